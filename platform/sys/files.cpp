@@ -1,0 +1,178 @@
+#include "platform/sys/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace plat {
+namespace {
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool Exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string NormalizeSeparators(const std::string& path) {
+    std::string out = path;
+    for (char& c : out) {
+        if (c == '\\') c = '/';
+    }
+    return out;
+}
+
+std::string ResolvePath(const std::string& path) {
+    std::string norm = NormalizeSeparators(path);
+    if (norm.empty() || Exists(norm)) return norm;
+
+    std::string result;
+    size_t pos = 0;
+    if (norm[0] == '/') {
+        result = "/";
+        pos = 1;
+    }
+    bool missing = false;  // once a component is missing, the rest is kept as written
+    while (pos <= norm.size()) {
+        size_t next = norm.find('/', pos);
+        if (next == std::string::npos) next = norm.size();
+        std::string part = norm.substr(pos, next - pos);
+        pos = next + 1;
+        if (part.empty()) {
+            if (next == norm.size()) break;
+            continue;
+        }
+        std::string folder = result.empty() ? "." : result;
+        std::string candidate = (result.empty() || result.back() == '/') ? result + part : result + "/" + part;
+        if (!missing && !Exists(candidate) && part != "." && part != "..") {
+            std::error_code ec;
+            bool found = false;
+            for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+                std::string name = it->path().filename().string();
+                if (EqualNoCase(name, part)) {
+                    candidate = (result.empty() || result.back() == '/') ? result + name : result + "/" + name;
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) missing = true;
+        }
+        result = candidate;
+        if (next == norm.size()) break;
+    }
+    if (!norm.empty() && norm.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
+    return result;
+}
+
+FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(ResolvePath(path).c_str(), mode); }
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+    struct stat st;
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int MakeDirectory(const std::string& path) {
+    std::string p = ResolvePath(path);
+    if (::mkdir(p.c_str(), 0755) == 0) return 0;
+    int err = errno;
+    if (err == EEXIST && DirectoryExists(p)) return 0;
+    return err;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(ResolvePath(path).c_str()) == 0; }
+
+bool RemoveEmptyDirectory(const std::string& path) { return ::rmdir(ResolvePath(path).c_str()) == 0; }
+
+bool CopyFileOver(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::copy_file(ResolvePath(from), ResolvePath(to), fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+std::vector<DirEntry> ListDirectory(const std::string& path) {
+    std::vector<DirEntry> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(ResolvePath(path), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        out.push_back({it->path().filename().string(), it->is_directory(ec2)});
+    }
+    return out;
+}
+
+std::optional<FileInfo> GetFileInfo(const std::string& path) {
+    std::string p = ResolvePath(path);
+    FileInfo info;
+#ifdef STATX_BTIME
+    struct statx sx;
+    if (::statx(AT_FDCWD, p.c_str(), 0, STATX_SIZE | STATX_BTIME | STATX_CTIME, &sx) == 0) {
+        info.size = static_cast<int64_t>(sx.stx_size);
+        info.creationTime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec;
+        return info;
+    }
+#endif
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+    info.size = st.st_size;
+    info.creationTime = st.st_ctime;
+    return info;
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
+    std::string target = ResolvePath(path);
+    std::string tmp = target + ".tmp" + std::to_string(::getpid());
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = size == 0 || std::fwrite(data, size, 1, f) == 1;
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (::fsync(fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+    FILE* f = OpenFile(path, "rb");
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+std::string ExecutablePath() {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+}
+
+}  // namespace plat

@@ -1,0 +1,56 @@
+#pragma once
+// Files and folders over std::filesystem, with the name look-up the content expects: paths may use
+// '\' or '/', and a name that is not found as written is looked up without regard to letter case
+// in its folder, one component at a time.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// '\' becomes '/'; nothing else changes.
+std::string NormalizeSeparators(const std::string& path);
+
+// The path as it exists on disk: each component matched exactly, else case-insensitively in its
+// folder. Components that do not exist are kept as written, so a path to be created resolves
+// its existing folders and keeps the new name.
+std::string ResolvePath(const std::string& path);
+
+// fopen of the resolved path.
+FILE* OpenFile(const std::string& path, const char* mode);
+
+bool FileExists(const std::string& path);       // a regular file
+bool DirectoryExists(const std::string& path);  // a folder
+
+// 0 on success (also when the folder exists already), else the errno value.
+int MakeDirectory(const std::string& path);
+bool RemoveFile(const std::string& path);
+bool RemoveEmptyDirectory(const std::string& path);
+bool CopyFileOver(const std::string& from, const std::string& to);
+
+struct DirEntry {
+    std::string name;
+    bool isDirectory = false;
+};
+// Entries of a folder (no "." or ".."), empty when it cannot be listed.
+std::vector<DirEntry> ListDirectory(const std::string& path);
+
+struct FileInfo {
+    int64_t size = 0;
+    int64_t creationTime = 0;  // seconds since 1970 (birth time where the file system tells, else change time)
+};
+std::optional<FileInfo> GetFileInfo(const std::string& path);
+
+// Replaces a file's contents through a temporary file in the same folder renamed over it, so a
+// crash never leaves a half-written file.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+// Whole file, or nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
+
+// Full path of the running executable, empty when unknown.
+std::string ExecutablePath();
+
+}  // namespace plat
