@@ -1,0 +1,77 @@
+#include "platform/sys/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("qrv_files_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "Data" / "Sub");
+        std::ofstream(root / "Data" / "Sub" / "Grass.DDS") << "grass";
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::string P(const std::string& rel) { return root.string() + "/" + rel; }
+    fs::path root;
+};
+
+TEST_F(FilesTest, ResolvesNamesWithoutRegardToCaseAndBackslashes) {
+    struct Case {
+        const char* asked;
+        const char* found;
+    } cases[] = {
+        {"Data/Sub/Grass.DDS", "Data/Sub/Grass.DDS"},
+        {"data/sub/grass.dds", "Data/Sub/Grass.DDS"},
+        {"DATA\\SUB\\GRASS.dds", "Data/Sub/Grass.DDS"},
+        {"data/sub/new.txt", "Data/Sub/new.txt"},       // a new name keeps its spelling
+        {"data/other/new.txt", "Data/other/new.txt"},   // below a missing folder nothing is matched
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat::ResolvePath(P(c.asked)), P(c.found)) << c.asked;
+    EXPECT_TRUE(plat::FileExists(P("data\\sub\\GRASS.dds")));
+    EXPECT_TRUE(plat::DirectoryExists(P("DATA/sub")));
+    EXPECT_FALSE(plat::FileExists(P("data/sub")));
+    FILE* f = plat::OpenFile(P("DATA/SUB/grass.dds"), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[6] = {};
+    EXPECT_EQ(std::fread(buf, 1, 5, f), 5u);
+    std::fclose(f);
+    EXPECT_STREQ(buf, "grass");
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
+    const std::string path = P("data/out.bin");
+    ASSERT_TRUE(plat::WriteFileAtomically(path, "first version", 13));
+    ASSERT_TRUE(plat::WriteFileAtomically(path, "v2", 2));
+    auto bytes = plat::ReadWholeFile(path);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "v2");
+    EXPECT_EQ(plat::ListDirectory(P("Data")).size(), 2u);  // Sub and out.bin only
+    EXPECT_FALSE(plat::WriteFileAtomically(P("missing/folder/x"), "x", 1));
+}
+
+TEST_F(FilesTest, FoldersAndInfo) {
+    EXPECT_EQ(plat::MakeDirectory(P("data/new")), 0);
+    EXPECT_EQ(plat::MakeDirectory(P("data/new")), 0);  // existing folder is no error
+    EXPECT_NE(plat::MakeDirectory(P("nope/deeper")), 0);
+    auto info = plat::GetFileInfo(P("data/sub/grass.dds"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->size, 5);
+    EXPECT_GT(info->creationTime, 0);
+    EXPECT_FALSE(plat::GetFileInfo(P("data/none")));
+    EXPECT_TRUE(plat::CopyFileOver(P("data/sub/grass.dds"), P("data/copy")));
+    EXPECT_TRUE(plat::RemoveFile(P("data/copy")));
+    EXPECT_TRUE(plat::RemoveEmptyDirectory(P("data/new")));
+    EXPECT_FALSE(plat::ExecutablePath().empty());
+}
+
+}  // namespace
