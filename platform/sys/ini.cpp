@@ -1,0 +1,236 @@
+#include "platform/sys/ini.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/sys/files.h"
+
+namespace plat {
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::string_view Unquote(std::string_view s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
+}
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+enum class LineKind { kOther, kSection, kKey };
+
+struct Line {
+    size_t start = 0;       // first byte of the line
+    size_t contentEnd = 0;  // before "\r\n" or "\n"
+    size_t end = 0;         // after the line break (== contentEnd on a last line without one)
+    LineKind kind = LineKind::kOther;
+    std::string_view name;   // section or key name, trimmed
+    std::string_view value;  // key value, trimmed and unquoted
+};
+
+// Splits INI text into classified lines. A UTF-8 byte-order mark at the start is skipped.
+std::vector<Line> ParseLines(std::string_view text) {
+    std::vector<Line> lines;
+    size_t pos = 0;
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+    while (pos < text.size()) {
+        Line line;
+        line.start = pos;
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            line.contentEnd = text.size();
+            line.end = text.size();
+        } else {
+            line.contentEnd = nl;
+            line.end = nl + 1;
+        }
+        if (line.contentEnd > line.start && text[line.contentEnd - 1] == '\r') --line.contentEnd;
+        pos = line.end;
+
+        std::string_view content = Trim(text.substr(line.start, line.contentEnd - line.start));
+        if (!content.empty() && content[0] == '[') {
+            size_t close = content.find(']');
+            if (close != std::string_view::npos) {
+                line.kind = LineKind::kSection;
+                line.name = Trim(content.substr(1, close - 1));
+            }
+        } else if (!content.empty() && content[0] != ';') {
+            size_t eq = content.find('=');
+            if (eq != std::string_view::npos) {
+                std::string_view name = Trim(content.substr(0, eq));
+                if (!name.empty()) {
+                    line.kind = LineKind::kKey;
+                    line.name = name;
+                    line.value = Unquote(Trim(content.substr(eq + 1)));
+                }
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Index of the first section line of that name, or lines.size().
+size_t FindSection(const std::vector<Line>& lines, std::string_view section) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == LineKind::kSection && EqualNoCase(lines[i].name, section)) return i;
+    }
+    return lines.size();
+}
+
+bool HasAny(std::string_view s, const char* chars) {
+    for (char c : s) {
+        if (c == '\0' || std::strchr(chars, c) != nullptr) return true;
+    }
+    return false;
+}
+
+// A value that would lose blanks or quotes when read back is written inside quotes.
+std::string EncodeValue(std::string_view value) {
+    bool needsQuotes = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                                          (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+    if (!needsQuotes) return std::string(value);
+    std::string out = "\"";
+    out.append(value);
+    out += '"';
+    return out;
+}
+
+std::mutex& WriteMutex() {
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace
+
+std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::string_view section,
+                                        std::string_view key) {
+    std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
+    section = Trim(section);
+    key = Trim(key);
+    std::vector<Line> lines = ParseLines(text);
+    size_t s = FindSection(lines, section);
+    for (size_t i = s + 1; i < lines.size(); ++i) {
+        if (lines[i].kind == LineKind::kSection) break;
+        if (lines[i].kind == LineKind::kKey && EqualNoCase(lines[i].name, key)) {
+            return std::string(lines[i].value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> IniSetValue(const uint8_t* data, size_t size, std::string_view section,
+                                       std::string_view key, std::string_view value) {
+    std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
+    section = Trim(section);
+    key = Trim(key);
+    if (section.empty() || key.empty() || HasAny(section, "\r\n]") || HasAny(key, "\r\n=") || key[0] == ';' ||
+        key[0] == '[' || HasAny(value, "\r\n")) {
+        return std::nullopt;
+    }
+    std::string encoded = EncodeValue(value);
+    std::vector<Line> lines = ParseLines(text);
+    const char* eol = (!lines.empty() && lines[0].end > lines[0].contentEnd + 1) ? "\r\n" : "\n";
+
+    size_t s = FindSection(lines, section);
+    std::string out;
+    if (s == lines.size()) {
+        out.assign(text);
+        if (!out.empty() && out.back() != '\n') out += eol;
+        if (!lines.empty() && lines.back().contentEnd > lines.back().start) out += eol;
+        out += '[';
+        out.append(section);
+        out += ']';
+        out += eol;
+        out.append(key);
+        out += '=';
+        out += encoded;
+        out += eol;
+        return out;
+    }
+
+    size_t last = s;  // the section's last key line, or its header
+    for (size_t i = s + 1; i < lines.size(); ++i) {
+        if (lines[i].kind == LineKind::kSection) break;
+        if (lines[i].kind != LineKind::kKey) continue;
+        if (EqualNoCase(lines[i].name, key)) {
+            // Keep the name as the file spells it and the line's own line break.
+            out.assign(text.substr(0, lines[i].start));
+            out.append(lines[i].name);
+            out += '=';
+            out += encoded;
+            out.append(text.substr(lines[i].contentEnd));
+            return out;
+        }
+        last = i;
+    }
+    out.assign(text.substr(0, lines[last].end));
+    if (lines[last].end == lines[last].contentEnd) out += eol;  // last line of the file had no break
+    out.append(key);
+    out += '=';
+    out += encoded;
+    out += eol;
+    out.append(text.substr(lines[last].end));
+    return out;
+}
+
+std::string ReadIniString(const std::string& path, std::string_view section, std::string_view key,
+                          std::string_view defaultValue) {
+    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    if (bytes) {
+        std::optional<std::string> v = IniFindValue(bytes->data(), bytes->size(), section, key);
+        if (v) return *v;
+    }
+    size_t e = defaultValue.size();
+    while (e > 0 && IsBlank(defaultValue[e - 1])) --e;
+    return std::string(defaultValue.substr(0, e));
+}
+
+size_t ReadIniString(const std::string& path, std::string_view section, std::string_view key,
+                     std::string_view defaultValue, char* buffer, size_t size) {
+    if (!buffer || size == 0) return 0;
+    std::string v = ReadIniString(path, section, key, defaultValue);
+    size_t n = std::min(v.size(), size - 1);
+    std::memcpy(buffer, v.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
+bool WriteIniString(const std::string& path, std::string_view section, std::string_view key,
+                    std::string_view value) {
+    // Read, change and replace as one step for the writers of this process.
+    std::lock_guard<std::mutex> guard(WriteMutex());
+    std::string target = ResolvePath(path);
+    std::vector<uint8_t> bytes;
+    if (FileExists(target)) {
+        std::optional<std::vector<uint8_t>> read = ReadWholeFile(target);
+        if (!read) return false;  // never replace a file we could not read
+        bytes = std::move(*read);
+    }
+    std::optional<std::string> text = IniSetValue(bytes.data(), bytes.size(), section, key, value);
+    if (!text) return false;
+    return WriteFileAtomically(target, text->data(), text->size());
+}
+
+}  // namespace plat

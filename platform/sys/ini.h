@@ -1,0 +1,42 @@
+#pragma once
+// INI files with the private-profile rules the settings code was written against: section and
+// key names ignore letter case (A-Z only), a key that is not found gives the caller's default,
+// values are trimmed of blanks and of one pair of surrounding double quotes, and a write replaces
+// the key's line in place (or adds it) keeping every other line of the file as it was.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The value of section/key in INI text, trimmed and unquoted; nothing when the section or the
+// key is absent. The first section and the first key of a name win.
+std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::string_view section,
+                                        std::string_view key);
+
+// The INI text with section/key set to value: the key's line is replaced in place, a missing key
+// is added after the section's last key, a missing section is appended. Section and key names
+// holding line breaks, a section name holding ']', a key name holding '=' or starting with ';'
+// or '[', empty names and values holding line breaks are refused (nothing), since they would
+// write other lines than the one asked for.
+std::optional<std::string> IniSetValue(const uint8_t* data, size_t size, std::string_view section,
+                                       std::string_view key, std::string_view value);
+
+// Reads section/key from the file at path (found case-insensitively). The default is used when
+// the file, the section or the key is missing, with trailing blanks removed.
+std::string ReadIniString(const std::string& path, std::string_view section, std::string_view key,
+                          std::string_view defaultValue);
+// The same into a buffer of size bytes: at most size - 1 characters, always terminated when size
+// is above 0. Returns the number of characters copied.
+size_t ReadIniString(const std::string& path, std::string_view section, std::string_view key,
+                     std::string_view defaultValue, char* buffer, size_t size);
+
+// Sets section/key in the file at path, creating the file when it is missing, through a
+// temporary file renamed over the old one. False when the names or value are refused or the
+// file cannot be written.
+bool WriteIniString(const std::string& path, std::string_view section, std::string_view key,
+                    std::string_view value);
+
+}  // namespace plat
