@@ -186,7 +186,7 @@ std::optional<std::string> IniSetValue(const uint8_t* data, size_t size, std::st
         last = i;
     }
     out.assign(text.substr(0, lines[last].end));
-    if (lines[last].end == lines[last].contentEnd) out += eol;  // last line of the file had no break
+    if (out.empty() || out.back() != '\n') out += eol;  // the last line of the file had no break
     out.append(key);
     out += '=';
     out += encoded;

@@ -1,0 +1,172 @@
+#include "platform/sys/ini.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> Find(const std::string& text, const char* section, const char* key) {
+    return plat::IniFindValue(reinterpret_cast<const uint8_t*>(text.data()), text.size(), section, key);
+}
+
+std::optional<std::string> Set(const std::string& text, const char* section, const char* key,
+                               const char* value) {
+    return plat::IniSetValue(reinterpret_cast<const uint8_t*>(text.data()), text.size(), section, key, value);
+}
+
+TEST(IniParse, FindsValuesAsThePrivateProfileReadDoes) {
+    struct Case {
+        const char* text;
+        const char* section;
+        const char* key;
+        const char* expected;  // nullptr: not found
+    } cases[] = {
+        {"[Misc]\nShowAI=1\n", "misc", "SHOWAI", "1"},
+        {"  [ Misc ]  \n  Key  =  some value \t\n", "Misc", "key", "some value"},
+        {"[a]\nk=\"  x \"\n", "a", "k", "  x "},
+        {"[a]\nk=\"\"x\"\"\n", "a", "k", "\"x\""},  // one pair only
+        {"[a]\nk=\"x\n", "a", "k", "\"x"},
+        {"[a]\nk=\"\n", "a", "k", "\""},
+        {"[a]\r\nk=v\r\n", "a", "k", "v"},
+        {"\xEF\xBB\xBF[a]\nk=v\n", "a", "k", "v"},
+        {"[a]\nk=v", "a", "k", "v"},
+        {"[a]\nk=\n", "a", "k", ""},
+        {"[a]\nk=x=y\n", "a", "k", "x=y"},
+        {"[a]\nk=1\nk=2\n", "a", "k", "1"},
+        {"[a]\nk=1 ; trailing text is part of the value\n", "a", "k",
+         "1 ; trailing text is part of the value"},
+        {"[a]\nother=1\n", "a", "k", nullptr},
+        {"[b]\nk=1\n", "a", "k", nullptr},
+        {"[a]\n[b]\nk=1\n", "a", "k", nullptr},
+        {"k=1\n[a]\n", "a", "k", nullptr},  // before any section
+        {"[a]\n;k=1\n", "a", "k", nullptr},
+        {"[a]\nk\n", "a", "k", nullptr},
+        {"[a\nk=1\n", "a", "k", nullptr},  // not a section header
+        {"", "a", "k", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> v = Find(c.text, c.section, c.key);
+        if (c.expected) {
+            ASSERT_TRUE(v.has_value()) << c.text;
+            EXPECT_EQ(*v, c.expected) << c.text;
+        } else {
+            EXPECT_FALSE(v.has_value()) << c.text;
+        }
+    }
+}
+
+TEST(IniParse, SetReplacesInPlaceAddsAndKeepsEveryOtherLine) {
+    struct Case {
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
+    } cases[] = {
+        {"", "a", "k", "v", "[a]\nk=v\n"},
+        {"; note\n[a]\nk=1\nz=2\n", "a", "k", "5", "; note\n[a]\nk=5\nz=2\n"},
+        {"[Sound]\n  UseSound = 1\n", "sound", "usesound", "0", "[Sound]\nUseSound=0\n"},
+        {"[a]\nx=1\n\n[b]\ny=2\n", "a", "k", "v", "[a]\nx=1\nk=v\n\n[b]\ny=2\n"},
+        {"[a]\n[b]\n", "A", "k", "v", "[a]\nk=v\n[b]\n"},
+        {"[a]", "a", "k", "v", "[a]\nk=v\n"},
+        {"[a]\r", "a", "k", "v", "[a]\r\nk=v\n"},
+        {"[a]\nx=1", "a", "k", "v", "[a]\nx=1\nk=v\n"},
+        {"[a]\nx=1\n", "b", "k", "v", "[a]\nx=1\n\n[b]\nk=v\n"},
+        {"[a]\nx=1", "b", "k", "v", "[a]\nx=1\n\n[b]\nk=v\n"},
+        {"[a]\r\nx=1\r\n", "a", "k", "v", "[a]\r\nx=1\r\nk=v\r\n"},
+        {"[a]\r\nk=1\r\nz=2\r\n", "a", "k", "2", "[a]\r\nk=2\r\nz=2\r\n"},
+        {"[a]\nk=1\n[b]\nk=1\n", "b", "k", "2", "[a]\nk=1\n[b]\nk=2\n"},
+        {"[a]\nk=1\n", "a", "k", "", "[a]\nk=\n"},
+        {"[a]\nk=1\n", "a", "k", " padded ", "[a]\nk=\" padded \"\n"},
+        {"[a]\nk=1\n", "a", "k", "\"q\"", "[a]\nk=\"\"q\"\"\n"},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> out = Set(c.before, c.section, c.key, c.value);
+        ASSERT_TRUE(out.has_value()) << c.before;
+        EXPECT_EQ(*out, c.after) << c.before;
+    }
+}
+
+TEST(IniParse, RefusesNamesAndValuesThatWouldWriteOtherLines) {
+    const std::string text = "[a]\nk=1\n";
+    EXPECT_FALSE(Set(text, "a", "k", "1\n[misc]\nLoadMode=1").has_value());
+    EXPECT_FALSE(Set(text, "a", "k", "1\r2").has_value());
+    EXPECT_FALSE(Set(text, "a]x", "k", "1").has_value());
+    EXPECT_FALSE(Set(text, "a\n", "k", "1").has_value());
+    EXPECT_FALSE(Set(text, "a", "k=x", "1").has_value());
+    EXPECT_FALSE(Set(text, "a", ";k", "1").has_value());
+    EXPECT_FALSE(Set(text, "a", "[k", "1").has_value());
+    EXPECT_FALSE(Set(text, "a", "  ", "1").has_value());
+    EXPECT_FALSE(Set(text, "", "k", "1").has_value());
+}
+
+TEST(IniParse, WrittenValuesReadBackUnchanged) {
+    const char* values[] = {"",    "0",      "plain", " lead", "trail\t", "\"quoted\"", "\"half",
+                            "a=b", "; semi", "[x]",   "\"",    "\"\"",    "x \"y\" z",  "\xE9t\xE9"};
+    std::string text = "[other]\nk=keep\n";
+    for (const char* v : values) {
+        std::optional<std::string> out = Set(text, "Sec", "Key", v);
+        ASSERT_TRUE(out.has_value()) << v;
+        text = *out;
+        EXPECT_EQ(Find(text, "sec", "key"), std::optional<std::string>(v)) << v;
+        EXPECT_EQ(Find(text, "other", "k"), std::optional<std::string>("keep")) << v;
+    }
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("qrv_ini_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::string P(const std::string& rel) { return (root / rel).string(); }
+    std::string ReadBack(const std::string& rel) {
+        std::ifstream in(root / rel, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    fs::path root;
+};
+
+TEST_F(IniFileTest, MissingFileGivesTheDefaultWithoutTrailingBlanks) {
+    EXPECT_EQ(plat::ReadIniString(P("none.ini"), "a", "k", "dflt  "), "dflt");
+    EXPECT_EQ(plat::ReadIniString(P("none.ini"), "a", "k", "  x"), "  x");
+}
+
+TEST_F(IniFileTest, BufferReadIsCutAndTerminated) {
+    std::ofstream(root / "s.ini") << "[a]\nk=abcdef\n";
+    char buffer[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(plat::ReadIniString(P("s.ini"), "a", "k", "", buffer, sizeof buffer), 3u);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(plat::ReadIniString(P("s.ini"), "a", "k", "", buffer, 1), 0u);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(IniFileTest, WriteCreatesThenUpdatesTheFileFoundWithoutRegardToCase) {
+    ASSERT_TRUE(plat::WriteIniString(P("Settings.INI"), "Graphix", "Width", "1024"));
+    ASSERT_TRUE(plat::WriteIniString(P("settings.ini"), "graphix", "Height", "768"));
+    EXPECT_FALSE(fs::exists(root / "settings.ini"));
+    EXPECT_EQ(ReadBack("Settings.INI"), "[Graphix]\nWidth=1024\nHeight=768\n");
+    EXPECT_EQ(plat::ReadIniString(P("SETTINGS.ini"), "GRAPHIX", "width", "0"), "1024");
+    // Only the file itself is left: the temporary file was renamed over it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+TEST_F(IniFileTest, FailedWritesLeaveTheFileAlone) {
+    EXPECT_FALSE(plat::WriteIniString(P("missing/s.ini"), "a", "k", "v"));
+    std::ofstream(root / "s.ini") << "[a]\nk=1\n";
+    EXPECT_FALSE(plat::WriteIniString(P("s.ini"), "a", "k", "2\n[b]"));
+    EXPECT_EQ(ReadBack("s.ini"), "[a]\nk=1\n");
+}
+
+}  // namespace
