@@ -287,8 +287,9 @@ private:
                     passed = true;
                     if (!hooks.Accept(n, next)) continue;
                     const int32_t recorded = cost[n];
-                    // Without listed starts, a start (value 0) takes the cost of coming back.
-                    if (next < recorded || (hooks.startReentry && recorded == 0 && next != 0)) {
+                    // Without listed starts, a start (value 0) takes the cost of coming back,
+                    // when it can be entered at all.
+                    if (next < recorded || (hooks.startReentry && recorded == 0 && next != 0 && next < X)) {
                         const int32_t v = Clamp32(next);
                         Set(n, v);
                         if (pred_) pred_[n] = XPOS{e.x, e.y};
