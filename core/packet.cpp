@@ -12,6 +12,11 @@ namespace {
 
 constexpr int32_t kAssignBlockSize = 65536;
 
+// deflate cannot expand data more than 1032-fold (a 258-byte match in two bits); a size marker
+// claiming more than that of its compressed item is a lie, refused before allocating for it.
+constexpr int64_t kMaxInflateRatio = 1032;
+constexpr int64_t kInflateSlack = 1024;
+
 void PutInt32(uint8_t* out, int32_t value) {
     const auto v = static_cast<uint32_t>(value);
     out[0] = static_cast<uint8_t>(v);
@@ -230,7 +235,9 @@ bool XPacket::PopBuffer(std::vector<uint8_t>* block) {
             LogWarning("XPacket::PopBuffer: size marker followed by an item of type %d", items_.front().type);
             return Fail(kPacketWrongType);
         }
-        if (size < 0 || size > kMaxItemLength) {
+        const int64_t possible =
+            static_cast<int64_t>(items_.front().length) * kMaxInflateRatio + kInflateSlack;
+        if (size < 0 || size > kMaxItemLength || size > possible) {
             items_.pop_front();
             LogError("XPacket::PopBuffer: block size %d refused", size);
             return Fail(kPacketUnpackFailed);

@@ -35,25 +35,27 @@ std::unique_ptr<XMemoryStream> StreamOf(const Bytes& b) {
     return s;
 }
 
-// Hands out bytes like a socket: no idea how many remain.
-class BlindStream : public XStream {
+// Hands out bytes and counts the reads; tells what remains, or like a socket does not know.
+class CountingStream : public XStream {
 public:
-    explicit BlindStream(Bytes bytes) : bytes_(std::move(bytes)) {}
+    CountingStream(Bytes bytes, bool tellsRemaining) : bytes_(std::move(bytes)), tells_(tellsRemaining) {}
     int Write(const void*, int32_t) override { return 0; }
     int Read(void* buffer, int32_t length) override {
+        ++reads;
         if (length < 0 || pos_ + static_cast<size_t>(length) > bytes_.size()) return 0;
         std::memcpy(buffer, bytes_.data() + pos_, static_cast<size_t>(length));
         pos_ += static_cast<size_t>(length);
-        ++reads;
         return 1;
     }
     int Seek(int32_t, int) override { return 0; }
     int Flush() override { return 0; }
+    int64_t Remaining() override { return tells_ ? static_cast<int64_t>(bytes_.size() - pos_) : -1; }
     int reads = 0;
 
 private:
     Bytes bytes_;
     size_t pos_ = 0;
+    bool tells_;
 };
 
 // Accepts the first `budget` bytes, then fails every write.
@@ -159,7 +161,8 @@ TEST(PacketRoundTrip, ItemsComeBackInOrder) {
 
 TEST(PacketRoundTrip, CompressedBlocksOfEveryKind) {
     // Compressible, incompressible (the compressed form is larger than the block) and empty.
-    const Bytes blocks[] = {Pattern(1000), Noise(1000), Bytes{}, Pattern(200000)};
+    // Zeros compress about as far as deflate goes.
+    const Bytes blocks[] = {Pattern(1000), Noise(1000), Bytes{}, Pattern(200000), Bytes(4 << 20, 0)};
     for (const Bytes& block : blocks) {
         XPacket p;
         ASSERT_TRUE(p.PushBuffer(block.data(), static_cast<int32_t>(block.size()), true));
@@ -323,7 +326,7 @@ TEST(PacketPop, CompressedSizeMustMatchItsMarker) {
     uLongf packedLength = compressBound(1000);
     Bytes packed(packedLength);
     ASSERT_EQ(compress(packed.data(), &packedLength, block.data(), 1000), Z_OK);
-    for (int32_t marker : {999, 1001, 0, 2000}) {
+    for (int32_t marker : {999, 1001, 0, 2000, XPacket::kMaxItemLength}) {
         XPacket p;
         p.Push(kPacketSizeMarker, nullptr, marker);
         p.Push(kPacketCompressed, packed.data(), static_cast<int32_t>(packedLength));
@@ -474,15 +477,9 @@ TEST(PacketReceive, RefusesLengthsItCannotHonour) {
         AddInt(wire, c.length);
         wire.insert(wire.end(), 16, 0);
         XPacket p;
-        if (c.blind) {
-            BlindStream s(wire);
-            EXPECT_FALSE(p.Receive(s)) << c.name;
-            EXPECT_LE(s.reads, 2) << c.name;  // stopped at the bad field
-        } else {
-            std::unique_ptr<XMemoryStream> owned = StreamOf(wire);
-            XMemoryStream& s = *owned;
-            EXPECT_FALSE(p.Receive(s)) << c.name;
-        }
+        CountingStream s(wire, !c.blind);
+        EXPECT_FALSE(p.Receive(s)) << c.name;
+        EXPECT_LE(s.reads, 2) << c.name;  // stopped at the bad field, before reading its bytes
         EXPECT_EQ(p.GetStatus(), kPacketUnpackFailed) << c.name;
         EXPECT_EQ(p.ItemCount(), 0u) << c.name;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -33,9 +34,10 @@ struct Loopback {
 };
 
 // Waits until the receiver has taken every byte sent so far (no data left waiting on it), so
-// that the next piece must arrive through another receive call.
-void WaitUntilDrained(const XSocket& receiver) {
-    while (plat::PollReadable(receiver.GetHandle(), 0) == 1) std::this_thread::yield();
+// that the next piece must arrive through another receive call; stops early when the reading
+// thread is done.
+void WaitUntilDrained(const XSocket& receiver, const std::atomic<bool>& readerDone) {
+    while (!readerDone && plat::PollReadable(receiver.GetHandle(), 0) == 1) std::this_thread::yield();
 }
 
 TEST(Socket, MessageSentInPiecesArrivesWhole) {
@@ -43,12 +45,18 @@ TEST(Socket, MessageSentInPiecesArrivesWhole) {
     ASSERT_TRUE(link.Open());
     uint8_t got[8] = {};
     int result = -1;
-    std::thread reader([&] { result = link.peer.ReceiveAll(got, 8, 0); });
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        result = link.peer.ReceiveAll(got, 8, 0);
+        done = true;
+    });
     const uint8_t message[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_EQ(link.client.Send(message, 3, 0), 3);
-    WaitUntilDrained(link.peer);
+    WaitUntilDrained(link.peer, done);
+    EXPECT_FALSE(done);  // 3 of 8 bytes are not the whole message
     EXPECT_EQ(link.client.Send(message + 3, 3, 0), 3);
-    WaitUntilDrained(link.peer);
+    WaitUntilDrained(link.peer, done);
+    EXPECT_FALSE(done);
     EXPECT_EQ(link.client.Send(message + 6, 2, 0), 2);
     reader.join();
     EXPECT_EQ(result, 1);
@@ -203,9 +211,11 @@ TEST(SocketStream, PacketCrossesALoopbackConnection) {
 }
 
 TEST(SocketStream, LargeBlocksGoOutWholeOnANonBlockingSocket) {
-    // 4 MiB is far beyond the socket buffers, so single sends come back short or would block.
+    // 4 MiB is far beyond the small socket buffers, so single sends come back short or would block.
     Loopback link;
     ASSERT_TRUE(link.Open(true));
+    ASSERT_TRUE(plat::SetSendBufferSize(link.client.GetHandle(), 4096));
+    ASSERT_TRUE(plat::SetReceiveBufferSize(link.peer.GetHandle(), 4096));
     ASSERT_TRUE(plat::SetNonBlocking(link.peer.GetHandle(), true));
     std::vector<uint8_t> data(4 << 20);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 4096);

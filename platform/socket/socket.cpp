@@ -87,6 +87,16 @@ bool SetReuseAddress(SocketHandle handle, bool enable) {
     return true;
 }
 
+bool SetSendBufferSize(SocketHandle handle, int bytes) {
+    if (::setsockopt(handle, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof(bytes)) < 0) return FailBool();
+    return true;
+}
+
+bool SetReceiveBufferSize(SocketHandle handle, int bytes) {
+    if (::setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes)) < 0) return FailBool();
+    return true;
+}
+
 bool ParseIpv4(const std::string& text, uint32_t* address) {
     in_addr a;
     if (::inet_pton(AF_INET, text.c_str(), &a) != 1) return false;

@@ -38,6 +38,9 @@ void CloseSocket(SocketHandle handle);
 bool SetNonBlocking(SocketHandle handle, bool nonBlocking);
 bool SetBroadcast(SocketHandle handle, bool enable);
 bool SetReuseAddress(SocketHandle handle, bool enable);
+// Kernel buffer sizes (the system may round them up).
+bool SetSendBufferSize(SocketHandle handle, int bytes);
+bool SetReceiveBufferSize(SocketHandle handle, int bytes);
 
 // A dotted IPv4 address ("192.0.2.1") without any look-up; false when the text is not one.
 bool ParseIpv4(const std::string& text, uint32_t* address);
