@@ -1,0 +1,146 @@
+#pragma once
+// Shared by the tests of the file system, the archives and the resource manager: a temporary
+// folder per test, files written into it, and a capture of the log's lines.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "core/user_folders.h"
+#include "core/xdat_archive.h"
+
+namespace restest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "qrv_res_XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+private:
+    std::string path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string AsString(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// An archive holding the files in order, written with the engine's own writer.
+inline void WriteArchive(const std::string& path,
+                         const std::vector<std::pair<std::string, std::string>>& files) {
+    fs::create_directories(fs::path(path).parent_path());
+    XDatArchiveWriter writer;
+    ASSERT_TRUE(writer.create(path));
+    for (const auto& [name, bytes] : files) {
+        ASSERT_TRUE(writer.addFile(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+            << name;
+    }
+    ASSERT_TRUE(writer.close());
+}
+
+// The bytes of an archive built entry by entry, for directories no writer would make.
+inline std::string RawArchive(const std::vector<XDatEntry>& entries, const std::string& data) {
+    std::string bytes(static_cast<size_t>(kXDatHeaderSize), '\0');
+    bytes.replace(0, 4, "XDAT");
+    for (int32_t i = 0; i < kXDatEntryCount; ++i) {
+        XDatEntry free;
+        EncodeXDatEntry(free,
+                        reinterpret_cast<uint8_t*>(bytes.data()) + kXDatDirectoryOffset + i * kXDatEntrySize);
+    }
+    for (const XDatEntry& entry : entries) {
+        EncodeXDatEntry(entry, reinterpret_cast<uint8_t*>(bytes.data()) + kXDatDirectoryOffset +
+                                   entry.index * kXDatEntrySize);
+    }
+    return bytes + data;
+}
+
+// Sends the log's lines to a file of the test's folder while it lives. When no log exists yet,
+// one is made with its user data folder inside that folder.
+class LogCapture {
+public:
+    explicit LogCapture(const std::string& dir, uint8_t mask = 1 | 2 | 4 | 8) : path_(dir + "/capture.log") {
+        savedLog_ = gLog;
+        savedMask_ = gLogMask;
+        if (!gLog) {
+            if (const char* old = std::getenv("XDG_DATA_HOME")) savedXdg_ = old;
+            savedUserDataDir_ = gUserDataDir;
+            savedUserPaths_ = gUserPaths;
+            setenv("XDG_DATA_HOME", (dir + "/profile").c_str(), 1);
+            own_ = std::make_unique<XSmartLog>();
+            gLog = own_.get();
+        }
+        savedFile_ = gLog->file;
+        gLog->file = std::fopen(path_.c_str(), "w+");
+        gLogMask = mask;
+    }
+    ~LogCapture() {
+        if (gLog->file) std::fclose(gLog->file);
+        gLog->file = savedFile_;
+        gLogMask = savedMask_;
+        gLog = savedLog_;
+        if (!own_) return;
+        own_.reset();
+        if (savedXdg_) {
+            setenv("XDG_DATA_HOME", savedXdg_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        gUserDataDir = savedUserDataDir_;
+        gUserPaths = savedUserPaths_;
+    }
+    std::vector<std::string> Lines() const {
+        std::fflush(gLog->file);
+        std::ifstream in(path_);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    // Lines holding the text.
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : Lines()) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+private:
+    std::string path_;
+    XSmartLog* savedLog_;
+    uint8_t savedMask_;
+    FILE* savedFile_ = nullptr;
+    std::unique_ptr<XSmartLog> own_;
+    std::optional<std::string> savedXdg_;
+    std::string savedUserDataDir_;
+    XUserPaths savedUserPaths_;
+};
+
+}  // namespace restest
