@@ -22,6 +22,7 @@ bool XHexGrid::Resize(int32_t width, int32_t height) {
     }
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     cells_.assign(count, XHexCell{});
+    codes_.assign(count, static_cast<uint8_t>(kTerrainWater));
     width_ = width;
     height_ = height;
     // Seven entries per cell: room for every push a search can make on this grid.
@@ -39,8 +40,9 @@ void XHexGrid::SetCountryId(int32_t x, int32_t y, int32_t country) {
 }
 
 void XHexGrid::SetTerrain(int32_t x, int32_t y, int32_t terrain) {
-    if (IsValidHex(x, y) && IsValidTerrain(terrain))
-        cells_[static_cast<size_t>(Index(x, y))].terrain = terrain;
+    if (!IsValidHex(x, y) || !IsValidTerrain(terrain)) return;
+    cells_[static_cast<size_t>(Index(x, y))].terrain = terrain;
+    SyncCode(static_cast<size_t>(Index(x, y)));
 }
 
 void XHexGrid::ChangeAura(int32_t x, int32_t y, int32_t side, int32_t delta) {
@@ -50,6 +52,7 @@ void XHexGrid::ChangeAura(int32_t x, int32_t y, int32_t side, int32_t delta) {
         if (!IsValidHex(nx, ny)) continue;
         XHexCell& cell = cells_[static_cast<size_t>(Index(nx, ny))];
         (side == 1 ? cell.aura1 : cell.aura2) += delta;
+        SyncCode(static_cast<size_t>(Index(nx, ny)));
     }
 }
 
@@ -62,9 +65,10 @@ void XHexGrid::RemoveAura(int32_t x, int32_t y, int32_t side) {
 }
 
 void XHexGrid::ClearAuras() {
-    for (XHexCell& cell : cells_) {
-        cell.aura1 = 0;
-        cell.aura2 = 0;
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        cells_[i].aura1 = 0;
+        cells_[i].aura2 = 0;
+        SyncCode(i);
     }
 }
 
@@ -103,6 +107,7 @@ void XHexGrid::ApplyUnitEffects(int32_t x, int32_t y, const XHexUnit& unit, int 
         } else if (alive) {
             cell.terrain = kTerrainPontoon;
         }
+        SyncCode(static_cast<size_t>(Index(x, y)));
     }
 }
 

@@ -212,7 +212,22 @@ private:
     template <class IsEdge, class OnEdge, class OnLeave>
     bool WalkOutline(XPOS start, IsEdge isEdge, OnEdge onEdge, OnLeave onLeave) const;
 
+    // Keeps a cell's search code in step with the cell.
+    void SyncCode(size_t index) {
+        const XHexCell& c = cells_[index];
+        codes_[index] = static_cast<uint8_t>((c.terrain & kCodeTerrainMask) | (c.aura1 > 0 ? kCodeAura1 : 0) |
+                                             (c.aura2 > 0 ? kCodeAura2 : 0));
+    }
+
+    // What the searches read of each cell, one byte instead of a whole cell: the terrain and
+    // whether each side's aura covers it.
+    static constexpr uint8_t kCodeTerrainMask = 0x0F;
+    static constexpr uint8_t kCodeAura1 = 0x10;
+    static constexpr uint8_t kCodeAura2 = 0x20;
+    static constexpr int kCodeCount = 0x40;
+
     std::vector<XHexCell> cells_;
+    std::vector<uint8_t> codes_;
     int32_t width_ = 0;
     int32_t height_ = 0;
     XHexHeap heap_;

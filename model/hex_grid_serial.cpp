@@ -78,6 +78,7 @@ bool XHexGrid::Read(XStream& stream) {
                 cell.terrain == kTerrainNoCountry12) {
                 cell.country = 0;
             }
+            SyncCode(static_cast<size_t>(Index(x, y)));
         }
     }
     if (shortRead) {

@@ -43,6 +43,14 @@ public:
     }
 
     // The cheapest entry; (-1, -1, impassable) when empty.
+    //
+    // The last entry sinks from slot 1: among the children below next, the right one is taken
+    // only when strictly cheaper than the left, and the taken child moves up while strictly
+    // cheaper than the sinking entry. Done bottom-up, which gives the very same slots: first
+    // every child on the cheaper-child path moves up to the bottom, then the sinking entry
+    // climbs back while it is cheaper than or equal to the entry above. Costs along that path
+    // only grow, so the climb stops where the top-down sift would have; it is short, because the
+    // last entry belongs near the bottom, and the descent has no branch that guesses wrong.
     XHexHeapEntry Pop() {
         if (next_ < 2) return XHexHeapEntry{-1, -1, kImpassable};
         XHexHeapEntry* e = entries_.data();
@@ -50,17 +58,19 @@ public:
         --next_;
         const XHexHeapEntry moving = e[next_];
         const int32_t end = next_;
-        int32_t slot = 1;
-        for (;;) {
-            int32_t child = slot * 2;
-            if (child >= end) break;
-            // The right child only when strictly cheaper than the left one.
-            if (child + 1 < end && e[child + 1].cost < e[child].cost) ++child;
-            if (!(e[child].cost < moving.cost)) break;
-            e[slot] = e[child];
-            slot = child;
+        // The freed slot stands in for a missing right child: never strictly cheaper.
+        e[end].cost = INT32_MAX;
+        int32_t hole = 1;
+        for (int32_t child = 2; child < end; child = hole * 2) {
+            child += e[child + 1].cost < e[child].cost ? 1 : 0;
+            e[hole] = e[child];
+            hole = child;
         }
-        e[slot] = moving;
+        while (hole > 1 && !(e[hole / 2].cost < moving.cost)) {
+            e[hole] = e[hole / 2];
+            hole /= 2;
+        }
+        e[hole] = moving;
         return top;
     }
 

@@ -69,6 +69,7 @@ public:
         : grid_(grid),
           member_(member),
           cells_(grid.cells_.data()),
+          codes_(grid.codes_.data()),
           width_(grid.width_),
           height_(grid.height_),
           heap_(grid.heap_),
@@ -93,10 +94,16 @@ public:
         extra_ = extraCost ? extraCost->Data() : nullptr;
         flat_ = flatWaterCost;
         flatInFlights_ = flatInFlights && flatWaterCost != X;
-        for (int t = 0; t < kTerrainCount; ++t) {
-            const int32_t table = gMoveCostTable[t][moveClass];
-            enterable_[t] = table != X;
-            stepCost_[t] = (t == kTerrainWater && flatWaterCost != X) ? flatWaterCost : table;
+        for (int code = 0; code < XHexGrid::kCodeCount; ++code) {
+            const int terrain = code & XHexGrid::kCodeTerrainMask;
+            const int32_t table = terrain < kTerrainCount ? gMoveCostTable[terrain][moveClass] : X;
+            stepCost_[code] = (terrain == kTerrainWater && flatWaterCost != X) ? flatWaterCost : table;
+            // A flight lands where the class may enter and the other side's aura does not reach.
+            const uint8_t barring = moveClass == kMoveClassFlight1   ? XHexGrid::kCodeAura2
+                                    : moveClass == kMoveClassFlight2 ? XHexGrid::kCodeAura1
+                                                                     : 0;
+            landable_[code] = table != X && (code & barring) == 0;
+            flatLanding_[code] = flatInFlights_ && terrain == kTerrainWater;
         }
         // The points left in the current turn: the part of the budget that is not whole turns.
         if (a_ > 0 && b_ > 0) {
@@ -128,8 +135,31 @@ public:
         pred_ = pred;
         origin_ = origin;
         track_ = false;
+        buckets_ = nullptr;
         heap_.Clear();
     }
+    // Step cost maps whose steps all cost 0..kBuckets - 1 and whose starts lie within that
+    // range of each other come out of a bucket queue: the same map, without the heap's
+    // logarithm. Call after UseOutput, before seeding; lowest and highest are the start values.
+    void UseBucketsWhenTheyFit(int64_t lowest, int64_t highest) {
+        buckets_ = nullptr;
+        if (flights_ || track_ || lowest < 0 || highest - lowest >= XCostBuckets::kBuckets) return;
+        int64_t most = 0;
+        for (int32_t step : stepCost_) {
+            if (step == X) continue;
+            if (step < 0) return;
+            most = std::max<int64_t>(most, step);
+        }
+        if (extra_) {
+            const auto [low, high] = std::minmax_element(extra_, extra_ + grid_.cells_.size());
+            if (*low < 0) return;
+            most += *high;
+        }
+        if (most + (highest - lowest) >= XCostBuckets::kBuckets) return;
+        buckets_ = &scratch_.Buckets();
+        buckets_->Begin(static_cast<int32_t>(lowest));
+    }
+
     // Results go to the grid's private buffers.
     void UsePrivate(bool withPred) {
         scratch_.BeginPrivate();
@@ -137,6 +167,7 @@ public:
         pred_ = withPred ? scratch_.Pred() : nullptr;
         origin_ = nullptr;
         track_ = true;
+        buckets_ = nullptr;
         heap_.Clear();
     }
     const int32_t* Cost() const { return cost_; }
@@ -150,7 +181,7 @@ public:
         return grid_.IsValidPos(p) && (!flights_ || FreeOfAura(cells_[IndexOf(p)]));
     }
 
-    int32_t OwnCost(int32_t index) const { return stepCost_[cells_[index].terrain]; }
+    int32_t OwnCost(int32_t index) const { return stepCost_[codes_[index]]; }
     // The start value of a start: 0, or with the leave-cost flag in steps what it costs to enter.
     int64_t StartValue(int32_t index, int64_t base) const {
         return (leave_ && !flights_) ? base + OwnCost(index) : base;
@@ -166,6 +197,20 @@ public:
         Set(index, v);
         if (origin_) origin_[index] = p;
         Push(p.x, p.y, v);
+    }
+
+    // Seeds a cost map: forEach(seed) calls seed(position, value) for every start, once to
+    // learn the range of the start values (which decides the queue) and once to seed them.
+    template <class ForEach>
+    void SeedCostMap(ForEach&& forEach) {
+        int64_t lowest = INT64_MAX;
+        int64_t highest = INT64_MIN;
+        forEach([&](XPOS, int64_t value) {
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
+        });
+        if (lowest <= highest) UseBucketsWhenTheyFit(lowest, highest);
+        forEach([&](XPOS p, int64_t value) { Seed(p, value); });
     }
 
     template <class Hooks>
@@ -223,21 +268,16 @@ private:
         cost_[index] = value;
     }
 
+    // False, with a log line, when the search must stop: the queue is full, or it has made
+    // far more pushes than the table's costs ever need (only odd caller costs such as negative
+    // extras keep improving hexes, and those searches must still end). Never grows the queue.
     bool Push(int32_t x, int32_t y, int32_t cost) {
-        // The table's costs settle every hex after a few pushes; only odd caller costs (negative
-        // extras) can keep improving hexes, and those must still end.
-        if (++pushes_ > pushLimit_) {
-            if (!overflowed_)
-                LogError("%s: search pushed %lld entries; search stopped", member_,
-                         static_cast<long long>(pushes_));
-            overflowed_ = true;
-            heap_.Clear();
-            return false;
+        const XHexHeapEntry entry{x, y, cost};
+        if (++pushes_ <= pushLimit_ && (buckets_ ? buckets_->Push(entry) : heap_.Push(entry))) return true;
+        if (!overflowed_) {
+            LogError("%s: search stopped after %lld entries (queue room %d)", member_,
+                     static_cast<long long>(pushes_), heap_.GetCapacity());
         }
-        if (heap_.Push(XHexHeapEntry{x, y, cost})) return true;
-        // Stop rather than grow.
-        if (!overflowed_)
-            LogError("%s: search heap full (%d entries); search stopped", member_, heap_.GetCapacity());
         overflowed_ = true;
         heap_.Clear();
         return false;
@@ -245,7 +285,7 @@ private:
 
     template <class Hooks>
     void RunSteps(Hooks& hooks) {
-        const XHexCell* cells = cells_;
+        const uint8_t* codes = codes_;
         const int32_t w = width_;
         const int32_t h = height_;
         const int32_t delta[kHexDirections] = {1 - w, 1 + w, 2 * w, w - 1, -1 - w, -2 * w};
@@ -254,8 +294,9 @@ private:
         const int32_t* extra = extra_;
         int32_t* cost = cost_;
         const int64_t b = b_;
-        while (!heap_.IsEmpty()) {
-            const XHexHeapEntry e = heap_.Pop();
+        XCostBuckets* buckets = buckets_;
+        while (buckets ? !buckets->IsEmpty() : !heap_.IsEmpty()) {
+            const XHexHeapEntry e = buckets ? buckets->Pop() : heap_.Pop();
             const int32_t index = e.x + e.y * w;
             const int32_t g = e.cost;
             if (g > cost[index]) {
@@ -265,7 +306,7 @@ private:
             int64_t value = g;
             if (leave_) {
                 // Settled: from now on the hex holds what leaving it costs.
-                value = static_cast<int64_t>(g) - stepCost_[cells[index].terrain];
+                value = static_cast<int64_t>(g) - stepCost_[codes[index]];
                 Set(index, Clamp32(value));
             }
             if (!hooks.Settled(index, e.x, e.y, g, value)) break;
@@ -280,7 +321,7 @@ private:
                     }
                     const int32_t n = index + delta[d];
                     if (block && block[n] && !passBlock) continue;
-                    int64_t step = stepCost_[cells[n].terrain];
+                    int64_t step = stepCost_[codes[n]];
                     if (extra) step += extra[n];
                     const int64_t next = g + step;
                     if (!leave_ && next > b) continue;
@@ -304,7 +345,7 @@ private:
 
     template <class Hooks>
     void RunFlights(Hooks& hooks) {
-        const XHexCell* cells = cells_;
+        const uint8_t* codes = codes_;
         const int32_t w = width_;
         const int32_t h = height_;
         // No two hexes of the grid are further apart than its larger side: longer rings add
@@ -357,10 +398,9 @@ private:
                     }
                     const int32_t n = index + o.delta;
                     if (block && block[n]) continue;
-                    const XHexCell& cell = cells[n];
-                    if (!enterable_[cell.terrain] || !FreeOfAura(cell)) continue;
-                    int64_t next =
-                        t + ((flatInFlights_ && cell.terrain == kTerrainWater) ? flat_ : 10 * o.distance);
+                    const uint8_t code = codes[n];
+                    if (!landable_[code]) continue;
+                    int64_t next = t + (flatLanding_[code] ? flat_ : 10 * o.distance);
                     if (extra) next += extra[n];
                     if (next > b) continue;
                     passed = true;
@@ -381,6 +421,7 @@ private:
     XHexGrid& grid_;
     const char* member_;
     const XHexCell* cells_;
+    const uint8_t* codes_;
     int32_t width_;
     int32_t height_;
     XHexHeap& heap_;
@@ -396,14 +437,17 @@ private:
     const int32_t* extra_ = nullptr;
     int32_t flat_ = X;
     bool flatInFlights_ = false;
-    int32_t stepCost_[kTerrainCount] = {};
-    bool enterable_[kTerrainCount] = {};
+    // By cell code.
+    int32_t stepCost_[XHexGrid::kCodeCount] = {};
+    bool landable_[XHexGrid::kCodeCount] = {};
+    bool flatLanding_[XHexGrid::kCodeCount] = {};
 
     int32_t* cost_ = nullptr;
     XPOS* pred_ = nullptr;
     XPOS* origin_ = nullptr;
     bool track_ = false;
     bool overflowed_ = false;
+    XCostBuckets* buckets_ = nullptr;
     int64_t pushes_ = 0;
     int64_t pushLimit_;
 };
@@ -578,9 +622,11 @@ void XHexGrid::ComputeCostMap(XIntGrid& out, int32_t moveClass, XPosSpan starts,
         }
         return;
     }
-    for (const XPOS& s : starts) {
-        if (run.StartAllowed(s)) run.Seed(s, run.StartValue(run.IndexOf(s), 0));
-    }
+    run.SeedCostMap([&](auto&& seed) {
+        for (const XPOS& s : starts) {
+            if (run.StartAllowed(s)) seed(s, run.StartValue(run.IndexOf(s), 0));
+        }
+    });
     CostMapHooks hooks;
     run.Run(hooks);
     run.ClearBlockedForPassClass(out.Data(), nullptr);
@@ -598,20 +644,22 @@ void XHexGrid::ComputeCostMap2(XIntGrid& out, int32_t moveClass, const XIntGrid&
         return;
     }
     run.UseOutput(out.Data(), nullptr, nullptr);
-    const bool searches = run.Searches();
-    for (int32_t y = 0; y < height_; ++y) {
-        for (int32_t x = y & 1; x < width_; x += 2) {
-            const XPOS p{x, y};
-            const int32_t seed = seeds.At(p);
-            if (seed >= X || !run.StartAllowed(p)) continue;
-            if (searches) {
-                run.Seed(p, run.StartValue(Index(x, y), seed));
-            } else {
-                out.At(p) = seed;
+    auto forEachSeed = [&](auto&& seed) {
+        for (int32_t y = 0; y < height_; ++y) {
+            for (int32_t x = y & 1; x < width_; x += 2) {
+                const XPOS p{x, y};
+                const int32_t value = seeds.At(p);
+                if (value < X && run.StartAllowed(p)) seed(p, value);
             }
         }
+    };
+    if (!run.Searches()) {
+        forEachSeed([&](XPOS p, int32_t value) { out.At(p) = value; });
+        return;
     }
-    if (!searches) return;
+    run.SeedCostMap([&](auto&& seed) {
+        forEachSeed([&](XPOS p, int32_t value) { seed(p, run.StartValue(run.IndexOf(p), value)); });
+    });
     CostMapHooks hooks;
     run.Run(hooks);
     run.ClearBlockedForPassClass(out.Data(), nullptr);
@@ -628,19 +676,20 @@ void XHexGrid::SearchVariantB(XIntGrid& out, int32_t moveClass, const XByteGrid&
         return;
     }
     run.UseOutput(out.Data(), nullptr, nullptr);
-    const bool searches = run.Searches();
-    for (int32_t y = 0; y < height_; ++y) {
-        for (int32_t x = y & 1; x < width_; x += 2) {
-            const XPOS p{x, y};
-            if (!seeds.At(p) || !run.StartAllowed(p)) continue;
-            if (searches) {
-                run.Seed(p, run.StartValue(Index(x, y), 0));
-            } else {
-                out.At(p) = 0;
+    auto forEachSeed = [&](auto&& seed) {
+        for (int32_t y = 0; y < height_; ++y) {
+            for (int32_t x = y & 1; x < width_; x += 2) {
+                const XPOS p{x, y};
+                if (seeds.At(p) && run.StartAllowed(p)) seed(p);
             }
         }
+    };
+    if (!run.Searches()) {
+        forEachSeed([&](XPOS p) { out.At(p) = 0; });
+        return;
     }
-    if (!searches) return;
+    run.SeedCostMap(
+        [&](auto&& seed) { forEachSeed([&](XPOS p) { seed(p, run.StartValue(run.IndexOf(p), 0)); }); });
     CostMapHooks hooks;
     run.Run(hooks);
     run.ClearBlockedForPassClass(out.Data(), nullptr);
@@ -865,9 +914,11 @@ int32_t SearchDetour(XHexGrid& grid, XPathSearchScratch& scratch, const char* me
     XIntGrid& sourceMap = scratch.SourceMap();
     sourceMap.Resize(grid.GetWidth(), grid.GetHeight(), X);
     run.UseOutput(sourceMap.Data(), nullptr, nullptr);
-    for (const XPOS& s : sources) {
-        if (run.StartAllowed(s)) run.Seed(s, run.StartValue(run.IndexOf(s), 0));
-    }
+    run.SeedCostMap([&](auto&& seed) {
+        for (const XPOS& s : sources) {
+            if (run.StartAllowed(s)) seed(s, run.StartValue(run.IndexOf(s), 0));
+        }
+    });
     CostMapHooks costHooks;
     run.Run(costHooks);
     run.ClearBlockedForPassClass(sourceMap.Data(), nullptr);

@@ -11,6 +11,7 @@ void XPathSearchScratch::Prepare(int32_t width, int32_t height) {
     touched_.clear();
     touched_.reserve(count);
     sourceMap_.Resize(0, 0);
+    buckets_.Prepare(count);
     // Offsets carry index deltas for one width; a new width needs new ones.
     rings_.clear();
     ringRadius_ = 0;

@@ -2,10 +2,12 @@
 // Working memory of the searches, owned by each grid: the computer player's copy of a game and
 // the screen's copy search at the same time on different threads, so nothing a search writes may
 // be shared between grids. Sized with the grid and reused, so a search allocates nothing.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
+#include "model/hex_heap.h"
 #include "model/movement_costs.h"
 #include "model/value_grid.h"
 #include "model/xpos.h"
@@ -17,6 +19,57 @@ struct XRingOffset {
     int32_t dy = 0;
     int32_t distance = 0;
     int32_t delta = 0;
+};
+
+// A queue by cost for step cost maps, where the order among equally cheap hexes changes nothing:
+// one bucket per cost modulo kBuckets. Usable while every step costs 0..kBuckets - 1 and the
+// queued costs stay within kBuckets of each other. A hex is queued at most twice (as a start,
+// then once more when a cheaper way from another start reaches it first), hence room for two
+// entries per cell.
+class XCostBuckets {
+public:
+    static constexpr int32_t kBuckets = 1024;
+
+    void Prepare(size_t cells) {
+        head_.assign(kBuckets, -1);
+        link_.assign(2 * cells + 1, -1);
+        slot_.assign(2 * cells + 1, XHexHeapEntry{});
+    }
+    // Empty, popping from cost first upward.
+    void Begin(int32_t first) {
+        std::fill(head_.begin(), head_.end(), -1);
+        current_ = first;
+        count_ = 0;
+        used_ = 0;
+    }
+    bool IsEmpty() const { return count_ == 0; }
+    // False when every entry is in use.
+    bool Push(const XHexHeapEntry& entry) {
+        if (used_ >= static_cast<int32_t>(slot_.size())) return false;
+        const int32_t slot = used_++;
+        int32_t& head = head_[static_cast<size_t>(entry.cost & (kBuckets - 1))];
+        slot_[static_cast<size_t>(slot)] = entry;
+        link_[static_cast<size_t>(slot)] = head;
+        head = slot;
+        ++count_;
+        return true;
+    }
+    XHexHeapEntry Pop() {
+        while (head_[static_cast<size_t>(current_ & (kBuckets - 1))] < 0) ++current_;
+        int32_t& head = head_[static_cast<size_t>(current_ & (kBuckets - 1))];
+        const int32_t slot = head;
+        head = link_[static_cast<size_t>(slot)];
+        --count_;
+        return slot_[static_cast<size_t>(slot)];
+    }
+
+private:
+    std::vector<int32_t> head_;
+    std::vector<int32_t> link_;
+    std::vector<XHexHeapEntry> slot_;
+    int32_t current_ = 0;
+    int32_t count_ = 0;
+    int32_t used_ = 0;
 };
 
 class XPathSearchScratch {
@@ -31,6 +84,8 @@ public:
     int32_t* Cost() { return cost_.data(); }
     XPOS* Pred() { return pred_.data(); }
     std::vector<int32_t>& Touched() { return touched_; }
+
+    XCostBuckets& Buckets() { return buckets_; }
 
     // The source map of the two-stage searches.
     XIntGrid& SourceMap() { return sourceMap_; }
@@ -49,6 +104,7 @@ private:
     std::vector<XPOS> pred_;
     std::vector<int32_t> touched_;
     XIntGrid sourceMap_;
+    XCostBuckets buckets_;
     std::vector<XRingOffset> rings_;
     int32_t ringRadius_ = 0;
     std::atomic<bool> busy_{false};

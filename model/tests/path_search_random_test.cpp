@@ -71,8 +71,11 @@ struct Case {
         hasExtra = Chance(30);
         extraGrid.Resize(w, h, 0);
         if (hasExtra) {
-            for (int32_t* e = extraGrid.Data(); e != extraGrid.Data() + extraGrid.Count(); ++e)
-                *e = RandomIn(0, 15);
+            // Now and then costs too large for the cost maps' bucket queue: they take the heap.
+            const int32_t most = Chance(20) ? 3000 : 15;
+            for (int32_t* e = extraGrid.Data(); e != extraGrid.Data() + extraGrid.Count(); ++e) {
+                *e = RandomIn(0, most);
+            }
         }
         const int32_t flats[] = {0, 5, 20, 30};
         flat = Chance(30) ? flats[RandomIn(0, 3)] : X;
