@@ -9,6 +9,9 @@ struct XPOS {
     int32_t x = -1;  // column
     int32_t y = -1;  // row
 
+    constexpr XPOS() = default;
+    constexpr XPOS(int32_t column, int32_t row) : x(column), y(row) {}
+
     friend bool operator==(const XPOS& a, const XPOS& b) { return a.x == b.x && a.y == b.y; }
     friend bool operator!=(const XPOS& a, const XPOS& b) { return !(a == b); }
     // Row first, then column: the order of the countries' sorted hex lists. The ordering never
