@@ -1,0 +1,68 @@
+// One million shared-cache hits of the resource manager: a look-up by name without regard to
+// letter case and one reference taken and given back, among a thousand cached resources.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/bench_size.h"
+#include "core/file_system.h"
+#include "core/resource_manager.h"
+#include "core/xdat_archive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_ResourceCacheHits(benchmark::State& state) {
+    std::string folder = (fs::temp_directory_path() / "qrv_bench_XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const int resources = 1000;
+    std::vector<std::string> names;
+    {
+        fs::create_directories(folder + "/data");
+        XDatArchiveWriter writer;
+        writer.create(folder + "/data/base.dat");
+        for (int i = 0; i < resources; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "shader_%04d.nvv", i);
+            names.emplace_back(name);
+            writer.addFile(name, reinterpret_cast<const uint8_t*>(name), 16);
+        }
+        writer.close();
+    }
+    {
+        enFileSystemManager files(folder + "/data\\*.dat", folder + "/data");
+        enResourceManager manager(files);
+        for (const std::string& name : names) {
+            enResource* r = nullptr;
+            manager.getResource(name, &r, 0, true);
+            ReleaseRef(r);
+        }
+        // Asked for in another letter case than they were loaded with, as the game often does.
+        for (std::string& name : names) name[0] = 'S';
+        const long hits = BenchSize(1000000, 1000);
+        for (auto _ : state) {
+            for (long i = 0; i < hits; ++i) {
+                enResource* r = nullptr;
+                manager.getResource(names[static_cast<size_t>(i) % names.size()], &r, 0, true);
+                benchmark::DoNotOptimize(r);
+                r->Release();
+            }
+        }
+        state.SetItemsProcessed(state.iterations() * hits);
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_ResourceCacheHits)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
