@@ -15,67 +15,10 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/tests/support/log_capture.h"
 #include "core/user_folders.h"
 
 namespace {
-
-// Sends the log's lines to a file of the test's own temp folder with the given mask. When no
-// log exists yet, one is made with its user data folder inside the temp folder.
-class LogCapture {
-public:
-    explicit LogCapture(uint8_t mask) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrv_format_XXXXXX").string();
-        dir_ = mkdtemp(pattern.data()) ? pattern : std::string();
-        savedLog_ = gLog;
-        savedMask_ = gLogMask;
-        if (!gLog) {
-            if (const char* old = std::getenv("XDG_DATA_HOME")) savedXdg_ = old;
-            savedUserDataDir_ = gUserDataDir;
-            savedUserPaths_ = gUserPaths;
-            setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-            own_ = std::make_unique<XSmartLog>();
-            gLog = own_.get();
-        }
-        savedFile_ = gLog->file;
-        gLog->file = std::fopen((dir_ + "/capture.log").c_str(), "w+");
-        gLogMask = mask;
-    }
-    ~LogCapture() {
-        if (gLog->file) std::fclose(gLog->file);
-        gLog->file = savedFile_;
-        gLogMask = savedMask_;
-        gLog = savedLog_;
-        if (own_) {
-            own_.reset();
-            if (savedXdg_) {
-                setenv("XDG_DATA_HOME", savedXdg_->c_str(), 1);
-            } else {
-                unsetenv("XDG_DATA_HOME");
-            }
-            gUserDataDir = savedUserDataDir_;
-            gUserPaths = savedUserPaths_;
-        }
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::vector<std::string> Lines() const {
-        std::fflush(gLog->file);
-        std::ifstream in(dir_ + "/capture.log");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-private:
-    std::string dir_;
-    XSmartLog* savedLog_;
-    uint8_t savedMask_;
-    FILE* savedFile_ = nullptr;
-    std::unique_ptr<XSmartLog> own_;
-    std::optional<std::string> savedXdg_;
-    std::string savedUserDataDir_;
-    XUserPaths savedUserPaths_;
-};
 
 constexpr uint8_t kWarnings = 2 | 4 | 8;
 
@@ -87,7 +30,8 @@ struct Case {
 };
 
 void RunCases(const std::vector<Case>& cases) {
-    LogCapture log(kWarnings);
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log(dir.str(), kWarnings);
     for (const Case& c : cases) {
         const size_t before = log.Lines().size();
         const std::wstring got = c.run();
@@ -175,7 +119,8 @@ TEST(TextFormat, RefusedConversionsAreWrittenLiterallyAndWarnedOnce) {
 }
 
 TEST(TextFormat, WarningNamesTheFormatOnOneLine) {
-    LogCapture log(kWarnings);
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log(dir.str(), kWarnings);
     FormatText(L"line one\nkey %d\u00e9", L"oops");
     const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -184,13 +129,15 @@ TEST(TextFormat, WarningNamesTheFormatOnOneLine) {
 }
 
 TEST(TextFormat, NothingIsLoggedWhenWarningsAreOff) {
-    LogCapture log(4 | 8);
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log(dir.str(), 4 | 8);
     EXPECT_EQ(FormatText(L"%d"), L"%d");
     EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(TextFormat, NarrowVariant) {
-    LogCapture log(kWarnings);
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log(dir.str(), kWarnings);
     EXPECT_EQ(FormatTextNarrow("%s=%d %S %c", L"w\u00e9", 5, "n", 0x41), "w\xE9=5 n A");
     EXPECT_EQ(FormatTextNarrow("\xE9 %05.1f", 2.25), "\xE9 002.2");
     EXPECT_TRUE(log.Lines().empty());

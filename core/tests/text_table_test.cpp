@@ -15,65 +15,13 @@
 
 #include "core/log.h"
 #include "core/scrambled_file.h"
+#include "core/tests/support/log_capture.h"
 #include "core/user_folders.h"
 #include "platform/sys/clock.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sends the log's lines to a file of the given folder with the given mask. When no log exists
-// yet, one is made with its user data folder inside that folder.
-class LogCapture {
-public:
-    LogCapture(const std::string& dir, uint8_t mask) : path_(dir + "/capture.log") {
-        savedLog_ = gLog;
-        savedMask_ = gLogMask;
-        if (!gLog) {
-            if (const char* old = std::getenv("XDG_DATA_HOME")) savedXdg_ = old;
-            savedUserDataDir_ = gUserDataDir;
-            savedUserPaths_ = gUserPaths;
-            setenv("XDG_DATA_HOME", (dir + "/profile").c_str(), 1);
-            own_ = std::make_unique<XSmartLog>();
-            gLog = own_.get();
-        }
-        savedFile_ = gLog->file;
-        gLog->file = std::fopen(path_.c_str(), "w+");
-        gLogMask = mask;
-    }
-    ~LogCapture() {
-        if (gLog->file) std::fclose(gLog->file);
-        gLog->file = savedFile_;
-        gLogMask = savedMask_;
-        gLog = savedLog_;
-        if (!own_) return;
-        own_.reset();
-        if (savedXdg_) {
-            setenv("XDG_DATA_HOME", savedXdg_->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        gUserDataDir = savedUserDataDir_;
-        gUserPaths = savedUserPaths_;
-    }
-    std::vector<std::string> Lines() const {
-        std::fflush(gLog->file);
-        std::ifstream in(path_);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-private:
-    std::string path_;
-    XSmartLog* savedLog_;
-    uint8_t savedMask_;
-    FILE* savedFile_ = nullptr;
-    std::unique_ptr<XSmartLog> own_;
-    std::optional<std::string> savedXdg_;
-    std::string savedUserDataDir_;
-    XUserPaths savedUserPaths_;
-};
 
 // A clock that moves 5 ms each time it is read, so that every lookup costs measurable time.
 class TickingClock : public plat::Clock {
@@ -104,7 +52,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "qrv_texts_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        log_ = std::make_unique<LogCapture>(dir_, 2 | 4 | 8);
+        log_ = std::make_unique<qrvtest::LogCapture>(dir_, 2 | 4 | 8);
     }
     void TearDown() override {
         log_.reset();
@@ -127,7 +75,7 @@ protected:
     }
 
     std::string dir_;
-    std::unique_ptr<LogCapture> log_;
+    std::unique_ptr<qrvtest::LogCapture> log_;
 };
 
 TEST_F(TextTableTest, Utf16FileWithQuotedText) {
@@ -284,7 +232,7 @@ TEST_F(GameTextsTest, MissingKeysLogAtDebugLevelAndGiveEmptyText) {
     EXPECT_TRUE(log_->Lines().empty());  // log_level 1: no debug lines
 
     log_.reset();
-    log_ = std::make_unique<LogCapture>(dir_, 1 | 2 | 4 | 8);
+    log_ = std::make_unique<qrvtest::LogCapture>(dir_, 1 | 2 | 4 | 8);
     EXPECT_EQ(GetText("nokey"), L"");
     EXPECT_EQ(GetTextVariant("plain"), L"");
     EXPECT_EQ(GetText(static_cast<const char*>(nullptr)), L"");

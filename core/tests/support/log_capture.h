@@ -1,0 +1,113 @@
+#pragma once
+// Test support shared by every library's tests: a scratch folder per test, and a capture of the
+// log's lines. Header-only so that any *_tests executable can include it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "core/user_folders.h"
+
+namespace qrvtest {
+
+// A fresh folder named after the running test, removed again at the end.
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() : "scratch";
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        path_ = std::filesystem::temp_directory_path() / ("qrv_" + std::to_string(::getpid()) + "_" + name);
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    // A path below the folder.
+    std::string operator/(const std::string& rel) const { return (path_ / rel).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sends the log's lines to a file in the given folder, with the given mask, while it lives. When
+// no log exists yet, one is made with its user data folder inside that folder; everything it
+// changed is put back at the end.
+class LogCapture {
+public:
+    explicit LogCapture(const std::string& dir, uint8_t mask = 1 | 2 | 4 | 8) : path_(dir + "/capture.log") {
+        savedLog_ = gLog;
+        savedMask_ = gLogMask;
+        if (!gLog) {
+            if (const char* old = std::getenv("XDG_DATA_HOME")) savedXdg_ = old;
+            savedUserDataDir_ = gUserDataDir;
+            savedUserPaths_ = gUserPaths;
+            ::setenv("XDG_DATA_HOME", (dir + "/profile").c_str(), 1);
+            own_ = std::make_unique<XSmartLog>();
+            gLog = own_.get();
+        }
+        savedFile_ = gLog->file;
+        gLog->file = std::fopen(path_.c_str(), "w+");
+        gLogMask = mask;
+    }
+    ~LogCapture() {
+        if (gLog->file) std::fclose(gLog->file);
+        gLog->file = savedFile_;
+        gLogMask = savedMask_;
+        gLog = savedLog_;
+        if (!own_) return;
+        own_.reset();
+        if (savedXdg_) {
+            ::setenv("XDG_DATA_HOME", savedXdg_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+        gUserDataDir = savedUserDataDir_;
+        gUserPaths = savedUserPaths_;
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> Lines() const {
+        std::fflush(gLog->file);
+        std::ifstream in(path_);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    // How many lines hold the text.
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : Lines()) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+private:
+    std::string path_;
+    XSmartLog* savedLog_;
+    uint8_t savedMask_;
+    FILE* savedFile_ = nullptr;
+    std::unique_ptr<XSmartLog> own_;
+    std::optional<std::string> savedXdg_;
+    std::string savedUserDataDir_;
+    XUserPaths savedUserPaths_;
+};
+
+}  // namespace qrvtest
