@@ -1,0 +1,25 @@
+#pragma once
+// Included by every source that tolua++5.1 generates from our .pkg files, after "tolua++.h".
+// It routes the generated glue through our checked support functions:
+// - numbers are converted without undefined behaviour (see script/script_number.h);
+// - objects are pushed, tested and read through the bound-object registry, which knows which
+//   heap objects the glue made, invalidates the Lua values of objects that are gone and never
+//   treats a table or a foreign userdata as an object;
+// - objects made by "new" or copied for Lua are adopted by the registry, and every deletion
+//   (a script's delete, a collector) goes through it, so each object is destroyed once and only
+//   when the glue made it.
+// Packages must not take std::string arguments (a Lua error would skip their destructors):
+// take "const char*" and copy.
+#include "script/bound_objects.h"
+#include "script/script_number.h"
+
+#undef Mtolua_new
+#undef Mtolua_delete
+#define Mtolua_new(EXP) ScriptBindingAdopt(tolua_S, new EXP)
+#define Mtolua_delete(EXP) ScriptBindingDelete(tolua_S, EXP)
+
+#define tolua_tonumber(L, narg, def) (ScriptNumber{tolua_tonumber((L), (narg), (def))})
+#define tolua_pushusertype(L, value, type) ScriptBindingPush((L), (value), (type))
+#define tolua_isusertype(L, lo, type, def, err) ScriptBindingIsUsertype((L), (lo), (type), (def), (err))
+#define tolua_tousertype(L, narg, def) ScriptBindingToUsertype((L), (narg), (def))
+#define tolua_register_gc(L, lo) ScriptBindingTakeOwnership((L), (lo))

@@ -1,0 +1,3 @@
+#include "script/camera_speed.h"
+
+float gCameraSpeed = 1.0f;

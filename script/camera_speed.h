@@ -1,0 +1,3 @@
+#pragma once
+// The speed factor of scripted camera flights; StartMOB resets it to 1.0.
+extern float gCameraSpeed;
