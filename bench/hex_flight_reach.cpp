@@ -1,5 +1,5 @@
 // An aircraft's reach in flights: 60 points a turn, three turns, on an open 256 x 256 map with a
-// few hostile aura zones. Counter hexes_per_second counts the listed hexes per second.
+// few hostile aura zones. Counter cells_per_second counts the listed hexes per second.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_size.h"
@@ -25,8 +25,8 @@ void BM_FlightReach(benchmark::State& state) {
         listed = reach.size();
         benchmark::DoNotOptimize(reach.data());
     }
-    state.counters["hexes"] = static_cast<double>(listed);
-    state.counters["hexes_per_second"] =
+    state.counters["cells"] = static_cast<double>(listed);
+    state.counters["cells_per_second"] =
         benchmark::Counter(static_cast<double>(listed), benchmark::Counter::kIsIterationInvariantRate);
 }
 

@@ -1,5 +1,5 @@
 // A computer turn's worth of reach lists: 200 units on a 128 x 128 map, each listing the hexes it
-// reaches this turn around the others. Counter hexes_per_second counts listed hexes per second.
+// reaches this turn around the others. Counter cells_per_second counts the listed hexes per second.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_size.h"
@@ -38,8 +38,8 @@ void BM_ReachListsOfUnits(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(reach.data());
     }
-    state.counters["hexes"] = static_cast<double>(listed);
-    state.counters["hexes_per_second"] =
+    state.counters["cells"] = static_cast<double>(listed);
+    state.counters["cells_per_second"] =
         benchmark::Counter(static_cast<double>(listed), benchmark::Counter::kIsIterationInvariantRate);
 }
 

@@ -363,6 +363,10 @@ private:
         const int64_t a = a_;
         const int64_t b = b_;
         const int64_t lastFlightStart = b - partial_;
+        // Each ring costs 10 more than the one inside it; unless a landing can cost less than its
+        // distance (a flat water cost, negative extras), the rings beyond the budget are skipped.
+        bool rangeBounded = !flatInFlights_;
+        if (rangeBounded && extra) rangeBounded = *std::min_element(extra, extra + grid_.cells_.size()) >= 0;
         while (!heap_.IsEmpty()) {
             const XHexHeapEntry e = heap_.Pop();
             const int32_t index = e.x + e.y * w;
@@ -374,16 +378,25 @@ private:
             // current turn comes first (flag off) or last (flag on).
             int64_t t = e.cost;
             int32_t count;
+            int32_t radius;
             if (!leave_) {
                 if (t == 0) {
                     count = partialCount;
+                    radius = partialRadius;
                 } else {
                     t = RoundUpToTurn(t, a);
                     count = fullCount;
+                    radius = fullRadius;
                 }
             } else {
                 t = RoundUpToTurn(t, a);
-                count = t == lastFlightStart ? partialCount : fullCount;
+                const bool last = t == lastFlightStart;
+                count = last ? partialCount : fullCount;
+                radius = last ? partialRadius : fullRadius;
+            }
+            if (rangeBounded && t <= b && (b - t) / 10 < radius) {
+                const int64_t within = (b - t) / 10;
+                count = static_cast<int32_t>(3 * within * (within + 1));
             }
             if (!hooks.Settled(index, e.x, e.y, e.cost, t)) break;
             bool passed = false;
