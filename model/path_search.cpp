@@ -254,8 +254,6 @@ public:
         std::reverse(out.begin(), out.end());
     }
 
-    bool Overflowed() const { return overflowed_; }
-
 private:
     bool FreeOfAura(const XHexCell& cell) const {
         if (cls_ == kMoveClassFlight1) return cell.aura2 <= 0;

@@ -302,6 +302,24 @@ TEST(ReachLists, SettledOrderAndStartRules) {
     EXPECT_EQ(list, (XPosList{{2, 2}, {3, 3}, {2, 0}, {1, 1}, {1, 3}, {2, 4}}));
 }
 
+TEST(ReachLists, AircraftRangeWithEitherFlag) {
+    // Class 4 with 10 points a turn and a budget of 10 n: the hexes within n steps.
+    auto grid = MakeGrid(16, 20, 5);
+    const XPOS centre{8, 10};
+    for (int32_t n = 0; n <= 3; ++n) {
+        for (bool leave : {false, true}) {
+            XPosList list;
+            grid->FindReachableHexes(list, kMoveClassAircraft, centre, 10, 10 * n, leave, nullptr, true,
+                                     false);
+            XPosList expected;
+            grid->CollectRings(centre, 0, n, expected);
+            std::sort(list.begin(), list.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(list, expected) << "n " << n << " leave " << leave;
+        }
+    }
+}
+
 TEST(ReachLists, FlightsListTheRoundedStartCost) {
     auto grid = MakeGrid(20, 24, 2);
     XPathStepList costs;
