@@ -64,8 +64,9 @@ XDatDirectoryResult ReadXDatDirectory(const uint8_t* header, size_t headerSize, 
     int skipped = 0;
     int firstSkipped = -1;
     for (int32_t i = 0; i < kXDatEntryCount; ++i) {
-        XDatEntry entry = DecodeXDatEntry(header + kXDatDirectoryOffset + int64_t{i} * kXDatEntrySize);
-        if (entry.tag == kXDatFreeTag) continue;
+        const uint8_t* bytes = header + kXDatDirectoryOffset + int64_t{i} * kXDatEntrySize;
+        if (ReadInt32(bytes) == kXDatFreeTag) continue;
+        XDatEntry entry = DecodeXDatEntry(bytes);
         entry.index = i;
         if (entry.offset < 0 || entry.size < 0 || int64_t{entry.offset} + entry.size > fileSize) {
             if (skipped++ == 0) firstSkipped = i;

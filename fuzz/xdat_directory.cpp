@@ -16,17 +16,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<XDatEntry> used;
     ReadXDatDirectory(data, size, static_cast<int64_t>(size), "fuzz.dat", used);
 
+    // A directory of free entries, of which the last input's bytes are put back each time.
     static std::vector<uint8_t> header = [] {
         std::vector<uint8_t> h(static_cast<size_t>(kXDatHeaderSize));
         std::memcpy(h.data(), "XDAT", 4);
+        const XDatEntry freeEntry;
+        for (int32_t i = 0; i < kXDatEntryCount; ++i) {
+            EncodeXDatEntry(freeEntry, h.data() + kXDatDirectoryOffset + int64_t{i} * kXDatEntrySize);
+        }
         return h;
     }();
-    const XDatEntry freeEntry;
-    for (int32_t i = 0; i < kXDatEntryCount; ++i) {
-        EncodeXDatEntry(freeEntry, header.data() + kXDatDirectoryOffset + int64_t{i} * kXDatEntrySize);
-    }
+    static const std::vector<uint8_t> pristine = header;
+    static size_t dirty = 0;
+    std::memcpy(header.data() + kXDatDirectoryOffset, pristine.data() + kXDatDirectoryOffset, dirty);
     const size_t directoryBytes = static_cast<size_t>(kXDatHeaderSize - kXDatDirectoryOffset);
-    std::memcpy(header.data() + kXDatDirectoryOffset, data, size < directoryBytes ? size : directoryBytes);
+    dirty = size < directoryBytes ? size : directoryBytes;
+    std::memcpy(header.data() + kXDatDirectoryOffset, data, dirty);
     const int64_t fileSize = kXDatHeaderSize + static_cast<int64_t>(size);
     if (ReadXDatDirectory(header.data(), header.size(), fileSize, "fuzz.dat", used) !=
         XDatDirectoryResult::kOk) {
