@@ -154,6 +154,16 @@ int32_t enLuaScriptInstance::resume(int32_t argumentCount) {
         releaseAwaited();
     }
 
+    // A coroutine that a script resumed behind its owner's back may have ended, or be running:
+    // only a fresh or a suspended coroutine is resumed.
+    const bool resumable =
+        resumed_ ? lua_status(thread) == LUA_YIELD : lua_status(thread) == 0 && lua_gettop(thread) >= 1;
+    if (!resumable) {
+        LogEngineNotice("!!!ERROR IN SCRIPT: %s", "cannot resume dead coroutine");
+        finish();
+        return 1;
+    }
+
     // The owner's arguments for the first resume sit above the function; later resumes pass
     // only what the owner pushed since the last yield.
     const int available = lua_gettop(thread) - (resumed_ ? 0 : 1);

@@ -28,6 +28,7 @@ struct enLuaVM::Context {
     size_t memoryLimit = 0;
     uint64_t instructionLimit = 0;
     uint64_t executed = 0;
+    bool exceeded = false;
     int depth = 0;
 };
 
@@ -60,8 +61,18 @@ void InstructionHook(lua_State* L, lua_Debug*) {
     if (lua_getallocf(L, &ud) != Allocate || !ud) return;
     auto* context = static_cast<enLuaVM::Context*>(ud);
     if (context->instructionLimit == 0) return;
-    context->executed += kHookStep;
-    if (context->executed > context->instructionLimit) luaL_error(L, "instruction limit reached");
+    if (!context->exceeded) {
+        context->executed += static_cast<uint64_t>(lua_gethookcount(L));
+        if (context->executed <= context->instructionLimit) {
+            if (lua_gethookcount(L) != kHookStep) lua_sethook(L, InstructionHook, LUA_MASKCOUNT, kHookStep);
+            return;
+        }
+        context->exceeded = true;
+    }
+    // From now on every instruction of this thread fails, so that a script's own pcall cannot
+    // catch the error and go on.
+    lua_sethook(L, InstructionHook, LUA_MASKCOUNT, 1);
+    luaL_error(L, "instruction limit reached");
 }
 
 int Panic(lua_State* L) {
@@ -129,7 +140,10 @@ enLuaVM* enLuaVM::FromState(lua_State* L) {
 }
 
 void enLuaVM::enterCall() {
-    if (context_->depth++ == 0) context_->executed = 0;
+    if (context_->depth++ == 0) {
+        context_->executed = 0;
+        context_->exceeded = false;
+    }
 }
 
 void enLuaVM::leaveCall() {

@@ -37,7 +37,8 @@ protected:
     }
     void Collect() { Eval(host, "collectgarbage('collect') collectgarbage('collect')"); }
 
-    LogCapture log;
+    qrvtest::TempDir dir;
+    ScriptLog log{dir};
     enLuaVM host{false};
 };
 
