@@ -1,0 +1,5 @@
+local co = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) return b * 2 end)
+local x = co(1)
+local s = string.gsub("a,b,c", "(%a)", "%1%1")
+local f = loadstring("return ...")
+return x, s, f and f(4)
