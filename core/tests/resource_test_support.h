@@ -17,6 +17,7 @@
 #include "core/log.h"
 #include "core/user_folders.h"
 #include "core/xdat_archive.h"
+#include "core/tests/support/log_capture.h"
 
 namespace restest {
 
@@ -84,63 +85,6 @@ inline std::string RawArchive(const std::vector<XDatEntry>& entries, const std::
     return bytes + data;
 }
 
-// Sends the log's lines to a file of the test's folder while it lives. When no log exists yet,
-// one is made with its user data folder inside that folder.
-class LogCapture {
-public:
-    explicit LogCapture(const std::string& dir, uint8_t mask = 1 | 2 | 4 | 8) : path_(dir + "/capture.log") {
-        savedLog_ = gLog;
-        savedMask_ = gLogMask;
-        if (!gLog) {
-            if (const char* old = std::getenv("XDG_DATA_HOME")) savedXdg_ = old;
-            savedUserDataDir_ = gUserDataDir;
-            savedUserPaths_ = gUserPaths;
-            setenv("XDG_DATA_HOME", (dir + "/profile").c_str(), 1);
-            own_ = std::make_unique<XSmartLog>();
-            gLog = own_.get();
-        }
-        savedFile_ = gLog->file;
-        gLog->file = std::fopen(path_.c_str(), "w+");
-        gLogMask = mask;
-    }
-    ~LogCapture() {
-        if (gLog->file) std::fclose(gLog->file);
-        gLog->file = savedFile_;
-        gLogMask = savedMask_;
-        gLog = savedLog_;
-        if (!own_) return;
-        own_.reset();
-        if (savedXdg_) {
-            setenv("XDG_DATA_HOME", savedXdg_->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        gUserDataDir = savedUserDataDir_;
-        gUserPaths = savedUserPaths_;
-    }
-    std::vector<std::string> Lines() const {
-        std::fflush(gLog->file);
-        std::ifstream in(path_);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    // Lines holding the text.
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : Lines()) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-private:
-    std::string path_;
-    XSmartLog* savedLog_;
-    uint8_t savedMask_;
-    FILE* savedFile_ = nullptr;
-    std::unique_ptr<XSmartLog> own_;
-    std::optional<std::string> savedXdg_;
-    std::string savedUserDataDir_;
-    XUserPaths savedUserPaths_;
-};
+using qrvtest::LogCapture;
 
 }  // namespace restest
