@@ -156,6 +156,10 @@ size_t enLuaVM::memoryInUse() const {
 
 int32_t enLuaVM::start() {
     std::lock_guard<XCriticalSection> guard(lock_);
+    if (context_->depth > 0) {
+        LogError("Lua host: not restarted while one of its scripts runs");
+        return 0;
+    }
     if (state_) close();
     lua_State* L = lua_newstate(Allocate, context_.get());
     if (!L) {
@@ -207,6 +211,12 @@ void enLuaVM::runStartupScripts() {
 void enLuaVM::close() {
     std::lock_guard<XCriticalSection> guard(lock_);
     if (!state_) return;
+    // A script of this state is running further up this thread's stack: closing the state under
+    // it would leave that script running on freed memory.
+    if (context_->depth > 0) {
+        LogError("Lua host: not closed while one of its scripts runs");
+        return;
+    }
     detachAllInstances();
     collectIfPending();
     lua_close(state_);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/log.h"
 #include "script/lua_vm.h"
 #include "script/script_resources.h"
 
@@ -11,13 +10,14 @@ std::unique_ptr<enLuaVM> gOwnedEngineHost;
 std::unique_ptr<enLuaVM> gOwnedGameHost;
 }  // namespace
 
-int32_t CreateScriptHosts(enResourceManager* resources) {
-    if (resources) SetScriptResourceManager(resources);
+enLuaVM* CreateEngineLuaVM() {
     if (!gEngineLuaVM) gOwnedEngineHost = std::make_unique<enLuaVM>(true);
-    const int32_t engine = gEngineLuaVM->state() ? 1 : gEngineLuaVM->start();
-    if (engine) LogNotice("Script engine initialized");
-    const int32_t game = EnsureGameLuaVM() ? 1 : 0;
-    return engine && game ? 1 : 0;
+    return gEngineLuaVM;
+}
+
+int32_t StartEngineLuaVM() {
+    enLuaVM* host = CreateEngineLuaVM();
+    return host->state() ? 1 : host->start();
 }
 
 enLuaVM* EnsureGameLuaVM() {
@@ -34,8 +34,18 @@ void UpdateScriptHosts() {
     if (gGameLuaVM) gGameLuaVM->update();
 }
 
-void DestroyScriptHosts() {
+void DeleteGameLuaVM() {
     gOwnedGameHost.reset();
+}
+
+void DestroyScriptHosts() {
+    DeleteGameLuaVM();
     gOwnedEngineHost.reset();
-    SetScriptResourceManager(nullptr);
+}
+
+int32_t CreateScriptHosts(enResourceManager* resources) {
+    if (resources) SetScriptResourceManager(resources);
+    const int32_t engine = StartEngineLuaVM();
+    const int32_t game = EnsureGameLuaVM() ? 1 : 0;
+    return engine && game ? 1 : 0;
 }

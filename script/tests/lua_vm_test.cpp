@@ -223,6 +223,30 @@ TEST_F(LuaVMTest, ClosingAndRestartingRebuildsTheSlotsAndKeepsTheScriptSet) {
     EXPECT_EQ(again.step(0), 0);
 }
 
+int CloseOwnHost(lua_State* L) {
+    auto* host = static_cast<enLuaVM*>(lua_touserdata(L, lua_upvalueindex(1)));
+    host->close();
+    lua_pushnumber(L, host->start());
+    return 1;
+}
+
+TEST_F(LuaVMTest, AHostIsNotClosedOrRestartedUnderOneOfItsRunningScripts) {
+    enLuaVM host(false);
+    ASSERT_EQ(host.start(), 1);
+    {
+        std::lock_guard<XCriticalSection> guard(host.lock());
+        lua_pushlightuserdata(host.state(), &host);
+        lua_pushcclosure(host.state(), CloseOwnHost, 1);
+        lua_setglobal(host.state(), "closeOwnHost");
+    }
+    host.doString("survived = closeOwnHost()");
+    EXPECT_EQ(Eval(host, "return survived"), "0");
+    EXPECT_TRUE(log.contains("Lua host: not closed while one of its scripts runs"));
+    EXPECT_TRUE(log.contains("Lua host: not restarted while one of its scripts runs"));
+    host.close();
+    EXPECT_EQ(host.state(), nullptr);
+}
+
 TEST_F(LuaVMTest, OnlyTextChunksAreLoaded) {
     enLuaVM host(false);
     ASSERT_EQ(host.start(), 1);

@@ -33,7 +33,6 @@ TEST_F(StartupScriptsTest, BothHostsStartWithTheSampleScripts) {
     ASSERT_NE(gGameLuaVM, nullptr);
     EXPECT_FALSE(log.contains("!!!ERROR IN SCRIPT")) << log.text();
     EXPECT_FALSE(log.contains("Script not found")) << log.text();
-    EXPECT_TRUE(log.contains("Script engine initialized"));
     EXPECT_EQ(Eval(*gEngineLuaVM, "return tostring(ENGINE_STARTUP_DONE) .. type(WaitSeconds)"),
               "truefunction");
     EXPECT_EQ(Eval(*gGameLuaVM, "return SIDE_2 .. EVENT_NAMES[10] .. EVENT_NAMES[0] .. OtherSide(SIDE_1)"),
