@@ -266,3 +266,19 @@ function classVariable:register(pre)
     end
     return stockVariableRegister(self, pre)
 end
+
+-- Arguments taken by value or by reference must be live objects: nil, and values of objects that
+-- are gone, are refused (they would be dereferenced). Pointer arguments still take nil, and a
+-- gone object arrives as null.
+local stockOutchecktype = classDeclaration.outchecktype
+function classDeclaration:outchecktype(narg)
+    if self.dim == "" and not isbasic(self.type) and (self.ptr == "" or self.ptr == "&") then
+        local t = baseType(self.type)
+        local check = "!ScriptBindingIsObject(tolua_S," .. narg .. ',"' .. t .. '",&tolua_err)'
+        if self.def ~= "" then
+            return "(lua_gettop(tolua_S) >= " .. narg .. " && " .. check .. ")"
+        end
+        return check
+    end
+    return stockOutchecktype(self, narg)
+end

@@ -271,6 +271,15 @@ TEST_F(BindingTest, FunctionsCheckTheirArgumentsAndFallBackThroughOverloads) {
         Eval(host, "return ProbeIsNull({})"),
         "ERROR: error in function 'ProbeIsNull'.\n     argument #1 is 'table'; 'ProbeColor' expected.\n");
     EXPECT_EQ(Eval(host, "return ProbeTwice('2.25')"), "4.5");
+    // Records taken by value or reference must be there.
+    EXPECT_EQ(
+        Eval(host, "local c = ProbeColor:new() c.r = 0.5 local red = ProbeRed(c) c:delete() return red"),
+        "0.5");
+    EXPECT_EQ(Eval(host, "return ProbeRed(nil)"),
+              "ERROR: error in function 'ProbeRed'.\n     argument #1 is 'nil'; 'ProbeColor' expected.\n");
+    EXPECT_EQ(
+        Eval(host, "local c = ProbeColor:new() c:delete() return ProbeRed(c)"),
+        "ERROR: error in function 'ProbeRed'.\n     argument #1 is 'ProbeColor'; 'ProbeColor' expected.\n");
 }
 
 TEST_F(BindingTest, AccessorsRefuseAnythingButTheirOwnObjects) {

@@ -31,6 +31,10 @@ double ProbeTwice(double value) {
     return 2.0 * value;
 }
 
+float ProbeRed(const ProbeColor& color) {
+    return color.r;
+}
+
 void ProbeDestroyHolder(ProbeHolder* self, lua_State* L) {
     ScriptBindingDelete(L, self);
 }

@@ -47,3 +47,4 @@ ProbeRecord* ProbeShared();
 const char* ProbeEcho(const char* text);
 bool ProbeIsNull(ProbeColor* color);
 double ProbeTwice(double value);
+float ProbeRed(const ProbeColor& color);
