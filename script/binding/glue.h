@@ -8,8 +8,8 @@
 // - objects made by "new" or copied for Lua are adopted by the registry, and every deletion
 //   (a script's delete, a collector) goes through it, so each object is destroyed once and only
 //   when the glue made it.
-// Packages must not take std::string arguments (a Lua error would skip their destructors):
-// take "const char*" and copy.
+// Lua is linked in its C++ build: a Lua error raised in the glue unwinds it like an exception,
+// so C++ objects of a binding (std::string arguments, copies returned by value) are destroyed.
 #include "script/bound_objects.h"
 #include "script/script_number.h"
 
