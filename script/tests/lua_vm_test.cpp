@@ -303,6 +303,12 @@ TEST_F(LuaVMTest, PrintWritesADebugLine) {
     ASSERT_EQ(host.start(), 1);
     host.doString("print('hello', 1, nil)");
     EXPECT_TRUE(log.contains("hello\t1\tnil"));
+    // An error half-way through unwinds the native frames (the line built so far is freed: the
+    // leak check of the sanitizer build would report it otherwise).
+    host.doString(
+        "print(string.rep('long enough to live on the heap ', 4), "
+        "setmetatable({}, {__tostring = function() error('no text') end}))");
+    EXPECT_TRUE(log.contains("no text"));
 }
 
 TEST_F(LuaVMTest, RequestedCollectionsRunAtTheNextUpdate) {
