@@ -54,7 +54,8 @@ bool ParseSize(const std::string& word, int32_t& size) {
 bool ParseMapDescription(std::string_view text, XMapDescription& out, std::string& error) {
     out = XMapDescription{};
     std::vector<std::string> lines;
-    for (size_t start = 0; start <= text.size();) {
+    // A line feed ends a line; text after the last one is a line only when there is some.
+    for (size_t start = 0; start < text.size();) {
         const size_t end = text.find('\n', start);
         lines.push_back(StripCr(
             text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
