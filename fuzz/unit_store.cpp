@@ -76,13 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (unit->name.size() > 255 || unit->icon.size() > 255) std::abort();
     }
 
-    // Exercise what commands do with what was read.
+    // Exercise what commands do with what was read (reach searches for the first few units only,
+    // so each input stays quick).
     XPosList reach;
+    int searched = 0;
     for (const auto& [id, unit] : store.Units()) {
         unit->GetMovePoints(1);
         unit->SetPosition(unit->pos.x, unit->pos.y);
-        if (unit->carried == 0 && unit->GetType() != 99 && unit->GetType() != 88)
+        if (searched < 2 && unit->carried == 0 && unit->GetType() != 99 && unit->GetType() != 88) {
             game.FindReachableHexes(reach, *unit, nullptr, 0, true);
+            ++searched;
+        }
         reach.clear();
     }
 

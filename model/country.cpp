@@ -169,6 +169,11 @@ bool XCountry::Read(XStream& stream) {
         LogError("XCountry::Read: size class %d outside 0..2, record refused", size);
         return false;
     }
+    const XPOS capitalRead{serial::GetI32(b + kOffHexes), serial::GetI32(b + kOffHexes + 4)};
+    if (!serial::IsSanePos(capitalRead)) {
+        LogError("XCountry::Read: capital (%d, %d) refused", capitalRead.x, capitalRead.y);
+        return false;
+    }
 
     std::memcpy(nameField_.data(), b, kNameBytes);
     // The field need not hold a terminator: the name ends at the first zero or the field's end.

@@ -74,7 +74,8 @@ void XGameData::MoveUnitToBase(XUnit& unit, int32_t newBase) {
     const XPOS to = GetObjectPos(newBase);
     unit.UnlinkAt(unit.pos.x, unit.pos.y);
     unit.SetPosition(to.x, to.y);
-    unit.movesLeft = std::max(0, unit.movesLeft - unit.GetMovePoints(0));
+    unit.movesLeft = static_cast<int32_t>(
+        std::max<int64_t>(0, static_cast<int64_t>(unit.movesLeft) - unit.GetMovePoints(0)));
 
     // A capital left without aircraft loses its object.
     if (!IsCountryUid(oldBase)) return;

@@ -228,7 +228,9 @@ bool XGameData::IsHexThreatened(XPOS hex) {
     const int32_t capitalId = GetCapitalAt(hex.x, hex.y);
     if (const XCountry* capital = GetCountry(capitalId)) {
         const UNIT* fighter = GetUnitDesc(11);
-        grid_->CollectRings(hex, 1, fighter->MP / 20, hexes);
+        // The radius comes from the unit script: nothing beyond the grid is worth a ring.
+        const int32_t radius = std::min(fighter->MP / 20, std::max(grid_->GetWidth(), grid_->GetHeight()));
+        grid_->CollectRings(hex, 1, radius, hexes);
         const int32_t airClass = capital->capitalOwnerSide == 1 ? kMoveClassFlight1 : kMoveClassFlight2;
         if (!grid_->IsFreeOfAura(hex.x, hex.y, airClass)) return false;
         std::erase_if(hexes, [&](const XPOS& p) { return !grid_->IsFreeOfAura(p.x, p.y, airClass); });

@@ -23,6 +23,7 @@
 #include "model/xpos.h"
 
 class XHexSearchRun;
+struct UNIT;
 
 class XHexGrid {
 public:
@@ -87,6 +88,8 @@ public:
     // that is not a hex or a class outside 0..8.
     int32_t GetMoveCost(int32_t x, int32_t y, int32_t moveClass) const;
     int32_t GetMoveCostChecked(int32_t x, int32_t y, int32_t moveClass) const;
+    // Whether the type's movement class can enter the hex (any position; not a hex: false).
+    static bool IsPassable(const UNIT& type, const XHexGrid& grid, int32_t x, int32_t y);
 
     XHexHeap& GetHeap() { return heap_; }
 

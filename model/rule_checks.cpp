@@ -221,7 +221,7 @@ bool XGameData::CanSetupUnit(int32_t x, int32_t y, const UNIT& type, int32_t sid
     if (grid_->GetUnitAt(x, y)) return false;
     if (countryId == 0 && !godMode_) return false;
     if (!godMode_ && GetAvailableMoney(country, phase, side) < type.value) return false;
-    return grid_->GetMoveCostChecked(x, y, type.ability) != kImpassable;
+    return XHexGrid::IsPassable(type, *grid_, x, y);
 }
 
 // --- Disclosure ---

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/stream.h"
+#include "model/xpos.h"
 
 namespace serial {
 
@@ -41,6 +42,15 @@ inline void PutI32(uint8_t* out, int32_t value) {
     out[1] = static_cast<uint8_t>(v >> 8);
     out[2] = static_cast<uint8_t>(v >> 16);
     out[3] = static_cast<uint8_t>(v >> 24);
+}
+
+// Positions read from records: anything a map can hold, "none" (-1, -1), and the far facing hexes
+// units store, but nothing near the int32 limits, where distances and mirror points would
+// overflow.
+inline constexpr int32_t kMaxStoredCoordinate = 1 << 24;
+constexpr bool IsSanePos(XPOS p) {
+    return p.x >= -kMaxStoredCoordinate && p.x <= kMaxStoredCoordinate && p.y >= -kMaxStoredCoordinate &&
+           p.y <= kMaxStoredCoordinate;
 }
 
 }  // namespace serial

@@ -2,22 +2,14 @@
 
 #include <mutex>
 
-namespace {
+std::shared_ptr<XMemoryStream> gLocalTurnStream;
+std::shared_ptr<XMemoryStream> gPersonaTurnStream;
+std::shared_ptr<XMemoryStream2> gLiveCommandStream;
 
-XSharedCommandStreams gStreams;
-std::mutex gStreamsLock;
-
-}  // namespace
-
-XSharedCommandStreams& EnsureSharedCommandStreams() {
-    std::lock_guard<std::mutex> guard(gStreamsLock);
-    if (!gStreams.localTurn) gStreams.localTurn = std::make_shared<XMemoryStream>(kDefaultMemoryBlockSize);
-    if (!gStreams.personaTurn)
-        gStreams.personaTurn = std::make_shared<XMemoryStream>(kDefaultMemoryBlockSize);
-    if (!gStreams.liveCommands) gStreams.liveCommands = std::make_shared<XMemoryStream2>();
-    return gStreams;
-}
-
-XSharedCommandStreams& GetSharedCommandStreams() {
-    return gStreams;
+void EnsureSharedCommandStreams() {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    if (!gLocalTurnStream) gLocalTurnStream = std::make_shared<XMemoryStream>(kDefaultMemoryBlockSize);
+    if (!gPersonaTurnStream) gPersonaTurnStream = std::make_shared<XMemoryStream>(kDefaultMemoryBlockSize);
+    if (!gLiveCommandStream) gLiveCommandStream = std::make_shared<XMemoryStream2>();
 }

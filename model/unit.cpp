@@ -101,7 +101,7 @@ void XUnit::InitFrom(const UNIT& desc) {
 
 XUnit::~XUnit() {
     if (!grid) return;
-    if (!carried && type.type != kUnitTypeCapital) {
+    if (!carried && type.type != kUnitTypeCapital && grid->IsValidPos(pos)) {
         // Every hex of the unit: its own and, for a type-88 unit, two neighbours.
         for (const XPOS& offset : gHexNeighbourOffsets) {
             const XPOS p{pos.x + offset.x, pos.y + offset.y};
@@ -141,7 +141,9 @@ bool XUnit::IsTargetInRange(XPOS target) const {
 }
 
 bool XUnit::IsUnitInRange(const XUnit& target) const {
-    if (target.GetType() != kPontoonUnitType || !grid) return IsTargetInRange(target.pos);
+    if (target.GetType() != kPontoonUnitType || !grid || !grid->IsValidPos(target.pos)) {
+        return IsTargetInRange(target.pos);
+    }
     for (const XPOS& offset : gHexNeighbourOffsets) {
         const XPOS p{target.pos.x + offset.x, target.pos.y + offset.y};
         if (grid->IsValidPos(p) && grid->GetUnitAtPos(p) == &target && IsTargetInRange(p)) return true;
@@ -245,7 +247,7 @@ int XUnit::Board(XUnit& carrier) {
     if (grid && IsAuraCarrierType(carrier.GetType()) && IsAuraUnitType(GetType())) {
         grid->AddAura(carrier.pos.x, carrier.pos.y, carrier.side);
     }
-    movesLeft = std::max(0, movesLeft - kEntryCost);
+    movesLeft = std::max(0, ClampToInt32(static_cast<int64_t>(movesLeft) - kEntryCost));
     return carrier.AddCargo(id, carrier.type.transport);
 }
 
@@ -260,7 +262,7 @@ int XUnit::ChangeCarrier(XUnit& oldCarrier, XUnit& newCarrier) {
     if (grid && aura && IsAuraCarrierType(newCarrier.GetType())) {
         grid->AddAura(newCarrier.pos.x, newCarrier.pos.y, newCarrier.side);
     }
-    movesLeft = std::max(0, movesLeft - kEntryCost);
+    movesLeft = std::max(0, ClampToInt32(static_cast<int64_t>(movesLeft) - kEntryCost));
     return newCarrier.AddCargo(id);
 }
 
@@ -317,7 +319,7 @@ void XUnit::SetFacingAngle(float angle) {
     }
     const int32_t dx = (angle > kHalfPi && angle < kThreeHalvesPi) ? -1000 : 1000;
     const double dy = std::sqrt(3.0) * std::tan(static_cast<double>(angle)) * dx;
-    const int64_t rowOffset = std::isfinite(dy) ? static_cast<int64_t>(std::clamp(dy, -1.0e9, 1.0e9)) : 0;
+    const int64_t rowOffset = std::isfinite(dy) ? static_cast<int64_t>(std::clamp(dy, -1.0e6, 1.0e6)) : 0;
     facing = XPOS{ClampToInt32(static_cast<int64_t>(pos.x) + dx), ClampToInt32(pos.y + rowOffset)};
 }
 
@@ -362,6 +364,11 @@ bool XUnit::Read(XStream& stream) {
          ReadText(stream, icon, "icon");
     if (!ok) {
         LogError("XUnit::Read: the record of a unit of type %d is cut short", unitType);
+        return false;
+    }
+    if (!serial::IsSanePos(pos) || !serial::IsSanePos(facing)) {
+        LogError("XUnit::Read: unit %d stands at (%d, %d) facing (%d, %d), refused", id, pos.x, pos.y,
+                 facing.x, facing.y);
         return false;
     }
     // Carrying code relies on the occupied slots coming first.

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "core/text_table.h"
+#include "model/hex_grid.h"
 
 std::vector<std::shared_ptr<UNIT>> gUnitDescs;
 
@@ -90,4 +91,8 @@ bool CanUnitTypeCarry(int32_t carrierType, int32_t passengerType) {
         return false;
     }
     return gCarryTable[passengerType][carrierType] != 0;
+}
+
+bool XHexGrid::IsPassable(const UNIT& type, const XHexGrid& grid, int32_t x, int32_t y) {
+    return grid.GetMoveCostChecked(x, y, type.ability) != kImpassable;
 }

@@ -63,7 +63,8 @@ bool XUnitStore::Write(XStream& stream) const {
 
 void XUnitStore::LinkRead(XUnit& unit) {
     if (unit.carried || unit.GetType() == kUnitTypeCapital) return;
-    if (unit.GetType() == kPontoonUnitType) {
+    const XHexGrid& grid = game_.GetGrid();
+    if (unit.GetType() == kPontoonUnitType && grid.IsValidPos(unit.pos) && grid.IsValidPos(unit.facing)) {
         const XPOS mirror = XHexGrid::MirrorPoint(unit.facing, unit.pos);
         unit.LinkAt(unit.facing.x, unit.facing.y);
         unit.LinkAt(mirror.x, mirror.y);

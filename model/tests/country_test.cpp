@@ -171,6 +171,12 @@ TEST(CountryRecord, TruncatedOrBadRecordsAreRefusedAndChangeNothing) {
     XCountry c;
     EXPECT_FALSE(c.Read(s));
     EXPECT_EQ(log.Count("size class 3"), 1);
+    bad = whole;
+    Put32(bad, 24, INT32_MIN);
+    XMemoryStream far;
+    PutBytes(far, bad);
+    EXPECT_FALSE(c.Read(far));
+    EXPECT_EQ(log.Count("capital (-2147483648, 8) refused"), 1);
 }
 
 TEST(CountryNames, KeysReplaceSpacesAndDropDots) {

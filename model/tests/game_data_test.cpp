@@ -95,7 +95,9 @@ TEST(GameDataFresh, DefaultsOfANewGame) {
             }
         }
     }
-    EXPECT_NE(GetSharedCommandStreams().liveCommands, nullptr) << "the first game makes the shared streams";
+    EXPECT_NE(gLiveCommandStream, nullptr) << "the first game makes the shared streams";
+    EXPECT_NE(gLocalTurnStream, nullptr);
+    EXPECT_NE(gPersonaTurnStream, nullptr);
     ScopedGodMode god(1);
     XGameData godGame;
     EXPECT_EQ(godGame.GetGameType(), 64);

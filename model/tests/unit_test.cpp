@@ -280,6 +280,8 @@ TEST_F(UnitTest, BadTypesAndLengthsAreRefused) {
         {113, -5, "negative name length"},
         {113, 1 << 30, "name longer than the stream"},
         {113 + 4 + 3, -1, "negative icon length"},
+        {36, INT32_MIN, "a position near the int32 limit"},
+        {57 + 4, (1 << 24) + 1, "a facing row beyond any map"},
     };
     for (const Case& tc : cases) {
         std::vector<uint8_t> b = whole;
@@ -290,7 +292,7 @@ TEST_F(UnitTest, BadTypesAndLengthsAreRefused) {
         PutBytes(s, b);
         EXPECT_EQ(XUnit::ReadNew(s, &game), nullptr) << tc.why;
     }
-    EXPECT_GE(log.Count("XUnit::Read"), 5);
+    EXPECT_GE(log.Count("XUnit::Read"), 7);
 }
 
 TEST_F(UnitTest, LongTextsAreReadWholeAndCutToTheField) {
