@@ -1,0 +1,48 @@
+#pragma once
+// The draw record every drawable hands the renderer, with the fields the device reads to set
+// the item's textures, shaders, material and constants and to draw it. The renderer's own fields
+// (sort distance, shadow grey, terrain patch) sit beside them.
+#include <cstdint>
+
+#include "platform/gfx/gfx_device.h"
+
+class enTexture;
+class enVertexBuffer;
+class enIndexBuffer;
+
+struct enRenderItem {
+    // Stage textures 0 to 3 (may be empty).
+    enTexture* textures[4] = {nullptr, nullptr, nullptr, nullptr};
+    enVertexBuffer* vertexBuffer = nullptr;        // stream 0
+    enVertexBuffer* secondVertexBuffer = nullptr;  // stream 1, optional
+    enIndexBuffer* indexBuffer = nullptr;          // none: a non-indexed draw
+    int32_t material = 0;                          // 0..60
+    int32_t vertexShader = 0;                      // shader slot 0..34
+    int32_t pixelShader = 0;                       // shader slot 0..34
+
+    plat::gfx::PrimitiveType primitiveType = plat::gfx::kPtTriangleList;
+    uint32_t firstVertex = 0;  // the minimum index of an indexed draw
+    uint32_t vertexCount = 0;
+    uint32_t firstIndex = 0;
+    uint32_t primitiveCount = 0;
+
+    // The item's matrix, stored transposed (translation in the fourth column), and its position.
+    plat::gfx::Matrix matrix;
+    plat::gfx::Vec3 position;
+    float sortDistance = 0.0f;
+    float distanceBias = 0.0f;
+    float shadowGrey[3] = {0, 0, 0};
+    int32_t patchColumn = 0;
+    int32_t patchRow = 0;
+
+    // What the shader constants read: the item's material colours, its three transforms (M1, M2,
+    // M3), optional bones, the texture transform of stage 0 (u scale, u offset, v scale, v offset)
+    // and an optional block of extra vectors.
+    plat::gfx::Material d3dMaterial;
+    plat::gfx::Matrix transforms[3];
+    uint32_t boneCount = 0;
+    const plat::gfx::Matrix* bones = nullptr;
+    float textureTransform[4] = {1, 0, 1, 0};
+    const float* extra = nullptr;  // floats, read in fours
+    uint32_t extraCount = 0;       // floats in the extra block
+};
