@@ -1,34 +1,31 @@
-// The quorvath executable: brings the foundation up in order, and takes it down again.
-#include <ctime>
-
-#include "core/log.h"
-#include "core/random.h"
-#include "core/settings.h"
+// The quorvath executable: the process-wide objects come up first, then the start-up runs the
+// game until its window closes, and everything is taken down in reverse order.
+#include "core/command_line.h"
+#include "core/start_up.h"
 #include "core/static_init.h"
-#include "core/text_table.h"
-#include "core/user_folders.h"
+#include "ui/window_tree.h"
+#include "ui/window_tree_host.h"
 
 namespace {
 
-// Empties the settings caches on every way out of start-up.
-struct SettingsScope {
-    SettingsScope() { InitSettingsPath(); }
-    ~SettingsScope() { ClearSettingsCache(); }
-};
+void ReleaseWindows() {
+    ReleaseWindowTree();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The toolkit's windows left at exit are let go after everything registered before them.
+    RegisterStaticInit(kInitLater, "window tree", nullptr, ReleaseWindows);
     // Texts and the log exist before anything else runs; the log reads its level from the
     // settings file of the working folder, as the store points there until start-up moves it.
     RunStaticInit();
-    {
-        SettingsScope settings;
-        CreateLog();
-        SetupUserFolders();
-        XSrand(static_cast<uint32_t>(std::time(nullptr)));
-        LogDebug("GetStringTime = %d", static_cast<int>(gStringTime));
-    }
+
+    InstallWindowTree();
+    XStartUpHooks hooks;
+    InstallWindowTreeStartUp(hooks);
+    const int result = WinMain(JoinCommandLine(argc, argv), hooks);
+
     RunStaticExit();
-    return 0;
+    return result;
 }

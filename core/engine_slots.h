@@ -1,0 +1,128 @@
+#pragma once
+// What the engine object calls on the components it owns but that other libraries build (the
+// graphics device, renderer, script host, effects, cameras, sound) and on the window toolkit,
+// which sits above the engine. Each library implements its interface and enters a factory in
+// gEngineFactories before the engine is initialised; a component without a factory is simply
+// absent, and the engine runs without it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/window/main_window.h"
+
+class enFileSystemManager;
+
+// The window toolkit as the frame sees it (implemented by the ui library).
+class enWindowTreeHost {
+public:
+    virtual ~enWindowTreeHost() = default;
+    virtual bool hasDesktop() = 0;
+    // A key was newly pressed this frame: the quick tools menu, then the focus window unless
+    // Tab is held.
+    virtual void keyPressed(bool tabHeld) = 0;
+    // A typed character: the quick tools menu, then the focus window.
+    virtual void charTyped(uint32_t character) = 0;
+    // The frame's mouse dispatch; returns the cursor kind of the window under the mouse, or -1
+    // when there is none.
+    virtual int32_t dispatchMouse(bool hoverOnly) = 0;
+    virtual void tickWindows() = 0;
+    virtual void processPostedWindows() = 0;
+    // Stores the screen size and tells every live window.
+    virtual void setScreenSize(int32_t width, int32_t height) = 0;
+    // Forgets the window under the mouse.
+    virtual void releaseHover() = 0;
+    // The window pass of a frame: the desktop, then the loading screen or the front modal
+    // window, the quick tools menu and the front overlay.
+    virtual void drawWindows() = 0;
+};
+void SetWindowTreeHost(enWindowTreeHost* host);
+enWindowTreeHost* GetWindowTreeHost();
+
+// The graphics device drawing into the main window.
+class enDeviceSlot {
+public:
+    virtual ~enDeviceSlot() = default;
+    virtual void setClearColor(uint32_t argb) = 0;
+    virtual void setCursorKind(int32_t kind) = 0;
+    virtual void setCursorPosition(int32_t x, int32_t y) = 0;
+    // After the main window switched mode (the device resets to the new size).
+    virtual void modeChanged(const plat::WindowMode& mode) = 0;
+    virtual void takeScreenshot() = 0;
+    // Releases the 3D objects (before the window goes).
+    virtual void release() = 0;
+};
+
+// The renderer's frame: draws the 3D view and the window tree and presents.
+class enRendererSlot {
+public:
+    virtual ~enRendererSlot() = default;
+    virtual void renderFrame() = 0;
+    virtual void invalidateDeviceObjects() = 0;
+    virtual void restoreDeviceObjects() = 0;
+};
+
+// The engine's script host.
+class enScriptHostSlot {
+public:
+    virtual ~enScriptHostSlot() = default;
+    // Opens the state and runs the engine start-up scripts.
+    virtual void start() = 0;
+    // Per-frame housekeeping (a requested garbage collection).
+    virtual void update() = 0;
+};
+
+// The effects factory: the first update of effects created since the previous frame.
+class enEffectsSlot {
+public:
+    virtual ~enEffectsSlot() = default;
+    virtual void update() = 0;
+};
+
+class enCameraSlot {
+public:
+    virtual ~enCameraSlot() = default;
+    virtual void setLimits(float minPitch, float maxPitch, float minHeight, float maxHeight) = 0;
+};
+
+class enSoundDeviceSlot {
+public:
+    virtual ~enSoundDeviceSlot() = default;
+    // The 3D listener applies its deferred settings.
+    virtual void commitDeferredSettings() = 0;
+    virtual void shutdown() = 0;
+};
+
+class enMusicSlot {
+public:
+    virtual ~enMusicSlot() = default;
+    virtual void update(float seconds) = 0;
+    // The window became active again: sound buffers are restored over the next second.
+    virtual void beginRefresh() = 0;
+};
+
+// The factories, in the order enEngine::init calls them. Every member may stay empty.
+struct enEngineFactories {
+    // The main window; empty: the SDL window.
+    std::function<std::unique_ptr<plat::MainWindow>(plat::InputSystem&)> window;
+    // The file system; empty: the game folder's ("data\*.dat", then "data\lang.dat").
+    std::function<std::unique_ptr<enFileSystemManager>()> fileSystem;
+    std::function<void()> initCommandScripts;
+    std::function<std::unique_ptr<enScriptHostSlot>()> scriptHost;
+    std::function<std::unique_ptr<enDeviceSlot>(plat::MainWindow&)> device;
+    std::function<void()> createCursor;
+    std::function<void()> releaseCursor;
+    std::function<std::unique_ptr<enRendererSlot>()> renderer;
+    std::function<void()> createViewport;
+    std::function<void()> destroyViewport;
+    std::function<std::unique_ptr<enEffectsSlot>()> effectsFactory;
+    std::function<std::unique_ptr<enCameraSlot>()> camera;
+    std::function<std::unique_ptr<enSoundDeviceSlot>()> soundDevice;
+    std::function<std::unique_ptr<enCameraSlot>()> secondCamera;
+    std::function<std::unique_ptr<enMusicSlot>()> music;
+    // The statistics overlay's font and lines.
+    std::function<void()> createOverlay;
+    std::function<void()> releaseOverlay;
+    // How the loop sleeps (inactive frames, CPU sharing); empty: the thread really sleeps.
+    std::function<void(uint32_t ms)> sleep;
+};
+extern enEngineFactories gEngineFactories;

@@ -1,0 +1,93 @@
+#pragma once
+// The program's one main window and its message queue: activation, close requests and typed
+// characters come out of it as messages; key, button and motion events go into the input
+// devices as the queue is pumped. Two backends: SDL (a real window) and null (scripted
+// messages, for tests and for running without a display).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class InputSystem;
+
+enum class WindowMessageType {
+    kActivate,  // param: non-zero when the window became active, 0 when it lost activation
+    kSetFocus,  // the window received the keyboard focus
+    kClose,     // the user asked to close the window (close button, window manager, signal)
+    kChar,      // param: one UTF-16 code unit typed, or a control code (8, 9, 13, 27, Ctrl+A..Z 1..26)
+    kSize,      // the client area changed size
+    kQuit,      // the quit message: delivered after every message queued before it
+};
+
+struct WindowMessage {
+    WindowMessageType type = WindowMessageType::kSize;
+    uint32_t param = 0;
+};
+
+struct WindowMode {
+    bool fullScreen = false;
+    int32_t width = 640;
+    int32_t height = 480;
+    int32_t refreshRate = 0;  // 0: the display's own
+};
+
+struct DisplayMode {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t refreshRate = 0;
+};
+
+enum class ShowCommand { kShow, kMinimize };
+
+class MainWindow {
+public:
+    virtual ~MainWindow() = default;
+
+    // Opens the window, shown, in the mode. False when the system has no window for us; the
+    // reason is in lastError().
+    virtual bool create(const std::string& title, const WindowMode& mode) = 0;
+    virtual void destroy() = 0;
+    virtual bool exists() const = 0;
+
+    // Switches between windowed and full screen and resizes. The client size the window got is
+    // written to width and height (a full-screen mode may differ from the one asked for).
+    virtual bool setMode(const WindowMode& mode, int32_t* width, int32_t* height) = 0;
+    virtual WindowMode mode() const = 0;
+    // The display's full-screen modes.
+    virtual std::vector<DisplayMode> displayModes() = 0;
+    virtual void show(ShowCommand command) = 0;
+
+    // Takes one pending message; false when the queue is empty. Pumping also delivers the
+    // system's input events to the input devices.
+    virtual bool peekMessage(WindowMessage* out) = 0;
+    // A quit message follows the messages already queued (the role of PostQuitMessage).
+    virtual void postQuit() = 0;
+
+    // Fills the client area with one colour and shows it: the picture while no graphics device
+    // draws into the window.
+    virtual void presentClear(uint32_t argb) = 0;
+
+    virtual void showCursor(bool show) = 0;
+    // Moves the system cursor to a client position.
+    virtual void setCursorPosition(int32_t x, int32_t y) = 0;
+
+    // Clipboard text as UTF-16 code units (one unit per wchar_t element).
+    virtual bool setClipboardText(const std::wstring& text) = 0;
+    virtual std::wstring clipboardText() = 0;
+
+    // The backend's own window object (the SDL_Window of the SDL backend), for the graphics
+    // device; null for the null backend.
+    virtual void* nativeHandle() = 0;
+    virtual const std::string& lastError() const = 0;
+};
+
+// A real window; feeds the input system while pumping.
+std::unique_ptr<MainWindow> CreateSdlMainWindow(InputSystem& input);
+
+// UTF-8 of UTF-16 units (unpaired surrogates become U+FFFD) and back.
+std::string Utf16ToUtf8(const std::wstring& units);
+std::wstring Utf8ToUtf16(const std::string& text);
+
+}  // namespace plat

@@ -1,0 +1,190 @@
+// The main window on SDL2; its events are translated as the queue is pumped.
+#include <SDL.h>
+
+#include <deque>
+
+#include "platform/input/input_system.h"
+#include "platform/window/main_window.h"
+#include "platform/window/sdl_event_translator.h"
+
+namespace plat {
+namespace {
+
+class SdlMainWindow : public MainWindow {
+public:
+    explicit SdlMainWindow(InputSystem& input) : input_(input), translator_(input) {}
+    ~SdlMainWindow() override { destroy(); }
+
+    bool create(const std::string& title, const WindowMode& mode) override {
+        if (window_) return true;
+        // The engine minimises its full-screen window itself when it loses activation.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // The plain colour shown before a graphics device exists needs no GL behind the
+        // window's surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            lastError_ = SDL_GetError();
+            return false;
+        }
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
+                                   mode.height, SDL_WINDOW_SHOWN);
+        if (!window_) {
+            lastError_ = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return false;
+        }
+        mode_ = WindowMode{false, mode.width, mode.height, mode.refreshRate};
+        SDL_StartTextInput();
+        if (mode.fullScreen) setMode(mode, nullptr, nullptr);
+        // A window that starts with the focus gets no focus event for it.
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) {
+            input_.setForeground(true);
+            queue(WindowMessageType::kActivate, 1);
+        }
+        return true;
+    }
+
+    void destroy() override {
+        if (!window_) return;
+        SDL_StopTextInput();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        pending_.clear();
+    }
+
+    bool exists() const override { return window_ != nullptr; }
+
+    bool setMode(const WindowMode& mode, int32_t* width, int32_t* height) override {
+        if (!window_) return false;
+        bool ok = true;
+        if (mode.fullScreen) {
+            SDL_SetWindowSize(window_, mode.width, mode.height);
+            SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, mode.width, mode.height, mode.refreshRate,
+                                   nullptr};
+            SDL_DisplayMode closest;
+            const int display = displayIndex();
+            if (SDL_GetClosestDisplayMode(display, &wanted, &closest))
+                SDL_SetWindowDisplayMode(window_, &closest);
+            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0 &&
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+                lastError_ = SDL_GetError();
+                ok = false;
+            }
+        } else {
+            if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+                lastError_ = SDL_GetError();
+                ok = false;
+            }
+            SDL_SetWindowSize(window_, mode.width, mode.height);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        int w = mode.width;
+        int h = mode.height;
+        SDL_GetWindowSize(window_, &w, &h);
+        mode_ = mode;
+        mode_.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        mode_.width = w;
+        mode_.height = h;
+        if (width) *width = w;
+        if (height) *height = h;
+        return ok;
+    }
+
+    WindowMode mode() const override { return mode_; }
+
+    std::vector<DisplayMode> displayModes() override {
+        std::vector<DisplayMode> modes;
+        const int display = displayIndex();
+        const int count = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(display, i, &m) == 0) modes.push_back({m.w, m.h, m.refresh_rate});
+        }
+        return modes;
+    }
+
+    void show(ShowCommand command) override {
+        if (!window_) return;
+        if (command == ShowCommand::kMinimize) {
+            SDL_MinimizeWindow(window_);
+        } else {
+            SDL_ShowWindow(window_);
+            if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+        }
+    }
+
+    bool peekMessage(WindowMessage* out) override {
+        if (pending_.empty() && window_) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) translator_.translate(e, pending_);
+        }
+        if (!pending_.empty()) {
+            if (out) *out = pending_.front();
+            pending_.pop_front();
+            return true;
+        }
+        if (quitPosted_) {
+            quitPosted_ = false;
+            if (out) *out = WindowMessage{WindowMessageType::kQuit, 0};
+            return true;
+        }
+        return false;
+    }
+
+    void postQuit() override { quitPosted_ = true; }
+
+    void presentClear(uint32_t argb) override {
+        if (!window_) return;
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) return;
+        SDL_FillRect(surface, nullptr,
+                     SDL_MapRGB(surface->format, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    void showCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+    void setCursorPosition(int32_t x, int32_t y) override {
+        if (window_) SDL_WarpMouseInWindow(window_, x, y);
+    }
+
+    bool setClipboardText(const std::wstring& text) override {
+        return SDL_SetClipboardText(Utf16ToUtf8(text).c_str()) == 0;
+    }
+
+    std::wstring clipboardText() override {
+        char* text = SDL_GetClipboardText();
+        if (!text) return {};
+        std::wstring result = Utf8ToUtf16(text);
+        SDL_free(text);
+        return result;
+    }
+
+    void* nativeHandle() override { return window_; }
+    const std::string& lastError() const override { return lastError_; }
+
+private:
+    int displayIndex() const {
+        const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+        return index < 0 ? 0 : index;
+    }
+
+    void queue(WindowMessageType type, uint32_t param = 0) { pending_.push_back({type, param}); }
+
+    InputSystem& input_;
+    SdlEventTranslator translator_;
+    SDL_Window* window_ = nullptr;
+    WindowMode mode_;
+    std::deque<WindowMessage> pending_;
+    bool quitPosted_ = false;
+    std::string lastError_;
+};
+
+}  // namespace
+
+std::unique_ptr<MainWindow> CreateSdlMainWindow(InputSystem& input) {
+    return std::make_unique<SdlMainWindow>(input);
+}
+
+}  // namespace plat

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "ui/tests/ui_test_support.h"
+
+namespace {
+
+using uitest::TestWin;
+using uitest::UiFixture;
+
+class ModalStackTest : public UiFixture {};
+
+TEST_F(ModalStackTest, PushModalShowsTheWindowAndTheHoverWindowLeaves) {
+    auto* first = new TestWin(journal, "first");
+    auto* second = new TestWin(journal, "second");
+    Child(root, "hovered", XRect{0, 0, 100, 100});
+    Mouse(10, 10);
+    PushModal(first, true);
+    EXPECT_EQ(journal.Count("hovered leave"), 0) << "no other modal window was open";
+    PushModal(second, true);
+    EXPECT_EQ(journal.Count("hovered leave"), 1);
+    EXPECT_EQ(journal.Count("second show"), 1);
+    EXPECT_EQ(FrontModal(), second);
+    CloseAllModals();
+    first->Destroy();
+    second->Destroy();
+}
+
+TEST_F(ModalStackTest, CloseAllModalsEndsEachLoopOnceAndRemovesTheRest) {
+    auto* looping = new TestWin(journal, "looping");
+    auto* plain = new TestWin(journal, "plain");
+    int loopReturned = 0;
+    int closeAllCalls = 0;
+    PushModal(looping, true);
+    looping->onTick = [&] {
+        if (!looping->inModalLoop || closeAllCalls) return;
+        PushModal(plain, true);  // a dialog without a loop above the looping one
+        ++closeAllCalls;
+        CloseAllModals();
+    };
+    RunModalLoop(looping);
+    ++loopReturned;
+    EXPECT_EQ(loopReturned, 1);
+    EXPECT_EQ(closeAllCalls, 1);
+    EXPECT_TRUE(gModalStack.empty());
+    EXPECT_EQ(plain->parent, nullptr);
+    EXPECT_EQ(engine->loopDepth(), 0);
+    looping->Destroy();
+    plain->Destroy();
+}
+
+TEST_F(ModalStackTest, NestedDialogsEndInnermostFirstAndAQuitEndsAll) {
+    auto* outer = new TestWin(journal, "outer");
+    auto* inner = new TestWin(journal, "inner");
+    std::vector<std::string> order;
+    int outerTicks = 0;
+    // Every live window ticks in every loop's frames; each dialog acts only in its own loop.
+    outer->onTick = [&] {
+        if (engine->loopDepth() != 1) return;
+        if (++outerTicks == 1) {
+            PushModal(inner, true);
+            RunModalLoop(inner);
+            order.push_back("inner ended");
+            inner->RemoveFromParent();
+        } else if (outerTicks == 3) {
+            outer->Close(1);
+        }
+    };
+    int innerTicks = 0;
+    inner->onTick = [&] {
+        if (engine->loopDepth() == 2 && ++innerTicks == 2) inner->Close(1);
+    };
+    PushModal(outer, true);
+    RunModalLoop(outer);
+    order.push_back("outer ended");
+    EXPECT_EQ(order, (std::vector<std::string>{"inner ended", "outer ended"}));
+    EXPECT_EQ(outerTicks, 3) << "the outer loop went on after the inner one";
+    outer->RemoveFromParent();
+
+    // A quit inside the inner loop ends both at once.
+    outerTicks = 0;
+    innerTicks = 0;
+    order.clear();
+    inner->onTick = [&] {
+        if (engine->loopDepth() == 2 && ++innerTicks == 2) nullWindow->queue(plat::WindowMessageType::kClose);
+    };
+    PushModal(outer, true);
+    RunModalLoop(outer);
+    order.push_back("outer ended");
+    EXPECT_EQ(order, (std::vector<std::string>{"inner ended", "outer ended"}));
+    EXPECT_EQ(outerTicks, 1) << "no frame of the outer loop after the quit";
+    EXPECT_TRUE(engine->quitRequested());
+    outer->RemoveFromParent();
+    outer->Destroy();
+    inner->Destroy();
+}
+
+TEST_F(ModalStackTest, OverlaysKeepTheirFlagAsGiven) {
+    auto* tip = new TestWin(journal, "tip");
+    AddOverlay(tip, true);
+    EXPECT_EQ(tip->destroyOnRemove, 1);
+    EXPECT_EQ(journal.Count("tip show"), 0) << "no OnShow for overlays";
+    tip->RemoveFromParent();  // destroys it
+    EXPECT_EQ(journal.Count("tip freed"), 1);
+}
+
+}  // namespace

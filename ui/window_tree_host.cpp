@@ -1,0 +1,59 @@
+#include "ui/window_tree_host.h"
+
+#include "core/engine_slots.h"
+#include "core/engine_time.h"
+#include "core/start_up.h"
+#include "ui/focus.h"
+#include "ui/input_routing.h"
+#include "ui/win.h"
+#include "ui/window_tree.h"
+
+namespace {
+
+class XWindowTreeHost : public enWindowTreeHost {
+public:
+    bool hasDesktop() override { return gDesktop != nullptr; }
+    void keyPressed(bool tabHeld) override { HandleKeyPress(tabHeld); }
+    void charTyped(uint32_t character) override { DeliverChar(character); }
+    int32_t dispatchMouse(bool hoverOnly) override { return DispatchMouse(hoverOnly); }
+    void tickWindows() override { TickWindows(); }
+    void processPostedWindows() override { ProcessPostedWindows(); }
+    void setScreenSize(int32_t width, int32_t height) override { SetScreenSize(width, height); }
+    void releaseHover() override { SetWindowRef(gHoverWin, nullptr); }
+    void drawWindows() override { DrawWindowTree(); }
+};
+
+XWindowTreeHost gHost;
+
+}  // namespace
+
+void InstallWindowTree() {
+    SetWindowTreeHost(&gHost);
+}
+
+void CreateDesktop() {
+    if (gDesktop) return;
+    const XScreenSize screen = GetScreenSize();
+    gDesktop = new XWin(XRect{0, 0, screen.width, screen.height});
+    gDesktop->AddRef();  // held by the start-up until shutdown
+}
+
+void DestroyDesktop() {
+    if (!gDesktop) return;
+    XWin* desktop = gDesktop;
+    desktop->Destroy();
+    gDesktop = nullptr;
+    desktop->Release();
+}
+
+void ClearInputWindows() {
+    SetFocus(nullptr);
+    SetWindowRef(gHoverWin, nullptr);
+    SetWindowRef(gCaptureWin, nullptr);
+}
+
+void InstallWindowTreeStartUp(XStartUpHooks& hooks) {
+    hooks.createDesktop = CreateDesktop;
+    hooks.clearInputWindows = ClearInputWindows;
+    hooks.destroyDesktop = DestroyDesktop;
+}
