@@ -1,5 +1,5 @@
 // The real program on a real SDL window (run under a virtual display): it starts, opens its
-// window, runs frames, switches to full screen and back as Alt+Enter does, and closes when the
+// window, runs frames, switches to full screen and back on Alt+Enter, and closes when the
 // desktop asks it to end (the signal reaches it as a quit request), going down in order.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 
 #include "core/engine.h"
 #include "core/start_up.h"
+#include "platform/input/scan_codes.h"
 #include "ui/win.h"
 #include "ui/window_tree.h"
 #include "ui/window_tree_host.h"
@@ -35,16 +36,30 @@ public:
         enEngine* engine = gEngine;
         if (!engine) return;
         if (engine->window && engine->window->nativeHandle()) record_.hadNativeWindow = true;
+        // Alt+Enter as the keyboard gives it, one key event per frame: Alt, then Enter (full
+        // screen), then Enter again with Alt still held (windowed).
+        plat::InputSystem& keys = engine->inputSystem();
         switch (record_.ticks) {
             case 3:
-                Toggle(*engine);
+                // A window manager would give the new window the focus; the virtual display has none.
+                keys.setForeground(true);
+                engine->setInputActive(true);
+                keys.keyEvent(plat::kScanLeftAlt, true);
                 break;
-            case 6:
+            case 4:
+                keys.keyEvent(plat::kScanReturn, true);
+                break;
+            case 7:
                 record_.fullScreenAfterFirstToggle = engine->isFullScreen();
-                Toggle(*engine);
+                keys.keyEvent(plat::kScanReturn, false);
                 break;
-            case 9:
+            case 8:
+                keys.keyEvent(plat::kScanReturn, true);
+                break;
+            case 11:
                 record_.windowedAfterSecondToggle = engine->isWindowed();
+                keys.keyEvent(plat::kScanReturn, false);
+                keys.keyEvent(plat::kScanLeftAlt, false);
                 record_.signalled = true;
                 ::kill(::getpid(), SIGTERM);
                 break;
@@ -58,12 +73,6 @@ public:
     }
 
 private:
-    // What Alt+Enter does.
-    static void Toggle(enEngine& engine) {
-        enEngineSettings record = engine.settings;
-        record.fullScreen = !record.fullScreen;
-        engine.setVideoMode(record);
-    }
     Record& record_;
 };
 
@@ -94,7 +103,7 @@ TEST(WindowSmokeTest, OpensRunsSwitchesModesAndCloses) {
     EXPECT_TRUE(record.windowedAfterSecondToggle);
     EXPECT_TRUE(record.signalled);
     EXPECT_FALSE(record.forcedClose) << "the signal did not end the loop";
-    EXPECT_GE(record.ticks, 9);
+    EXPECT_GE(record.ticks, 11);
     EXPECT_EQ(gEngine, nullptr);
     EXPECT_EQ(gDesktop, nullptr);
 
