@@ -3,6 +3,7 @@
 #include "core/command_line.h"
 #include "core/start_up.h"
 #include "core/static_init.h"
+#include "script/engine_script_host.h"
 #include "ui/window_tree.h"
 #include "ui/window_tree_host.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     InstallWindowTree();
     XStartUpHooks hooks;
     InstallWindowTreeStartUp(hooks);
+    InstallEngineScriptHost(hooks);
     const int result = WinMain(JoinCommandLine(argc, argv), hooks);
 
     RunStaticExit();

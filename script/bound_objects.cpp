@@ -33,8 +33,11 @@ public:
     std::map<uintptr_t, std::set<std::string>> pushed;  // address -> types it was pushed as
 };
 
-std::mutex gRegistriesMutex;
-std::vector<BoundObjectRegistry*> gRegistries;
+// Never destroyed: a host held by another file's static may close its state while the process
+// exits (for instance when the display connection dies and the toolkit calls exit), after this
+// file's own statics would already be gone.
+std::mutex& gRegistriesMutex = *new std::mutex;
+std::vector<BoundObjectRegistry*>& gRegistries = *new std::vector<BoundObjectRegistry*>;
 
 char kRegistryKey;
 

@@ -45,6 +45,8 @@ log=$home/Quorvath/qrv2.log
 [ -f "$log" ] && [ -f "$log.bak" ] || { echo "no log or no backup in $home/Quorvath" >&2; exit 1; }
 head -c 200 "$log" | grep -Eq '^Brakmoor v\.2\.0\.271\.$' || { echo "unexpected log header" >&2; cat "$log" >&2; exit 1; }
 grep -q '^Timer initialized$' "$log" || { echo "the engine did not start" >&2; cat "$log" >&2; exit 1; }
+grep -q '^Script engine initialized$' "$log" || { echo "the engine's script host did not start" >&2; cat "$log" >&2; exit 1; }
+if grep -q 'ERROR IN SCRIPT' "$log"; then echo "a start-up script failed" >&2; cat "$log" >&2; exit 1; fi
 if grep -Eq 'Main window|Wrong Resolution|Problems during decoding' "$log"; then
   echo "start-up failed" >&2; cat "$log" >&2; exit 1
 fi

@@ -1,0 +1,36 @@
+#include "script/engine_script_host.h"
+
+#include <memory>
+
+#include "core/engine.h"
+#include "core/engine_slots.h"
+#include "core/engine_time.h"
+#include "core/start_up.h"
+#include "script/script_frame_delta.h"
+#include "script/script_hosts.h"
+#include "script/script_resources.h"
+
+namespace {
+
+float EngineFrameStep() { return gEngine && gEngine->timer ? gEngine->timer->getFrameDelta() : gFrameTime; }
+
+class EngineScriptHost : public enScriptHostSlot {
+public:
+    EngineScriptHost() { CreateEngineLuaVM(); }
+    ~EngineScriptHost() override { DestroyScriptHosts(); }
+
+    void start() override {
+        // Scripts are read through the engine's resource manager, which exists by now.
+        if (gEngine && gEngine->resourceManager) SetScriptResourceManager(gEngine->resourceManager.get());
+        SetScriptFrameStepSource(EngineFrameStep);
+        StartEngineLuaVM();
+    }
+    void update() override { UpdateScriptHosts(); }
+};
+
+}  // namespace
+
+void InstallEngineScriptHost(XStartUpHooks& hooks) {
+    gEngineFactories.scriptHost = [] { return std::make_unique<EngineScriptHost>(); };
+    hooks.deleteGameScriptHost = DeleteGameLuaVM;
+}
