@@ -338,6 +338,10 @@ struct FadeCase {
     uint32_t reached;  // four-byte groups written until the gain is the target
 };
 
+void PrintTo(const FadeCase& c, std::ostream* os) {
+    *os << c.channels << " channel(s), " << c.from << " to " << c.target << " over " << c.seconds << " s";
+}
+
 class MusicFadeTest : public MusicBufferTest, public ::testing::WithParamInterface<FadeCase> {};
 
 TEST_P(MusicFadeTest, GainMovesPerFourBytesAndEndsExactlyAtTheTarget) {
