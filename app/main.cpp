@@ -1,7 +1,10 @@
 // The quorvath executable: the process-wide objects come up first, then the start-up runs the
 // game until its window closes, and everything is taken down in reverse order.
+#include <string>
+
 #include "core/command_line.h"
 #include "core/start_up.h"
+#include "core/sound_install.h"
 #include "core/static_init.h"
 #include "script/engine_script_host.h"
 #include "ui/window_tree.h"
@@ -26,6 +29,13 @@ int main(int argc, char** argv) {
     XStartUpHooks hooks;
     InstallWindowTreeStartUp(hooks);
     InstallEngineScriptHost(hooks);
+    InstallSound(hooks);
+    // The program opens in its menu, whose music starts with the root window.
+    auto createRootWindow = hooks.createRootWindow;
+    hooks.createRootWindow = [createRootWindow](bool godMode, const std::string& replayPath) {
+        if (createRootWindow) createRootWindow(godMode, replayPath);
+        PlayMenuMusic();
+    };
     const int result = WinMain(JoinCommandLine(argc, argv), hooks);
 
     RunStaticExit();
