@@ -1,4 +1,6 @@
 #pragma once
 // The native types behind the classes and constants of the script API package.
+#include "model/unit_desc.h"
 #include "model/xpos.h"
+#include "script/scenario_properties.h"
 #include "script/script_constants.h"

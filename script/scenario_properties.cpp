@@ -1,0 +1,24 @@
+#include "script/scenario_properties.h"
+
+#include "script/bound_objects.h"
+
+SCENARIO_PROPERTIES gScriptProperties;
+
+SCENARIO_PROPERTIES::SCENARIO_PROPERTIES() {
+    for (bool& shown : vShowMessageBoxes) shown = true;
+}
+
+SCENARIO_PROPERTIES::~SCENARIO_PROPERTIES() {
+    ScriptForgetObject(this, sizeof(*this));
+}
+
+void SCENARIO_PROPERTIES::ResetForScript() {
+    SCENARIO_PROPERTIES fresh;
+    fresh.FirstDisclose = 1;
+    fresh.FurtherDisclose = 1;
+    *this = fresh;
+}
+
+SCENARIO_PROPERTIES* GetProperties() {
+    return &gScriptProperties;
+}
