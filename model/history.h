@@ -1,59 +1,109 @@
 #pragma once
 // A game's command history: the ordered commands of a game with the position of the next one to
-// apply. This is the part the game state asks today; the command classes and the full history
-// (appending, applying, undo, frames, script export) build on it.
+// apply. Every command before the position is applied; it and those after it are pending.
+// Histories are saved, replayed, undone, exported and sent to the opponent as command frames.
 //
-// Until commands exist a history holds none, and every question is answered for an empty
-// history. The questions are virtual so that the game-state tests can answer them with a fake.
+// The questions the game state asks are virtual so that its tests can answer them with a fake.
 #include <cstdint>
+#include <list>
+#include <memory>
 
+#include "core/memory_stream.h"
 #include "core/stream.h"
+#include "model/basic_cmd.h"
 
 class XGameData;
 
 class XHistory {
 public:
+    using List = std::list<XBasicCmdPtr>;
+    using Iter = List::iterator;
+
     explicit XHistory(XGameData& owner) : owner_(owner) {}
     virtual ~XHistory() = default;
     XHistory(const XHistory&) = delete;
     XHistory& operator=(const XHistory&) = delete;
 
     XGameData& GetOwner() const { return owner_; }
-    virtual int32_t Count() const { return 0; }
+    virtual int32_t Count() const { return static_cast<int32_t>(commands_.size()); }
+    void Clear();
+    bool IsRestored() const { return restored_; }
+    // The commands in order (for tests, the export and the in-game screen's lists).
+    const List& Commands() const { return commands_; }
+    // Applied commands: those before the position.
+    int32_t CountApplied() const;
 
-    // --- Moving commands ---
+    // --- Adding commands ---
 
-    // Reads command frames until the stream ends (one frame with oneFrame); false when nothing
-    // could be read.
-    virtual bool Read(XStream& stream, bool oneFrame) { return false; }
-    // Moves commands to the end of the target (every one, or the applied ones only).
-    virtual void AppendTo(XHistory& target, bool makePending, bool appliedOnly) {}
-    // Applies every command from the first.
-    virtual void RedoAll(bool show) {}
+    // Appends as pending (owner set); with nothing pending it becomes the next to apply.
+    void Append(XBasicCmdPtr command);
+    // Discards the pending commands, appends the command and applies it.
+    int AddAndApply(XBasicCmdPtr command, bool show);
+    // Moves commands to the end of the target (every one, or the applied ones only); this
+    // history never shares a command with the target.
+    virtual void AppendTo(XHistory& target, bool makePending, bool appliedOnly);
+    // Reads command frames until the stream ends (one frame with oneFrame). Frames of unknown
+    // type are skipped; a frame with a negative or oversize body stops the reading. false when
+    // the stream held a frame that could not be read.
+    virtual bool Read(XStream& stream, bool oneFrame);
+
+    // --- Applying commands ---
+    int RedoNext(bool show);
+    void RedoToEnd(bool show);
+    int RedoTillNext(bool show);
+    virtual void RedoAll(bool show);
+    int RedoNextTillUndo(bool drop);
+    int ReplayDroppingFailures();
+
+    // --- Removing and positioning ---
+    void DiscardUnapplied();
+    void EraseLastApplied();
+    void DropCurrent();
+    void SkipCurrent();
+    void MoveToEnd() { position_ = commands_.end(); }
     // The next command to apply becomes the first one.
-    virtual void MoveToStart() {}
+    virtual void MoveToStart() { position_ = commands_.begin(); }
+    int EraseCommand(const XBasicCmd* command);
+
+    // --- Writing ---
+    int Write(XStream& stream) const;
+    // The frames of the last two turns, up to the position (appliedOnly) or the end.
+    virtual bool WriteRecentTurns(XStream& stream, bool appliedOnly) const;
 
     // --- Questions ---
-
+    XBasicCmd* GetCurrent() const { return position_ == commands_.end() ? nullptr : position_->get(); }
+    XBasicCmd* GetPrevious() const;
+    bool HasUndoableCommand() const;
+    int32_t GetLastAppliedType() const;
     // XEndTurnCmd of the side, up to the position (appliedOnly) or in the whole list.
-    virtual int32_t CountEndTurns(int32_t side, bool appliedOnly) const { return 0; }
+    virtual int32_t CountEndTurns(int32_t side, bool appliedOnly) const;
     // Whether an XSurrenderCmd of the side was applied.
-    virtual bool IsSurrendered(int32_t side) const { return false; }
+    virtual bool IsSurrendered(int32_t side) const;
     // The largest unit id a set-up command created in the side's id range; the range base (0 for
     // side 1, 4096 for side 2) when none.
-    virtual int32_t GetHighestSetupUnitId(int32_t side) const { return side == 1 ? 0 : 4096; }
+    virtual int32_t GetHighestSetupUnitId(int32_t side) const;
     // Back through the turn: the target of the unit's latest fire (any weapon with -1); 0 when
     // none.
-    virtual int32_t FindFire(int32_t unit, int32_t weapon) const { return 0; }
+    virtual int32_t FindFire(int32_t unit, int32_t weapon) const;
     // Whether the applied part holds a fire command of the unit (any weapon with -1).
-    virtual bool HasFireCommand(int32_t unit, int32_t weapon) const { return false; }
+    virtual bool HasFireCommand(int32_t unit, int32_t weapon) const;
     // Disclosures since the latest end of a phase.
-    virtual int32_t CountDisclosuresThisPhase() const { return 0; }
+    virtual int32_t CountDisclosuresThisPhase() const;
     // Adds 1 to counts[type] for every applied set-up command (counts has 100 entries).
-    virtual void CountSetupsByType(int32_t* counts) const {}
-    // The frames of the last two turns, up to the position (appliedOnly) or the end.
-    virtual bool WriteRecentTurns(XStream& stream, bool appliedOnly) const { return true; }
+    virtual void CountSetupsByType(int32_t* counts) const;
+    int32_t GetSideToMove() const;
+    int32_t GetFirstEndTurnSide() const;
+    bool EndsWithEndTurn(int32_t side) const;
+    bool HasCommandOfType(int32_t type, bool pending) const;
+    int32_t CountAppliedOfType(int32_t type) const;
 
 private:
+    bool IsApplied(Iter it) const;
+
     XGameData& owner_;
+    List commands_;
+    Iter position_ = commands_.end();
+    bool restored_ = false;
+    // Frame bodies are read through this one scratch stream.
+    XMemoryStream scratch_{kDefaultMemoryBlockSize};
 };

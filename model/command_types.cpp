@@ -1,0 +1,37 @@
+#include "model/command_types.h"
+
+#include "model/commands/alliance_cmd.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/commands/end_turn_cmd.h"
+#include "model/commands/money_cmd.h"
+#include "model/commands/opaque_cmd.h"
+#include "model/commands/strip_countries_cmd.h"
+#include "model/commands/surrender_cmd.h"
+
+XBasicCmdPtr CreateCommand(int32_t typeId) {
+    switch (typeId) {
+        case cmdtype::kEndPhase:
+            return std::make_unique<XEndPhaseCmd>();
+        case cmdtype::kEndTurn:
+            return std::make_unique<XEndTurnCmd>();
+        case cmdtype::kSurrender:
+            return std::make_unique<XSurrenderCmd>();
+        case cmdtype::kMoney:
+            return std::make_unique<XMoneyCmd>();
+        case cmdtype::kAlliance:
+            return std::make_unique<XAllianceCmd>();
+        case cmdtype::kStripCountries:
+            return std::make_unique<XCmdStripCountries>();
+        default:
+            break;
+    }
+    for (int32_t id : cmdtype::kAll) {
+        if (id != typeId) continue;
+        // Both message ids read as the one class, which writes itself back as 162.
+        const int32_t kept = typeId == cmdtype::kMessage2Old ? cmdtype::kMessage2 : typeId;
+        const int32_t version =
+            (typeId == cmdtype::kBomb || typeId == cmdtype::kTransfer) ? 4 : kCommandVersion;
+        return std::make_unique<XOpaqueCmd>(kept, version);
+    }
+    return nullptr;
+}

@@ -1,0 +1,26 @@
+#include "model/commands/end_turn_cmd.h"
+
+#include "core/log.h"
+#include "model/country_list.h"
+#include "model/game_data.h"
+#include "model/history.h"
+#include "model/unit_store.h"
+
+int XEndTurnCmd::Apply(bool) {
+    XGameData* game = GetOwner();
+    if (!game) return 0;
+    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+        XCountry* c = game->GetCountries().Get(id);
+        if (c && c->CanRaiseGuerilla(Side())) c->guerillaMoney = 0;
+    }
+    game->GetUnitStore().RemoveDead(false);
+    for (const auto& [unitId, unit] : game->GetUnitStore().Units()) {
+        if (unit->type.type >= 43) continue;
+        unit->movesLeft = unit->type.MP;
+        unit->stripState.fill(0);
+    }
+    LogDebug("============================================ END TURN %d of %s",
+             game->GetMainHistory().CountEndTurns(Side(), true), Side() == 1 ? "REDS" : "GREENS");
+    LogDebug(" ");
+    return 1;
+}

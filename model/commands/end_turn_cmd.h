@@ -1,0 +1,13 @@
+#pragma once
+// Closes a side's turn: guerilla money lapses, the dead go, units get their move points back.
+#include "model/command_types.h"
+#include "model/commands/int_fields_cmd.h"
+
+class XEndTurnCmd : public XIntFieldsCmd<XEndTurnCmd, 1> {
+public:
+    explicit XEndTurnCmd(int32_t side = -1) : XIntFieldsCmd(cmdtype::kEndTurn, kCommandVersion, {side}) {}
+    int32_t Side() const { return fields_[0]; }
+
+    int Apply(bool show) override;
+    int CanBeMade() const override { return 1; }
+};

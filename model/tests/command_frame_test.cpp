@@ -1,0 +1,191 @@
+// Command frames: golden bytes, the type table, versions and the round trip of every type.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/memory_stream.h"
+#include "core/tests/support/log_capture.h"
+#include "model/command_types.h"
+#include "model/commands/alliance_cmd.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/commands/end_turn_cmd.h"
+#include "model/commands/money_cmd.h"
+#include "model/commands/opaque_cmd.h"
+#include "model/commands/strip_countries_cmd.h"
+#include "model/commands/surrender_cmd.h"
+#include "model/game_data.h"
+#include "model/history.h"
+#include "model/tests/game_test_support.h"
+
+using gametest::I32At;
+using gametest::StreamBytes;
+
+namespace {
+
+std::vector<uint8_t> FrameOf(const XBasicCmd& c) {
+    XMemoryStream out(256);
+    EXPECT_EQ(c.Write(out), 1);
+    return StreamBytes(out);
+}
+
+void PutI32(std::vector<uint8_t>& b, int32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+}
+
+std::vector<uint8_t> Frame(int32_t type, int32_t version, const std::vector<int32_t>& fields) {
+    std::vector<uint8_t> b;
+    PutI32(b, type);
+    PutI32(b, version);
+    PutI32(b, static_cast<int32_t>(fields.size() * 4));
+    for (int32_t f : fields) PutI32(b, f);
+    return b;
+}
+
+// Body length of a new command of the type, as the frame table gives it (no path, no text).
+int32_t BodyBytes(int32_t type) {
+    switch (type) {
+        case 1:
+        case 155:
+            return 28;
+        case 2:
+        case 5:
+        case 21:
+        case 34:
+        case 36:
+        case 145:
+        case 148:
+        case 152:
+        case 154:
+            return 12;
+        case 3:
+        case 146:
+            return 28;
+        case 6:
+        case 147:
+            return 24;
+        case 9:
+        case 16:
+        case 32:
+        case 153:
+        case 188:
+            return 8;
+        case 14:
+            return 16;
+        case 15:
+        case 17:
+            return type == 15 ? 20 : 16;
+        case 20:
+            return 29;
+        case 64:
+        case 151:
+        case 256:
+            return 4;
+        case 161:
+        case 162:
+            return 69;
+        case 176:
+            return 0;
+        case 177:
+            return 12;
+        case 178:
+            return 20;
+        case 179:
+            return 13;
+        case 180:
+            return 516;
+    }
+    return -1;
+}
+
+struct FrameTest : ::testing::Test {
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+    XGameData game;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, GoldenFrames) {
+    EXPECT_EQ(FrameOf(XCmdStripCountries()), Frame(176, 6, {}));
+    EXPECT_EQ(FrameOf(XCmdStripCountries()).size(), 12u);
+    EXPECT_EQ(FrameOf(XEndTurnCmd(2)), Frame(64, 6, {2}));
+    EXPECT_EQ(FrameOf(XEndPhaseCmd(2, 5, 1)), Frame(34, 6, {2, 5, 1}));
+    EXPECT_EQ(FrameOf(XMoneyCmd(12, 6, -300)), Frame(148, 6, {12, 6, -300}));
+    EXPECT_EQ(FrameOf(XAllianceCmd(40, 3)), Frame(153, 6, {40, 3}));
+    EXPECT_EQ(FrameOf(XSurrenderCmd(1)), Frame(151, 6, {1}));
+}
+
+TEST_F(FrameTest, BaseCommandHasNoFrameAndAScriptComment) {
+    XBasicCmd base(148, 6);
+    XMemoryStream out(64);
+    EXPECT_EQ(base.Write(out), 0);
+    EXPECT_EQ(out.Size(), 0);
+    XMoneyCmd money;
+    EXPECT_EQ(money.ToScript(out), 1);
+    const std::vector<uint8_t> b = StreamBytes(out);
+    EXPECT_EQ(std::string(b.begin(), b.end()),
+              "\r\n--Command 148 doesn't have the appropriate script command\r\n");
+}
+
+TEST_F(FrameTest, WritersRefuseOversizeBodies) {
+    XOpaqueCmd big(20, 6);
+    XMemoryStream body(4096);
+    std::vector<uint8_t> bytes(2001, 'a');
+    body.Write(bytes.data(), 2001);
+    body.Seek(0, 0);
+    ASSERT_EQ(big.Read(body), 0) << "a body over 2000 bytes is not taken";
+    XMemoryStream out(256);
+    XMemoryStream tooLong(4096);
+    tooLong.Write(bytes.data(), 2001);
+    EXPECT_EQ(XEndTurnCmd(1).WriteFramed(out, tooLong), 0);
+    EXPECT_EQ(out.Size(), 0);
+}
+
+// Every accepted id reads a frame of its table length and writes the same bytes back (161 as 162),
+// keeping the frame's version; so no command forgets or adds a field.
+TEST_F(FrameTest, EveryTypeRoundTripsByteForByte) {
+    for (int32_t type : cmdtype::kAll) {
+        SCOPED_TRACE(type);
+        const int32_t size = BodyBytes(type);
+        ASSERT_GE(size, 0);
+        std::vector<uint8_t> in;
+        PutI32(in, type);
+        PutI32(in, 4);
+        PutI32(in, size);
+        for (int32_t i = 0; i < size; ++i) in.push_back(static_cast<uint8_t>(i * 7 + type));
+        XMemoryStream stream(4096);
+        gametest::PutBytes(stream, in);
+        XHistory history(game);
+        ASSERT_TRUE(history.Read(stream, false));
+        ASSERT_EQ(history.Count(), 1);
+        const XBasicCmd& c = *history.Commands().front();
+        EXPECT_EQ(c.GetVersion(), 4);
+        EXPECT_EQ(c.GetOwner(), &game);
+        std::vector<uint8_t> expected = in;
+        if (type == 161) expected[0] = 162;
+        EXPECT_EQ(FrameOf(c), expected);
+        auto clone = c.Clone();
+        EXPECT_EQ(clone->GetOwner(), nullptr);
+        EXPECT_EQ(FrameOf(*clone), expected);
+    }
+}
+
+TEST_F(FrameTest, FieldsOfIntCommandsSurviveTheRoundTrip) {
+    XHistory out(game);
+    out.Append(std::make_unique<XEndPhaseCmd>(4, 5, 2));
+    out.Append(std::make_unique<XMoneyCmd>(7, 3, 99));
+    out.Append(std::make_unique<XAllianceCmd>(9, 8));
+    out.Append(std::make_unique<XEndTurnCmd>(2));
+    XMemoryStream s(1024);
+    out.Write(s);
+    s.Seek(0, 0);
+    XHistory in(game);
+    ASSERT_TRUE(in.Read(s, false));
+    ASSERT_EQ(in.Count(), 4);
+    auto it = in.Commands().begin();
+    EXPECT_EQ(dynamic_cast<XEndPhaseCmd&>(**it++).Fields(), (std::array<int32_t, 3>{4, 5, 2}));
+    EXPECT_EQ(dynamic_cast<XMoneyCmd&>(**it++).Fields(), (std::array<int32_t, 3>{7, 3, 99}));
+    EXPECT_EQ(dynamic_cast<XAllianceCmd&>(**it++).Fields(), (std::array<int32_t, 2>{9, 8}));
+    EXPECT_EQ(dynamic_cast<XEndTurnCmd&>(**it++).Side(), 2);
+    EXPECT_EQ(in.GetCurrent(), in.Commands().front().get()) << "read commands are pending";
+}
