@@ -20,7 +20,7 @@ int XEndTurnCmd::Apply(bool) {
         unit->stripState.fill(0);
     }
     LogDebug("============================================ END TURN %d of %s",
-             game->GetMainHistory().CountEndTurns(Side(), true), Side() == 1 ? "REDS" : "GREENS");
+             game->CountEndTurns(Side(), true, true), Side() == 1 ? "REDS" : "GREENS");
     LogDebug(" ");
     return 1;
 }
