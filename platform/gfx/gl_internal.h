@@ -1,0 +1,149 @@
+#pragma once
+// Internals of the OpenGL backend shared by its source files.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/gfx_device.h"
+#include "platform/gfx/gl_formats.h"
+#include "platform/gfx/gl_shader_gen.h"
+
+struct SDL_Window;
+
+namespace plat::gfx {
+
+// Tells resources whether their context still exists, so that they never delete GL objects of a
+// context that is gone.
+struct GlLife {
+    bool alive = true;
+    bool s3tc = false;
+};
+
+class GlDevice;
+
+class GlVertexBuffer : public VertexBuffer {
+public:
+    GlVertexBuffer(std::shared_ptr<GlLife> life, BufferDesc desc);
+    ~GlVertexBuffer() override;
+    BufferDesc desc() const override { return desc_; }
+    int32_t lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t flags) override;
+    int32_t unlock() override;
+    GLuint name() const { return name_; }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    std::shared_ptr<GlLife> life_;
+    BufferDesc desc_;
+    std::vector<uint8_t> bytes_;
+    GLuint name_ = 0;
+    bool locked_ = false;
+    uint32_t lockOffset_ = 0, lockSize_ = 0, lockFlags_ = 0;
+};
+
+class GlIndexBuffer : public IndexBuffer {
+public:
+    GlIndexBuffer(std::shared_ptr<GlLife> life, BufferDesc desc);
+    ~GlIndexBuffer() override;
+    BufferDesc desc() const override { return desc_; }
+    int32_t lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t flags) override;
+    int32_t unlock() override;
+    GLuint name() const { return name_; }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    std::shared_ptr<GlLife> life_;
+    BufferDesc desc_;
+    std::vector<uint8_t> bytes_;
+    GLuint name_ = 0;
+    bool locked_ = false;
+    uint32_t lockOffset_ = 0, lockSize_ = 0, lockFlags_ = 0;
+};
+
+class GlTexture;
+
+class GlSurface : public Surface, public std::enable_shared_from_this<GlSurface> {
+public:
+    enum Kind { kImage, kTextureLevel, kRenderbuffer };
+
+    // An image surface in system memory.
+    GlSurface(SurfaceDesc desc);
+    // A level of a texture.
+    GlSurface(SurfaceDesc desc, GlTexture* texture, uint32_t face, uint32_t level);
+    // A renderbuffer (depth-stencil surfaces).
+    GlSurface(SurfaceDesc desc, std::shared_ptr<GlLife> life, GLuint renderbuffer);
+    ~GlSurface() override;
+
+    SurfaceDesc desc() const override { return desc_; }
+    int32_t lockRect(LockedRect* out, const Rect* rect, uint32_t flags) override;
+    int32_t unlockRect() override;
+
+    Kind kind() const { return kind_; }
+    GlTexture* texture() const { return texture_; }
+    uint32_t face() const { return face_; }
+    uint32_t level() const { return level_; }
+    GLuint renderbuffer() const { return renderbuffer_; }
+    std::vector<uint8_t>& memory() { return memory_; }
+    // Keeps the owning texture alive while the surface is used on its own.
+    std::shared_ptr<Texture> owner;
+
+private:
+    Kind kind_;
+    SurfaceDesc desc_;
+    std::vector<uint8_t> memory_;
+    GlTexture* texture_ = nullptr;
+    uint32_t face_ = 0, level_ = 0;
+    std::shared_ptr<GlLife> life_;
+    GLuint renderbuffer_ = 0;
+    bool locked_ = false;
+    // A render-target level read for a lock, written back on unlock.
+    bool readBack_ = false;
+};
+
+class GlTexture : public Texture, public std::enable_shared_from_this<GlTexture> {
+public:
+    GlTexture(std::shared_ptr<GlLife> life, ResourceType type, uint32_t width, uint32_t height,
+              uint32_t levels, uint32_t usage, Format format, Pool pool, const GlFormat& gl);
+    ~GlTexture() override;
+    bool valid() const { return name_ != 0; }
+
+    ResourceType type() const override { return type_; }
+    uint32_t levelCount() const override { return levels_; }
+    int32_t levelDesc(uint32_t level, SurfaceDesc* out) const override;
+    int32_t lockRect(uint32_t face, uint32_t level, LockedRect* out, const Rect* rect,
+                     uint32_t flags) override;
+    int32_t unlockRect(uint32_t face, uint32_t level) override;
+    std::shared_ptr<Surface> surfaceLevel(uint32_t face, uint32_t level) override;
+
+    GLuint name() const { return name_; }
+    GLenum target() const { return type_ == kRtypeCubeTexture ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; }
+    Format format() const { return format_; }
+    const GlFormat& glFormat() const { return gl_; }
+    bool lockable() const { return pool_ != kPoolDefault || (usage_ & kUsageDynamic); }
+    SurfaceDesc desc(uint32_t level) const;
+    // The CPU copy of a level (made on first use) and its upload.
+    std::vector<uint8_t>& levelMemory(uint32_t face, uint32_t level);
+    void uploadLevel(uint32_t face, uint32_t level, const uint8_t* bytes);
+    // Reads a level of a render target into bytes (rows of RowPitch).
+    bool readLevel(uint32_t face, uint32_t level, std::vector<uint8_t>* out);
+
+private:
+    std::shared_ptr<GlLife> life_;
+    ResourceType type_;
+    uint32_t width_, height_, levels_, usage_;
+    Format format_;
+    Pool pool_;
+    GlFormat gl_;
+    GLuint name_ = 0;
+    std::vector<std::vector<uint8_t>> memory_;
+    std::vector<std::weak_ptr<GlSurface>> surfaces_;
+    std::vector<bool> locked_;
+};
+
+}  // namespace plat::gfx
