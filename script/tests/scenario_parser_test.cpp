@@ -249,6 +249,56 @@ TEST_F(ScenarioParserTest, InformationParserLeavesTheRunningGameAlone) {
     EXPECT_FALSE(gGameLuaVM->hasFunction("Other"));
 }
 
+TEST_F(ScenarioParserTest, ScenesStartOnePerFrame) {
+    Write("scenarios/scenes.scl",
+          "order = ''\n"
+          "function OnUnitDead() StartMOB(2); order = order .. 'a' end\n"
+          "function OnCountryInvaded() StartMOB(2); order = order .. 'b' end\n");
+    XLuaScriptParser parser(1);
+    ASSERT_TRUE(parser.Load("scenes.scl"));
+    parser.FireEvent(0, true);
+    parser.FireEvent(3, true);
+    ASSERT_EQ(gRunningScenarioScripts.size(), 2u);
+    EXPECT_TRUE(IsScenarioScriptBusy());
+    enLuaScriptInstance* first = gRunningScenarioScripts[0];
+    enLuaScriptInstance* second = gRunningScenarioScripts[1];
+    EXPECT_EQ(ResumeScenarioScripts(), first);
+    EXPECT_EQ(second->state, enLuaScriptInstance::kSequence);
+    EXPECT_EQ(ResumeScenarioScripts(), second);
+    EXPECT_EQ(Eval(*gGameLuaVM, "return order"), "a");
+    EXPECT_EQ(ResumeScenarioScripts(), nullptr);
+    EXPECT_TRUE(gRunningScenarioScripts.empty());
+    EXPECT_EQ(Eval(*gGameLuaVM, "return order"), "ab");
+    EXPECT_FALSE(IsScenarioScriptBusy());
+}
+
+TEST_F(ScenarioParserTest, ConstructionResetsSharedStateOnlyWhenNoGameRuns) {
+    Write("scenarios/waits.scl", "function OnCommonInit() coroutine.yield() end\n");
+    {
+        XLuaScriptParser game(1);
+        ASSERT_TRUE(game.Load("waits.scl"));
+        game.Run();
+        SetAllies(0, 0, 1, 1, 1, 1, 1, 1);
+        ASSERT_EQ(gRunningScenarioScripts.size(), 1u);
+        XLuaScriptParser info(0);
+        EXPECT_EQ(gRunningScenarioScripts.size(), 1u);
+        EXPECT_EQ(gRandomAllyTable[0][0], 1);
+        // A new game's parser takes over: the old game's state goes.
+        XLuaScriptParser next(1);
+        EXPECT_TRUE(gRunningScenarioScripts.empty());
+        EXPECT_EQ(gRandomAllyTable[0][0], 0);
+        EXPECT_EQ(GetGameScenarioParser(), &next);
+    }
+    EXPECT_EQ(GetGameScenarioParser(), nullptr);
+    gScriptProperties.Title = "left over";
+    SetAllies(4, 4, 1, 0, 0, 0, 0, 0);
+    XLuaScriptParser info(0);
+    EXPECT_EQ(gScriptProperties.Title, "");
+    EXPECT_EQ(gScriptProperties.FirstDisclose, 1);
+    EXPECT_TRUE(gScriptProperties.vShowMessageBoxes[55]);
+    EXPECT_EQ(gRandomAllyTable[24][0], 0);
+}
+
 class AllyDealTest : public ScenarioParserTest {
 protected:
     void MakeCountries(int small, int medium, int large) {
