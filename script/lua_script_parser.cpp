@@ -201,7 +201,7 @@ int32_t XLuaScriptParser::AssignRandomCountries(XCountryList& countries, int32_t
     gScriptProperties.cl = &countries;
     ReadProperties();
 
-    const int32_t turns = revenueTurns == -1 ? gScriptProperties.RevenueTurnsCount : revenueTurns;
+    const int32_t turns = revenueTurns == -1 ? properties.RevenueTurnsCount : revenueTurns;
     int32_t counts[3] = {0, 0, 0};
     ResetCountriesToDefaults(*this, countries);
     for (int32_t id = 1; id <= 254; ++id) {
