@@ -1,12 +1,20 @@
 #include "model/command_types.h"
 
+#include "model/commands/add_hex_to_country_cmd.h"
 #include "model/commands/alliance_cmd.h"
+#include "model/commands/capital_cmd.h"
+#include "model/commands/change_cap_color_cmd.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
+#include "model/commands/message_cmd.h"
 #include "model/commands/money_cmd.h"
 #include "model/commands/opaque_cmd.h"
+#include "model/commands/region_cmds.h"
+#include "model/commands/restrict_purchase_cmd.h"
+#include "model/commands/set_unit_name_cmd.h"
 #include "model/commands/strip_countries_cmd.h"
 #include "model/commands/surrender_cmd.h"
+#include "model/commands/undo_cmd.h"
 
 XBasicCmdPtr CreateCommand(int32_t typeId) {
     switch (typeId) {
@@ -22,6 +30,27 @@ XBasicCmdPtr CreateCommand(int32_t typeId) {
             return std::make_unique<XAllianceCmd>();
         case cmdtype::kStripCountries:
             return std::make_unique<XCmdStripCountries>();
+        case cmdtype::kChangeCapColor:
+            return std::make_unique<XChangeCapColorCmd>();
+        case cmdtype::kAddHexToCountry:
+            return std::make_unique<XCmdAddHexToCountry>();
+        case cmdtype::kCapital:
+            return std::make_unique<XCmdCapital>();
+        case cmdtype::kRestrictPurchase:
+            return std::make_unique<XCmdRestrictPurchase>();
+        case cmdtype::kSetUnitName:
+            return std::make_unique<XCmdSetUnitName>();
+        case cmdtype::kUndo:
+            return std::make_unique<XCmdUndo>();
+        case cmdtype::kMessage:
+            return std::make_unique<XMessageCmd>();
+        case cmdtype::kMessage2:
+        case cmdtype::kMessage2Old:
+            return std::make_unique<XMessageCmd2>();
+        case cmdtype::kAddRegion:
+            return std::make_unique<XAddRegionCmd>();
+        case cmdtype::kDeleteRegion:
+            return std::make_unique<XDeleteRegionCmd>();
         default:
             break;
     }

@@ -75,14 +75,14 @@ int32_t BodyBytes(int32_t type) {
         case 17:
             return type == 15 ? 20 : 16;
         case 20:
-            return 29;
+            return 30;
         case 64:
         case 151:
         case 256:
             return 4;
         case 161:
         case 162:
-            return 69;
+            return 70;
         case 176:
             return 0;
         case 177:
@@ -150,16 +150,25 @@ TEST_F(FrameTest, EveryTypeRoundTripsByteForByte) {
         ASSERT_GE(size, 0);
         std::vector<uint8_t> in;
         PutI32(in, type);
-        PutI32(in, 4);
+        PutI32(in, 5);
         PutI32(in, size);
         for (int32_t i = 0; i < size; ++i) in.push_back(static_cast<uint8_t>(i * 7 + type));
+        // Message texts: a length word (2), then "x" and its terminator.
+        const bool message = type == 20 || type == 161 || type == 162;
+        if (message) {
+            const size_t at = in.size() - 6;
+            in.resize(at);
+            PutI32(in, 2);
+            in.push_back('x');
+            in.push_back(0);
+        }
         XMemoryStream stream(4096);
         gametest::PutBytes(stream, in);
         XHistory history(game);
         ASSERT_TRUE(history.Read(stream, false));
         ASSERT_EQ(history.Count(), 1);
         const XBasicCmd& c = *history.Commands().front();
-        EXPECT_EQ(c.GetVersion(), 4);
+        EXPECT_EQ(c.GetVersion(), 5);
         EXPECT_EQ(c.GetOwner(), &game);
         std::vector<uint8_t> expected = in;
         if (type == 161) expected[0] = 162;

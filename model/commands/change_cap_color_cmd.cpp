@@ -1,0 +1,16 @@
+#include "model/commands/change_cap_color_cmd.h"
+
+#include "core/log.h"
+#include "model/command_screen.h"
+#include "model/game_data.h"
+
+int XChangeCapColorCmd::Apply(bool show) {
+    XCountry* c = GetOwner() ? GetOwner()->GetCountry(CountryId()) : nullptr;
+    if (!c) {
+        LogErrorOnScreen("XChangeCapColorCmd::Apply: no country %d", CountryId());
+        return 0;
+    }
+    c->capitalOwnerSide = Side();
+    PostScriptEventFor(GetOwner(), kScriptEventControlChanged, CountryId(), 1, show, 0);
+    return 1;
+}

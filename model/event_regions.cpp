@@ -1,0 +1,3 @@
+#include "model/event_regions.h"
+
+std::vector<XEventRegion> gEventRegions;
