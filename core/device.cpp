@@ -452,8 +452,8 @@ int32_t enDevice::reset(bool invalidate, bool restore, bool heightFromClient) {
         windowClientSize(&w, &h);
         presentParams_.backBufferHeight = h;
     }
-    host_->setCursorPosition(static_cast<int32_t>(presentParams_.backBufferWidth / 2),
-                             static_cast<int32_t>(presentParams_.backBufferHeight / 2));
+    host_->warpCursor(static_cast<int32_t>(presentParams_.backBufferWidth / 2),
+                      static_cast<int32_t>(presentParams_.backBufferHeight / 2));
     applyWindowStyle();
 
     int32_t result = device_->reset(presentParams_);

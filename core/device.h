@@ -63,13 +63,13 @@ public:
 
     // The main window: whether it exists, the drawing system's handle of it, its client size
     // (false when there is no window), a switch to windowed or full screen at a size, showing it
-    // in front, and the cursor position.
+    // in front, and moving the cursor.
     virtual bool windowExists() { return false; }
     virtual void* nativeWindow() { return nullptr; }
     virtual bool clientSize(uint32_t* width, uint32_t* height) { return false; }
     virtual void applyWindowMode(bool fullScreen, uint32_t width, uint32_t height, uint32_t refreshRate) {}
     virtual void showWindow() {}
-    virtual void setCursorPosition(int32_t x, int32_t y) {}
+    virtual void warpCursor(int32_t x, int32_t y) {}
 };
 
 struct enDeviceMode {
@@ -150,6 +150,8 @@ public:
     void showHardwareCursor(bool show);
     void setGamma(float gamma);
     void setClearColor(float red, float green, float blue, float alpha);
+    // The same from an 0xAARRGGBB word, exactly.
+    void setClearColorArgb(uint32_t argb) { clearColor_ = argb; }
     int32_t clear();
     int32_t beginScene();
     // Writes "screen%04d.jpg" in the user data folder; a negative result when the picture could

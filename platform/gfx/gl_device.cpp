@@ -396,7 +396,8 @@ public:
         const int count = SDL_GetNumDisplayModes(display);
         for (int i = 0; i < count; ++i) {
             SDL_DisplayMode m;
-            if (SDL_GetDisplayMode(display, i, &m) == 0)
+            // A display without real modes (the offscreen driver) reports one of no size.
+            if (SDL_GetDisplayMode(display, i, &m) == 0 && m.w > 0 && m.h > 0)
                 modes_.push_back({static_cast<uint32_t>(m.w), static_cast<uint32_t>(m.h),
                                   static_cast<uint32_t>(m.refresh_rate), kFmtX8R8G8B8});
         }

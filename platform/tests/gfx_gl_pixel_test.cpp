@@ -165,7 +165,14 @@ TEST_F(GlPixelTest, SystemReportsACompatibilityContextWithModesAndFormats) {
     AdapterIdentifier id;
     ASSERT_EQ(system->adapterIdentifier(0, &id), kOk);
     EXPECT_NE(id.driver.find("Compatibility Profile"), std::string::npos) << id.driver;
-    EXPECT_GE(system->adapterModeCount(0), 1u);
+    // A display that reports modes of no size (the offscreen driver) still lists its desktop.
+    ASSERT_GE(system->adapterModeCount(0), 1u);
+    for (uint32_t i = 0; i < system->adapterModeCount(0); ++i) {
+        DisplayMode m;
+        ASSERT_EQ(system->enumAdapterModes(0, i, &m), kOk);
+        EXPECT_GT(m.width, 0u);
+        EXPECT_GT(m.height, 0u);
+    }
     DisplayMode desktop;
     ASSERT_EQ(system->adapterDisplayMode(0, &desktop), kOk);
     EXPECT_EQ(desktop.format, kFmtX8R8G8B8);
