@@ -22,3 +22,11 @@ void SCENARIO_PROPERTIES::ResetForScript() {
 SCENARIO_PROPERTIES* GetProperties() {
     return &gScriptProperties;
 }
+
+LUA_GAME_EVENT::~LUA_GAME_EVENT() {
+    ScriptForgetObject(this, sizeof(*this));
+}
+
+MAP_REGION::~MAP_REGION() {
+    ScriptForgetObject(this, sizeof(*this));
+}

@@ -57,14 +57,19 @@ struct SCENARIO_PROPERTIES {
     void ResetForScript();
 };
 
+// An event number as scripts see it: a handle that points at the number.
+using SCL_EVENT = int32_t;
+
 // A recorded game event, as scenario scripts query them.
 struct LUA_GAME_EVENT {
-    int32_t event = 0;
+    SCL_EVENT event = 0;
     int32_t country = 0;
     int32_t color = 0;
     int32_t unit = 0;
     int32_t x = 0;
     int32_t y = 0;
+    // Scripts may hold one through a query's result: a destroyed record no longer reaches them.
+    ~LUA_GAME_EVENT();
 };
 
 // An event region on the map.
@@ -75,6 +80,7 @@ struct MAP_REGION {
     int32_t x = 0;
     int32_t y = 0;
     int32_t radius = 0;
+    ~MAP_REGION();
 };
 
 extern SCENARIO_PROPERTIES gScriptProperties;

@@ -64,7 +64,8 @@ TEST_F(SampleScenarioTest, EachLoadsAnswersEventsAndVictory) {
         args.color = 1;
         args.DeadUnitID = 4097;
         for (int32_t number = 0; number < kScenarioEventCount; ++number) {
-            if (number != kEventCheckForVictory) EXPECT_EQ(parser.FireEvent(number, true), 1);
+            if (number == kEventCheckForVictory) continue;
+            EXPECT_EQ(parser.FireEvent(number, true), 1);
         }
         EXPECT_TRUE(gRunningScenarioScripts.empty());
         XScenario scenario(nullptr);

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "lua.hpp"
 #include "model/country.h"
 #include "model/country_list.h"
 #include "model/player.h"
+#include "script/bound_objects.h"
 #include "script/lua_script_instance.h"
 #include "script/lua_vm.h"
 #include "script/running_scenario_scripts.h"
@@ -102,6 +105,20 @@ TEST_F(ScenarioParserTest, BoundRecordArraysRefuseIndicesOutOfRange) {
               "ERROR: array indexing out of range.");
     EXPECT_EQ(Eval(*host, "local u = logic_getUnitDescP(5); u.unit_res_id = -1; return u.unit_res_id"),
               "4294967295");
+    // An event number reads as a handle and assigning one copies the number.
+    LUA_GAME_EVENT from{15, 1, 2, 3, 4, 5};
+    LUA_GAME_EVENT to{};
+    {
+        std::lock_guard<XCriticalSection> guard(host->lock());
+        ScriptBindingPush(host->state(), &from, "LUA_GAME_EVENT");
+        lua_setglobal(host->state(), "from");
+        ScriptBindingPush(host->state(), &to, "LUA_GAME_EVENT");
+        lua_setglobal(host->state(), "to");
+    }
+    EXPECT_EQ(Eval(*host, "to.event = from.event; to.y = from.y; return tolua.type(from.event)"),
+              "SCL_EVENT");
+    EXPECT_EQ(to.event, 15);
+    EXPECT_EQ(to.y, 5);
 }
 
 // Each event: what is recorded with run false, and the arguments a handler receives.
