@@ -4,11 +4,13 @@
 #include "model/commands/alliance_cmd.h"
 #include "model/commands/capital_cmd.h"
 #include "model/commands/change_cap_color_cmd.h"
+#include "model/commands/disclose_country_cmd.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/message_cmd.h"
 #include "model/commands/money_cmd.h"
 #include "model/commands/opaque_cmd.h"
+#include "model/commands/power_cmd.h"
 #include "model/commands/region_cmds.h"
 #include "model/commands/restrict_purchase_cmd.h"
 #include "model/commands/set_unit_name_cmd.h"
@@ -30,6 +32,10 @@ XBasicCmdPtr CreateCommand(int32_t typeId) {
             return std::make_unique<XAllianceCmd>();
         case cmdtype::kStripCountries:
             return std::make_unique<XCmdStripCountries>();
+        case cmdtype::kDiscloseCountry:
+            return std::make_unique<XDiscloseCountryCmd>();
+        case cmdtype::kPower:
+            return std::make_unique<XPowerCmd>();
         case cmdtype::kChangeCapColor:
             return std::make_unique<XChangeCapColorCmd>();
         case cmdtype::kAddHexToCountry:

@@ -3,9 +3,11 @@
 
 #include "core/tests/support/log_capture.h"
 #include "model/commands/alliance_cmd.h"
+#include "model/commands/disclose_country_cmd.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/money_cmd.h"
+#include "model/commands/power_cmd.h"
 #include "model/commands/strip_countries_cmd.h"
 #include "model/game_data.h"
 #include "model/history.h"
@@ -137,4 +139,49 @@ TEST_F(PhaseCommandTest, StripCountriesEmptiesGridAndTable) {
     EXPECT_EQ(game.GetCountries().Count(), 0);
     EXPECT_EQ(game.GetGrid().GetCountryIdAt({2, 2}), 0);
     EXPECT_EQ(Apply(std::make_unique<XMoneyCmd>(3, 6, 1)), 0);
+}
+
+TEST_F(PhaseCommandTest, DiscloseTakesTheAllianceSideOnlyForAnUnownedCapital) {
+    country->allianceSide = 1;
+    country->capitalOwnerSide = 0;
+    game.GetPlayerBySide(2).flags = 0x40;
+    const int32_t money = country->disclosureMoney;
+    EXPECT_EQ(Apply(std::make_unique<XDiscloseCountryCmd>(3, 2)), 1);
+    EXPECT_EQ(country->disclosed, 1);
+    EXPECT_EQ(country->capitalOwnerSide, 1);
+    EXPECT_EQ(country->disclosureMoney, money + 2);
+    country->capitalOwnerSide = 2;
+    Apply(std::make_unique<XDiscloseCountryCmd>(3, 1));
+    EXPECT_EQ(country->capitalOwnerSide, 2);
+    EXPECT_EQ(Apply(std::make_unique<XDiscloseCountryCmd>(0, 1)), 0);
+    EXPECT_EQ(Apply(std::make_unique<XDiscloseCountryCmd>(77, 1)), 0);
+    EXPECT_EQ(log.Count("Can't disclose country 77"), 1);
+    EXPECT_EQ(game.GetMainHistory().CountDisclosuresThisPhase(), 4);
+}
+
+TEST_F(PhaseCommandTest, PowerSetsAndRestores) {
+    XUnit* a = gametest::AddUnit(game, 1, 10, {1, 1});
+    XUnit* b = gametest::AddUnit(game, 0, 11, {2, 2});
+    a->movesLeft = 0;
+    b->movesLeft = 4;
+    Apply(std::make_unique<XPowerCmd>(0, 2, -1));
+    EXPECT_EQ(a->movesLeft, a->type.MP);
+    EXPECT_EQ(b->movesLeft, b->type.MP);
+    Apply(std::make_unique<XPowerCmd>(10, 1, 40));
+    EXPECT_EQ(a->hitPoints, 40);
+    EXPECT_EQ(a->type.HP, 40) << "a positive value becomes the unit's full hit points";
+    Apply(std::make_unique<XPowerCmd>(10, 5, 9));
+    EXPECT_EQ(a->damage, 9);
+    Apply(std::make_unique<XPowerCmd>(10, 5, -1));
+    EXPECT_EQ(a->damage, 5) << "restored from the type table";
+    EXPECT_EQ(Apply(std::make_unique<XPowerCmd>(999, 1, 3)), 1) << "a missing unit changes nothing";
+}
+
+TEST_F(PhaseCommandTest, EmptyingATransportEmptiesItsCargo) {
+    XUnit* truck = gametest::AddUnit(game, 6, 20, {3, 3});
+    XUnit* rider = gametest::AddCarried(game, 0, 21, *truck);
+    rider->hitPoints = 10;
+    Apply(std::make_unique<XPowerCmd>(20, 1, 0));
+    EXPECT_EQ(truck->hitPoints, 0);
+    EXPECT_EQ(rider->hitPoints, 0);
 }
