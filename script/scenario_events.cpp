@@ -149,6 +149,13 @@ int32_t XLuaScriptParser::FireEvent(int32_t number, bool run) {
 }
 
 enLuaScriptInstance* ResumeScenarioScripts() {
+    // A step can run a nested main loop (the wait for animations) whose tick resumes the queue
+    // again, or fire further events: entries are found again by pointer after every step.
+    auto indexOf = [](const enLuaScriptInstance* instance) -> size_t {
+        for (size_t j = 0; j < gRunningScenarioScripts.size(); ++j)
+            if (gRunningScenarioScripts[j] == instance) return j;
+        return gRunningScenarioScripts.size();
+    };
     for (size_t i = 0; i < gRunningScenarioScripts.size();) {
         enLuaScriptInstance* instance = gRunningScenarioScripts[i];
         if (!instance) {
@@ -157,18 +164,15 @@ enLuaScriptInstance* ResumeScenarioScripts() {
             continue;
         }
         const int32_t before = instance->state;
-        if (instance->step(0)) {
+        const int32_t finished = instance->step(0);
+        const size_t at = indexOf(instance);
+        if (at == gRunningScenarioScripts.size()) continue;  // a nested pass already retired it
+        i = at;
+        if (finished) {
             const char* name = GetScriptEventName(instance->eventNumber);
             LogNotice("%s finished, event = #%d", name ? name : "???", instance->eventNumber);
             if (ClearsFiredEvents(instance->eventNumber)) gFiredScenarioEvents.clear();
-            // The entry may have moved if the step queued further instances: find it again.
-            for (size_t j = 0; j < gRunningScenarioScripts.size(); ++j) {
-                if (gRunningScenarioScripts[j] == instance) {
-                    gRunningScenarioScripts.erase(gRunningScenarioScripts.begin() +
-                                                  static_cast<std::ptrdiff_t>(j));
-                    break;
-                }
-            }
+            gRunningScenarioScripts.erase(gRunningScenarioScripts.begin() + static_cast<std::ptrdiff_t>(i));
             delete instance;
             continue;
         }
