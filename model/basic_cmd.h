@@ -8,6 +8,8 @@
 
 class XGameData;
 class XMemoryStream;
+class XUnit;
+struct XPOS;
 
 // Bodies larger than this are refused by writers and readers alike.
 inline constexpr int32_t kMaxCommandBody = 2000;
@@ -41,6 +43,14 @@ public:
     // A copy with equal fields, owned by the caller and attached to no history.
     virtual std::unique_ptr<XBasicCmd> Clone() const;
     virtual int ToScript(XStream& out) const;
+
+    // Effects several families share, on the owner game (command_effects.cpp).
+    // The unit loses hit points; a unit dying here is reported once, with its living cargo.
+    void ApplyDamage(XUnit& unit, int32_t damage, bool show);
+    void OnUnitDestroyed(XUnit& unit, bool show);
+    // With a unit: its entry into the hex (regions, invasion, capital, control); without one:
+    // the departure from it (a control change only).
+    void OnHexEntered(XPOS hex, XUnit* unit, bool show);
 
 protected:
     XBasicCmd(const XBasicCmd&) = default;
