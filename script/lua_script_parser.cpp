@@ -28,6 +28,9 @@ namespace {
 
 XLuaScriptParser* gGameParser = nullptr;
 
+// Reading a scenario for a list must end: a script from a server that loops forever fails instead.
+constexpr uint64_t kScratchInstructionLimit = 100000000;
+
 std::wstring DisplayText(const std::string& value) {
     if (!value.empty() && GetTextNarrow(value.c_str())) return GetText(value.c_str());
     std::wstring wide;
@@ -137,6 +140,7 @@ void XLuaScriptParser::ReadProperties() {
         gRandomAllyTable = {};
         {
             enLuaVM scratch(false);
+            scratch.setInstructionLimit(kScratchInstructionLimit);
             if (scratch.start()) scratch.executeScript(fileName.c_str(), text.data(), text.size());
         }
         properties = gScriptProperties;
@@ -274,6 +278,7 @@ int32_t XLuaScriptParser::CheckMap(int32_t& checksum) {
     bool found = false;
     {
         enLuaVM scratch(false);
+        scratch.setInstructionLimit(kScratchInstructionLimit);
         if (scratch.start()) {
             scratch.executeScript(fileName.c_str(), text.data(), text.size());
             found = scratch.hasFunction("CheckForVictory");

@@ -264,6 +264,13 @@ TEST_F(ScenarioParserTest, InformationParserLeavesTheRunningGameAlone) {
     EXPECT_EQ(gScriptProperties.Title, "Game");
     EXPECT_TRUE(gGameLuaVM->hasFunction("OnCommonInit"));
     EXPECT_FALSE(gGameLuaVM->hasFunction("Other"));
+    // A scenario read for a list that never ends is cut off and leaves the game alone.
+    Write("scenarios/loops.scl", "GetProperties().Title = 'Loops'\nwhile true do end\n");
+    XLuaScriptParser info(0);
+    ASSERT_TRUE(info.Load("loops.scl"));
+    EXPECT_EQ(info.properties.Title, "Loops");
+    EXPECT_EQ(gScriptProperties.Title, "Game");
+    EXPECT_TRUE(log.contains("!!!ERROR IN SCRIPT"));
 }
 
 TEST_F(ScenarioParserTest, ScenesStartOnePerFrame) {
