@@ -59,8 +59,7 @@ void SetAllies(int32_t level, int32_t density, int32_t ownSmall, int32_t ownMedi
 bool IsMapFileName(const std::string& name) {
     const std::string lower = StrLower(name.substr(0, 63));
     for (const char* extension : {".dat", ".map"}) {
-        const size_t at = lower.find(extension);
-        if (at != std::string::npos && at + 4 == lower.size()) return true;
+        if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, extension) == 0) return true;
     }
     return false;
 }

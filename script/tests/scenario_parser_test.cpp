@@ -323,6 +323,37 @@ TEST_F(ScenarioParserTest, ConstructionResetsSharedStateOnlyWhenNoGameRuns) {
     EXPECT_EQ(gRandomAllyTable[24][0], 0);
 }
 
+TEST_F(ScenarioParserTest, AccessorsAndMapFileNames) {
+    XLuaScriptParser parser(0);
+    EXPECT_EQ(parser.GetWallpaper(), nullptr);
+    parser.properties.Wallpaper = "wall.dds";
+    EXPECT_STREQ(parser.GetWallpaper(), "wall.dds");
+    XPlayer computer;
+    computer.faction = 0;
+    computer.computer = 1;
+    XPlayer person;
+    person.faction = 1;
+    parser.properties.player1 = &computer;
+    parser.properties.player2 = &person;
+    EXPECT_EQ(parser.GetPlayerFaction(), 1);
+    computer.computer = 0;
+    EXPECT_EQ(parser.GetPlayerFaction(), 0);
+    parser.properties.ScenarioType = 2;
+    EXPECT_EQ(parser.GetPlayerFaction(), 2);
+    parser.properties.Title = "no such key here";
+    EXPECT_EQ(parser.GetTitle(), L"no such key here");
+
+    struct Case {
+        const char* name;
+        bool map;
+    } cases[] = {{"planet.map", true}, {"PLANET.DAT", true}, {"planet.map.bak", false}, {"planet.scl", false},
+                 {"", false},          {"x.dat.map", true},  {"a.map.map", true}};
+    for (const Case& c : cases) EXPECT_EQ(IsMapFileName(c.name), c.map) << c.name;
+    // Only the first 63 characters count.
+    EXPECT_FALSE(IsMapFileName(std::string(60, 'a') + ".map"));
+    EXPECT_TRUE(IsMapFileName(std::string(59, 'a') + ".map"));
+}
+
 class AllyDealTest : public ScenarioParserTest {
 protected:
     void MakeCountries(int small, int medium, int large) {
