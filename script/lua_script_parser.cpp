@@ -26,7 +26,9 @@ XGameData* gScriptGame = nullptr;
 
 namespace {
 
-XLuaScriptParser* gGameParser = nullptr;
+// Live parsers with events on, oldest first: a game, and possibly a copy of it made for the
+// computer player. A game runs while any of them lives.
+std::vector<XLuaScriptParser*> gGameParsers;
 
 // Reading a scenario for a list must end: a script from a server that loops forever fails instead.
 constexpr uint64_t kScratchInstructionLimit = 100000000;
@@ -65,24 +67,24 @@ bool IsMapFileName(const std::string& name) {
 }
 
 XLuaScriptParser* GetGameScenarioParser() {
-    return gGameParser;
+    return gGameParsers.empty() ? nullptr : gGameParsers.back();
 }
 
 XLuaScriptParser::XLuaScriptParser(int32_t runEventsFlag) : runEvents(runEventsFlag) {
     // A parser made only to read a scenario while a game runs must not touch the game's state.
-    if (runEvents || !gGameParser) {
+    if (runEvents || gGameParsers.empty()) {
         ownsSharedState_ = true;
-        if (runEvents) gGameParser = this;
+        if (runEvents) gGameParsers.push_back(this);
         ResetScriptState();
     }
 }
 
 XLuaScriptParser::~XLuaScriptParser() {
-    if (gGameParser == this) gGameParser = nullptr;
+    gGameParsers.erase(std::remove(gGameParsers.begin(), gGameParsers.end(), this), gGameParsers.end());
 }
 
 bool XLuaScriptParser::UsesScratchHost() const {
-    return !ownsSharedState_ && gGameParser && gGameParser != this;
+    return !ownsSharedState_ && !gGameParsers.empty();
 }
 
 void XLuaScriptParser::ResetScriptState() {

@@ -99,5 +99,5 @@ void ResetCountriesToDefaults(XLuaScriptParser& parser, XCountryList& countries)
 // The game the mission API acts on: the one the parser was last attached to.
 extern XGameData* gScriptGame;
 
-// The parser of the running game (the last one made with events on), null when no game runs.
+// The parser of the running game (the latest live one made with events on), null when no game runs.
 XLuaScriptParser* GetGameScenarioParser();

@@ -312,6 +312,12 @@ TEST_F(ScenarioParserTest, ConstructionResetsSharedStateOnlyWhenNoGameRuns) {
         EXPECT_TRUE(gRunningScenarioScripts.empty());
         EXPECT_EQ(gRandomAllyTable[0][0], 0);
         EXPECT_EQ(GetGameScenarioParser(), &next);
+        { XLuaScriptParser copy(1); }
+        // The copy went; the game still runs, so an information parser leaves its state alone.
+        EXPECT_EQ(GetGameScenarioParser(), &next);
+        SetAllies(0, 0, 2, 0, 0, 0, 0, 0);
+        XLuaScriptParser info2(0);
+        EXPECT_EQ(gRandomAllyTable[0][0], 2);
     }
     EXPECT_EQ(GetGameScenarioParser(), nullptr);
     gScriptProperties.Title = "left over";
