@@ -6,13 +6,18 @@
 #include "core/engine_slots.h"
 #include "core/engine_time.h"
 #include "core/start_up.h"
+#include "script/lua_vm.h"
+#include "script/scenario_factory.h"
 #include "script/script_frame_delta.h"
 #include "script/script_hosts.h"
 #include "script/script_resources.h"
+#include "script/unit_script.h"
 
 namespace {
 
-float EngineFrameStep() { return gEngine && gEngine->timer ? gEngine->timer->getFrameDelta() : gFrameTime; }
+float EngineFrameStep() {
+    return gEngine && gEngine->timer ? gEngine->timer->getFrameDelta() : gFrameTime;
+}
 
 class EngineScriptHost : public enScriptHostSlot {
 public:
@@ -23,7 +28,8 @@ public:
         // Scripts are read through the engine's resource manager, which exists by now.
         if (gEngine && gEngine->resourceManager) SetScriptResourceManager(gEngine->resourceManager.get());
         SetScriptFrameStepSource(EngineFrameStep);
-        StartEngineLuaVM();
+        // The unit types come from the unit script, once the host runs.
+        if (StartEngineLuaVM() == 1 && gEngineLuaVM) RunUnitScript(*gEngineLuaVM);
     }
     void update() override { UpdateScriptHosts(); }
 };
@@ -33,4 +39,5 @@ public:
 void InstallEngineScriptHost(XStartUpHooks& hooks) {
     gEngineFactories.scriptHost = [] { return std::make_unique<EngineScriptHost>(); };
     hooks.deleteGameScriptHost = DeleteGameLuaVM;
+    RegisterScenarioFactory();
 }
