@@ -9,6 +9,7 @@
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/message_cmd.h"
 #include "model/commands/money_cmd.h"
+#include "model/commands/move_cmd.h"
 #include "model/commands/opaque_cmd.h"
 #include "model/commands/power_cmd.h"
 #include "model/commands/region_cmds.h"
@@ -36,6 +37,10 @@ XBasicCmdPtr CreateCommand(int32_t typeId) {
             return std::make_unique<XDiscloseCountryCmd>();
         case cmdtype::kPower:
             return std::make_unique<XPowerCmd>();
+        case cmdtype::kMove:
+            return std::make_unique<XMoveCmd>();
+        case cmdtype::kDumbMove:
+            return std::make_unique<XDumbMoveCmd>();
         case cmdtype::kChangeCapColor:
             return std::make_unique<XChangeCapColorCmd>();
         case cmdtype::kAddHexToCountry:

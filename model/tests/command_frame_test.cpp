@@ -46,7 +46,7 @@ int32_t BodyBytes(int32_t type) {
     switch (type) {
         case 1:
         case 155:
-            return 28;
+            return 40;  // 28 and one path point
         case 2:
         case 5:
         case 21:
@@ -155,6 +155,14 @@ TEST_F(FrameTest, EveryTypeRoundTripsByteForByte) {
         for (int32_t i = 0; i < size; ++i) in.push_back(static_cast<uint8_t>(i * 7 + type));
         // Message texts: a length word (2), then "x" and its terminator.
         const bool message = type == 20 || type == 161 || type == 162;
+        if (type == 1 || type == 155) {
+            // A path of one point: the count word, then 12 bytes.
+            in.resize(in.size() - 16);
+            PutI32(in, 1);
+            PutI32(in, 3);
+            PutI32(in, 5);
+            PutI32(in, 9);
+        }
         if (message) {
             const size_t at = in.size() - 6;
             in.resize(at);
