@@ -7,6 +7,7 @@
 #include "model/commands/disclose_country_cmd.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
+#include "model/commands/fire_cmd.h"
 #include "model/commands/message_cmd.h"
 #include "model/commands/money_cmd.h"
 #include "model/commands/move_cmd.h"
@@ -41,6 +42,12 @@ XBasicCmdPtr CreateCommand(int32_t typeId) {
             return std::make_unique<XMoveCmd>();
         case cmdtype::kDumbMove:
             return std::make_unique<XDumbMoveCmd>();
+        case cmdtype::kFire:
+            return std::make_unique<XFireCmd>();
+        case cmdtype::kFire2:
+            return std::make_unique<XFire2Cmd>();
+        case cmdtype::kDumbFire:
+            return std::make_unique<XDumbFireCmd>();
         case cmdtype::kChangeCapColor:
             return std::make_unique<XChangeCapColorCmd>();
         case cmdtype::kAddHexToCountry:

@@ -7,6 +7,7 @@
 #include "model/command_types.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
+#include "model/commands/fire_cmd.h"
 #include "model/commands/surrender_cmd.h"
 #include "model/serial_io.h"
 
@@ -312,7 +313,8 @@ int32_t XHistory::FindFire(int32_t unit, int32_t weapon) const {
         const int32_t t = c.GetTypeId();
         if (weapon == -1 && (t == cmdtype::kFire || t == cmdtype::kFire2 || t == cmdtype::kBomb))
             return c.GetPassiveUnit();
-        // Fire2's weapon is read once that class exists; until then any Fire2 matches no weapon.
+        if (weapon != -1 && t == cmdtype::kFire2 && static_cast<const XFire2Cmd&>(c).Weapon() == weapon)
+            return c.GetPassiveUnit();
     }
     return 0;
 }
@@ -320,7 +322,10 @@ int32_t XHistory::FindFire(int32_t unit, int32_t weapon) const {
 bool XHistory::HasFireCommand(int32_t unit, int32_t weapon) const {
     for (auto it = commands_.cbegin(); it != List::const_iterator(position_); ++it) {
         const int32_t t = (*it)->GetTypeId();
-        if ((*it)->GetActiveUnit() == unit && weapon == -1 && t == cmdtype::kFire) return true;
+        if ((*it)->GetActiveUnit() != unit) continue;
+        if (weapon == -1 && t == cmdtype::kFire) return true;
+        if (weapon != -1 && t == cmdtype::kFire2 && static_cast<const XFire2Cmd&>(**it).Weapon() == weapon)
+            return true;
     }
     return false;
 }

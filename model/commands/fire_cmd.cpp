@@ -1,0 +1,127 @@
+#include "model/commands/fire_cmd.h"
+
+#include "core/log.h"
+#include "core/string_helpers.h"
+#include "model/game_data.h"
+#include "model/game_view.h"
+#include "model/history.h"
+#include "model/unit.h"
+#include "model/view_event.h"
+
+namespace {
+
+std::string NameOf(const XUnit& unit) {
+    return WStringToString(unit.GetDisplayName());
+}
+
+// The shot may be made when both units exist, the attacker has not fired this weapon (any
+// weapon: -1) in the turn or the game is in god mode, and the rules allow it.
+int CanShoot(const XGameData* game, int32_t attacker, int32_t target, int32_t weapon) {
+    if (!game) return 0;
+    const XUnit* a = game->GetUnit(attacker);
+    const XUnit* t = game->GetUnit(target);
+    if (!a || !t) return 0;
+    if (game->GetMainHistory().FindFire(attacker, weapon) != 0 && !game->GetGodMode()) return 0;
+    return game->CanFire(*a, *t) ? 1 : 0;
+}
+
+void ShowShot(bool show, int32_t weapon, const XUnit& attacker, const XUnit& target, int32_t damage) {
+    XGameView* view = GetGameView();
+    if (!show || !view) return;
+    const float full = target.type.HP != 0 ? static_cast<float>(target.type.HP) : 1.0f;
+    XViewEvent e(weapon == 0 ? 149 : 150, attacker.id, target.id, 0, 0, 0, 0, 0,
+                 static_cast<float>(damage) / full);
+    e.values[0] = damage;
+    view->ShowEvent(e);
+}
+
+}  // namespace
+
+int XFireCmd::CanBeMade() const {
+    return CanShoot(GetOwner(), fields_[0], fields_[1], -1);
+}
+
+int XFireCmd::Apply(bool show) {
+    XGameData* game = GetOwner();
+    if (!CanBeMade()) {
+        LogErrorOnScreen("Fire command cannot be executed.");
+        if (game) {
+            game->LogUnit(fields_[0]);
+            game->LogUnit(fields_[1]);
+        }
+        return 0;
+    }
+    XUnit& a = *game->GetUnit(fields_[0]);
+    XUnit& t = *game->GetUnit(fields_[1]);
+    const int32_t damage = a.damage;
+    ApplyDamage(t, damage, show);
+    a.facing = t.pos;
+    fields_[2] = game->SelectWeapon(a.id, t.id);
+    ShowShot(show, fields_[2], a, t, damage);
+    LogDebug("FIRE: %s (%d) -> %s (%d) (%d rest)", NameOf(a).c_str(), a.id, NameOf(t).c_str(), t.id,
+             t.hitPoints);
+    return 1;
+}
+
+int XFire2Cmd::CanBeMade() const {
+    return CanShoot(GetOwner(), fields_[0], fields_[1], fields_[2]);
+}
+
+int XFire2Cmd::Apply(bool show) {
+    XGameData* game = GetOwner();
+    if (!CanBeMade()) {
+        LogErrorOnScreen("Fire2hands command cannot be executed.");
+        if (game) {
+            game->LogUnit(fields_[0]);
+            game->LogUnit(fields_[1]);
+        }
+        return 0;
+    }
+    XUnit& a = *game->GetUnit(fields_[0]);
+    XUnit& t = *game->GetUnit(fields_[1]);
+    const int32_t damage = fields_[2] != 0 ? a.damage2 : a.damage;
+    ApplyDamage(t, damage, show);
+    a.facing = t.pos;
+    ShowShot(show, fields_[2], a, t, damage);
+    LogDebug("FIRE2HANDS: %s (%d) --[-%d]--> %s (%d, weap %d) (%d rest)", NameOf(a).c_str(), a.id, damage,
+             NameOf(t).c_str(), t.id, fields_[2], t.hitPoints);
+    return 1;
+}
+
+int XDumbFireCmd::CanBeMade() const {
+    XGameData* game = GetOwner();
+    if (!game) return 0;
+    const XUnit* a = game->GetUnit(fields_[0]);
+    const XUnit* t = game->GetUnit(fields_[1]);
+    if (!a) {
+        LogErrorOnScreen("DumbFire command failed: (%d)->(%d). Unit %d not found.", fields_[0], fields_[1],
+                         fields_[0]);
+        return 0;
+    }
+    if (!t && a->hitPoints > 0) {
+        LogErrorOnScreen("DumbFire command failed: (%d)->(%d). Unit %d not found.", fields_[0], fields_[1],
+                         fields_[1]);
+        return 0;
+    }
+    if (a->hitPoints <= 0) {
+        LogErrorOnScreen("DumbFire command failed: (%d)->(%d). Unit %d is dead.", fields_[0], fields_[1],
+                         fields_[0]);
+        return 0;
+    }
+    return 1;
+}
+
+int XDumbFireCmd::Apply(bool show) {
+    XGameData* game = GetOwner();
+    if (!CanBeMade()) return 0;
+    XUnit* a = game->GetUnit(fields_[0]);
+    XUnit* t = game->GetUnit(fields_[1]);
+    if (!a || !t) return 0;
+    if (fields_[2] == -1) fields_[2] = game->SelectWeapon(a->id, t->id);
+    const int32_t damage = (fields_[2] == 1 && a->damage2 != 0) ? a->damage2 : a->damage;
+    ApplyDamage(*t, damage, show);
+    ShowShot(show, fields_[2], *a, *t, damage);
+    LogDebug("DUMBFIRE: %s (%d) -> %s (%d) (%d rest)", NameOf(*a).c_str(), a->id, NameOf(*t).c_str(), t->id,
+             t->hitPoints);
+    return 1;
+}
