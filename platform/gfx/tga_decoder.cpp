@@ -97,6 +97,9 @@ bool DecodeTga(const uint8_t* data, size_t size, Image* out, std::string* error)
 
     const uint32_t pixelBytes = (bits + 7) / 8;
     const size_t texels = static_cast<size_t>(width) * height;
+    if (rle ? static_cast<uint64_t>(size - pos) * 128 < texels
+            : static_cast<uint64_t>(texels) * pixelBytes > size - pos)
+        return Fail(error, rle ? "TGA run-length data ends early" : "TGA pixels beyond the file");
     std::vector<uint8_t> pixels(texels * 4);
     auto store = [&](const uint8_t* s, size_t index) -> bool {
         uint8_t* d = pixels.data() + index * 4;

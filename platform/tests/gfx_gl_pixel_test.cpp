@@ -705,4 +705,27 @@ TEST_F(GlPixelTest, DrawsBeyondTheirBuffersAreRefused) {
     EXPECT_EQ(device->drawIndexedPrimitive(kPtTriangleList, 0, 3, 1, 1), kErrInvalidCall);
 }
 
+// The two pixel shader texts of the sample content compile on the OpenGL layer.
+TEST_F(GlPixelTest, TheContentShaderTextsCompile) {
+    std::string root = __FILE__;
+    root = root.substr(0, root.rfind("/platform/"));
+    for (const char* name : {"waterPS_14.nvv", "mountainsPS.nvv"}) {
+        const std::string path = root + "/content/textures/" + name;
+        FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr) << path;
+        std::string text;
+        char buffer[4096];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, got);
+        std::fclose(file);
+        ShaderProgram program;
+        std::string errors;
+        ASSERT_EQ(device->assembleShader(text.data(), text.size(), &program, &errors), kOk)
+            << name << ": " << errors;
+        uint32_t handle = 0;
+        EXPECT_EQ(device->createPixelShader(program, &handle), kOk) << name;
+        EXPECT_NE(handle, 0u);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,467 @@
+// Draws the textures the device loads itself from their text descriptions (content/textures/*.txt)
+// and writes them as DDS files (uncompressed, DXT1 or DXT5, with or without a mip chain, 2D or
+// cube) and ".fat" frame lists with their frames, through the drawing layer's own DDS writer:
+//
+//   texture_writer DESCRIPTION OUTPUT_FOLDER
+//   texture_writer --check GAME_FOLDER NAME...   loads each name through the engine's file
+//                                                system, resource manager and device (on the
+//                                                null drawing layer); 1 when one fails
+//
+// A description holds blocks, each a header line, drawing commands and "end":
+//
+//   texture NAME.dds WIDTH HEIGHT FORMAT MIPS      one picture
+//   cube NAME.dds EDGE FORMAT MIPS                 six faces, "face N" selects one (+X -X +Y -Y +Z -Z)
+//   sheet NAME.fat FRAMES WIDTH HEIGHT FORMAT MIPS  FRAMES pictures NAME_00.dds... and their list
+//
+// FORMAT is a8r8g8b8, x8r8g8b8, a4r4g4b4, r5g6b5, l8, dxt1 or dxt5; MIPS is "mips" or "nomips".
+// Colours are AARRGGBB in hex; drawing replaces pixels. Commands:
+//
+//   fill C | rect X0 Y0 X1 Y1 C | disc X Y R C | ring X Y R0 R1 C | line X0 Y0 X1 Y1 W C
+//   poly C X Y X Y ... | vgradient Y0 Y1 C0 C1 | hgradient X0 X1 C0 C1
+//   dots SPACING C | spots SEED COUNT MAXR C | noise SEED AMOUNT
+//   waves FX FY AMOUNT | bump FX FY          (in sheets, the waves move with the frame)
+//
+// Lines starting with '#' are comments.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/device.h"
+#include "core/device_resources.h"
+#include "core/file_system.h"
+#include "core/frame_animated_texture.h"
+#include "core/random.h"
+#include "core/resource_file.h"
+#include "core/resource_manager.h"
+#include "core/texture.h"
+#include "platform/gfx/dds_writer.h"
+#include "platform/gfx/null_gfx_device.h"
+#include "platform/gfx/pixel_format.h"
+#include "platform/sys/files.h"
+
+namespace gfx = plat::gfx;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Canvas {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> bgra;
+
+    void set(int x, int y, uint32_t argb) {
+        if (x < 0 || y < 0 || x >= static_cast<int>(width) || y >= static_cast<int>(height)) return;
+        uint8_t* p = bgra.data() + (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+        p[0] = static_cast<uint8_t>(argb), p[1] = static_cast<uint8_t>(argb >> 8);
+        p[2] = static_cast<uint8_t>(argb >> 16), p[3] = static_cast<uint8_t>(argb >> 24);
+    }
+    uint8_t* at(uint32_t x, uint32_t y) { return bgra.data() + (static_cast<size_t>(y) * width + x) * 4; }
+};
+
+uint32_t Mix(uint32_t a, uint32_t b, double t) {
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16, 24}) {
+        const double v = ((a >> shift) & 0xFF) * (1 - t) + ((b >> shift) & 0xFF) * t;
+        out |= static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))) << shift;
+    }
+    return out;
+}
+
+bool ParseColor(const std::string& text, uint32_t* out) {
+    if (text.size() != 8) return false;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.c_str(), &end, 16);
+    if (*end != '\0') return false;
+    *out = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool ParseFormat(const std::string& name, gfx::Format* out) {
+    const struct {
+        const char* name;
+        gfx::Format format;
+    } formats[] = {{"a8r8g8b8", gfx::kFmtA8R8G8B8},
+                   {"x8r8g8b8", gfx::kFmtX8R8G8B8},
+                   {"a4r4g4b4", gfx::kFmtA4R4G4B4},
+                   {"r5g6b5", gfx::kFmtR5G6B5},
+                   {"l8", gfx::kFmtL8},
+                   {"dxt1", gfx::kFmtDxt1},
+                   {"dxt5", gfx::kFmtDxt5}};
+    for (const auto& f : formats) {
+        if (name == f.name) {
+            *out = f.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Even-odd fill of a polygon.
+void FillPolygon(Canvas& c, const std::vector<double>& pts, uint32_t color) {
+    const size_t n = pts.size() / 2;
+    for (uint32_t y = 0; y < c.height; ++y) {
+        const double py = y + 0.5;
+        for (uint32_t x = 0; x < c.width; ++x) {
+            const double px = x + 0.5;
+            bool inside = false;
+            for (size_t i = 0, j = n - 1; i < n; j = i++) {
+                const double xi = pts[i * 2], yi = pts[i * 2 + 1], xj = pts[j * 2], yj = pts[j * 2 + 1];
+                if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) inside = !inside;
+            }
+            if (inside) c.set(static_cast<int>(x), static_cast<int>(y), color);
+        }
+    }
+}
+
+// One drawing command on a canvas; frame and frames place the waves of a sheet in time.
+bool Draw(Canvas& c, const std::vector<std::string>& w, int frame, int frames, std::string* error) {
+    auto num = [&](size_t i) { return std::strtod(w[i].c_str(), nullptr); };
+    auto color = [&](size_t i, uint32_t* out) {
+        if (i >= w.size() || !ParseColor(w[i], out)) {
+            *error = "bad colour in \"" + w[0] + "\"";
+            return false;
+        }
+        return true;
+    };
+    auto need = [&](size_t count) {
+        if (w.size() < count) {
+            *error = "too few values for \"" + w[0] + "\"";
+            return false;
+        }
+        return true;
+    };
+    const std::string& op = w[0];
+    uint32_t col = 0, col2 = 0;
+    if (op == "fill") {
+        if (!color(1, &col)) return false;
+        for (uint32_t y = 0; y < c.height; ++y)
+            for (uint32_t x = 0; x < c.width; ++x) c.set(static_cast<int>(x), static_cast<int>(y), col);
+    } else if (op == "rect") {
+        if (!need(6) || !color(5, &col)) return false;
+        for (int y = static_cast<int>(num(2)); y < static_cast<int>(num(4)); ++y)
+            for (int x = static_cast<int>(num(1)); x < static_cast<int>(num(3)); ++x) c.set(x, y, col);
+    } else if (op == "disc" || op == "ring") {
+        const bool ring = op == "ring";
+        if (!need(ring ? 6 : 5) || !color(ring ? 5 : 4, &col)) return false;
+        const double cx = num(1), cy = num(2), r0 = ring ? num(3) : -1.0, r1 = ring ? num(4) : num(3);
+        for (uint32_t y = 0; y < c.height; ++y) {
+            for (uint32_t x = 0; x < c.width; ++x) {
+                const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                if (d <= r1 && d >= r0) c.set(static_cast<int>(x), static_cast<int>(y), col);
+            }
+        }
+    } else if (op == "line") {
+        if (!need(7) || !color(6, &col)) return false;
+        const double x0 = num(1), y0 = num(2), x1 = num(3), y1 = num(4), half = num(5) / 2;
+        const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+        for (uint32_t y = 0; y < c.height; ++y) {
+            for (uint32_t x = 0; x < c.width; ++x) {
+                const double px = x + 0.5, py = y + 0.5;
+                const double t =
+                    len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0, 1.0) : 0.0;
+                if (std::hypot(px - (x0 + t * dx), py - (y0 + t * dy)) <= half)
+                    c.set(static_cast<int>(x), static_cast<int>(y), col);
+            }
+        }
+    } else if (op == "poly") {
+        if (!color(1, &col)) return false;
+        if (w.size() < 8 || (w.size() - 2) % 2 != 0) {
+            *error = "poly needs at least three points";
+            return false;
+        }
+        std::vector<double> pts;
+        for (size_t i = 2; i < w.size(); ++i) pts.push_back(num(i));
+        FillPolygon(c, pts, col);
+    } else if (op == "vgradient" || op == "hgradient") {
+        if (!need(5) || !color(3, &col) || !color(4, &col2)) return false;
+        const double a = num(1), b = num(2);
+        const bool vertical = op == "vgradient";
+        for (uint32_t y = 0; y < c.height; ++y) {
+            for (uint32_t x = 0; x < c.width; ++x) {
+                const double p = vertical ? y : x;
+                if (p < a || p >= b) continue;
+                c.set(static_cast<int>(x), static_cast<int>(y),
+                      Mix(col, col2, b > a + 1 ? (p - a) / (b - a - 1) : 0));
+            }
+        }
+    } else if (op == "dots") {
+        // A halftone screen: dots growing from the top to the bottom of the picture.
+        if (!need(3) || !color(2, &col)) return false;
+        const double spacing = std::max(2.0, num(1));
+        for (uint32_t y = 0; y < c.height; ++y) {
+            for (uint32_t x = 0; x < c.width; ++x) {
+                const double cx = (std::floor(x / spacing) + 0.5) * spacing,
+                             cy = (std::floor(y / spacing) + 0.5) * spacing;
+                const double radius = spacing * 0.5 * (0.15 + 0.85 * cy / c.height);
+                if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius)
+                    c.set(static_cast<int>(x), static_cast<int>(y), col);
+            }
+        }
+    } else if (op == "spots") {
+        if (!need(5) || !color(4, &col)) return false;
+        XSrand(static_cast<uint32_t>(num(1)));
+        const int count = static_cast<int>(num(2));
+        const double maxR = num(3);
+        for (int i = 0; i < count; ++i) {
+            const double cx = XRand() % std::max(1u, c.width), cy = XRand() % std::max(1u, c.height);
+            const double r = 1.0 + (XRand() % 1000) / 1000.0 * std::max(0.0, maxR - 1.0);
+            for (uint32_t y = 0; y < c.height; ++y)
+                for (uint32_t x = 0; x < c.width; ++x)
+                    if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= r)
+                        c.set(static_cast<int>(x), static_cast<int>(y), col);
+        }
+    } else if (op == "noise") {
+        if (!need(3)) return false;
+        XSrand(static_cast<uint32_t>(num(1)) + static_cast<uint32_t>(frame) * 7919u);
+        const int amount = static_cast<int>(num(2));
+        for (uint32_t y = 0; y < c.height; ++y) {
+            for (uint32_t x = 0; x < c.width; ++x) {
+                const int delta = amount > 0 ? XRand() % (2 * amount + 1) - amount : 0;
+                uint8_t* p = c.at(x, y);
+                for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::clamp(p[i] + delta, 0, 255));
+            }
+        }
+    } else if (op == "waves" || op == "bump") {
+        if (!need(3)) return false;
+        const double fx = num(1), fy = num(2);
+        const double phase = frames > 0 ? 2 * kPi * frame / frames : 0.0;
+        const int amount = op == "waves" && w.size() > 3 ? static_cast<int>(num(3)) : 0;
+        for (uint32_t y = 0; y < c.height; ++y) {
+            for (uint32_t x = 0; x < c.width; ++x) {
+                // Whole periods across the picture, so that the texture tiles.
+                const double u = 2 * kPi * fx * x / c.width, v = 2 * kPi * fy * y / c.height;
+                uint8_t* p = c.at(x, y);
+                if (op == "waves") {
+                    const double s = std::sin(u + phase) * 0.6 + std::sin(v - phase + u * 0.5) * 0.4;
+                    const int delta = static_cast<int>(std::lround(s * amount));
+                    for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::clamp(p[i] + delta, 0, 255));
+                } else {
+                    // The slope of the wave field, around mid-grey: a perturbation map.
+                    const double du = std::cos(u + phase) * 0.6 + std::cos(v - phase + u * 0.5) * 0.2;
+                    const double dv = std::cos(v - phase + u * 0.5) * 0.4;
+                    p[2] = static_cast<uint8_t>(
+                        std::clamp(128 + static_cast<int>(std::lround(du * 127)), 0, 255));
+                    p[1] = static_cast<uint8_t>(
+                        std::clamp(128 + static_cast<int>(std::lround(dv * 127)), 0, 255));
+                    p[0] = 255;
+                    p[3] = 255;
+                }
+            }
+        }
+    } else {
+        *error = "unknown command \"" + op + "\"";
+        return false;
+    }
+    return true;
+}
+
+// The picture's levels in the format, face after face.
+bool Encode(const std::vector<Canvas>& faces, gfx::Format format, bool mips, gfx::Image* out) {
+    gfx::Image image;
+    image.format = format;
+    image.width = faces[0].width;
+    image.height = faces[0].height;
+    image.faces = static_cast<uint32_t>(faces.size());
+    image.levels = mips ? gfx::FullMipCount(image.width, image.height) : 1;
+    image.data.resize(image.levelOffset(image.faces, 0));
+    for (uint32_t f = 0; f < image.faces; ++f) {
+        std::vector<uint8_t> level = faces[f].bgra;
+        uint32_t w = image.width, h = image.height;
+        for (uint32_t l = 0; l < image.levels; ++l) {
+            if (!gfx::ConvertFromBgra(format, level.data(), w, h, image.levelData(f, l), image.levelPitch(l)))
+                return false;
+            if (l + 1 < image.levels) {
+                level = gfx::HalveBgra(level.data(), w, h);
+                w = std::max(1u, w / 2);
+                h = std::max(1u, h / 2);
+            }
+        }
+    }
+    *out = std::move(image);
+    return true;
+}
+
+bool WriteDds(const std::string& path, const std::vector<Canvas>& faces, gfx::Format format, bool mips) {
+    gfx::Image image;
+    std::vector<uint8_t> bytes;
+    if (!Encode(faces, format, mips, &image) || !gfx::EncodeDds(image, &bytes)) return false;
+    return plat::WriteFileAtomically(path, bytes.data(), bytes.size());
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+struct Block {
+    std::string kind, name;
+    uint32_t width = 0, height = 0;
+    int frames = 0;
+    gfx::Format format = gfx::kFmtUnknown;
+    bool mips = false;
+    std::vector<std::vector<std::string>> commands;
+    int line = 0;
+};
+
+bool ParseHeader(const std::vector<std::string>& w, Block* b, std::string* error) {
+    b->kind = w[0];
+    size_t i = 2;
+    auto positive = [&](const std::string& text, uint32_t* out) {
+        const long v = std::strtol(text.c_str(), nullptr, 10);
+        if (v <= 0 || v > 4096) return false;
+        *out = static_cast<uint32_t>(v);
+        return true;
+    };
+    if (b->kind == "texture" && w.size() == 6) {
+        b->name = w[1];
+        if (!positive(w[2], &b->width) || !positive(w[3], &b->height)) return *error = "bad size", false;
+        i = 4;
+    } else if (b->kind == "cube" && w.size() == 5) {
+        b->name = w[1];
+        if (!positive(w[2], &b->width)) return *error = "bad size", false;
+        b->height = b->width;
+        i = 3;
+    } else if (b->kind == "sheet" && w.size() == 7) {
+        b->name = w[1];
+        uint32_t frames = 0;
+        if (!positive(w[2], &frames) || frames > 100) return *error = "bad frame count", false;
+        b->frames = static_cast<int>(frames);
+        if (!positive(w[3], &b->width) || !positive(w[4], &b->height)) return *error = "bad size", false;
+        i = 5;
+    } else {
+        *error = "bad header";
+        return false;
+    }
+    if (!ParseFormat(w[i], &b->format)) return *error = "unknown format " + w[i], false;
+    if (w[i + 1] != "mips" && w[i + 1] != "nomips") return *error = "mips or nomips expected", false;
+    b->mips = w[i + 1] == "mips";
+    return true;
+}
+
+bool Render(const Block& b, const std::string& folder, std::string* error) {
+    const int frames = b.kind == "sheet" ? b.frames : 1;
+    std::string list;
+    for (int frame = 0; frame < frames; ++frame) {
+        std::vector<Canvas> faces(b.kind == "cube" ? 6 : 1);
+        for (Canvas& c : faces) {
+            c.width = b.width;
+            c.height = b.height;
+            c.bgra.assign(static_cast<size_t>(b.width) * b.height * 4, 0);
+        }
+        size_t face = 0;
+        for (const std::vector<std::string>& cmd : b.commands) {
+            if (cmd[0] == "face") {
+                const long f = cmd.size() == 2 ? std::strtol(cmd[1].c_str(), nullptr, 10) : -1;
+                if (b.kind != "cube" || f < 0 || f > 5) return *error = "bad face", false;
+                face = static_cast<size_t>(f);
+                continue;
+            }
+            if (!Draw(faces[face], cmd, frame, b.kind == "sheet" ? frames : 0, error)) return false;
+        }
+        std::string name = b.name;
+        if (b.kind == "sheet") {
+            char suffix[16];
+            std::snprintf(suffix, sizeof(suffix), "_%02d.dds", frame);
+            name = b.name.substr(0, b.name.rfind('.')) + suffix;
+            list += name + "\r\n";
+        }
+        if (!WriteDds(folder + "/" + name, faces, b.format, b.mips))
+            return *error = "cannot write " + name, false;
+    }
+    if (b.kind == "sheet" && !plat::WriteFileAtomically(folder + "/" + b.name, list.data(), list.size()))
+        return *error = "cannot write " + b.name, false;
+    return true;
+}
+
+// Each name as the game loads it: pictures become textures, frame lists their frames, shader
+// texts assemble.
+int Check(const std::string& gameFolder, const std::vector<std::string>& names) {
+    std::unique_ptr<enFileSystemManager> files = CreateGameFileSystem(gameFolder + "/data");
+    enResourceManager resources(*files);
+    gfx::NullSystemConfig config;
+    config.adapters.push_back(gfx::DefaultNullAdapter());
+    enDevice device(std::make_unique<gfx::NullSystem>(config), nullptr, &resources);
+    RegisterDeviceResources(resources, device);
+    device.init(true, 640, 480);
+    int failures = 0;
+    for (const std::string& name : names) {
+        enResource* r = nullptr;
+        std::string problem;
+        if (resources.getResource(name, &r, 0, false) < 0 || !r) {
+            problem = "not loaded";
+        } else if (auto* animated = dynamic_cast<enFrameAnimatedTexture*>(r)) {
+            if (animated->frames.empty()) problem = "no frames";
+        } else if (auto* texture = dynamic_cast<enTexture*>(r)) {
+            if (!texture->texture) problem = "no texture";
+        } else if (auto* text = dynamic_cast<enResourceFileContainer*>(r)) {
+            gfx::ShaderProgram program;
+            std::string errors;
+            if (device.d3dDevice()->assembleShader(reinterpret_cast<const char*>(text->bytes()),
+                                                   static_cast<size_t>(text->size()), &program, &errors) < 0)
+                problem = "does not assemble: " + errors;
+        }
+        if (r) r->Release();
+        std::printf("%s: %s\n", name.c_str(), problem.empty() ? "ok" : problem.c_str());
+        failures += problem.empty() ? 0 : 1;
+    }
+    return failures ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--check")
+        return Check(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s DESCRIPTION OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const auto text = plat::ReadWholeFile(argv[1]);
+    if (!text) {
+        std::fprintf(stderr, "texture_writer: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    plat::MakeDirectory(argv[2]);
+    std::istringstream in(std::string(text->begin(), text->end()));
+    Block block;
+    bool open = false;
+    int lineNumber = 0;
+    std::string error;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> w = Words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        if (!open) {
+            block = Block{};
+            block.line = lineNumber;
+            if (!ParseHeader(w, &block, &error)) {
+                std::fprintf(stderr, "texture_writer: %s:%d: %s\n", argv[1], lineNumber, error.c_str());
+                return 1;
+            }
+            open = true;
+        } else if (w[0] == "end") {
+            if (!Render(block, argv[2], &error)) {
+                std::fprintf(stderr, "texture_writer: %s:%d: %s: %s\n", argv[1], block.line,
+                             block.name.c_str(), error.c_str());
+                return 1;
+            }
+            open = false;
+        } else {
+            block.commands.push_back(w);
+        }
+    }
+    if (open) {
+        std::fprintf(stderr, "texture_writer: %s: \"%s\" has no end\n", argv[1], block.name.c_str());
+        return 1;
+    }
+    return 0;
+}
