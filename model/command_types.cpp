@@ -16,6 +16,7 @@
 #include "model/commands/region_cmds.h"
 #include "model/commands/restrict_purchase_cmd.h"
 #include "model/commands/set_unit_name_cmd.h"
+#include "model/commands/setup_cmd.h"
 #include "model/commands/strip_countries_cmd.h"
 #include "model/commands/surrender_cmd.h"
 #include "model/commands/undo_cmd.h"
@@ -48,6 +49,8 @@ XBasicCmdPtr CreateCommand(int32_t typeId) {
             return std::make_unique<XFire2Cmd>();
         case cmdtype::kDumbFire:
             return std::make_unique<XDumbFireCmd>();
+        case cmdtype::kSetup:
+            return std::make_unique<XSetupCmd>();
         case cmdtype::kChangeCapColor:
             return std::make_unique<XChangeCapColorCmd>();
         case cmdtype::kAddHexToCountry:

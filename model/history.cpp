@@ -8,6 +8,7 @@
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/fire_cmd.h"
+#include "model/commands/setup_cmd.h"
 #include "model/commands/surrender_cmd.h"
 #include "model/serial_io.h"
 
@@ -342,7 +343,11 @@ int32_t XHistory::CountDisclosuresThisPhase() const {
 }
 
 void XHistory::CountSetupsByType(int32_t* counts) const {
-    (void)counts;  // set-up commands report their unit types once their class acts on the game
+    for (auto it = commands_.cbegin(); it != List::const_iterator(position_); ++it) {
+        if ((*it)->GetTypeId() != cmdtype::kSetup) continue;
+        const int32_t type = static_cast<const XSetupCmd&>(**it).UnitType();
+        if (type >= 0 && type < 100) ++counts[type];
+    }
 }
 
 int32_t XHistory::GetSideToMove() const {
