@@ -19,6 +19,7 @@
 #include "model/commands/setup_cmd.h"
 #include "model/commands/strip_countries_cmd.h"
 #include "model/commands/surrender_cmd.h"
+#include "model/commands/transport_cmds.h"
 #include "model/commands/undo_cmd.h"
 
 XBasicCmdPtr CreateCommand(int32_t typeId) {
@@ -51,6 +52,12 @@ XBasicCmdPtr CreateCommand(int32_t typeId) {
             return std::make_unique<XDumbFireCmd>();
         case cmdtype::kSetup:
             return std::make_unique<XSetupCmd>();
+        case cmdtype::kLoad:
+            return std::make_unique<XLoadCmd>();
+        case cmdtype::kUnload:
+            return std::make_unique<XUnloadCmd>();
+        case cmdtype::kReload:
+            return std::make_unique<XReloadCmd>();
         case cmdtype::kChangeCapColor:
             return std::make_unique<XChangeCapColorCmd>();
         case cmdtype::kAddHexToCountry:
