@@ -1,6 +1,9 @@
 #include "model/commands/end_phase_cmd.h"
 
+#include <cstdint>
+
 #include "core/log.h"
+#include "model/command_screen.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
@@ -27,9 +30,13 @@ int XEndPhaseCmd::Apply(bool show) {
         // The reinforcement spaceship only stays for one combat in these modes.
         XUnit* ship = game->GetUnit(kSpaceshipId);
         const int32_t mode = game->GetModeFlags();
-        if (ship && (mode == 4 || mode == 0x40)) ship->hitPoints = 0;
+        if (ship && (mode == 4 || mode == 0x40))
+            ApplyDamage(*ship, ship->hitPoints < INT32_MAX ? ship->hitPoints + 1 : INT32_MAX, show);
         LogDebug("REMOVE DEAD!");
         game->GetUnitStore().RemoveDead(show);
+        if (show) {
+            if (XCommandScreen* screen = GetCommandScreenFor(game)) screen->RemoveFireMarkers();
+        }
     }
     if (PhaseLeft() == kPhaseDisclose) {
         for (int32_t id = 1; id <= kMaxCountryId; ++id) {

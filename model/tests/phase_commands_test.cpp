@@ -185,3 +185,14 @@ TEST_F(PhaseCommandTest, EmptyingATransportEmptiesItsCargo) {
     EXPECT_EQ(truck->hitPoints, 0);
     EXPECT_EQ(rider->hitPoints, 0);
 }
+
+TEST_F(PhaseCommandTest, TheSpaceshipLeavesAfterCombatInSomeModes) {
+    for (int32_t mode : {4, 0x40, 0}) {
+        SCOPED_TRACE(mode);
+        game.SetModeFlags(mode);
+        gametest::AddUnit(game, 98, 7777, {6, 6})->hitPoints = 10;
+        Apply(std::make_unique<XEndPhaseCmd>(2, 5, 1));
+        EXPECT_EQ(game.GetUnit(7777) == nullptr, mode != 0);
+        game.GetUnitStore().Erase(7777);
+    }
+}
