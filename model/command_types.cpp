@@ -18,6 +18,7 @@
 #include "model/commands/set_unit_name_cmd.h"
 #include "model/commands/setup_cmd.h"
 #include "model/commands/strip_countries_cmd.h"
+#include "model/commands/super_weapon_cmd.h"
 #include "model/commands/surrender_cmd.h"
 #include "model/commands/transport_cmds.h"
 #include "model/commands/undo_cmd.h"
@@ -58,6 +59,8 @@ XBasicCmdPtr CreateCommand(int32_t typeId) {
             return std::make_unique<XUnloadCmd>();
         case cmdtype::kReload:
             return std::make_unique<XReloadCmd>();
+        case cmdtype::kSuperWeapon:
+            return std::make_unique<XSuperWeaponCmd>();
         case cmdtype::kChangeCapColor:
             return std::make_unique<XChangeCapColorCmd>();
         case cmdtype::kAddHexToCountry:

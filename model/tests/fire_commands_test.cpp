@@ -2,9 +2,12 @@
 // other weapon allowed, scripted shots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/tests/support/log_capture.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/fire_cmd.h"
+#include "model/commands/super_weapon_cmd.h"
 #include "model/game_data.h"
 #include "model/god_mode.h"
 #include "model/history.h"
@@ -76,4 +79,21 @@ TEST_F(FireTest, DumbFireUsesTheFirstWeaponWhenTheSecondHasNoDamage) {
     tank->hitPoints = 0;
     EXPECT_EQ(Apply(std::make_unique<XDumbFireCmd>(5, 6, 0)), 0);
     EXPECT_EQ(log.Count("DumbFire command failed: (5)->(6). Unit 5 is dead."), 1);
+}
+
+TEST_F(FireTest, SuperWeaponHitsTheHexAndItsNeighbours) {
+    XUnit* n1 = gametest::AddUnit(game, 0, 7, {3, 3});
+    n1->hitPoints = 10;
+    gametest::AddUnit(game, 0, 8, {2, 8})->hitPoints = 10;  // two hexes away
+    Apply(std::make_unique<XSuperWeaponCmd>(2, 4, 2));
+    EXPECT_EQ(target->hitPoints, 17);
+    EXPECT_EQ(n1->hitPoints, 7);
+    EXPECT_EQ(game.GetUnit(8)->hitPoints, 10);
+    std::vector<int32_t> hit(gGreenDevilVictims.begin(), gGreenDevilVictims.end());
+    ASSERT_EQ(hit.size(), 4u) << "the tank on (2, 2) is a neighbour too";
+    EXPECT_EQ(hit.back(), 0);
+    std::sort(hit.begin(), hit.end() - 1);
+    EXPECT_EQ(hit, (std::vector<int32_t>{5, 6, 7, 0}));
+    Apply(std::make_unique<XSuperWeaponCmd>(12, 12, 2));
+    EXPECT_EQ(gGreenDevilVictims, (std::vector<int32_t>{0})) << "an empty strike";
 }
