@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/log.h"
+#include "model/command_screen.h"
 #include "model/command_types.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
@@ -126,6 +127,16 @@ int XHistory::RedoNext(bool show) {
         position_ = commands_.erase(it);
     }
     XBasicCmd& command = undo ? *undo : **it;
+    const int32_t type = command.GetTypeId();
+    if (!undo && show && (type == cmdtype::kMove || type == cmdtype::kLoad)) {
+        // The rules forbid moving or boarding after firing: only an old peer sends that.
+        XCommandScreen* screen = GetCommandScreen();
+        const int32_t unit = command.GetActiveUnit();
+        if (screen && FindFire(unit, -1) != 0) {
+            LogError("Opponent is using an old version!!!");
+            screen->UndoUnit(unit, false, true);
+        }
+    }
     const int result = command.Apply(show);
     if (result == 0) LogErrorOnScreen("Can't add a command No. %d. It cannot be made", command.GetTypeId());
     if (!undo) ++position_;

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "core/tests/support/log_capture.h"
+#include "model/command_screen.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/fire_cmd.h"
+#include "model/commands/move_cmd.h"
 #include "model/commands/super_weapon_cmd.h"
 #include "model/game_data.h"
 #include "model/god_mode.h"
@@ -96,4 +98,27 @@ TEST_F(FireTest, SuperWeaponHitsTheHexAndItsNeighbours) {
     EXPECT_EQ(hit, (std::vector<int32_t>{5, 6, 7, 0}));
     Apply(std::make_unique<XSuperWeaponCmd>(12, 12, 2));
     EXPECT_EQ(gGreenDevilVictims, (std::vector<int32_t>{0})) << "an empty strike";
+}
+
+namespace {
+struct UndoScreen : XCommandScreen {
+    UndoScreen() { SetCommandScreen(this); }
+    ~UndoScreen() override { SetCommandScreen(nullptr); }
+    bool ShowsGame(const XGameData&) const override { return true; }
+    bool IsReplaying() const override { return false; }
+    void PostScriptEvent(const XScriptEvent&) override {}
+    void UndoUnit(int32_t unit, bool, bool) override { undone.push_back(unit); }
+    void UndoFire(int32_t, int32_t, bool) override {}
+    void RewindPhase(int32_t, int32_t, bool) override {}
+    void RemoveFireMarkers() override {}
+    std::vector<int32_t> undone;
+};
+}  // namespace
+
+TEST_F(FireTest, AMoveAfterFiringIsRolledBackAsAnOldPeersCommand) {
+    UndoScreen screen;
+    ASSERT_EQ(game.GetMainHistory().AddAndApply(std::make_unique<XFireCmd>(5, 6), true), 1);
+    game.GetMainHistory().AddAndApply(std::make_unique<XMoveCmd>(5, XPOS{2, 2}, XPOS{4, 2}), true);
+    EXPECT_EQ(screen.undone, (std::vector<int32_t>{5}));
+    EXPECT_EQ(log.Count("Opponent is using an old version!!!"), 1);
 }
