@@ -321,7 +321,9 @@ private:
     void releaseBackBuffer();
     void resetStates();
     void bindTarget();
-    GLuint framebufferFor(GlSurface* color, GlSurface* depth);
+    // Makes the framebuffer of the current target surfaces (the back buffer's own for the back
+    // buffer with its depth), replacing the one made for the previous target.
+    void makeTargetFramebuffer();
     void applyViewport();
     GlProgramKey buildKey(bool* ok);
     const GlProgram* programFor(const GlProgramKey& key);
@@ -377,7 +379,9 @@ private:
     std::shared_ptr<GlSurface> autoDepth_;
     std::shared_ptr<Surface> targetColor_;
     std::shared_ptr<Surface> targetDepth_;
-    std::map<std::pair<const void*, const void*>, GLuint> fbos_;
+    // The framebuffer of the current target when it is not the back buffer's; made afresh at
+    // each change of target, so that it never names a surface that has gone.
+    GLuint targetFbo_ = 0;
     uint32_t enabledAttribs_ = 0;
     SDL_Cursor* cursor_ = nullptr;
 };
@@ -562,7 +566,6 @@ GlDevice::~GlDevice() {
     if (cursor_) SDL_FreeCursor(cursor_);
     if (!life_->alive) return;
     for (auto& [key, program] : programs_) glDeleteProgram(program.name);
-    for (auto& [key, fbo] : fbos_) glDeleteFramebuffers(1, &fbo);
     releaseBackBuffer();
     glDeleteSamplers(kMaxTextureStages, samplers_);
     glDeleteBuffers(1, &upBuffer_);
@@ -581,8 +584,8 @@ void GlDevice::resetStates() {
 }
 
 void GlDevice::releaseBackBuffer() {
-    for (auto& [key, fbo] : fbos_) glDeleteFramebuffers(1, &fbo);
-    fbos_.clear();
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    targetFbo_ = 0;
     if (bbFbo_) glDeleteFramebuffers(1, &bbFbo_);
     if (bbColor_) glDeleteTextures(1, &bbColor_);
     if (frontFbo_) glDeleteFramebuffers(1, &frontFbo_);
@@ -694,43 +697,39 @@ bool GlDevice::isColorTarget(const Surface& surface) const {
     return (surface.desc().usage & kUsageRenderTarget) != 0;
 }
 
-GLuint GlDevice::framebufferFor(GlSurface* color, GlSurface* depth) {
-    if (color == backSurface_.get() && depth == autoDepth_.get()) return bbFbo_;
-    const auto key = std::make_pair(static_cast<const void*>(color), static_cast<const void*>(depth));
-    auto it = fbos_.find(key);
-    if (it != fbos_.end()) return it->second;
-    GLuint fbo = 0;
-    glCreateFramebuffers(1, &fbo);
+void GlDevice::makeTargetFramebuffer() {
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    targetFbo_ = 0;
+    auto* color = static_cast<GlSurface*>(targetColor_.get());
+    auto* depth = static_cast<GlSurface*>(targetDepth_.get());
+    if (color == backSurface_.get() && depth == autoDepth_.get()) return;
+    glCreateFramebuffers(1, &targetFbo_);
     if (color == backSurface_.get()) {
-        glNamedFramebufferTexture(fbo, GL_COLOR_ATTACHMENT0, bbColor_, 0);
+        glNamedFramebufferTexture(targetFbo_, GL_COLOR_ATTACHMENT0, bbColor_, 0);
     } else if (color && color->kind() == GlSurface::kTextureLevel) {
         GlTexture* t = color->texture();
         if (t->type() == kRtypeCubeTexture)
-            glNamedFramebufferTextureLayer(fbo, GL_COLOR_ATTACHMENT0, t->name(),
+            glNamedFramebufferTextureLayer(targetFbo_, GL_COLOR_ATTACHMENT0, t->name(),
                                            static_cast<GLint>(color->level()),
                                            static_cast<GLint>(color->face()));
         else
-            glNamedFramebufferTexture(fbo, GL_COLOR_ATTACHMENT0, t->name(),
+            glNamedFramebufferTexture(targetFbo_, GL_COLOR_ATTACHMENT0, t->name(),
                                       static_cast<GLint>(color->level()));
     }
     if (depth) {
         const GlFormat f = GlFormatOf(depth->desc().format, false);
         const GLenum attachment = f.stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
         if (depth->kind() == GlSurface::kRenderbuffer) {
-            glNamedFramebufferRenderbuffer(fbo, attachment, GL_RENDERBUFFER, depth->renderbuffer());
+            glNamedFramebufferRenderbuffer(targetFbo_, attachment, GL_RENDERBUFFER, depth->renderbuffer());
         } else if (depth->kind() == GlSurface::kTextureLevel) {
-            glNamedFramebufferTexture(fbo, attachment, depth->texture()->name(),
+            glNamedFramebufferTexture(targetFbo_, attachment, depth->texture()->name(),
                                       static_cast<GLint>(depth->level()));
         }
     }
-    fbos_[key] = fbo;
-    return fbo;
 }
 
 void GlDevice::bindTarget() {
-    auto* color = static_cast<GlSurface*>(targetColor_.get());
-    auto* depth = static_cast<GlSurface*>(targetDepth_.get());
-    glBindFramebuffer(GL_FRAMEBUFFER, framebufferFor(color, depth));
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_ ? targetFbo_ : bbFbo_);
     applyViewport();
 }
 
@@ -1582,6 +1581,7 @@ int32_t GlDevice::setRenderTarget(std::shared_ptr<Surface> color, std::shared_pt
     }
     if (depth && !(depth->desc().usage & kUsageDepthStencil)) return kErrInvalidCall;
     targetDepth_ = std::move(depth);
+    makeTargetFramebuffer();
     const SurfaceDesc d = targetColor_->desc();
     viewport_ = {0, 0, d.width, d.height, 0.0f, 1.0f};
     bindTarget();

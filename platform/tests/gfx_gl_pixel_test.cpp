@@ -549,6 +549,32 @@ TEST_F(GlPixelTest, RenderTargetTexturesKeepTheirRowsTopDown) {
     EXPECT_TRUE(Near(bottom, 0xFF0000FFu));
 }
 
+// A target made after another was let go receives its own drawing, whatever memory it reuses.
+TEST_F(GlPixelTest, EachNewRenderTargetReceivesItsDrawing) {
+    std::shared_ptr<Surface> back, depth;
+    device->backBuffer(0, &back);
+    device->depthStencilSurface(&depth);
+    device->setRenderState(kRsZEnable, kZbFalse);
+    const uint32_t colors[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    for (uint32_t color : colors) {
+        std::shared_ptr<Texture> target;
+        ASSERT_EQ(device->createTexture(16, 16, 1, kUsageRenderTarget, kFmtX8R8G8B8, kPoolDefault, &target),
+                  kOk);
+        ASSERT_EQ(device->setRenderTarget(target->surfaceLevel(0, 0), nullptr), kOk);
+        device->clear(kClearTarget, color, 1.0f, 0);
+        ASSERT_EQ(device->setRenderTarget(back, depth), kOk);
+        std::shared_ptr<Surface> copy;
+        ASSERT_EQ(device->createImageSurface(16, 16, kFmtX8R8G8B8, &copy), kOk);
+        ASSERT_EQ(device->copyRects(*target->surfaceLevel(0, 0), {}, *copy, {}), kOk);
+        LockedRect locked;
+        copy->lockRect(&locked, nullptr, 0);
+        uint32_t texel;
+        std::memcpy(&texel, locked.bits + 5 * locked.pitch + 5 * 4, 4);
+        copy->unlockRect();
+        EXPECT_TRUE(Near(texel, color));
+    }
+}
+
 // The front buffer of a presented frame reads top row first.
 TEST_F(GlPixelTest, FrontBufferReadsThePresentedFrameTopDown) {
     device->setRenderState(kRsZEnable, kZbFalse);
