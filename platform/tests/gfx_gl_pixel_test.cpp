@@ -412,6 +412,32 @@ TEST_F(GlPixelTest, TextureStageOperationsFollowTheirFormulas) {
     EXPECT_TRUE(Near(Pixel(20, 20), rgb([&](int s) { return ch(diffuse, s) * ch(factor, s); }), 3));
 }
 
+// Texture transforms: two coordinates travel as (u, v, 1, 0), so the third row moves them.
+TEST_F(GlPixelTest, TextureTransformsMoveTwoCoordinatesByTheThirdRow) {
+    std::shared_ptr<Texture> t = MakeTexture(2, 1, {0xFFFF0000u, 0xFF00FF00u});
+    device->setTexture(0, t);
+    Stage(0, kTopSelectArg1, kTaTexture, kTaCurrent);
+    device->setRenderState(kRsZEnable, kZbFalse);
+    device->setVertexShader(kFvfXyz | kFvfTex1);
+    device->setTransform(kTsProjection, MatrixOrthoOffCenterLH(0, kSize, kSize, 0, 0, 1));
+    struct V {
+        float x, y, z, u, v;
+    };
+    // The left texel over the whole quad.
+    const V quad[4] = {{0, 0, 0.5f, 0.1f, 0.5f},
+                       {64, 0, 0.5f, 0.4f, 0.5f},
+                       {0, 64, 0.5f, 0.1f, 0.5f},
+                       {64, 64, 0.5f, 0.4f, 0.5f}};
+    ASSERT_EQ(device->drawPrimitiveUp(kPtTriangleStrip, 2, quad, sizeof(V)), kOk);
+    EXPECT_TRUE(Near(Pixel(32, 32), 0xFFFF0000u));
+    Matrix shift;
+    shift.m[2][0] = 0.5f;
+    device->setTransform(static_cast<TransformState>(kTsTexture0), shift);
+    device->setTextureStageState(0, kTssTextureTransformFlags, kTtffCount2);
+    ASSERT_EQ(device->drawPrimitiveUp(kPtTriangleStrip, 2, quad, sizeof(V)), kOk);
+    EXPECT_TRUE(Near(Pixel(32, 32), 0xFF00FF00u));
+}
+
 // Alpha test after the stages: ALPHAREF 0..255 against the texel's alpha.
 TEST_F(GlPixelTest, AlphaTestComparesWithTheReferenceInWholeSteps) {
     std::shared_ptr<Texture> t = MakeTexture(2, 1, {0x7FFFFFFFu, 0x81FFFFFFu});
