@@ -171,13 +171,13 @@ TEST_F(TextureTest, RenderTargetsComeBackAfterAResetManagedTexturesStay) {
     ASSERT_NE(rock, nullptr);
     EXPECT_EQ(rock->desc.format, gfx::kFmtDxt1);  // copied without conversion
     const gfx::Texture* managed = rock->texture.get();
-    gfx::Texture* before = target->texture.get();
     ASSERT_EQ(resources->invalidateDeviceObjects(), 0);
     EXPECT_EQ(target->texture, nullptr);
     EXPECT_EQ(rock->texture.get(), managed);
+    null().clearCalls();
     ASSERT_EQ(resources->restoreDeviceObjects(), 0);
     ASSERT_NE(target->texture, nullptr);
-    EXPECT_NE(target->texture.get(), before);
+    EXPECT_EQ(null().count(gfx::NullCall::kCreateTexture), 1u);  // made again; the managed one kept
     EXPECT_EQ(target->desc.width, 256u);
     EXPECT_EQ(target->desc.height, 128u);
     EXPECT_EQ(target->desc.format, gfx::kFmtX8R8G8B8);
