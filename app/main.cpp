@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/command_line.h"
+#include "core/device_install.h"
 #include "core/start_up.h"
 #include "core/sound_install.h"
 #include "core/static_init.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     InstallWindowTreeStartUp(hooks);
     InstallEngineScriptHost(hooks);
     InstallSound(hooks);
+    InstallGraphicsDevice();
     // The program opens in its menu, whose music starts with the root window.
     auto createRootWindow = hooks.createRootWindow;
     hooks.createRootWindow = [createRootWindow](bool godMode, const std::string& replayPath) {
