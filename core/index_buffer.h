@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/ref_counted.h"
-#include "platform/gfx/gfx_device.h"
+#include "core/system_backed_buffer.h"
 
 class XStream;
 class enVertexBuffersManager;
 
-class enIndexBuffer : public enResource {
+class enIndexBuffer : public enSystemBackedBuffer<plat::gfx::IndexBuffer> {
 public:
     static constexpr int32_t kTypeCode = 23;
     // The one index format: 16-bit indices, filled with the discard lock flag.
@@ -19,7 +18,6 @@ public:
     static constexpr uint32_t kIndexSize = 2;
 
     explicit enIndexBuffer(enVertexBuffersManager& manager);
-    ~enIndexBuffer() override;
 
     int32_t create(int32_t format, int32_t count);
     // Reads an "IB00" block of at most available bytes and advances the cursor past it.
@@ -31,21 +29,6 @@ public:
     uint32_t getIndexCount() const { return desc.size / kIndexSize; }
 
     enResource* clone() override { return nullptr; }
-    int32_t deleteDeviceObjects() override;
-    int32_t createDeviceObjects() override { return createDeviceObjects(true); }
-    int32_t createDeviceObjects(bool fill);
-    int32_t invalidateDeviceObjects() override;
-    int32_t restoreDeviceObjects() override;
-
-    const std::shared_ptr<plat::gfx::IndexBuffer>& d3dBuffer() const { return buffer; }
 
     int32_t indexFormat = 0;
-    std::shared_ptr<plat::gfx::IndexBuffer> buffer;
-    plat::gfx::BufferDesc desc;
-
-private:
-    bool attach(uint32_t bytes);
-    bool copyToDevice(uint32_t bytes, uint32_t lockFlags);
-
-    enVertexBuffersManager& manager_;
 };

@@ -1,13 +1,11 @@
 #pragma once
 // enVertexBuffer: geometry in a system-memory copy next to a drawing-device buffer borrowed from
-// the video memory buffer manager. Writers change the copy and upload it on unlock, so the device
-// buffer can be dropped at any time (reset, resize) and refilled from the copy.
+// the video memory buffer manager (see enSystemBackedBuffer), in one of the vertex formats.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "core/ref_counted.h"
-#include "platform/gfx/gfx_device.h"
+#include "core/system_backed_buffer.h"
 
 class XStream;
 class enResourceManager;
@@ -37,13 +35,12 @@ struct enBufferBlock {
 };
 bool ReadBufferBlock(const uint8_t* bytes, size_t available, bool indexBlock, enBufferBlock* out);
 
-class enVertexBuffer : public enResource {
+class enVertexBuffer : public enSystemBackedBuffer<plat::gfx::VertexBuffer> {
 public:
     static constexpr int32_t kTypeCode = 22;
 
     // owner: the resource manager that clones enter (null: clones are kept by their caller alone).
     explicit enVertexBuffer(enVertexBuffersManager& manager, enResourceManager* owner = nullptr);
-    ~enVertexBuffer() override;
 
     // E_INVALIDARG for a format outside the table or a negative count.
     int32_t create(int32_t format, int32_t count);
@@ -57,26 +54,12 @@ public:
     int32_t upload();
 
     enResource* clone() override;
-    int32_t deleteDeviceObjects() override;
-    int32_t createDeviceObjects() override { return createDeviceObjects(true); }
-    int32_t createDeviceObjects(bool fill);
-    int32_t invalidateDeviceObjects() override;
-    int32_t restoreDeviceObjects() override;
 
     uint32_t stride() const { return kVertexFormats[vertexFormat].stride; }
     uint32_t vertexCount() const { return desc.size / stride(); }
-    const std::shared_ptr<plat::gfx::VertexBuffer>& d3dBuffer() const { return buffer; }
 
     int32_t vertexFormat = 0;
-    std::shared_ptr<plat::gfx::VertexBuffer> buffer;
-    // The device buffer's description with the size set to vertex count x stride.
-    plat::gfx::BufferDesc desc;
 
 private:
-    bool attach(uint32_t bytes);
-    // Copies bytes of the system copy into the device buffer; false when the lock fails.
-    bool copyToDevice(uint32_t bytes, uint32_t lockFlags);
-
-    enVertexBuffersManager& manager_;
     enResourceManager* owner_;
 };
