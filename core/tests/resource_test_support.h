@@ -23,7 +23,9 @@ namespace restest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder, removed with everything in it at the end.
+// A fresh folder, removed with everything in it at the end. Its name is kept short (unlike
+// qrvtest::TempDir, named after the test) because archive tests store absolute paths in entry
+// names of at most 48 bytes.
 class TempFolder {
 public:
     TempFolder() {
