@@ -5,6 +5,7 @@
 std::shared_ptr<XMemoryStream> gLocalTurnStream;
 std::shared_ptr<XMemoryStream> gPersonaTurnStream;
 std::shared_ptr<XMemoryStream2> gLiveCommandStream;
+uint8_t gNetworkAIGame = 0;
 
 void EnsureSharedCommandStreams() {
     static std::mutex lock;

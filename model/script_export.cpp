@@ -1,0 +1,101 @@
+#include "model/script_export.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "core/log.h"
+#include "core/memory_stream.h"
+#include "model/basic_cmd.h"
+#include "model/country_list.h"
+#include "model/game_data.h"
+#include "model/history.h"
+#include "platform/sys/files.h"
+
+namespace {
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return line;
+}
+
+int WriteText(XStream& out, const std::string& text) {
+    return out.Write(text.data(), static_cast<int32_t>(text.size()));
+}
+
+}  // namespace
+
+std::string LuaQuoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 32 || byte > 126 || ch == '"' || ch == '\\') {
+            quoted += Format("\\%03u", static_cast<unsigned>(byte));
+        } else {
+            quoted += ch;
+        }
+    }
+    return quoted + "\"";
+}
+
+int ExportScript(XHistory& history, XStream& out, const std::string& mapName) {
+    const XGameData& game = history.GetOwner();
+    const bool localAliens = game.GetLocalPlayer().GetFaction() == 1;
+    std::string head =
+        "scenario = GetProperties()\r\n"
+        "scenario.ScenarioType = SCT_AUTO_GENERATED\r\n"
+        "scenario.Title = \"Generated Script\"\r\n"
+        "scenario.Picture = \"Double_assault.dds\"\r\n"
+        "scenario.Description = \"This scenario was generated from a replay\"\r\n"
+        "scenario.iSortOrder = 120\r\n";
+    head += Format("Player(PT_PLAYER, %s, PHASE_COMBAT )\r\nPlayer(PT_AI, %s, PHASE_END_TURN)\r\n",
+                   localAliens ? "RACE_ALIENS" : "RACE_HUMANS", localAliens ? "RACE_HUMANS" : "RACE_ALIENS");
+    head += "scenario.Map = " + LuaQuoted(mapName);
+    head += "\r\nfunction InitialMOB()\r\n\r\n  StartMOB(0)\r\n\r\n";
+    int result = WriteText(out, head);
+
+    history.MoveToStart();
+    while (XBasicCmd* command = history.GetCurrent()) {
+        command->Apply(false);
+        result = command->ToScript(out);
+        if (command->GetActiveUnit() != 0 || command->GetPassiveUnit() != 0)
+            result = WriteText(out, "\t\t\t\t\t\t\t\tWaitForAnimationEnd()\r\n");
+        history.SkipCurrent();
+    }
+    return WriteText(out, "\r\nFinishMOB()\r\nend\r\n") && result;
+}
+
+int WriteCountriesScript(const XCountryList& countries, const XGameData& game, XStream& out) {
+    const int32_t localSide = game.GetLocalSide();
+    int result = 1;
+    for (int32_t id = 1; id < XCountryList::kSlots; ++id) {
+        const XCountry* c = countries.Get(id);
+        if (!c) continue;
+        const char* alliance = "ALLIANCE_NEUTRAL";
+        if (c->allianceSide == localSide && localSide == 1) alliance = "ALLIANCE_FL_SECRET_ALLY";
+        if (c->allianceSide == localSide && localSide == 2) alliance = "ALLIANCE_FNU_SECRET_ALLY";
+        result = WriteText(out, Format("Country(%d, %s)\r\n", id, alliance));
+    }
+    return result;
+}
+
+bool ExportScenarioScript(XGameData& game, const std::string& path) {
+    XMemoryStream text(kDefaultMemoryBlockSize);
+    ExportScript(game.GetMainHistory(), text, game.GetMapName());
+    WriteText(text, "\r\nfunction InitialSetup()\r\n");
+    WriteCountriesScript(game.GetCountries(), game, text);
+    WriteText(text, "\r\nend\r\n");
+    std::vector<uint8_t> bytes(static_cast<size_t>(text.Size()));
+    text.Seek(0, 0);
+    if (!bytes.empty()) text.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    if (!plat::WriteFileAtomically(path, bytes.data(), bytes.size())) {
+        LogError("ExportScenarioScript: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
