@@ -2,24 +2,28 @@
 
 #include "model/commands/add_hex_to_country_cmd.h"
 #include "model/commands/alliance_cmd.h"
+#include "model/commands/bomb_cmd.h"
 #include "model/commands/capital_cmd.h"
 #include "model/commands/change_cap_color_cmd.h"
 #include "model/commands/disclose_country_cmd.h"
+#include "model/commands/dumb_setup_cmd.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/fire_cmd.h"
 #include "model/commands/message_cmd.h"
 #include "model/commands/money_cmd.h"
 #include "model/commands/move_cmd.h"
-#include "model/commands/opaque_cmd.h"
+#include "model/commands/ponton_cmd.h"
 #include "model/commands/power_cmd.h"
 #include "model/commands/region_cmds.h"
+#include "model/commands/reinforcement_cmd.h"
 #include "model/commands/restrict_purchase_cmd.h"
 #include "model/commands/set_unit_name_cmd.h"
 #include "model/commands/setup_cmd.h"
 #include "model/commands/strip_countries_cmd.h"
 #include "model/commands/super_weapon_cmd.h"
 #include "model/commands/surrender_cmd.h"
+#include "model/commands/transfer_cmd.h"
 #include "model/commands/transport_cmds.h"
 #include "model/commands/undo_cmd.h"
 
@@ -82,16 +86,18 @@ XBasicCmdPtr CreateCommand(int32_t typeId) {
             return std::make_unique<XAddRegionCmd>();
         case cmdtype::kDeleteRegion:
             return std::make_unique<XDeleteRegionCmd>();
+        case cmdtype::kBomb:
+            return std::make_unique<XBombCmd>();
+        case cmdtype::kTransfer:
+            return std::make_unique<XTransferCmd>();
+        case cmdtype::kReinforcement:
+            return std::make_unique<XReinforcementCmd>();
+        case cmdtype::kPonton:
+            return std::make_unique<XPontonCmd>();
+        case cmdtype::kDumbSetup:
+            return std::make_unique<XDumbSetupCmd>();
         default:
             break;
-    }
-    for (int32_t id : cmdtype::kAll) {
-        if (id != typeId) continue;
-        // Both message ids read as the one class, which writes itself back as 162.
-        const int32_t kept = typeId == cmdtype::kMessage2Old ? cmdtype::kMessage2 : typeId;
-        const int32_t version =
-            (typeId == cmdtype::kBomb || typeId == cmdtype::kTransfer) ? 4 : kCommandVersion;
-        return std::make_unique<XOpaqueCmd>(kept, version);
     }
     return nullptr;
 }

@@ -2,11 +2,14 @@
 // What the game model asks of the in-game screen and its 3D view, which sit above the model. The
 // in-game screen registers its implementation while it exists; without one (the computer
 // player's own game copy, tools, tests) nothing is shown.
+#include <cstdint>
 #include <string>
 
 #include "model/view_event.h"
 
+class XCountryList;
 class XHexGrid;
+class XUnit;
 
 class XGameView {
 public:
@@ -26,6 +29,24 @@ public:
     virtual void OnMapLoaded(const std::string& mapName, bool archive, bool force, const XHexGrid& grid) = 0;
     // The scenario's initial camera position.
     virtual void PlaceCamera(const float position[3]) = 0;
+
+    // Requests with nothing to do without a 3D view: a view that does not keep models may
+    // leave them out.
+    // Rebuilds the unit's model (nothing for a capital object).
+    virtual void RefreshUnitView(const XUnit& /*unit*/) {}
+    // Removes one model (by its UID) from the 3D view.
+    virtual void RemoveUnitModel(int32_t /*uid*/) {}
+    // Rebuilds the capital model of the country with that UID at its capital hex.
+    virtual void RefreshCapital(int32_t /*countryUid*/) {}
+    // Removes every unit model of every country.
+    virtual void ClearAllUnitModels() {}
+    // The grid and the country table changed as a whole: the 3D view takes them again and
+    // rebuilds its overlays.
+    virtual void RebuildMapView(const XHexGrid& /*grid*/, const XCountryList& /*countries*/) {}
+    // Whether the 3D view's world holds an object with the UID.
+    virtual bool HasWorldObject(int32_t /*uid*/) const { return false; }
+    // Picks and loads a random variant of a sound group; returns its id.
+    virtual int32_t PickSoundVariant(int32_t /*group*/) { return 0; }
 };
 
 void SetGameView(XGameView* view);

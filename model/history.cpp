@@ -9,11 +9,14 @@
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/fire_cmd.h"
+#include "model/commands/reinforcement_cmd.h"
 #include "model/commands/setup_cmd.h"
 #include "model/commands/surrender_cmd.h"
 #include "model/serial_io.h"
 
 namespace {
+
+constexpr int32_t kCombatPhase = 2;
 
 int32_t EndTurnSide(const XBasicCmd& c) {
     return static_cast<const XEndTurnCmd&>(c).Side();
@@ -194,6 +197,29 @@ int XHistory::RedoNextTillUndo(bool drop) {
     return 1;
 }
 
+int XHistory::StepTillUndo() {
+    if (position_ == commands_.end()) return 0;
+    if ((*position_)->GetTypeId() == cmdtype::kUndo) {
+        XBasicCmdPtr undo = std::move(*position_);
+        position_ = commands_.erase(position_);
+        undo->Apply(false);
+        return -1;
+    }
+    if ((*position_)->CanBeMade()) return RedoNext(false);
+    return 0;
+}
+
+void XHistory::RedoUntilPhaseEnd(bool show, int32_t phase) {
+    position_ = commands_.begin();
+    while (position_ != commands_.end()) {
+        const XBasicCmd& c = **position_;
+        if (position_ != commands_.begin() && c.GetTypeId() == cmdtype::kEndPhase &&
+            static_cast<const XEndPhaseCmd&>(c).PhaseLeft() == phase)
+            return;
+        RedoNext(show);
+    }
+}
+
 int XHistory::ReplayDroppingFailures() {
     const Iter stop = position_;
     position_ = commands_.begin();
@@ -248,6 +274,33 @@ int XHistory::EraseCommand(const XBasicCmd* command) {
     return 0;
 }
 
+int XHistory::EraseUnitCommand(int32_t unit) {
+    const Iter it = FindUnitCommand(unit);
+    if (it != commands_.end()) commands_.erase(it);
+    return 0;
+}
+
+void XHistory::DetachCombatCommands(List& list) {
+    list.clear();
+    Iter from = commands_.begin();
+    for (Iter it = commands_.end(); it != commands_.begin();) {
+        --it;
+        if ((*it)->GetTypeId() == cmdtype::kEndPhase &&
+            static_cast<const XEndPhaseCmd&>(**it).PhaseEntered() == kCombatPhase) {
+            from = std::next(it);
+            break;
+        }
+    }
+    // A position among the moved commands would name a command of the caller's list.
+    for (Iter it = from; it != commands_.end(); ++it) {
+        if (it == position_) {
+            position_ = commands_.end();
+            break;
+        }
+    }
+    list.splice(list.end(), commands_, from, commands_.end());
+}
+
 int XHistory::Write(XStream& stream) const {
     for (const XBasicCmdPtr& c : commands_) c->Write(stream);
     return 1;
@@ -266,6 +319,29 @@ bool XHistory::WriteRecentTurns(XStream& stream, bool appliedOnly) const {
     }
     bool ok = true;
     for (auto it = from; it != stop; ++it) ok = (*it)->Write(stream) && ok;
+    return ok;
+}
+
+bool XHistory::WriteCombatFrames(XStream& stream) const {
+    auto it = commands_.cbegin();
+    for (; it != commands_.cend(); ++it) {
+        if ((*it)->GetTypeId() == cmdtype::kEndPhase &&
+            static_cast<const XEndPhaseCmd&>(**it).PhaseEntered() == kCombatPhase)
+            break;
+    }
+    if (it == commands_.cend()) return true;
+    bool ok = true;
+    XMemoryStream frame(kDefaultMemoryBlockSize);
+    for (++it; it != commands_.cend() && (*it)->GetTypeId() != cmdtype::kEndPhase; ++it) {
+        frame.Reset();
+        // A command that cannot be framed is left out rather than announced with no bytes.
+        if (!(*it)->Write(frame)) {
+            ok = false;
+            continue;
+        }
+        frame.Seek(0, 0);
+        ok = serial::WriteI32(stream, frame.Size()) && frame.CopyTo(stream) && ok;
+    }
     return ok;
 }
 
@@ -309,8 +385,15 @@ int32_t XHistory::GetHighestSetupUnitId(int32_t side) const {
     int32_t best = base;
     for (const XBasicCmdPtr& c : commands_) {
         const int32_t t = c->GetTypeId();
-        if (t != cmdtype::kSetup && t != cmdtype::kDumbSetup) continue;
-        const int32_t id = c->GetActiveUnit();
+        int32_t id = 0;
+        if (t == cmdtype::kSetup || t == cmdtype::kDumbSetup) {
+            id = c->GetActiveUnit();
+        } else if (t == cmdtype::kReinforcement) {
+            // Its tank takes an id of the same ranges; the next set-up must not reuse it.
+            id = static_cast<const XReinforcementCmd&>(*c).UnitId();
+        } else {
+            continue;
+        }
         if (id > base && id < base + 4096 && id > best) best = id;
     }
     return best;

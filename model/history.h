@@ -7,12 +7,23 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/memory_stream.h"
 #include "core/stream.h"
 #include "model/basic_cmd.h"
+#include "model/xpos.h"
 
 class XGameData;
+
+// One shot found in the history: who fired at whom with which weapon (0 first, 1 second).
+struct XFireRecord {
+    int32_t attacker = 0;
+    int32_t target = 0;
+    int32_t weapon = 0;
+    friend bool operator==(const XFireRecord&, const XFireRecord&) = default;
+};
 
 class XHistory {
 public:
@@ -53,6 +64,12 @@ public:
     int RedoTillNext(bool show);
     virtual void RedoAll(bool show);
     int RedoNextTillUndo(bool drop);
+    // One step of RedoNextTillUndo(false), except that after an undo marker the position stays
+    // on the command that followed it.
+    int StepTillUndo();
+    // From the first command up to the end of the given phase: an XEndPhaseCmd leaving it (not
+    // the first command) stays pending.
+    void RedoUntilPhaseEnd(bool show, int32_t phase);
     int ReplayDroppingFailures();
 
     // --- Removing and positioning ---
@@ -64,11 +81,22 @@ public:
     // The next command to apply becomes the first one.
     virtual void MoveToStart() { position_ = commands_.begin(); }
     int EraseCommand(const XBasicCmd* command);
+    // Deletes the unit's latest command of the phase (FindUnitCommand); returns 0.
+    int EraseUnitCommand(int32_t unit);
+    // Moves the commands after the latest entry into COMBAT (all of them without one) into the
+    // list, in order; the list is emptied first. A position among them moves to the end.
+    void DetachCombatCommands(List& list);
 
     // --- Writing ---
     int Write(XStream& stream) const;
     // The frames of the last two turns, up to the position (appliedOnly) or the end.
     virtual bool WriteRecentTurns(XStream& stream, bool appliedOnly) const;
+    // The commands between the first entry into COMBAT and the next phase change, each frame
+    // behind its int32 length; false when a write fails.
+    bool WriteCombatFrames(XStream& stream) const;
+    // The scene part of a generated scenario script: header, players and map, then every
+    // command applied silently and written as its script line. Returns the last write's result.
+    int ExportScript(XStream& stream, const std::string& mapName);
 
     // --- Questions ---
     XBasicCmd* GetCurrent() const { return position_ == commands_.end() ? nullptr : position_->get(); }
@@ -96,6 +124,38 @@ public:
     bool EndsWithEndTurn(int32_t side) const;
     bool HasCommandOfType(int32_t type, bool pending) const;
     int32_t CountAppliedOfType(int32_t type) const;
+
+    // Back through the turn from the position: the phase entered by the latest applied phase
+    // change; with skipEmpty, phase changes that no ordinary command follows are passed over.
+    // 0 when there is none before an end of turn.
+    int32_t GetRecordedPhase(bool skipEmpty) const;
+    // The same over the whole list, passing over the entry into END TURN.
+    int32_t GetLastPlayedPhase() const;
+    // Back through the phase: the unit's latest applied command (the end when none).
+    Iter FindUnitCommand(int32_t unit);
+    XBasicCmd* GetUnitCommand(int32_t unit);
+    bool HasCommand(int32_t unit);
+    // The applied part from the first command: the unit's first XFireCmd (weapon -1) or its first
+    // XFire2Cmd with that weapon; null when none.
+    XBasicCmd* FindFireCommand(int32_t unit, int32_t weapon) const;
+    // Target of the unit's first applied XFireCmd; 0 when none.
+    int32_t FindFireTarget(int32_t unit) const;
+    // Back through the phase: every shot of the unit (of every unit for 0), latest first.
+    int32_t CollectFires(int32_t unit, std::vector<XFireRecord>& list) const;
+    // Back through the phase: every command acting on or with the unit, latest first.
+    void CollectUnitInvolvement(int32_t unit, std::vector<XBasicCmd*>& list) const;
+    // Sign of the latest XPowerCmd of the unit: -1 negative, 1 otherwise, 0 when none.
+    int32_t FindPowerChange(int32_t unit) const;
+    bool IsDisclosedThisPhase(int32_t country) const;
+    // Whether an applied set-up created the unit.
+    bool IsDeployed(int32_t unit) const;
+    // Hex of the first set-up that made the unit; (-1, -1) when none.
+    XPOS FindSetupHex(int32_t unit) const;
+    // Prices of the country's purchases since the latest phase change; 0 without one.
+    int32_t GetSetupSpendingThisPhase(int32_t country) const;
+    void CollectSetupUnitIds(std::vector<int32_t>& list) const;
+    // Countries with set-ups since the latest phase change, sorted and without repeats.
+    void CollectSetupsSincePhase(std::vector<int32_t>& list) const;
 
 private:
     bool IsApplied(Iter it) const;

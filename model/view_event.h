@@ -29,6 +29,8 @@ struct XViewEvent {
     std::string name;  // at most 31 characters
     int32_t extra = 0;
     std::array<uint8_t, 64> block{};  // a stored camera
+    // A message's two camera vectors (three floats each), as the message command holds them.
+    std::array<float, 6> cameraVectors{};
 
     static constexpr size_t kMaxText = 255;
     static constexpr size_t kMaxName = 31;

@@ -2,14 +2,17 @@
 
 #include "core/log.h"
 #include "model/command_screen.h"
+#include "model/commands/script_line.h"
 #include "model/game_data.h"
+#include "model/game_phases.h"
 #include "model/game_view.h"
 #include "model/player.h"
 #include "model/view_event.h"
 
 namespace {
 constexpr int32_t kDisclosureBonusFlag = 0x40;
-}
+constexpr int32_t kDisclosureSoundGroup = 592;
+}  // namespace
 
 int XDiscloseCountryCmd::Apply(bool show) {
     XGameData* game = GetOwner();
@@ -28,11 +31,21 @@ int XDiscloseCountryCmd::Apply(bool show) {
     if (show && view) {
         // The country's marker model, then its disclosure flash.
         const int32_t marker = c->GetUid() + 1;
-        view->ShowEvent(
-            XViewEvent(3, marker, c->GetUid(), 0, 0, c->allianceSide == 1 ? 841 : 842, 0, 0, 1.0f));
+        if (!view->HasWorldObject(marker)) {
+            view->ShowEvent(
+                XViewEvent(3, marker, c->GetUid(), 0, 0, c->allianceSide == 1 ? 841 : 842, 0, 0, 1.0f));
+        }
         view->ShowEvent(XViewEvent(kViewEventFire, marker, 0));
+        if (!game->GetLocalPlayer().IsComputer() && game->GetPhase() == kPhaseDisclose)
+            view->PickSoundVariant(kDisclosureSoundGroup);
     }
     PostScriptEventFor(game, kScriptEventCountryDisclosed, CountryId(), 1, show, 0);
     c->recordedControl = c->GetCountryControl(game->GetGrid());
     return 1;
+}
+
+int XDiscloseCountryCmd::ToScript(XStream& out) const {
+    const XCountry* c = GetOwner() ? GetOwner()->GetCountry(CountryId()) : nullptr;
+    const char* alliance = c && c->allianceSide == 2 ? "ALLIANCE_FNU_SECRET_ALLY" : "ALLIANCE_FL_SECRET_ALLY";
+    return WriteScriptLine(out, "Country(%d, %s)\r\nDisclose(%d)\r\n", CountryId(), alliance, CountryId());
 }

@@ -10,5 +10,6 @@ public:
     int32_t CountryId() const { return fields_[0]; }
     int32_t Side() const { return fields_[1]; }
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
     int CanBeMade() const override { return 1; }
 };

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "model/command_screen.h"
+#include "model/commands/script_line.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
@@ -15,9 +16,17 @@ constexpr int32_t kGuerillaBonusFlag = 0x80;
 constexpr int32_t kSpaceshipId = 7777;
 }  // namespace
 
+int XEndPhaseCmd::CanBeMade() const {
+    return PhaseLeft() >= 0 && PhaseLeft() <= kPhaseShowReplay && IsValidPhase(PhaseEntered()) ? 1 : 0;
+}
+
 int XEndPhaseCmd::Apply(bool show) {
     XGameData* game = GetOwner();
     if (!game) return 0;
+    if (!CanBeMade()) {
+        LogErrorOnScreen("XEndPhaseCmd::Apply: phases %d -> %d out of range", PhaseLeft(), PhaseEntered());
+        return 0;
+    }
     XCountryList& countries = game->GetCountries();
     if (PhaseEntered() == kPhaseGuerilla && (Side() == 1 || Side() == 2) &&
         (game->GetPlayerBySide(Side()).flags & kGuerillaBonusFlag)) {
@@ -49,4 +58,10 @@ int XEndPhaseCmd::Apply(bool show) {
     LogDebug("%s PHASE", GetPhaseName(PhaseEntered()));
     LogDebug(" ");
     return 1;
+}
+
+int XEndPhaseCmd::ToScript(XStream& out) const {
+    const int result = WriteScriptLine(out, "--%s PHASE\r\n", GetPhaseName(PhaseEntered()));
+    if (PhaseLeft() != kPhaseCombat) return result;
+    return WriteScriptLine(out, "RemoveDead()\r\n");
 }

@@ -13,6 +13,8 @@ public:
     int32_t Side() const { return fields_[2]; }
 
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
     int32_t GetActiveUnit() const override { return -1; }
-    int CanBeMade() const override { return 1; }
+    // Phases come from frames: the phase left is 0 (none) to 8, the phase entered 1 to 8.
+    int CanBeMade() const override;
 };

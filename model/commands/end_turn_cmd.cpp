@@ -1,6 +1,7 @@
 #include "model/commands/end_turn_cmd.h"
 
 #include "core/log.h"
+#include "model/commands/script_line.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
 #include "model/history.h"
@@ -19,8 +20,18 @@ int XEndTurnCmd::Apply(bool) {
         unit->movesLeft = unit->type.MP;
         unit->stripState.fill(0);
     }
+    // The capitals' strips: planes that landed this turn may take off again.
+    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+        if (XCountry* c = game->GetCountries().Get(id)) c->stripMarks.fill(0);
+    }
     LogDebug("============================================ END TURN %d of %s",
              game->CountEndTurns(Side(), true, true), Side() == 1 ? "REDS" : "GREENS");
     LogDebug(" ");
     return 1;
+}
+
+int XEndTurnCmd::ToScript(XStream& out) const {
+    const int32_t turns = GetOwner() ? GetOwner()->CountEndTurns(Side(), true, true) : 0;
+    return WriteScriptLine(out, "RemoveDead()\r\n\r\n--End of Turn %d of %s\r\n\r\n", turns,
+                           Side() == 1 ? "REDS" : "GREENS");
 }

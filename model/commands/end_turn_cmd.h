@@ -9,5 +9,7 @@ public:
     int32_t Side() const { return fields_[0]; }
 
     int Apply(bool show) override;
+    // The turn number is the side's end-of-turn count before this command.
+    int ToScript(XStream& out) const override;
     int CanBeMade() const override { return 1; }
 };

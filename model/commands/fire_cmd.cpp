@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/string_helpers.h"
+#include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
 #include "model/history.h"
@@ -33,6 +34,20 @@ void ShowShot(bool show, int32_t weapon, const XUnit& attacker, const XUnit& tar
                  static_cast<float>(damage) / full);
     e.values[0] = damage;
     view->ShowEvent(e);
+}
+
+// The type name of a unit for a script line; empty for a unit that is gone.
+const char* TypeNameOf(const XUnit* unit) {
+    return unit ? unit->type.scn_name.c_str() : "";
+}
+
+// "Fire(attacker, target)-- (attacker type) -damage->(target type) (hit points rest)".
+int WeaponShotLine(XStream& out, const XGameData* game, const std::array<int32_t, 3>& f) {
+    const XUnit* a = game ? game->GetUnit(f[0]) : nullptr;
+    const XUnit* t = game ? game->GetUnit(f[1]) : nullptr;
+    const int32_t damage = a ? (f[2] < 1 ? a->damage : a->damage2) : 0;
+    return WriteScriptLine(out, "Fire(%d, %d)-- (%s) -%d->(%s) (%d rest)\r\n", f[0], f[1], TypeNameOf(a),
+                           damage, TypeNameOf(t), t ? t->hitPoints : 0);
 }
 
 }  // namespace
@@ -124,4 +139,21 @@ int XDumbFireCmd::Apply(bool show) {
     LogDebug("DUMBFIRE: %s (%d) -> %s (%d) (%d rest)", NameOf(*a).c_str(), a->id, NameOf(*t).c_str(), t->id,
              t->hitPoints);
     return 1;
+}
+
+int XFireCmd::ToScript(XStream& out) const {
+    const XGameData* game = GetOwner();
+    const XUnit* a = game ? game->GetUnit(fields_[0]) : nullptr;
+    const XUnit* t = game ? game->GetUnit(fields_[1]) : nullptr;
+    const int32_t rest = t ? t->hitPoints : 0;
+    return WriteScriptLine(out, "Fire(%d, %d)--%s shots on %s (%d rest) %s\r\n", fields_[0], fields_[1],
+                           TypeNameOf(a), TypeNameOf(t), rest, rest < 1 ? "DEAD" : "");
+}
+
+int XFire2Cmd::ToScript(XStream& out) const {
+    return WeaponShotLine(out, GetOwner(), fields_);
+}
+
+int XDumbFireCmd::ToScript(XStream& out) const {
+    return WeaponShotLine(out, GetOwner(), fields_);
 }

@@ -14,6 +14,7 @@ public:
     int32_t GetPassiveUnit() const override { return fields_[1]; }
     int CanBeMade() const override;
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
 };
 
 class XFire2Cmd : public XIntFieldsCmd<XFire2Cmd, 3> {
@@ -25,6 +26,7 @@ public:
     int32_t GetPassiveUnit() const override { return fields_[1]; }
     int CanBeMade() const override;
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
 };
 
 class XDumbFireCmd : public XIntFieldsCmd<XDumbFireCmd, 3> {
@@ -36,4 +38,5 @@ public:
     int32_t GetPassiveUnit() const override { return fields_[1]; }
     int CanBeMade() const override;
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
 };

@@ -1,8 +1,11 @@
 #include "model/commands/message_cmd.h"
 
+#include <cstring>
+
 #include "core/log.h"
 #include "model/commands/text_field.h"
 #include "model/game_view.h"
+#include "model/serial_io.h"
 #include "model/view_event.h"
 
 int XMessageCmd::Read(XStream& body) {
@@ -18,7 +21,12 @@ bool XMessageCmd::WriteBody(XStream& body) const {
 int XMessageCmd::Apply(bool show) {
     XGameView* view = GetGameView();
     if (show && view) {
+        // The event names the command's two vectors: slot 0 in its column, slot 1 in its row.
         XViewEvent e(20, text_, 0, 1, 100.0f);
+        for (size_t i = 0; i < e.cameraVectors.size(); ++i) {
+            const uint32_t bits = static_cast<uint32_t>(serial::GetI32(cameraVectors_.data() + 4 * i));
+            std::memcpy(&e.cameraVectors[i], &bits, sizeof bits);
+        }
         view->ShowEvent(e);
     }
     LogDebug("MESSAGE: %s", text_.c_str());

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "core/string_helpers.h"
+#include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
 #include "model/hex_grid.h"
@@ -17,8 +18,30 @@ namespace {
 
 constexpr int32_t kPointBytes = 12;
 
+constexpr int32_t kJumpClass = 8;
+// Scripted moves are not limited by move points.
+constexpr int32_t kDumbMoveBudget = 10000;
+
 bool IsAirClass(int32_t moveClass) {
     return moveClass == 5 || moveClass == 6;
+}
+
+// The display path of a jumping unit: planned around the hexes its class cannot enter, from the
+// unit to the destination, then thinned. Without such a path the stored one is shown.
+void PlanJumpDisplay(XGameData& game, const XUnit& unit, XPosList& display, int32_t budget) {
+    XHexGrid& grid = game.GetGrid();
+    XByteGrid mask(grid.GetWidth(), grid.GetHeight(), 0);
+    for (int32_t y = 0; y < grid.GetHeight(); ++y) {
+        for (int32_t x = 0; x < grid.GetWidth(); ++x) {
+            if (grid.GetMoveCostChecked(x, y, kJumpClass) == kImpassable) mask.At(x, y) = 1;
+        }
+    }
+    XPathStepList steps;
+    if (grid.FindUnitPath(steps, unit, display.back(), budget, &mask) == kImpassable || steps.empty()) return;
+    XPosList planned{unit.pos};
+    for (const XPathStep& s : steps) planned.push_back(s.pos);
+    game.SmoothViewPath(planned, unit, &mask);
+    display = std::move(planned);
 }
 
 std::string NameOf(const XUnit* unit) {
@@ -65,7 +88,8 @@ bool XPathMoveCmd::WriteBody(XStream& body) const {
     return true;
 }
 
-void XPathMoveCmd::Walk(XUnit& unit, bool show, bool airStraight, bool jump) {
+void XPathMoveCmd::Walk(XUnit& unit, bool show, bool airStraight, int32_t jumpBudget) {
+    const bool jump = unit.GetMoveClass() == kJumpClass;
     XGameData& game = *GetOwner();
     XGameView* view = GetGameView();
     if (show && view && !path_.empty()) {
@@ -73,6 +97,8 @@ void XPathMoveCmd::Walk(XUnit& unit, bool show, bool airStraight, bool jump) {
         for (const XPathPoint& p : path_) display.push_back({p.x, p.y});
         if (airStraight) {
             display = {display.front(), display.back()};
+        } else if (jump) {
+            PlanJumpDisplay(game, unit, display, jumpBudget);
         } else {
             XByteGrid mask;
             game.BuildMoveMask(mask, unit.side);
@@ -149,7 +175,7 @@ int XMoveCmd::Apply(bool show) {
     }
     if (path_.empty()) return 0;
     const XPOS dest{path_.back().x, path_.back().y};
-    Walk(*unit, show, IsAirClass(unit->GetMoveClass()), unit->GetMoveClass() == 8);
+    Walk(*unit, show, IsAirClass(unit->GetMoveClass()), unit->GetMovePoints(0));
     unit->movesLeft = std::max<int64_t>(0, static_cast<int64_t>(unit->movesLeft) - cost_);
     unit->facing = XHexGrid::MirrorPoint(from_, dest);
     LogDebug("MOVE: %s (%d) from (%d, %d) -> to (%d, %d)", NameOf(unit).c_str(), unitId_, from_.x, from_.y,
@@ -181,7 +207,7 @@ int XDumbMoveCmd::Apply(bool show) {
         XByteGrid mask;
         game->BuildMoveMask(mask, unit->side);
         XPathStepList steps;
-        const int32_t cost = game->FindPath(steps, *unit, to_, 10000, &mask);
+        const int32_t cost = game->FindPath(steps, *unit, to_, kDumbMoveBudget, &mask);
         if (cost != kImpassable && !steps.empty()) {
             if (IsAirClass(unit->GetMoveClass())) {
                 path_ = {{to_.x, to_.y, cost}};
@@ -196,7 +222,7 @@ int XDumbMoveCmd::Apply(bool show) {
                          NameOf(unit).c_str(), unitId_, from_.x, from_.y, to_.x, to_.y);
         return 0;
     }
-    Walk(*unit, show, false, unit->GetMoveClass() == 8);
+    Walk(*unit, show, false, kDumbMoveBudget);
     LogDebug("DUMBMOVE: %s (%d) from (%d, %d) -> to (%d, %d)", NameOf(unit).c_str(), unitId_, from_.x,
              from_.y, to_.x, to_.y);
     return 1;
@@ -206,4 +232,8 @@ std::unique_ptr<XBasicCmd> XDumbMoveCmd::Clone() const {
     auto c = std::make_unique<XDumbMoveCmd>(*this);
     c->SetOwner(nullptr);
     return c;
+}
+
+int XPathMoveCmd::ToScript(XStream& out) const {
+    return WriteScriptLine(out, "MoveUnit(%d, %d, %d, %d, %d)\r\n", unitId_, from_.x, from_.y, to_.x, to_.y);
 }

@@ -36,11 +36,13 @@ public:
     // The point count is checked against the body: a frame cannot announce more than it holds.
     int Read(XStream& body) override;
     int32_t GetActiveUnit() const override { return unitId_; }
+    int ToScript(XStream& out) const override;
 
 protected:
     bool WriteBody(XStream& body) const override;
     // Shows the move and walks the unit along from + path, with the hex effects in path order.
-    void Walk(XUnit& unit, bool show, bool airStraight, bool jump);
+    // Units of movement class 8 jump; their display path is planned anew with the budget.
+    void Walk(XUnit& unit, bool show, bool airStraight, int32_t jumpBudget);
 
     int32_t unitId_;
     XPOS from_;

@@ -51,6 +51,9 @@ int XPowerCmd::Apply(bool show) {
                          static_cast<int32_t>(unit.type.unit_res_id), unit.facing.x, unit.facing.y, 1.0f);
             e.values[0] = Value();
             view->ShowEvent(e);
+            for (int32_t id : unit.cargo) {
+                if (const XUnit* carried = id ? game->GetUnit(id) : nullptr) view->RefreshUnitView(*carried);
+            }
         }
     };
     if (UnitId() == 0) {

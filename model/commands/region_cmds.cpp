@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "model/commands/script_line.h"
 #include "model/event_regions.h"
 
 int XAddRegionCmd::Apply(bool) {
@@ -31,4 +32,13 @@ int XDeleteRegionCmd::Apply(bool) {
         LogDebug("DELETE REGION: %d", id);
     }
     return 1;
+}
+
+int XAddRegionCmd::ToScript(XStream& out) const {
+    return WriteScriptLine(out, "AddEventRegion(%d, %d, %d, %d, %d, %d)\r\n", fields_[0], fields_[1],
+                           fields_[2], fields_[3], fields_[4], fields_[5]);
+}
+
+int XDeleteRegionCmd::ToScript(XStream& out) const {
+    return WriteScriptLine(out, "DeleteEventRegion(%d)\r\n", fields_[0]);
 }

@@ -9,6 +9,7 @@ public:
                   int32_t radius = -1)
         : XIntFieldsCmd(cmdtype::kAddRegion, kCommandVersion, {id, unit, side, x, y, radius}) {}
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
     int CanBeMade() const override { return fields_[0] >= 0; }
 };
 
@@ -17,5 +18,6 @@ public:
     explicit XDeleteRegionCmd(int32_t id = -1)
         : XIntFieldsCmd(cmdtype::kDeleteRegion, kCommandVersion, {id}) {}
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
     int CanBeMade() const override { return 1; }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/game_data.h"
+#include "model/game_view.h"
 #include "model/serial_io.h"
 
 XCmdSetUnitName::XCmdSetUnitName(int32_t unitId, const std::string& name, const std::string& icon)
@@ -24,11 +25,13 @@ bool XCmdSetUnitName::WriteBody(XStream& body) const {
            body.Write(icon_.data(), kCommandTextBytes);
 }
 
-int XCmdSetUnitName::Apply(bool) {
+int XCmdSetUnitName::Apply(bool show) {
     XUnit* unit = GetOwner() ? GetOwner()->GetUnit(unitId_) : nullptr;
     if (unit) {
         unit->SetName(Name());
         unit->SetIcon(Icon());
+        XGameView* view = GetGameView();
+        if (show && view) view->RefreshUnitView(*unit);
     }
     return 1;
 }

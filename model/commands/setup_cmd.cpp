@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "core/string_helpers.h"
+#include "model/commands/script_line.h"
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
@@ -105,6 +106,12 @@ int XSetupCmd::Apply(bool show) {
         LogError("Unit 4097 already exists!!!");
         return 0;
     }
+    // A fresh id can meet a unit that no set-up made (a reinforcement, a loaded game): the store
+    // would keep that unit and drop this one.
+    if (game.GetUnit(unit->id)) {
+        LogError("Unit %d already exists...", unit->id);
+        return 0;
+    }
     fields_[1] = unit->id;
     XGameView* view = GetGameView();
     if (desc.ability == kPlaneClass) {
@@ -143,10 +150,20 @@ int XSetupCmd::Apply(bool show) {
         placed->MoveTo(fields_[4], fields_[5]);
         PoolOf(country, Phase()) -= desc.value;
         placed->facing = game.GetInitialFacing(*placed);
+        if (show && view) view->RefreshUnitView(*placed);
         OnHexEntered(Hex(), placed, show);
     }
     LogDebug("SETUP %s (%d) at (%d, %d) %s",
              WStringToString(game.GetUnit(UnitId())->GetDisplayName()).c_str(), UnitId(), fields_[4],
              fields_[5], country.GetAsciiName().c_str());
     return 1;
+}
+
+int XSetupCmd::ToScript(XStream& out) const {
+    const UNIT* desc = GetUnitDesc(UnitType());
+    const char* name = desc ? desc->scn_name.c_str() : "";
+    if (fields_[6] != -1)
+        return WriteScriptLine(out, "SetupUnit(%d, %s, %d, %d, %d)\r\n", UnitId(), name, fields_[4],
+                               fields_[5], fields_[6]);
+    return WriteScriptLine(out, "SetupUnit(%d, %s, %d, %d)\r\n", UnitId(), name, fields_[4], fields_[5]);
 }

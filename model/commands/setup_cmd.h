@@ -23,6 +23,7 @@ public:
     // Unit types 0..99 and countries 1..254 only, then the set-up rules.
     int CanBeMade() const override;
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
 
 private:
     // Whether this command put its unit into the game (only then does deleting it remove one).

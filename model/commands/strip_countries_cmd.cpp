@@ -2,9 +2,10 @@
 
 #include "model/country_list.h"
 #include "model/game_data.h"
+#include "model/game_view.h"
 #include "model/hex_grid.h"
 
-int XCmdStripCountries::Apply(bool) {
+int XCmdStripCountries::Apply(bool show) {
     XGameData* game = GetOwner();
     if (!game) return 0;
     XHexGrid& grid = game->GetGrid();
@@ -13,7 +14,10 @@ int XCmdStripCountries::Apply(bool) {
             if (grid.IsValidHex(x, y)) grid.SetCountryId(x, y, 0);
         }
     }
+    XGameView* view = GetGameView();
+    if (show && view) view->ClearAllUnitModels();
     // Clear() frees every country with its hex lists and leaves the table empty.
     game->GetCountries().Clear();
+    if (show && view) view->RebuildMapView(grid, game->GetCountries());
     return 1;
 }

@@ -13,6 +13,8 @@ class XSuperWeaponCmd : public XIntFieldsCmd<XSuperWeaponCmd, 3> {
 public:
     XSuperWeaponCmd(int32_t x = 0, int32_t y = 0, int32_t value = 2)
         : XIntFieldsCmd(cmdtype::kSuperWeapon, kCommandVersion, {x, y, value}) {}
-    int CanBeMade() const override { return 1; }
+    // The hex and its neighbours are computed from the frame's values: far-off ones are refused.
+    int CanBeMade() const override;
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
 };

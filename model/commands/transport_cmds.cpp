@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/string_helpers.h"
+#include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
 #include "model/hex_grid.h"
@@ -90,4 +91,17 @@ int XReloadCmd::Apply(bool show) {
     LogDebug("RELOAD %s (%d) from %s (%d) to %s (%d)", NameOf(unit).c_str(), unit.id, NameOf(old).c_str(),
              old.id, NameOf(next).c_str(), next.id);
     return 1;
+}
+
+int XLoadCmd::ToScript(XStream& out) const {
+    return WriteScriptLine(out, "LoadUnit(%d, %d)\r\n", fields_[0], fields_[1]);
+}
+
+int XUnloadCmd::ToScript(XStream& out) const {
+    return WriteScriptLine(out, "UnloadUnit(%d, %d, %d, %d)\r\n", fields_[0], fields_[1], fields_[2],
+                           fields_[3]);
+}
+
+int XReloadCmd::ToScript(XStream& out) const {
+    return WriteScriptLine(out, "ReloadUnit(%d, %d, %d)\r\n", fields_[1], fields_[2], fields_[0]);
 }

@@ -14,6 +14,7 @@ public:
     XPOS BoardingHex() const { return boardingHex_; }
     int CanBeMade() const override;
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
 
 private:
     XPOS boardingHex_;  // not stored: taken when applied
@@ -27,6 +28,7 @@ public:
     int32_t GetPassiveUnit() const override { return fields_[0]; }
     int CanBeMade() const override;
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
 };
 
 class XReloadCmd : public XIntFieldsCmd<XReloadCmd, 3> {
@@ -37,4 +39,5 @@ public:
     int32_t GetPassiveUnit() const override { return fields_[0]; }
     int CanBeMade() const override;
     int Apply(bool show) override;
+    int ToScript(XStream& out) const override;
 };

@@ -10,7 +10,7 @@
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/money_cmd.h"
-#include "model/commands/opaque_cmd.h"
+#include "model/commands/move_cmd.h"
 #include "model/commands/strip_countries_cmd.h"
 #include "model/commands/surrender_cmd.h"
 #include "model/game_data.h"
@@ -128,17 +128,20 @@ TEST_F(FrameTest, BaseCommandHasNoFrameAndAScriptComment) {
 }
 
 TEST_F(FrameTest, WritersRefuseOversizeBodies) {
-    XOpaqueCmd big(20, 6);
-    XMemoryStream body(4096);
     std::vector<uint8_t> bytes(2001, 'a');
-    body.Write(bytes.data(), 2001);
-    body.Seek(0, 0);
-    ASSERT_EQ(big.Read(body), 0) << "a body over 2000 bytes is not taken";
     XMemoryStream out(256);
     XMemoryStream tooLong(4096);
     tooLong.Write(bytes.data(), 2001);
     EXPECT_EQ(XEndTurnCmd(1).WriteFramed(out, tooLong), 0);
     EXPECT_EQ(out.Size(), 0);
+    // A move's path makes the longest bodies: 28 bytes and 12 per point.
+    XMoveCmd move(5, {0, 0}, {2, 0});
+    move.SetPath(std::vector<XPathPoint>(164, XPathPoint{2, 0, 10}), 10);
+    EXPECT_EQ(move.Write(out), 1) << "28 + 164 x 12 = 1996 bytes";
+    const int32_t written = out.Size();
+    move.SetPath(std::vector<XPathPoint>(165, XPathPoint{2, 0, 10}), 10);
+    EXPECT_EQ(move.Write(out), 0);
+    EXPECT_EQ(out.Size(), written) << "nothing of the refused frame is written";
 }
 
 // Every accepted id reads a frame of its table length and writes the same bytes back (161 as 162),

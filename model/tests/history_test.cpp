@@ -10,8 +10,8 @@
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/money_cmd.h"
-#include "model/commands/opaque_cmd.h"
 #include "model/commands/surrender_cmd.h"
+#include "model/commands/undo_cmd.h"
 #include "model/game_data.h"
 #include "model/history.h"
 #include "model/tests/game_test_support.h"
@@ -185,7 +185,7 @@ TEST_F(HistoryTest, AppendToAppliedOnlyKeepsPending) {
 
 TEST_F(HistoryTest, UndoMarkerIsRemovedWhenRedone) {
     history.Append(std::make_unique<Probe>(1, true, &applied, 1));
-    auto undo = std::make_unique<XOpaqueCmd>(cmdtype::kUndo, 6);
+    auto undo = std::make_unique<XCmdUndo>(3);
     history.Append(std::move(undo));
     history.Append(std::make_unique<Probe>(2, true, &applied, 2));
     history.RedoNext(false);
@@ -230,7 +230,7 @@ TEST_F(HistoryTest, RedoNextTillUndoDropsAndStops) {
     EXPECT_EQ(history.Count(), 1);
     EXPECT_EQ(history.RedoNextTillUndo(true), 1);
     EXPECT_EQ(applied, (std::vector<int32_t>{60}));
-    history.Append(std::make_unique<XOpaqueCmd>(cmdtype::kUndo, 6));
+    history.Append(std::make_unique<XCmdUndo>(3));
     EXPECT_EQ(history.RedoNextTillUndo(true), -1);
     EXPECT_EQ(history.Count(), 1);
     EXPECT_EQ(history.GetCurrent(), history.Commands().front().get()) << "replay starts again";
@@ -269,4 +269,89 @@ TEST_F(HistoryTest, RecentTurnsStartAfterTheSecondLatestEndTurn) {
     XMemoryStream applied0(64);
     EXPECT_TRUE(history.WriteRecentTurns(applied0, true));
     EXPECT_EQ(applied0.Size(), 0) << "nothing applied, nothing written";
+}
+
+TEST_F(HistoryTest, StepTillUndoKeepsThePositionAfterTheMarker) {
+    history.Append(std::make_unique<Probe>(1, true, &applied, 1));
+    history.Append(std::make_unique<XCmdUndo>(1));
+    history.Append(std::make_unique<Probe>(2, false, &applied, 2));
+    EXPECT_EQ(history.StepTillUndo(), 1);
+    EXPECT_EQ(history.StepTillUndo(), -1);
+    EXPECT_EQ(history.Count(), 2);
+    ASSERT_NE(history.GetCurrent(), nullptr);
+    EXPECT_EQ(history.GetCurrent()->GetActiveUnit(), 2) << "not moved back to the start";
+    EXPECT_EQ(history.StepTillUndo(), 0) << "a command that cannot be made waits";
+    EXPECT_EQ(history.Count(), 2);
+    EXPECT_EQ(applied, std::vector<int32_t>{1});
+}
+
+TEST_F(HistoryTest, RedoUntilPhaseEndStopsBeforeLeavingThePhase) {
+    history.Append(std::make_unique<XEndPhaseCmd>(2, 5, 1));
+    history.Append(std::make_unique<Probe>(1, true, &applied, 1));
+    history.Append(std::make_unique<XEndPhaseCmd>(2, 5, 1));
+    history.Append(std::make_unique<Probe>(2, true, &applied, 2));
+    history.RedoUntilPhaseEnd(false, 2);
+    EXPECT_EQ(applied, std::vector<int32_t>{1})
+        << "the first command is applied even when it leaves the phase";
+    ASSERT_NE(history.GetCurrent(), nullptr);
+    EXPECT_EQ(history.GetCurrent()->GetTypeId(), 34);
+    EXPECT_EQ(history.CountApplied(), 2);
+    applied.clear();
+    history.RedoUntilPhaseEnd(false, 7);
+    EXPECT_EQ(applied, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(history.GetCurrent(), nullptr);
+}
+
+TEST_F(HistoryTest, DetachCombatCommandsTakesTheLatestCombat) {
+    history.Append(std::make_unique<XEndPhaseCmd>(1, 2, 1));
+    history.Append(std::make_unique<Probe>(1, true, &applied, 1));
+    history.Append(std::make_unique<XEndPhaseCmd>(2, 5, 1));
+    history.Append(std::make_unique<XEndPhaseCmd>(1, 2, 2));
+    history.Append(std::make_unique<Probe>(2, true, &applied, 2));
+    history.Append(std::make_unique<Probe>(3, true, &applied, 3));
+    history.MoveToEnd();
+    XHistory::List list;
+    list.push_back(std::make_unique<XEndTurnCmd>(1));
+    history.DetachCombatCommands(list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.front()->GetActiveUnit(), 2);
+    EXPECT_EQ(list.back()->GetActiveUnit(), 3);
+    EXPECT_EQ(Types(history), (std::vector<int32_t>{34, 1, 34, 34}));
+    EXPECT_EQ(history.GetCurrent(), nullptr);
+
+    // Without an entry into combat every command goes; a position among them moves to the end.
+    XHistory plain(game);
+    plain.Append(std::make_unique<Probe>(4, true, &applied, 4));
+    plain.Append(std::make_unique<Probe>(5, true, &applied, 5));
+    plain.DetachCombatCommands(list);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(plain.Count(), 0);
+    EXPECT_EQ(plain.GetCurrent(), nullptr);
+    plain.Append(std::make_unique<XEndTurnCmd>(1));
+    EXPECT_EQ(plain.GetCurrent()->GetTypeId(), 64);
+}
+
+TEST_F(HistoryTest, CombatFramesAreWrittenBehindTheirLengths) {
+    history.Append(std::make_unique<XMoneyCmd>(1, 0, 1));
+    history.Append(std::make_unique<XEndPhaseCmd>(1, 2, 1));
+    history.Append(std::make_unique<XEndTurnCmd>(1));
+    history.Append(std::make_unique<XSurrenderCmd>(2));
+    history.Append(std::make_unique<XEndPhaseCmd>(2, 5, 1));
+    history.Append(std::make_unique<XMoneyCmd>(1, 0, 2));
+    XMemoryStream out(256);
+    ASSERT_TRUE(history.WriteCombatFrames(out));
+    const auto b = gametest::StreamBytes(out);
+    ASSERT_EQ(b.size(), 40u);
+    EXPECT_EQ(gametest::I32At(b, 0), 16);
+    EXPECT_EQ(gametest::I32At(b, 4), 64);
+    EXPECT_EQ(gametest::I32At(b, 16), 1);
+    EXPECT_EQ(gametest::I32At(b, 20), 16);
+    EXPECT_EQ(gametest::I32At(b, 24), 151);
+    EXPECT_EQ(gametest::I32At(b, 36), 2);
+
+    XHistory noCombat(game);
+    noCombat.Append(std::make_unique<XMoneyCmd>(1, 0, 1));
+    XMemoryStream none(64);
+    EXPECT_TRUE(noCombat.WriteCombatFrames(none));
+    EXPECT_EQ(none.Size(), 0);
 }

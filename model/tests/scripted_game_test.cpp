@@ -9,6 +9,7 @@
 #include "model/commands/fire_cmd.h"
 #include "model/commands/move_cmd.h"
 #include "model/commands/setup_cmd.h"
+#include "model/commands/transport_cmds.h"
 #include "model/game_data.h"
 #include "model/history.h"
 #include "model/tests/game_test_support.h"
@@ -27,14 +28,14 @@ void SetUpGame(XGameData& game) {
 }
 
 struct UnitState {
-    int32_t id, x, y, hp, moves;
+    int32_t id, x, y, hp, moves, base;
     friend bool operator==(const UnitState&, const UnitState&) = default;
 };
 
 std::vector<UnitState> StateOf(const XGameData& game) {
     std::vector<UnitState> s;
     for (const auto& [id, u] : game.GetUnitStore().Units())
-        s.push_back({id, u->pos.x, u->pos.y, u->hitPoints, u->movesLeft});
+        s.push_back({id, u->pos.x, u->pos.y, u->hitPoints, u->movesLeft, u->baseId});
     return s;
 }
 
@@ -50,6 +51,9 @@ TEST(ScriptedGame, ReplayedFromItsHistoryReachesTheSameState) {
     ASSERT_EQ(h.AddAndApply(std::make_unique<XSetupCmd>(1, 3, 2, 2, 5), false), 1);
     const int32_t tank = h.GetPrevious()->GetActiveUnit();
     ASSERT_EQ(h.AddAndApply(std::make_unique<XSetupCmd>(0, 3, 6, 6, 5), false), 1);
+    const int32_t infantry = h.GetPrevious()->GetActiveUnit();
+    ASSERT_EQ(h.AddAndApply(std::make_unique<XSetupCmd>(6, 3, 7, 7, 5), false), 1);
+    const int32_t truck = h.GetPrevious()->GetActiveUnit();
     XUnit* enemy = gametest::AddUnit(game, 13, 4200, {2, 10});
     enemy->side = 2;
     enemy->hitPoints = 20;
@@ -57,6 +61,13 @@ TEST(ScriptedGame, ReplayedFromItsHistoryReachesTheSameState) {
     game.SetPhase(2);
     ASSERT_EQ(h.AddAndApply(std::make_unique<XMoveCmd>(tank, XPOS{2, 2}, XPOS{2, 6}), false), 1);
     ASSERT_EQ(h.AddAndApply(std::make_unique<XFireCmd>(tank, 4200), false), 1);
+    // The infantry rides the truck on and gets off beyond it.
+    ASSERT_EQ(h.AddAndApply(std::make_unique<XLoadCmd>(truck, infantry), false), 1);
+    ASSERT_EQ(h.AddAndApply(std::make_unique<XMoveCmd>(truck, XPOS{7, 7}, XPOS{9, 7}), false), 1);
+    EXPECT_EQ(game.GetUnit(infantry)->pos, (XPOS{9, 7})) << "cargo travels with its carrier";
+    ASSERT_EQ(h.AddAndApply(std::make_unique<XUnloadCmd>(truck, infantry, 10, 8), false), 1);
+    EXPECT_EQ(game.GetUnit(infantry)->pos, (XPOS{10, 8}));
+    EXPECT_EQ(game.GetUnit(truck)->GetCargoCount(), 0);
     ASSERT_EQ(h.AddAndApply(std::make_unique<XEndPhaseCmd>(2, 5, 1), false), 1);
     ASSERT_EQ(h.AddAndApply(std::make_unique<XEndTurnCmd>(1), false), 1);
     EXPECT_LT(enemy->hitPoints, 20);

@@ -4,6 +4,7 @@
 
 #include "core/memory_stream.h"
 #include "core/tests/support/log_capture.h"
+#include "model/commands/end_turn_cmd.h"
 #include "model/commands/setup_cmd.h"
 #include "model/game_data.h"
 #include "model/history.h"
@@ -86,4 +87,33 @@ TEST_F(SetupTest, InfantryBonusFromThePlayersFlag) {
     XUnit* u = game.GetUnit(h.GetPrevious()->GetActiveUnit());
     EXPECT_EQ(u->hitPoints, 5);
     EXPECT_EQ(u->type.HP, 5);
+}
+
+// Side 2's first unit id after side 1's second turn is refused; the refusal must not cost the
+// plane's price nor leave a capital object behind.
+TEST_F(SetupTest, RefusedPlanePurchaseCostsNothing) {
+    for (int32_t endedTurns : {1, 2}) {
+        SCOPED_TRACE(endedTurns);
+        XGameData g;
+        SetUpGame(g);
+        XCountry* c = g.GetCountry(3);
+        c->allianceSide = 2;
+        c->capitalOwnerSide = 2;
+        g.GetLocalPlayer().SetFaction(0);
+        ASSERT_EQ(g.GetLocalSide(), 2);
+        for (int32_t i = 0; i < endedTurns; ++i)
+            g.GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(1));
+        g.GetPreviousHistory().MoveToEnd();
+        const int result = g.GetMainHistory().AddAndApply(std::make_unique<XSetupCmd>(24, 3, 4, 4, 5), false);
+        if (endedTurns == 1) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(g.GetMainHistory().GetPrevious()->GetActiveUnit(), 4097);
+            EXPECT_EQ(c->bank, 500 - 25);
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(c->bank, 500);
+            EXPECT_EQ(g.GetUnit(CountryUid(3)), nullptr);
+            EXPECT_EQ(log.Count("Unit 4097 already exists!!!"), 1);
+        }
+    }
 }
