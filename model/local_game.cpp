@@ -17,19 +17,21 @@ struct DefaultCountry {
     const char* name;
     int32_t sizeClass;
     XPOS capital;
+    uint8_t airportClosed;
 };
 
-// The countries of a game that brings no table of its own, slots 1..17.
+// The countries of a game that brings no table of its own, slots 1..17: the sample planet's
+// twelve, then five that a larger map of the same world adds.
 constexpr DefaultCountry kDefaultCountries[] = {
-    {"Aldmark", kSizeLarge, {4, 4}},     {"Brenica", kSizeMedium, {10, 4}},
-    {"Corvany", kSizeSmall, {16, 4}},    {"Dastrel", kSizeLarge, {22, 4}},
-    {"Elvora", kSizeMedium, {28, 4}},    {"Fennmoor", kSizeSmall, {34, 4}},
-    {"Galdor", kSizeLarge, {4, 10}},     {"Hestria", kSizeMedium, {10, 10}},
-    {"Ismark", kSizeSmall, {16, 10}},    {"Joravia", kSizeLarge, {22, 10}},
-    {"Kelmont", kSizeMedium, {28, 10}},  {"Lunessa", kSizeSmall, {34, 10}},
-    {"Morvath", kSizeLarge, {4, 16}},    {"Norrland", kSizeMedium, {10, 16}},
-    {"Osterwald", kSizeSmall, {16, 16}}, {"Pellagra", kSizeMedium, {22, 16}},
-    {"Quenmark", kSizeSmall, {28, 16}},
+    {"Vardun", kSizeMedium, {6, 8}, 0},     {"Osterlin", kSizeLarge, {14, 6}, 0},
+    {"Kell Marsh", kSizeSmall, {4, 16}, 1}, {"Tavira", kSizeMedium, {12, 16}, 0},
+    {"Sorrel", kSizeSmall, {8, 24}, 0},     {"Dunmere", kSizeMedium, {16, 24}, 0},
+    {"Nyx Coast", kSizeMedium, {30, 6}, 0}, {"Brannoch", kSizeSmall, {40, 6}, 0},
+    {"Calder", kSizeLarge, {32, 14}, 0},    {"Essary", kSizeLarge, {42, 18}, 0},
+    {"Lowen", kSizeSmall, {32, 24}, 0},     {"Isle of Rue", kSizeSmall, {23, 25}, 0},
+    {"Aldmark", kSizeLarge, {50, 8}, 0},    {"Brenica", kSizeMedium, {56, 14}, 0},
+    {"Corvany", kSizeSmall, {52, 22}, 0},   {"Dastrel", kSizeLarge, {60, 28}, 0},
+    {"Elvora", kSizeMedium, {48, 30}, 0},
 };
 
 std::unique_ptr<XPlayer> MakePlayer(int32_t faction, int32_t side, int32_t computer, const std::wstring& name,
@@ -78,6 +80,7 @@ std::vector<uint8_t> DefaultCountryTableBytes() {
         c->SetName(d.name);
         c->sizeClass = d.sizeClass;
         c->capital = d.capital;
+        c->airportClosed = d.airportClosed;
         c->SetMoneyParameters(DefaultMoneyParameters(d.sizeClass));
     }
     XMemoryStream stream(4096);
