@@ -1,13 +1,16 @@
 // The quorvath executable: the process-wide objects come up first, then the start-up runs the
 // game until its window closes, and everything is taken down in reverse order.
 #include <string>
+#include <vector>
 
 #include "core/command_line.h"
 #include "core/device_install.h"
-#include "core/start_up.h"
+#include "core/renderer_install.h"
 #include "core/sound_install.h"
+#include "core/start_up.h"
 #include "core/static_init.h"
 #include "script/engine_script_host.h"
+#include "ui/intro.h"
 #include "ui/window_tree.h"
 #include "ui/window_tree_host.h"
 
@@ -32,6 +35,8 @@ int main(int argc, char** argv) {
     InstallEngineScriptHost(hooks);
     InstallSound(hooks);
     InstallGraphicsDevice();
+    InstallRenderer();
+    hooks.playIntro = [](const std::vector<std::string>& names) { PlayIntro(names); };
     // The program opens in its menu, whose music starts with the root window.
     auto createRootWindow = hooks.createRootWindow;
     hooks.createRootWindow = [createRootWindow](bool godMode, const std::string& replayPath) {

@@ -11,6 +11,7 @@
 #include "platform/window/main_window.h"
 
 class enFileSystemManager;
+struct enEngineSettings;
 
 // The window toolkit as the frame sees it (implemented by the ui library).
 class enWindowTreeHost {
@@ -122,6 +123,9 @@ struct enEngineFactories {
     // The statistics overlay's font and lines.
     std::function<void()> createOverlay;
     std::function<void()> releaseOverlay;
+    // A first start measures the machine and fills the settings record from a quality preset
+    // (Graphix "AutoDetectSettings"); empty: the keys are always read.
+    std::function<void(enEngineSettings& record)> autoDetectQuality;
     // How the loop sleeps (inactive frames, CPU sharing); empty: the thread really sleeps.
     std::function<void(uint32_t ms)> sleep;
 };

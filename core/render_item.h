@@ -10,6 +10,14 @@ class enTexture;
 class enVertexBuffer;
 class enIndexBuffer;
 
+// Whatever holds a render item and has children to draw with it (an effect of the scene).
+class enRenderItemOwner {
+public:
+    virtual ~enRenderItemOwner() = default;
+    // Each child effect's draw.
+    virtual void drawChildren() = 0;
+};
+
 struct enRenderItem {
     // Stage textures 0 to 3 (may be empty).
     enTexture* textures[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -34,6 +42,8 @@ struct enRenderItem {
     float shadowGrey[3] = {0, 0, 0};
     int32_t patchColumn = 0;
     int32_t patchRow = 0;
+    // Asked to draw its children when the item is listed with them; may be empty.
+    enRenderItemOwner* owner = nullptr;
 
     // What the shader constants read: the item's material colours, its three transforms (M1, M2,
     // M3), optional bones, the texture transform of stage 0 (u scale, u offset, v scale, v offset)

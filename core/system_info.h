@@ -1,0 +1,45 @@
+#pragma once
+// What the engine measures of the machine for its quality presets and for the one-line system
+// description sent with an account request: physical memory, processor vendor and rate, video
+// memory, the operating system and the display adapter. The machine is reached through a probe,
+// so that tests can stand in for it.
+#include <cstdint>
+#include <string>
+
+namespace plat {
+class Clock;
+}
+
+class enSystemProbe {
+public:
+    virtual ~enSystemProbe() = default;
+    virtual uint64_t physicalMemoryBytes();
+    // The processor's 12-character vendor text.
+    virtual std::string cpuVendor();
+    // The processor's cycle counter (any steadily rising count works; its rate is measured).
+    virtual uint64_t cycleCounter();
+    // Bytes of video memory: Graphix "VideoMemory" in megabytes (default 128), since the drawing
+    // layer does not tell.
+    virtual uint64_t videoMemoryBytes();
+    // "name - major.minor:build - release" of the operating system.
+    virtual std::string osText();
+    // The display adapter's description (the device's, when one exists).
+    virtual std::string adapterDescription();
+    // The desktop's current display mode.
+    virtual void desktopMode(int32_t* width, int32_t* height, int32_t* refreshRate);
+};
+
+// The machine itself.
+enSystemProbe& DefaultSystemProbe();
+
+// Megabytes rounded up as the log and the description show them: ((bytes / 1024) + 1023) / 1024.
+int32_t MegabytesRoundedUp(uint64_t bytes);
+
+// Waits for the next change of the clock, counts cycles until 2000 ms of the clock have passed
+// and returns cycles / elapsed ms / 1000 (MHz). Logs "Processor: %s at %.2f MHz".
+float MeasureCpuRate(enSystemProbe& probe, plat::Clock& clock);
+// The video memory in bytes; logs "Video memory amount: %d Mb".
+uint64_t QueryVideoMemory(enSystemProbe& probe);
+// "{OS: %s} {CPU type: %s} {CPU rate: %.2f} {System Memory: %d} {Videocard: %s} {Video Memory: %d}",
+// cut to 254 characters.
+std::string GetSystemInfo(enSystemProbe& probe, plat::Clock& clock);

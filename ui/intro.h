@@ -1,0 +1,34 @@
+#pragma once
+// The start-up intro: for each intro name a movie, or (as no movie decoder exists here) the
+// still picture name + ".jpg" in an enLogo, shown in its own frame loop until its time is over
+// or a key or mouse button is newly pressed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the intro's loop needs of the engine; the default reaches gEngine and its device.
+class XIntroHost {
+public:
+    virtual ~XIntroHost() = default;
+    // Forgets keys and buttons held from before.
+    virtual void resetInput();
+    // Whether the file system can open the name.
+    virtual bool fileExists(const std::string& name);
+    virtual void sleep(uint32_t ms);
+    // Hides the system, software and device cursors for the picture.
+    virtual void hideCursors();
+    virtual void renderFrame();
+    // Polls keyboard and mouse; true when a key or the left, right or middle button was newly
+    // pressed.
+    virtual bool pollNewPress();
+    virtual void pumpMessages();
+    virtual void checkDevice();
+    // The cursor mode of the settings again.
+    virtual void restoreCursorMode();
+};
+
+// True where no decoder for the intro movies is registered, which is always the case here.
+bool WmvDecoderMissing();
+
+// Plays the names in order (the default host when none is given).
+void PlayIntro(const std::vector<std::string>& names, XIntroHost* host = nullptr);
