@@ -13,7 +13,6 @@
 #include "script/script_hosts.h"
 
 std::vector<LUA_GAME_EVENT> gFiredScenarioEvents;
-std::vector<MAP_REGION> gEventRegions;
 
 namespace {
 

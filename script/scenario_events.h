@@ -1,10 +1,12 @@
 #pragma once
 // The seventeen scenario events: their function names, the record of fired events that the
-// mission API queries, the event regions, and the queue of event instances that wait.
+// mission API queries, and the queue of event instances that wait. The event regions are the
+// game model's list (model/event_regions.h).
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "model/event_regions.h"
 #include "script/scenario_properties.h"
 
 class enLuaScriptInstance;
@@ -35,7 +37,6 @@ enum XScenarioEvent : int32_t {
 const char* GetScriptEventName(int32_t number);
 
 extern std::vector<LUA_GAME_EVENT> gFiredScenarioEvents;
-extern std::vector<MAP_REGION> gEventRegions;
 
 // The in-game screen decides whether a parser's events are refused (the computer player's copy
 // of the game, or a game shown with mode bit 0x10). Without a guard nothing is refused.

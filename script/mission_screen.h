@@ -1,0 +1,44 @@
+#pragma once
+// What the game script functions need of the in-game screen, which sits above the script layer:
+// its running game and, in games against the computer, the computer player's own copy; the 3D
+// view's camera for scripted commands; the scripted outcome; the selection. The in-game screen
+// registers its implementation while it exists; without one there is no running game, and
+// functions that need it do nothing (queries give their answers for a missing object).
+#include <cstdint>
+
+#include "model/xpos.h"
+
+class XGameData;
+
+class XMissionScreen {
+public:
+    virtual ~XMissionScreen() = default;
+    // The screen's running game; null when none.
+    virtual XGameData* GetRunningGame() = 0;
+    // The computer player's copy of the game; null when the game has no computer player.
+    virtual XGameData* GetComputerGame() = 0;
+
+    // Whether the model of the unit is on screen in the 3D view.
+    virtual bool IsUnitOnScreen(int32_t unitId) = 0;
+    // The world point of a hex centre (surface height included); false without a terrain.
+    virtual bool HexToWorld(XPOS hex, float out[3]) = 0;
+    // Starts the engine camera's flight (scene command 1) towards the point; nothing waits for it.
+    virtual void FlyCameraTo(const float target[3]) = 0;
+
+    // 0 none, 1 victory, 2 defeat: read at the end of the turn.
+    virtual void SetScriptedOutcome(int32_t outcome) = 0;
+    virtual int32_t GetSelectedUnit() = 0;
+    virtual int32_t GetSelectedCountry() = 0;
+    virtual bool IsDesantInfoDisplaying() = 0;
+    // False while an own unit can still act in this phase.
+    virtual bool AllUnitsActed() = 0;
+    // Re-reads the HUD flags from the settings (undoing what scripted scenes changed).
+    virtual void ReadHudFlags() = 0;
+    // Ends the playback of the scripted-scene dialog; false when no such dialog exists.
+    virtual bool EndScriptedScenePlayback() = 0;
+};
+
+void SetMissionScreen(XMissionScreen* screen);
+XMissionScreen* GetMissionScreen();
+// The screen's running game, or null.
+XGameData* GetRunningGame();
