@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "model/commands/dumb_setup_cmd.h"
+#include "model/commands/end_phase_cmd.h"
 #include "model/game_data.h"
+#include "model/history.h"
 #include "model/tests/game_test_support.h"
 #include "script/country_queries.h"
 #include "script/lua_script_parser.h"
@@ -115,6 +118,20 @@ TEST_F(MissionQueryTest, UnitsAsScriptsReadThem) {
     EXPECT_FALSE(IsCommanderUnit(3));
     bot->SetName("Colonel");
     EXPECT_TRUE(IsCommanderUnit(3));
+}
+
+TEST_F(MissionQueryTest, DeployedMeansSetUpSinceTheLastEndOfAPhase) {
+    XHistory& previous = game.GetPreviousHistory();
+    XHistory& main = game.GetMainHistory();
+    previous.AddAndApply(std::make_unique<XDumbSetupCmd>(0, 0, 2, 2, -1, 50), false);
+    EXPECT_TRUE(IsDeployed(50)) << "set up in the previous turn's history, no end of phase since";
+    EXPECT_FALSE(IsDeployed(51));
+    EXPECT_FALSE(IsDeployed(0));
+    main.AddAndApply(std::make_unique<XEndPhaseCmd>(5, 2, 1), false);
+    EXPECT_FALSE(IsDeployed(50));
+    main.AddAndApply(std::make_unique<XDumbSetupCmd>(0, 0, 4, 4, -1, 51), false);
+    EXPECT_TRUE(IsDeployed(51));
+    EXPECT_EQ(Eval(*host, "return IsDeployed(51)"), "true");
 }
 
 TEST_F(MissionQueryTest, ShiftsFollowTheNeighbourTableAndRefuseOtherDirections) {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/tests/support/log_capture.h"
+#include "model/commands/disclose_country_cmd.h"
 #include "model/commands/dumb_setup_cmd.h"
 #include "model/commands/fire_cmd.h"
 #include "model/commands/move_cmd.h"
+#include "model/commands/reinforcement_cmd.h"
 #include "model/commands/transport_cmds.h"
 #include "model/game_data.h"
 #include "model/history.h"
@@ -212,6 +214,14 @@ TEST_F(ScriptCommandTest, CameraFocusByCommandType) {
     EXPECT_EQ((std::vector<float>{p[0], p[2]}), (std::vector<float>{80.0f, 30.0f}));
     ASSERT_TRUE(GetCommandCameraFocus(XLoadCmd(9, 7), running, p));
     EXPECT_EQ((std::vector<float>{p[0], p[2]}), (std::vector<float>{120.0f, 10.0f})) << "the carrier's hex";
+    ASSERT_TRUE(GetCommandCameraFocus(XDumbMoveCmd(7, kNoPos, {6, 12}), running, p));
+    EXPECT_EQ((std::vector<float>{p[0], p[2]}), (std::vector<float>{40.0f, 40.0f})) << "midway to the target";
+    ASSERT_TRUE(GetCommandCameraFocus(XReinforcementCmd(3, 5), running, p));
+    EXPECT_EQ((std::vector<float>{p[0], p[2]}), (std::vector<float>{30.0f, 25.0f}));
+    gametest::AddCountry(running, 4, 0, 0, 1, 1, {14, 10});
+    ASSERT_TRUE(GetCommandCameraFocus(XDiscloseCountryCmd(4, 1), running, p));
+    EXPECT_EQ((std::vector<float>{p[0], p[2]}), (std::vector<float>{140.0f, 50.0f})) << "the capital";
+    EXPECT_FALSE(GetCommandCameraFocus(XDiscloseCountryCmd(5, 1), running, p));
     EXPECT_FALSE(GetCommandCameraFocus(RecordingCmd(), running, p));
     EXPECT_FALSE(GetCommandCameraFocus(XDumbFireCmd(7, 555), running, p)) << "a missing target";
 }
