@@ -7,6 +7,7 @@
 #include "core/packet.h"
 #include "model/ai_vs_ai.h"
 #include "model/commands/money_cmd.h"
+#include "model/replay.h"
 #include "model/shared_command_streams.h"
 #include "model/tests/handover_test_support.h"
 
@@ -110,6 +111,15 @@ TEST_F(AiVsAiTest, ARunThatKeepsItsBalancePlaysEveryTurnToADraw) {
     ASSERT_TRUE(reader.GetMainHistory().Read(frames, false));
     EXPECT_EQ(reader.GetMainHistory().CountEndTurns(1, false), 3);
     EXPECT_EQ(reader.GetMainHistory().CountEndTurns(2, false), 2);
+    // The replay reader takes it as a replay of before the names and flags existed.
+    XReplayRecord record;
+    ASSERT_TRUE(ReadReplay(replay + ".rep", record));
+    EXPECT_EQ(record.title, "deathmatch");
+    EXPECT_EQ(record.mapName, "sample_planet.map");
+    EXPECT_EQ(record.modeFlags, 16);
+    EXPECT_EQ(record.gameType, 32);
+    EXPECT_EQ(record.side1Name, L"Red player");
+    EXPECT_EQ(record.commands, block);
 }
 
 TEST_F(AiVsAiTest, TheSavedGameOfAHalfTurn) {
