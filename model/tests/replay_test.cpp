@@ -299,6 +299,32 @@ TEST_F(ReplayTest, ExtensionAppendedOnlyWhenAbsent) {
     for (const auto& [in, out] : cases) EXPECT_EQ(ReplayPathWithExtension(in), out) << in;
 }
 
+TEST_F(ReplayTest, AGameIsBuiltOnlyFromAReadableTableAndAnExistingMap) {
+    handovertest::SampleWorld world(dir);
+    XReplayRecord r;
+    r.mapName = "sample_planet.map";
+    r.countries = {1, 0, 0};  // a presence word cut short
+    EXPECT_EQ(BuildReplayGame(r), nullptr);
+    r.countries.assign(XCountryList::kEmptyTableBytes, 0);
+    r.mapName = "missing.map";
+    EXPECT_EQ(BuildReplayGame(r), nullptr);
+    r.mapName = "sample_planet.map";
+    r.localFaction = 0;
+    r.modeFlags = 0x20;
+    r.gameType = 64;
+    r.side1Name = L"Red";
+    r.side2Name = L"Green";
+    r.opponentComputer = 1;
+    std::unique_ptr<XGameData> game = BuildReplayGame(r);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GetLocalSide(), 2);
+    EXPECT_EQ(game->GetLocalPlayer().GetName(), L"Green");
+    EXPECT_EQ(game->GetOpponent().GetName(), L"Red");
+    EXPECT_EQ(game->GetOpponent().computer, 1);
+    EXPECT_EQ(game->GetModeFlags(), kModeReplay | 0x20);
+    EXPECT_EQ(game->GetGameType(), 64);
+}
+
 TEST_F(ReplayTest, AReplayThatCannotBeWrittenIsReported) {
     XGameData game;
     EXPECT_FALSE(SaveReplay(game, dir / "missing/folder/game.rep"));

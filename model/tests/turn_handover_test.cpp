@@ -358,3 +358,23 @@ TEST(RecordedPhase, IsThePhaseOfTheLatestAppliedEndOfPhaseInTheTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LocalTurnStream, NormalisingKeepsOnlyWhatAHistoryReads) {
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log(dir.str());
+    XGameData game;
+    EnsureSharedCommandStreams();
+    gLocalTurnStream->Reset();
+    const int32_t unknown[] = {999, 6, 4, 77};
+    for (int32_t v : unknown) serial::WriteI32(*gLocalTurnStream, v);
+    const XEndTurnCmd end(2);
+    end.Write(*gLocalTurnStream);
+    NormaliseLocalTurnStream(game);
+    EXPECT_EQ(gametest::StreamBytes(*gLocalTurnStream), FrameOf(end));
+    EXPECT_EQ(game.GetMainHistory().Count(), 0);
+    EXPECT_EQ(log.Count("History received unknown command!"), 1);
+}
+
+}  // namespace
