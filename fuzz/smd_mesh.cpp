@@ -1,0 +1,86 @@
+// Static mesh files (".smd": "SM00" with parts, "SM02", "TM00") over hostile bytes: the read
+// stays inside the data, a mesh that reads picks with a segment, and writes itself as "TM00"
+// that reads back with the same vertex and index counts.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/device.h"
+#include "core/device_resources.h"
+#include "core/file_system.h"
+#include "core/index_buffer.h"
+#include "core/memory_stream.h"
+#include "core/resource_manager.h"
+#include "core/static_mesh.h"
+#include "core/vertex_buffer.h"
+#include "platform/gfx/null_gfx_device.h"
+
+namespace gfx = plat::gfx;
+
+namespace {
+
+// The resource manager and a device on the null drawing layer, over an empty temporary folder;
+// they live for the whole run.
+struct Engine {
+    std::unique_ptr<enFileSystemManager> files;
+    std::unique_ptr<enResourceManager> resources;
+    std::unique_ptr<enDevice> device;
+};
+
+Engine& TheEngine() {
+    static Engine* engine = [] {
+        auto* e = new Engine();
+        char folder[] = "/tmp/qrv_fuzz_smd_XXXXXX";
+        const std::string root = mkdtemp(folder) ? folder : "/tmp";
+        e->files = std::make_unique<enFileSystemManager>(root + "\\*.dat", root);
+        e->resources = std::make_unique<enResourceManager>(*e->files);
+        gfx::NullSystemConfig config;
+        config.adapters.push_back(gfx::DefaultNullAdapter());
+        e->device = std::make_unique<enDevice>(std::make_unique<gfx::NullSystem>(config), nullptr,
+                                               e->resources.get());
+        RegisterDeviceResources(*e->resources, *e->device);
+        e->device->init(true, 640, 480);
+        return e;
+    }();
+    return *engine;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Engine& e = TheEngine();
+    for (bool shared : {false, true}) {
+        auto* mesh = new enStaticMesh(*e.resources);
+        const uint8_t* cursor = data;
+        if (mesh->read(cursor, size, shared) >= 0) {
+            if (cursor < data || cursor > data + size || !mesh->vertexBuffer) std::abort();
+            gfx::Vec3 hit;
+            mesh->intersectSegment(&hit, {-1, -1, -1}, {1, 1, 1});
+            mesh->intersectSegment(&hit, {0, 10, 0}, {0, -10, 0});
+            XMemoryStream stream;
+            if (mesh->write(stream) < 0) std::abort();
+            std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
+            stream.Seek(0, 0);
+            if (!bytes.empty() && !stream.Read(bytes.data(), static_cast<int32_t>(bytes.size())))
+                std::abort();
+            auto* copy = new enStaticMesh(*e.resources);
+            const uint8_t* again = bytes.data();
+            if (copy->read(again, bytes.size()) < 0 || again != bytes.data() + bytes.size()) std::abort();
+            if (copy->vertexBuffer->vertexCount() != mesh->vertexBuffer->vertexCount()) std::abort();
+            if ((copy->indexBuffer != nullptr) != (mesh->indexBuffer != nullptr)) std::abort();
+            if (copy->indexBuffer && copy->indexBuffer->getIndexCount() != mesh->indexBuffer->getIndexCount())
+                std::abort();
+            copy->Release();
+        } else if (cursor != data) {
+            std::abort();  // a refused file leaves the cursor alone
+        }
+        mesh->Release();
+    }
+    e.resources->flush();
+    e.device->buffersManager().releaseAll();
+    return 0;
+}
