@@ -1,6 +1,7 @@
 // Command histories arrive from peers, saves and replays. Whatever the bytes, reading never
 // crashes, what was read writes back to frames that read to the same frames again, and applying
-// the read commands to a game never crashes either.
+// the read commands to a game, asking about them, exporting them as a script and detaching the
+// combat never crash either.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -48,6 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Bytes(out1) != Bytes(out2)) abort();
 
     first.RedoAll(false);
+    // The questions and the writers the screens and the computer player use on a played history.
+    std::vector<XFireRecord> fires;
+    first.CollectFires(0, fires);
+    std::vector<int32_t> ids;
+    first.CollectSetupsSincePhase(ids);
+    first.CollectSetupUnitIds(ids);
+    first.GetRecordedPhase(true);
+    first.GetLastPlayedPhase();
+    XMemoryStream combat(4096);
+    first.WriteCombatFrames(combat);
+    XMemoryStream script(4096);
+    first.ExportScript(script, "fuzz");
+    XHistory::List detached;
+    first.DetachCombatCommands(detached);
+    detached.clear();
     first.AppendTo(game.GetPreviousHistory(), false, true);
     game.GetPreviousHistory().Clear();
     return 0;

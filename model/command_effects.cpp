@@ -5,6 +5,7 @@
 #include "model/basic_cmd.h"
 #include "model/command_screen.h"
 #include "model/country.h"
+#include "model/event_regions.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
 #include "model/hex_grid.h"
@@ -82,7 +83,8 @@ void XBasicCmd::OnHexEntered(XPOS hex, XUnit* unit, bool show) {
     XGameData* game = GetOwner();
     if (!game) return;
     XHexGrid& grid = game->GetGrid();
-    // Scripted event regions are matched by the scenario layer; the model only keeps the list.
+    // A scripted region fires once for the first matching unit to stand in it, on sea as well.
+    if (unit) EnterEventRegion(game, unit->id, unit->side, hex, show);
     if (grid.IsValidPos(hex) && grid.GetCell(hex.x, hex.y).terrain == kTerrainSea) return;
     XCountry* country = game->GetCountryAt(hex);
     if (!country) return;

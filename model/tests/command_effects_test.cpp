@@ -6,6 +6,7 @@
 #include "core/tests/support/log_capture.h"
 #include "model/command_screen.h"
 #include "model/country.h"
+#include "model/event_regions.h"
 #include "model/game_data.h"
 #include "model/tests/game_test_support.h"
 
@@ -127,4 +128,41 @@ TEST_F(EffectsTest, LeavingAHexOnlyReportsAControlChange) {
     EXPECT_EQ(country->invaderSide, 1);
     EXPECT_EQ(screen.Kinds(), (std::vector<int32_t>{kScriptEventCountryLeft}));
     EXPECT_EQ(country->recordedControl, country->GetCountryControl(game.GetGrid()));
+}
+
+// A region waits for a unit of its side within its radius; the first one to enter fires it
+// (a map effect and "OnRegion") and removes it, also on a sea hex, which never invades.
+TEST_F(EffectsTest, ARegionFiresOnceForTheFirstUnitToEnter) {
+    struct Entered {
+        int32_t region, side, unit;
+        XPOS hex;
+    };
+    std::vector<Entered> entered;
+    SetRegionEnteredRecorder([&entered](int32_t region, int32_t side, int32_t unit, XPOS hex) {
+        entered.push_back({region, side, unit, hex});
+    });
+    gEventRegions = {XEventRegion(5, 0, 1, 2, 2, 1), XEventRegion(6, 4200, 2, 2, 2, 3)};
+    game.GetGrid().SetTerrain(2, 4, 1);
+    XUnit* sailor = gametest::AddUnit(game, 8, 5, {2, 4});
+    cmd.OnHexEntered({2, 4}, nullptr, true);
+    EXPECT_TRUE(screen.events.empty()) << "a departure is no entry";
+    cmd.OnHexEntered({2, 4}, sailor, true);
+    ASSERT_EQ(screen.Kinds(), (std::vector<int32_t>{kScriptEventRegion}));
+    EXPECT_EQ(screen.events[0].id, 5);
+    EXPECT_EQ(country->invaderSide, 0) << "sea never invades";
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0].region, 5);
+    EXPECT_EQ(entered[0].side, 1);
+    EXPECT_EQ(entered[0].unit, 5);
+    EXPECT_EQ(entered[0].hex, (XPOS{2, 4}));
+    ASSERT_EQ(gEventRegions.size(), 1u);
+    EXPECT_EQ(gEventRegions[0].id, 6);
+
+    screen.events.clear();
+    XUnit* second = gametest::AddUnit(game, 8, 6, {3, 5});
+    game.GetGrid().SetTerrain(3, 5, 1);
+    cmd.OnHexEntered({3, 5}, second, true);
+    EXPECT_TRUE(screen.events.empty()) << "the region is gone; the other waits for unit 4200";
+    SetRegionEnteredRecorder(nullptr);
+    gEventRegions.clear();
 }
