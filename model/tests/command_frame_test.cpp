@@ -7,12 +7,18 @@
 #include "core/tests/support/log_capture.h"
 #include "model/command_types.h"
 #include "model/commands/alliance_cmd.h"
+#include "model/commands/dumb_setup_cmd.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
+#include "model/commands/fire_cmd.h"
 #include "model/commands/money_cmd.h"
 #include "model/commands/move_cmd.h"
+#include "model/commands/ponton_cmd.h"
+#include "model/commands/reinforcement_cmd.h"
+#include "model/commands/setup_cmd.h"
 #include "model/commands/strip_countries_cmd.h"
 #include "model/commands/surrender_cmd.h"
+#include "model/commands/undo_cmd.h"
 #include "model/game_data.h"
 #include "model/history.h"
 #include "model/tests/game_test_support.h"
@@ -113,6 +119,19 @@ TEST_F(FrameTest, GoldenFrames) {
     EXPECT_EQ(FrameOf(XMoneyCmd(12, 6, -300)), Frame(148, 6, {12, 6, -300}));
     EXPECT_EQ(FrameOf(XAllianceCmd(40, 3)), Frame(153, 6, {40, 3}));
     EXPECT_EQ(FrameOf(XSurrenderCmd(1)), Frame(151, 6, {1}));
+}
+
+TEST_F(FrameTest, GoldenFramesOfUnitCommands) {
+    XMoveCmd move(5, {1, 1}, {3, 1});
+    move.SetPath({{2, 2, 10}, {3, 1, 20}}, 20);
+    EXPECT_EQ(FrameOf(move), Frame(1, 6, {5, 1, 1, 3, 1, 20, 2, 2, 2, 10, 3, 1, 20}));
+    EXPECT_EQ(FrameOf(XFireCmd(5, 9)), Frame(2, 6, {5, 9, -1}));
+    EXPECT_EQ(FrameOf(XFire2Cmd(5, 9, 1)), Frame(152, 6, {5, 9, 1}));
+    EXPECT_EQ(FrameOf(XSetupCmd(1, 3, 4, 6, 5)), Frame(3, 6, {3, 0, 1, 5, 4, 6, -1}));
+    EXPECT_EQ(FrameOf(XDumbSetupCmd(0, 3, 2, 2, -1, 12)), Frame(147, 6, {3, 12, 0, 2, 2, -1}));
+    EXPECT_EQ(FrameOf(XReinforcementCmd(6, 8)), Frame(145, 6, {6, 8, 0}));
+    EXPECT_EQ(FrameOf(XPontonCmd(500, {2, 6}, {6, 6}, {8, 6})), Frame(146, 6, {500, 2, 6, 6, 6, 8, 6}));
+    EXPECT_EQ(FrameOf(XCmdUndo(3, 1)), Frame(188, 6, {3, 1}));
 }
 
 TEST_F(FrameTest, BaseCommandHasNoFrameAndAScriptComment) {
