@@ -57,17 +57,17 @@ int ExportScript(XHistory& history, XStream& out, const std::string& mapName) {
                    localAliens ? "RACE_ALIENS" : "RACE_HUMANS", localAliens ? "RACE_HUMANS" : "RACE_ALIENS");
     head += "scenario.Map = " + LuaQuoted(mapName);
     head += "\r\nfunction InitialMOB()\r\n\r\n  StartMOB(0)\r\n\r\n";
-    int result = WriteText(out, head);
+    WriteText(out, head);
 
     history.MoveToStart();
     while (XBasicCmd* command = history.GetCurrent()) {
         command->Apply(false);
-        result = command->ToScript(out);
+        command->ToScript(out);
         if (command->GetActiveUnit() != 0 || command->GetPassiveUnit() != 0)
-            result = WriteText(out, "\t\t\t\t\t\t\t\tWaitForAnimationEnd()\r\n");
+            WriteText(out, "\t\t\t\t\t\t\t\tWaitForAnimationEnd()\r\n");
         history.SkipCurrent();
     }
-    return WriteText(out, "\r\nFinishMOB()\r\nend\r\n") && result;
+    return WriteText(out, "\r\nFinishMOB()\r\nend\r\n");
 }
 
 int WriteCountriesScript(const XCountryList& countries, const XGameData& game, XStream& out) {

@@ -45,10 +45,6 @@ int32_t SendLocalTurn(XGameData& game) {
     return 1;
 }
 
-bool IsAIAlias(const std::string& alias) {
-    return IsAIOpponentName(alias);
-}
-
 int32_t SendNetworkTurn(XGameData& game) {
     XNetGameLink* link = GetNetGameLink();
     XNetGameInfo record;
@@ -57,8 +53,8 @@ int32_t SendNetworkTurn(XGameData& game) {
         return 0;
     }
     const std::string& ownAlias = game.GetLocalSide() == 1 ? record.alias1 : record.alias2;
-    const bool aiGame = IsAIAlias(record.alias1) || IsAIAlias(record.alias2);
-    const bool bAIsTurn = aiGame && IsAIAlias(ownAlias);
+    const bool aiGame = IsAIOpponentName(record.alias1) || IsAIOpponentName(record.alias2);
+    const bool bAIsTurn = aiGame && IsAIOpponentName(ownAlias);
     LogDebug("XGameData::SendTurn(). bAIsTurn = %d, sending turn of %s!", bAIsTurn ? 1 : 0,
              WStringToString(game.GetLocalPlayer().GetName()).c_str());
 
