@@ -4,6 +4,7 @@
 #include "core/device_resources.h"
 #include "core/engine.h"
 #include "core/log.h"
+#include "core/mesh_resources.h"
 #include "core/resource_manager.h"
 #include "core/settings.h"
 #include "core/vertex_shader.h"
@@ -52,7 +53,10 @@ public:
         }
         enResourceManager* resources = gEngine ? gEngine->resourceManager.get() : nullptr;
         device_ = std::make_unique<enDevice>(std::move(system), this, resources);
-        if (resources) RegisterDeviceResources(*resources, *device_);
+        if (resources) {
+            RegisterDeviceResources(*resources, *device_);
+            RegisterMeshResources(*resources);
+        }
         SetShaderEnvironment(&environment_);
         device_->init(true, 640, 480);
         if (gEngine) gEngine->deviceCreated = device_->d3dDevice() != nullptr;

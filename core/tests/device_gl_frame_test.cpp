@@ -12,7 +12,9 @@
 #include "core/device_install.h"
 #include "core/device_resources.h"
 #include "core/engine.h"
+#include "core/mesh_file_writer.h"
 #include "core/settings.h"
+#include "core/static_mesh.h"
 #include "core/tests/device_test_support.h"
 #include "core/texture.h"
 #include "core/user_folders.h"
@@ -280,6 +282,17 @@ TEST_F(GlFrameTest, TheEngineDrawsItsFramesThroughTheDevice) {
     gEngineFactories = enEngineFactories{};
     const std::string data = dataDir();
     std::filesystem::create_directories(data);
+    // A one-triangle mesh in the game's data, to show that the engine's resources read meshes.
+    {
+        enMeshFileGeometry triangle;
+        triangle.vertexFormat = 5;  // 24-byte vertices
+        triangle.vertexCount = 3;
+        triangle.vertices.assign(3 * 24, 0);
+        triangle.indices = {0, 1, 2};
+        const std::vector<uint8_t> bytes = WriteStaticMeshFile(triangle);
+        std::ofstream(data + "/triangle.smd", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     gEngineFactories.fileSystem = [data] { return CreateGameFileSystem(data); };
     gEngineFactories.sleep = [](uint32_t) {};
     InstallGraphicsDevice();
@@ -302,6 +315,11 @@ TEST_F(GlFrameTest, TheEngineDrawsItsFramesThroughTheDevice) {
         std::memcpy(&pixel, locked.bits + 40 * locked.pitch + 40 * 4, 4);
         shot->unlockRect();
         EXPECT_TRUE(Near(pixel, 0xFF4080C0u)) << std::hex << pixel;
+        enResource* mesh = nullptr;
+        ASSERT_GE(engine.resourceManager->getResource("triangle.smd", &mesh, 0, false), 0);
+        ASSERT_NE(dynamic_cast<enStaticMesh*>(mesh), nullptr);
+        EXPECT_EQ(static_cast<enStaticMesh*>(mesh)->vertexBuffer->vertexCount(), 3u);
+        mesh->Release();
         engine.releaseDevice();
         engine.destroyWindow();
     }
