@@ -1,6 +1,5 @@
 #include "model/persona.h"
 
-#include <iterator>
 #include <mutex>
 
 #include "core/log.h"
@@ -28,43 +27,7 @@ const XEndPhaseCmd* AsEndPhase(const XBasicCmd* command) {
     return dynamic_cast<const XEndPhaseCmd*>(command);
 }
 
-// The applied commands, last first.
-std::vector<const XBasicCmd*> AppliedBackwards(const XHistory& history) {
-    std::vector<const XBasicCmd*> applied;
-    const int32_t count = history.CountApplied();
-    auto it = history.Commands().begin();
-    for (int32_t i = 0; i < count; ++i, ++it) applied.push_back(it->get());
-    return {applied.rbegin(), applied.rend()};
-}
-
 }  // namespace
-
-int32_t GetRecordedPhase(const XHistory& history, bool skipEmpty) {
-    bool followed = false;
-    for (const XBasicCmd* c : AppliedBackwards(history)) {
-        if (c->GetTypeId() == cmdtype::kEndTurn) return 0;
-        if (const XEndPhaseCmd* end = AsEndPhase(c)) {
-            if (!skipEmpty || followed) return end->PhaseEntered();
-            continue;
-        }
-        followed = true;
-    }
-    return 0;
-}
-
-bool WriteCombatFrames(const XHistory& history, XStream& stream) {
-    bool inCombat = false;
-    bool ok = true;
-    for (const XBasicCmdPtr& c : history.Commands()) {
-        if (const XEndPhaseCmd* end = AsEndPhase(c.get())) {
-            if (inCombat) break;
-            inCombat = end->PhaseEntered() == kPhaseCombat;
-            continue;
-        }
-        if (inCombat) ok = WriteLengthPrefixed(*c, stream) && ok;
-    }
-    return ok;
-}
 
 int AddToHistory(XGameData& game, XBasicCmdPtr& command, bool show) {
     if (!command) return 0;
@@ -86,11 +49,11 @@ int AddToHistory(XGameData& game, XBasicCmdPtr& command, bool show) {
         if (added->Write(frame)) frame.CopyTo(*gLiveCommandStream);
         return result;
     }
-    if (GetRecordedPhase(main, false) == kPhaseCombat && main.HasUndoableCommand()) return result;
+    if (main.GetRecordedPhase(false) == kPhaseCombat && main.HasUndoableCommand()) return result;
     XMemoryStream& buffer = game.GetPersonaBuffer();
     buffer.Seek(buffer.Size(), 0);
     const XEndPhaseCmd* end = AsEndPhase(added);
-    if (end && end->PhaseEntered() == kPhaseDeployment) WriteCombatFrames(main, buffer);
+    if (end && end->PhaseEntered() == kPhaseDeployment) main.WriteCombatFrames(buffer);
     WriteLengthPrefixed(*added, buffer);
     return result;
 }

@@ -11,22 +11,12 @@
 #include "model/basic_cmd.h"
 
 class XGameData;
-class XHistory;
 
 // Used only by the computer player. Refused with a debug line while the main history has pending
 // commands (the command then stays the caller's); otherwise the history takes it, applies it and,
 // in a network game against a built-in opponent, passes it on to the screen. Returns what the
 // apply returned, 0 when refused.
 int AddToHistory(XGameData& game, XBasicCmdPtr& command, bool show);
-
-// Back through the turn from the history's position: the phase the latest applied end-of-phase
-// command entered. With skipEmpty, end-of-phase commands that no other command follows are passed
-// over. 0 when an end of turn comes first or there is none.
-int32_t GetRecordedPhase(const XHistory& history, bool skipEmpty);
-
-// For each command after the first end of phase into combat and before the next end of phase: an
-// int32 length and the command's frame.
-bool WriteCombatFrames(const XHistory& history, XStream& stream);
 
 // The in-game screen's pump: takes the front frame out of the persona command buffer, under the
 // game's lock. False when the buffer holds no whole frame (a buffer whose front length does not

@@ -113,7 +113,9 @@ TEST_F(LocalGameTest, EveryModeGivesItsPlayersCopyAndDealing) {
             EXPECT_EQ(first->bank, 0);
         }
         // Both copies start from the same countries.
-        if (copy) EXPECT_EQ(copy->GetCountry(3)->allianceSide, game->GetCountry(3)->allianceSide);
+        if (copy) {
+            EXPECT_EQ(copy->GetCountry(3)->allianceSide, game->GetCountry(3)->allianceSide);
+        }
     }
 }
 

@@ -338,25 +338,6 @@ TEST_F(PersonaTest, ABufferWithAFrameLongerThanItHoldsIsEmptied) {
     EXPECT_EQ(buffer.Size(), 0);
 }
 
-TEST(RecordedPhase, IsThePhaseOfTheLatestAppliedEndOfPhaseInTheTurn) {
-    qrvtest::TempDir dir;
-    qrvtest::LogCapture log(dir.str());
-    XGameData game;
-    game.GetCountries().Create(3);
-    XHistory& h = game.GetMainHistory();
-    EXPECT_EQ(GetRecordedPhase(h, false), 0);
-    h.AddAndApply(std::make_unique<XEndPhaseCmd>(1, 2, 1), false);
-    h.AddAndApply(std::make_unique<XMoneyCmd>(3, 0, 1), false);
-    h.AddAndApply(std::make_unique<XEndPhaseCmd>(2, 5, 1), false);
-    EXPECT_EQ(GetRecordedPhase(h, false), 5);
-    EXPECT_EQ(GetRecordedPhase(h, true), 2);            // nothing made in deployment yet
-    h.Append(std::make_unique<XEndPhaseCmd>(5, 4, 1));  // pending: not counted
-    EXPECT_EQ(GetRecordedPhase(h, false), 5);
-    h.RedoNext(false);
-    h.AddAndApply(std::make_unique<XEndTurnCmd>(1), false);
-    EXPECT_EQ(GetRecordedPhase(h, false), 0);
-}
-
 }  // namespace
 
 namespace {
