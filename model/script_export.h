@@ -18,7 +18,8 @@ inline constexpr const char* kGeneratedScriptName = "generated_script.scl";
 // byte outside printable ASCII written as a three-digit decimal escape.
 std::string LuaQuoted(const std::string& text);
 
-// The header, the players and the map, and the scene: each command of the history is applied to
+// The header, the players and the map (escaped, where XHistory::ExportScript writes the name as
+// it is), and the scene: each command of the history is applied to
 // the game without show and its script line written (XBasicCmd::ToScript, so a line shows the
 // state after its command), followed by a wait line when it names a unit.
 // Returns the result of the last write.
