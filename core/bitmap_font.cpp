@@ -154,22 +154,24 @@ void enFont::fill(const enFontFile& file, uint32_t textureWidth, uint32_t textur
     lineHeight = file.lineHeight;
     if (!file.text) {
         for (const enFontFile::Record& r : file.records) glyphs_[static_cast<size_t>(r.code)] = r.glyph;
-        lineHeight = static_cast<int32_t>(glyphs_[96].width());
+        // The records are taken as they are, so the width may be anything a float holds.
+        const float width = glyphs_[96].width();
+        lineHeight = width > -2147483648.0f && width < 2147483648.0f ? static_cast<int32_t>(width) : 0;
         return;
     }
-    // Later lines for a code replace earlier ones.
-    std::vector<const enFontFile::Cell*> byCode(kFontGlyphCount, nullptr);
-    for (const enFontFile::Cell& cell : file.cells) byCode[static_cast<size_t>(cell.code)] = &cell;
     const float w = textureWidth > 0 ? static_cast<float>(textureWidth) : 1.0f;
     const float h = textureHeight > 0 ? static_cast<float>(textureHeight) : 1.0f;
-    for (int32_t code = 0; code < kFontGlyphCount; ++code) {
-        const enFontFile::Cell* cell = byCode[static_cast<size_t>(code)];
-        if (!cell || cell->width <= 0) continue;
-        const float left = static_cast<float>(cell->x) / w;
-        const float right = static_cast<float>(static_cast<int64_t>(cell->x) + cell->width) / w;
-        const float top = static_cast<float>(cell->y) / h;
-        const float bottom = static_cast<float>(static_cast<int64_t>(cell->y) + cell->height) / h;
-        enGlyph& g = glyphs_[static_cast<size_t>(code)];
+    // In file order, so a later line for a code replaces the earlier one (an empty one clears it).
+    for (const enFontFile::Cell& cell : file.cells) {
+        enGlyph& g = glyphs_[static_cast<size_t>(cell.code)];
+        if (cell.width <= 0) {
+            g = enGlyph{};
+            continue;
+        }
+        const float left = static_cast<float>(cell.x) / w;
+        const float right = static_cast<float>(static_cast<int64_t>(cell.x) + cell.width) / w;
+        const float top = static_cast<float>(cell.y) / h;
+        const float bottom = static_cast<float>(static_cast<int64_t>(cell.y) + cell.height) / h;
         g.v[0] = left;
         g.v[1] = top;
         g.v[2] = top;
@@ -178,8 +180,8 @@ void enFont::fill(const enFontFile& file, uint32_t textureWidth, uint32_t textur
         g.v[5] = left;
         g.v[6] = right;
         g.v[7] = bottom;
-        g.v[8] = static_cast<float>(cell->width);
-        g.v[9] = static_cast<float>(cell->height);
+        g.v[8] = static_cast<float>(cell.width);
+        g.v[9] = static_cast<float>(cell.height);
     }
 }
 

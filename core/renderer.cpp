@@ -186,6 +186,8 @@ void enRenderer::flushDrawLists(bool reflectionPass) {
         }
         if (!renderToggle || l == kTopDrawList) current.clear();
     }
+    // Lists a reflection pass skipped are emptied too: the main pass submits its scene afresh.
+    if (!renderToggle) clearDrawLists();
 }
 
 void enRenderer::distortionPass() {

@@ -282,6 +282,8 @@ TEST_F(RendererTest, ReflectionPassSkipsItsLists) {
     null().clearCalls();
     renderer->flushDrawLists(true);
     EXPECT_EQ(Drawn(), (std::vector<uint32_t>{3}));
+    // What the reflection pass was given is gone before the main pass.
+    for (int l = 0; l < kDrawListCount; ++l) EXPECT_EQ(renderer->list(l).size(), 0u) << l;
 }
 
 TEST_F(RendererTest, ShadowLevelsGiveTheirTextureChains) {

@@ -120,6 +120,11 @@ TEST_F(TextSpriteGlTest, TextAndASpriteShowTheirPixels) {
     auto* sprite = new enComplexSprite();
     ASSERT_EQ(sprite->setTexture(blue), 0);
     sprite->setMaterial(4);
+    // The intro's picture material: the texture's colour at the vertex alpha (its fade).
+    auto* faded = new enComplexSprite();
+    ASSERT_EQ(faded->setTexture(blue), 0);
+    faded->setMaterial(39);
+    faded->setColor(0.0f, 0.0f, 0.0f, 0.5f);
 
     device->setClearColorArgb(0xFF000000u);
     ASSERT_EQ(device->checkDevice(), 0);
@@ -127,6 +132,7 @@ TEST_F(TextSpriteGlTest, TextAndASpriteShowTheirPixels) {
     device->clear();
     text->draw();
     sprite->draw(80, 40);
+    faded->draw(80, 70);
     renderer->flushDrawLists(false);
     device->endScene();
 
@@ -146,10 +152,12 @@ TEST_F(TextSpriteGlTest, TextAndASpriteShowTheirPixels) {
     EXPECT_TRUE(Near(at(43, 30), 0xFF000000u)) << std::hex << at(43, 30);  // below the line
     EXPECT_TRUE(Near(at(88, 48), 0xFF0000FFu)) << std::hex << at(88, 48);  // the sprite
     EXPECT_TRUE(Near(at(100, 60), 0xFF000000u)) << std::hex << at(100, 60);
+    EXPECT_TRUE(Near(at(88, 78), 0xFF000080u)) << std::hex << at(88, 78);  // half faded in
     copy->unlockRect();
 
     text->Release();
     sprite->Release();
+    faded->Release();
     font->Release();
     blue->Release();
 }
