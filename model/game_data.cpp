@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/log.h"
 #include "core/string_helpers.h"
 #include "model/game_view.h"
 #include "model/god_mode.h"
 #include "model/net_game_link.h"
+#include "model/script_export.h"
 #include "model/shared_command_streams.h"
 #include "model/sides.h"
+#include "platform/sys/files.h"
 
 namespace {
 
@@ -183,8 +186,7 @@ XGameData::XGameData(const std::string& mapName, XCountryList* countries, XStrea
     opponent_->computer = 0;
     if (XScenarioFactory* factory = GetScenarioFactory()) scenarioScript_ = factory->CreateScript(false);
     if (commands) mainHistory_->Read(*commands, false);
-    if (exportScript)
-        LogError("XGameData: scenario script export is not available; the replay plays instead");
+    if (exportScript) ExportAndEnd();
     mainHistory_->MoveToStart();
     phase_ = kPhaseShowMovement;
     modeFlags_ = kModeReplay;
@@ -192,6 +194,18 @@ XGameData::XGameData(const std::string& mapName, XCountryList* countries, XStrea
     if (commands) mainHistory_->Read(*commands, false);
     mainHistory_->MoveToStart();
     ready_ = 1;
+}
+
+void XGameData::ExportAndEnd() {
+    // The export applies every command, so it only starts once the file is known to be writable:
+    // otherwise the replay goes on untouched, as without the export.
+    if (!plat::WriteFileAtomically(kGeneratedScriptName, "", 0)) {
+        LogError("XGameData: cannot open %s; the replay plays instead", kGeneratedScriptName);
+        return;
+    }
+    if (!ExportScenarioScript(*this, kGeneratedScriptName)) std::exit(1);
+    LogNotice("XGameData: %s written", kGeneratedScriptName);
+    std::exit(0);
 }
 
 XGameData::~XGameData() {

@@ -249,6 +249,9 @@ public:
 
 private:
     void Init();
+    // Writes the replay as "generated_script.scl" in the working folder and ends the process;
+    // returns when the file cannot be written, leaving the replay as it was.
+    void ExportAndEnd();
     // The purchase row of a side: 1 for the local side, 0 otherwise.
     int32_t PurchaseRow(int32_t side) const { return side == GetLocalSide() ? 1 : 0; }
     void SetPurchaseRow(int32_t row, int32_t unitType, int32_t countryId, uint8_t allowed);

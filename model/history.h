@@ -94,7 +94,8 @@ public:
     // The commands between the first entry into COMBAT and the next phase change, each frame
     // behind its int32 length; false when a write fails.
     bool WriteCombatFrames(XStream& stream) const;
-    // The scene part of a generated scenario script: header, players and map, then every
+    // The scene part of a generated scenario script: header, players and map (an escaped Lua
+    // string), then every
     // command applied silently and written as its script line. Returns the last write's result.
     int ExportScript(XStream& stream, const std::string& mapName);
 

@@ -5,6 +5,7 @@
 #include "model/game_data.h"
 #include "model/history.h"
 #include "model/player.h"
+#include "model/script_export.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ int XHistory::ExportScript(XStream& stream, const std::string& mapName) {
         "scenario.iSortOrder = 120\r\n";
     head += std::string("Player(PT_PLAYER, ") + local + ", PHASE_COMBAT )\r\nPlayer(PT_AI, " + opponent +
             ", PHASE_END_TURN)\r\n";
-    head += "scenario.Map = \"" + mapName + "\"";
+    // Escaped: a map name from a replay must not end the string and run text of its own.
+    head += "scenario.Map = " + LuaQuoted(mapName);
     head += "\r\nfunction InitialMOB()\r\n\r\n  StartMOB(0)\r\n\r\n";
     WriteText(stream, head);
     for (Iter it = commands_.begin(); it != commands_.end(); ++it) {

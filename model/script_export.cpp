@@ -43,33 +43,6 @@ std::string LuaQuoted(const std::string& text) {
     return quoted + "\"";
 }
 
-int ExportScript(XHistory& history, XStream& out, const std::string& mapName) {
-    const XGameData& game = history.GetOwner();
-    const bool localAliens = game.GetLocalPlayer().GetFaction() == 1;
-    std::string head =
-        "scenario = GetProperties()\r\n"
-        "scenario.ScenarioType = SCT_AUTO_GENERATED\r\n"
-        "scenario.Title = \"Generated Script\"\r\n"
-        "scenario.Picture = \"Double_assault.dds\"\r\n"
-        "scenario.Description = \"This scenario was generated from a replay\"\r\n"
-        "scenario.iSortOrder = 120\r\n";
-    head += Format("Player(PT_PLAYER, %s, PHASE_COMBAT )\r\nPlayer(PT_AI, %s, PHASE_END_TURN)\r\n",
-                   localAliens ? "RACE_ALIENS" : "RACE_HUMANS", localAliens ? "RACE_HUMANS" : "RACE_ALIENS");
-    head += "scenario.Map = " + LuaQuoted(mapName);
-    head += "\r\nfunction InitialMOB()\r\n\r\n  StartMOB(0)\r\n\r\n";
-    WriteText(out, head);
-
-    history.MoveToStart();
-    while (XBasicCmd* command = history.GetCurrent()) {
-        command->Apply(false);
-        command->ToScript(out);
-        if (command->GetActiveUnit() != 0 || command->GetPassiveUnit() != 0)
-            WriteText(out, "\t\t\t\t\t\t\t\tWaitForAnimationEnd()\r\n");
-        history.SkipCurrent();
-    }
-    return WriteText(out, "\r\nFinishMOB()\r\nend\r\n");
-}
-
 int WriteCountriesScript(const XCountryList& countries, const XGameData& game, XStream& out) {
     const int32_t localSide = game.GetLocalSide();
     int result = 1;
@@ -86,7 +59,7 @@ int WriteCountriesScript(const XCountryList& countries, const XGameData& game, X
 
 bool ExportScenarioScript(XGameData& game, const std::string& path) {
     XMemoryStream text(kDefaultMemoryBlockSize);
-    ExportScript(game.GetMainHistory(), text, game.GetMapName());
+    game.GetMainHistory().ExportScript(text, game.GetMapName());
     WriteText(text, "\r\nfunction InitialSetup()\r\n");
     WriteCountriesScript(game.GetCountries(), game, text);
     WriteText(text, "\r\nend\r\n");

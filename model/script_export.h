@@ -10,7 +10,6 @@
 
 class XCountryList;
 class XGameData;
-class XHistory;
 
 inline constexpr const char* kGeneratedScriptName = "generated_script.scl";
 
@@ -18,12 +17,6 @@ inline constexpr const char* kGeneratedScriptName = "generated_script.scl";
 // byte outside printable ASCII written as a three-digit decimal escape.
 std::string LuaQuoted(const std::string& text);
 
-// The header, the players and the map (escaped, where XHistory::ExportScript writes the name as
-// it is), and the scene: each command of the history is applied to
-// the game without show and its script line written (XBasicCmd::ToScript, so a line shows the
-// state after its command), followed by a wait line when it names a unit.
-// Returns the result of the last write.
-int ExportScript(XHistory& history, XStream& out, const std::string& mapName);
 // The country lines of the set-up function.
 int WriteCountriesScript(const XCountryList& countries, const XGameData& game, XStream& out);
 // The whole script of a game built from a replay (its commands pending in the main history),

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -326,6 +328,36 @@ TEST_F(GameDataTest, ReplayForm) {
     EXPECT_EQ(replay.GetOpponent().GetFaction(), 1);
     EXPECT_EQ(replay.GetCountries().Count(), 2);
     EXPECT_EQ(scenario.runs, 0);
+}
+
+// With the export option the replay becomes "generated_script.scl" in the working folder and the
+// process ends; where that file cannot be written, the replay plays as without the option.
+TEST_F(GameDataTest, ReplayExportWritesTheScriptAndEnds) {
+    FakeScenarioFactory factory(scenario);
+    const std::filesystem::path saved = std::filesystem::current_path();
+    const std::filesystem::path folder = std::filesystem::path(dir.str()) / "export";
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    EXPECT_EXIT(
+        {
+            XMemoryStream commands;
+            XGameData replay("small.map", nullptr, &commands, 0, true, nullptr);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream script(folder / "generated_script.scl", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("scenario.Map = \"small.map\""), std::string::npos) << text;
+    EXPECT_NE(text.find("function InitialSetup()"), std::string::npos);
+
+    std::filesystem::remove(folder / "generated_script.scl");
+    std::filesystem::create_directories(folder / "generated_script.scl");  // cannot be replaced
+    {
+        XMemoryStream commands;
+        XGameData replay("small.map", nullptr, &commands, 0, true, nullptr);
+        EXPECT_TRUE(replay.IsReady());
+        EXPECT_EQ(replay.GetModeFlags(), 0x10);
+    }
+    std::filesystem::current_path(saved);
 }
 
 TEST_F(GameDataTest, ReplayWithItsOwnMapData) {

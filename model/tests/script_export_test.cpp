@@ -132,7 +132,7 @@ TEST_F(ScriptExportTest, AHostileMapNameStaysInsideItsString) {
         SCOPED_TRACE(c.quoted);
         EXPECT_EQ(LuaQuoted(c.name), c.quoted);
         XMemoryStream out(4096);
-        ExportScript(game.GetMainHistory(), out, c.name);
+        game.GetMainHistory().ExportScript(out, c.name);
         const std::vector<uint8_t> bytes = gametest::StreamBytes(out);
         const std::string text(bytes.begin(), bytes.end());
         EXPECT_NE(text.find("scenario.Map = " + c.quoted + "\r\nfunction InitialMOB()"), std::string::npos);

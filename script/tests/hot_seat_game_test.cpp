@@ -215,7 +215,7 @@ TEST_F(HotSeatGameTest, TheGeneratedScriptKeepsAHostileMapNameInItsString) {
     const std::string hostile = "x\" os.exit(3) --\r\n]] pwned = 1 --";
     XGameData bare;
     XMemoryStream text(4096);
-    ExportScript(bare.GetMainHistory(), text, hostile);
+    bare.GetMainHistory().ExportScript(text, hostile);
     const int32_t size = text.Size();
     std::string script(static_cast<size_t>(size), '\0');
     text.Seek(0, 0);
