@@ -70,8 +70,9 @@ void enEngine::sleep(uint32_t ms) {
 }
 
 void enEngine::loadSettings() {
-    ReadEngineSettings(settings);
-    specialKeys = GetSettingInt("Graphix", "SpecialKeys", 0);
+    // A first start measures the machine instead of reading the keys; the special keys stay off.
+    const bool detected = ReadEngineSettings(settings);
+    specialKeys = detected ? 0 : GetSettingInt("Graphix", "SpecialKeys", 0);
 }
 
 void enEngine::saveSettings() {
@@ -328,17 +329,17 @@ void enEngine::renderFrame() {
 }
 
 void enEngine::setVideoMode(const enEngineSettings& record) {
-    if (record.width > settings.width || record.height > settings.height)
-        settings.refreshRate = 60;
-    else
-        settings.refreshRate = record.refreshRate;
-    settings.width = record.width;
-    settings.height = record.height;
-    settings.vSync = record.vSync;
-    settings.gamma = record.gamma;
-    settings.fullScreen = record.fullScreen;
+    // What the device holds beyond the window's mode: a change of any of these switches the
+    // device even when the window keeps its size.
+    const bool deviceChange = record.vSync != settings.vSync || record.gamma != settings.gamma ||
+                              record.softwareCursor != settings.softwareCursor;
+    // Shadows, refresh rate (60 when the size grows), size, colour depth, vertical sync, gamma,
+    // textures resolution, full screen, hit points and particle cap, as one record.
+    const bool resolutionChanged = MergeVideoModeRecord(settings, record);
     settings.cpuSharing = record.cpuSharing;
-    applyWindowMode();
+    // The device reads the textures options from the stored settings when it switches.
+    saveSettings();
+    applyWindowMode(deviceChange || resolutionChanged);
 
     settings.fixedCamera = record.fixedCamera;
     ApplyCameraLimits(settings);
@@ -352,11 +353,12 @@ void enEngine::setVideoMode(const enEngineSettings& record) {
     saveSettings();
 }
 
-void enEngine::applyWindowMode() {
+void enEngine::applyWindowMode(bool deviceChange) {
     if (!window || !window->exists()) return;
     const plat::WindowMode wanted{settings.fullScreen, settings.width, settings.height, settings.refreshRate};
-    if (modeApplied_ && wanted.fullScreen == appliedMode_.fullScreen && wanted.width == appliedMode_.width &&
-        wanted.height == appliedMode_.height && wanted.refreshRate == appliedMode_.refreshRate)
+    if (!deviceChange && modeApplied_ && wanted.fullScreen == appliedMode_.fullScreen &&
+        wanted.width == appliedMode_.width && wanted.height == appliedMode_.height &&
+        wanted.refreshRate == appliedMode_.refreshRate)
         return;
     int32_t width = wanted.width;
     int32_t height = wanted.height;

@@ -120,7 +120,9 @@ public:
 
 private:
     void sleep(uint32_t ms);
-    void applyWindowMode();
+    // Switches the window (and the device) to the settings; deviceChange forces the device to
+    // switch even when the window keeps its mode.
+    void applyWindowMode(bool deviceChange = false);
 
     plat::InputSystem inputSystem_;
     std::list<enLoopFrame> loopFrames_;

@@ -374,3 +374,41 @@ TEST_F(EngineTest, RenderedFramesSetEngineTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A video mode is applied as a whole record: it is stored with colour depth 32 and 3D hit points
+// 1, a larger size resets the refresh rate to 60, and a change the window does not see (gamma)
+// still reaches the device.
+TEST_F(EngineTest, VideoModeRecordsAreStoredWholeAndReachTheDevice) {
+    FillAllSlots();
+    WriteSettings(
+        "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=800\nHeight=600\nRefreshRate=75\n"
+        "TexturesColorDepth=16\n3DHitPoints=0\nSpecialKeys=1\n");
+    MakeEngine();
+    ASSERT_EQ(initResult, kInitOk);
+    EXPECT_EQ(GetSettingInt("Graphix", "TexturesColorDepth", 0), 32);
+    EXPECT_EQ(GetSettingInt("Graphix", "3DHitPoints", 0), 1);
+    EXPECT_EQ(engine->specialKeys, 1) << "read when the settings are not detected";
+
+    const int switches = journal.Count("device windowed");
+    enEngineSettings record = engine->settings;
+    record.gamma = 1.5f;
+    engine->setVideoMode(record);
+    EXPECT_EQ(journal.Count("device windowed"), switches + 1);
+    engine->setVideoMode(record);
+    EXPECT_EQ(journal.Count("device windowed"), switches + 1) << "nothing changed";
+
+    record.width = 1024;
+    record.height = 768;
+    record.refreshRate = 85;
+    engine->setVideoMode(record);
+    EXPECT_EQ(engine->settings.refreshRate, 60);
+    record.width = 800;
+    record.height = 600;
+    engine->setVideoMode(record);
+    EXPECT_EQ(engine->settings.refreshRate, 85);
+    EXPECT_EQ(GetSettingInt("Graphix", "RefreshRate", 0), 85);
+}
+
+}  // namespace
