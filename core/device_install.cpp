@@ -78,8 +78,9 @@ public:
         video.bitsPerPixel = 32;
         video.refreshRate = mode.refreshRate;
         video.vSync = gEngine ? gEngine->settings.vSync : 0;
-        video.textureColorDepth = GetSettingInt("Graphix", "TexturesColorDepth", 32);
-        video.textureResolution = GetSettingInt("Graphix", "TexturesResolution", 1);
+        // Textures are always asked for in 32 bits; their resolution is the settings record's.
+        video.textureColorDepth = 32;
+        video.textureResolution = gEngine ? gEngine->settings.texturesResolution : 1;
         if (video.textureResolution < 1) video.textureResolution = 1;
         video.softwareCursor = device_->currentMode().softwareCursor;
         if (device_->changeVideoMode(&video) < 0)

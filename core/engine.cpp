@@ -337,8 +337,6 @@ void enEngine::setVideoMode(const enEngineSettings& record) {
     // textures resolution, full screen, hit points and particle cap, as one record.
     const bool resolutionChanged = MergeVideoModeRecord(settings, record);
     settings.cpuSharing = record.cpuSharing;
-    // The device reads the textures options from the stored settings when it switches.
-    saveSettings();
     applyWindowMode(deviceChange || resolutionChanged);
 
     settings.fixedCamera = record.fixedCamera;

@@ -8,6 +8,7 @@
 #include "core/start_up.h"
 #include "script/lua_vm.h"
 #include "script/scenario_factory.h"
+#include "script/scenario_local_game_link.h"
 #include "script/script_frame_delta.h"
 #include "script/script_hosts.h"
 #include "script/script_resources.h"
@@ -40,4 +41,5 @@ void InstallEngineScriptHost(XStartUpHooks& hooks) {
     gEngineFactories.scriptHost = [] { return std::make_unique<EngineScriptHost>(); };
     hooks.deleteGameScriptHost = DeleteGameLuaVM;
     RegisterScenarioFactory();
+    RegisterLocalGameLink();
 }

@@ -27,6 +27,7 @@
 #include "script/running_scenario_scripts.h"
 #include "script/scenario_events.h"
 #include "script/scenario_factory.h"
+#include "script/scenario_local_game_link.h"
 #include "script/scenario_paths.h"
 #include "script/script_hosts.h"
 #include "script/tests/script_test_support.h"
@@ -36,32 +37,6 @@
 namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(QRV_CONTENT_SCRIPTS_DIR) / "..";
-
-// The scripting layer's side of local games, over the scenario parser.
-class ParserLocalGameLink : public XLocalGameLink {
-public:
-    ParserLocalGameLink() { SetLocalGameLink(this); }
-    ~ParserLocalGameLink() override { SetLocalGameLink(nullptr); }
-    std::unique_ptr<XLocalScenario> CreateScenario() override { return std::make_unique<Scenario>(); }
-    bool FireEvent(XGameData&, int32_t number, int32_t) override {
-        XLuaScriptParser* parser = GetGameScenarioParser();
-        return parser && parser->FireEvent(number, true) != 0;
-    }
-    int32_t CheckForVictory(XGameData& game) override { return XScenario(&game).CheckForVictory(); }
-
-private:
-    struct Scenario : XLocalScenario {
-        bool Load(const std::string& path) override { return parser.Load(path); }
-        int32_t GetPlayerFaction() const override { return parser.GetPlayerFaction(); }
-        std::string GetMapName() const override { return parser.GetMapName(); }
-        int32_t AssignRandomCountries(XCountryList& countries, int32_t ownSide, int32_t level,
-                                      const XPlayer* a, const XPlayer* b, int32_t density,
-                                      int32_t revenue) override {
-            return parser.AssignRandomCountries(countries, ownSide, level, a, b, density, revenue);
-        }
-        XLuaScriptParser parser{0};
-    };
-};
 
 struct UnitState {
     int32_t x, y, hp, side;
@@ -106,6 +81,7 @@ protected:
         ASSERT_EQ(units.start(), 1);
         ASSERT_EQ(RunUnitScript(units), 1) << log.text();
         RegisterScenarioFactory();
+        RegisterLocalGameLink();
         EnsureSharedCommandStreams();
         gLocalTurnStream->Reset();
     }
@@ -113,6 +89,7 @@ protected:
         game.reset();
         copy.reset();
         SetScenarioFactory(nullptr);
+        SetLocalGameLink(nullptr);
         ClearRunningScenarioScripts();
         SetScenarioRoot(".");
         SetMapsFolder("./maps/");
@@ -158,7 +135,6 @@ protected:
     qrvtest::TempDir dir;
     ScriptLog log{dir};
     std::unique_ptr<ScriptFiles> files;
-    ParserLocalGameLink link;
     std::unique_ptr<XGameData> game;
     std::unique_ptr<XGameData> copy;
 };
