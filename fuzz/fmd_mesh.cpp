@@ -1,56 +1,22 @@
 // Frame-animated mesh files (".fmd") over hostile bytes: every count is checked against the
 // bytes, and a mesh that reads gives frame pairs of its own frames for any time and loop count.
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "core/device.h"
-#include "core/device_resources.h"
-#include "core/file_system.h"
 #include "core/frame_animated_mesh.h"
-#include "core/resource_manager.h"
 #include "core/static_mesh.h"
 #include "core/vertex_buffer.h"
-#include "platform/gfx/null_gfx_device.h"
+#include "fuzz/null_device_engine.h"
 
 namespace gfx = plat::gfx;
 
-namespace {
-
-// The resource manager and a device on the null drawing layer, over an empty temporary folder;
-// they live for the whole run.
-struct Engine {
-    std::unique_ptr<enFileSystemManager> files;
-    std::unique_ptr<enResourceManager> resources;
-    std::unique_ptr<enDevice> device;
-};
-
-Engine& TheEngine() {
-    static Engine* engine = [] {
-        auto* e = new Engine();
-        char folder[] = "/tmp/qrv_fuzz_fmd_XXXXXX";
-        const std::string root = mkdtemp(folder) ? folder : "/tmp";
-        e->files = std::make_unique<enFileSystemManager>(root + "\\*.dat", root);
-        e->resources = std::make_unique<enResourceManager>(*e->files);
-        gfx::NullSystemConfig config;
-        config.adapters.push_back(gfx::DefaultNullAdapter());
-        e->device = std::make_unique<enDevice>(std::make_unique<gfx::NullSystem>(config), nullptr,
-                                               e->resources.get());
-        RegisterDeviceResources(*e->resources, *e->device);
-        e->device->init(true, 640, 480);
-        return e;
-    }();
-    return *engine;
-}
-
-}  // namespace
+using fuzzsupport::NullDeviceEngine;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Engine& e = TheEngine();
+    NullDeviceEngine& e = fuzzsupport::TheNullDeviceEngine();
     auto* mesh = new enFrameAnimatedMesh(*e.resources);
     if (mesh->read(data, size) >= 0) {
         if (!mesh->indexBuffer) std::abort();

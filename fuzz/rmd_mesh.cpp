@@ -2,8 +2,6 @@
 // 16-bit length, that many bytes of description text (skin and "animations" section), then the
 // mesh file. A mesh that reads is posed for every animation number at several times, into its own
 // buffer and into given matrices, searched for nodes from every node and picked.
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,49 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "core/device.h"
-#include "core/device_resources.h"
-#include "core/file_system.h"
 #include "core/ini_resource.h"
-#include "core/resource_manager.h"
 #include "core/rigid_skinned_mesh.h"
-#include "platform/gfx/null_gfx_device.h"
+#include "fuzz/null_device_engine.h"
 
 namespace gfx = plat::gfx;
 
-namespace {
-
-// The resource manager and a device on the null drawing layer, over an empty temporary folder;
-// they live for the whole run.
-struct Engine {
-    std::unique_ptr<enFileSystemManager> files;
-    std::unique_ptr<enResourceManager> resources;
-    std::unique_ptr<enDevice> device;
-};
-
-Engine& TheEngine() {
-    static Engine* engine = [] {
-        auto* e = new Engine();
-        char folder[] = "/tmp/qrv_fuzz_rmd_XXXXXX";
-        const std::string root = mkdtemp(folder) ? folder : "/tmp";
-        e->files = std::make_unique<enFileSystemManager>(root + "\\*.dat", root);
-        e->resources = std::make_unique<enResourceManager>(*e->files);
-        gfx::NullSystemConfig config;
-        config.adapters.push_back(gfx::DefaultNullAdapter());
-        e->device = std::make_unique<enDevice>(std::make_unique<gfx::NullSystem>(config), nullptr,
-                                               e->resources.get());
-        RegisterDeviceResources(*e->resources, *e->device);
-        e->device->init(true, 640, 480);
-        return e;
-    }();
-    return *engine;
-}
-
-}  // namespace
+using fuzzsupport::NullDeviceEngine;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    Engine& e = TheEngine();
+    NullDeviceEngine& e = fuzzsupport::TheNullDeviceEngine();
     size_t textSize = static_cast<size_t>(data[0]) | (static_cast<size_t>(data[1]) << 8);
     if (textSize > size - 2) textSize = size - 2;
     const uint8_t* text = data + 2;
