@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "core/static_mesh.h"
 #include "core/tests/device_test_support.h"
+#include "core/tests/gl_test_window.h"
 #include "core/texture.h"
 #include "core/user_folders.h"
 #include "core/vertex_buffer.h"
@@ -37,15 +38,12 @@ using namespace devtest;
 constexpr int32_t kWidth = 128;
 constexpr int32_t kHeight = 96;
 
-// One OpenGL window for the whole run, never closed: closing the last one unloads the GL driver,
-// and the driver's own allocations could then no longer be told apart from ours.
+// The shared window with a GL system kept on it for the whole run, so that the driver stays
+// loaded between the tests that make and drop their own systems.
 plat::MainWindow* SharedWindow() {
-    static plat::InputSystem* input = new plat::InputSystem();
     static plat::MainWindow* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        plat::MainWindow* w = plat::CreateSdlMainWindow(*input).release();
-        if (!w->create("frame test", plat::WindowMode{false, kWidth, kHeight, 0}))
-            return static_cast<plat::MainWindow*>(nullptr);
+        plat::MainWindow* w = OffscreenGlWindow(kWidth, kHeight);
+        if (!w) return w;
         std::string error;
         static plat::gfx::System* keep = plat::gfx::CreateGlSystem(w->nativeHandle(), &error).release();
         (void)keep;
@@ -53,19 +51,6 @@ plat::MainWindow* SharedWindow() {
     }();
     return window;
 }
-
-class WindowHost : public RecordingHost {
-public:
-    plat::MainWindow* window = nullptr;
-    bool windowExists() override { return window && window->exists(); }
-    void* nativeWindow() override { return window ? window->nativeHandle() : nullptr; }
-    bool clientSize(uint32_t* w, uint32_t* h) override {
-        if (!windowExists()) return false;
-        *w = static_cast<uint32_t>(window->mode().width);
-        *h = static_cast<uint32_t>(window->mode().height);
-        return true;
-    }
-};
 
 struct RhwVertex {
     float x, y, z, rhw;

@@ -10,6 +10,7 @@
 #include "core/index_buffer.h"
 #include "core/mesh_resources.h"
 #include "core/rigid_skinned_mesh.h"
+#include "core/tests/gl_test_window.h"
 #include "core/tests/mesh_test_support.h"
 #include "core/texture.h"
 #include "core/texture_skin.h"
@@ -24,32 +25,6 @@ using namespace meshtest;
 
 constexpr int32_t kWidth = 128;
 constexpr int32_t kHeight = 96;
-
-// One window for the whole run, never closed, so that the GL driver stays loaded to the end.
-plat::MainWindow* ModelWindow() {
-    static plat::InputSystem* input = new plat::InputSystem();
-    static plat::MainWindow* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        plat::MainWindow* w = plat::CreateSdlMainWindow(*input).release();
-        if (!w->create("model test", plat::WindowMode{false, kWidth, kHeight, 0}))
-            return static_cast<plat::MainWindow*>(nullptr);
-        return w;
-    }();
-    return window;
-}
-
-class WindowHost : public devtest::RecordingHost {
-public:
-    plat::MainWindow* window = nullptr;
-    bool windowExists() override { return window && window->exists(); }
-    void* nativeWindow() override { return window ? window->nativeHandle() : nullptr; }
-    bool clientSize(uint32_t* w, uint32_t* h) override {
-        if (!windowExists()) return false;
-        *w = static_cast<uint32_t>(window->mode().width);
-        *h = static_cast<uint32_t>(window->mode().height);
-        return true;
-    }
-};
 
 // A body square that follows node 0 and a turret square that follows node 1; the turret slides
 // two units to the right from key 0 to key 1.
@@ -81,7 +56,7 @@ protected:
     }
 
     void MakeGlDevice() {
-        plat::MainWindow* window = ModelWindow();
+        plat::MainWindow* window = devtest::OffscreenGlWindow(kWidth, kHeight);
         ASSERT_NE(window, nullptr);
         files = std::make_unique<enFileSystemManager>(dataDir() + "\\*.dat", dataDir());
         resources = std::make_unique<enResourceManager>(*files);
@@ -124,7 +99,7 @@ protected:
         return true;
     }
 
-    WindowHost glHost;
+    devtest::WindowHost glHost;
 };
 
 TEST_F(MeshGlTest, AnAnimatedRigidSkinnedModelDrawsThroughShaderKindZero) {

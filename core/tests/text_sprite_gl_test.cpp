@@ -11,6 +11,7 @@
 #include "core/renderer.h"
 #include "core/screen_text.h"
 #include "core/tests/device_test_support.h"
+#include "core/tests/gl_test_window.h"
 #include "core/texture.h"
 #include "platform/gfx/gl_gfx_device.h"
 #include "platform/input/input_system.h"
@@ -22,33 +23,6 @@ using namespace devtest;
 
 constexpr int32_t kWidth = 128;
 constexpr int32_t kHeight = 96;
-
-// One OpenGL window for the whole run, never closed (closing the last one would unload the
-// driver while its allocations are still counted).
-plat::MainWindow* TextWindow() {
-    static plat::InputSystem* input = new plat::InputSystem();
-    static plat::MainWindow* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        plat::MainWindow* w = plat::CreateSdlMainWindow(*input).release();
-        if (!w->create("text test", plat::WindowMode{false, kWidth, kHeight, 0}))
-            return static_cast<plat::MainWindow*>(nullptr);
-        return w;
-    }();
-    return window;
-}
-
-class GlHost : public RecordingHost {
-public:
-    plat::MainWindow* window = nullptr;
-    bool windowExists() override { return window && window->exists(); }
-    void* nativeWindow() override { return window ? window->nativeHandle() : nullptr; }
-    bool clientSize(uint32_t* w, uint32_t* h) override {
-        if (!windowExists()) return false;
-        *w = static_cast<uint32_t>(window->mode().width);
-        *h = static_cast<uint32_t>(window->mode().height);
-        return true;
-    }
-};
 
 // A 64 x 16 glyph sheet: an opaque 8 x 8 block for 'A' at (0, 0), nothing for 'B' at (8, 0).
 std::vector<uint8_t> GlyphSheet() {
@@ -79,11 +53,11 @@ protected:
         device.reset();
     }
     std::unique_ptr<enRenderer> renderer;
-    GlHost glHost;
+    WindowHost glHost;
 };
 
 TEST_F(TextSpriteGlTest, TextAndASpriteShowTheirPixels) {
-    plat::MainWindow* window = TextWindow();
+    plat::MainWindow* window = OffscreenGlWindow(kWidth, kHeight);
     ASSERT_NE(window, nullptr);
     WriteData("sheet.dds", GlyphSheet());
     WriteText("tiny.fnt", "uni0\r\nsheet.dds\r\n8\r\n65 8 8 0 0\r\n66 8 8 8 0\r\n");
