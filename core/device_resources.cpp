@@ -10,73 +10,57 @@
 #include "core/vertex_buffer.h"
 #include "core/vertex_shader.h"
 
-namespace {
-
-template <typename T>
-int32_t Enter(enResourceManager& manager, T* fresh, int32_t built, T** out) {
-    if (!out) {
-        fresh->Release();
-        return E_INVALIDARG;
-    }
-    enResource* entered = nullptr;
-    const int32_t result = manager.createResource(fresh, built, &entered);
-    if (result < 0) return result;
-    *out = static_cast<T*>(entered);
-    return 0;
-}
-
-}  // namespace
-
 int32_t CreateTextureResource(enResourceManager& manager, enTexture** out, int32_t usageType, uint32_t width,
                               uint32_t height) {
     auto* texture = new enTexture();  // owned by its reference count from here
-    return Enter(manager, texture, texture->createEmpty(usageType, width, height), out);
+    return EnterCreatedResource(manager, texture, texture->createEmpty(usageType, width, height), out);
 }
 
 int32_t CreateTextureFromDataResource(enResourceManager& manager, enTexture** out, int32_t defaultUsageType,
                                       const uint8_t* data, size_t size) {
     auto* texture = new enTexture();
-    return Enter(manager, texture, texture->createFromFileData(data, size, defaultUsageType), out);
+    return EnterCreatedResource(manager, texture, texture->createFromFileData(data, size, defaultUsageType),
+                                out);
 }
 
 int32_t CreateSurfaceResource(enResourceManager& manager, enSurface** out, int32_t kind, uint32_t width,
                               uint32_t height) {
     auto* surface = new enSurface();
-    return Enter(manager, surface, surface->create(kind, width, height), out);
+    return EnterCreatedResource(manager, surface, surface->create(kind, width, height), out);
 }
 
 int32_t CreateVertexBufferResource(enResourceManager& manager, enVertexBuffer** out, int32_t format,
                                    int32_t count) {
     if (!gDevice) return CO_E_NOTINITIALIZED;
     auto* buffer = new enVertexBuffer(gDevice->buffersManager(), &manager);
-    return Enter(manager, buffer, buffer->create(format, count), out);
+    return EnterCreatedResource(manager, buffer, buffer->create(format, count), out);
 }
 
 int32_t CreateVertexBufferFromDataResource(enResourceManager& manager, enVertexBuffer** out,
                                            const uint8_t*& cursor, size_t available) {
     if (!gDevice) return CO_E_NOTINITIALIZED;
     auto* buffer = new enVertexBuffer(gDevice->buffersManager(), &manager);
-    return Enter(manager, buffer, buffer->createFromData(cursor, available), out);
+    return EnterCreatedResource(manager, buffer, buffer->createFromData(cursor, available), out);
 }
 
 int32_t CreateIndexBufferResource(enResourceManager& manager, enIndexBuffer** out, int32_t format,
                                   int32_t count) {
     if (!gDevice) return CO_E_NOTINITIALIZED;
     auto* buffer = new enIndexBuffer(gDevice->buffersManager());
-    return Enter(manager, buffer, buffer->create(format, count), out);
+    return EnterCreatedResource(manager, buffer, buffer->create(format, count), out);
 }
 
 int32_t CreateIndexBufferFromDataResource(enResourceManager& manager, enIndexBuffer** out,
                                           const uint8_t*& cursor, size_t available) {
     if (!gDevice) return CO_E_NOTINITIALIZED;
     auto* buffer = new enIndexBuffer(gDevice->buffersManager());
-    return Enter(manager, buffer, buffer->createFromData(cursor, available), out);
+    return EnterCreatedResource(manager, buffer, buffer->createFromData(cursor, available), out);
 }
 
 int32_t CreateVertexShaderResource(enResourceManager& manager, enVertexShader** out, int32_t kind) {
     if (!gDevice) return CO_E_NOTINITIALIZED;
     auto* shader = new enVertexShader(*gDevice);
-    return Enter(manager, shader, shader->create(kind), out);
+    return EnterCreatedResource(manager, shader, shader->create(kind), out);
 }
 
 void RegisterDeviceResources(enResourceManager& manager, enDevice& device) {

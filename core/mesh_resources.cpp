@@ -12,18 +12,6 @@
 
 namespace {
 
-int32_t Enter(enResourceManager& manager, enStaticMesh* fresh, int32_t built, enStaticMesh** out) {
-    if (!out) {
-        fresh->Release();
-        return E_INVALIDARG;
-    }
-    enResource* entered = nullptr;
-    const int32_t result = manager.createResource(fresh, built, &entered);
-    if (result < 0) return result;
-    *out = static_cast<enStaticMesh*>(entered);
-    return 0;
-}
-
 // Name, description (the skin, animations), then the file itself.
 template <typename Mesh, typename Read>
 enResourceLoader MeshLoader(Read read) {
@@ -47,8 +35,9 @@ int32_t CreateStaticMeshResource(enResourceManager& manager, enStaticMesh** out,
                                  int32_t indexCount, const void* indexData) {
     if (!gDevice) return CO_E_NOTINITIALIZED;
     auto* mesh = new enStaticMesh(manager);
-    return Enter(manager, mesh,
-                 mesh->build(vertexFormat, vertexCount, vertexData, indexFormat, indexCount, indexData), out);
+    return EnterCreatedResource(
+        manager, mesh, mesh->build(vertexFormat, vertexCount, vertexData, indexFormat, indexCount, indexData),
+        out);
 }
 
 int32_t CreateStaticMeshFromDataResource(enResourceManager& manager, enStaticMesh** out,
@@ -56,7 +45,7 @@ int32_t CreateStaticMeshFromDataResource(enResourceManager& manager, enStaticMes
                                          bool finalIndexBlockIsShared) {
     if (!gDevice) return CO_E_NOTINITIALIZED;
     auto* mesh = new enStaticMesh(manager);
-    return Enter(manager, mesh, mesh->read(cursor, available, finalIndexBlockIsShared), out);
+    return EnterCreatedResource(manager, mesh, mesh->read(cursor, available, finalIndexBlockIsShared), out);
 }
 
 void RegisterMeshResources(enResourceManager& manager) {

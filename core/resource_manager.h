@@ -17,6 +17,7 @@
 #include "core/name_compare.h"
 #include "core/ref_counted.h"
 #include "core/resource_kinds.h"
+#include "core/result_codes.h"
 
 class enFileSystemManager;
 class enResourceManager;
@@ -165,3 +166,18 @@ private:
     std::function<void()> afterInvalidateHook_;
     std::string precacheListPath_ = ".\\data\\precache.txt";
 };
+
+// createResource for a typed create operation: the entered resource comes back as T; without an
+// out pointer the fresh resource is released and E_INVALIDARG returned.
+template <typename T>
+int32_t EnterCreatedResource(enResourceManager& manager, T* fresh, int32_t built, T** out) {
+    if (!out) {
+        fresh->Release();
+        return E_INVALIDARG;
+    }
+    enResource* entered = nullptr;
+    const int32_t result = manager.createResource(fresh, built, &entered);
+    if (result < 0) return result;
+    *out = static_cast<T*>(entered);
+    return 0;
+}
