@@ -35,8 +35,8 @@ namespace {
 
 using namespace devtest;
 
-constexpr int32_t kWidth = 128;
-constexpr int32_t kHeight = 96;
+constexpr int32_t kWidth = GlDeviceTest::kGlWidth;
+constexpr int32_t kHeight = GlDeviceTest::kGlHeight;
 
 // The shared window with a GL system kept on it for the whole run, so that the driver stays
 // loaded between the tests that make and drop their own systems.
@@ -66,7 +66,7 @@ struct ColoredVertex {  // declaration D6: position, float colour, two coordinat
 };
 static_assert(sizeof(ColoredVertex) == 44);
 
-class GlFrameTest : public DeviceTest {
+class GlFrameTest : public GlDeviceTest {
 protected:
     void SetUp() override {
         window = SharedWindow();
@@ -78,57 +78,12 @@ protected:
         gUserPaths.screenshot = gUserDataDir + "/screen%04d.jpg";
     }
     void TearDown() override {
-        // The device and its resources go while the host they talk to still exists.
-        resources.reset();
-        device.reset();
+        GlDeviceTest::TearDown();
         gUserDataDir = savedDir_;
         gUserPaths.screenshot = savedShot_;
     }
 
-    void MakeGlDevice() {
-        std::filesystem::create_directories(dataDir());
-        files = std::make_unique<enFileSystemManager>(dataDir() + "\\*.dat", dataDir());
-        resources = std::make_unique<enResourceManager>(*files);
-        std::string error;
-        std::unique_ptr<gfx::System> gl = gfx::CreateGlSystem(window->nativeHandle(), &error);
-        ASSERT_NE(gl, nullptr) << error;
-        glHost.window = window;
-        device = std::make_unique<enDevice>(std::move(gl), &glHost, resources.get());
-        RegisterDeviceResources(*resources, *device);
-        device->init(true, kWidth, kHeight);
-        ASSERT_NE(device->d3dDevice(), nullptr);
-        enVideoMode mode;
-        mode.width = kWidth;
-        mode.height = kHeight;
-        mode.bitsPerPixel = 32;
-        ASSERT_EQ(device->changeVideoMode(&mode), 0);
-    }
-
-    std::vector<uint32_t> ReadBack() {
-        std::shared_ptr<gfx::Surface> back, copy;
-        EXPECT_EQ(device->getBackBuffer(&back), 0);
-        EXPECT_EQ(device->d3dDevice()->createImageSurface(kWidth, kHeight, gfx::kFmtA8R8G8B8, &copy), 0);
-        EXPECT_EQ(device->d3dDevice()->copyRects(*back, {}, *copy, {}), 0);
-        gfx::LockedRect locked;
-        copy->lockRect(&locked, nullptr, 0);
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        for (int32_t y = 0; y < kHeight; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * kWidth], locked.bits + y * locked.pitch, kWidth * 4);
-        copy->unlockRect();
-        return pixels;
-    }
-
-    static bool Near(uint32_t a, uint32_t b, int tolerance = 3) {
-        for (int shift : {0, 8, 16}) {
-            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
-                tolerance)
-                return false;
-        }
-        return true;
-    }
-
     plat::MainWindow* window = nullptr;
-    WindowHost glHost;
     std::string savedDir_, savedShot_;
 };
 

@@ -23,8 +23,8 @@ namespace {
 
 using namespace meshtest;
 
-constexpr int32_t kWidth = 128;
-constexpr int32_t kHeight = 96;
+constexpr int32_t kWidth = devtest::GlDeviceTest::kGlWidth;
+constexpr int32_t kHeight = devtest::GlDeviceTest::kGlHeight;
 
 // A body square that follows node 0 and a turret square that follows node 1; the turret slides
 // two units to the right from key 0 to key 1.
@@ -48,66 +48,14 @@ enSkinFile SlidingTurret() {
     return file;
 }
 
-class MeshGlTest : public devtest::DeviceTest {
-protected:
-    void TearDown() override {
-        resources.reset();
-        device.reset();
-    }
-
-    void MakeGlDevice() {
-        plat::MainWindow* window = devtest::OffscreenGlWindow(kWidth, kHeight);
-        ASSERT_NE(window, nullptr);
-        files = std::make_unique<enFileSystemManager>(dataDir() + "\\*.dat", dataDir());
-        resources = std::make_unique<enResourceManager>(*files);
-        std::string error;
-        std::unique_ptr<gfx::System> gl = gfx::CreateGlSystem(window->nativeHandle(), &error);
-        ASSERT_NE(gl, nullptr) << error;
-        glHost.window = window;
-        device = std::make_unique<enDevice>(std::move(gl), &glHost, resources.get());
-        RegisterDeviceResources(*resources, *device);
-        RegisterMeshResources(*resources);
-        device->init(true, kWidth, kHeight);
-        ASSERT_NE(device->d3dDevice(), nullptr);
-        enVideoMode mode;
-        mode.width = kWidth;
-        mode.height = kHeight;
-        mode.bitsPerPixel = 32;
-        ASSERT_EQ(device->changeVideoMode(&mode), 0);
-    }
-
-    std::vector<uint32_t> ReadBack() {
-        std::shared_ptr<gfx::Surface> back, copy;
-        EXPECT_EQ(device->getBackBuffer(&back), 0);
-        EXPECT_EQ(device->d3dDevice()->createImageSurface(kWidth, kHeight, gfx::kFmtA8R8G8B8, &copy), 0);
-        EXPECT_EQ(device->d3dDevice()->copyRects(*back, {}, *copy, {}), 0);
-        gfx::LockedRect locked;
-        copy->lockRect(&locked, nullptr, 0);
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        for (int32_t y = 0; y < kHeight; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * kWidth], locked.bits + y * locked.pitch, kWidth * 4);
-        copy->unlockRect();
-        return pixels;
-    }
-
-    static bool Near(uint32_t a, uint32_t b, int tolerance = 3) {
-        for (int shift : {0, 8, 16}) {
-            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
-                tolerance)
-                return false;
-        }
-        return true;
-    }
-
-    devtest::WindowHost glHost;
-};
+class MeshGlTest : public devtest::GlDeviceTest {};
 
 TEST_F(MeshGlTest, AnAnimatedRigidSkinnedModelDrawsThroughShaderKindZero) {
     WriteData("turret.rmd", WriteRigidSkinnedMeshFile(SlidingTurret()));
     WriteText("turret.rmd.ini", "[skin]\r\n[[Nation0]]\r\nNotDamaged = green.dds\r\n");
     WriteData("green.dds", devtest::SolidDds(8, 8, 0xFF20C040u));
     WriteData("not_damaged.dds", devtest::SolidDds(8, 8, 0xFFFFFFFFu));
-    MakeGlDevice();
+    MakeGlDevice([](enResourceManager& r) { RegisterMeshResources(r); });
 
     enResource* loaded = nullptr;
     ASSERT_EQ(resources->getResource("turret.rmd", &loaded, 0, true), 0);

@@ -21,9 +21,6 @@ namespace {
 
 using namespace devtest;
 
-constexpr int32_t kWidth = 128;
-constexpr int32_t kHeight = 96;
-
 // A 64 x 16 glyph sheet: an opaque 8 x 8 block for 'A' at (0, 0), nothing for 'B' at (8, 0).
 std::vector<uint8_t> GlyphSheet() {
     gfx::Image image;
@@ -38,47 +35,21 @@ std::vector<uint8_t> GlyphSheet() {
     return bytes;
 }
 
-bool Near(uint32_t a, uint32_t b) {
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 4)
-            return false;
-    return true;
-}
-
-class TextSpriteGlTest : public DeviceTest {
+class TextSpriteGlTest : public GlDeviceTest {
 protected:
     void TearDown() override {
         renderer.reset();
-        resources.reset();
-        device.reset();
+        GlDeviceTest::TearDown();
     }
     std::unique_ptr<enRenderer> renderer;
-    WindowHost glHost;
 };
 
 TEST_F(TextSpriteGlTest, TextAndASpriteShowTheirPixels) {
-    plat::MainWindow* window = OffscreenGlWindow(kWidth, kHeight);
-    ASSERT_NE(window, nullptr);
     WriteData("sheet.dds", GlyphSheet());
     WriteText("tiny.fnt", "uni0\r\nsheet.dds\r\n8\r\n65 8 8 0 0\r\n66 8 8 8 0\r\n");
     WriteData("blue.dds", SolidDds(16, 16, 0xFF0000FFu));
-    std::filesystem::create_directories(dataDir());
-    files = std::make_unique<enFileSystemManager>(dataDir() + "\\*.dat", dataDir());
-    resources = std::make_unique<enResourceManager>(*files);
-    std::string error;
-    std::unique_ptr<gfx::System> gl = gfx::CreateGlSystem(window->nativeHandle(), &error);
-    ASSERT_NE(gl, nullptr) << error;
-    glHost.window = window;
-    device = std::make_unique<enDevice>(std::move(gl), &glHost, resources.get());
-    RegisterDeviceResources(*resources, *device);
-    RegisterFontResources(*resources);
-    device->init(true, kWidth, kHeight);
-    ASSERT_NE(device->d3dDevice(), nullptr);
-    enVideoMode mode;
-    mode.width = kWidth;
-    mode.height = kHeight;
-    mode.bitsPerPixel = 32;
-    ASSERT_EQ(device->changeVideoMode(&mode), 0);
+    MakeGlDevice([](enResourceManager& r) { RegisterFontResources(r); });
+    ASSERT_NE(device, nullptr);
     renderer = std::make_unique<enRenderer>(*device);
 
     enFont* font = nullptr;
@@ -110,24 +81,15 @@ TEST_F(TextSpriteGlTest, TextAndASpriteShowTheirPixels) {
     renderer->flushDrawLists(false);
     device->endScene();
 
-    std::shared_ptr<gfx::Surface> back, copy;
-    ASSERT_EQ(device->getBackBuffer(&back), 0);
-    ASSERT_EQ(device->d3dDevice()->createImageSurface(kWidth, kHeight, gfx::kFmtA8R8G8B8, &copy), 0);
-    ASSERT_EQ(device->d3dDevice()->copyRects(*back, {}, *copy, {}), 0);
-    gfx::LockedRect locked;
-    copy->lockRect(&locked, nullptr, 0);
-    auto at = [&](int x, int y) {
-        uint32_t v;
-        std::memcpy(&v, locked.bits + y * locked.pitch + x * 4, 4);
-        return v;
-    };
+    const std::vector<uint32_t> pixels = ReadBack();
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kGlWidth + x]; };
+    auto Near = [](uint32_t a, uint32_t b) { return GlDeviceTest::Near(a, b, 4); };
     EXPECT_TRUE(Near(at(43, 13), 0xFFFF0000u)) << std::hex << at(43, 13);  // inside the 'A' block, red
     EXPECT_TRUE(Near(at(51, 13), 0xFF000000u)) << std::hex << at(51, 13);  // the empty 'B'
     EXPECT_TRUE(Near(at(43, 30), 0xFF000000u)) << std::hex << at(43, 30);  // below the line
     EXPECT_TRUE(Near(at(88, 48), 0xFF0000FFu)) << std::hex << at(88, 48);  // the sprite
     EXPECT_TRUE(Near(at(100, 60), 0xFF000000u)) << std::hex << at(100, 60);
     EXPECT_TRUE(Near(at(88, 78), 0xFF000080u)) << std::hex << at(88, 78);  // half faded in
-    copy->unlockRect();
 
     text->Release();
     sprite->Release();
