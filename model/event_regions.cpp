@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "model/command_screen.h"
 #include "model/hex_distance.h"
+#include "model/map_effects.h"
 #include "model/script_event.h"
 #include "model/serial_io.h"
 
@@ -74,6 +75,7 @@ int32_t EnterEventRegion(XGameData* game, int32_t unitId, int32_t side, XPOS hex
     if (gEventRegions.empty()) return -1;
     const int32_t id = FindEventRegion(unitId, side, hex);
     if (id < 0) return -1;
+    gMapEffects.push_back({kMapEffectRegion, id, side, unitId, hex.x, hex.y});
     if (gRegionRecorder) gRegionRecorder(id, side, unitId, hex);
     gEventRegions.erase(std::find_if(gEventRegions.begin(), gEventRegions.end(),
                                      [id](const XEventRegion& r) { return r.id == id; }));

@@ -8,6 +8,7 @@
 #include "model/country.h"
 #include "model/event_regions.h"
 #include "model/game_data.h"
+#include "model/map_effects.h"
 #include "model/tests/game_test_support.h"
 
 namespace {
@@ -142,6 +143,7 @@ TEST_F(EffectsTest, ARegionFiresOnceForTheFirstUnitToEnter) {
         entered.push_back({region, side, unit, hex});
     });
     gEventRegions = {XEventRegion(5, 0, 1, 2, 2, 1), XEventRegion(6, 4200, 2, 2, 2, 3)};
+    gMapEffects.clear();
     game.GetGrid().SetTerrain(2, 4, 1);
     XUnit* sailor = gametest::AddUnit(game, 8, 5, {2, 4});
     cmd.OnHexEntered({2, 4}, nullptr, true);
@@ -157,12 +159,16 @@ TEST_F(EffectsTest, ARegionFiresOnceForTheFirstUnitToEnter) {
     EXPECT_EQ(entered[0].hex, (XPOS{2, 4}));
     ASSERT_EQ(gEventRegions.size(), 1u);
     EXPECT_EQ(gEventRegions[0].id, 6);
+    // Kept for the scripts (above) and for the battlefield.
+    EXPECT_EQ(gMapEffects, (std::vector<XMapEffect>{{kMapEffectRegion, 5, 1, 5, 2, 4}}));
 
     screen.events.clear();
     XUnit* second = gametest::AddUnit(game, 8, 6, {3, 5});
     game.GetGrid().SetTerrain(3, 5, 1);
     cmd.OnHexEntered({3, 5}, second, true);
     EXPECT_TRUE(screen.events.empty()) << "the region is gone; the other waits for unit 4200";
+    EXPECT_EQ(gMapEffects.size(), 1u);
     SetRegionEnteredRecorder(nullptr);
     gEventRegions.clear();
+    gMapEffects.clear();
 }
