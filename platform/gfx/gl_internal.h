@@ -28,10 +28,13 @@ struct GlLife {
 
 class GlDevice;
 
-class GlVertexBuffer : public VertexBuffer {
+// A vertex or index buffer: a GL buffer object with its bytes kept in memory, the locked range
+// uploaded on unlock.
+template <class Interface>
+class GlBuffer : public Interface {
 public:
-    GlVertexBuffer(std::shared_ptr<GlLife> life, BufferDesc desc);
-    ~GlVertexBuffer() override;
+    GlBuffer(std::shared_ptr<GlLife> life, BufferDesc desc);
+    ~GlBuffer() override;
     BufferDesc desc() const override { return desc_; }
     int32_t lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t flags) override;
     int32_t unlock() override;
@@ -47,24 +50,8 @@ private:
     uint32_t lockOffset_ = 0, lockSize_ = 0, lockFlags_ = 0;
 };
 
-class GlIndexBuffer : public IndexBuffer {
-public:
-    GlIndexBuffer(std::shared_ptr<GlLife> life, BufferDesc desc);
-    ~GlIndexBuffer() override;
-    BufferDesc desc() const override { return desc_; }
-    int32_t lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t flags) override;
-    int32_t unlock() override;
-    GLuint name() const { return name_; }
-    const std::vector<uint8_t>& bytes() const { return bytes_; }
-
-private:
-    std::shared_ptr<GlLife> life_;
-    BufferDesc desc_;
-    std::vector<uint8_t> bytes_;
-    GLuint name_ = 0;
-    bool locked_ = false;
-    uint32_t lockOffset_ = 0, lockSize_ = 0, lockFlags_ = 0;
-};
+using GlVertexBuffer = GlBuffer<VertexBuffer>;
+using GlIndexBuffer = GlBuffer<IndexBuffer>;
 
 class GlTexture;
 

@@ -11,17 +11,20 @@ namespace plat::gfx {
 
 // Buffers.
 
-GlVertexBuffer::GlVertexBuffer(std::shared_ptr<GlLife> life, BufferDesc desc)
+template <class I>
+GlBuffer<I>::GlBuffer(std::shared_ptr<GlLife> life, BufferDesc desc)
     : life_(std::move(life)), desc_(desc), bytes_(desc.size, 0) {
     glCreateBuffers(1, &name_);
     glNamedBufferData(name_, static_cast<GLsizeiptr>(desc_.size), nullptr, GL_DYNAMIC_DRAW);
 }
 
-GlVertexBuffer::~GlVertexBuffer() {
+template <class I>
+GlBuffer<I>::~GlBuffer() {
     if (life_->alive && name_) glDeleteBuffers(1, &name_);
 }
 
-int32_t GlVertexBuffer::lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t flags) {
+template <class I>
+int32_t GlBuffer<I>::lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t flags) {
     if (!out || locked_ || offset > desc_.size || (size != 0 && size > desc_.size - offset))
         return kErrInvalidCall;
     lockOffset_ = offset;
@@ -32,7 +35,8 @@ int32_t GlVertexBuffer::lock(uint32_t offset, uint32_t size, uint8_t** out, uint
     return kOk;
 }
 
-int32_t GlVertexBuffer::unlock() {
+template <class I>
+int32_t GlBuffer<I>::unlock() {
     if (!locked_) return kErrInvalidCall;
     locked_ = false;
     if (!(lockFlags_ & kLockReadOnly) && lockSize_ && life_->alive) {
@@ -46,39 +50,8 @@ int32_t GlVertexBuffer::unlock() {
     return kOk;
 }
 
-GlIndexBuffer::GlIndexBuffer(std::shared_ptr<GlLife> life, BufferDesc desc)
-    : life_(std::move(life)), desc_(desc), bytes_(desc.size, 0) {
-    glCreateBuffers(1, &name_);
-    glNamedBufferData(name_, static_cast<GLsizeiptr>(desc_.size), nullptr, GL_DYNAMIC_DRAW);
-}
-
-GlIndexBuffer::~GlIndexBuffer() {
-    if (life_->alive && name_) glDeleteBuffers(1, &name_);
-}
-
-int32_t GlIndexBuffer::lock(uint32_t offset, uint32_t size, uint8_t** out, uint32_t flags) {
-    if (!out || locked_ || offset > desc_.size || (size != 0 && size > desc_.size - offset))
-        return kErrInvalidCall;
-    lockOffset_ = offset;
-    lockSize_ = size ? size : desc_.size - offset;
-    lockFlags_ = flags;
-    locked_ = true;
-    *out = bytes_.data() + offset;
-    return kOk;
-}
-
-int32_t GlIndexBuffer::unlock() {
-    if (!locked_) return kErrInvalidCall;
-    locked_ = false;
-    if (!(lockFlags_ & kLockReadOnly) && lockSize_ && life_->alive) {
-        if ((lockFlags_ & kLockDiscard) && lockOffset_ == 0 && lockSize_ == desc_.size) {
-            glNamedBufferData(name_, static_cast<GLsizeiptr>(desc_.size), bytes_.data(), GL_DYNAMIC_DRAW);
-        } else {
-            glNamedBufferSubData(name_, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
-        }
-    }
-    return kOk;
-}
+template class GlBuffer<VertexBuffer>;
+template class GlBuffer<IndexBuffer>;
 
 // Textures.
 
