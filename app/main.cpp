@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/command_line.h"
-#include "core/device_install.h"
-#include "core/renderer_install.h"
-#include "core/sound_install.h"
-#include "core/start_up.h"
-#include "core/static_init.h"
+#include "core/engine/command_line.h"
+#include "core/gfx/device_install.h"
+#include "core/render/renderer_install.h"
+#include "core/sound/sound_install.h"
+#include "core/engine/start_up.h"
+#include "core/base/static_init.h"
 #include "script/engine_script_host.h"
 #include "ui/intro.h"
 #include "ui/window_tree.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench/bench_size.h"
-#include "core/crc32.h"
+#include "core/base/crc32.h"
 
 static void BM_Crc32(benchmark::State& state) {
     const size_t size = static_cast<size_t>(BenchSize(64L << 20, 4096));

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_size.h"
-#include "core/random.h"
-#include "model/hex_grid.h"
+#include "core/base/random.h"
+#include "model/grid/hex_grid.h"
 
 namespace {
 

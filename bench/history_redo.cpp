@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "bench/bench_size.h"
-#include "core/memory_stream.h"
+#include "core/base/memory_stream.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/money_cmd.h"
 #include "model/game_data.h"
-#include "model/history.h"
+#include "model/history/history.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/bench_size.h"
-#include "core/memory_stream.h"
-#include "core/packet.h"
+#include "core/base/memory_stream.h"
+#include "core/base/packet.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "bench/bench_size.h"
-#include "core/device.h"
-#include "core/materials.h"
-#include "core/random.h"
-#include "core/renderer.h"
-#include "core/texture.h"
-#include "core/vertex_buffer.h"
+#include "core/gfx/device.h"
+#include "core/gfx/materials.h"
+#include "core/base/random.h"
+#include "core/render/renderer.h"
+#include "core/gfx/texture.h"
+#include "core/gfx/vertex_buffer.h"
 #include "platform/gfx/null_gfx_device.h"
 
 namespace {

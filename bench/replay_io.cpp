@@ -12,8 +12,8 @@
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/money_cmd.h"
 #include "model/game_data.h"
-#include "model/history.h"
-#include "model/replay.h"
+#include "model/history/history.h"
+#include "model/history/replay.h"
 
 namespace {
 

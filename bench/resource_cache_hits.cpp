@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/bench_size.h"
-#include "core/file_system.h"
-#include "core/resource_manager.h"
-#include "core/xdat_archive.h"
+#include "core/files/file_system.h"
+#include "core/files/resource_manager.h"
+#include "core/files/xdat_archive.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/bench_size.h"
-#include "core/settings.h"
+#include "core/base/settings.h"
 
 namespace fs = std::filesystem;
 

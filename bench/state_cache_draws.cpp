@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "bench/bench_size.h"
-#include "core/device.h"
-#include "core/index_buffer.h"
-#include "core/random.h"
-#include "core/texture.h"
-#include "core/vertex_buffer.h"
+#include "core/gfx/device.h"
+#include "core/gfx/index_buffer.h"
+#include "core/base/random.h"
+#include "core/gfx/texture.h"
+#include "core/gfx/vertex_buffer.h"
 #include "platform/gfx/null_gfx_device.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "model/commands/money_cmd.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
-#include "model/history.h"
-#include "model/turn_handover.h"
+#include "model/history/history.h"
+#include "model/history/turn_handover.h"
 
 namespace {
 

@@ -15,13 +15,13 @@ function(qrv_library name folder)
   set_property(GLOBAL APPEND PROPERTY QRV_LIBRARIES ${name})
 endfunction()
 
-# qrv_tests(LIBRARY FOLDER [DEPS ...]): LIBRARY_tests from FOLDER/tests/*.cpp, labelled LIBRARY.
+# qrv_tests(LIBRARY FOLDER [DEPS ...]): LIBRARY_tests from every .cpp under FOLDER/tests/, labelled LIBRARY.
 function(qrv_tests lib folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(NOT QRV_TESTS OR FUZZ OR NOT TARGET ${lib})
     return()
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${folder}/tests/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/tests/*.cpp)
   if(NOT sources)
     return()
   endif()
@@ -29,6 +29,6 @@ function(qrv_tests lib folder)
   target_link_libraries(${lib}_tests PRIVATE ${lib} ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${lib}_tests
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${lib}
+    PROPERTIES LABELS ${lib} ENVIRONMENT "QRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

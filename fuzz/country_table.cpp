@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/memory_stream.h"
+#include "core/base/memory_stream.h"
 #include "model/country_list.h"
-#include "model/hex_grid.h"
+#include "model/grid/hex_grid.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "core/frame_animated_mesh.h"
-#include "core/static_mesh.h"
-#include "core/vertex_buffer.h"
+#include "core/mesh/frame_animated_mesh.h"
+#include "core/mesh/static_mesh.h"
+#include "core/gfx/vertex_buffer.h"
 #include "fuzz/null_device_engine.h"
 
 namespace gfx = plat::gfx;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/memory_stream.h"
-#include "model/hex_grid.h"
+#include "core/base/memory_stream.h"
+#include "model/grid/hex_grid.h"
 
 namespace {
 

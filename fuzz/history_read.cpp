@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/memory_stream.h"
+#include "core/base/memory_stream.h"
 #include "model/game_data.h"
-#include "model/history.h"
+#include "model/history/history.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ini_resource.h"
+#include "core/files/ini_resource.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "core/device.h"
-#include "core/device_resources.h"
-#include "core/file_system.h"
-#include "core/resource_manager.h"
+#include "core/gfx/device.h"
+#include "core/gfx/device_resources.h"
+#include "core/files/file_system.h"
+#include "core/files/resource_manager.h"
 #include "platform/gfx/null_gfx_device.h"
 
 namespace fuzzsupport {

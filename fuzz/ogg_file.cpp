@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/ogg_file.h"
+#include "core/sound/ogg_file.h"
 
 namespace {
 

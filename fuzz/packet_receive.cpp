@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/memory_stream.h"
-#include "core/packet.h"
+#include "core/base/memory_stream.h"
+#include "core/base/packet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;

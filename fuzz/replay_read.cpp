@@ -6,14 +6,14 @@
 #include <span>
 #include <vector>
 
-#include "core/file_system.h"
-#include "core/memory_stream.h"
-#include "core/scrambled_file.h"
+#include "core/files/file_system.h"
+#include "core/base/memory_stream.h"
+#include "core/base/scrambled_file.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
-#include "model/history.h"
-#include "model/replay.h"
+#include "model/history/history.h"
+#include "model/history/replay.h"
 
 namespace {
 

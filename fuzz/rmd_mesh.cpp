@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ini_resource.h"
-#include "core/rigid_skinned_mesh.h"
+#include "core/files/ini_resource.h"
+#include "core/mesh/rigid_skinned_mesh.h"
 #include "fuzz/null_device_engine.h"
 
 namespace gfx = plat::gfx;

@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "core/memory_stream.h"
+#include "core/base/memory_stream.h"
 #include "model/game_data.h"
-#include "model/history.h"
-#include "model/turn_files.h"
+#include "model/history/history.h"
+#include "model/history/turn_files.h"
 
 namespace {
 

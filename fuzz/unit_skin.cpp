@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/result_codes.h"
-#include "core/texture_skin.h"
+#include "core/base/result_codes.h"
+#include "core/mesh/texture_skin.h"
 #include "fuzz/null_device_engine.h"
 
 namespace gfx = plat::gfx;

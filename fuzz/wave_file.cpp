@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/wave_file.h"
+#include "core/sound/wave_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enWaveChunks chunks;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/name_compare.h"
-#include "core/xdat_archive.h"
+#include "core/base/name_compare.h"
+#include "core/files/xdat_archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<XDatEntry> used;

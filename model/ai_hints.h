@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/xpos.h"
+#include "model/grid/xpos.h"
 
 // One unit type the computer player must buy, with the policy's three further values.
 struct XAIMustBuy {

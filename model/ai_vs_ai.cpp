@@ -4,20 +4,20 @@
 #include <cstring>
 #include <memory>
 
-#include "core/log.h"
-#include "core/memory_stream.h"
-#include "core/packet.h"
-#include "core/settings.h"
+#include "core/base/log.h"
+#include "core/base/memory_stream.h"
+#include "core/base/packet.h"
+#include "core/base/settings.h"
 #include "model/computer_player.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
-#include "model/history.h"
+#include "model/history/history.h"
 #include "model/local_game_link.h"
 #include "model/player.h"
-#include "model/replay.h"
-#include "model/shared_command_streams.h"
-#include "model/turn_files.h"
-#include "model/turn_handover.h"
+#include "model/history/replay.h"
+#include "model/history/shared_command_streams.h"
+#include "model/history/turn_files.h"
+#include "model/history/turn_handover.h"
 #include "platform/sys/files.h"
 
 namespace {

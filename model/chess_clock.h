@@ -3,7 +3,7 @@
 // time record, restored from and saved to the game's clock file by the online data store.
 #include <cstdint>
 
-#include "core/date_time.h"
+#include "core/base/date_time.h"
 
 struct XChessClock {
     int32_t count1 = 0;

@@ -4,7 +4,7 @@
 // start-up; tests register fakes that play a simple legal turn.
 #include <memory>
 
-#include "core/stream.h"
+#include "core/base/stream.h"
 
 class XGameData;
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/log.h"
-#include "core/string_helpers.h"
-#include "core/text_table.h"
-#include "model/hex_grid.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
+#include "core/base/text_table.h"
+#include "model/grid/hex_grid.h"
 #include "model/serial_io.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/stream.h"
-#include "model/xpos.h"
+#include "core/base/stream.h"
+#include "model/grid/xpos.h"
 
 class XHexGrid;
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/log.h"
-#include "core/memory_stream.h"
-#include "core/random.h"
+#include "core/base/log.h"
+#include "core/base/memory_stream.h"
+#include "core/base/random.h"
 #include "model/game_data.h"
-#include "model/hex_grid.h"
+#include "model/grid/hex_grid.h"
 #include "model/map_file.h"
 #include "model/serial_io.h"
 #include "model/sides.h"

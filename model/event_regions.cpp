@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/log.h"
-#include "model/command_screen.h"
-#include "model/hex_distance.h"
-#include "model/map_effects.h"
+#include "core/base/log.h"
+#include "model/commands/command_screen.h"
+#include "model/grid/hex_distance.h"
+#include "model/grid/map_effects.h"
 #include "model/script_event.h"
 #include "model/serial_io.h"
 

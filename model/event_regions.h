@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/stream.h"
-#include "model/xpos.h"
+#include "core/base/stream.h"
+#include "model/grid/xpos.h"
 
 class XGameData;
 

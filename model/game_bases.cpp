@@ -3,11 +3,11 @@
 // their airport is open, carriers strips 0..3.
 #include <algorithm>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
-#include "model/hex_distance.h"
-#include "model/movement_costs.h"
+#include "model/grid/hex_distance.h"
+#include "model/grid/movement_costs.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/log.h"
-#include "core/string_helpers.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
 #include "model/game_view.h"
 #include "model/god_mode.h"
 #include "model/net_game_link.h"
-#include "model/script_export.h"
-#include "model/shared_command_streams.h"
+#include "model/history/script_export.h"
+#include "model/history/shared_command_streams.h"
 #include "model/sides.h"
 #include "platform/sys/files.h"
 

@@ -12,22 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "core/critical_section.h"
-#include "core/memory_stream.h"
+#include "core/base/critical_section.h"
+#include "core/base/memory_stream.h"
 #include "model/chess_clock.h"
 #include "model/country_list.h"
 #include "model/game_phases.h"
 #include "model/game_scratch.h"
-#include "model/hex_grid.h"
-#include "model/history.h"
+#include "model/grid/hex_grid.h"
+#include "model/history/history.h"
 #include "model/map_file.h"
-#include "model/path_step.h"
+#include "model/grid/path_step.h"
 #include "model/player.h"
 #include "model/scenario_link.h"
 #include "model/unit.h"
 #include "model/unit_store.h"
-#include "model/value_grid.h"
-#include "model/xpos.h"
+#include "model/grid/value_grid.h"
+#include "model/grid/xpos.h"
 
 // Side 1 moves when both sides have ended as many turns; side 2 when side 1 has ended more.
 bool IsSideToMove(int32_t side, int32_t endedBySide1, int32_t endedBySide2);

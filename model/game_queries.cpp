@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/log.h"
-#include "core/memory_stream.h"
-#include "core/string_helpers.h"
+#include "core/base/log.h"
+#include "core/base/memory_stream.h"
+#include "core/base/string_helpers.h"
 #include "model/game_data.h"
-#include "model/hex_neighbours.h"
+#include "model/grid/hex_neighbours.h"
 #include "model/serial_io.h"
 #include "model/sides.h"
 

@@ -3,7 +3,7 @@
 // owns its own set, so the in-game screen's game and the computer player's copy (on its own
 // thread) never share one; within a game each operation has its own mask, so the queries that
 // call each other never overwrite a mask still in use.
-#include "model/value_grid.h"
+#include "model/grid/value_grid.h"
 
 struct XGameScratch {
     XByteGrid moveMask;        // IsMoveValid

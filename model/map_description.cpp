@@ -5,10 +5,10 @@
 #include <map>
 #include <sstream>
 
-#include "core/memory_stream.h"
-#include "core/xdat_archive.h"
+#include "core/base/memory_stream.h"
+#include "core/files/xdat_archive.h"
 #include "model/country_list.h"
-#include "model/hex_grid.h"
+#include "model/grid/hex_grid.h"
 #include "model/map_file.h"
 #include "model/serial_io.h"
 #include "platform/sys/files.h"

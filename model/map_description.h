@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/stream.h"
-#include "model/xpos.h"
+#include "core/base/stream.h"
+#include "model/grid/xpos.h"
 
 struct XMapCountryDesc {
     char key = 0;

@@ -3,10 +3,10 @@
 #include <mutex>
 #include <vector>
 
-#include "core/file_system.h"
-#include "core/log.h"
-#include "core/memory_stream.h"
-#include "core/name_compare.h"
+#include "core/files/file_system.h"
+#include "core/base/log.h"
+#include "core/base/memory_stream.h"
+#include "core/base/name_compare.h"
 #include "model/serial_io.h"
 
 namespace {

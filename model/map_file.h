@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "core/file_stream.h"
-#include "core/stream.h"
+#include "core/base/file_stream.h"
+#include "core/base/stream.h"
 
 class enFileSystemManager;
 

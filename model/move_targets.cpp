@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "model/game_data.h"
-#include "model/hex_distance.h"
-#include "model/hex_rings.h"
+#include "model/grid/hex_distance.h"
+#include "model/grid/hex_rings.h"
 #include "model/sides.h"
-#include "model/view_geometry.h"
+#include "model/grid/view_geometry.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "model/game_data.h"
-#include "model/hex_distance.h"
-#include "model/hex_neighbours.h"
+#include "model/grid/hex_distance.h"
+#include "model/grid/hex_neighbours.h"
 #include "model/sides.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // value is written and read field by field with a fixed width, whatever the machine.
 #include <cstdint>
 
-#include "core/stream.h"
-#include "model/xpos.h"
+#include "core/base/stream.h"
+#include "model/grid/xpos.h"
 
 namespace serial {
 

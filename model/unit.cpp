@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/log.h"
-#include "core/string_helpers.h"
-#include "core/text_table.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
+#include "core/base/text_table.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
-#include "model/hex_distance.h"
-#include "model/hex_grid.h"
-#include "model/hex_neighbours.h"
+#include "model/grid/hex_distance.h"
+#include "model/grid/hex_grid.h"
+#include "model/grid/hex_neighbours.h"
 #include "model/player.h"
 #include "model/serial_io.h"
 #include "model/unit_store.h"

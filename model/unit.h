@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/stream.h"
-#include "model/hex_unit.h"
+#include "core/base/stream.h"
+#include "model/grid/hex_unit.h"
 #include "model/unit_desc.h"
 #include "model/unit_roles.h"
-#include "model/xpos.h"
+#include "model/grid/xpos.h"
 
 class XGameData;
 class XHexGrid;

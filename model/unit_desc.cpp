@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "core/log.h"
-#include "core/text_table.h"
-#include "model/hex_grid.h"
+#include "core/base/log.h"
+#include "core/base/text_table.h"
+#include "model/grid/hex_grid.h"
 
 std::vector<std::shared_ptr<UNIT>> gUnitDescs;
 

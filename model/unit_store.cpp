@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "core/log.h"
-#include "core/string_helpers.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
-#include "model/hex_grid.h"
+#include "model/grid/hex_grid.h"
 #include "model/serial_io.h"
 #include "model/sides.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/xpos.h"
+#include "model/grid/xpos.h"
 
 // Kinds the game state itself raises (commands raise many more).
 inline constexpr int32_t kViewEventUnitRemoved = 4;

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "script/script_number.h"
 #include "tolua++.h"
 

@@ -1,6 +1,6 @@
 #include "script/coroutine_functions.h"
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "lua.hpp"
 #include "script/bound_objects.h"
 #include "script/camera_speed.h"

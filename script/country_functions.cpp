@@ -11,7 +11,7 @@
 #include "model/commands/restrict_purchase_cmd.h"
 #include "model/commands/strip_countries_cmd.h"
 #include "model/game_data.h"
-#include "model/hex_rings.h"
+#include "model/grid/hex_rings.h"
 #include "model/player.h"
 #include "script/mission_screen.h"
 #include "script/scenario_properties.h"

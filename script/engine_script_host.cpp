@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "core/engine.h"
-#include "core/engine_slots.h"
-#include "core/engine_time.h"
-#include "core/start_up.h"
+#include "core/engine/engine.h"
+#include "core/engine/engine_slots.h"
+#include "core/base/engine_time.h"
+#include "core/engine/start_up.h"
 #include "script/lua_vm.h"
 #include "script/scenario_factory.h"
 #include "script/scenario_local_game_link.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "lua.hpp"
 #include "script/confined_files.h"
 #include "script/text_chunk.h"

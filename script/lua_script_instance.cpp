@@ -4,8 +4,8 @@
 #include <mutex>
 #include <string>
 
-#include "core/log.h"
-#include "core/ref_counted.h"
+#include "core/base/log.h"
+#include "core/base/ref_counted.h"
 #include "lua.hpp"
 #include "script/game_screen_link.h"
 #include "script/lua_protected_call.h"

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 
-#include "core/log.h"
-#include "core/string_helpers.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
 #include "lua.hpp"
 #include "script/coroutine_functions.h"
 #include "script/lua_globals.h"

@@ -21,7 +21,7 @@
 #include <set>
 #include <string>
 
-#include "core/critical_section.h"
+#include "core/base/critical_section.h"
 
 struct lua_State;
 class enLuaScriptInstance;

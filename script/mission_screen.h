@@ -6,7 +6,7 @@
 // functions that need it do nothing (queries give their answers for a missing object).
 #include <cstdint>
 
-#include "model/xpos.h"
+#include "model/grid/xpos.h"
 
 class XGameData;
 

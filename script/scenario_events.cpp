@@ -3,7 +3,7 @@
 #include <array>
 #include <mutex>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "lua.hpp"
 #include "script/lua_script_instance.h"
 #include "script/lua_script_parser.h"

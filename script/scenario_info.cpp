@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/log.h"
-#include "core/string_helpers.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
 #include "script/lua_script_parser.h"
 
 std::map<std::string, XScenarioInfo> gScenarioInfoCache;

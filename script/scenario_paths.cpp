@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "core/file_system.h"
-#include "core/log.h"
-#include "core/string_helpers.h"
+#include "core/files/file_system.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
 #include "platform/sys/files.h"
 
 namespace {

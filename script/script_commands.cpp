@@ -1,7 +1,7 @@
 #include "script/script_commands.h"
 
-#include "core/log.h"
-#include "model/command_types.h"
+#include "core/base/log.h"
+#include "model/commands/command_types.h"
 #include "model/commands/bomb_cmd.h"
 #include "model/commands/disclose_country_cmd.h"
 #include "model/commands/dumb_setup_cmd.h"
@@ -11,7 +11,7 @@
 #include "model/commands/transfer_cmd.h"
 #include "model/country.h"
 #include "model/game_data.h"
-#include "model/history.h"
+#include "model/history/history.h"
 #include "script/lua_script_instance.h"
 #include "script/lua_script_parser.h"
 #include "script/mission_screen.h"

@@ -12,7 +12,7 @@
 // always presented.
 #include <cstdint>
 
-#include "model/basic_cmd.h"
+#include "model/commands/basic_cmd.h"
 
 class XGameData;
 

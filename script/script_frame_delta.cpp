@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/engine_time.h"
+#include "core/base/engine_time.h"
 
 namespace {
 enFrameStepSource gFrameStepSource = nullptr;

@@ -1,7 +1,7 @@
 #include "script/script_resources.h"
 
-#include "core/resource_file.h"
-#include "core/resource_manager.h"
+#include "core/files/resource_file.h"
+#include "core/files/resource_manager.h"
 
 namespace {
 enResourceManager* gScriptResources = nullptr;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/undo_cmd.h"
 #include "model/game_data.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/dumb_setup_cmd.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/fire_cmd.h"

@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
-#include "core/log.h"
-#include "model/command_types.h"
+#include "core/base/log.h"
+#include "model/commands/command_types.h"
 #include "model/game_data.h"
-#include "model/hex_neighbours.h"
-#include "model/history.h"
-#include "model/movement_costs.h"
-#include "model/path_step.h"
+#include "model/grid/hex_neighbours.h"
+#include "model/history/history.h"
+#include "model/grid/movement_costs.h"
+#include "model/grid/path_step.h"
 #include "model/unit_desc.h"
-#include "model/value_grid.h"
+#include "model/grid/value_grid.h"
 #include "script/lua_script_parser.h"
 #include "script/mission_screen.h"
 

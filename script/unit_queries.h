@@ -6,7 +6,7 @@
 // game every unit counts as missing.
 #include <cstdint>
 
-#include "model/xpos.h"
+#include "model/grid/xpos.h"
 
 class XGameData;
 

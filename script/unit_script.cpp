@@ -1,6 +1,6 @@
 #include "script/unit_script.h"
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "model/unit_desc.h"
 #include "script/lua_vm.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "lua.hpp"
 #include "model/game_data.h"
 #include "model/sides.h"

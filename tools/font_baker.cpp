@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "core/bitmap_font.h"
-#include "core/device.h"
-#include "core/device_resources.h"
-#include "core/file_system.h"
-#include "core/resource_manager.h"
-#include "core/texture.h"
+#include "core/render/bitmap_font.h"
+#include "core/gfx/device.h"
+#include "core/gfx/device_resources.h"
+#include "core/files/file_system.h"
+#include "core/files/resource_manager.h"
+#include "core/gfx/texture.h"
 #include "platform/gfx/dds_writer.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/sys/files.h"

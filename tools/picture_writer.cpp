@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/random.h"
+#include "core/base/random.h"
 #include "platform/gfx/image.h"
 #include "platform/sys/files.h"
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "core/crc32.h"
-#include "core/random.h"
-#include "core/wave_file_io.h"
+#include "core/base/crc32.h"
+#include "core/base/random.h"
+#include "core/sound/wave_file_io.h"
 #include "platform/audio/ogg_vorbis_encoder.h"
 #include "platform/sys/files.h"
 

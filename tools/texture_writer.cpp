@@ -32,14 +32,14 @@
 #include <string>
 #include <vector>
 
-#include "core/device.h"
-#include "core/device_resources.h"
-#include "core/file_system.h"
-#include "core/frame_animated_texture.h"
-#include "core/random.h"
-#include "core/resource_file.h"
-#include "core/resource_manager.h"
-#include "core/texture.h"
+#include "core/gfx/device.h"
+#include "core/gfx/device_resources.h"
+#include "core/files/file_system.h"
+#include "core/gfx/frame_animated_texture.h"
+#include "core/base/random.h"
+#include "core/files/resource_file.h"
+#include "core/files/resource_manager.h"
+#include "core/gfx/texture.h"
 #include "platform/gfx/dds_writer.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/gfx/pixel_format.h"

@@ -16,9 +16,9 @@
 #include <system_error>
 #include <vector>
 
-#include "core/file_system.h"
-#include "core/name_compare.h"
-#include "core/xdat_archive.h"
+#include "core/files/file_system.h"
+#include "core/base/name_compare.h"
+#include "core/files/xdat_archive.h"
 #include "platform/sys/files.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "core/engine.h"
+#include "core/engine/engine.h"
 #include "ui/context_menu.h"
 #include "ui/focus.h"
 #include "ui/modal_stack.h"

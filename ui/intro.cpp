@@ -1,10 +1,10 @@
 #include "ui/intro.h"
 
-#include "core/device.h"
-#include "core/device_install.h"
-#include "core/engine.h"
-#include "core/file_system.h"
-#include "core/input.h"
+#include "core/gfx/device.h"
+#include "core/gfx/device_install.h"
+#include "core/engine/engine.h"
+#include "core/files/file_system.h"
+#include "core/engine/input.h"
 #include "platform/sys/clock.h"
 #include "ui/logo_window.h"
 

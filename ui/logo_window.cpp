@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/complex_sprite.h"
-#include "core/engine.h"
-#include "core/engine_time.h"
-#include "core/log.h"
-#include "core/resource_manager.h"
-#include "core/texture.h"
+#include "core/render/complex_sprite.h"
+#include "core/engine/engine.h"
+#include "core/base/engine_time.h"
+#include "core/base/log.h"
+#include "core/files/resource_manager.h"
+#include "core/gfx/texture.h"
 #include "ui/window_tree.h"
 
 enLogo::enLogo(const std::string& pictureName) {

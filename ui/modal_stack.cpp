@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/engine.h"
+#include "core/engine/engine.h"
 #include "ui/input_routing.h"
 #include "ui/win.h"
 #include "ui/window_tree.h"

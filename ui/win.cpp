@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/engine.h"
-#include "core/log.h"
-#include "core/string_helpers.h"
-#include "core/text_table.h"
-#include "core/tokens.h"
+#include "core/engine/engine.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
+#include "core/base/text_table.h"
+#include "core/base/tokens.h"
 #include "platform/sys/clock.h"
 #include "ui/context_menu.h"
 #include "ui/focus.h"

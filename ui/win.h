@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ref_counted.h"
+#include "core/base/ref_counted.h"
 #include "ui/callback.h"
 #include "ui/polygon_region.h"
 

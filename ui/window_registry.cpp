@@ -4,7 +4,7 @@
 #include <limits>
 #include <mutex>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "ui/win.h"
 
 XCriticalSection gUILock;

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/critical_section.h"
+#include "core/base/critical_section.h"
 
 class XWin;
 

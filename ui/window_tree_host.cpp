@@ -1,8 +1,8 @@
 #include "ui/window_tree_host.h"
 
-#include "core/engine_slots.h"
-#include "core/engine_time.h"
-#include "core/start_up.h"
+#include "core/engine/engine_slots.h"
+#include "core/base/engine_time.h"
+#include "core/engine/start_up.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
 #include "ui/win.h"

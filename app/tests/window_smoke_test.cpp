@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/engine.h"
-#include "core/start_up.h"
+#include "core/engine/engine.h"
+#include "core/engine/start_up.h"
 #include "platform/input/scan_codes.h"
 #include "ui/win.h"
 #include "ui/window_tree.h"

@@ -1,7 +1,7 @@
 #include "model/commands/add_hex_to_country_cmd.h"
 
 #include "model/game_data.h"
-#include "model/hex_grid.h"
+#include "model/grid/hex_grid.h"
 
 int XCmdAddHexToCountry::Apply(bool) {
     XGameData* game = GetOwner();

@@ -1,6 +1,6 @@
 #pragma once
 // A script draws a hex into a country.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XCmdAddHexToCountry : public XIntFieldsCmd<XCmdAddHexToCountry, 3> {

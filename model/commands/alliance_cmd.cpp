@@ -1,6 +1,6 @@
 #include "model/commands/alliance_cmd.h"
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
 

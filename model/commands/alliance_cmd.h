@@ -1,6 +1,6 @@
 #pragma once
 // A script's setting of a country's alliance state (kinds 0..9), creating the country if needed.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XAllianceCmd : public XIntFieldsCmd<XAllianceCmd, 2> {

@@ -1,7 +1,7 @@
 #include "model/commands/bomb_cmd.h"
 
-#include "core/log.h"
-#include "core/string_helpers.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_view.h"

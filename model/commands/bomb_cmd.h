@@ -3,7 +3,7 @@
 // bodies older than version 4 name it by the base it sits in and its strip there.
 #include <cstdint>
 
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 inline constexpr int32_t kBombVersion = 4;

@@ -1,6 +1,6 @@
 #pragma once
 // A script moves a country's capital, changes its model or opens and closes its airport.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XCmdCapital : public XIntFieldsCmd<XCmdCapital, 5> {

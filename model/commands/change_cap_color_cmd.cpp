@@ -1,7 +1,7 @@
 #include "model/commands/change_cap_color_cmd.h"
 
-#include "core/log.h"
-#include "model/command_screen.h"
+#include "core/base/log.h"
+#include "model/commands/command_screen.h"
 #include "model/game_data.h"
 
 int XChangeCapColorCmd::Apply(bool show) {

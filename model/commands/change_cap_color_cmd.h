@@ -1,6 +1,6 @@
 #pragma once
 // A script hands a country's capital to a side.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XChangeCapColorCmd : public XIntFieldsCmd<XChangeCapColorCmd, 2> {

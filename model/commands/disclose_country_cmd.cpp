@@ -1,7 +1,7 @@
 #include "model/commands/disclose_country_cmd.h"
 
-#include "core/log.h"
-#include "model/command_screen.h"
+#include "core/base/log.h"
+#include "model/commands/command_screen.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"

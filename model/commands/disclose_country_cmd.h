@@ -1,6 +1,6 @@
 #pragma once
 // A side discloses a secret ally: the country shows its colours and may get disclosure money.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XDiscloseCountryCmd : public XIntFieldsCmd<XDiscloseCountryCmd, 2> {

@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "core/log.h"
-#include "core/string_helpers.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
 #include "model/commands/script_line.h"
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
-#include "model/hex_grid.h"
-#include "model/movement_costs.h"
+#include "model/grid/hex_grid.h"
+#include "model/grid/movement_costs.h"
 #include "model/serial_io.h"
 #include "model/unit.h"
 #include "model/unit_desc.h"

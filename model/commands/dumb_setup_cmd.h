@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
-#include "model/xpos.h"
+#include "model/grid/xpos.h"
 
 class XUnit;
 

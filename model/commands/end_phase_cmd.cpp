@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/log.h"
-#include "model/command_screen.h"
+#include "core/base/log.h"
+#include "model/commands/command_screen.h"
 #include "model/commands/script_line.h"
 #include "model/country_list.h"
 #include "model/game_data.h"

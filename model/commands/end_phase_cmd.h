@@ -1,7 +1,7 @@
 #pragma once
 // Records a phase change of a side and carries out what the change brings (guerilla bonus,
 // removal of the dead after combat, end of disclosure money, income before deployment).
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XEndPhaseCmd : public XIntFieldsCmd<XEndPhaseCmd, 3> {

@@ -1,10 +1,10 @@
 #include "model/commands/end_turn_cmd.h"
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "model/commands/script_line.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
-#include "model/history.h"
+#include "model/history/history.h"
 #include "model/unit_store.h"
 
 int XEndTurnCmd::Apply(bool) {

@@ -1,6 +1,6 @@
 #pragma once
 // Closes a side's turn: guerilla money lapses, the dead go, units get their move points back.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XEndTurnCmd : public XIntFieldsCmd<XEndTurnCmd, 1> {

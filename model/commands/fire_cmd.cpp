@@ -1,11 +1,11 @@
 #include "model/commands/fire_cmd.h"
 
-#include "core/log.h"
-#include "core/string_helpers.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
-#include "model/history.h"
+#include "model/history/history.h"
 #include "model/unit.h"
 #include "model/view_event.h"
 

@@ -2,7 +2,7 @@
 // Fire commands: XFireCmd (a unit fires at another, once a turn), XFire2Cmd (with a chosen one
 // of its two weapons, once a turn per weapon) and XDumbFireCmd (a scripted shot without rule
 // checks). Damage goes through XBasicCmd::ApplyDamage.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XFireCmd : public XIntFieldsCmd<XFireCmd, 3> {

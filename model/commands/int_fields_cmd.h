@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "model/basic_cmd.h"
+#include "model/commands/basic_cmd.h"
 #include "model/serial_io.h"
 
 template <class Derived, int N>

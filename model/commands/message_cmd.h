@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "model/basic_cmd.h"
-#include "model/command_types.h"
+#include "model/commands/basic_cmd.h"
+#include "model/commands/command_types.h"
 
 class XMessageCmd : public XCmdOf<XMessageCmd> {
 public:

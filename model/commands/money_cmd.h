@@ -1,6 +1,6 @@
 #pragma once
 // A script's direct setting of one money value of a country (slot 7: conquest by the enemy).
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XMoneyCmd : public XIntFieldsCmd<XMoneyCmd, 3> {

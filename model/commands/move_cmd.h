@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "model/basic_cmd.h"
-#include "model/command_types.h"
-#include "model/xpos.h"
+#include "model/commands/basic_cmd.h"
+#include "model/commands/command_types.h"
+#include "model/grid/xpos.h"
 
 class XUnit;
 

@@ -2,19 +2,19 @@
 
 #include <memory>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
-#include "model/hex_grid.h"
-#include "model/movement_costs.h"
-#include "model/path_step.h"
+#include "model/grid/hex_grid.h"
+#include "model/grid/movement_costs.h"
+#include "model/grid/path_step.h"
 #include "model/serial_io.h"
 #include "model/unit.h"
 #include "model/unit_desc.h"
 #include "model/unit_roles.h"
 #include "model/unit_store.h"
-#include "model/value_grid.h"
+#include "model/grid/value_grid.h"
 #include "model/view_event.h"
 
 namespace {

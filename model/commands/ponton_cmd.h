@@ -4,9 +4,9 @@
 // it lives. The command owns the pontoon: deleting it (an undo) turns the hexes back into sea.
 #include <cstdint>
 
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
-#include "model/xpos.h"
+#include "model/grid/xpos.h"
 
 class XPontonCmd : public XIntFieldsCmd<XPontonCmd, 7> {
 public:

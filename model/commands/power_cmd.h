@@ -1,7 +1,7 @@
 #pragma once
 // A script sets (or restores) one ability of a unit or of every unit: hit points, move points,
 // weapon ranges and damages.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XUnit;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "model/commands/script_line.h"
 #include "model/event_regions.h"
 

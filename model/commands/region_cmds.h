@@ -1,6 +1,6 @@
 #pragma once
 // A script adds (or replaces) and deletes scripted event regions.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XAddRegionCmd : public XIntFieldsCmd<XAddRegionCmd, 6> {

@@ -3,7 +3,7 @@
 // units: deleting it (an undo) takes them out of the game again.
 #include <cstdint>
 
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 inline constexpr int32_t kSpaceshipUnitId = 7777;

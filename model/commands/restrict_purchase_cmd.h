@@ -1,7 +1,7 @@
 #pragma once
 // A script allows or forbids a unit type to a side in one country (country 0: every country).
-#include "model/basic_cmd.h"
-#include "model/command_types.h"
+#include "model/commands/basic_cmd.h"
+#include "model/commands/command_types.h"
 
 class XCmdRestrictPurchase : public XCmdOf<XCmdRestrictPurchase> {
 public:

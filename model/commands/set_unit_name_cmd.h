@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "model/basic_cmd.h"
-#include "model/command_types.h"
+#include "model/commands/basic_cmd.h"
+#include "model/commands/command_types.h"
 #include "model/commands/text_field.h"
 
 class XCmdSetUnitName : public XCmdOf<XCmdSetUnitName> {

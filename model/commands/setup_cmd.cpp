@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/log.h"
-#include "core/string_helpers.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
 #include "model/commands/script_line.h"
 #include "model/country.h"
 #include "model/game_data.h"

@@ -2,7 +2,7 @@
 // A player or the computer player buys a unit in a country and places it (planes are based in
 // the country's capital). The command owns the unit it created: deleting the command (an undo)
 // takes the unit out of the game.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XSetupCmd : public XIntFieldsCmd<XSetupCmd, 7> {

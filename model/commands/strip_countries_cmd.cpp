@@ -3,7 +3,7 @@
 #include "model/country_list.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
-#include "model/hex_grid.h"
+#include "model/grid/hex_grid.h"
 
 int XCmdStripCountries::Apply(bool show) {
     XGameData* game = GetOwner();

@@ -1,8 +1,8 @@
 #pragma once
 // A scenario script's first step when it draws its own countries: every hex loses its country
 // and the country table is emptied.
-#include "model/basic_cmd.h"
-#include "model/command_types.h"
+#include "model/commands/basic_cmd.h"
+#include "model/commands/command_types.h"
 
 class XCmdStripCountries : public XCmdOf<XCmdStripCountries> {
 public:

@@ -1,10 +1,10 @@
 #include "model/commands/super_weapon_cmd.h"
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
-#include "model/hex_grid.h"
+#include "model/grid/hex_grid.h"
 #include "model/serial_io.h"
 #include "model/unit.h"
 #include "model/view_event.h"

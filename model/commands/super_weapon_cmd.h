@@ -3,7 +3,7 @@
 // ids of the units hit are kept for the scenario script.
 #include <vector>
 
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 // The units hit by the last strike, ended by 0.

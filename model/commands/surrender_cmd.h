@@ -1,6 +1,6 @@
 #pragma once
 // Records that a side gave up; the game asks the histories for it.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 class XSurrenderCmd : public XIntFieldsCmd<XSurrenderCmd, 1> {

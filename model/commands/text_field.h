@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/stream.h"
+#include "core/base/stream.h"
 
 inline constexpr int32_t kCommandTextBytes = 256;
 

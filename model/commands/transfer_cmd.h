@@ -4,7 +4,7 @@
 // the strips and the side.
 #include <cstdint>
 
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
 inline constexpr int32_t kTransferVersion = 4;

@@ -1,11 +1,11 @@
 #include "model/commands/transport_cmds.h"
 
-#include "core/log.h"
-#include "core/string_helpers.h"
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
-#include "model/hex_grid.h"
+#include "model/grid/hex_grid.h"
 #include "model/unit.h"
 #include "model/view_event.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Transport commands: a unit boards a carrier (XLoadCmd), leaves it for a hex (XUnloadCmd) or
 // changes carriers (XReloadCmd). Refused transports change nothing and log nothing.
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
-#include "model/xpos.h"
+#include "model/grid/xpos.h"
 
 class XLoadCmd : public XIntFieldsCmd<XLoadCmd, 2> {
 public:

@@ -1,6 +1,6 @@
 #include "model/commands/undo_cmd.h"
 
-#include "model/command_screen.h"
+#include "model/commands/command_screen.h"
 #include "model/serial_io.h"
 
 int XCmdUndo::Read(XStream& body) {

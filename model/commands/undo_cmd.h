@@ -1,8 +1,8 @@
 #pragma once
 // Asks the in-game screen to take back a unit's commands, one of its fires or the whole phase.
 // The history applies it once and deletes it; it never stays among the applied commands.
-#include "model/basic_cmd.h"
-#include "model/command_types.h"
+#include "model/commands/basic_cmd.h"
+#include "model/commands/command_types.h"
 
 class XCmdUndo : public XCmdOf<XCmdUndo> {
 public:

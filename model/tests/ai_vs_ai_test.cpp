@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "core/packet.h"
+#include "core/base/packet.h"
 #include "model/ai_vs_ai.h"
 #include "model/commands/money_cmd.h"
-#include "model/replay.h"
-#include "model/shared_command_streams.h"
-#include "model/tests/handover_test_support.h"
+#include "model/history/replay.h"
+#include "model/history/shared_command_streams.h"
+#include "model/tests/history/handover_test_support.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/memory_stream.h"
-#include "core/random.h"
-#include "core/text_table.h"
+#include "core/base/memory_stream.h"
+#include "core/base/random.h"
+#include "core/base/text_table.h"
 #include "model/country_list.h"
-#include "model/hex_grid.h"
+#include "model/grid/hex_grid.h"
 #include "model/tests/game_test_support.h"
-#include "model/tests/grid_test_support.h"
+#include "model/tests/grid/grid_test_support.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "core/memory_stream.h"
+#include "core/base/memory_stream.h"
 #include "core/tests/support/log_capture.h"
-#include "model/command_screen.h"
+#include "model/commands/command_screen.h"
 #include "model/event_regions.h"
 #include "model/game_data.h"
 #include "model/serial_io.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/local_game.h"
-#include "model/tests/handover_test_support.h"
+#include "model/tests/history/handover_test_support.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/memory_stream.h"
+#include "core/base/memory_stream.h"
 #include "model/country_list.h"
-#include "model/hex_grid.h"
+#include "model/grid/hex_grid.h"
 #include "model/map_description.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/file_system.h"
-#include "core/xdat_archive.h"
+#include "core/files/file_system.h"
+#include "core/files/xdat_archive.h"
 #include "model/country_list.h"
 #include "model/map_file.h"
 #include "model/tests/game_test_support.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/tests/game_test_support.h"
-#include "model/view_geometry.h"
+#include "model/grid/view_geometry.h"
 
 namespace {
 

@@ -4,17 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "model/map_description.h"
 #include "model/tests/game_test_support.h"
 #include "platform/sys/files.h"
+#include "platform/tests/source_tree.h"
 
 namespace {
 
 using namespace gametest;
 
 std::string SampleDescription() {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../content/maps/sample_planet.txt";
+    const auto path = qrvtest::SourcePath("content/maps/sample_planet.txt");
     const auto bytes = plat::ReadWholeFile(path.string());
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }

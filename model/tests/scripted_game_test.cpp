@@ -2,7 +2,7 @@
 // fresh game reaches the same state.
 #include <gtest/gtest.h>
 
-#include "core/memory_stream.h"
+#include "core/base/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
@@ -11,7 +11,7 @@
 #include "model/commands/setup_cmd.h"
 #include "model/commands/transport_cmds.h"
 #include "model/game_data.h"
-#include "model/history.h"
+#include "model/history/history.h"
 #include "model/tests/game_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/text_table.h"
+#include "core/base/text_table.h"
 #include "model/unit_desc.h"
 
 namespace {

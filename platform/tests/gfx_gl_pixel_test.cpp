@@ -18,6 +18,7 @@
 #include "platform/gfx/shader_text.h"
 #include "platform/input/input_system.h"
 #include "platform/window/main_window.h"
+#include "platform/tests/source_tree.h"
 
 namespace {
 
@@ -759,8 +760,7 @@ TEST_F(GlPixelTest, DrawsBeyondTheirBuffersAreRefused) {
 
 // The two pixel shader texts of the sample content compile on the OpenGL layer.
 TEST_F(GlPixelTest, TheContentShaderTextsCompile) {
-    std::string root = __FILE__;
-    root = root.substr(0, root.rfind("/platform/"));
+    const std::string root = qrvtest::SourcePath("").string();
     for (const char* name : {"waterPS_14.nvv", "mountainsPS.nvv"}) {
         const std::string path = root + "/content/textures/" + name;
         FILE* file = std::fopen(path.c_str(), "rb");

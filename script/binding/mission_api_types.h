@@ -2,7 +2,7 @@
 // The native functions behind the mission API package.
 #include "model/ai_hints.h"
 #include "model/commander_records.h"
-#include "model/xpos.h"
+#include "model/grid/xpos.h"
 #include "script/country_functions.h"
 #include "script/country_queries.h"
 #include "script/region_functions.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The native types behind the classes and constants of the script API package.
 #include "model/unit_desc.h"
-#include "model/xpos.h"
+#include "model/grid/xpos.h"
 #include "script/lua_script_parser.h"
 #include "script/scenario_properties.h"
 #include "script/script_constants.h"

@@ -17,10 +17,10 @@
 #include "model/local_game_link.h"
 #include "model/map_description.h"
 #include "model/map_file.h"
-#include "model/replay.h"
-#include "model/script_export.h"
-#include "model/shared_command_streams.h"
-#include "model/turn_handover.h"
+#include "model/history/replay.h"
+#include "model/history/script_export.h"
+#include "model/history/shared_command_streams.h"
+#include "model/history/turn_handover.h"
 #include "platform/sys/files.h"
 #include "script/lua_script_parser.h"
 #include "script/lua_vm.h"
@@ -33,10 +33,11 @@
 #include "script/tests/script_test_support.h"
 #include "script/unit_script.h"
 #include "script/victory_check.h"
+#include "platform/tests/source_tree.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(QRV_CONTENT_SCRIPTS_DIR) / "..";
+const std::filesystem::path kContent = qrvtest::SourcePath("content/scripts") / "..";
 
 struct UnitState {
     int32_t x, y, hp, side;

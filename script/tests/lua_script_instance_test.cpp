@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_time.h"
-#include "core/ref_counted.h"
+#include "core/base/engine_time.h"
+#include "core/base/ref_counted.h"
 #include "lua.hpp"
 #include "script/bound_objects.h"
 #include "script/camera_speed.h"

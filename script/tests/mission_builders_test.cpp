@@ -9,7 +9,7 @@
 #include "core/tests/support/log_capture.h"
 #include "model/commands/set_unit_name_cmd.h"
 #include "model/game_data.h"
-#include "model/history.h"
+#include "model/history/history.h"
 #include "model/tests/game_test_support.h"
 #include "script/lua_script_parser.h"
 #include "script/lua_vm.h"

@@ -8,7 +8,7 @@
 #include "model/commands/dumb_setup_cmd.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/game_data.h"
-#include "model/history.h"
+#include "model/history/history.h"
 #include "model/tests/game_test_support.h"
 #include "script/country_queries.h"
 #include "script/lua_script_parser.h"

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/text_table.h"
+#include "core/base/text_table.h"
 #include "model/ai_hints.h"
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/commander_records.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/event_regions.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
-#include "model/history.h"
+#include "model/history/history.h"
 #include "model/player.h"
 #include "model/tests/game_test_support.h"
 #include "script/country_functions.h"

@@ -7,10 +7,10 @@
 #include <set>
 #include <vector>
 
-#include "core/memory_stream.h"
-#include "model/basic_cmd.h"
+#include "core/base/memory_stream.h"
+#include "model/commands/basic_cmd.h"
 #include "model/game_data.h"
-#include "model/history.h"
+#include "model/history/history.h"
 #include "script/lua_script_instance.h"
 #include "script/mission_screen.h"
 #include "script/mob_state.h"

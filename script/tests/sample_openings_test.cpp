@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "model/ai_hints.h"
-#include "model/command_types.h"
+#include "model/commands/command_types.h"
 #include "model/country.h"
 #include "model/event_regions.h"
 #include "model/game_data.h"
-#include "model/history.h"
+#include "model/history/history.h"
 #include "model/map_description.h"
 #include "model/map_file.h"
 #include "model/player.h"
@@ -29,10 +29,11 @@
 #include "script/tests/script_test_support.h"
 #include "script/turn_flow_functions.h"
 #include "script/unit_script.h"
+#include "platform/tests/source_tree.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(QRV_CONTENT_SCRIPTS_DIR) / "..";
+const std::filesystem::path kContent = qrvtest::SourcePath("content/scripts") / "..";
 
 class SampleOpeningTest : public ::testing::Test {
 protected:

@@ -16,10 +16,11 @@
 #include "script/tests/lua_runner.h"
 #include "script/tests/script_test_support.h"
 #include "script/victory_check.h"
+#include "platform/tests/source_tree.h"
 
 namespace {
 
-const std::filesystem::path kScenarios = std::filesystem::path(QRV_CONTENT_SCRIPTS_DIR) / ".." / "scenarios";
+const std::filesystem::path kScenarios = qrvtest::SourcePath("content/scripts") / ".." / "scenarios";
 
 class SampleScenarioTest : public ::testing::Test {
 protected:

@@ -15,7 +15,7 @@
 #include "model/commands/reinforcement_cmd.h"
 #include "model/commands/transport_cmds.h"
 #include "model/game_data.h"
-#include "model/history.h"
+#include "model/history/history.h"
 #include "model/tests/game_test_support.h"
 #include "script/lua_script_parser.h"
 #include "script/scenario_events.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "core/tests/support/log_capture.h"
 
 class ScriptLog {
@@ -39,8 +39,8 @@ inline void WriteTextFile(const std::filesystem::path& file, const std::string& 
     std::fclose(f);
 }
 
-#include "core/file_system.h"
-#include "core/resource_manager.h"
+#include "core/files/file_system.h"
+#include "core/files/resource_manager.h"
 #include "script/script_resources.h"
 
 // A resource manager over a data folder (loose files only), registered as the scripts' source

@@ -2,13 +2,14 @@
 // waits and resumes through the bound functions.
 #include <gtest/gtest.h>
 
-#include "core/engine_time.h"
+#include "core/base/engine_time.h"
 #include "script/lua_script_instance.h"
 #include "script/lua_vm.h"
 #include "script/script_frame_delta.h"
 #include "script/script_hosts.h"
 #include "script/tests/lua_runner.h"
 #include "script/tests/script_test_support.h"
+#include "platform/tests/source_tree.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
     qrvtest::TempDir dir;
     ScriptLog log{dir};
     // The content folder's scripts, found by name as the game finds them in its data.
-    ScriptFiles files{QRV_CONTENT_SCRIPTS_DIR};
+    ScriptFiles files{qrvtest::SourcePath("content/scripts").string()};
 };
 
 TEST_F(StartupScriptsTest, BothHostsStartWithTheSampleScripts) {

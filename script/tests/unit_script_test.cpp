@@ -10,6 +10,7 @@
 #include "model/unit_desc.h"
 #include "script/lua_vm.h"
 #include "script/tests/script_test_support.h"
+#include "platform/tests/source_tree.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(UnitScriptTest, FillsTheRoster) {
     qrvtest::TempDir dir;
     ScriptLog log(dir);
     std::filesystem::create_directories(dir.path() / "scripts");
-    std::filesystem::copy_file(std::filesystem::path(QRV_CONTENT_SCRIPTS_DIR) / "units.lua",
+    std::filesystem::copy_file(qrvtest::SourcePath("content/scripts") / "units.lua",
                                dir.path() / "scripts" / "units.lua");
     ScriptFiles files(dir.str());
     enLuaVM host(false);

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "core/complex_sprite.h"
-#include "core/engine.h"
-#include "core/engine_time.h"
-#include "core/renderer.h"
-#include "core/tests/device_test_support.h"
-#include "core/vertex_buffer.h"
+#include "core/render/complex_sprite.h"
+#include "core/engine/engine.h"
+#include "core/base/engine_time.h"
+#include "core/render/renderer.h"
+#include "core/tests/gfx/device_test_support.h"
+#include "core/gfx/vertex_buffer.h"
 #include "ui/intro.h"
 #include "ui/logo_window.h"
 #include "ui/win.h"

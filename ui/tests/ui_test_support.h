@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/engine.h"
-#include "core/tests/engine_test_support.h"
+#include "core/engine/engine.h"
+#include "core/tests/engine/engine_test_support.h"
 #include "platform/window/null_main_window.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/log.h"
-#include "core/user_folders.h"
+#include "core/base/log.h"
+#include "core/base/user_folders.h"
 
 namespace qrvtest {
 

@@ -1,0 +1,246 @@
+#include "core/base/settings.h"
+
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "core/base/critical_section.h"
+#include "core/base/log.h"
+#include "core/base/user_folders.h"
+#include "platform/sys/ini.h"
+
+namespace {
+
+// Built on first use, so reads made by static initialisers elsewhere find it ready.
+struct SettingsState {
+    XCriticalSection lock;
+    std::string path = "./settings.ini";
+    std::unordered_map<std::string, std::string> texts;
+    std::unordered_map<std::string, int32_t> ints;
+};
+
+SettingsState& State() {
+    static SettingsState state;
+    return state;
+}
+
+// Section and key, lower-cased; false when too long to cache.
+bool MakeCacheKey(const char* section, const char* key, std::string& out) {
+    size_t ls = std::strlen(section), lk = std::strlen(key);
+    if (ls + lk > kSettingKeyMax) return false;
+    out.resize(ls + lk);
+    for (size_t i = 0; i < ls + lk; ++i) {
+        char c = i < ls ? section[i] : key[i - ls];
+        out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return true;
+}
+
+std::string CutText(std::string text) {
+    if (text.size() > kSettingTextMax) text.resize(kSettingTextMax);
+    return text;
+}
+
+std::string FormatInt(int32_t value) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+// "%f" of the value, independent of the locale.
+std::string FormatFloat(float value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, 6);
+    if (r.ec != std::errc()) return "0.000000";
+    return std::string(buf, r.ptr);
+}
+
+double TextToDouble(const char* text) {
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' ||
+           *text == '\v') {
+        ++text;
+    }
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    if (*text == '+' || *text == '-') return 0.0;  // from_chars would take a second sign
+    double value = 0.0;
+    auto r = std::from_chars(text, text + std::strlen(text), value, std::chars_format::general);
+    if (r.ec != std::errc()) return 0.0;
+    return negative ? -value : value;
+}
+
+const char* Safe(const char* s) {
+    return s ? s : "";
+}
+
+void WriteThrough(const char* operation, const char* section, const char* key, const std::string& value) {
+    const std::string& path = State().path;
+    if (!plat::WriteIniString(path, section, key, value)) {
+        LogError("%s: cannot write [%s] %s to \"%s\"", operation, section, key, path.c_str());
+    }
+}
+
+std::string BaseSettingsPath() {
+    if (gUserPaths.settingsFile.empty()) SetupUserFolders();
+    return FillUserPath(gUserPaths.settingsFile);
+}
+
+}  // namespace
+
+int32_t SettingTextToInt(const char* text) {
+    if (!text) return 0;
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' ||
+           *text == '\v') {
+        ++text;
+    }
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > static_cast<int64_t>(INT32_MAX) + 1) value = static_cast<int64_t>(INT32_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+void InitSettingsPath() {
+    std::string base = BaseSettingsPath();
+    std::lock_guard<XCriticalSection> guard(State().lock);
+    State().path = base;
+}
+
+void ResetSettingsPath() {
+    InitSettingsPath();
+}
+
+void SetSettingsPath(const std::string& path) {
+    std::lock_guard<XCriticalSection> guard(State().lock);
+    State().path = path;
+}
+
+std::string GetSettingsPath() {
+    std::lock_guard<XCriticalSection> guard(State().lock);
+    return State().path;
+}
+
+int32_t GetSettingInt(const char* section, const char* key, int32_t defaultValue) {
+    section = Safe(section);
+    key = Safe(key);
+    SettingsState& s = State();
+    std::lock_guard<XCriticalSection> guard(s.lock);
+    std::string cacheKey;
+    bool cacheable = MakeCacheKey(section, key, cacheKey);
+    if (cacheable) {
+        auto it = s.ints.find(cacheKey);
+        if (it != s.ints.end()) return it->second;
+    }
+    char buffer[250];
+    plat::ReadIniString(s.path, section, key, FormatInt(defaultValue), buffer, sizeof buffer);
+    int32_t value = SettingTextToInt(buffer);
+    if (cacheable) s.ints.emplace(std::move(cacheKey), value);
+    return value;
+}
+
+bool GetSettingBool(const char* section, const char* key, bool defaultValue) {
+    return GetSettingInt(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool GetSettingFlag(const void* unused, const char* section, const char* key, bool defaultValue) {
+    return GetSettingBool(section, key, defaultValue);
+}
+
+std::string GetSettingString(const char* section, const char* key, const char* defaultValue) {
+    section = Safe(section);
+    key = Safe(key);
+    SettingsState& s = State();
+    std::lock_guard<XCriticalSection> guard(s.lock);
+    std::string cacheKey;
+    bool cacheable = MakeCacheKey(section, key, cacheKey);
+    if (cacheable) {
+        auto it = s.texts.find(cacheKey);
+        if (it != s.texts.end()) return it->second;
+    }
+    // The whole value is cached, not a caller's shorter cut of it, so every reader gets the same.
+    std::string value = CutText(plat::ReadIniString(s.path, section, key, Safe(defaultValue)));
+    if (cacheable) s.texts.emplace(std::move(cacheKey), value);
+    return value;
+}
+
+void GetSettingString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                      size_t size) {
+    if (!buffer || size == 0) return;
+    std::string value = GetSettingString(section, key, defaultValue);
+    size_t n = std::min(value.size(), size - 1);
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+}
+
+float GetSettingFloat(const char* section, const char* key, float defaultValue) {
+    char buffer[250];
+    GetSettingString(section, key, FormatFloat(defaultValue).c_str(), buffer, sizeof buffer);
+    return static_cast<float>(TextToDouble(buffer));
+}
+
+void SetSettingInt(const char* section, const char* key, int32_t value) {
+    section = Safe(section);
+    key = Safe(key);
+    SettingsState& s = State();
+    std::lock_guard<XCriticalSection> guard(s.lock);
+    std::string cacheKey;
+    if (MakeCacheKey(section, key, cacheKey)) s.ints[cacheKey] = value;
+    WriteThrough("SetSettingInt", section, key, FormatInt(value));
+}
+
+void SetSettingString(const char* section, const char* key, const char* text) {
+    section = Safe(section);
+    key = Safe(key);
+    std::string value = CutText(Safe(text));
+    SettingsState& s = State();
+    std::lock_guard<XCriticalSection> guard(s.lock);
+    std::string cacheKey;
+    if (MakeCacheKey(section, key, cacheKey)) s.texts[cacheKey] = value;
+    WriteThrough("SetSettingString", section, key, value);
+}
+
+void SetSettingFloat(const char* section, const char* key, float value) {
+    SetSettingString(section, key, FormatFloat(value).c_str());
+}
+
+int32_t GetLoadMode() {
+    std::string base = BaseSettingsPath();
+    SettingsState& s = State();
+    std::lock_guard<XCriticalSection> guard(s.lock);
+    std::string saved = s.path;
+    s.path = base;
+    int32_t value = GetSettingInt("misc", "LoadMode", 0);
+    s.path = saved;
+    return value;
+}
+
+void SetLoadMode(int32_t value) {
+    std::string base = BaseSettingsPath();
+    SettingsState& s = State();
+    std::lock_guard<XCriticalSection> guard(s.lock);
+    std::string saved = s.path;
+    s.path = base;
+    SetSettingInt("misc", "LoadMode", value);
+    s.path = saved;
+}
+
+void ClearSettingsCache() {
+    SettingsState& s = State();
+    std::lock_guard<XCriticalSection> guard(s.lock);
+    s.texts.clear();
+    s.ints.clear();
+}

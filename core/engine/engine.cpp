@@ -1,0 +1,421 @@
+#include "core/engine/engine.h"
+
+#include <cmath>
+
+#include "core/base/engine_time.h"
+#include "core/files/file_system.h"
+#include "core/base/log.h"
+#include "core/files/resource_manager.h"
+#include "core/base/settings.h"
+#include "core/base/text_table.h"
+#include "platform/input/scan_codes.h"
+#include "platform/sys/clock.h"
+
+enEngine* gEngine = nullptr;
+int gTimerPauseDepth = 0;
+enEngineFactories gEngineFactories;
+
+namespace {
+
+enWindowTreeHost* gWindowTreeHost = nullptr;
+
+constexpr int32_t kMinFullScreenWidth = 1024;
+constexpr int32_t kMinFullScreenHeight = 720;
+
+}  // namespace
+
+void SetWindowTreeHost(enWindowTreeHost* host) {
+    gWindowTreeHost = host;
+}
+enWindowTreeHost* GetWindowTreeHost() {
+    return gWindowTreeHost;
+}
+
+enEngine::enEngine() {
+    gEngine = this;
+}
+
+enEngine::~enEngine() {
+    const enEngineFactories& f = gEngineFactories;
+    if (f.releaseCursor) f.releaseCursor();
+    if (f.releaseOverlay) f.releaseOverlay();
+    timer.reset();
+    effectsFactory.reset();
+    renderer.reset();
+    resourceManager.reset();
+    fileSystem.reset();
+    if (input) input->shutdown();
+    input.reset();
+    camera.reset();
+    secondCamera.reset();
+    if (f.destroyViewport) f.destroyViewport();
+    device.reset();
+    musicController.reset();
+    if (soundDevice) soundDevice->shutdown();
+    soundDevice.reset();
+    luaHost.reset();
+    loopFrames_.clear();
+    if (window) window->destroy();
+    window.reset();
+    timerShutdown();
+    gTimerPauseDepth = 0;
+    if (gEngine == this) gEngine = nullptr;
+}
+
+void enEngine::sleep(uint32_t ms) {
+    if (gEngineFactories.sleep)
+        gEngineFactories.sleep(ms);
+    else
+        plat::SleepMs(ms);
+}
+
+void enEngine::loadSettings() {
+    // A first start measures the machine instead of reading the keys; the special keys stay off.
+    const bool detected = ReadEngineSettings(settings);
+    specialKeys = detected ? 0 : GetSettingInt("Graphix", "SpecialKeys", 0);
+}
+
+void enEngine::saveSettings() {
+    SaveEngineSettings(settings);
+}
+
+int enEngine::init() {
+    const enEngineFactories& f = gEngineFactories;
+    loadSettings();
+
+    timer = std::make_unique<enTimer>();
+    timerInit(true);
+    timerStart();
+    gTimeScale = gTimeScaleTarget = settings.timeScale;
+    gTimeScaleTransition = 0.0f;
+    LogNotice("Timer initialized");
+
+    if (f.initCommandScripts) f.initCommandScripts();
+
+    fileSystem = f.fileSystem ? f.fileSystem() : CreateGameFileSystem("data");
+    if (fileSystem) {
+        LogNotice("FileSystemManager created");
+        resourceManager = std::make_unique<enResourceManager>(*fileSystem);
+        // A load stalls the frame: the timer must not count it as one long frame.
+        resourceManager->setLoadHook([this] {
+            if (timer) timer->resetRequest = true;
+        });
+        LogNotice("ResourceManager created");
+    }
+
+    if (f.scriptHost) luaHost = f.scriptHost();
+
+    // The device's window: windowed 640 x 480 until the settings' mode is applied below.
+    window = f.window ? f.window(inputSystem_) : plat::CreateSdlMainWindow(inputSystem_);
+    const char* title = GetTextNarrow("app_name");
+    if (!window || !window->create(title && *title ? title : "Quorvath", plat::WindowMode{})) {
+        LogError("Main window: cannot be opened (%s)", window ? window->lastError().c_str() : "none");
+        return kInitNoWindow;
+    }
+    if (f.device) device = f.device(*window);
+
+    if (settings.fullScreen &&
+        (settings.width < kMinFullScreenWidth || settings.height < kMinFullScreenHeight)) {
+        // The first mode big enough, then any later one smaller in both directions.
+        bool found = false;
+        plat::DisplayMode best;
+        for (const plat::DisplayMode& m : window->displayModes()) {
+            if (m.width < kMinFullScreenWidth || m.height < kMinFullScreenHeight) continue;
+            if (!found || (m.width < best.width && m.height < best.height)) best = m;
+            found = true;
+        }
+        if (!found) return kInitWrongResolution;
+        settings.width = best.width;
+        settings.height = best.height;
+    }
+
+    if (gWindowTreeHost) gWindowTreeHost->setScreenSize(settings.width, settings.height);
+    timerRunning_ = true;
+
+    if (f.createCursor) f.createCursor();
+
+    input = std::make_unique<enInput>();
+    input->init(&inputSystem_);
+
+    if (f.renderer) {
+        renderer = f.renderer();
+        if (renderer) LogNotice("Renderer initialized");
+    }
+    if (f.createViewport) {
+        f.createViewport();
+        LogNotice("X3D");
+    }
+    if (f.effectsFactory) {
+        effectsFactory = f.effectsFactory();
+        if (effectsFactory) LogNotice("Effects");
+    }
+    if (f.camera) {
+        camera = f.camera();
+        if (camera) {
+            ApplyCameraLimits(settings);
+            camera->setLimits(settings.cameraMinPitch, settings.cameraMaxPitch, settings.cameraMinHeight,
+                              settings.cameraMaxHeight);
+            LogNotice("Camera");
+            LogNotice("setLock");
+        }
+    }
+    if (luaHost) {
+        luaHost->start();
+        LogNotice("Script engine initialized");
+    }
+
+    // The scene light until a map brings its own.
+    const float d[3] = {1.0f, 0.8f, 0.0f};
+    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (int i = 0; i < 3; ++i) {
+        light.direction[i] = d[i] / length;
+        light.ambient[i] = 0.0f;
+        light.diffuse[i] = 0.5f;
+        light.emissive[i] = 0.0f;
+    }
+    light.color[0] = 0.0f;
+    light.color[1] = 0.0f;
+    light.color[2] = 0.7f;
+    light.color[3] = 0.0f;
+    if (gWindowTreeHost) gWindowTreeHost->releaseHover();
+
+    if (f.soundDevice) soundDevice = f.soundDevice();
+    if (f.secondCamera) secondCamera = f.secondCamera();
+    if (f.music && GetSettingInt("Sound", "UseSound", 1) != 0) musicController = f.music();
+
+    setVideoMode(settings);
+
+    if (f.createOverlay) f.createOverlay();
+    return kInitOk;
+}
+
+void enEngine::run() {
+    loopFrames_.emplace_front();
+    enLoopFrame& own = loopFrames_.front();
+    while (!own.exit && !quit_) {
+        bool idle = false;
+        if (inactive_) {
+            sleep(100);
+            idle = true;
+        }
+        if (input) {
+            input->keyboard.poll();
+            handleKeys();
+            input->mouse.poll();
+            // The system cursor is the truth for the position; the device's motion only says
+            // how it moved.
+            input->refreshCursor();
+            if (device) device->setCursorPosition(input->mouse.posX, input->mouse.posY);
+        }
+        dispatchMouse(false);
+        if (gWindowTreeHost) {
+            gWindowTreeHost->tickWindows();
+            gWindowTreeHost->processPostedWindows();
+        }
+        if (luaHost) luaHost->update();
+        if (!idle) {
+            if (effectsFactory) effectsFactory->update();
+            renderFrame();
+        }
+        if (musicController) {
+            const float cap = timer ? timer->frameStepCap : 0.2f;
+            musicController->update(gFrameTime < cap ? gFrameTime : cap);
+        }
+        if (resourceManager) resourceManager->update();
+        if (settings.cpuSharing >= 0) sleep(static_cast<uint32_t>(settings.cpuSharing));
+        pumpMessages();
+    }
+    // Nested loops end innermost first, so this loop's level is the front one.
+    loopFrames_.pop_front();
+}
+
+void enEngine::exitLoop(int depth) {
+    if (depth < 1) return;
+    int level = 1;
+    for (enLoopFrame& frame : loopFrames_) {
+        if (level++ == depth) {
+            frame.exit = true;
+            return;
+        }
+    }
+}
+
+void enEngine::pumpMessages() {
+    if (!window) return;
+    plat::WindowMessage message;
+    while (window->peekMessage(&message)) {
+        if (message.type == plat::WindowMessageType::kQuit) {
+            quit_ = true;
+            for (enLoopFrame& frame : loopFrames_) frame.exit = true;
+            continue;
+        }
+        if (message.type == plat::WindowMessageType::kChar && suppressChars_) continue;
+        windowProc(message);
+    }
+}
+
+int64_t enEngine::windowProc(const plat::WindowMessage& message) {
+    switch (message.type) {
+        case plat::WindowMessageType::kActivate:
+        case plat::WindowMessageType::kSetFocus: {
+            const bool active = message.type == plat::WindowMessageType::kSetFocus || message.param != 0;
+            active_ = active;
+            inactive_ = !active;
+            if (settings.fullScreen && window)
+                window->show(active ? plat::ShowCommand::kShow : plat::ShowCommand::kMinimize);
+            if (input) {
+                input->setActive(active, isWindowed());
+                input->reset();
+            }
+            if (active && musicController) musicController->beginRefresh();
+            if (soundDevice) soundDevice->commitDeferredSettings();
+            return 0;
+        }
+        case plat::WindowMessageType::kClose:
+            closeRequested_ = true;
+            if (window) window->postQuit();
+            return 0;
+        case plat::WindowMessageType::kChar:
+            if (gWindowTreeHost) gWindowTreeHost->charTyped(message.param);
+            return 0;
+        case plat::WindowMessageType::kSize:
+            return 1;
+        case plat::WindowMessageType::kQuit:
+            return 0;
+    }
+    return 0;
+}
+
+void enEngine::handleKeys() {
+    if (!input) return;
+    const enKeyboard& kb = input->keyboard;
+    const bool alt = kb.isDown(plat::kScanLeftAlt) || kb.isDown(plat::kScanRightAlt);
+    if (alt && kb.isPressed(plat::kScanReturn)) {
+        enEngineSettings record = settings;
+        record.fullScreen = !record.fullScreen;
+        setVideoMode(record);
+        return;
+    }
+    if (alt && kb.isPressed(plat::kScanTab)) return;
+    if (kb.firstPressed() < 0) return;
+    if (gWindowTreeHost) gWindowTreeHost->keyPressed(kb.isDown(plat::kScanTab));
+}
+
+void enEngine::dispatchMouse(bool hoverOnly) {
+    if (!gWindowTreeHost || !gWindowTreeHost->hasDesktop()) return;
+    const int32_t kind = gWindowTreeHost->dispatchMouse(hoverOnly);
+    if (kind >= 0 && device) device->setCursorKind(kind);
+}
+
+void enEngine::renderFrame() {
+    // The clock steps once per rendered frame, before anything reads the frame's time.
+    if (timer) timer->update();
+    if (renderer) {
+        renderer->renderFrame();
+    } else {
+        if (gWindowTreeHost) gWindowTreeHost->drawWindows();
+        if (window) window->presentClear(clearColor_);
+    }
+    if (renderToggleRequest) {
+        renderToggle = !renderToggle;
+        renderToggleRequest = false;
+    }
+    if (captureCount != 0 && !panorama) {
+        pauseTimer(true);
+        --captureCount;
+        if (device) device->takeScreenshot();
+        pauseTimer(false);
+    }
+}
+
+void enEngine::setVideoMode(const enEngineSettings& record) {
+    // What the device holds beyond the window's mode: a change of any of these switches the
+    // device even when the window keeps its size.
+    const bool deviceChange = record.vSync != settings.vSync || record.gamma != settings.gamma ||
+                              record.softwareCursor != settings.softwareCursor;
+    // Shadows, refresh rate (60 when the size grows), size, colour depth, vertical sync, gamma,
+    // textures resolution, full screen, hit points and particle cap, as one record.
+    const bool resolutionChanged = MergeVideoModeRecord(settings, record);
+    settings.cpuSharing = record.cpuSharing;
+    applyWindowMode(deviceChange || resolutionChanged);
+
+    settings.fixedCamera = record.fixedCamera;
+    ApplyCameraLimits(settings);
+    if (camera)
+        camera->setLimits(settings.cameraMinPitch, settings.cameraMaxPitch, settings.cameraMinHeight,
+                          settings.cameraMaxHeight);
+
+    settings.timeScale = record.timeScale;
+    gTimeScale = gTimeScaleTarget = settings.timeScale;
+    gTimeScaleTransition = 0.0f;
+    saveSettings();
+}
+
+void enEngine::applyWindowMode(bool deviceChange) {
+    if (!window || !window->exists()) return;
+    const plat::WindowMode wanted{settings.fullScreen, settings.width, settings.height, settings.refreshRate};
+    if (!deviceChange && modeApplied_ && wanted.fullScreen == appliedMode_.fullScreen &&
+        wanted.width == appliedMode_.width && wanted.height == appliedMode_.height &&
+        wanted.refreshRate == appliedMode_.refreshRate)
+        return;
+    int32_t width = wanted.width;
+    int32_t height = wanted.height;
+    if (!window->setMode(wanted, &width, &height))
+        LogWarning("Video mode %dx%d%s: %s", wanted.width, wanted.height,
+                   wanted.fullScreen ? " full screen" : "", window->lastError().c_str());
+    appliedMode_ = wanted;
+    modeApplied_ = true;
+    if (device) device->modeChanged(window->mode());
+    if (input) {
+        input->mouse.clampToScreen = window->mode().fullScreen;
+        input->mouse.screenWidth = width;
+        input->mouse.screenHeight = height;
+    }
+    if (gWindowTreeHost) gWindowTreeHost->setScreenSize(width, height);
+    // Switching modes stalls the frame.
+    if (timer) timer->resetRequest = true;
+}
+
+void enEngine::pauseTimer(bool pause) {
+    gTimerPauseDepth += pause ? 1 : -1;
+    timerRunning_ = gTimerPauseDepth == 0;
+    if (gTimerPauseDepth == 0)
+        timerStart();
+    else
+        timerStop();
+}
+
+void enEngine::setInputActive(bool active) {
+    if (!input) return;
+    input->setActive(active, isWindowed());
+    input->reset();
+}
+
+void enEngine::invalidateDeviceObjects() {
+    if (renderer) renderer->invalidateDeviceObjects();
+    if (resourceManager) resourceManager->invalidateDeviceObjects();
+}
+
+void enEngine::restoreDeviceObjects() {
+    if (renderer) renderer->restoreDeviceObjects();
+    if (resourceManager) resourceManager->restoreDeviceObjects();
+}
+
+bool enEngine::isFullScreen() const {
+    return window && window->exists() && window->mode().fullScreen;
+}
+
+void enEngine::releaseDevice() {
+    deviceCreated = false;
+    timerRunning_ = false;
+    if (device) device->release();
+}
+
+void enEngine::destroyWindow() {
+    if (window) window->destroy();
+}
+
+void enEngine::setClearColor(uint32_t argb) {
+    clearColor_ = argb;
+    if (device) device->setClearColor(argb);
+}

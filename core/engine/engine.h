@@ -1,0 +1,143 @@
+#pragma once
+// The one engine object (gEngine): it owns every engine component, creates them in a fixed
+// order, runs the main loop that every screen and every modal dialog lives in, receives the main
+// window's messages and switches video modes. Every other subsystem reaches the components
+// through it.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "core/engine/engine_settings.h"
+#include "core/engine/engine_slots.h"
+#include "core/engine/frame_timer.h"
+#include "core/engine/input.h"
+#include "platform/input/input_system.h"
+#include "platform/window/main_window.h"
+
+class enFileSystemManager;
+class enResourceManager;
+
+// One level of the main loop; a modal dialog's nested loop adds one.
+struct enLoopFrame {
+    bool exit = false;
+};
+
+// The scene light the renderer's shader constants read.
+struct enLight {
+    float direction[3] = {0, 0, 0};
+    float ambient[3] = {0, 0, 0};
+    float diffuse[3] = {0, 0, 0};
+    float emissive[3] = {0, 0, 0};
+    float color[4] = {0, 0, 0, 0};
+};
+
+// Results of enEngine::init.
+enum enInitResult {
+    kInitOk = 0,
+    kInitWrongResolution = 1,  // full screen asked for and no display mode of 1024 x 720 or more
+    kInitNoWindow = 2,         // the main window could not be opened
+};
+
+class enEngine {
+public:
+    enEngine();
+    virtual int64_t windowProc(const plat::WindowMessage& message);
+    virtual ~enEngine();
+    enEngine(const enEngine&) = delete;
+    enEngine& operator=(const enEngine&) = delete;
+
+    // Creates every component in order (enInitResult).
+    int init();
+
+    // The main loop: runs frames until its own loop level is told to end or the program quits.
+    void run();
+    void runMainLoop() { run(); }
+    // Ends the loop level at depth (1 the innermost); a depth beyond the levels does nothing.
+    void exitLoop(int depth);
+    int loopDepth() const { return static_cast<int>(loopFrames_.size()); }
+
+    // One frame's steps.
+    void pumpMessages();
+    void handleKeys();
+    void dispatchMouse(bool hoverOnly);
+    void renderFrame();
+
+    void loadSettings();
+    void saveSettings();
+    void setVideoMode(const enEngineSettings& record);
+
+    // Pauses nest: the clock stops at the first pause and runs again when the last one ends.
+    void pauseTimer(bool pause);
+    bool isTimerPaused() const { return !timerRunning_; }
+
+    void suppressCharInput(bool on) { suppressChars_ = on; }
+    void setInputActive(bool active);
+    void invalidateDeviceObjects();
+    void restoreDeviceObjects();
+    bool isFullScreen() const;
+    bool isWindowed() const { return !isFullScreen(); }
+    void releaseDevice();
+    // Destroys the main window (start-up's shutdown, after releaseDevice).
+    void destroyWindow();
+    void setClearColor(uint32_t argb);
+
+    bool isActive() const { return active_; }
+    bool isInactive() const { return inactive_; }
+    bool closeRequested() const { return closeRequested_; }
+    bool quitRequested() const { return quit_; }
+    plat::InputSystem& inputSystem() { return inputSystem_; }
+
+    // The current settings record.
+    enEngineSettings settings;
+    int32_t specialKeys = 0;
+
+    // Frame-level flags read by other parts.
+    bool renderToggleRequest = false;
+    bool renderToggle = false;
+    int32_t captureCount = 0;
+    bool panorama = false;
+    bool moverFlag = true;
+    bool showFps = false;
+    bool boxes = true;
+    bool deviceCreated = false;
+
+    // Owned components; null until created, and null for good when no library supplies one.
+    std::unique_ptr<enTimer> timer;
+    std::unique_ptr<enFileSystemManager> fileSystem;
+    std::unique_ptr<enResourceManager> resourceManager;
+    std::unique_ptr<enScriptHostSlot> luaHost;
+    std::unique_ptr<plat::MainWindow> window;
+    std::unique_ptr<enDeviceSlot> device;
+    std::unique_ptr<enInput> input;
+    std::unique_ptr<enRendererSlot> renderer;
+    std::unique_ptr<enEffectsSlot> effectsFactory;
+    std::unique_ptr<enCameraSlot> camera;
+    std::unique_ptr<enSoundDeviceSlot> soundDevice;
+    std::unique_ptr<enCameraSlot> secondCamera;
+    std::unique_ptr<enMusicSlot> musicController;
+    enLight light;
+
+private:
+    void sleep(uint32_t ms);
+    // Switches the window (and the device) to the settings; deviceChange forces the device to
+    // switch even when the window keeps its mode.
+    void applyWindowMode(bool deviceChange = false);
+
+    plat::InputSystem inputSystem_;
+    std::list<enLoopFrame> loopFrames_;
+    bool suppressChars_ = false;
+    bool timerRunning_ = false;
+    bool inactive_ = false;
+    bool active_ = false;
+    bool closeRequested_ = false;
+    bool quit_ = false;
+    uint32_t clearColor_ = 0;
+    // The mode last applied to the window, as asked (a full-screen window may have got another
+    // size from the display).
+    plat::WindowMode appliedMode_;
+    bool modeApplied_ = false;
+};
+
+extern enEngine* gEngine;
+extern int gTimerPauseDepth;

@@ -1,0 +1,376 @@
+#include "core/render/renderer.h"
+
+#include <cmath>
+
+#include "core/render/complex_sprite.h"
+#include "core/gfx/device.h"
+#include "core/gfx/device_resources.h"
+#include "core/base/log.h"
+#include "core/files/resource_manager.h"
+#include "core/gfx/surface.h"
+#include "core/gfx/texture.h"
+
+namespace gfx = plat::gfx;
+
+enRenderer* gRenderer = nullptr;
+enTexture* gScreenCopyTexture = nullptr;
+enComplexSprite* gDistortionSprite = nullptr;
+bool gDistortionRequested = false;
+
+namespace {
+
+enRendererView* gView = nullptr;
+
+constexpr int32_t kDistortionMaterial = 52;
+constexpr int32_t kShadowReceiverMaterial = 24;
+constexpr int32_t kShadowCasterMaterialPlain = 9;
+constexpr uint32_t kUsageRenderTarget = 3;
+constexpr uint32_t kUsageShadowTarget = 8;
+constexpr int32_t kDepthSurfaceKind = 2;
+
+template <typename T>
+void ReleaseSlot(T*& slot) {
+    if (slot) slot->Release();
+    slot = nullptr;
+}
+
+bool UsesDistance(int32_t list) {
+    return list == 6 || list == 9 || list == 10 || list == 11;
+}
+
+// Saved render target and depth surface while a shadow or mini-map target is selected.
+std::shared_ptr<gfx::Surface> gSavedTarget;
+std::shared_ptr<gfx::Surface> gSavedDepth;
+
+}  // namespace
+
+void SetRendererView(enRendererView* view) {
+    gView = view;
+}
+enRendererView* GetRendererView() {
+    return gView;
+}
+
+enRenderer::enRenderer(enDevice& device) : device_(device) {
+    gRenderer = this;
+}
+
+enRenderer::~enRenderer() {
+    ReleaseSlot(gDistortionSprite);
+    ReleaseSlot(gScreenCopyTexture);
+    ReleaseSlot(reflection_);
+    ReleaseSlot(reflectionDepth_);
+    releaseShadows();
+    for (enTexture*& slot : miniMap_) ReleaseSlot(slot);
+    if (gRenderer == this) gRenderer = nullptr;
+}
+
+uint32_t enRenderer::ScreenCopySize(int32_t width, int32_t height) {
+    return width > 1024 || height > 1024 ? 2048 : 1024;
+}
+
+void enRenderer::addToDrawList(enRenderItem* item, bool add, bool drawChildren) {
+    if (!item) return;
+    const int32_t list = DrawListOfMaterial(item->material);
+    if (list < 0) {
+        LogError("addToDrawList: no material %d", item->material);
+        return;
+    }
+    if (renderToggle && list != kTopDrawList) return;
+    if (add && item->primitiveCount != 0) {
+        if (UsesDistance(list)) {
+            const gfx::Vec3 eye = gfx::Vec3TransformCoord(item->position, device_.cache().view);
+            item->sortDistance =
+                std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z) + item->distanceBias;
+        }
+        lists_[list].push(item);
+    }
+    if (drawChildren && item->owner) item->owner->drawChildren();
+}
+
+void enRenderer::clearDrawLists() {
+    for (enDrawList& l : lists_) l.clear();
+}
+
+void enRenderer::drawItem(enRenderItem& item, bool reflectionPass) {
+    device_.setItemStates(item);
+    if (reflectionPass) device_.setRenderState(gfx::kRsCullMode, gfx::kCullNone);
+    device_.drawItem(item);
+    if (item.material == kDistortionMaterial) gDistortionRequested = true;
+}
+
+void enRenderer::drawTerrain(bool reflectionPass) {
+    const bool fewTextures = device_.caps().maxSimultaneousTextures < 3;
+    enResourceManager* resources = device_.resourceManager();
+    for (enRenderItem* item : lists_[0]) {
+        enTexture* shadow = shadowsOn_ ? renderPatchShadow(item->patchColumn, item->patchRow, true) : nullptr;
+        device_.setItemStates(*item);
+        if (reflectionPass) device_.setRenderState(gfx::kRsCullMode, gfx::kCullNone);
+        if (gView) {
+            float columns = 1, rows = 1, width = 1, depth = 1;
+            gView->mapMeasures(&columns, &rows, &width, &depth);
+            const float column = static_cast<float>(item->patchColumn),
+                        row = static_cast<float>(item->patchRow);
+            const float c50[4] = {width != 0 ? columns / width : 0.0f, depth != 0 ? rows / depth : 0.0f,
+                                  -column, -row};
+            const float c51[4] = {0.01f, 0.01f, -column, -row};
+            device_.setVertexShaderConstant(50, c50, 1);
+            device_.setVertexShaderConstant(51, c51, 1);
+        }
+        enTexture* halftone = nullptr;
+        if (shadowsOn_) {
+            if (fewTextures) {
+                device_.setTexture(1, shadow);
+            } else {
+                device_.setTexture(1, item->textures[2]);
+                device_.setTexture(2, shadow);
+            }
+        } else if (fewTextures) {
+            device_.setTextureStageState(1, gfx::kTssColorOp, gfx::kTopDisable);
+            device_.setTextureStageState(1, gfx::kTssAlphaOp, gfx::kTopDisable);
+        } else {
+            device_.setTexture(1, item->textures[2]);
+            if (resources) resources->getResourceAs<enTexture>("halftone.dds", &halftone, 0, true);
+            device_.setTexture(2, halftone);
+        }
+        device_.drawItem(*item);
+        if (static_cast<int32_t>(item->primitiveCount) > device_.stats.maxPolysPerPatch)
+            device_.stats.maxPolysPerPatch = static_cast<int32_t>(item->primitiveCount);
+        if (halftone) halftone->Release();
+    }
+}
+
+void enRenderer::drawWater(int list) {
+    // The reflective branch needs the scene's camera; until the view supplies one the water is
+    // drawn as with reflective water off.
+    for (enRenderItem* item : lists_[list]) {
+        enRenderItem copy = *item;
+        copy.vertexShader = 10;
+        device_.setItemStates(copy);
+        device_.drawItem(copy);
+    }
+    if (!shadowsOn_ || shadows_.empty()) return;
+    enTexture* shadow = nullptr;
+    if (list == 4) {
+        // Only its clear colour: the second layer receives no casters.
+        beginShadowTarget(static_cast<int>(shadows_.size()) - 1);
+        endShadowTarget();
+        shadow = shadows_.back();
+    }
+    for (enRenderItem* item : lists_[list]) {
+        enRenderItem copy = *item;
+        copy.vertexShader = 12;
+        copy.material = kShadowReceiverMaterial;
+        copy.textures[0] = list == 3 ? renderPatchShadow(item->patchColumn, item->patchRow, false) : shadow;
+        device_.setItemStates(copy);
+        device_.drawItem(copy);
+    }
+}
+
+void enRenderer::flushDrawLists(bool reflectionPass) {
+    const bool viewShown = gView && gView->viewShown();
+    lists_[1].sort(enDrawListOrder::kMaterialDescending);
+    for (int l = 0; l < kDrawListCount; ++l) {
+        if (reflectionPass && (l == 1 || l == 3 || l == 4 || l == 13 || l == 14)) continue;
+        enDrawList& current = lists_[l];
+        if (l == 0) {
+            drawTerrain(reflectionPass);
+        } else if (l == 1) {
+            // Shadow casters are drawn per patch into the shadow texture, never on screen.
+        } else if (l == 3 || l == 4) {
+            if (viewShown) drawWater(l);
+            if (l == 3) lists_[1].clear();
+        } else {
+            current.sort(DrawListOrder(l));
+            for (enRenderItem* item : current) drawItem(*item, reflectionPass);
+        }
+        if (!renderToggle || l == kTopDrawList) current.clear();
+    }
+    // Lists a reflection pass skipped are emptied too: the main pass submits its scene afresh.
+    if (!renderToggle) clearDrawLists();
+}
+
+void enRenderer::distortionPass() {
+    std::shared_ptr<gfx::Surface> back;
+    gfx::Device* d3d = device_.d3dDevice();
+    if (d3d && gScreenCopyTexture && device_.getBackBuffer(&back) >= 0 && back) {
+        gfx::Viewport viewport = device_.cache().viewport;
+        if (viewport.width == 0 || viewport.height == 0) {
+            viewport.width = device_.backBufferDesc().width;
+            viewport.height = device_.backBufferDesc().height;
+        }
+        const uint32_t side = gScreenCopyTexture->desc.width;
+        gfx::Rect rect{0, 0, static_cast<int32_t>(std::min(viewport.width, side)),
+                       static_cast<int32_t>(std::min(viewport.height, side))};
+        if (std::shared_ptr<gfx::Surface> top = gScreenCopyTexture->topSurface()) {
+            if (d3d->copyRects(*back, {rect}, *top, {gfx::Point{0, 0}}) >= 0) ++screenCopies;
+        }
+    }
+    if (gDistortionSprite) gDistortionSprite->draw(0.0f, 0.0f, false);
+    for (enDrawList& l : lists_) {
+        for (enRenderItem* item : l) drawItem(*item, false);
+        l.clear();
+    }
+}
+
+void enRenderer::drawFrame() {
+    if (device_.checkDevice() < 0) return;
+    const bool game = gView && gView->gameRunning();
+    if (game && gView->viewShown()) gView->updateMousePick();
+    if (device_.beginScene() < 0) return;
+    device_.clear();
+    if (game) {
+        gDistortionRequested = false;
+        if (hooks.drawStats) hooks.drawStats();
+        gView->drawScene(true);
+        flushDrawLists(false);
+        if (gDistortionRequested) distortionPass();
+        if (hooks.drawCursor) hooks.drawCursor();
+    }
+    if (!renderToggle && hooks.drawWindows) hooks.drawWindows();
+    flushDrawLists(false);
+    device_.endScene();
+    device_.present();
+}
+
+void enRenderer::releaseShadows() {
+    for (enTexture*& t : shadows_) ReleaseSlot(t);
+    shadows_.clear();
+}
+
+void enRenderer::setShadowQuality(bool shadowsOn, int32_t level) {
+    releaseShadows();
+    shadowsOn_ = false;
+    shadowLevel_ = level;
+    enResourceManager* resources = device_.resourceManager();
+    if (shadowsOn && resources) {
+        int32_t l = level;
+        while (l >= 0 && l <= 10) {
+            const uint32_t size = 1u << (10 - l);
+            const int count = std::min(10 - l, kMaxShadowTextures);
+            bool failed = false;
+            for (int i = 0; i < count; ++i) {
+                const uint32_t side = std::max(size >> i, 32u);
+                enTexture* texture = nullptr;
+                if (CreateTextureResource(*resources, &texture, kUsageShadowTarget, side, side) < 0 ||
+                    !texture) {
+                    failed = true;
+                    break;
+                }
+                shadows_.push_back(texture);
+            }
+            if (!failed) break;
+            LogNotice("Can't set shadows detalization. Attempting to reduce to %d level", l - 1);
+            releaseShadows();
+            --l;
+        }
+        // Below level 0 there is nothing larger to try: the chain stays empty and shadows off.
+        shadowLevel_ = l;
+        shadowsOn_ = !shadows_.empty();
+    }
+
+    ReleaseSlot(reflection_);
+    ReleaseSlot(reflectionDepth_);
+    if (!resources) return;
+    if (CreateTextureResource(*resources, &reflection_, kUsageShadowTarget, kReflectionSize,
+                              kReflectionSize) < 0) {
+        reflection_ = nullptr;
+        LogNotice("Can't create renderTarget for reflections. Switching to non-reflective water");
+    }
+    if (CreateSurfaceResource(*resources, &reflectionDepth_, kDepthSurfaceKind, kReflectionSize,
+                              kReflectionSize) < 0) {
+        reflectionDepth_ = nullptr;
+        LogWarning("Can't create Z for reflections. Switching to non-reflective water");
+    }
+}
+
+void enRenderer::restoreDeviceObjects() {
+    enResourceManager* resources = device_.resourceManager();
+    if (!resources) return;
+    const uint32_t side = ScreenCopySize(screenWidth, screenHeight);
+    if (!gScreenCopyTexture) {
+        if (CreateTextureResource(*resources, &gScreenCopyTexture, kUsageRenderTarget, side, side) < 0) {
+            gScreenCopyTexture = nullptr;
+            LogError("Screen copy texture %ux%u: not created", side, side);
+        }
+    } else if (gScreenCopyTexture->desc.width != side) {
+        // The recorded size is what the next rebuild of the texture uses.
+        gScreenCopyTexture->desc.width = side;
+        gScreenCopyTexture->desc.height = side;
+    }
+    if (!gDistortionSprite) {
+        enTexture* bump = nullptr;
+        resources->getResourceAs<enTexture>("waterbump.fat", &bump, 6, true);
+        gDistortionSprite = new enComplexSprite();  // held by its own count until the renderer goes
+        gDistortionSprite->setTexture(bump, gScreenCopyTexture);
+        if (bump) bump->Release();
+        gDistortionSprite->setMaterial(53);
+        gDistortionSprite->item.pixelShader = 28;
+        gDistortionSprite->setTextureRepeat(5.0f);
+    }
+}
+
+void enRenderer::initMiniMapTargets() {
+    enResourceManager* resources = device_.resourceManager();
+    if (!resources) return;
+    for (int slot = 0; slot < kMiniMapSlots; ++slot) {
+        if (slot == 3 || miniMap_[slot]) continue;
+        const uint32_t side = slot < 3 ? 128 : 256;
+        if (CreateTextureResource(*resources, &miniMap_[slot], kUsageRenderTarget, side, side) < 0) {
+            miniMap_[slot] = nullptr;
+            LogError("Mini-map target %d: not created", slot);
+        }
+    }
+}
+
+void enRenderer::beginShadowTarget(int index) {
+    gfx::Device* d3d = device_.d3dDevice();
+    if (!d3d || index < 0 || index >= static_cast<int>(shadows_.size())) return;
+    d3d->renderTarget(&gSavedTarget);
+    d3d->depthStencilSurface(&gSavedDepth);
+    device_.setVertexShaderHandle(gfx::kFvfXyz | gfx::kFvfDiffuse | gfx::kFvfTex1);
+    enTexture* target = shadows_[index];
+    device_.setRenderTarget(target->topSurface(), nullptr);
+    d3d->clear(gfx::kClearTarget, target->getClearColour(), 1.0f, 0);
+    shadowTargetOpen_ = true;
+}
+
+void enRenderer::endShadowTarget() {
+    if (!shadowTargetOpen_) return;
+    device_.setRenderTarget(gSavedTarget, gSavedDepth);
+    gSavedTarget.reset();
+    gSavedDepth.reset();
+    shadowTargetOpen_ = false;
+}
+
+enTexture* enRenderer::renderPatchShadow(int32_t column, int32_t row, bool terrain) {
+    if (shadows_.empty()) return nullptr;
+    beginShadowTarget(0);
+    int32_t previous = 61;
+    for (enRenderItem* item : lists_[1]) {
+        if (item->patchColumn != column || item->patchRow != row) continue;
+        if (item->material != previous || treesShadows) device_.setItemStates(*item);
+        previous = item->material;
+        if (item->material != kShadowCasterMaterialPlain && gView) {
+            const float x = item->position.x, z = item->position.z;
+            const float ground = gView->groundHeight(x, z);
+            const float surface = gView->surfaceHeight(x, z);
+            float grey = 0.0f;
+            if (terrain) {
+                if (surface > ground) {
+                    grey = (item->position.y - ground) * 0.02f;
+                    if (grey > 0.49f) continue;
+                    if (grey < 0.35f) grey = 0.35f;
+                } else {
+                    grey = 0.35f;
+                }
+            } else if (surface < ground) {
+                continue;
+            }
+            item->shadowGrey[0] = item->shadowGrey[1] = item->shadowGrey[2] = grey;
+        }
+        device_.drawItem(*item);
+    }
+    endShadowTarget();
+    return shadows_[0];
+}

@@ -1,0 +1,146 @@
+#pragma once
+// enRenderer: turns what the scene, the 3D view and the window tree submit during a frame into
+// draw calls. Every drawable hands it an enRenderItem; the item's material names one of fifteen
+// draw lists, and the lists are drawn in list order, some sorted, some with special treatment
+// (terrain with projected shadows, water, the stencil-masked screen distortion). The renderer
+// owns the render targets those passes need: the shadow texture chain, the water reflection
+// target, the screen-copy texture and the mini-map targets.
+#include <cstdint>
+#include <vector>
+
+#include "core/render/draw_list.h"
+#include "core/gfx/render_item.h"
+
+class enDevice;
+class enTexture;
+class enSurface;
+class enComplexSprite;
+struct enMiniMapCountry;
+struct enMiniMapOutline;
+struct enMiniMapMarkers;
+
+// The 3D view as the renderer sees it; the in-game screen supplies it. Without one the frame
+// draws the window tree only.
+class enRendererView {
+public:
+    virtual ~enRendererView() = default;
+    // A running game exists (its scene, the overlay and the software cursor are drawn).
+    virtual bool gameRunning() = 0;
+    // The 3D view is shown (terrain shadows, water lists, mouse picking).
+    virtual bool viewShown() = 0;
+    virtual void updateMousePick() {}
+    // The view submits its scene through enRenderer::addToDrawList; advance: its per-frame state
+    // moves on (false when a reflection pass already ran this frame).
+    virtual void drawScene(bool advance) = 0;
+    // The map's measures for the terrain's vertex shader constants: patch columns and rows, map
+    // width and depth.
+    virtual void mapMeasures(float* patchColumns, float* patchRows, float* width, float* depth) {
+        *patchColumns = *patchRows = *width = *depth = 1.0f;
+    }
+    // Ground height and surface height (water included) at a point of the map.
+    virtual float groundHeight(float x, float z) { return 0.0f; }
+    virtual float surfaceHeight(float x, float z) { return 0.0f; }
+};
+
+// What the frame draws besides the lists: the statistics overlay, the software cursor and the
+// window tree. Each may be empty.
+struct enRendererHooks {
+    void (*drawStats)() = nullptr;
+    void (*drawCursor)() = nullptr;
+    void (*drawWindows)() = nullptr;
+};
+
+class enRenderer {
+public:
+    static constexpr int kMaxShadowTextures = 10;
+    static constexpr int kMiniMapSlots = 7;
+    static constexpr uint32_t kReflectionSize = 512;
+
+    explicit enRenderer(enDevice& device);
+    virtual ~enRenderer();
+    enRenderer(const enRenderer&) = delete;
+    enRenderer& operator=(const enRenderer&) = delete;
+
+    // Lists an item in its material's draw list (see the toggle and distance rules), then asks
+    // the item's owner to draw its children when drawChildren is set.
+    void addToDrawList(enRenderItem* item, bool add, bool drawChildren);
+    void drawFrame();
+    void clearDrawLists();
+    void flushDrawLists(bool reflectionPass);
+
+    // The shadow chain and the reflection target for the settings' shadow switch and level.
+    void setShadowQuality(bool shadowsOn, int32_t level);
+    // After a device reset and at start-up: the screen-copy texture and the distortion sprite.
+    void restoreDeviceObjects();
+    void invalidateDeviceObjects() {}
+    void initMiniMapTargets();
+
+    // The mini-map layers (each into a target slot, restoring the render target after). x0, y0
+    // offset the map in hexes; w and h are its size in hexes (not above 0: the whole map).
+    void copyToMiniMapTarget(int slot, enTexture* texture);
+    void fillMiniMapCountries(int slot, const std::vector<enMiniMapCountry>& countries, float x0, float y0,
+                              int32_t w, int32_t h, int32_t mapColumns, int32_t mapRows);
+    void drawMiniMapBorders(int slot, const std::vector<enMiniMapOutline>& outlines, float x0, float y0,
+                            int32_t w, int32_t h, int32_t mapColumns, int32_t mapRows);
+    void drawMiniMapMarkers(int slot, const enMiniMapMarkers& markers, float x0, float y0, int32_t w,
+                            int32_t h, int32_t mapColumns, int32_t mapRows, float appTimeSeconds);
+
+    enTexture* renderPatchShadow(int32_t column, int32_t row, bool terrain);
+    void beginShadowTarget(int index);
+    void endShadowTarget();
+
+    // The screen-copy texture's side for a screen size: 2048 when either side exceeds 1024.
+    static uint32_t ScreenCopySize(int32_t width, int32_t height);
+
+    // While on, only list 14 is filled and flushed; the scene of the last frame stays.
+    bool renderToggle = false;
+    // The screen size the screen-copy texture is made for (the engine's Width and Height).
+    int32_t screenWidth = 1024;
+    int32_t screenHeight = 768;
+    enRendererHooks hooks;
+    // Graphix "treesShadows": every caster sets its own states (and textures).
+    bool treesShadows = false;
+
+    const enDrawList& list(int index) const { return lists_[index]; }
+    bool shadowsOn() const { return shadowsOn_; }
+    int32_t shadowLevel() const { return shadowLevel_; }
+    int shadowTextureCount() const { return static_cast<int>(shadows_.size()); }
+    enTexture* shadowTexture(int index) const { return shadows_[index]; }
+    enTexture* reflectionTexture() const { return reflection_; }
+    enSurface* reflectionDepth() const { return reflectionDepth_; }
+    enTexture* miniMapTarget(int slot) const { return miniMap_[slot]; }
+    enDevice& device() { return device_; }
+    // Copies of the back buffer into the screen-copy texture (the distortion pass).
+    uint32_t screenCopies = 0;
+
+private:
+    void drawItem(enRenderItem& item, bool reflectionPass);
+    void drawTerrain(bool reflectionPass);
+    void drawWater(int list);
+    void distortionPass();
+    void releaseShadows();
+    // Selects a mini-map target (saving the current target); false when the slot is empty.
+    bool beginMiniMapTarget(int slot);
+    void endMiniMapTarget();
+
+    enDevice& device_;
+    enDrawList lists_[kDrawListCount];
+    bool shadowsOn_ = false;
+    int32_t shadowLevel_ = 0;
+    std::vector<enTexture*> shadows_;
+    enTexture* reflection_ = nullptr;
+    enSurface* reflectionDepth_ = nullptr;
+    enTexture* miniMap_[kMiniMapSlots] = {};
+    bool shadowTargetOpen_ = false;
+};
+
+// The renderer of the running engine while one exists.
+extern enRenderer* gRenderer;
+// The square copy of the back buffer the distortion sprite samples.
+extern enTexture* gScreenCopyTexture;
+extern enComplexSprite* gDistortionSprite;
+// Set when an item of material 52 was drawn in this frame.
+extern bool gDistortionRequested;
+// The 3D view (null: none).
+void SetRendererView(enRendererView* view);
+enRendererView* GetRendererView();

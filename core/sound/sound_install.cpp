@@ -1,0 +1,77 @@
+#include "core/sound/sound_install.h"
+
+#include "core/sound/buffer_sound_effects.h"
+#include "core/engine/engine.h"
+#include "core/files/resource_manager.h"
+#include "core/base/settings.h"
+#include "core/sound/sound_controller.h"
+#include "core/sound/sound_device.h"
+#include "core/sound/sound_resources.h"
+#include "core/engine/start_up.h"
+#include "core/sound/unit_sound_decoder.h"
+
+namespace {
+
+std::function<std::unique_ptr<enSoundEffectFactory>()>& FactoryMaker() {
+    static std::function<std::unique_ptr<enSoundEffectFactory>()> maker;
+    return maker;
+}
+
+enResourceManager* EngineResources() {
+    return gEngine ? gEngine->resourceManager.get() : nullptr;
+}
+
+// The sound device as the engine owns it.
+class EngineSoundDevice : public enSoundDeviceSlot {
+public:
+    EngineSoundDevice() {
+        device_.hardware = GetSettingInt("Sound", "UseHardware", 0);
+        device_.volumes = ReadSoundVolumes();
+        const std::string quality = GetSettingString("Sound", "3DQuality", "STEREO");
+        device_.setAlgorithm(Sound3DAlgorithmFromSetting(quality.substr(0, 255)));
+        device_.create(nullptr, kSoundPriorityLevel, 2, GetSettingInt("Sound", "Quality", 22050), 16);
+        if (enResourceManager* resources = EngineResources()) RegisterSoundResources(*resources);
+    }
+    void commitDeferredSettings() override { device_.commitDeferredSettings(); }
+    void shutdown() override { device_.release(); }
+
+private:
+    enSoundDevice device_;
+};
+
+// The music controller as the engine owns it.
+class EngineMusic : public enMusicSlot {
+public:
+    EngineMusic() {
+        std::unique_ptr<enSoundEffectFactory> effects =
+            FactoryMaker() ? FactoryMaker()() : std::make_unique<enBufferSoundEffects>(EngineResources);
+        enSoundController::Hooks hooks;
+        hooks.refreshSoundBuffers = [] {
+            if (enResourceManager* resources = EngineResources()) resources->refreshSoundBuffers();
+        };
+        controller_ = std::make_unique<enSoundController>(std::move(effects), std::move(hooks));
+    }
+    void update(float seconds) override { controller_->update(seconds); }
+    void beginRefresh() override { controller_->beginRefresh(); }
+
+private:
+    std::unique_ptr<enSoundController> controller_;
+};
+
+}  // namespace
+
+void InstallSound(XStartUpHooks& hooks) {
+    hooks.checkUnitSounds = CheckGameUnitSounds;
+    gEngineFactories.soundDevice = [] { return std::make_unique<EngineSoundDevice>(); };
+    gEngineFactories.music = [] { return std::make_unique<EngineMusic>(); };
+}
+
+void SetSoundEffectFactoryMaker(std::function<std::unique_ptr<enSoundEffectFactory>()> maker) {
+    FactoryMaker() = std::move(maker);
+}
+
+void PlayMenuMusic() {
+    if (!gSoundController) return;
+    gSoundController->clearPlaylist();
+    gSoundController->appendEntry("intro.ogg", 1000000);
+}

@@ -1,0 +1,102 @@
+// The renderer in the engine: with the device and the renderer installed, a frame clears, draws
+// the window tree and presents through enRenderer, the statistics overlay writes its frame-rate
+// line in the interface font, and the settings' shadow switch reaches the renderer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/gfx/device.h"
+#include "core/gfx/device_install.h"
+#include "core/files/file_system.h"
+#include "core/render/renderer.h"
+#include "core/render/renderer_install.h"
+#include "core/render/stats_overlay.h"
+#include "core/tests/gfx/device_test_support.h"
+#include "core/tests/engine/engine_test_support.h"
+#include "core/gfx/texture.h"
+#include "platform/gfx/null_gfx_device.h"
+
+namespace {
+
+namespace gfx = plat::gfx;
+
+std::unique_ptr<gfx::System> NullDrawing(void*, std::string*) {
+    gfx::NullSystemConfig config;
+    config.adapters.push_back(gfx::DefaultNullAdapter());
+    return std::make_unique<gfx::NullSystem>(std::move(config));
+}
+
+class RendererInstallTest : public qrvtest::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        data_ = dir / "data";
+        std::filesystem::create_directories(data_);
+        const std::vector<uint8_t> sheet = devtest::SolidDds(64, 16, 0xFFFFFFFFu);
+        std::ofstream(data_ + "/systemfont10.dds", std::ios::binary)
+            .write(reinterpret_cast<const char*>(sheet.data()), static_cast<std::streamsize>(sheet.size()));
+        std::ofstream(data_ + "/systemfont10.fnt") << "uni0\r\nsystemfont10.dds\r\n8\r\n48 6 8 0 0\r\n";
+        gEngineFactories.fileSystem = [this] {
+            return std::make_unique<enFileSystemManager>(data_ + "\\*.dat", data_);
+        };
+        SetDrawingSystemMaker(NullDrawing);
+        InstallGraphicsDevice();
+        InstallRenderer();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        SetDrawingSystemMaker(nullptr);
+    }
+    gfx::NullDevice& null() { return *static_cast<gfx::NullDevice*>(EngineDevice()->d3dDevice()); }
+
+    std::string data_;
+};
+
+TEST_F(RendererInstallTest, FramesDrawTheWindowTreeAndTheFrameRateInTheSystemFont) {
+    WriteSettings(
+        "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nDrawShadows=1\nShadowsLevel=4\n[misc]\nShowFPS=1\n");
+    MakeEngine();
+    ASSERT_EQ(initResult, kInitOk);
+    ASSERT_NE(gRenderer, nullptr);
+    EXPECT_TRUE(gRenderer->shadowsOn());
+    EXPECT_EQ(gRenderer->shadowTextureCount(), 6);
+    ASSERT_NE(gScreenCopyTexture, nullptr);
+    EXPECT_EQ(gScreenCopyTexture->desc.width, 1024u);
+
+    null().clearCalls();
+    journal.events.clear();
+    engine->renderFrame();
+    EXPECT_EQ(journal.Count("draw"), 1);
+    ASSERT_NE(EngineStatsOverlay(), nullptr);
+    ASSERT_EQ(EngineStatsOverlay()->lastDrawn.size(), 1u);
+    EXPECT_EQ(EngineStatsOverlay()->lastDrawn[0].text, "0");
+    // The line's one glyph ('0'): two triangles, then the present.
+    size_t draws = 0;
+    for (const gfx::NullCallRecord& c : null().calls) {
+        if (c.call == gfx::NullCall::kDrawPrimitive) {
+            EXPECT_EQ(c.c, 2u);
+            ++draws;
+        }
+    }
+    EXPECT_EQ(draws, 1u);
+    EXPECT_EQ(null().count(gfx::NullCall::kPresent), 1u);
+}
+
+TEST_F(RendererInstallTest, WithoutTheFrameRateNothingButTheWindowTreeIsDrawn) {
+    WriteSettings("[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nDrawShadows=0\n");
+    MakeEngine();
+    ASSERT_NE(gRenderer, nullptr);
+    EXPECT_FALSE(gRenderer->shadowsOn());
+    null().clearCalls();
+    engine->renderFrame();
+    EXPECT_EQ(null().count(gfx::NullCall::kDrawPrimitive), 0u);
+    EXPECT_EQ(null().count(gfx::NullCall::kPresent), 1u);
+    // Switching shadows on in the settings record reaches the renderer with the next frame.
+    engine->settings.drawShadows = 1;
+    engine->settings.shadowsLevel = 3;
+    engine->renderFrame();
+    EXPECT_EQ(gRenderer->shadowTextureCount(), 7);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "model/grid/map_effects.h"
+
+std::vector<XMapEffect> gMapEffects;

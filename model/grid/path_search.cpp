@@ -1,0 +1,1036 @@
+// Path and reach searches: one cost-ordered search (Dijkstra over the grid's own heap) with two
+// ways of moving, steps to a neighbour paying the terrain cost and, for the flight classes 5 and
+// 6, flights of several hexes paying 10 a hex and counted in whole turns. The members differ only
+// in where they start, when they stop and what they hand back; each plugs its rules into the
+// shared loops as a small hooks object.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+
+#include "core/base/log.h"
+#include "model/grid/hex_distance.h"
+#include "model/grid/hex_grid.h"
+#include "model/grid/hex_neighbours.h"
+
+namespace {
+
+constexpr int32_t X = kImpassable;
+// Far more pushes per cell than any search with the table's costs makes (a step search pushes a
+// hex at most twice, a flight search once per improving flight).
+constexpr int64_t kPushesPerCell = 64;
+
+int32_t Clamp32(int64_t v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+// The smallest multiple of a that is t or more.
+int64_t RoundUpToTurn(int64_t t, int64_t a) {
+    int64_t r = t % a;
+    if (r < 0) r += a;
+    return r ? t + (a - r) : t;
+}
+
+// Marks a grid busy for the length of one public search call. A second search on the same grid
+// would overwrite the first one's heap and buffers: it is refused instead.
+class XSearchGuard {
+public:
+    XSearchGuard(std::atomic<bool>& busy, const char* member) : busy_(busy) {
+        acquired_ = !busy_.exchange(true, std::memory_order_acquire);
+        if (!acquired_) LogError("%s: another search is running on this grid; nothing searched", member);
+    }
+    ~XSearchGuard() {
+        if (acquired_) busy_.store(false, std::memory_order_release);
+    }
+    XSearchGuard(const XSearchGuard&) = delete;
+    XSearchGuard& operator=(const XSearchGuard&) = delete;
+    bool Acquired() const { return acquired_; }
+
+private:
+    std::atomic<bool>& busy_;
+    bool acquired_ = false;
+};
+
+// Hooks with no rules of their own: cost-map members.
+struct CostMapHooks {
+    bool startReentry = false;
+    void Stale(const XHexHeapEntry&, int32_t) {}
+    bool Settled(int32_t, int32_t, int32_t, int32_t, int64_t) { return true; }
+    bool Accept(int32_t, int64_t) { return true; }
+    void Expanded(int32_t, int32_t, int32_t, int64_t, bool) {}
+};
+
+}  // namespace
+
+class XHexSearchRun {
+public:
+    XHexSearchRun(XHexGrid& grid, const char* member)
+        : grid_(grid),
+          member_(member),
+          cells_(grid.cells_.data()),
+          codes_(grid.codes_.data()),
+          width_(grid.width_),
+          height_(grid.height_),
+          heap_(grid.heap_),
+          scratch_(*grid.scratch_),
+          pushLimit_(kPushesPerCell * static_cast<int64_t>(grid.cells_.size())) {}
+
+    // Takes one search's inputs. False, with a log line, when they cannot be searched.
+    bool Configure(int32_t moveClass, int32_t turnPoints, int32_t budget, bool leaveCost,
+                   const XByteGrid* block, int32_t flatWaterCost, const XIntGrid* extraCost,
+                   bool flatInFlights) {
+        if (!IsValidMoveClass(moveClass)) {
+            LogError("%s: movement class %d is not 0..8; nothing searched", member_, moveClass);
+            return false;
+        }
+        if (!CheckShape(block, "block mask") || !CheckShape(extraCost, "extra cost grid")) return false;
+        cls_ = moveClass;
+        flights_ = IsFlightClass(moveClass);
+        a_ = turnPoints > 0 ? turnPoints : 0;
+        b_ = budget > 0 ? budget : 0;
+        leave_ = leaveCost;
+        block_ = block ? block->Data() : nullptr;
+        extra_ = extraCost ? extraCost->Data() : nullptr;
+        flat_ = flatWaterCost;
+        flatInFlights_ = flatInFlights && flatWaterCost != X;
+        for (int code = 0; code < XHexGrid::kCodeCount; ++code) {
+            const int terrain = code & XHexGrid::kCodeTerrainMask;
+            const int32_t table = terrain < kTerrainCount ? gMoveCostTable[terrain][moveClass] : X;
+            stepCost_[code] = (terrain == kTerrainWater && flatWaterCost != X) ? flatWaterCost : table;
+            // A flight lands where the class may enter and the other side's aura does not reach.
+            const uint8_t barring = moveClass == kMoveClassFlight1   ? XHexGrid::kCodeAura2
+                                    : moveClass == kMoveClassFlight2 ? XHexGrid::kCodeAura1
+                                                                     : 0;
+            landable_[code] = table != X && (code & barring) == 0;
+            flatLanding_[code] = flatInFlights_ && terrain == kTerrainWater;
+        }
+        // The points left in the current turn: the part of the budget that is not whole turns.
+        if (a_ > 0 && b_ > 0) {
+            int32_t f = b_ % a_;
+            if (f == 0 || b_ == X) f = a_;
+            partial_ = std::min(f, b_);
+        }
+        return true;
+    }
+
+    template <class T>
+    bool CheckShape(const XValueGrid<T>* grid, const char* what) {
+        if (!grid || grid->HasSize(width_, height_)) return true;
+        LogError("%s: the %s is %d x %d, the map %d x %d; nothing searched", member_, what, grid->GetWidth(),
+                 grid->GetHeight(), width_, height_);
+        return false;
+    }
+
+    // A search runs only with move points per turn and a budget.
+    bool Searches() const { return a_ > 0 && b_ > 0; }
+    bool Flights() const { return flights_; }
+    int32_t Budget() const { return b_; }
+    int32_t TurnPoints() const { return a_; }
+    const uint8_t* Block() const { return block_; }
+
+    // Results go to full-size grids the member has filled (cost unreached, positions (-1, -1)).
+    void UseOutput(int32_t* cost, XPOS* pred, XPOS* origin) {
+        cost_ = cost;
+        pred_ = pred;
+        origin_ = origin;
+        track_ = false;
+        buckets_ = nullptr;
+        heap_.Clear();
+    }
+    // Step cost maps whose steps all cost 0..kBuckets - 1 and whose starts lie within that
+    // range of each other come out of a bucket queue: the same map, without the heap's
+    // logarithm. Call after UseOutput, before seeding; lowest and highest are the start values.
+    void UseBucketsWhenTheyFit(int64_t lowest, int64_t highest) {
+        buckets_ = nullptr;
+        if (flights_ || track_ || lowest < 0 || highest - lowest >= XCostBuckets::kBuckets) return;
+        int64_t most = 0;
+        for (int32_t step : stepCost_) {
+            if (step == X) continue;
+            if (step < 0) return;
+            most = std::max<int64_t>(most, step);
+        }
+        if (extra_) {
+            const auto [low, high] = std::minmax_element(extra_, extra_ + grid_.cells_.size());
+            if (*low < 0) return;
+            most += *high;
+        }
+        if (most + (highest - lowest) >= XCostBuckets::kBuckets) return;
+        buckets_ = &scratch_.Buckets();
+        buckets_->Begin(static_cast<int32_t>(lowest));
+    }
+
+    // Results go to the grid's private buffers.
+    void UsePrivate(bool withPred) {
+        scratch_.BeginPrivate();
+        cost_ = scratch_.Cost();
+        pred_ = withPred ? scratch_.Pred() : nullptr;
+        origin_ = nullptr;
+        track_ = true;
+        buckets_ = nullptr;
+        heap_.Clear();
+    }
+    const int32_t* Cost() const { return cost_; }
+
+    int32_t IndexOf(XPOS p) const { return p.x + p.y * width_; }
+    XPOS PosOf(int32_t index) const { return {index % width_, index / width_}; }
+
+    // A start takes part when it is a hex and, for the flight classes, free of the other side's
+    // aura.
+    bool StartAllowed(XPOS p) const {
+        return grid_.IsValidPos(p) && (!flights_ || FreeOfAura(cells_[IndexOf(p)]));
+    }
+
+    int32_t OwnCost(int32_t index) const { return stepCost_[codes_[index]]; }
+    // The start value of a start: 0, or with the leave-cost flag in steps what it costs to enter.
+    int64_t StartValue(int32_t index, int64_t base) const {
+        return (leave_ && !flights_) ? base + OwnCost(index) : base;
+    }
+
+    // Records and pushes a start. A start already recorded at that value or less is not pushed
+    // again, so a start listed twice is searched (and listed) once.
+    void Seed(XPOS p, int64_t value) {
+        const int32_t index = IndexOf(p);
+        const int32_t v = Clamp32(value);
+        const int32_t recorded = cost_[index];
+        if (!(v < recorded || recorded == X)) return;
+        Set(index, v);
+        if (origin_) origin_[index] = p;
+        Push(p.x, p.y, v);
+    }
+
+    // Seeds a cost map: forEach(seed) calls seed(position, value) for every start, once to
+    // learn the range of the start values (which decides the queue) and once to seed them.
+    template <class ForEach>
+    void SeedCostMap(ForEach&& forEach) {
+        int64_t lowest = INT64_MAX;
+        int64_t highest = INT64_MIN;
+        forEach([&](XPOS, int64_t value) {
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
+        });
+        if (lowest <= highest) UseBucketsWhenTheyFit(lowest, highest);
+        forEach([&](XPOS p, int64_t value) { Seed(p, value); });
+    }
+
+    template <class Hooks>
+    void Run(Hooks& hooks) {
+        if (flights_) {
+            RunFlights(hooks);
+        } else {
+            RunSteps(hooks);
+        }
+    }
+
+    // Class 8 passes blocked hexes but never ends a move on one.
+    void ClearBlockedForPassClass(int32_t* cost, XPOS* origin) const {
+        if (cls_ != kMoveClassPassBlock || !block_) return;
+        for (int32_t y = 0; y < height_; ++y) {
+            for (int32_t x = y & 1; x < width_; x += 2) {
+                const int32_t index = x + y * width_;
+                if (!block_[index]) continue;
+                cost[index] = X;
+                if (origin) origin[index] = kNoPos;
+            }
+        }
+    }
+
+    // The path that ends at a hex, back through the predecessors to its start: from the first
+    // hex after the start (the start too with includeStart), each with its recorded cost.
+    void BuildPath(int32_t endIndex, bool includeStart, XPathStepList& out) const {
+        out.clear();
+        int32_t index = endIndex;
+        // A predecessor chain never holds more hexes than the grid; the bound also ends any loop
+        // that negative costs given by a caller could make.
+        for (size_t guard = grid_.cells_.size() + 1; guard > 0; --guard) {
+            const XPOS prev = pred_[index];
+            if (prev == kNoPos) {
+                if (includeStart) out.push_back(XPathStep{PosOf(index), cost_[index]});
+                break;
+            }
+            out.push_back(XPathStep{PosOf(index), cost_[index]});
+            index = IndexOf(prev);
+        }
+        std::reverse(out.begin(), out.end());
+    }
+
+private:
+    bool FreeOfAura(const XHexCell& cell) const {
+        if (cls_ == kMoveClassFlight1) return cell.aura2 <= 0;
+        if (cls_ == kMoveClassFlight2) return cell.aura1 <= 0;
+        return true;
+    }
+
+    void Set(int32_t index, int32_t value) {
+        if (track_ && cost_[index] == X) scratch_.Touched().push_back(index);
+        cost_[index] = value;
+    }
+
+    // False, with a log line, when the search must stop: the queue is full, or it has made
+    // far more pushes than the table's costs ever need (only odd caller costs such as negative
+    // extras keep improving hexes, and those searches must still end). Never grows the queue.
+    bool Push(int32_t x, int32_t y, int32_t cost) {
+        const XHexHeapEntry entry{x, y, cost};
+        if (++pushes_ <= pushLimit_ && (buckets_ ? buckets_->Push(entry) : heap_.Push(entry))) return true;
+        if (!overflowed_) {
+            LogError("%s: search stopped after %lld entries (queue room %d)", member_,
+                     static_cast<long long>(pushes_), heap_.GetCapacity());
+        }
+        overflowed_ = true;
+        heap_.Clear();
+        return false;
+    }
+
+    template <class Hooks>
+    void RunSteps(Hooks& hooks) {
+        const uint8_t* codes = codes_;
+        const int32_t w = width_;
+        const int32_t h = height_;
+        const int32_t delta[kHexDirections] = {1 - w, 1 + w, 2 * w, w - 1, -1 - w, -2 * w};
+        const bool passBlock = cls_ == kMoveClassPassBlock;
+        const uint8_t* block = block_;
+        const int32_t* extra = extra_;
+        int32_t* cost = cost_;
+        const int64_t b = b_;
+        XCostBuckets* buckets = buckets_;
+        while (buckets ? !buckets->IsEmpty() : !heap_.IsEmpty()) {
+            const XHexHeapEntry e = buckets ? buckets->Pop() : heap_.Pop();
+            const int32_t index = e.x + e.y * w;
+            const int32_t g = e.cost;
+            if (g > cost[index]) {
+                hooks.Stale(e, index);
+                continue;
+            }
+            int64_t value = g;
+            if (leave_) {
+                // Settled: from now on the hex holds what leaving it costs.
+                value = static_cast<int64_t>(g) - stepCost_[codes[index]];
+                Set(index, Clamp32(value));
+            }
+            if (!hooks.Settled(index, e.x, e.y, g, value)) break;
+            bool passed = false;
+            if (!leave_ || g <= b) {
+                for (int d = 0; d < kHexDirections; ++d) {
+                    const int32_t nx = e.x + gHexNeighbourOffsets[d].x;
+                    const int32_t ny = e.y + gHexNeighbourOffsets[d].y;
+                    if (static_cast<uint32_t>(nx) >= static_cast<uint32_t>(w) ||
+                        static_cast<uint32_t>(ny) >= static_cast<uint32_t>(h)) {
+                        continue;
+                    }
+                    const int32_t n = index + delta[d];
+                    if (block && block[n] && !passBlock) continue;
+                    int64_t step = stepCost_[codes[n]];
+                    if (extra) step += extra[n];
+                    const int64_t next = g + step;
+                    if (!leave_ && next > b) continue;
+                    passed = true;
+                    if (!hooks.Accept(n, next)) continue;
+                    const int32_t recorded = cost[n];
+                    // Without listed starts, a start (value 0) takes the cost of coming back,
+                    // when it can be entered at all.
+                    if (next < recorded || (hooks.startReentry && recorded == 0 && next != 0 && next < X)) {
+                        const int32_t v = Clamp32(next);
+                        Set(n, v);
+                        if (pred_) pred_[n] = XPOS{e.x, e.y};
+                        if (origin_) origin_[n] = origin_[index];
+                        if (!Push(nx, ny, v)) return;
+                    }
+                }
+            }
+            hooks.Expanded(index, e.x, e.y, value, passed);
+        }
+    }
+
+    template <class Hooks>
+    void RunFlights(Hooks& hooks) {
+        const uint8_t* codes = codes_;
+        const int32_t w = width_;
+        const int32_t h = height_;
+        // No two hexes of the grid are further apart than its larger side: longer rings add
+        // nothing but offsets off the map.
+        const int32_t maxRadius = std::max(w, h);
+        const int32_t fullRadius = std::min(a_ / 10, maxRadius);
+        const int32_t partialRadius = std::min(partial_ / 10, maxRadius);
+        int32_t ringCount = 0;
+        const XRingOffset* rings = scratch_.RingOffsets(std::max(fullRadius, partialRadius), ringCount);
+        const int32_t fullCount = 3 * fullRadius * (fullRadius + 1);
+        const int32_t partialCount = 3 * partialRadius * (partialRadius + 1);
+        const uint8_t* block = block_;
+        const int32_t* extra = extra_;
+        int32_t* cost = cost_;
+        const int64_t a = a_;
+        const int64_t b = b_;
+        const int64_t lastFlightStart = b - partial_;
+        // Each ring costs 10 more than the one inside it; unless a landing can cost less than its
+        // distance (a flat water cost, negative extras), the rings beyond the budget are skipped.
+        bool rangeBounded = !flatInFlights_;
+        if (rangeBounded && extra) rangeBounded = *std::min_element(extra, extra + grid_.cells_.size()) >= 0;
+        while (!heap_.IsEmpty()) {
+            const XHexHeapEntry e = heap_.Pop();
+            const int32_t index = e.x + e.y * w;
+            if (e.cost > cost[index]) {
+                hooks.Stale(e, index);
+                continue;
+            }
+            // A flight starts at a turn boundary; the short flight of the points left in the
+            // current turn comes first (flag off) or last (flag on).
+            int64_t t = e.cost;
+            int32_t count;
+            int32_t radius;
+            if (!leave_) {
+                if (t == 0) {
+                    count = partialCount;
+                    radius = partialRadius;
+                } else {
+                    t = RoundUpToTurn(t, a);
+                    count = fullCount;
+                    radius = fullRadius;
+                }
+            } else {
+                t = RoundUpToTurn(t, a);
+                const bool last = t == lastFlightStart;
+                count = last ? partialCount : fullCount;
+                radius = last ? partialRadius : fullRadius;
+            }
+            if (rangeBounded && t <= b && (b - t) / 10 < radius) {
+                const int64_t within = (b - t) / 10;
+                count = static_cast<int32_t>(3 * within * (within + 1));
+            }
+            if (!hooks.Settled(index, e.x, e.y, e.cost, t)) break;
+            bool passed = false;
+            if (t <= b) {
+                for (int32_t i = 0; i < count; ++i) {
+                    const XRingOffset& o = rings[i];
+                    const int32_t nx = e.x + o.dx;
+                    const int32_t ny = e.y + o.dy;
+                    if (static_cast<uint32_t>(nx) >= static_cast<uint32_t>(w) ||
+                        static_cast<uint32_t>(ny) >= static_cast<uint32_t>(h)) {
+                        continue;
+                    }
+                    const int32_t n = index + o.delta;
+                    if (block && block[n]) continue;
+                    const uint8_t code = codes[n];
+                    if (!landable_[code]) continue;
+                    int64_t next = t + (flatLanding_[code] ? flat_ : 10 * o.distance);
+                    if (extra) next += extra[n];
+                    if (next > b) continue;
+                    passed = true;
+                    if (!hooks.Accept(n, next)) continue;
+                    if (next < cost[n]) {
+                        const int32_t v = Clamp32(next);
+                        Set(n, v);
+                        if (pred_) pred_[n] = XPOS{e.x, e.y};
+                        if (origin_) origin_[n] = origin_[index];
+                        if (!Push(nx, ny, v)) return;
+                    }
+                }
+            }
+            hooks.Expanded(index, e.x, e.y, t, passed);
+        }
+    }
+
+    XHexGrid& grid_;
+    const char* member_;
+    const XHexCell* cells_;
+    const uint8_t* codes_;
+    int32_t width_;
+    int32_t height_;
+    XHexHeap& heap_;
+    XPathSearchScratch& scratch_;
+
+    int32_t cls_ = 0;
+    bool flights_ = false;
+    int32_t a_ = 0;
+    int32_t b_ = 0;
+    int32_t partial_ = 0;
+    bool leave_ = false;
+    const uint8_t* block_ = nullptr;
+    const int32_t* extra_ = nullptr;
+    int32_t flat_ = X;
+    bool flatInFlights_ = false;
+    // By cell code.
+    int32_t stepCost_[XHexGrid::kCodeCount] = {};
+    bool landable_[XHexGrid::kCodeCount] = {};
+    bool flatLanding_[XHexGrid::kCodeCount] = {};
+
+    int32_t* cost_ = nullptr;
+    XPOS* pred_ = nullptr;
+    XPOS* origin_ = nullptr;
+    bool track_ = false;
+    bool overflowed_ = false;
+    XCostBuckets* buckets_ = nullptr;
+    int64_t pushes_ = 0;
+    int64_t pushLimit_;
+};
+
+namespace {
+
+// Reach lists: hexes in the order they are settled.
+struct ReachHooks {
+    bool startReentry = false;
+    bool includeStarts = false;
+    bool onward = false;
+    bool flights = false;
+    const uint8_t* block = nullptr;
+    XPosList* list = nullptr;
+    XPathStepList* steps = nullptr;
+
+    void Stale(const XHexHeapEntry&, int32_t) {}
+    bool Settled(int32_t, int32_t, int32_t, int32_t, int64_t) { return true; }
+    bool Accept(int32_t, int64_t) { return true; }
+    void Expanded(int32_t index, int32_t x, int32_t y, int64_t value, bool passed) {
+        if (!includeStarts && value <= 0) return;
+        if (onward && !passed) return;
+        // A blocked hex is listed only as a start (value 0) of a step search.
+        if (!flights && value != 0 && block && block[index]) return;
+        if (list) list->push_back(XPOS{x, y});
+        if (steps) steps->push_back(XPathStep{XPOS{x, y}, Clamp32(value)});
+    }
+};
+
+// Paths: stop at the first settled hex within the approach distance of the target.
+struct PathHooks {
+    bool startReentry = false;
+    XPOS target;
+    int32_t approach = 0;
+    bool flights = false;
+    const uint8_t* block = nullptr;
+    int64_t budget = 0;
+    int32_t end = -1;
+    bool found = false;
+
+    void Stale(const XHexHeapEntry&, int32_t) {}
+    bool Settled(int32_t index, int32_t x, int32_t y, int32_t popped, int64_t) {
+        if (popped > budget) return false;
+        // A step search never ends on a blocked hex, not even with class 8 passing through.
+        if (!flights && block && block[index]) return true;
+        if (HexDistance(x, y, target.x, target.y) <= approach) {
+            end = index;
+            found = true;
+            return false;
+        }
+        return true;
+    }
+    bool Accept(int32_t, int64_t) { return true; }
+    void Expanded(int32_t, int32_t, int32_t, int64_t, bool) {}
+};
+
+// Goal paths: stop at the first settled hex whose goal byte is set.
+struct GoalHooks {
+    bool startReentry = false;
+    const uint8_t* goals = nullptr;
+    bool skipStartGoal = false;
+    bool flights = false;
+    const uint8_t* block = nullptr;
+    int64_t budget = 0;
+    int32_t end = -1;
+    bool found = false;
+
+    void Stale(const XHexHeapEntry&, int32_t) {}
+    bool Settled(int32_t index, int32_t, int32_t, int32_t popped, int64_t) {
+        if (popped > budget) return false;
+        if (!goals[index] || (skipStartGoal && popped == 0)) return true;
+        if (!flights && block && block[index]) return true;
+        end = index;
+        found = true;
+        return false;
+    }
+    bool Accept(int32_t, int64_t) { return true; }
+    void Expanded(int32_t, int32_t, int32_t, int64_t, bool) {}
+};
+
+// Best target: every entry that comes out of the heap, stale or not, is scored.
+struct TargetHooks {
+    bool startReentry = false;
+    const uint8_t* targets = nullptr;
+    const int32_t* scores = nullptr;
+    bool addCost = false;
+    int64_t turnPoints = 1;
+    int64_t best = X;
+    XPOS bestPos = kNoPos;
+
+    void Score(int32_t index, int32_t x, int32_t y, int32_t popped) {
+        if (!targets[index]) return;
+        const int64_t score = 6 * static_cast<int64_t>(scores[index]) + (addCost ? popped : 0);
+        if (score < best) {
+            best = score;
+            bestPos = XPOS{x, y};
+        }
+    }
+    void Stale(const XHexHeapEntry& e, int32_t index) { Score(index, e.x, e.y, e.cost); }
+    bool Settled(int32_t index, int32_t x, int32_t y, int32_t popped, int64_t) {
+        Score(index, x, y, popped);
+        return true;
+    }
+    // A hex reached exactly at the end of a turn is kept only when it is a target.
+    bool Accept(int32_t n, int64_t next) { return next % turnPoints != 0 || targets[n]; }
+    void Expanded(int32_t, int32_t, int32_t, int64_t, bool) {}
+};
+
+// Second stage of the two-stage searches: hexes that bring the unit nearer to the sources
+// within the allowed detour.
+struct DetourHooks {
+    bool startReentry = false;
+    const int32_t* sourceMap = nullptr;
+    const int32_t* scores = nullptr;
+    const uint8_t* block = nullptr;
+    bool useScores = false;
+    int32_t mode = 0;
+    int64_t threshold = 0;
+    int64_t allowance = 0;  // the from-hex's source value plus the slack
+    int64_t budget = 0;
+    int64_t bestValue = X;
+    int64_t bestScore = 0;
+    int32_t best = -1;
+    bool failed = false;
+
+    void Stale(const XHexHeapEntry&, int32_t) {}
+    bool Settled(int32_t index, int32_t, int32_t, int32_t popped, int64_t) {
+        if (popped > budget) {
+            failed = true;
+            return false;
+        }
+        if (block && block[index]) return true;
+        const int64_t value = sourceMap[index];
+        if (!useScores) {
+            if (value < bestValue) Take(index, value, 0);
+            return true;
+        }
+        const int64_t score = scores ? scores[index] : 0;
+        if (mode != 0) {
+            if (score < threshold && value < bestValue) Take(index, value, score);
+        } else if (value < bestValue || (value == bestValue && score < bestScore)) {
+            Take(index, value, score);
+        }
+        return true;
+    }
+    void Take(int32_t index, int64_t value, int64_t score) {
+        best = index;
+        bestValue = value;
+        bestScore = score;
+    }
+    bool Accept(int32_t n, int64_t next) { return allowance >= next + sourceMap[n]; }
+    void Expanded(int32_t, int32_t, int32_t, int64_t, bool) {}
+};
+
+}  // namespace
+
+// --- Cost maps ---
+
+void XHexGrid::ComputeCostMap(XIntGrid& out, int32_t moveClass, XPosSpan starts, int32_t turnPoints,
+                              int32_t budget, bool leaveCost, const XByteGrid* block, int32_t flatWaterCost,
+                              const XIntGrid* extraCost) {
+    out.Resize(width_, height_, X);
+    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputeCostMap");
+    if (!guard.Acquired()) return;
+    XHexSearchRun run(*this, "XHexGrid::ComputeCostMap");
+    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, flatWaterCost, extraCost, false))
+        return;
+    run.UseOutput(out.Data(), nullptr, nullptr);
+    if (!run.Searches()) {
+        for (const XPOS& s : starts) {
+            if (run.StartAllowed(s)) out.At(s) = 0;
+        }
+        return;
+    }
+    run.SeedCostMap([&](auto&& seed) {
+        for (const XPOS& s : starts) {
+            if (run.StartAllowed(s)) seed(s, run.StartValue(run.IndexOf(s), 0));
+        }
+    });
+    CostMapHooks hooks;
+    run.Run(hooks);
+    run.ClearBlockedForPassClass(out.Data(), nullptr);
+}
+
+void XHexGrid::ComputeCostMap2(XIntGrid& out, int32_t moveClass, const XIntGrid& seeds, int32_t turnPoints,
+                               int32_t budget, bool leaveCost, const XByteGrid* block,
+                               int32_t flatWaterCost) {
+    out.Resize(width_, height_, X);
+    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputeCostMap2");
+    if (!guard.Acquired()) return;
+    XHexSearchRun run(*this, "XHexGrid::ComputeCostMap2");
+    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, flatWaterCost, nullptr, false) ||
+        !run.CheckShape(&seeds, "seed grid")) {
+        return;
+    }
+    run.UseOutput(out.Data(), nullptr, nullptr);
+    auto forEachSeed = [&](auto&& seed) {
+        for (int32_t y = 0; y < height_; ++y) {
+            for (int32_t x = y & 1; x < width_; x += 2) {
+                const XPOS p{x, y};
+                const int32_t value = seeds.At(p);
+                if (value < X && run.StartAllowed(p)) seed(p, value);
+            }
+        }
+    };
+    if (!run.Searches()) {
+        forEachSeed([&](XPOS p, int32_t value) { out.At(p) = value; });
+        return;
+    }
+    run.SeedCostMap([&](auto&& seed) {
+        forEachSeed([&](XPOS p, int32_t value) { seed(p, run.StartValue(run.IndexOf(p), value)); });
+    });
+    CostMapHooks hooks;
+    run.Run(hooks);
+    run.ClearBlockedForPassClass(out.Data(), nullptr);
+}
+
+void XHexGrid::SearchVariantB(XIntGrid& out, int32_t moveClass, const XByteGrid& seeds, int32_t turnPoints,
+                              int32_t budget, bool leaveCost, const XByteGrid* block) {
+    out.Resize(width_, height_, X);
+    XSearchGuard guard(scratch_->Busy(), "XHexGrid::SearchVariantB");
+    if (!guard.Acquired()) return;
+    XHexSearchRun run(*this, "XHexGrid::SearchVariantB");
+    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, X, nullptr, false) ||
+        !run.CheckShape(&seeds, "seed mask")) {
+        return;
+    }
+    run.UseOutput(out.Data(), nullptr, nullptr);
+    auto forEachSeed = [&](auto&& seed) {
+        for (int32_t y = 0; y < height_; ++y) {
+            for (int32_t x = y & 1; x < width_; x += 2) {
+                const XPOS p{x, y};
+                if (seeds.At(p) && run.StartAllowed(p)) seed(p);
+            }
+        }
+    };
+    if (!run.Searches()) {
+        forEachSeed([&](XPOS p) { out.At(p) = 0; });
+        return;
+    }
+    run.SeedCostMap(
+        [&](auto&& seed) { forEachSeed([&](XPOS p) { seed(p, run.StartValue(run.IndexOf(p), 0)); }); });
+    CostMapHooks hooks;
+    run.Run(hooks);
+    run.ClearBlockedForPassClass(out.Data(), nullptr);
+}
+
+void XHexGrid::ComputeCostMapWithOrigins(XIntGrid& out, XPosGrid& origins, int32_t moveClass, XPosSpan starts,
+                                         int32_t turnPoints, int32_t budget, bool leaveCost,
+                                         const XByteGrid* block, int32_t flatWaterCost) {
+    out.Resize(width_, height_, X);
+    origins.Resize(width_, height_, kNoPos);
+    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputeCostMapWithOrigins");
+    if (!guard.Acquired()) return;
+    XHexSearchRun run(*this, "XHexGrid::ComputeCostMapWithOrigins");
+    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, flatWaterCost, nullptr, false))
+        return;
+    run.UseOutput(out.Data(), nullptr, origins.Data());
+    if (!run.Searches()) {
+        for (const XPOS& s : starts) {
+            if (!run.StartAllowed(s)) continue;
+            out.At(s) = 0;
+            origins.At(s) = s;
+        }
+        return;
+    }
+    for (const XPOS& s : starts) {
+        if (run.StartAllowed(s)) run.Seed(s, run.StartValue(run.IndexOf(s), 0));
+    }
+    CostMapHooks hooks;
+    run.Run(hooks);
+    run.ClearBlockedForPassClass(out.Data(), origins.Data());
+}
+
+// --- Reach lists ---
+
+namespace {
+
+void ReachFromStarts(XHexGrid& grid, XHexSearchRun& run, XPosSpan starts, ReachHooks& hooks) {
+    if (!run.Searches()) {
+        if (!hooks.includeStarts || hooks.onward) return;
+        // Each start once, with cost 0; the private cost grid marks those already listed.
+        run.UsePrivate(false);
+        for (const XPOS& s : starts) {
+            if (!run.StartAllowed(s) || run.Cost()[run.IndexOf(s)] == 0) continue;
+            run.Seed(s, 0);
+            if (hooks.list) hooks.list->push_back(s);
+            if (hooks.steps) hooks.steps->push_back(XPathStep{s, 0});
+        }
+        grid.GetHeap().Clear();
+        return;
+    }
+    run.UsePrivate(false);
+    for (const XPOS& s : starts) {
+        if (run.StartAllowed(s)) run.Seed(s, run.StartValue(run.IndexOf(s), 0));
+    }
+    hooks.startReentry = !hooks.includeStarts;
+    hooks.flights = run.Flights();
+    hooks.block = run.Block();
+    run.Run(hooks);
+}
+
+}  // namespace
+
+void XHexGrid::ComputeReachableList(XPosList& out, int32_t moveClass, XPosSpan starts, int32_t turnPoints,
+                                    int32_t budget, bool leaveCost, const XByteGrid* block,
+                                    bool includeStarts, bool onward) {
+    out.clear();
+    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputeReachableList");
+    if (!guard.Acquired()) return;
+    XHexSearchRun run(*this, "XHexGrid::ComputeReachableList");
+    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, X, nullptr, false)) return;
+    ReachHooks hooks;
+    hooks.includeStarts = includeStarts;
+    hooks.onward = onward;
+    hooks.list = &out;
+    ReachFromStarts(*this, run, starts, hooks);
+}
+
+void XHexGrid::ComputeReachableCosts(XPathStepList& out, int32_t moveClass, XPosSpan starts,
+                                     int32_t turnPoints, int32_t budget, bool leaveCost,
+                                     const XByteGrid* block, bool includeStarts, bool onward) {
+    out.clear();
+    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputeReachableCosts");
+    if (!guard.Acquired()) return;
+    XHexSearchRun run(*this, "XHexGrid::ComputeReachableCosts");
+    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, X, nullptr, false)) return;
+    ReachHooks hooks;
+    hooks.includeStarts = includeStarts;
+    hooks.onward = onward;
+    hooks.steps = &out;
+    ReachFromStarts(*this, run, starts, hooks);
+}
+
+// --- Paths ---
+
+int32_t XHexGrid::ComputePathSteps(XPathStepList& out, int32_t moveClass, XPosSpan starts, XPOS target,
+                                   int32_t turnPoints, int32_t budget, const XByteGrid* block,
+                                   int32_t approach, bool includeStart) {
+    out.clear();
+    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputePathSteps");
+    if (!guard.Acquired()) return X;
+    XHexSearchRun run(*this, "XHexGrid::ComputePathSteps");
+    if (!run.Configure(moveClass, turnPoints, budget, false, block, X, nullptr, false)) return X;
+    if (!run.Searches()) {
+        for (const XPOS& s : starts) {
+            if (s == target && run.StartAllowed(s)) {
+                out.push_back(XPathStep{target, 0});
+                return 0;
+            }
+        }
+        return X;
+    }
+    run.UsePrivate(true);
+    for (const XPOS& s : starts) {
+        if (run.StartAllowed(s)) run.Seed(s, 0);
+    }
+    PathHooks hooks;
+    hooks.target = target;
+    hooks.approach = approach;
+    hooks.flights = run.Flights();
+    hooks.block = run.Block();
+    hooks.budget = run.Budget();
+    run.Run(hooks);
+    if (!hooks.found) return X;
+    run.BuildPath(hooks.end, includeStart, out);
+    return run.Cost()[hooks.end];
+}
+
+int32_t XHexGrid::SearchVariantD(XPathStepList& out, int32_t moveClass, XPosSpan starts,
+                                 const XByteGrid& goals, int32_t turnPoints, int32_t budget,
+                                 const XByteGrid* block, bool skipStartGoal, int32_t flatWaterCost,
+                                 bool includeStart) {
+    out.clear();
+    XSearchGuard guard(scratch_->Busy(), "XHexGrid::SearchVariantD");
+    if (!guard.Acquired()) return X;
+    XHexSearchRun run(*this, "XHexGrid::SearchVariantD");
+    if (!run.Configure(moveClass, turnPoints, budget, false, block, flatWaterCost, nullptr, true) ||
+        !run.CheckShape(&goals, "goal mask")) {
+        return X;
+    }
+    if (!run.Searches()) {
+        for (const XPOS& s : starts) {
+            if (run.StartAllowed(s) && goals.At(s)) {
+                out.push_back(XPathStep{s, 0});
+                return 0;
+            }
+        }
+        return X;
+    }
+    run.UsePrivate(true);
+    for (const XPOS& s : starts) {
+        if (run.StartAllowed(s)) run.Seed(s, 0);
+    }
+    GoalHooks hooks;
+    hooks.goals = goals.Data();
+    hooks.skipStartGoal = skipStartGoal;
+    hooks.flights = run.Flights();
+    hooks.block = run.Block();
+    hooks.budget = run.Budget();
+    run.Run(hooks);
+    if (!hooks.found) return X;
+    run.BuildPath(hooks.end, includeStart, out);
+    return run.Cost()[hooks.end];
+}
+
+// --- Best target ---
+
+bool XHexGrid::SearchVariantA(XPOS& out, int32_t moveClass, XPosSpan starts, int32_t turnPoints,
+                              int32_t budget, bool leaveCost, const XByteGrid* block, const XIntGrid& scores,
+                              const XByteGrid& targets, bool addCost) {
+    out = kNoPos;
+    XSearchGuard guard(scratch_->Busy(), "XHexGrid::SearchVariantA");
+    if (!guard.Acquired()) return false;
+    XHexSearchRun run(*this, "XHexGrid::SearchVariantA");
+    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, X, nullptr, false) ||
+        !run.CheckShape(&scores, "score grid") || !run.CheckShape(&targets, "target mask")) {
+        return false;
+    }
+    if (!run.Searches()) {
+        for (const XPOS& s : starts) {
+            if (run.StartAllowed(s) && targets.At(s)) out = s;
+        }
+        return out != kNoPos;
+    }
+    run.UsePrivate(false);
+    for (const XPOS& s : starts) {
+        if (run.StartAllowed(s)) run.Seed(s, run.StartValue(run.IndexOf(s), 0));
+    }
+    TargetHooks hooks;
+    hooks.targets = targets.Data();
+    hooks.scores = scores.Data();
+    hooks.addCost = addCost;
+    hooks.turnPoints = run.TurnPoints();
+    run.Run(hooks);
+    out = hooks.bestPos;
+    return out != kNoPos;
+}
+
+// --- Two-stage searches ---
+
+namespace {
+
+int32_t SearchDetour(XHexGrid& grid, XPathSearchScratch& scratch, const char* member, XPathStepList& out,
+                     int32_t moveClass, XPOS from, XPosSpan sources, int32_t turnPoints, int32_t budget,
+                     const XByteGrid* sourceBlock, const XByteGrid* block, const XIntGrid* scores,
+                     int32_t threshold, int32_t slack, int32_t mode, bool useScores) {
+    out.clear();
+    XSearchGuard guard(scratch.Busy(), member);
+    if (!guard.Acquired()) return X;
+    XHexSearchRun run(grid, member);
+    if (!run.Configure(moveClass, turnPoints, budget, true, sourceBlock, X, nullptr, false) ||
+        !run.CheckShape(block, "second block mask") || !run.CheckShape(scores, "score grid")) {
+        return X;
+    }
+    // Nothing to do without move points or budget.
+    if (!run.Searches()) return 0;
+    if (!grid.IsValidPos(from)) {
+        LogError("%s: (%d, %d) is not a hex of the map; nothing searched", member, from.x, from.y);
+        return X;
+    }
+
+    // Stage 1: what each hex costs to leave towards the nearest source.
+    XIntGrid& sourceMap = scratch.SourceMap();
+    sourceMap.Resize(grid.GetWidth(), grid.GetHeight(), X);
+    run.UseOutput(sourceMap.Data(), nullptr, nullptr);
+    run.SeedCostMap([&](auto&& seed) {
+        for (const XPOS& s : sources) {
+            if (run.StartAllowed(s)) seed(s, run.StartValue(run.IndexOf(s), 0));
+        }
+    });
+    CostMapHooks costHooks;
+    run.Run(costHooks);
+    run.ClearBlockedForPassClass(sourceMap.Data(), nullptr);
+    const int32_t fromIndex = run.IndexOf(from);
+    const int64_t fromValue = sourceMap.Data()[fromIndex];
+
+    // Stage 2: from the from-hex, within the detour the slack allows.
+    run.Configure(moveClass, turnPoints, budget, false, block, X, nullptr, false);
+    run.UsePrivate(true);
+    if (!run.StartAllowed(from)) return X;
+    run.Seed(from, 0);
+    DetourHooks hooks;
+    hooks.sourceMap = sourceMap.Data();
+    hooks.scores = scores ? scores->Data() : nullptr;
+    hooks.block = run.Block();
+    hooks.useScores = useScores;
+    hooks.mode = mode;
+    hooks.threshold = threshold;
+    hooks.allowance = fromValue + slack;
+    hooks.budget = run.Budget();
+    hooks.best = fromIndex;
+    hooks.bestValue = fromValue;
+    hooks.bestScore = (useScores && scores) ? scores->Data()[fromIndex] : 0;
+    run.Run(hooks);
+    if (hooks.failed || hooks.best == fromIndex) return X;
+    run.BuildPath(hooks.best, false, out);
+    return run.Cost()[hooks.best];
+}
+
+}  // namespace
+
+int32_t XHexGrid::SearchVariantC(XPathStepList& out, int32_t moveClass, int32_t fromX, int32_t fromY,
+                                 XPosSpan sources, int32_t turnPoints, int32_t budget,
+                                 const XByteGrid* sourceBlock, const XByteGrid* block, const XIntGrid* scores,
+                                 int32_t threshold, int32_t slack, int32_t mode) {
+    return SearchDetour(*this, *scratch_, "XHexGrid::SearchVariantC", out, moveClass, XPOS{fromX, fromY},
+                        sources, turnPoints, budget, sourceBlock, block, scores, threshold, slack, mode,
+                        true);
+}
+
+int32_t XHexGrid::SearchVariantE(XPathStepList& out, int32_t moveClass, int32_t fromX, int32_t fromY,
+                                 XPosSpan sources, int32_t turnPoints, int32_t budget,
+                                 const XByteGrid* sourceBlock, const XByteGrid* block, int32_t slack) {
+    return SearchDetour(*this, *scratch_, "XHexGrid::SearchVariantE", out, moveClass, XPOS{fromX, fromY},
+                        sources, turnPoints, budget, sourceBlock, block, nullptr, 0, slack, 0, false);
+}
+
+// --- One-start and per-unit forms ---
+
+int32_t XHexGrid::FindPathSteps(XPathStepList& steps, int32_t moveClass, XPOS start, XPOS target,
+                                int32_t turnPoints, int32_t budget, const XByteGrid* block,
+                                int32_t approach) {
+    return ComputePathSteps(steps, moveClass, XPosSpan(&start, 1), target, turnPoints, budget, block,
+                            approach, false);
+}
+
+int32_t XHexGrid::FindUnitPath(XPathStepList& steps, const XHexUnit& unit, XPOS target, int32_t budget,
+                               const XByteGrid* block, int32_t approach) {
+    return FindUnitPathFrom(steps, unit, unit.HexUnitPos(), target, budget, block, approach);
+}
+
+int32_t XHexGrid::FindUnitPathFrom(XPathStepList& steps, const XHexUnit& unit, XPOS start, XPOS target,
+                                   int32_t budget, const XByteGrid* block, int32_t approach) {
+    return FindPathSteps(steps, unit.HexUnitMoveClass(), start, target, unit.HexUnitTurnPoints(), budget,
+                         block, approach);
+}
+
+int32_t XHexGrid::FindGoalPathFrom(XPathStepList& steps, int32_t moveClass, XPOS start,
+                                   const XByteGrid& goals, int32_t turnPoints, int32_t budget,
+                                   const XByteGrid* block, bool skipStartGoal, int32_t flatWaterCost) {
+    return SearchVariantD(steps, moveClass, XPosSpan(&start, 1), goals, turnPoints, budget, block,
+                          skipStartGoal, flatWaterCost, false);
+}
+
+int32_t XHexGrid::FindUnitGoalPath(XPathStepList& steps, const XHexUnit& unit, const XByteGrid& goals,
+                                   int32_t budget, const XByteGrid* block) {
+    return FindUnitGoalPathFrom(steps, unit, unit.HexUnitPos(), goals, budget, block);
+}
+
+int32_t XHexGrid::FindUnitGoalPathFrom(XPathStepList& steps, const XHexUnit& unit, XPOS start,
+                                       const XByteGrid& goals, int32_t budget, const XByteGrid* block) {
+    return FindGoalPathFrom(steps, unit.HexUnitMoveClass(), start, goals, unit.HexUnitTurnPoints(), budget,
+                            block, false, X);
+}
+
+void XHexGrid::FindReachableHexes(XPosList& list, int32_t moveClass, XPOS start, int32_t turnPoints,
+                                  int32_t budget, bool leaveCost, const XByteGrid* block, bool includeStarts,
+                                  bool onward) {
+    ComputeReachableList(list, moveClass, XPosSpan(&start, 1), turnPoints, budget, leaveCost, block,
+                         includeStarts, onward);
+}
+
+void XHexGrid::FindUnitReachableHexes(XPosList& list, const XHexUnit& unit, int32_t budget, bool leaveCost,
+                                      const XByteGrid* block, bool includeStarts, bool onward) {
+    FindReachableHexes(list, unit.HexUnitMoveClass(), unit.HexUnitPos(), unit.HexUnitTurnPoints(), budget,
+                       leaveCost, block, includeStarts, onward);
+}
+
+void XHexGrid::ComputeUnitCostMap(XIntGrid& out, const XHexUnit& unit, int32_t budget, bool leaveCost,
+                                  const XByteGrid* block) {
+    const XPOS pos = unit.HexUnitPos();
+    ComputeCostMap(out, unit.HexUnitMoveClass(), XPosSpan(&pos, 1), unit.HexUnitTurnPoints(), budget,
+                   leaveCost, block, X, nullptr);
+}

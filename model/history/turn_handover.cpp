@@ -1,0 +1,121 @@
+#include "model/history/turn_handover.h"
+
+#include <string>
+
+#include "core/base/log.h"
+#include "core/base/memory_stream.h"
+#include "core/base/string_helpers.h"
+#include "model/game_data.h"
+#include "model/game_phases.h"
+#include "model/history/history.h"
+#include "model/local_game_link.h"
+#include "model/net_game_link.h"
+#include "model/player.h"
+#include "model/history/shared_command_streams.h"
+
+namespace {
+
+// The main history's frames into the stream, from its start.
+void WriteMainHistory(XGameData& game, XMemoryStream& stream) {
+    stream.Reset();
+    stream.Seek(0, 0);
+    game.GetMainHistory().Write(stream);
+}
+
+void MoveMainIntoPrevious(XGameData& game) {
+    game.GetMainHistory().AppendTo(game.GetPreviousHistory(), false, false);
+}
+
+// Reads every frame of the stream from its start into the main history; all of it is pending.
+void ReadIntoMain(XGameData& game, XMemoryStream& stream) {
+    stream.Seek(0, 0);
+    XHistory& main = game.GetMainHistory();
+    main.Read(stream, false);
+    main.MoveToStart();
+}
+
+int32_t SendLocalTurn(XGameData& game) {
+    const bool hotSeat = (game.GetModeFlags() & kModeHotSeat) != 0;
+    if (!hotSeat && !game.GetLocalPlayer().IsComputer()) {
+        if (XLocalGameLink* link = GetLocalGameLink()) link->FireEvent(game, kEventOnEndTurn, 1);
+    }
+    EnsureSharedCommandStreams();
+    WriteMainHistory(game, *gLocalTurnStream);
+    MoveMainIntoPrevious(game);
+    return 1;
+}
+
+int32_t SendNetworkTurn(XGameData& game) {
+    XNetGameLink* link = GetNetGameLink();
+    XNetGameInfo record;
+    if (!link || !link->GetGameRecord(game.GetGameId(), record)) {
+        LogError("XGameData::SendTurn: no stored record of network game %d", game.GetGameId());
+        return 0;
+    }
+    const std::string& ownAlias = game.GetLocalSide() == 1 ? record.alias1 : record.alias2;
+    const bool aiGame = IsAIOpponentName(record.alias1) || IsAIOpponentName(record.alias2);
+    const bool bAIsTurn = aiGame && IsAIOpponentName(ownAlias);
+    LogDebug("XGameData::SendTurn(). bAIsTurn = %d, sending turn of %s!", bAIsTurn ? 1 : 0,
+             WStringToString(game.GetLocalPlayer().GetName()).c_str());
+
+    if (gNetworkAIGame) {
+        EnsureSharedCommandStreams();
+        WriteMainHistory(game, *gPersonaTurnStream);
+    }
+
+    XMemoryStream frames(kDefaultMemoryBlockSize);
+    if (bAIsTurn) {
+        game.GetMainHistory().Write(frames);
+        frames.Seek(0, 0);
+        if (!link->WritePendingMentorNote(game.GetGameId(), frames)) return 0;
+        MoveMainIntoPrevious(game);
+        return 1;
+    }
+
+    // The opponent's turn received earlier goes into the game's archive before ours leaves.
+    XMemoryStream received(kDefaultMemoryBlockSize);
+    if (link->ReadGamePacketIn(game.GetGameId(), received)) {
+        received.Seek(0, 0);
+        if (link->AppendGameHistory(game.GetGameId(), received)) {
+            link->DeleteGamePacketIn(game.GetGameId());
+        } else {
+            LogError("Could not store turn. Packet in has been left intact.");
+        }
+    }
+    if (link->OpenGamePacketOut(game.GetGameId())) return 0;
+    game.GetMainHistory().Write(frames);
+    frames.Seek(0, 0);
+    if (!link->WritePendingTurn(game.GetGameId(), frames)) return 0;
+    MoveMainIntoPrevious(game);
+    return 1;
+}
+
+}  // namespace
+
+int32_t PullSharedCommands(XGameData& game) {
+    EnsureSharedCommandStreams();
+    if ((game.GetModeFlags() & 0xFF) != 0) {
+        ReadIntoMain(game, *gLocalTurnStream);
+        return 1;
+    }
+    if (gNetworkAIGame && gPersonaTurnStream->Size() > 0) {
+        ReadIntoMain(game, *gPersonaTurnStream);
+        gPersonaTurnStream->Reset();
+    }
+    return 0;
+}
+
+int32_t SendTurn(XGameData& game) {
+    if (game.GetModeFlags() & kModeNetwork) return SendNetworkTurn(game);
+    return SendLocalTurn(game);
+}
+
+void NormaliseLocalTurnStream(XGameData& game) {
+    EnsureSharedCommandStreams();
+    XHistory scratch(game);
+    gLocalTurnStream->Seek(0, 0);
+    scratch.Read(*gLocalTurnStream, false);
+    gLocalTurnStream->Reset();
+    scratch.Write(*gLocalTurnStream);
+    scratch.Clear();
+}

@@ -1,3 +1,0 @@
-#include "model/map_effects.h"
-
-std::vector<XMapEffect> gMapEffects;
