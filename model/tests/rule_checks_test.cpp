@@ -96,7 +96,7 @@ TEST_F(RulesTest, WeaponChoiceWithTheWaterRule) {
     for (const Case& tc : cases) {
         SetUpBoard(game, 30, 20, 1);
         for (XPOS p : tc.land) game.GetGrid().SetTerrain(p.x, p.y, 3);
-        XUnit* target = AddUnit(game, 13, id, tc.target);
+        ASSERT_NE(AddUnit(game, 13, id, tc.target), nullptr) << tc.why;
         EXPECT_EQ(game.SelectWeapon(1, id), tc.expected) << tc.why;
         game.GetUnitStore().Erase(id);
         ++id;

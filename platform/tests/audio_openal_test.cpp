@@ -13,7 +13,7 @@ namespace {
 // OpenAL Soft reads its driver list once, when it first opens a device.
 const bool kNullDriver = (::setenv("ALSOFT_DRIVERS", "null", 1), true);
 
-plat::AudioBufferDesc Desc(uint32_t seconds100ths, uint16_t channels, uint32_t flags) {
+plat::AudioBufferDesc TimedDesc(uint32_t seconds100ths, uint16_t channels, uint32_t flags) {
     plat::AudioBufferDesc d;
     d.flags = flags | plat::kAudioCtrlVolume;
     d.format.channels = channels;
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(AudioOpenAl, StaticBufferPlaysLoopsAndStops) {
-    auto buffer = device->createBuffer(Desc(50, 1, plat::kAudioCtrlPan));
+    auto buffer = device->createBuffer(TimedDesc(50, 1, plat::kAudioCtrlPan));
     ASSERT_TRUE(buffer);
     std::vector<uint8_t> pcm(buffer->size(), 0x11);
     ASSERT_TRUE(buffer->write(0, pcm.data(), static_cast<uint32_t>(pcm.size())));
@@ -62,7 +62,7 @@ TEST_F(AudioOpenAl, StaticBufferPlaysLoopsAndStops) {
 }
 
 TEST_F(AudioOpenAl, NewContentsOfAStoppedBufferAreTakenOnItsNextPlay) {
-    auto buffer = device->createBuffer(Desc(20, 2, 0));
+    auto buffer = device->createBuffer(TimedDesc(20, 2, 0));
     ASSERT_TRUE(buffer);
     ASSERT_TRUE(buffer->play(false));
     buffer->stop();
@@ -74,7 +74,7 @@ TEST_F(AudioOpenAl, NewContentsOfAStoppedBufferAreTakenOnItsNextPlay) {
 }
 
 TEST_F(AudioOpenAl, StreamCyclesThroughItsRingUntilStopped) {
-    auto stream = device->createBuffer(Desc(200, 2, plat::kAudioCtrlPositionNotify));
+    auto stream = device->createBuffer(TimedDesc(200, 2, plat::kAudioCtrlPositionNotify));
     ASSERT_TRUE(stream);
     std::vector<uint8_t> half(stream->size() / 2, 0x33);
     ASSERT_TRUE(stream->write(0, half.data(), static_cast<uint32_t>(half.size())));
@@ -101,7 +101,7 @@ TEST_F(AudioOpenAl, StreamCyclesThroughItsRingUntilStopped) {
 }
 
 TEST_F(AudioOpenAl, PositionalBufferAndListener) {
-    auto buffer = device->createBuffer(Desc(20, 1, plat::kAudioCtrl3D | plat::kAudioMute3DAtMaxDistance));
+    auto buffer = device->createBuffer(TimedDesc(20, 1, plat::kAudioCtrl3D | plat::kAudioMute3DAtMaxDistance));
     ASSERT_TRUE(buffer);
     buffer->setDistances(150.0f, 1500.0f);
     buffer->setPosition({100.0f, 0.0f, 2000.0f});
@@ -118,12 +118,12 @@ TEST_F(AudioOpenAl, PositionalBufferAndListener) {
 }
 
 TEST_F(AudioOpenAl, FormatsOpenAlCannotPlayAreRefused) {
-    plat::AudioBufferDesc d = Desc(10, 2, 0);
+    plat::AudioBufferDesc d = TimedDesc(10, 2, 0);
     d.format.bitsPerSample = 24;
     EXPECT_FALSE(device->createBuffer(d));
-    d = Desc(10, 6, 0);
+    d = TimedDesc(10, 6, 0);
     EXPECT_FALSE(device->createBuffer(d));
-    d = Desc(10, 2, 0);
+    d = TimedDesc(10, 2, 0);
     d.bytes = 0;
     EXPECT_FALSE(device->createBuffer(d));
 }

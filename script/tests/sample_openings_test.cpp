@@ -123,7 +123,9 @@ TEST_F(SampleOpeningTest, EachScenarioSetsUpItsOpeningPosition) {
         EXPECT_EQ(game->GetUnit(4097)->pos, (XPOS{13, 5}));
         EXPECT_EQ(game->GetCountry(1)->allianceSide, c.alliance1);
         EXPECT_EQ(game->GetCountry(2)->allianceSide, c.alliance2);
-        if (c.bank1 >= 0) EXPECT_EQ(game->GetCountry(1)->bank, c.bank1);
+        if (c.bank1 >= 0) {
+            EXPECT_EQ(game->GetCountry(1)->bank, c.bank1);
+        }
         EXPECT_FALSE(log.contains("!!!ERROR IN SCRIPT")) << log.text();
         EXPECT_FALSE(log.contains("cannot be made")) << log.text();
         game.reset();

@@ -124,7 +124,9 @@ TEST_F(ScriptCommandTest, EachEventRoutesAsItsTableSays) {
         EXPECT_EQ(build.GetMainHistory().Count(), 0);
         // Applied once, on the receiving game; the copy's clone waits unapplied.
         ASSERT_EQ(RecordingCmd::shows.size(), c.target == Target::kNone ? 0u : 1u);
-        if (!RecordingCmd::shows.empty()) EXPECT_EQ(RecordingCmd::shows[0], c.shown);
+        if (!RecordingCmd::shows.empty()) {
+            EXPECT_EQ(RecordingCmd::shows[0], c.shown);
+        }
         if (c.target == Target::kRunningAndCopy) {
             EXPECT_EQ(cpu.GetPreviousHistory().CountApplied(), 0);
             EXPECT_EQ(cpu.GetPreviousHistory().Commands().front()->GetOwner(), &cpu);
@@ -198,7 +200,9 @@ TEST_F(ScriptCommandTest, OpeningScenesOfTypeFiveFlyToUnitsOffScreen) {
         AddScriptCommand(std::make_unique<XDumbMoveCmd>(7, kNoPos, XPOS{10, 8}));
         ASSERT_EQ(screen.flights.size(), c.flies ? 1u : 0u);
         // The midpoint of (2, 4) and (10, 8) on the fake terrain.
-        if (c.flies) EXPECT_EQ(screen.flights[0], (std::vector<float>{60.0f, 0.0f, 30.0f}));
+        if (c.flies) {
+            EXPECT_EQ(screen.flights[0], (std::vector<float>{60.0f, 0.0f, 30.0f}));
+        }
     }
 }
 

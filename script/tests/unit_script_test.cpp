@@ -38,7 +38,9 @@ TEST(UnitScriptTest, FillsTheRoster) {
         EXPECT_GE(u->transport, 0) << type;
         EXPECT_LE(u->transport, 8) << type;
         EXPECT_TRUE(u->ability >= 0 && u->ability <= 8) << type;
-        if (type != 99) EXPECT_GT(u->WD, 0) << type;
+        if (type != 99) {
+            EXPECT_GT(u->WD, 0) << type;
+        }
     }
     // The two factions by the AI's kind table: race-0 and race-1 types of each kind.
     const int32_t kinds[][2] = {{0, 13},  {2, 15},  {4, 17},  {1, 14},  {3, 16},  {5, 18},  {6, 19},

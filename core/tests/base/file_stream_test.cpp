@@ -43,7 +43,9 @@ protected:
 std::string ReadAll(XFileStream& f) {
     std::string text(static_cast<size_t>(f.Size()), '\0');
     f.Seek(0, 0);
-    if (!text.empty()) EXPECT_EQ(f.Read(text.data(), static_cast<int32_t>(text.size())), 1);
+    if (!text.empty()) {
+        EXPECT_EQ(f.Read(text.data(), static_cast<int32_t>(text.size())), 1);
+    }
     return text;
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Pattern(size_t n, uint8_t seed = 1) {
+std::vector<uint8_t> StreamPattern(size_t n, uint8_t seed = 1) {
     std::vector<uint8_t> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * 31 + seed);
     return v;
@@ -23,7 +23,9 @@ std::vector<uint8_t> Contents(XMemoryStream& s) {
     std::vector<uint8_t> out(static_cast<size_t>(s.Size()));
     const int32_t keep = s.Position();
     s.Seek(0, 0);
-    if (!out.empty()) EXPECT_EQ(s.Read(out.data(), s.Size()), 1);
+    if (!out.empty()) {
+        EXPECT_EQ(s.Read(out.data(), s.Size()), 1);
+    }
     s.Seek(keep, 0);
     return out;
 }
@@ -51,7 +53,7 @@ private:
 
 TEST(MemoryStream, WritesAcrossBlocksReadBackAcrossABoundary) {
     XMemoryStream s(32);
-    const auto data = Pattern(100);
+    const auto data = StreamPattern(100);
     ASSERT_EQ(s.Write(data.data(), 100), 1);
     EXPECT_EQ(s.Size(), 100);
     EXPECT_EQ(s.Position(), 100);
@@ -69,7 +71,7 @@ TEST(MemoryStream, ManySmallWritesLandInOrder) {
     XMemoryStream s(7);
     std::vector<uint8_t> expected;
     for (int i = 0; i < 50; ++i) {
-        const auto piece = Pattern(static_cast<size_t>(i % 11), static_cast<uint8_t>(i));
+        const auto piece = StreamPattern(static_cast<size_t>(i % 11), static_cast<uint8_t>(i));
         ASSERT_EQ(s.Write(piece.data(), static_cast<int32_t>(piece.size())), 1);
         expected.insert(expected.end(), piece.begin(), piece.end());
     }
@@ -78,7 +80,7 @@ TEST(MemoryStream, ManySmallWritesLandInOrder) {
 
 TEST(MemoryStream, WriteInTheMiddleEndsTheStreamThere) {
     XMemoryStream s(8);
-    const auto data = Pattern(20);
+    const auto data = StreamPattern(20);
     s.Write(data.data(), 20);
     ASSERT_EQ(s.Seek(2, 0), 1);
     const uint8_t five[5] = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4};
@@ -91,7 +93,7 @@ TEST(MemoryStream, WriteInTheMiddleEndsTheStreamThere) {
 
 TEST(MemoryStream, ShortReadFailsAndKeepsThePosition) {
     XMemoryStream s(16);
-    const auto data = Pattern(10);
+    const auto data = StreamPattern(10);
     s.Write(data.data(), 10);
     s.Seek(3, 0);
     uint8_t buf[8] = {};
@@ -118,7 +120,7 @@ TEST(MemoryStream, SeekTable) {
     };
     for (const Case& c : cases) {
         XMemoryStream s(4);
-        const auto data = Pattern(12);
+        const auto data = StreamPattern(12);
         s.Write(data.data(), 12);
         s.Seek(5, 0);
         EXPECT_EQ(s.Seek(c.offset, c.origin), c.result) << c.offset << "," << c.origin;
@@ -134,7 +136,7 @@ TEST(MemoryStream, CopyToWritesOneBlockAtATimeWithoutEmptyPieces) {
     const Case cases[] = {{96, {32, 32, 32}}, {100, {32, 32, 32, 4}}, {5, {5}}, {0, {}}};
     for (const Case& c : cases) {
         XMemoryStream s(32);
-        const auto data = Pattern(static_cast<size_t>(c.size));
+        const auto data = StreamPattern(static_cast<size_t>(c.size));
         s.Write(data.data(), c.size);
         RecordingStream target;
         EXPECT_EQ(s.CopyTo(target), 1);
@@ -145,7 +147,7 @@ TEST(MemoryStream, CopyToWritesOneBlockAtATimeWithoutEmptyPieces) {
 
 TEST(MemoryStream, CopyToStopsAtTheFirstFailedWrite) {
     XMemoryStream s(32);
-    const auto data = Pattern(100);
+    const auto data = StreamPattern(100);
     s.Write(data.data(), 100);
     RecordingStream target(1);
     EXPECT_EQ(s.CopyTo(target), 0);
@@ -157,7 +159,7 @@ TEST(MemoryStream, CopyToFileAtAnExactMultipleOfTheBlockSize) {
     fs::create_directories(dir);
     const std::string path = (dir / "copy.bin").string();
     XMemoryStream s(64);
-    const auto data = Pattern(256);
+    const auto data = StreamPattern(256);
     s.Write(data.data(), 256);
     {
         XFileStream file;
@@ -177,7 +179,7 @@ TEST(MemoryStream, CopyToFileAtAnExactMultipleOfTheBlockSize) {
 
 TEST(MemoryStream, ResetEmptiesButKeepsTheBlocks) {
     XMemoryStream s(16);
-    const auto data = Pattern(40);
+    const auto data = StreamPattern(40);
     s.Write(data.data(), 40);
     const int32_t blocks = s.BlockCount();
     s.Reset();
@@ -186,7 +188,7 @@ TEST(MemoryStream, ResetEmptiesButKeepsTheBlocks) {
     EXPECT_EQ(s.BlockCount(), blocks);
     uint8_t b;
     EXPECT_EQ(s.Read(&b, 1), 0);
-    const auto again = Pattern(20, 9);
+    const auto again = StreamPattern(20, 9);
     s.Write(again.data(), 20);
     EXPECT_EQ(Contents(s), again);
     EXPECT_EQ(s.BlockCount(), blocks);

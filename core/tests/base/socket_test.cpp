@@ -211,13 +211,16 @@ TEST(SocketStream, PacketCrossesALoopbackConnection) {
 }
 
 TEST(SocketStream, LargeBlocksGoOutWholeOnANonBlockingSocket) {
-    // 4 MiB is far beyond the small socket buffers, so single sends come back short or would block.
+    // 8 MiB is 32 times the socket buffers, so single sends come back short or would block and
+    // reads find partial data. The buffers stay above the loopback segment size: buffers smaller
+    // than one segment make every window wait for a delayed acknowledgement.
+    constexpr int kBuffer = 256 << 10;
     Loopback link;
     ASSERT_TRUE(link.Open(true));
-    ASSERT_TRUE(plat::SetSendBufferSize(link.client.GetHandle(), 4096));
-    ASSERT_TRUE(plat::SetReceiveBufferSize(link.peer.GetHandle(), 4096));
+    ASSERT_TRUE(plat::SetSendBufferSize(link.client.GetHandle(), kBuffer));
+    ASSERT_TRUE(plat::SetReceiveBufferSize(link.peer.GetHandle(), kBuffer));
     ASSERT_TRUE(plat::SetNonBlocking(link.peer.GetHandle(), true));
-    std::vector<uint8_t> data(4 << 20);
+    std::vector<uint8_t> data(32 * kBuffer);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 4096);
     std::vector<uint8_t> got(data.size());
     int readResult = -1;

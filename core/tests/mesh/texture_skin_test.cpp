@@ -136,7 +136,7 @@ TEST_F(SkinTest, AMissingTextureReturnsTheLoadersErrorAndTheFirstSkinSectionWins
 // A description without line ends that the parser reads, or without a skin, names nothing.
 TEST_F(SkinTest, DescriptionsWithoutASkinNameNothing) {
     Start();
-    for (const std::string text : {std::string("[skin]\n[[Nation0]]\nNotDamaged = a.dds\n"), std::string(""),
+    for (const std::string& text : {std::string("[skin]\n[[Nation0]]\nNotDamaged = a.dds\n"), std::string(""),
                                    std::string("[other]\r\n[[Nation0]]\r\nNotDamaged = a.dds\r\n")}) {
         auto* skin = new enTextureSkin2(*resources);
         EXPECT_EQ(skin->read(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0);

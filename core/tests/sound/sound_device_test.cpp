@@ -14,7 +14,7 @@ namespace {
 
 // OpenAL Soft reads its driver list once, when it first opens a device: the null driver mixes
 // in real time to nowhere.
-const bool kNullDriver = (::setenv("ALSOFT_DRIVERS", "null", 1), true);
+const bool kOpenAlNullDriver = (::setenv("ALSOFT_DRIVERS", "null", 1), true);
 
 TEST(SoundDevice, ThreeDQualityPicksTheAlgorithm) {
     struct Case {
@@ -61,7 +61,7 @@ TEST(SoundDevice, CreationSetsThePrimaryFormatAndTheListener) {
 
 // The engine's path through OpenAL Soft: a sound plays, loops and stops on a real device.
 TEST(SoundDevice, SoundsPlayAndStopThroughOpenAl) {
-    ASSERT_TRUE(kNullDriver);
+    ASSERT_TRUE(kOpenAlNullDriver);
     qrvtest::TempDir dir;
     qrvtest::LogCapture log(dir.str());
     enSoundDevice device;

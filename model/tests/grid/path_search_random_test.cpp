@@ -15,7 +15,6 @@ namespace {
 
 using gridtest::RandomIn;
 using reftest::RefSearch;
-using reftest::X;
 
 constexpr int kRounds = 300;
 
@@ -28,13 +27,13 @@ struct Case {
     XHexGrid grid;
     int32_t cls = 0;
     int32_t a = 30;
-    int32_t b = X;
+    int32_t b = kImpassable;
     bool leave = false;
     XByteGrid blockMask;
     bool hasBlock = false;
     XIntGrid extraGrid;
     bool hasExtra = false;
-    int32_t flat = X;
+    int32_t flat = kImpassable;
     XPosList starts;
 
     const XByteGrid* Block() const { return hasBlock ? &blockMask : nullptr; }
@@ -59,7 +58,7 @@ struct Case {
         cls = Chance(30) ? RandomIn(5, 6) : RandomIn(0, 8);
         const int32_t points[] = {10, 20, 25, 30, 40, 50, 60, 100};
         a = points[RandomIn(0, 7)];
-        const int32_t budgets[] = {a / 2, a, 2 * a + 5, 3 * a, 75, 150, X, X};
+        const int32_t budgets[] = {a / 2, a, 2 * a + 5, 3 * a, 75, 150, kImpassable, kImpassable};
         b = budgets[RandomIn(0, 7)];
         leave = Chance(50);
         hasBlock = Chance(50);
@@ -78,7 +77,7 @@ struct Case {
             }
         }
         const int32_t flats[] = {0, 5, 20, 30};
-        flat = Chance(30) ? flats[RandomIn(0, 3)] : X;
+        flat = Chance(30) ? flats[RandomIn(0, 3)] : kImpassable;
         starts.clear();
         for (int i = RandomIn(1, 3); i > 0; --i) starts.push_back(RandomHex());
         if (Chance(10)) starts.push_back(starts.front());  // listed twice
@@ -101,7 +100,7 @@ struct Case {
         ref.b = b;
         ref.leave = leave;
         ref.block = Block();
-        ref.flat = withFlat ? flat : X;
+        ref.flat = withFlat ? flat : kImpassable;
         ref.extra = withExtra ? Extra() : nullptr;
         return ref;
     }
@@ -139,7 +138,7 @@ TEST_F(SearchAgainstReference, SeededCostMaps) {
     for (int round = 0; round < kRounds; ++round) {
         c.Make();
         SCOPED_TRACE(c.Describe());
-        XIntGrid seeds(c.grid.GetWidth(), c.grid.GetHeight(), X);
+        XIntGrid seeds(c.grid.GetWidth(), c.grid.GetHeight(), kImpassable);
         XByteGrid marks(c.grid.GetWidth(), c.grid.GetHeight(), 0);
         for (const XPOS& s : c.starts) {
             if (!c.grid.IsValidPos(s)) continue;
@@ -150,7 +149,7 @@ TEST_F(SearchAgainstReference, SeededCostMaps) {
         RefSearch ref = c.Reference(true, false);
         std::vector<std::pair<XPOS, int64_t>> seeded;
         for (const XPOS& p : ref.Hexes()) {
-            if (seeds.At(p) < X) seeded.push_back({p, seeds.At(p) + ref.StepValue(p)});
+            if (seeds.At(p) < kImpassable) seeded.push_back({p, seeds.At(p) + ref.StepValue(p)});
         }
         ref.Run(seeded);
         XIntGrid map;
@@ -182,7 +181,7 @@ TEST_F(SearchAgainstReference, OriginsLeadBackToAStart) {
         for (const XPOS& p : ref.Hexes()) {
             ASSERT_EQ(map.At(p), ref.MapValue(p)) << "at " << p.x << "," << p.y;
             const XPOS origin = origins.At(p);
-            if (map.At(p) == X) {
+            if (map.At(p) == kImpassable) {
                 ASSERT_EQ(origin, kNoPos);
                 continue;
             }
@@ -214,7 +213,7 @@ std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> ExpectedReach(const 
             for (const XPOS& v : ref.Hexes()) {
                 const int64_t d = HexDistanceBetween(p, v);
                 if (t > ref.b || d < 1 || d > radius || ref.Blocked(v) || !ref.FreeOfAura(v) ||
-                    gMoveCostTable[c.grid.GetTerrainAt(v)][ref.cls] == X) {
+                    gMoveCostTable[c.grid.GetTerrainAt(v)][ref.cls] == kImpassable) {
                     continue;
                 }
                 passed |= t + 10 * d <= ref.b;
@@ -248,16 +247,16 @@ std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> ExpectedReach(const 
         if (includeStarts || !isStart[ref.Idx(p)]) continue;
         // Without listed starts a start comes back once, at the cheapest cost of re-entering it.
         if (ref.Blocked(p) && ref.cls != kMoveClassPassBlock) continue;
-        int64_t back = X;
+        int64_t back = kImpassable;
         for (int d = 0; d < kHexDirections; ++d) {
             const XPOS u = HexNeighbour(p, d);
             if (!c.grid.IsValidPos(u) || !ref.Recorded(u)) continue;
             const int64_t gu = ref.G(u);
             const int64_t nw = gu + ref.Enter(p);
-            if (nw >= X || (ref.leave ? gu > ref.b : nw > ref.b)) continue;
+            if (nw >= kImpassable || (ref.leave ? gu > ref.b : nw > ref.b)) continue;
             back = std::min(back, nw);
         }
-        if (back < X) list(p, back);
+        if (back < kImpassable) list(p, back);
     }
     return expected;
 }
@@ -317,7 +316,7 @@ TEST_F(SearchAgainstReference, Paths) {
             c.grid.ComputePathSteps(steps, c.cls, c.starts, target, c.a, c.b, c.Block(), 0, true);
         const bool reachable = ref.Recorded(target) && (ref.Flights() || !ref.Blocked(target));
         if (!reachable) {
-            ASSERT_EQ(cost, X);
+            ASSERT_EQ(cost, kImpassable);
             ASSERT_TRUE(steps.empty());
             continue;
         }
@@ -339,7 +338,7 @@ TEST_F(SearchAgainstReference, GoalPaths) {
         RefSearch ref = c.Reference(true, false);
         ref.flatInFlights = true;
         ref.Run(c.StartSeeds(ref));
-        int64_t best = X;
+        int64_t best = kImpassable;
         for (const XPOS& p : ref.Hexes()) {
             if (!ref.Recorded(p) || !goals.At(p) || (!ref.Flights() && ref.Blocked(p))) continue;
             if (skipStartGoal && ref.G(p) == 0) continue;
@@ -349,7 +348,7 @@ TEST_F(SearchAgainstReference, GoalPaths) {
         const int32_t cost = c.grid.SearchVariantD(steps, c.cls, c.starts, goals, c.a, c.b, c.Block(),
                                                    skipStartGoal, c.flat, true);
         ASSERT_EQ(cost, best);
-        if (best == X) {
+        if (best == kImpassable) {
             ASSERT_TRUE(steps.empty());
             continue;
         }
@@ -377,14 +376,14 @@ TEST_F(SearchAgainstReference, BestTargets) {
         const auto scoreOf = [&](XPOS p) {
             return 6 * static_cast<int64_t>(scores.At(p)) + (addCost ? ref.G(p) : 0);
         };
-        int64_t best = X;
+        int64_t best = kImpassable;
         for (const XPOS& p : ref.Hexes()) {
             if (ref.Recorded(p) && targets.At(p)) best = std::min(best, scoreOf(p));
         }
         XPOS out;
         const bool found = c.grid.SearchVariantA(out, c.cls, c.starts, c.a, c.b, c.leave, c.Block(), scores,
                                                  targets, addCost);
-        ASSERT_EQ(found, best < X);
+        ASSERT_EQ(found, best < kImpassable);
         if (!found) {
             ASSERT_EQ(out, kNoPos);
             continue;
@@ -448,7 +447,7 @@ TEST_F(SearchAgainstReference, DetourSearches) {
                                  : c.grid.SearchVariantE(steps, c.cls, from.x, from.y, c.starts, c.a, c.b,
                                                          c.Block(), &second, slack);
         if (!better) {
-            ASSERT_EQ(cost, X);
+            ASSERT_EQ(cost, kImpassable);
             ASSERT_TRUE(steps.empty());
             continue;
         }

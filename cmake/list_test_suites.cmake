@@ -1,0 +1,29 @@
+# Run at build time after a test executable links: lists its test suites and writes one ctest
+# entry per suite (LABEL.Suite running --gtest_filter=Suite.*). One process per suite instead
+# of one per test: starting a sanitized executable with its system libraries costs more than
+# most tests do.
+# Inputs: EXE, OUT, LABEL, WORKDIR, SOURCE_DIR.
+execute_process(COMMAND "${EXE}" --gtest_list_tests
+                WORKING_DIRECTORY "${WORKDIR}"
+                OUTPUT_VARIABLE listing
+                RESULT_VARIABLE rc
+                TIMEOUT 60)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "listing the tests of ${EXE} failed (${rc}):\n${listing}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(script "")
+foreach(line IN LISTS lines)
+  # Suite lines start in the first column and end with a dot, maybe followed by a comment
+  # (typed and parameterised suites); test lines are indented.
+  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    set(suite "${CMAKE_MATCH_1}")
+    set(name "${LABEL}.${suite}")
+    string(APPEND script
+      "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} "
+      "WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[QRV_SOURCE_DIR=${SOURCE_DIR}]==])\n")
+  endif()
+endforeach()
+file(WRITE "${OUT}.tmp" "${script}")
+file(RENAME "${OUT}.tmp" "${OUT}")
