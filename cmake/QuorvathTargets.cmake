@@ -18,6 +18,40 @@ function(qrv_library name folder)
   set_property(GLOBAL APPEND PROPERTY QRV_LIBRARIES ${name})
 endfunction()
 
+# qrv_test_batches(OUT_VAR LIBRARY SOURCES...): files of the build folder that each include a
+# batch of test files. Test files are mostly GoogleTest's macros, so compiling eight at a time
+# parses its headers and emits its inline code once instead of eight times. The includes name
+# the files relative to the source root (found through its include path), so a batch compiles
+# to the same cache entry in every clone, wherever it lies.
+set(QRV_TEST_BATCH_SIZE 8)
+function(qrv_test_batches out_var lib)
+  set(sources ${ARGN})
+  list(SORT sources)
+  set(batches "")
+  set(content "")
+  set(count 0)
+  set(index 0)
+  foreach(src IN LISTS sources)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL QRV_TEST_BATCH_SIZE)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/test_batches/${lib}_tests_${index}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+      list(APPEND batches ${batch})
+      set(content "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/test_batches/${lib}_tests_${index}.cpp)
+    file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+    list(APPEND batches ${batch})
+  endif()
+  set(${out_var} ${batches} PARENT_SCOPE)
+endfunction()
+
 # qrv_tests(LIBRARY FOLDER [DEPS ...]): LIBRARY_tests from every .cpp under FOLDER/tests/, labelled LIBRARY.
 function(qrv_tests lib folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -28,16 +62,17 @@ function(qrv_tests lib folder)
   if(NOT sources)
     return()
   endif()
-  add_executable(${lib}_tests ${sources})
+  if(QRV_UNITY_TESTS)
+    qrv_test_batches(batches ${lib} ${sources})
+    add_executable(${lib}_tests ${batches} ${sources})
+    set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+  else()
+    add_executable(${lib}_tests ${sources})
+  endif()
   target_link_libraries(${lib}_tests PRIVATE ${lib} ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
-  # Test files are mostly GoogleTest's own macros: parse its headers once per executable and
-  # compile the files in batches, which removes most of the repeated parsing and inline code.
-  target_precompile_headers(${lib}_tests PRIVATE
-    <gmock/gmock.h> <gtest/gtest.h> <memory> <string> <vector> <map> <functional> <filesystem>)
-  set_target_properties(${lib}_tests PROPERTIES UNITY_BUILD ${QRV_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A batch includes test files as if they were headers, so their fixtures in unnamed
-    # namespaces look like a header's to this warning; each file is still its own unit in meaning.
+    # namespaces look like a header's to this warning.
     target_compile_options(${lib}_tests PRIVATE -Wno-subobject-linkage)
   endif()
   # One ctest entry per test suite, labelled LIBRARY, written when the executable is linked.
