@@ -1,14 +1,18 @@
-// The quorvath executable: the process-wide objects come up first, then the start-up runs the
-// game until its window closes, and everything is taken down in reverse order.
+// The quorvath executable: it finds its game folder, refuses to run twice, brings the
+// process-wide objects up, lets the start-up run the game until its window closes, and takes
+// everything down in reverse order.
 #include <string>
 #include <vector>
 
+#include "core/base/static_init.h"
 #include "core/engine/command_line.h"
+#include "core/engine/start_up.h"
+#include "core/engine/start_up_game_folder.h"
+#include "core/engine/start_up_signals.h"
 #include "core/gfx/device_install.h"
 #include "core/render/renderer_install.h"
 #include "core/sound/sound_install.h"
-#include "core/engine/start_up.h"
-#include "core/base/static_init.h"
+#include "platform/sys/files.h"
 #include "script/engine_script_host.h"
 #include "ui/intro.h"
 #include "ui/window_tree.h"
@@ -23,6 +27,17 @@ void ReleaseWindows() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // From here on a logout, kill or Ctrl+C closes the game in order.
+    WatchCloseSignals();
+    // Started from elsewhere, the game moves into the folder of its executable when that is its
+    // game folder; where neither is, start-up says so.
+    EnterGameFolder(plat::ExecutablePath());
+
+    XStartUpHooks hooks;
+    // A second copy is refused before the log is made, which would rotate the running copy's.
+    int refused = 0;
+    if (RefuseSecondInstance(hooks, &refused)) return refused;
+
     // The toolkit's windows left at exit are let go after everything registered before them.
     RegisterStaticInit(kInitLater, "window tree", nullptr, ReleaseWindows);
     // Texts and the log exist before anything else runs; the log reads its level from the
@@ -30,7 +45,6 @@ int main(int argc, char** argv) {
     RunStaticInit();
 
     InstallWindowTree();
-    XStartUpHooks hooks;
     InstallWindowTreeStartUp(hooks);
     InstallEngineScriptHost(hooks);
     InstallSound(hooks);

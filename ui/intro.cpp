@@ -5,6 +5,7 @@
 #include "core/engine/engine.h"
 #include "core/files/file_system.h"
 #include "core/engine/input.h"
+#include "core/engine/start_up_signals.h"
 #include "platform/sys/clock.h"
 #include "ui/logo_window.h"
 
@@ -55,6 +56,10 @@ void XIntroHost::pumpMessages() {
     if (gEngine) gEngine->pumpMessages();
 }
 
+bool XIntroHost::closeSignalled() {
+    return CloseSignalled();
+}
+
 void XIntroHost::checkDevice() {
     if (enDevice* device = EngineDevice()) device->checkDevice();
 }
@@ -90,9 +95,11 @@ void PlayIntro(const std::vector<std::string>& names, XIntroHost* host) {
             h.renderFrame();
             if (h.pollNewPress()) break;
             h.pumpMessages();
+            if (h.closeSignalled()) break;
             h.checkDevice();
         }
         logo->RemoveFromParent();
+        if (h.closeSignalled()) break;
     }
     h.restoreCursorMode();
 }

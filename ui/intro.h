@@ -22,6 +22,9 @@ public:
     // pressed.
     virtual bool pollNewPress();
     virtual void pumpMessages();
+    // Whether a termination signal asks the program to end: the intro stops at once. (A click on
+    // the window's close button lets the picture run out.)
+    virtual bool closeSignalled();
     virtual void checkDevice();
     // The cursor mode of the settings again.
     virtual void restoreCursorMode();

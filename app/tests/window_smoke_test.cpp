@@ -88,6 +88,8 @@ TEST(WindowSmokeTest, OpensRunsSwitchesModesAndCloses) {
     InstallWindowTree();
     XStartUpHooks hooks;
     InstallWindowTreeStartUp(hooks);
+    // The test runs in its build folder, not in the game folder.
+    hooks.gameFolderProblem = [] { return std::string(); };
     hooks.messageBox = [](const std::string& text, const std::string& caption) {
         ADD_FAILURE() << caption << ": " << text;
         return 1;

@@ -8,6 +8,7 @@
 #include "core/files/resource_manager.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
+#include "core/engine/start_up_signals.h"
 #include "platform/input/scan_codes.h"
 #include "platform/sys/clock.h"
 
@@ -241,6 +242,8 @@ void enEngine::exitLoop(int depth) {
 }
 
 void enEngine::pumpMessages() {
+    // A termination signal is the desktop asking to close, as the close button does.
+    if (!closeRequested_ && CloseSignalled()) windowProc({plat::WindowMessageType::kClose, 0});
     if (!window) return;
     plat::WindowMessage message;
     while (window->peekMessage(&message)) {

@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
 
 #include "core/base/country_names_file.h"
 #include "core/engine/engine.h"
+#include "core/engine/start_up_game_folder.h"
+#include "core/engine/start_up_signals.h"
 #include "core/base/log.h"
 #include "core/base/random.h"
 #include "core/files/resource_manager.h"
@@ -33,12 +36,32 @@ struct SettingsScope {
     ~SettingsScope() { ClearSettingsCache(); }
 };
 
+// The box of the hooks, or the system's.
 int Box(XStartUpHooks& hooks, const std::string& text, const std::string& caption) {
     return hooks.messageBox ? hooks.messageBox(text, caption) : ShowMessageBox(text, caption);
 }
 
+// A start-up failure: the text goes to the log, to standard error (a player who started the
+// game from a terminal sees it there) and to a message box.
+int Fail(XStartUpHooks& hooks, const std::string& text, const std::string& caption) {
+    LogError("%s", text.c_str());
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    return Box(hooks, text, caption);
+}
+
 void Run(const std::function<void()>& hook) {
     if (hook) hook();
+}
+
+std::string WorkingFolder() {
+    char cwd[1024];
+    return ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+}
+
+// The log's closing line.
+void LogStringTime() {
+    LogDebug("GetStringTime = %d", static_cast<int>(gStringTime));
 }
 
 }  // namespace
@@ -65,44 +88,87 @@ void ReleaseInstanceLock() {
 }
 
 int ShowMessageBox(const std::string& text, const std::string& caption) {
-    const int result = plat::ShowMessageBox(text, caption);
+    std::string why;
+    const int result = plat::ShowMessageBox(text, caption, &why);
     if (result >= 0) return result;
-    LogError("%s: %s", caption.c_str(), text.c_str());
+    LogNotice("No message box for \"%s\": %s", caption.c_str(), why.c_str());
     return plat::kMessageBoxOk;
 }
 
+bool RefuseSecondInstance(XStartUpHooks& hooks, int* boxResult) {
+    // The user's own settings decide, as they do for the rest of start-up; the store then points
+    // where it pointed before.
+    if (gUserDataDir.empty()) SetupUserFolders();
+    const std::string previous = GetSettingsPath();
+    InitSettingsPath();
+    const bool oneCopy = GetSettingInt("misc", "OneBKAllowed", 1) != 0;
+    SetSettingsPath(previous);
+    if (!oneCopy) return false;
+    const bool running = hooks.anotherInstanceRunning ? hooks.anotherInstanceRunning() : AnotherInstanceRunning();
+    if (!running) return false;
+
+    if (gTextTable.empty()) LoadTexts();
+    std::string text = WStringToString(FormatText(GetText("warning_2nd_app"), GetText("app_name")));
+    if (text.empty()) text = "Quorvath is already running.";
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    int result = plat::kMessageBoxOk;
+    if (hooks.messageBox) {
+        result = hooks.messageBox(text, "Warning");
+    } else {
+        // No log line when the box cannot be shown: the log is the running copy's.
+        const int shown = plat::ShowMessageBox(text, "Warning");
+        if (shown >= 0) result = shown;
+    }
+    if (boxResult) *boxResult = result;
+    return true;
+}
+
 int WinMain(const std::string& commandLine, XStartUpHooks& hooks) {
+    WatchCloseSignals();
     SettingsScope settingsScope;
     CreateLog();
 
-    if (GetSettingInt("misc", "OneBKAllowed", 1) != 0) {
-        const bool running =
-            hooks.anotherInstanceRunning ? hooks.anotherInstanceRunning() : AnotherInstanceRunning();
-        if (running) {
-            const std::wstring text = FormatText(GetText("warning_2nd_app"), GetText("app_name"));
-            return Box(hooks, WStringToString(text), "Warning");
-        }
-    }
+    // The program has made this test before its log existed; here it passes, unless WinMain is
+    // run on its own.
+    int refused = 0;
+    if (RefuseSecondInstance(hooks, &refused)) return refused;
+
+    const std::string folderProblem =
+        hooks.gameFolderProblem ? hooks.gameFolderProblem() : FindGameFolderProblem();
+    if (!folderProblem.empty()) return Fail(hooks, folderProblem, "Warning");
 
     SetupUserFolders();
-    if (hooks.checkUnitSounds && !hooks.checkUnitSounds())
-        return Box(hooks, "Problems during decoding OGG files.", "Warning");
+    std::string soundProblem;
+    if (hooks.checkUnitSounds && !hooks.checkUnitSounds(&soundProblem)) {
+        std::string text = "Problems during decoding OGG files.";
+        if (!soundProblem.empty()) text += " " + soundProblem + " (game folder " + WorkingFolder() + ")";
+        return Fail(hooks, text, "Warning");
+    }
     LoadCountryNames();
     Run(hooks.switchToLastProfile);
 
-    char cwd[1024];
-    gWorkingDir = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+    gWorkingDir = WorkingFolder();
     XSrand(static_cast<uint32_t>(std::time(nullptr)));
     if (enWindowTreeHost* host = GetWindowTreeHost()) host->setScreenSize(1024, 720);
+
+    // Asked to close before there is anything to close.
+    if (CloseSignalled()) {
+        LogStringTime();
+        return 0;
+    }
 
     auto engine = std::make_unique<enEngine>();
     switch (engine->init()) {
         case kInitOk:
             break;
         case kInitWrongResolution:
-            return Box(hooks, "Wrong Resolution", "Warning");
+            return Fail(hooks, "Wrong Resolution: full screen needs a display mode of at least 1024 x 720.",
+                        "Warning");
         default:
-            return plat::kMessageBoxOk;  // no window: the reason is in the log
+            return Fail(hooks, "The main window could not be opened; the log " +
+                                   FillUserPath(gUserPaths.logFile) + " says why.",
+                        "Warning");
     }
 
     const XCommandLine command = ParseCommandLine(commandLine);
@@ -110,26 +176,31 @@ int WinMain(const std::string& commandLine, XStartUpHooks& hooks) {
     Run(hooks.createDesktop);
     engine->setClearColor(0x00000000);
 
-    if (!command.hasReplay) {
+    if (!command.hasReplay && !CloseSignalled()) {
         if (hooks.playIntro) hooks.playIntro(kIntroNames);
-        // Closed during the intro: the program ends here, without the shutdown below.
-        if (engine->closeRequested()) return 0;
-    }
-    if (engine->input) engine->input->reset();
-
-    if (GetSettingInt("misc", "PrecacheResources", 0) != 0) {
-        Run(hooks.showProgressBar);
-        if (hooks.setProgress) hooks.setProgress(0);
-        if (engine->resourceManager) engine->resourceManager->precache();
-        gSilentCacheMisses = false;
-        if (hooks.setProgress) hooks.setProgress(100);
-        Run(hooks.hideProgressBar);
+        // The window closed during the intro: the program ends here, without the shutdown below.
+        // A termination signal asks for the whole way down instead, so that nothing shutdown
+        // keeps is lost.
+        if (engine->closeRequested() && !CloseSignalled()) return 0;
     }
 
-    if (hooks.createRootWindow) hooks.createRootWindow(command.godMode, command.replayPath);
-    Run(hooks.createConsole);
+    if (!CloseSignalled()) {
+        if (engine->input) engine->input->reset();
 
-    if (!engine->closeRequested()) engine->runMainLoop();
+        if (GetSettingInt("misc", "PrecacheResources", 0) != 0) {
+            Run(hooks.showProgressBar);
+            if (hooks.setProgress) hooks.setProgress(0);
+            if (engine->resourceManager) engine->resourceManager->precache();
+            gSilentCacheMisses = false;
+            if (hooks.setProgress) hooks.setProgress(100);
+            Run(hooks.hideProgressBar);
+        }
+
+        if (hooks.createRootWindow) hooks.createRootWindow(command.godMode, command.replayPath);
+        Run(hooks.createConsole);
+    }
+
+    if (!engine->closeRequested() && !CloseSignalled()) engine->runMainLoop();
 
     Run(hooks.closeCurrentGame);
     Run(hooks.removeViewport);
@@ -142,6 +213,6 @@ int WinMain(const std::string& commandLine, XStartUpHooks& hooks) {
     engine->releaseDevice();
     engine->destroyWindow();
     engine.reset();
-    LogDebug("GetStringTime = %d", static_cast<int>(gStringTime));
+    LogStringTime();
     return 0;
 }

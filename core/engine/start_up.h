@@ -1,8 +1,13 @@
 #pragma once
 // The program's way up and down: WinMain brings the system up in a fixed order, runs the main
-// loop and takes everything down again in a fixed order. Three conditions end it early with a
-// message box: a second copy already running, unit sounds that cannot be prepared, and no
-// display mode for full screen.
+// loop and takes everything down again in a fixed order. These conditions end it early: a second
+// copy already running, a game folder without its data, archive or text table, unit sounds that
+// cannot be prepared, no display mode for full screen, and no main window. Each says what is
+// wrong on standard error and in a message box when one can be shown; all but the refused second
+// copy (which leaves the running copy's log alone) also write it to the log.
+//
+// A termination signal (start_up_signals.h) ends the intro and the main loop as a close request
+// does, and the program goes down in order.
 //
 // Steps that belong to libraries above the engine (the window tree, the root window, the game,
 // the network side) are hooks that those libraries fill in; an empty hook is skipped.
@@ -21,12 +26,14 @@ extern const std::vector<std::string> kIntroNames;
 struct XStartUpHooks {
     // Whether another copy of the program runs; empty: the lock file in the user data folder.
     std::function<bool()> anotherInstanceRunning;
-    // Shows a message box and returns its result; empty: the system's box (a log line when
-    // there is no display).
+    // Shows a message box and returns its result; empty: the system's box.
     std::function<int(const std::string& text, const std::string& caption)> messageBox;
-    // Prepares the unit sounds (CheckUnitSounds with the sound library's decoder); empty until
-    // the sound library supplies it.
-    std::function<bool()> checkUnitSounds;
+    // What keeps the working folder from being the game folder (empty: nothing); empty hook:
+    // FindGameFolderProblem of the working folder.
+    std::function<std::string()> gameFolderProblem;
+    // Prepares the unit sounds (CheckUnitSounds with the sound library's decoder); on failure
+    // *problem names the sound and what went wrong. Empty until the sound library supplies it.
+    std::function<bool(std::string* problem)> checkUnitSounds;
     std::function<void()> switchToLastProfile;
     // The desktop window of screen size and the UI fonts.
     std::function<void()> createDesktop;
@@ -53,8 +60,17 @@ struct XStartUpHooks {
 // ReleaseInstanceLock (or the end of the process).
 bool AnotherInstanceRunning();
 void ReleaseInstanceLock();
-// The system's message box; with no display the text goes to the log. Returns the box result.
+// The system's message box; where none can be shown, a log line says why. Returns the box result
+// (OK when none was shown).
 int ShowMessageBox(const std::string& text, const std::string& caption);
+
+// The single-instance test (misc "OneBKAllowed" of the user's settings, default 1). The program
+// makes it before its log exists, so that a refused copy leaves the running copy's log and
+// backup alone. When another copy runs: the text of "warning_2nd_app" goes to standard error and
+// to a message box (hooks.messageBox, else the system's when one can be shown), nothing is
+// written to the log, *boxResult gets the box's result and the answer is true. A copy that holds
+// the lock already passes.
+bool RefuseSecondInstance(XStartUpHooks& hooks, int* boxResult);
 
 // The whole run. Returns the message box's result after an early exit, 0 otherwise.
 int WinMain(const std::string& commandLine, XStartUpHooks& hooks);

@@ -1,6 +1,7 @@
 #include "core/sound/sound_install.h"
 
 #include "core/sound/buffer_sound_effects.h"
+#include "core/base/log.h"
 #include "core/engine/engine.h"
 #include "core/files/resource_manager.h"
 #include "core/base/settings.h"
@@ -9,6 +10,7 @@
 #include "core/sound/sound_resources.h"
 #include "core/engine/start_up.h"
 #include "core/sound/unit_sound_decoder.h"
+#include "platform/audio/openal_audio_device.h"
 
 namespace {
 
@@ -29,7 +31,16 @@ public:
         device_.volumes = ReadSoundVolumes();
         const std::string quality = GetSettingString("Sound", "3DQuality", "STEREO");
         device_.setAlgorithm(Sound3DAlgorithmFromSetting(quality.substr(0, 255)));
-        device_.create(nullptr, kSoundPriorityLevel, 2, GetSettingInt("Sound", "Quality", 22050), 16);
+        // Without an output (no sound card, no sound server) the game goes on silent, and says
+        // so once.
+        const int32_t rate = GetSettingInt("Sound", "Quality", 22050);
+        std::string why;
+        std::unique_ptr<plat::AudioDevice> output =
+            plat::OpenOpenAlDevice(rate > 0 ? static_cast<uint32_t>(rate) : 22050u, &why);
+        if (output)
+            device_.create(std::move(output), 2, rate, 16);
+        else
+            LogNotice("No sound output (%s): the game runs without sound", why.c_str());
         if (enResourceManager* resources = EngineResources()) RegisterSoundResources(*resources);
     }
     void commitDeferredSettings() override { device_.commitDeferredSettings(); }
@@ -61,7 +72,7 @@ private:
 }  // namespace
 
 void InstallSound(XStartUpHooks& hooks) {
-    hooks.checkUnitSounds = CheckGameUnitSounds;
+    hooks.checkUnitSounds = [](std::string* problem) { return CheckGameUnitSounds(problem); };
     gEngineFactories.soundDevice = [] { return std::make_unique<EngineSoundDevice>(); };
     gEngineFactories.music = [] { return std::make_unique<EngineMusic>(); };
 }

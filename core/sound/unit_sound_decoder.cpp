@@ -1,5 +1,6 @@
 #include "core/sound/unit_sound_decoder.h"
 
+#include "core/base/user_folders.h"
 #include "core/sound/wave_file_io.h"
 
 bool enUnitSoundDecoder::open(const std::vector<uint8_t>& ogg) {
@@ -35,7 +36,11 @@ XUnitSoundDecoder::WriteResult enUnitSoundDecoder::writeWave(const std::string& 
     return kWritten;
 }
 
-bool CheckGameUnitSounds() {
+std::string UserUnitSoundFolder() {
+    return gUserDataDir.empty() ? std::string() : gUserDataDir + "/unit_sounds";
+}
+
+bool CheckGameUnitSounds(std::string* failure) {
     enUnitSoundDecoder decoder;
-    return CheckUnitSounds(decoder);
+    return CheckUnitSounds(decoder, kUnitSoundFolder, UserUnitSoundFolder(), failure);
 }

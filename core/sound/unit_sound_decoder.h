@@ -2,6 +2,7 @@
 // The unit-sound check's decoder: an Ogg file in memory decoded whole with enOggFile, and the
 // samples written as a WAV file with enWaveFileIO.
 #include <memory>
+#include <string>
 
 #include "core/sound/ogg_file.h"
 #include "core/sound/unit_sounds.h"
@@ -18,5 +19,8 @@ private:
     std::unique_ptr<enOggFile> source_;
 };
 
-// CheckUnitSounds with this decoder, over the game folder's ".\data\unit_sounds".
-bool CheckGameUnitSounds();
+// CheckUnitSounds with this decoder, over the game folder's unit sounds, with the user data
+// folder's "unit_sounds" as the fallback of a game folder that takes no new files.
+bool CheckGameUnitSounds(std::string* failure = nullptr);
+// The user data folder's unit-sound folder.
+std::string UserUnitSoundFolder();

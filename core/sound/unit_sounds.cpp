@@ -1,5 +1,6 @@
 #include "core/sound/unit_sounds.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "core/base/log.h"
@@ -142,49 +143,79 @@ bool NonEmptyFile(const std::string& path) {
     return info && info->size != 0 && plat::FileExists(path);
 }
 
-bool MakeWave(XUnitSoundDecoder& decoder, const std::string& ogg, const std::string& wav) {
-    if (!NonEmptyFile(ogg)) {
-        LogError("Failed to open %s for decode or one is empty", ogg.c_str());
-        return false;
-    }
+// Logs the failure as an error line and hands its text to the caller.
+bool Failed(std::string* failure, const char* format, const std::string& path) {
+    char text[1200];
+    std::snprintf(text, sizeof text, format, path.c_str());
+    LogError("%s", text);
+    if (failure) *failure = text;
+    return false;
+}
+
+// Decodes the OGG into the WAV; where the WAV's folder takes no new file, into the fallback
+// WAV (when there is one).
+bool MakeWave(XUnitSoundDecoder& decoder, const std::string& ogg, const std::string& wav,
+              const std::string& fallbackWav, bool* usedFallback, std::string* failure) {
+    if (!NonEmptyFile(ogg)) return Failed(failure, "Failed to open %s for decode or one is empty", ogg);
     std::optional<std::vector<uint8_t>> data = plat::ReadWholeFile(ogg);
-    if (!data || data->empty()) {
-        LogError("Failed to read %s", ogg.c_str());
-        return false;
-    }
-    if (!decoder.open(*data)) {
-        LogError("Failed to prepare %s for decode.", ogg.c_str());
-        return false;
-    }
+    if (!data || data->empty()) return Failed(failure, "Failed to read %s", ogg);
+    if (!decoder.open(*data)) return Failed(failure, "Failed to prepare %s for decode.", ogg);
     std::vector<uint8_t> pcm;
-    if (!decoder.decodeAll(pcm)) {
-        LogError("Failed to read %s.", ogg.c_str());
-        return false;
-    }
+    if (!decoder.decodeAll(pcm)) return Failed(failure, "Failed to read %s.", ogg);
     // The decoder gets the path as the file system spells it; the log keeps the game's form.
-    switch (decoder.writeWave(plat::ResolvePath(wav), pcm)) {
+    std::string target = wav;
+    XUnitSoundDecoder::WriteResult result = decoder.writeWave(plat::ResolvePath(target), pcm);
+    if (result == XUnitSoundDecoder::kCannotCreate && !fallbackWav.empty()) {
+        target = fallbackWav;
+        result = decoder.writeWave(plat::ResolvePath(target), pcm);
+        *usedFallback = true;
+    }
+    switch (result) {
         case XUnitSoundDecoder::kWritten:
             return true;
         case XUnitSoundDecoder::kCannotCreate:
-            LogError("Failed to create %s.", wav.c_str());
-            return false;
+            return Failed(failure, "Failed to create %s.", target);
         case XUnitSoundDecoder::kWriteFailed:
-            LogError("Failed to write %s.", wav.c_str());
-            return false;
+            return Failed(failure, "Failed to write %s.", target);
     }
     return false;
 }
 
 }  // namespace
 
-bool CheckUnitSounds(XUnitSoundDecoder& decoder, const std::string& folder) {
+std::string FindUnitSoundWave(const std::string& name, const std::string& folder,
+                              const std::string& fallbackFolder) {
+    const std::string wav = folder + "/" + name + ".wav";
+    if (NonEmptyFile(wav)) return wav;
+    if (fallbackFolder.empty()) return {};
+    const std::string fallback = fallbackFolder + "/" + name + ".wav";
+    return NonEmptyFile(fallback) ? fallback : std::string();
+}
+
+bool CheckUnitSounds(XUnitSoundDecoder& decoder, const std::string& folder, const std::string& fallbackFolder,
+                     std::string* failure) {
+    int decoded = 0;
+    bool fallbackMade = false;
+    bool usedFallback = false;
+    bool ok = true;
     for (int i = 0; kUnitSoundNames[i][0] != '\0'; ++i) {
-        const std::string base = folder + "\\" + kUnitSoundNames[i];
-        const std::string wav = base + ".wav";
-        if (NonEmptyFile(wav)) continue;
-        const std::string ogg = base + ".ogg";
-        LogNotice("Failed to open or empty %s. Trying to decode %s...", wav.c_str(), ogg.c_str());
-        if (!MakeWave(decoder, ogg, wav)) return false;
+        const std::string name = kUnitSoundNames[i];
+        if (!FindUnitSoundWave(name, folder, fallbackFolder).empty()) continue;
+        std::string fallbackWav;
+        if (!fallbackFolder.empty()) {
+            if (!fallbackMade) fallbackMade = plat::MakeDirectory(fallbackFolder) == 0;
+            fallbackWav = fallbackFolder + "/" + name + ".wav";
+        }
+        if (!MakeWave(decoder, folder + "/" + name + ".ogg", folder + "/" + name + ".wav", fallbackWav, &usedFallback,
+                      failure)) {
+            ok = false;
+            break;
+        }
+        ++decoded;
     }
-    return true;
+    // A first start decodes every sound: one line says so, not one per sound.
+    if (decoded > 0)
+        LogNotice("Decoded %d unit sounds from OGG into WAV files in %s", decoded,
+                  (usedFallback ? fallbackFolder : folder).c_str());
+    return ok;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Every unit sound must exist as a WAV file under the unit-sound folder before the game starts:
 // the content ships them as Ogg Vorbis, and a missing (or empty) WAV is decoded from its OGG once
-// and kept.
+// and kept. A game folder that takes no new files (an installed game) keeps its WAVs in a folder
+// of the user's instead.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +25,18 @@ public:
     virtual WriteResult writeWave(const std::string& path, const std::vector<uint8_t>& pcm) = 0;
 };
 
-// True when every unit sound exists as a non-empty WAV in the folder (".\data\unit_sounds"),
-// decoding the missing ones. The first sound that can be neither found nor made ends the check
-// with false after one error line; names after it are not looked at.
-bool CheckUnitSounds(XUnitSoundDecoder& decoder, const std::string& folder = ".\\data\\unit_sounds");
+// The game folder's unit sounds.
+inline constexpr const char* kUnitSoundFolder = "./data/unit_sounds";
+
+// True when every unit sound exists as a non-empty WAV in the folder or in the fallback folder,
+// decoding the missing ones from the folder's OGG files into the folder, or into the fallback
+// folder (when one is given) where the folder cannot take a new file. Decoding is logged as one
+// notice with the count. The first sound that can be neither found nor made ends the check with
+// false after one error line, whose text also goes to *failure; names after it are not looked at.
+bool CheckUnitSounds(XUnitSoundDecoder& decoder, const std::string& folder = kUnitSoundFolder,
+                     const std::string& fallbackFolder = std::string(), std::string* failure = nullptr);
+
+// The path of the unit sound's WAV: in the folder, else in the fallback folder; empty when
+// neither holds it (non-empty).
+std::string FindUnitSoundWave(const std::string& name, const std::string& folder = kUnitSoundFolder,
+                              const std::string& fallbackFolder = std::string());

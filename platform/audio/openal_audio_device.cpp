@@ -3,12 +3,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -630,9 +632,35 @@ void OpenAlStream::setPlayPosition(uint32_t offset) {
     if (playing_) start(offset);
 }
 
+// The ALSA library's error handler type (alsa/error.h), which it calls for every complaint.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft and the ALSA library under it print their complaints (no card, no sound server) to
+// the terminal, where a player takes them for the game's errors; the engine says what matters in
+// its own log. OpenAL Soft reads its level when it first opens a device, so it is set before; a
+// user who sets ALSOFT_LOGLEVEL to look into a sound problem keeps it, and ALSA's messages too.
+void QuietSoundLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;
+        ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+        // OpenAL Soft loads ALSA itself; loading it here first gives both the same library, whose
+        // handler stays set. The library stays loaded for the process. No ALSA, nothing to quiet.
+        void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!alsa) return;
+        if (auto set = reinterpret_cast<AlsaSetErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+            set(IgnoreAlsaError);
+    });
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenOpenAlDevice(uint32_t sampleRate, std::string* error) {
+    QuietSoundLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         if (error) *error = "no output device opens";

@@ -14,6 +14,8 @@ namespace plat {
 
 // Opens the default output at the given mixing rate; null (and the reason in *error) when no
 // device opens. ALSOFT_DRIVERS=null in the environment gives a device that mixes to nowhere.
+// OpenAL Soft's and ALSA's own messages are kept off the terminal (ALSOFT_LOGLEVEL=0, unless the
+// environment sets a level).
 std::unique_ptr<AudioDevice> OpenOpenAlDevice(uint32_t sampleRate, std::string* error = nullptr);
 
 }  // namespace plat

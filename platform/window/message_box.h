@@ -6,8 +6,8 @@ namespace plat {
 
 constexpr int kMessageBoxOk = 1;
 
-// Shows the box and waits for the user: kMessageBoxOk. -1 when there is no display to show it
-// on; the caller then writes the text to its log instead.
-int ShowMessageBox(const std::string& text, const std::string& caption);
+// Shows the box and waits for the user: kMessageBoxOk. -1 when no box can be shown (no display,
+// or the toolkit's box failed), with the reason in *error; the caller then says it another way.
+int ShowMessageBox(const std::string& text, const std::string& caption, std::string* error = nullptr);
 
 }  // namespace plat

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +11,7 @@
 #include "core/tests/engine/engine_test_support.h"
 #include "core/base/text_table.h"
 #include "core/base/user_folders.h"
+#include "core/engine/start_up_signals.h"
 #include "platform/window/instance_lock.h"
 
 namespace {
@@ -38,8 +41,14 @@ protected:
             boxes.push_back(caption + ": " + text);
             return 6;
         };
-        hooks.checkUnitSounds = [this] {
+        hooks.gameFolderProblem = [this] {
+            journal.Add("game folder");
+            return folderProblem;
+        };
+        hooks.checkUnitSounds = [this](std::string* problem) {
             journal.Add("unit sounds");
+            if (signalDuringUnitSounds) std::raise(SIGTERM);
+            if (!unitSoundsOk) *problem = "Failed to open ./data/unit_sounds/trans3.ogg for decode or one is empty";
             return unitSoundsOk;
         };
         hooks.switchToLastProfile = [this] { journal.Add("profile"); };
@@ -47,6 +56,7 @@ protected:
         hooks.playIntro = [this](const std::vector<std::string>& intros) {
             journal.Add("intro " + intros.at(0) + " " + intros.at(1));
             if (closeDuringIntro) engine_()->windowProc({plat::WindowMessageType::kClose, 0});
+            if (signalDuringIntro) std::raise(SIGTERM);
         };
         hooks.showProgressBar = [this] { journal.Add("progress bar"); };
         hooks.setProgress = [this](int percent) { journal.Add("progress " + std::to_string(percent)); };
@@ -79,6 +89,7 @@ protected:
 
     void TearDown() override {
         EngineFixture::TearDown();
+        ClearCloseSignal();
         gTextTable = savedTexts_;
         gSilentCacheMisses = true;
         if (savedXdg_.empty())
@@ -101,7 +112,10 @@ protected:
     std::vector<std::string> boxes;
     bool otherInstance = false;
     bool unitSoundsOk = true;
+    std::string folderProblem;
+    bool signalDuringUnitSounds = false;
     bool closeDuringIntro = false;
+    bool signalDuringIntro = false;
     bool godMode = false;
     std::string replayPath = "unset";
 
@@ -117,6 +131,7 @@ TEST_F(StartUpTest, ComesUpAndGoesDownInOrder) {
     qrvtest::LogCapture log(dir.str(), 1 | 2 | 4 | 8);
     EXPECT_EQ(Run(), 0);
     const std::vector<std::string> order = {"instance check",
+                                            "game folder",
                                             "unit sounds",
                                             "profile",
                                             "screen 1024x720",
@@ -171,19 +186,102 @@ TEST_F(StartUpTest, OneCopyRuleCanBeSwitchedOff) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(StartUpTest, UnitSoundsThatCannotBePreparedEndTheProgram) {
-    unitSoundsOk = false;
-    EXPECT_EQ(Run(), 6);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Warning: Problems during decoding OGG files."}));
-    EXPECT_EQ(journal.Count("device"), 0);
+// Each failure that ends start-up says what is wrong, and where, three times: in the log, on
+// standard error and in the box.
+TEST_F(StartUpTest, StartUpFailuresAreLoggedPrintedAndShown) {
+    struct Case {
+        const char* name;
+        std::string folderProblem;
+        bool unitSoundsOk;
+        bool fullScreenWithoutMode;
+        const char* text;    // what all three say
+        const char* before;  // a step that ran; null: none to check
+        const char* after;   // a step that did not run
+    } cases[] = {
+        {"game folder", "No archive (data/*.dat) in the game folder /games/q.", true, false,
+         "No archive (data/*.dat) in the game folder /games/q.", "game folder", "unit sounds"},
+        {"unit sounds", "", false, false,
+         "Problems during decoding OGG files. Failed to open ./data/unit_sounds/trans3.ogg for decode or one "
+         "is empty (game folder ",
+         "unit sounds", "device"},
+        {"resolution", "", true, true, "Wrong Resolution: full screen needs a display mode of at least 1024 x 720.",
+         "device", "root window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.events.clear();
+        boxes.clear();
+        folderProblem = c.folderProblem;
+        unitSoundsOk = c.unitSoundsOk;
+        if (c.fullScreenWithoutMode) {
+            WriteUserSettings("[Graphix]\nFullScreen=1\nWidth=800\nHeight=600\n");
+            onWindow = [](plat::NullMainWindow& w) { w.setDisplayModes({{800, 600, 60}}); };
+        }
+        qrvtest::LogCapture log(dir.str());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(), 6) << "the box's result";
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.text), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(std::string("Warning: ") + c.text, 0), 0u) << boxes[0];
+        EXPECT_EQ(log.Count(std::string("ERROR: ") + c.text), 1);
+        EXPECT_GE(journal.IndexOf(c.before), 0);
+        EXPECT_EQ(journal.Count(c.after), 0);
+    }
 }
 
-TEST_F(StartUpTest, NoFullScreenModeEndsTheProgram) {
-    WriteUserSettings("[Graphix]\nFullScreen=1\nWidth=800\nHeight=600\n");
-    onWindow = [](plat::NullMainWindow& w) { w.setDisplayModes({{800, 600, 60}}); };
+// A termination signal at any point of the way up or in the main loop ends the run, and the
+// program goes down in order to the log's closing line.
+TEST_F(StartUpTest, ATerminationSignalEndsTheRunInOrder) {
+    struct Case {
+        const char* name;
+        bool duringUnitSounds;
+        bool duringIntro;
+        int loopPump;  // pump of the main loop that raises it; 0: none
+        bool engineMade;
+        bool rootWindow;
+    } cases[] = {
+        {"before the engine", true, false, 0, false, false},
+        {"during the intro", false, true, 0, true, false},
+        {"in the main loop", false, false, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.events.clear();
+        host.ticks = 0;
+        ClearCloseSignal();
+        signalDuringUnitSounds = c.duringUnitSounds;
+        signalDuringIntro = c.duringIntro;
+        onWindow = [&c](plat::NullMainWindow& w) {
+            // Without the signal the window would never close.
+            w.onPump = [&c](int pump) {
+                if (c.loopPump > 0 && pump == c.loopPump) std::raise(SIGTERM);
+            };
+        };
+        qrvtest::LogCapture log(dir.str());
+        EXPECT_EQ(Run(), 0);
+        EXPECT_TRUE(CloseSignalled());
+        EXPECT_EQ(journal.Count("device"), c.engineMade ? 1 : 0);
+        EXPECT_EQ(journal.Count("root window"), c.rootWindow ? 1 : 0);
+        if (c.engineMade) {
+            EXPECT_GT(journal.IndexOf("release device"), journal.IndexOf("destroy desktop"));
+            EXPECT_EQ(journal.Count("game server"), 1) << "the whole shutdown ran";
+        }
+        EXPECT_EQ(log.Count("GetStringTime = "), 1);
+        EXPECT_EQ(gEngine, nullptr);
+    }
+}
+
+TEST_F(StartUpTest, ARefusedSecondCopyWritesOneLineToStandardErrorAndNothingToTheLog) {
+    otherInstance = true;
+    qrvtest::LogCapture log(dir.str());
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Run(), 6);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Warning: Wrong Resolution"}));
-    EXPECT_EQ(journal.Count("root window"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Quorvath is already running.\n");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Warning: Quorvath is already running."}));
+    EXPECT_TRUE(log.Lines().empty()) << "the log is the running copy's";
+    EXPECT_EQ(journal.Count("game folder"), 0);
 }
 
 TEST_F(StartUpTest, CommandLineGivesGodModeAndTheReplay) {

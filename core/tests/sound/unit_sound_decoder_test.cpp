@@ -40,7 +40,7 @@ TEST_F(UnitSoundDecoderTest, EveryUnitSoundIsDecodedOnceIntoAWav) {
     WriteAllOggs();
     enUnitSoundDecoder decoder;
     ASSERT_TRUE(CheckUnitSounds(decoder, Folder()));
-    EXPECT_EQ(log.Count("Trying to decode"), kUnitSoundCount);
+    EXPECT_EQ(log.Count("Decoded 124 unit sounds from OGG into WAV files in " + Folder()), 1);
     // Names with blanks included: every WAV holds the decoded samples behind the 56-byte header.
     const std::vector<uint8_t> pcm = Decoded();
     for (const char* name : {"air_bomb_directhit", "antiair alien field 0", "something moves", "trans3"}) {
@@ -54,7 +54,7 @@ TEST_F(UnitSoundDecoderTest, EveryUnitSoundIsDecodedOnceIntoAWav) {
     }
     // The next start finds them all.
     ASSERT_TRUE(CheckUnitSounds(decoder, Folder()));
-    EXPECT_EQ(log.Count("Trying to decode"), kUnitSoundCount);
+    EXPECT_EQ(log.Count("Decoded"), 1);
     EXPECT_EQ(log.Count("ERROR"), 0);
 }
 

@@ -26,6 +26,8 @@ public:
     }
     WriteResult writeWave(const std::string& path, const std::vector<uint8_t>& pcm) override {
         if (failWrite) return kWriteFailed;
+        // A folder that takes no new file, as an installed game's (permissions do not stop root).
+        if (!readOnly.empty() && path.rfind(readOnly, 0) == 0) return kCannotCreate;
         std::ofstream out(path, std::ios::binary);
         if (!out) return kCannotCreate;
         out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size()));
@@ -33,6 +35,7 @@ public:
     }
     int opens = 0;
     bool failWrite = false;
+    std::string readOnly;
 
 private:
     std::string payload_;
@@ -79,10 +82,45 @@ TEST_F(UnitSoundsTest, MissingOrEmptyWavesAreDecodedOnceFromTheirOgg) {
     EXPECT_TRUE(CheckUnitSounds(decoder, Folder()));
     EXPECT_EQ(Read("chopper.wav"), "rotor");
     EXPECT_EQ(Read("explosion.wav"), "boom");
-    EXPECT_EQ(log.Count("Failed to open or empty"), 2);
-    EXPECT_EQ(log.Count("Trying to decode"), 2);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Decoded 2 unit sounds from OGG into WAV files in " +
+                                                     Folder()}))
+        << "one notice, not a line per sound";
     EXPECT_TRUE(CheckUnitSounds(decoder, Folder()));
     EXPECT_EQ(decoder.opens, 2) << "written waves are kept";
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(UnitSoundsTest, AGameFolderThatTakesNoFilesLeavesTheWavesToTheUsersFolder) {
+    const std::string mine = dir / "user/unit_sounds";
+    std::filesystem::create_directories(dir / "user");
+    std::filesystem::remove(dir / "sounds/chopper.wav");
+    Write("chopper.ogg", "OGG:rotor");
+    decoder.readOnly = Folder();
+    std::string failure;
+    EXPECT_TRUE(CheckUnitSounds(decoder, Folder(), mine, &failure));
+    EXPECT_EQ(failure, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "sounds/chopper.wav"));
+    EXPECT_EQ(FindUnitSoundWave("chopper", Folder(), mine), mine + "/chopper.wav");
+    EXPECT_EQ(FindUnitSoundWave("explosion", Folder(), mine), Folder() + "/explosion.wav");
+    EXPECT_EQ(FindUnitSoundWave("chopper", Folder()), "") << "not in the game folder";
+    EXPECT_EQ(log.Count("Decoded 1 unit sounds from OGG into WAV files in " + mine), 1);
+    EXPECT_EQ(log.Count("ERROR"), 0);
+    // The next start finds it there.
+    EXPECT_TRUE(CheckUnitSounds(decoder, Folder(), mine));
+    EXPECT_EQ(decoder.opens, 1);
+    // Without a folder of the user's the failure is named.
+    std::filesystem::remove(mine + "/chopper.wav");
+    EXPECT_FALSE(CheckUnitSounds(decoder, Folder(), "", &failure));
+    EXPECT_EQ(failure, "Failed to create " + Folder() + "/chopper.wav.");
+}
+
+TEST_F(UnitSoundsTest, TheGameFolderSoundsAreNamedWithSlashes) {
+    EXPECT_STREQ(kUnitSoundFolder, "./data/unit_sounds");
+    std::filesystem::remove(dir / "sounds/air_move.wav");
+    std::string failure;
+    EXPECT_FALSE(CheckUnitSounds(decoder, Folder(), "", &failure));
+    EXPECT_EQ(failure, "Failed to open " + Folder() + "/air_move.ogg for decode or one is empty");
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"ERROR: " + failure}));
 }
 
 TEST_F(UnitSoundsTest, TheFirstFailureEndsTheCheck) {
@@ -102,8 +140,11 @@ TEST_F(UnitSoundsTest, TheFirstFailureEndsTheCheck) {
         if (c.ogg) Write("air_move.ogg", c.ogg);
         decoder.failWrite = c.failWrite;
         const int before = log.Count(c.line);
-        EXPECT_FALSE(CheckUnitSounds(decoder, Folder())) << c.line;
+        std::string failure;
+        EXPECT_FALSE(CheckUnitSounds(decoder, Folder(), "", &failure)) << c.line;
         EXPECT_EQ(log.Count(c.line), before + 1) << c.line;
+        EXPECT_NE(failure.find(c.line), std::string::npos) << failure;
+        EXPECT_NE(failure.find("air_move"), std::string::npos) << failure;
         EXPECT_EQ(log.Count("trans3"), 0);
         Write("trans3.wav", "RIFF");
     }
