@@ -27,6 +27,7 @@ public:
     std::vector<std::string> events;
     int frames = 0;
     int pressAtFrame = -1;
+    int signalAtFrame = -1;
     std::vector<float> alphas;  // the picture's fade at each frame
     std::vector<float> lefts;   // the quad's left edge at each frame
     enRenderer* renderer = nullptr;
@@ -59,6 +60,7 @@ public:
     }
     bool pollNewPress() override { return frames == pressAtFrame; }
     void pumpMessages() override {}
+    bool closeSignalled() override { return signalAtFrame >= 0 && frames >= signalAtFrame; }
     void checkDevice() override {}
     void restoreCursorMode() override { events.push_back("cursor mode"); }
 };
@@ -67,6 +69,7 @@ class IntroTest : public DeviceTest {
 protected:
     void SetUp() override {
         WriteData("intro.jpg", SolidDds(64, 64, 0xFF808080u));
+        WriteData("feldcrest.jpg", SolidDds(64, 64, 0xFF404040u));
         MakeDevice(DefaultConfig(), true);
         gEngineFactories = enEngineFactories{};
         engine = std::make_unique<enEngine>();
@@ -130,6 +133,16 @@ TEST_F(IntroTest, ANewPressEndsThePicture) {
     host.pressAtFrame = 3;
     PlayIntro({"intro"}, &host);
     EXPECT_EQ(host.frames, 3);
+    EXPECT_TRUE(gDesktop->children.empty());
+}
+
+TEST_F(IntroTest, ATerminationSignalEndsTheWholeIntroAtOnce) {
+    host.present = {"feldcrest.jpg", "intro.jpg"};
+    host.signalAtFrame = 3;
+    PlayIntro({"feldcrest", "intro"}, &host);
+    EXPECT_EQ(host.frames, 3);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"reset", "sleep 35", "cursor mode"}))
+        << "the second picture never starts";
     EXPECT_TRUE(gDesktop->children.empty());
 }
 
