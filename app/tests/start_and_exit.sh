@@ -1,56 +1,74 @@
 #!/usr/bin/env bash
-# Starts the game twice from its folder (under a virtual display) with a scratch user data
-# folder, waits until its main loop runs, closes it the way the desktop does (SIGTERM arrives as
-# a quit request) and checks that it went down cleanly: exit code 0, a log that begins with its
-# header, the previous run's log as the backup, and the user folders made.
-# Usage: start_and_exit.sh GAME GAME_DIR WORK_DIR
+# The game as a player starts it, in a scratch copy of its folder with a fresh user data folder
+# (under a virtual display): a first start decodes the unit sounds and logs no error, a second
+# copy started meanwhile is refused and leaves the running copy's log alone, and SIGTERM (a
+# logout, kill) closes the game in order: exit code 0 and the log's closing line. The second start
+# finds the first start's log as the backup. Nothing reaches the terminal.
+# Usage: start_and_exit.sh GAME_DIR WORK_DIR
 set -euo pipefail
-game=$1
-game_dir=$2
-home=$3/home
-rm -rf "$home"
-mkdir -p "$home/Quorvath"
-printf '[Graphix]\nFullScreen=0\n' > "$home/Quorvath/settings.ini"
+game_dir=$1
+work=$2/start_and_exit
+source "$(dirname "$0")/scratch_game.sh"
+scratch=$work/game
+home=$work/home
+make_scratch_game "$game_dir" "$scratch"
+make_user_folder "$home"
+# Debug lines too: the closing line is one.
+sed -i 's/^log_level=.*/log_level=2/' "$scratch/settings.ini"
+grep -q '^log_level=2' "$scratch/settings.ini" || fail "the game's settings.ini has no log_level"
 export XDG_DATA_HOME=$home
+log=$home/Quorvath/qrv2.log
 
-for run in 1 2; do
-  (cd "$game_dir" && exec "$game") &
+# Starts the game; returns once its main loop is about to run: the settings' video mode is written
+# back at the end of the engine's start-up (at most a minute on a slow machine).
+start_game() {
+  (cd "$scratch" && exec ./quorvath) 2>"$work/stderr.$1" &
   pid=$!
-  # The settings' video mode is written back at the end of the engine's start-up; from then on
-  # the main loop runs. Wait for it (at most a minute on a slow machine).
-  for _ in $(seq 600); do
-    grep -q '^Width=' "$home/Quorvath/settings.ini" && break
+  for _ in $(seq 1200); do
+    grep -q '^Width=' "$home/Quorvath/settings.ini" && return 0
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+    sleep 0.05
   done
-  if ! grep -q '^Width=' "$home/Quorvath/settings.ini"; then
-    kill -KILL "$pid" 2>/dev/null || true
-    echo "run $run: the game never finished its start-up" >&2
-    cat "$home/Quorvath/qrv2.log" >&2 || true
-    exit 1
-  fi
-  sleep 0.5  # a few frames of the loop
+  kill -KILL "$pid" 2>/dev/null || true
+  cat "$work/stderr.$1" "$log" >&2 || true
+  fail "run $1: the game never finished its start-up"
+}
+
+stop_game() {
   kill -TERM "$pid"
   rc=0
   wait "$pid" || rc=$?
-  if [ "$rc" -ne 0 ]; then
-    echo "run $run: quorvath exited with $rc" >&2
-    cat "$home/Quorvath/qrv2.log" >&2 || true
-    exit 1
-  fi
+  [ "$rc" -eq 0 ] || { cat "$work/stderr.$1" "$log" >&2; fail "run $1: quorvath exited with $rc"; }
+  [ ! -s "$work/stderr.$1" ] || { cat "$work/stderr.$1" >&2; fail "run $1: the terminal got messages"; }
+  grep -q '^GetStringTime = [0-9]*$' "$log" || { cat "$log" >&2; fail "run $1: no closing line, no orderly shutdown"; }
   sed -i '/^Width=/d' "$home/Quorvath/settings.ini"
-done
+}
 
-log=$home/Quorvath/qrv2.log
-[ -f "$log" ] && [ -f "$log.bak" ] || { echo "no log or no backup in $home/Quorvath" >&2; exit 1; }
-head -c 200 "$log" | grep -Eq '^Brakmoor v\.2\.0\.271\.$' || { echo "unexpected log header" >&2; cat "$log" >&2; exit 1; }
-grep -q '^Timer initialized$' "$log" || { echo "the engine did not start" >&2; cat "$log" >&2; exit 1; }
-grep -q '^Script engine initialized$' "$log" || { echo "the engine's script host did not start" >&2; cat "$log" >&2; exit 1; }
-if grep -q 'ERROR IN SCRIPT' "$log"; then echo "a start-up script failed" >&2; cat "$log" >&2; exit 1; fi
-if grep -Eq 'Main window|Wrong Resolution|Problems during decoding' "$log"; then
-  echo "start-up failed" >&2; cat "$log" >&2; exit 1
-fi
-for folder in save replays; do
-  [ -d "$home/Quorvath/$folder" ] || { echo "user data folder lacks $folder" >&2; exit 1; }
+# The first start: the signal arrives while the intro shows.
+start_game 1
+stop_game 1
+head -c 200 "$log" | grep -Eq '^Brakmoor v\.2\.0\.271\.$' || { cat "$log" >&2; fail "unexpected log header"; }
+for line in 'Timer initialized' 'Script engine initialized' 'Decoded 124 unit sounds from OGG into WAV files in ./data/unit_sounds'; do
+  grep -qxF "$line" "$log" || { cat "$log" >&2; fail "the first start did not log: $line"; }
 done
-rm -rf "$home"
+if grep -q 'ERROR' "$log"; then cat "$log" >&2; fail "the first start logged an error"; fi
+for folder in save replays; do
+  [ -d "$home/Quorvath/$folder" ] || fail "user data folder lacks $folder"
+done
+cp "$log" "$work/first.log"
+
+# The second start, without the intro's pictures: the signal arrives in the main loop. A second
+# copy started meanwhile (no display: no box to wait on) is refused.
+rm -f "$scratch/data/feldcrest.jpg" "$scratch/data/intro.jpg"
+start_game 2
+before=$(cat "$log" "$log.bak" | md5sum)
+rc=0
+(cd "$scratch" && DISPLAY= WAYLAND_DISPLAY= exec ./quorvath) 2>"$work/stderr.refused" || rc=$?
+[ "$rc" -eq 1 ] || fail "the second copy exited with $rc"
+[ "$(cat "$work/stderr.refused")" = "Quorvath is already running." ] || { cat "$work/stderr.refused" >&2; fail "the second copy's refusal"; }
+[ "$(cat "$log" "$log.bak" | md5sum)" = "$before" ] || fail "the refused copy touched the running copy's log"
+stop_game 2
+cmp -s "$work/first.log" "$log.bak" || fail "the backup is not the first start's log"
+if grep -q 'Decoded' "$log"; then fail "the second start decoded the unit sounds again"; fi
+if grep -q 'ERROR' "$log"; then cat "$log" >&2; fail "the second start logged an error"; fi
+rm -rf "$work"

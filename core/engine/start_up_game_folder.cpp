@@ -13,7 +13,10 @@ namespace {
 std::string Absolute(const std::string& folder) {
     std::error_code ec;
     const std::filesystem::path path = std::filesystem::absolute(plat::ResolvePath(folder), ec);
-    return ec ? folder : path.lexically_normal().string();
+    if (ec) return folder;
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
 }
 
 bool HasArchive(const std::string& dataFolder) {
@@ -44,8 +47,8 @@ bool EnterGameFolder(const std::string& executablePath) {
 std::string FindGameFolderProblem(const std::string& folder) {
     const std::string where = Absolute(folder);
     if (!IsGameFolder(folder))
-        return "Quorvath must be started from its game folder: " + where +
-               " holds no \"data\" folder, and neither does the folder of the program.";
+        return "Quorvath must be started from its game folder, the folder that holds \"data\" and "
+               "\"local\": there is no \"data\" folder in " + where + ".";
     if (!HasArchive(folder + "/data"))
         return "No archive (data/*.dat) in the game folder " + where + ".";
     if (!plat::FileExists(folder + "/local/misc.txt"))
