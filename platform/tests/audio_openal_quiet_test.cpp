@@ -1,0 +1,36 @@
+// OpenAL Soft and the ALSA library under it complain on the terminal when no sound card opens;
+// the sound layer keeps them quiet, as a player takes those lines for the game's own errors.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/audio/openal_audio_device.h"
+
+namespace {
+
+// Each test runs in its own process, so OpenAL Soft reads its settings here for the first time.
+TEST(OpenAlQuiet, NoSoundCardLeavesTheTerminalQuiet) {
+    // ALSA alone, asked for a card that does not exist: both libraries have something to say.
+    ::setenv("ALSOFT_DRIVERS", "alsa", 1);
+    ::setenv("ALSA_CARD", "qrv_no_such_card", 1);
+    ::unsetenv("ALSOFT_LOGLEVEL");
+    testing::internal::CaptureStderr();
+    std::string why;
+    std::unique_ptr<plat::AudioDevice> device = plat::OpenOpenAlDevice(22050, &why);
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(device, nullptr);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(terminal, "");
+    EXPECT_STREQ(std::getenv("ALSOFT_LOGLEVEL"), "0");
+}
+
+TEST(OpenAlQuiet, ALevelTheUserSetIsKept) {
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    ::setenv("ALSOFT_LOGLEVEL", "3", 1);
+    std::unique_ptr<plat::AudioDevice> device = plat::OpenOpenAlDevice(22050);
+    EXPECT_NE(device, nullptr);
+    EXPECT_STREQ(std::getenv("ALSOFT_LOGLEVEL"), "3");
+}
+
+}  // namespace
