@@ -215,7 +215,7 @@ bool CheckUnitSounds(XUnitSoundDecoder& decoder, const std::string& folder, cons
     }
     // A first start decodes every sound: one line says so, not one per sound.
     if (decoded > 0)
-        LogNotice("Decoded %d unit sounds from OGG into WAV files in %s", decoded,
+        LogNotice("Decoded %d unit sound%s from OGG into WAV files in %s", decoded, decoded == 1 ? "" : "s",
                   (usedFallback ? fallbackFolder : folder).c_str());
     return ok;
 }

@@ -103,7 +103,7 @@ TEST_F(UnitSoundsTest, AGameFolderThatTakesNoFilesLeavesTheWavesToTheUsersFolder
     EXPECT_EQ(FindUnitSoundWave("chopper", Folder(), mine), mine + "/chopper.wav");
     EXPECT_EQ(FindUnitSoundWave("explosion", Folder(), mine), Folder() + "/explosion.wav");
     EXPECT_EQ(FindUnitSoundWave("chopper", Folder()), "") << "not in the game folder";
-    EXPECT_EQ(log.Count("Decoded 1 unit sounds from OGG into WAV files in " + mine), 1);
+    EXPECT_EQ(log.Count("Decoded 1 unit sound from OGG into WAV files in " + mine), 1);
     EXPECT_EQ(log.Count("ERROR"), 0);
     // The next start finds it there.
     EXPECT_TRUE(CheckUnitSounds(decoder, Folder(), mine));
