@@ -9,7 +9,8 @@
 
 namespace {
 
-// Each test runs in its own process, so OpenAL Soft reads its settings here for the first time.
+// Each test suite runs in its own process; a suite of one test is sure to be where OpenAL Soft
+// reads its settings for the first time.
 TEST(OpenAlQuiet, NoSoundCardLeavesTheTerminalQuiet) {
     // ALSA alone, asked for a card that does not exist: both libraries have something to say.
     ::setenv("ALSOFT_DRIVERS", "alsa", 1);
@@ -25,7 +26,7 @@ TEST(OpenAlQuiet, NoSoundCardLeavesTheTerminalQuiet) {
     EXPECT_STREQ(std::getenv("ALSOFT_LOGLEVEL"), "0");
 }
 
-TEST(OpenAlQuiet, ALevelTheUserSetIsKept) {
+TEST(OpenAlUserLogLevel, ALevelTheUserSetIsKept) {
     ::setenv("ALSOFT_DRIVERS", "null", 1);
     ::setenv("ALSOFT_LOGLEVEL", "3", 1);
     std::unique_ptr<plat::AudioDevice> device = plat::OpenOpenAlDevice(22050);
