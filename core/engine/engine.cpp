@@ -8,6 +8,7 @@
 #include "core/files/resource_manager.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
+#include "core/sound/sound_volumes.h"
 #include "platform/input/scan_codes.h"
 #include "platform/sys/clock.h"
 
@@ -328,7 +329,17 @@ void enEngine::renderFrame() {
     }
 }
 
-void enEngine::setVideoMode(const enEngineSettings& record) {
+void enEngine::setVideoMode(const enEngineSettings& asked) {
+    // A copy: the caller may hand in this engine's own record, which the muting below changes.
+    const enEngineSettings record = asked;
+
+    // No sound while the mode switches.
+    settings.musicVolume = settings.effectsVolume = settings.interfaceVolume = 0.0f;
+    settings.musicAttenuation = settings.effectsAttenuation = settings.interfaceAttenuation =
+        kSilentAttenuation;
+    applySoundVolumes();
+    if (soundDevice) soundDevice->commitDeferredSettings();
+
     // What the device holds beyond the window's mode: a change of any of these switches the
     // device even when the window keeps its size.
     const bool deviceChange = record.vSync != settings.vSync || record.gamma != settings.gamma ||
@@ -345,10 +356,45 @@ void enEngine::setVideoMode(const enEngineSettings& record) {
         camera->setLimits(settings.cameraMinPitch, settings.cameraMaxPitch, settings.cameraMinHeight,
                           settings.cameraMaxHeight);
 
+    // The volumes of the record differ from the muted ones, so this restores them.
+    setSoundSettings(record);
     settings.timeScale = record.timeScale;
     gTimeScale = gTimeScaleTarget = settings.timeScale;
     gTimeScaleTransition = 0.0f;
     saveSettings();
+}
+
+void enEngine::setSoundSettings(const enEngineSettings& record) {
+    if (record.effectsVolume != settings.effectsVolume || record.musicVolume != settings.musicVolume ||
+        record.interfaceVolume != settings.interfaceVolume || record.hardwareSound != settings.hardwareSound) {
+        if (record.hardwareSound != settings.hardwareSound && soundDevice)
+            soundDevice->setHardware(record.hardwareSound);
+        settings.musicVolume = record.musicVolume;
+        settings.effectsVolume = record.effectsVolume;
+        settings.interfaceVolume = record.interfaceVolume;
+        settings.soundQuality = record.soundQuality;
+        settings.hardwareSound = record.hardwareSound;
+        settings.musicAttenuation = VolumeToAttenuation(settings.musicVolume);
+        settings.effectsAttenuation = VolumeToAttenuation(settings.effectsVolume);
+        settings.interfaceAttenuation = VolumeToAttenuation(settings.interfaceVolume);
+        applySoundVolumes();
+    }
+    settings.soundQuality = record.soundQuality;
+    saveSettings();
+}
+
+void enEngine::applySoundVolumes() {
+    if (soundDevice) {
+        enSoundVolumes volumes;
+        volumes.music = settings.musicVolume;
+        volumes.effects = settings.effectsVolume;
+        volumes.interface = settings.interfaceVolume;
+        volumes.musicAttenuation = settings.musicAttenuation;
+        volumes.effectsAttenuation = settings.effectsAttenuation;
+        volumes.interfaceAttenuation = settings.interfaceAttenuation;
+        soundDevice->setVolumes(volumes);
+    }
+    if (resourceManager) resourceManager->applySoundVolumes();
 }
 
 void enEngine::applyWindowMode(bool deviceChange) {

@@ -65,7 +65,13 @@ public:
 
     void loadSettings();
     void saveSettings();
+    // Applies an edited copy of the settings record as a whole (start-up, Alt+Enter, the options
+    // dialogs); the sound is muted while the mode switches.
     void setVideoMode(const enEngineSettings& record);
+    // The record's sound part: when a volume or the hardware flag differs, the hardware flag goes
+    // to the sound device and the volumes with their attenuations to every sound buffer; the
+    // quality is taken in any case; then the settings are saved.
+    void setSoundSettings(const enEngineSettings& record);
 
     // Pauses nest: the clock stops at the first pause and runs again when the last one ends.
     void pauseTimer(bool pause);
@@ -120,6 +126,8 @@ public:
 
 private:
     void sleep(uint32_t ms);
+    // The settings' volumes to the sound device and every sound buffer.
+    void applySoundVolumes();
     // Switches the window (and the device) to the settings; deviceChange forces the device to
     // switch even when the window keeps its mode.
     void applyWindowMode(bool deviceChange = false);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/sound/sound_volumes.h"
 #include "platform/window/main_window.h"
 
 class enFileSystemManager;
@@ -91,6 +92,10 @@ public:
     // The 3D listener applies its deferred settings.
     virtual void commitDeferredSettings() = 0;
     virtual void shutdown() = 0;
+    // Sound "UseHardware" changed: buffers made from now on may live in hardware.
+    virtual void setHardware(bool hardware) {}
+    // The volumes and attenuations every sound buffer plays at from its next volume update.
+    virtual void setVolumes(const enSoundVolumes& volumes) {}
 };
 
 class enMusicSlot {

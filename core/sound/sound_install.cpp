@@ -17,6 +17,11 @@ std::function<std::unique_ptr<enSoundEffectFactory>()>& FactoryMaker() {
     return maker;
 }
 
+enSoundOutputMaker& OutputMaker() {
+    static enSoundOutputMaker maker;
+    return maker;
+}
+
 enResourceManager* EngineResources() {
     return gEngine ? gEngine->resourceManager.get() : nullptr;
 }
@@ -29,11 +34,17 @@ public:
         device_.volumes = ReadSoundVolumes();
         const std::string quality = GetSettingString("Sound", "3DQuality", "STEREO");
         device_.setAlgorithm(Sound3DAlgorithmFromSetting(quality.substr(0, 255)));
-        device_.create(nullptr, kSoundPriorityLevel, 2, GetSettingInt("Sound", "Quality", 22050), 16);
+        const int32_t rate = GetSettingInt("Sound", "Quality", 22050);
+        if (OutputMaker())
+            device_.create(OutputMaker()(rate > 0 ? static_cast<uint32_t>(rate) : 22050u), 2, rate, 16);
+        else
+            device_.create(nullptr, kSoundPriorityLevel, 2, rate, 16);
         if (enResourceManager* resources = EngineResources()) RegisterSoundResources(*resources);
     }
     void commitDeferredSettings() override { device_.commitDeferredSettings(); }
     void shutdown() override { device_.release(); }
+    void setHardware(bool hardware) override { device_.hardware = hardware ? 1 : 0; }
+    void setVolumes(const enSoundVolumes& volumes) override { device_.volumes = volumes; }
 
 private:
     enSoundDevice device_;
@@ -64,6 +75,10 @@ void InstallSound(XStartUpHooks& hooks) {
     hooks.checkUnitSounds = CheckGameUnitSounds;
     gEngineFactories.soundDevice = [] { return std::make_unique<EngineSoundDevice>(); };
     gEngineFactories.music = [] { return std::make_unique<EngineMusic>(); };
+}
+
+void SetSoundOutputMaker(enSoundOutputMaker maker) {
+    OutputMaker() = std::move(maker);
 }
 
 void SetSoundEffectFactoryMaker(std::function<std::unique_ptr<enSoundEffectFactory>()> maker) {
