@@ -101,6 +101,9 @@ public:
     // Frame-level flags read by other parts.
     bool renderToggleRequest = false;
     bool renderToggle = false;
+    // Set by the device after each change of the video mode; the next frame builds the glyphs of
+    // every text object again and clears it.
+    bool videoModeChanged = false;
     int32_t captureCount = 0;
     bool panorama = false;
     bool moverFlag = true;

@@ -113,6 +113,9 @@ public:
     void reacquireInput() override {
         if (gEngine) gEngine->setInputActive(true);
     }
+    void videoModeChanged() override {
+        if (gEngine) gEngine->videoModeChanged = true;
+    }
     void setScreenSize(int32_t width, int32_t height) override {
         if (enWindowTreeHost* tree = GetWindowTreeHost()) tree->setScreenSize(width, height);
     }
