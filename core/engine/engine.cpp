@@ -1,5 +1,6 @@
 #include "core/engine/engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/engine_time.h"
@@ -325,6 +326,79 @@ void enEngine::renderFrame() {
         pauseTimer(true);
         --captureCount;
         if (device) device->takeScreenshot();
+        pauseTimer(false);
+    } else if (captureCount != 0) {
+        capturePanoramaStrip();
+    }
+}
+
+bool enEngine::captureViewport(int32_t* width, int32_t* height) const {
+    *width = *height = 0;
+    if (camera && camera->viewportSize(width, height) && *width > 0 && *height > 0) return true;
+    return device && device->viewportSize(width, height) && *width > 0 && *height > 0;
+}
+
+int32_t enEngine::stripPixels() const {
+    return stripWidth >= 1.0f && stripWidth <= static_cast<float>(kPanoramaWidth)
+               ? static_cast<int32_t>(stripWidth)
+               : 1;
+}
+
+void enEngine::beginPanorama() {
+    if (panorama) return;
+    int32_t width = 0, height = 0;
+    if (!captureViewport(&width, &height)) {
+        LogWarning("Panorama: there is no view to take it from");
+        return;
+    }
+    const int32_t strips = 6 * height / stripPixels();
+    if (strips <= 0) return;
+    pauseTimer(true);
+    panoramaPaused_ = true;
+    panorama = true;
+    drawAll = true;
+    captureCount = strips;
+    panoramaStep = 360.0f / static_cast<float>(strips) * 3.14159265f / 180.0f;
+    ++captureCount;
+    if (timer) timer->frameStepCap = 0.04f;
+    panoramaTarget_ = device && device->createPanoramaTarget(kPanoramaWidth, height);
+    // The first frame's strip falls outside the picture: the frame before the turn starts.
+    stripIndex = -1;
+}
+
+void enEngine::capturePanoramaStrip() {
+    int32_t width = 0, height = 0;
+    captureViewport(&width, &height);
+    if (!panoramaTarget_ && device && height > 0) {
+        // A panorama started without its set-up: a fresh picture from its first column.
+        panoramaTarget_ = device->createPanoramaTarget(kPanoramaWidth, height);
+        if (panoramaTarget_) stripIndex = 0;
+    }
+    const int32_t strip = stripPixels();
+    const int64_t column = static_cast<int64_t>(stripIndex) * strip;
+    // A strip beyond the picture's width (a view taller than 8192 / 6 pixels) is left out.
+    if (panoramaTarget_ && column >= 0 && column + strip <= kPanoramaWidth) {
+        const int32_t sourceX = std::max(0, std::min(width / 2, width - strip));
+        device->copyPanoramaStrip(sourceX, strip, static_cast<int32_t>(column));
+    }
+    ++stripIndex;
+    if (camera) camera->rotateYaw(panoramaStep);
+    --captureCount;
+    if (captureCount == 0) finishPanorama();
+}
+
+void enEngine::finishPanorama() {
+    if (panoramaTarget_) {
+        const int64_t columns = static_cast<int64_t>(stripIndex) * stripPixels();
+        const int32_t width = static_cast<int32_t>(std::min<int64_t>(columns, kPanoramaWidth));
+        if (width > 0 && !device->savePanorama(panoramaFile, width))
+            LogError("Panorama: %s not written", panoramaFile.c_str());
+        device->releasePanoramaTarget();
+        panoramaTarget_ = false;
+    }
+    panorama = false;
+    if (panoramaPaused_) {
+        panoramaPaused_ = false;
         pauseTimer(false);
     }
 }

@@ -352,6 +352,62 @@ TEST_F(EngineTest, ScreenshotsTakenOnePerRenderedFrameWithTheTimerPaused) {
     EXPECT_FALSE(engine->isTimerPaused());
 }
 
+// The panorama's count and picture width follow the view's height and the strip width; strips
+// beyond the picture's 8192 columns are left out rather than written past its edge.
+TEST_F(EngineTest, PanoramaStripsCoverOneTurnAndStayInsideThePicture) {
+    const struct {
+        int32_t height;
+        float stripWidth;
+        int frames;
+        size_t copies;
+        int32_t savedWidth;
+    } cases[] = {
+        {600, 1.0f, 3601, 3600, 3600},
+        {600, 2.0f, 1801, 1800, 3600},
+        {1400, 1.0f, 8401, 8192, 8192},
+        {100, 0.0f, 601, 600, 600},  // a strip width below one pixel counts as one
+    };
+    FillAllSlots();
+    FakeDevice* device = nullptr;
+    gEngineFactories.device = [this, &device](plat::MainWindow&) {
+        auto made = std::make_unique<FakeDevice>(journal);
+        device = made.get();
+        return made;
+    };
+    for (const auto& c : cases) {
+        MakeEngine();
+        ASSERT_NE(device, nullptr);
+        device->viewportWidth = 40;
+        device->viewportHeight = c.height;
+        engine->stripWidth = c.stripWidth;
+        journal.events.clear();
+        engine->beginPanorama();
+        engine->beginPanorama();  // a second press while it runs changes nothing
+        EXPECT_EQ(engine->captureCount, c.frames) << c.height;
+        EXPECT_EQ(journal.Count("panorama target 8192x" + std::to_string(c.height)), 1);
+        int frames = 0;
+        while (engine->captureCount > 0 && frames < 10000) {
+            engine->renderFrame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames) << c.height;
+        ASSERT_EQ(device->strips.size(), c.copies) << c.height;
+        const int32_t strip = c.stripWidth < 1.0f ? 1 : static_cast<int32_t>(c.stripWidth);
+        for (size_t i = 0; i < device->strips.size(); ++i) {
+            ASSERT_EQ(device->strips[i].column, static_cast<int32_t>(i) * strip);
+            ASSERT_EQ(device->strips[i].width, strip);
+            ASSERT_EQ(device->strips[i].sourceX, 20) << "the middle of the view";
+        }
+        EXPECT_EQ(journal.Count("panorama composed.bmp " + std::to_string(c.savedWidth)), 1) << c.height;
+        EXPECT_EQ(journal.Count("panorama released"), 1);
+        EXPECT_FALSE(engine->panorama);
+        EXPECT_FALSE(engine->isTimerPaused());
+        EXPECT_EQ(gTimerPauseDepth, 0);
+        engine.reset();
+        device = nullptr;
+    }
+}
+
 TEST_F(EngineTest, CursorKindOfTheHoveredWindowGoesToTheDevice) {
     FillAllSlots();
     MakeEngine();
