@@ -440,7 +440,8 @@ void enEngine::setVideoMode(const enEngineSettings& asked) {
 
 void enEngine::setSoundSettings(const enEngineSettings& record) {
     if (record.effectsVolume != settings.effectsVolume || record.musicVolume != settings.musicVolume ||
-        record.interfaceVolume != settings.interfaceVolume || record.hardwareSound != settings.hardwareSound) {
+        record.interfaceVolume != settings.interfaceVolume ||
+        record.hardwareSound != settings.hardwareSound) {
         if (record.hardwareSound != settings.hardwareSound && soundDevice)
             soundDevice->setHardware(record.hardwareSound);
         settings.musicVolume = record.musicVolume;
@@ -486,8 +487,13 @@ void enEngine::applyWindowMode(bool deviceChange) {
     appliedMode_ = wanted;
     modeApplied_ = true;
     if (device) device->modeChanged(window->mode());
+    // The device may have fitted the window to the back buffer it could make (a windowed mode
+    // larger than the desktop gets the desktop's size): the screen is the window as it is now.
+    const plat::WindowMode got = window->mode();
+    width = got.width;
+    height = got.height;
     if (input) {
-        input->mouse.clampToScreen = window->mode().fullScreen;
+        input->mouse.clampToScreen = got.fullScreen;
         input->mouse.screenWidth = width;
         input->mouse.screenHeight = height;
     }

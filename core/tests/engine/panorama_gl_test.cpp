@@ -57,8 +57,8 @@ std::vector<uint8_t> ColumnsPicture() {
 }
 
 std::unique_ptr<gfx::System> GlOnTheSharedWindow(void*, std::string* error) {
-    plat::MainWindow* window = devtest::KeptOffscreenGlWindow(devtest::GlDeviceTest::kGlWidth,
-                                                              devtest::GlDeviceTest::kGlHeight);
+    plat::MainWindow* window =
+        devtest::KeptOffscreenGlWindow(devtest::GlDeviceTest::kGlWidth, devtest::GlDeviceTest::kGlHeight);
     if (!window) return nullptr;
     return gfx::CreateGlSystem(window->nativeHandle(), error);
 }
@@ -92,7 +92,8 @@ protected:
         std::filesystem::create_directories(dir / "data");
         const std::vector<uint8_t> picture = ColumnsPicture();
         std::ofstream(dir / "data/columns.dds", std::ios::binary)
-            .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+            .write(reinterpret_cast<const char*>(picture.data()),
+                   static_cast<std::streamsize>(picture.size()));
         gEngineFactories.fileSystem = [this] {
             return std::make_unique<enFileSystemManager>(dir / "data/*.dat", dir / "data");
         };
