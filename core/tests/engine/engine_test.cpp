@@ -6,6 +6,7 @@
 #include "core/files/resource_manager.h"
 #include "core/tests/engine/engine_test_support.h"
 #include "platform/input/scan_codes.h"
+#include "platform/sys/clock.h"
 
 namespace {
 
@@ -15,6 +16,20 @@ using qrvtest::FakeDevice;
 
 class EngineTest : public EngineFixture {
 protected:
+    // The clocks stand unless a test moves them: the counter of the frame timer and the
+    // millisecond clock.
+    void SetUp() override {
+        EngineFixture::SetUp();
+        counter.stepMicroseconds = 0;
+        plat::SetClock(&milliseconds);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        plat::SetClock(nullptr);
+    }
+
+    plat::ManualClock milliseconds;
+
     // Every slot filled with a recording fake.
     void FillAllSlots() {
         enEngineFactories& f = gEngineFactories;
@@ -328,17 +343,21 @@ TEST_F(EngineTest, ActivationShowsAndMinimisesAFullScreenWindow) {
 TEST_F(EngineTest, TimerPausesNest) {
     MakeEngine();
     EXPECT_FALSE(engine->isTimerPaused());
+    counter.ticks += 250000;
+    const float running = timerCommand(kTimerAppTime);
     engine->pauseTimer(true);
     engine->pauseTimer(true);
     engine->pauseTimer(false);
     EXPECT_TRUE(engine->isTimerPaused());
     EXPECT_TRUE(timerIsStopped());
-    const float stopped = timerCommand(kTimerAppTime);
-    EXPECT_FLOAT_EQ(timerCommand(kTimerAppTime), stopped);
+    counter.ticks += 1000000;  // a second passes while paused: it is no application time
+    EXPECT_FLOAT_EQ(timerCommand(kTimerAppTime), running);
     engine->pauseTimer(false);
     EXPECT_FALSE(engine->isTimerPaused());
     EXPECT_FALSE(timerIsStopped());
-    EXPECT_GT(timerCommand(kTimerAppTime), stopped);
+    EXPECT_FLOAT_EQ(timerCommand(kTimerAppTime), running);
+    counter.ticks += 500000;
+    EXPECT_NEAR(timerCommand(kTimerAppTime), running + 0.5f, 1e-5f);
 }
 
 TEST_F(EngineTest, ScreenshotsTakenOnePerRenderedFrameWithTheTimerPaused) {
@@ -424,9 +443,14 @@ TEST_F(EngineTest, CursorKindOfTheHoveredWindowGoesToTheDevice) {
 TEST_F(EngineTest, RenderedFramesSetEngineTime) {
     MakeEngine();
     gEngineTime = 0.0f;
+    const float start = timerCommand(kTimerAppTime);
+    // Each frame takes 20 ms of the test's clock.
+    window->onPump = [this](int) { counter.ticks += 20000; };
     RunUntilPump(3);
-    EXPECT_GT(gEngineTime, 0.0f);
-    EXPECT_GE(gFrameTime, 0.001f);
+    // Three frames rendered, the clock read at each: the last one 40 ms after the first.
+    EXPECT_NEAR(gEngineTime, start + 0.04f, 1e-5f);
+    EXPECT_GT(gFrameTime, 0.001f);
+    EXPECT_LE(gFrameTime, 0.02f + 1e-6f);
 }
 
 }  // namespace
