@@ -40,7 +40,7 @@ constexpr uint32_t kTopLeft = 0xFFFF0000u;
 constexpr uint32_t kTopRight = 0xFF00FF00u;
 constexpr uint32_t kBottomLeft = 0xFF0000FFu;
 constexpr uint32_t kBottomRight = 0xFFFFFF00u;
-constexpr uint32_t kClear = 0xFF000000u;
+constexpr uint32_t kIntroClear = 0xFF000000u;
 
 std::vector<uint8_t> QuarteredPicture() {
     gfx::Image image;
@@ -124,7 +124,7 @@ private:
     qrvtest::SteppingCounter& counter_;
 };
 
-bool Near(uint32_t a, uint32_t b) {
+bool CloseColour(uint32_t a, uint32_t b) {
     for (int shift : {0, 8, 16}) {
         if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8)
             return false;
@@ -176,7 +176,7 @@ protected:
         ASSERT_NE(EngineDevice(), nullptr);
         ASSERT_NE(EngineDevice()->d3dDevice(), nullptr) << "no OpenGL device";
         CreateDesktop();
-        engine->setClearColor(kClear);
+        engine->setClearColor(kIntroClear);
     }
 
     // The desktop's size as the device sees it.
@@ -215,12 +215,12 @@ protected:
         } probes[] = {
             {left + 2, top + 2, kTopLeft},      {left + 797, top + 2, kTopRight},
             {left + 2, top + 597, kBottomLeft}, {left + 797, top + 597, kBottomRight},
-            {left - 3, top + 300, kClear},      {left + 802, top + 300, kClear},
-            {width / 2, top - 3, kClear},       {width / 2, top + 602, kClear},
+            {left - 3, top + 300, kIntroClear}, {left + 802, top + 300, kIntroClear},
+            {width / 2, top - 3, kIntroClear},  {width / 2, top + 602, kIntroClear},
         };
         for (const auto& p : probes) {
             if (p.x < 0 || p.y < 0 || p.x >= host.width || p.y >= host.height) continue;
-            EXPECT_TRUE(Near(host.at(p.x, p.y), p.colour))
+            EXPECT_TRUE(CloseColour(host.at(p.x, p.y), p.colour))
                 << "at " << p.x << "," << p.y << ": " << std::hex << host.at(p.x, p.y);
         }
     }
