@@ -1,5 +1,6 @@
 #include "core/engine/engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/engine_time.h"
@@ -9,6 +10,7 @@
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "core/engine/start_up_signals.h"
+#include "core/sound/sound_volumes.h"
 #include "platform/input/scan_codes.h"
 #include "platform/sys/clock.h"
 
@@ -328,10 +330,93 @@ void enEngine::renderFrame() {
         --captureCount;
         if (device) device->takeScreenshot();
         pauseTimer(false);
+    } else if (captureCount != 0) {
+        capturePanoramaStrip();
     }
 }
 
-void enEngine::setVideoMode(const enEngineSettings& record) {
+bool enEngine::captureViewport(int32_t* width, int32_t* height) const {
+    *width = *height = 0;
+    if (camera && camera->viewportSize(width, height) && *width > 0 && *height > 0) return true;
+    return device && device->viewportSize(width, height) && *width > 0 && *height > 0;
+}
+
+int32_t enEngine::stripPixels() const {
+    return stripWidth >= 1.0f && stripWidth <= static_cast<float>(kPanoramaWidth)
+               ? static_cast<int32_t>(stripWidth)
+               : 1;
+}
+
+void enEngine::beginPanorama() {
+    if (panorama) return;
+    int32_t width = 0, height = 0;
+    if (!captureViewport(&width, &height)) {
+        LogWarning("Panorama: there is no view to take it from");
+        return;
+    }
+    const int32_t strips = 6 * height / stripPixels();
+    if (strips <= 0) return;
+    pauseTimer(true);
+    panoramaPaused_ = true;
+    panorama = true;
+    drawAll = true;
+    captureCount = strips;
+    panoramaStep = 360.0f / static_cast<float>(strips) * 3.14159265f / 180.0f;
+    ++captureCount;
+    if (timer) timer->frameStepCap = 0.04f;
+    panoramaTarget_ = device && device->createPanoramaTarget(kPanoramaWidth, height);
+    // The first frame's strip falls outside the picture: the frame before the turn starts.
+    stripIndex = -1;
+}
+
+void enEngine::capturePanoramaStrip() {
+    int32_t width = 0, height = 0;
+    captureViewport(&width, &height);
+    if (!panoramaTarget_ && device && height > 0) {
+        // A panorama started without its set-up: a fresh picture from its first column.
+        panoramaTarget_ = device->createPanoramaTarget(kPanoramaWidth, height);
+        if (panoramaTarget_) stripIndex = 0;
+    }
+    const int32_t strip = stripPixels();
+    const int64_t column = static_cast<int64_t>(stripIndex) * strip;
+    // A strip beyond the picture's width (a view taller than 8192 / 6 pixels) is left out.
+    if (panoramaTarget_ && column >= 0 && column + strip <= kPanoramaWidth) {
+        const int32_t sourceX = std::max(0, std::min(width / 2, width - strip));
+        device->copyPanoramaStrip(sourceX, strip, static_cast<int32_t>(column));
+    }
+    ++stripIndex;
+    if (camera) camera->rotateYaw(panoramaStep);
+    --captureCount;
+    if (captureCount == 0) finishPanorama();
+}
+
+void enEngine::finishPanorama() {
+    if (panoramaTarget_) {
+        const int64_t columns = static_cast<int64_t>(stripIndex) * stripPixels();
+        const int32_t width = static_cast<int32_t>(std::min<int64_t>(columns, kPanoramaWidth));
+        if (width > 0 && !device->savePanorama(panoramaFile, width))
+            LogError("Panorama: %s not written", panoramaFile.c_str());
+        device->releasePanoramaTarget();
+        panoramaTarget_ = false;
+    }
+    panorama = false;
+    if (panoramaPaused_) {
+        panoramaPaused_ = false;
+        pauseTimer(false);
+    }
+}
+
+void enEngine::setVideoMode(const enEngineSettings& asked) {
+    // A copy: the caller may hand in this engine's own record, which the muting below changes.
+    const enEngineSettings record = asked;
+
+    // No sound while the mode switches.
+    settings.musicVolume = settings.effectsVolume = settings.interfaceVolume = 0.0f;
+    settings.musicAttenuation = settings.effectsAttenuation = settings.interfaceAttenuation =
+        kSilentAttenuation;
+    applySoundVolumes();
+    if (soundDevice) soundDevice->commitDeferredSettings();
+
     // What the device holds beyond the window's mode: a change of any of these switches the
     // device even when the window keeps its size.
     const bool deviceChange = record.vSync != settings.vSync || record.gamma != settings.gamma ||
@@ -348,10 +433,46 @@ void enEngine::setVideoMode(const enEngineSettings& record) {
         camera->setLimits(settings.cameraMinPitch, settings.cameraMaxPitch, settings.cameraMinHeight,
                           settings.cameraMaxHeight);
 
+    // The volumes of the record differ from the muted ones, so this restores them.
+    setSoundSettings(record);
     settings.timeScale = record.timeScale;
     gTimeScale = gTimeScaleTarget = settings.timeScale;
     gTimeScaleTransition = 0.0f;
     saveSettings();
+}
+
+void enEngine::setSoundSettings(const enEngineSettings& record) {
+    if (record.effectsVolume != settings.effectsVolume || record.musicVolume != settings.musicVolume ||
+        record.interfaceVolume != settings.interfaceVolume ||
+        record.hardwareSound != settings.hardwareSound) {
+        if (record.hardwareSound != settings.hardwareSound && soundDevice)
+            soundDevice->setHardware(record.hardwareSound);
+        settings.musicVolume = record.musicVolume;
+        settings.effectsVolume = record.effectsVolume;
+        settings.interfaceVolume = record.interfaceVolume;
+        settings.soundQuality = record.soundQuality;
+        settings.hardwareSound = record.hardwareSound;
+        settings.musicAttenuation = VolumeToAttenuation(settings.musicVolume);
+        settings.effectsAttenuation = VolumeToAttenuation(settings.effectsVolume);
+        settings.interfaceAttenuation = VolumeToAttenuation(settings.interfaceVolume);
+        applySoundVolumes();
+    }
+    settings.soundQuality = record.soundQuality;
+    saveSettings();
+}
+
+void enEngine::applySoundVolumes() {
+    if (soundDevice) {
+        enSoundVolumes volumes;
+        volumes.music = settings.musicVolume;
+        volumes.effects = settings.effectsVolume;
+        volumes.interface = settings.interfaceVolume;
+        volumes.musicAttenuation = settings.musicAttenuation;
+        volumes.effectsAttenuation = settings.effectsAttenuation;
+        volumes.interfaceAttenuation = settings.interfaceAttenuation;
+        soundDevice->setVolumes(volumes);
+    }
+    if (resourceManager) resourceManager->applySoundVolumes();
 }
 
 void enEngine::applyWindowMode(bool deviceChange) {
@@ -369,8 +490,13 @@ void enEngine::applyWindowMode(bool deviceChange) {
     appliedMode_ = wanted;
     modeApplied_ = true;
     if (device) device->modeChanged(window->mode());
+    // The device may have fitted the window to the back buffer it could make (a windowed mode
+    // larger than the desktop gets the desktop's size): the screen is the window as it is now.
+    const plat::WindowMode got = window->mode();
+    width = got.width;
+    height = got.height;
     if (input) {
-        input->mouse.clampToScreen = window->mode().fullScreen;
+        input->mouse.clampToScreen = got.fullScreen;
         input->mouse.screenWidth = width;
         input->mouse.screenHeight = height;
     }

@@ -63,9 +63,21 @@ public:
     void dispatchMouse(bool hoverOnly);
     void renderFrame();
 
+    // The panorama's set-up (the 3D view's key): the timer pauses, the frame-step cap becomes
+    // 0.04 s, and one strip per frame is taken from the middle of the view while the camera turns,
+    // 6 x the view's height in pixels in all, one full turn; the first frame's strip is not kept.
+    // Nothing while a panorama runs.
+    void beginPanorama();
+
     void loadSettings();
     void saveSettings();
+    // Applies an edited copy of the settings record as a whole (start-up, Alt+Enter, the options
+    // dialogs); the sound is muted while the mode switches.
     void setVideoMode(const enEngineSettings& record);
+    // The record's sound part: when a volume or the hardware flag differs, the hardware flag goes
+    // to the sound device and the volumes with their attenuations to every sound buffer; the
+    // quality is taken in any case; then the settings are saved.
+    void setSoundSettings(const enEngineSettings& record);
 
     // Pauses nest: the clock stops at the first pause and runs again when the last one ends.
     void pauseTimer(bool pause);
@@ -95,8 +107,23 @@ public:
     // Frame-level flags read by other parts.
     bool renderToggleRequest = false;
     bool renderToggle = false;
+    // Set by the device after each change of the video mode; the next frame builds the glyphs of
+    // every text object again and clears it.
+    bool videoModeChanged = false;
+    // Pictures still to take: screenshots, or the panorama's strips while the panorama flag is
+    // set. Each rendered frame takes one and counts down.
     int32_t captureCount = 0;
     bool panorama = false;
+    // World patches then draw every object; the panorama sets it for good.
+    bool drawAll = false;
+    // The camera's turn per panorama strip, in radians.
+    float panoramaStep = 2.0f * 3.14159265f / 1024.0f;
+    // Width in pixels of each panorama strip, and the column (in strips) the next one goes to.
+    float stripWidth = 1.0f;
+    int32_t stripIndex = 0;
+    // Where the finished panorama is written.
+    std::string panoramaFile = "composed.bmp";
+    static constexpr int32_t kPanoramaWidth = 8192;
     bool moverFlag = true;
     bool showFps = false;
     bool boxes = true;
@@ -120,6 +147,13 @@ public:
 
 private:
     void sleep(uint32_t ms);
+    // The settings' volumes to the sound device and every sound buffer.
+    void applySoundVolumes();
+    // The size the captures read: the camera's viewport, else the device's.
+    bool captureViewport(int32_t* width, int32_t* height) const;
+    int32_t stripPixels() const;
+    void capturePanoramaStrip();
+    void finishPanorama();
     // Switches the window (and the device) to the settings; deviceChange forces the device to
     // switch even when the window keeps its mode.
     void applyWindowMode(bool deviceChange = false);
@@ -137,6 +171,9 @@ private:
     // size from the display).
     plat::WindowMode appliedMode_;
     bool modeApplied_ = false;
+    // The panorama's target exists; the timer pause its set-up took.
+    bool panoramaTarget_ = false;
+    bool panoramaPaused_ = false;
 };
 
 extern enEngine* gEngine;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "core/sound/sound_volumes.h"
 #include "platform/window/main_window.h"
 
 class enFileSystemManager;
@@ -51,6 +53,16 @@ public:
     virtual void takeScreenshot() = 0;
     // Releases the 3D objects (before the window goes).
     virtual void release() = 0;
+    // The size of the back buffer's viewport; false when there is none.
+    virtual bool viewportSize(int32_t* width, int32_t* height) { return false; }
+    // The panorama's picture: a target of width x height is made; a vertical strip of the back
+    // buffer (stripWidth columns from sourceX, full height) is copied into it at a column,
+    // unfiltered; its first width columns are written as a BMP file; it is let go. Each step
+    // answers false when it cannot be done.
+    virtual bool createPanoramaTarget(int32_t width, int32_t height) { return false; }
+    virtual bool copyPanoramaStrip(int32_t sourceX, int32_t stripWidth, int32_t column) { return false; }
+    virtual bool savePanorama(const std::string& path, int32_t width) { return false; }
+    virtual void releasePanoramaTarget() {}
 };
 
 // The renderer's frame: draws the 3D view and the window tree and presents.
@@ -83,6 +95,10 @@ class enCameraSlot {
 public:
     virtual ~enCameraSlot() = default;
     virtual void setLimits(float minPitch, float maxPitch, float minHeight, float maxHeight) = 0;
+    // Turns the camera about the vertical axis (the panorama's step).
+    virtual void rotateYaw(float radians) {}
+    // The camera viewport's size; false when the camera has none yet.
+    virtual bool viewportSize(int32_t* width, int32_t* height) { return false; }
 };
 
 class enSoundDeviceSlot {
@@ -91,6 +107,10 @@ public:
     // The 3D listener applies its deferred settings.
     virtual void commitDeferredSettings() = 0;
     virtual void shutdown() = 0;
+    // Sound "UseHardware" changed: buffers made from now on may live in hardware.
+    virtual void setHardware(bool hardware) {}
+    // The volumes and attenuations every sound buffer plays at from its next volume update.
+    virtual void setVolumes(const enSoundVolumes& volumes) {}
 };
 
 class enMusicSlot {

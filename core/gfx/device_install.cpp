@@ -1,6 +1,7 @@
 #include "core/gfx/device_install.h"
 
 #include "core/gfx/device.h"
+#include "core/gfx/device_panorama.h"
 #include "core/gfx/device_resources.h"
 #include "core/engine/engine.h"
 #include "core/base/log.h"
@@ -63,6 +64,7 @@ public:
     }
     ~EngineDeviceSlot() override {
         SetShaderEnvironment(nullptr);
+        panorama_.release();
         device_.reset();
     }
 
@@ -88,7 +90,28 @@ public:
         if (gEngine) device_->setGamma(gEngine->settings.gamma);
     }
     void takeScreenshot() override { device_->takeScreenshot(); }
-    void release() override { device_->releaseDevice(); }
+    void release() override {
+        panorama_.release();
+        device_->releaseDevice();
+    }
+    bool viewportSize(int32_t* width, int32_t* height) override {
+        plat::gfx::Viewport viewport;
+        if (!device_->d3dDevice() || device_->d3dDevice()->viewport(&viewport) < 0) return false;
+        *width = static_cast<int32_t>(viewport.width);
+        *height = static_cast<int32_t>(viewport.height);
+        return true;
+    }
+    bool createPanoramaTarget(int32_t width, int32_t height) override {
+        return width > 0 && height > 0 &&
+               panorama_.create(*device_, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    }
+    bool copyPanoramaStrip(int32_t sourceX, int32_t stripWidth, int32_t column) override {
+        return panorama_.copyStrip(*device_, sourceX, stripWidth, column);
+    }
+    bool savePanorama(const std::string& path, int32_t width) override {
+        return width > 0 && panorama_.save(path, static_cast<uint32_t>(width));
+    }
+    void releasePanoramaTarget() override { panorama_.release(); }
 
     // What the device asks of the engine.
     bool isWindowed() override { return !window_.exists() || !window_.mode().fullScreen; }
@@ -112,6 +135,9 @@ public:
     }
     void reacquireInput() override {
         if (gEngine) gEngine->setInputActive(true);
+    }
+    void videoModeChanged() override {
+        if (gEngine) gEngine->videoModeChanged = true;
     }
     void setScreenSize(int32_t width, int32_t height) override {
         if (enWindowTreeHost* tree = GetWindowTreeHost()) tree->setScreenSize(width, height);
@@ -164,6 +190,7 @@ private:
     plat::MainWindow& window_;
     std::unique_ptr<enDevice> device_;
     EngineShaderEnvironment environment_;
+    enPanoramaTarget panorama_;
 };
 
 // Until the renderer draws the frames: the clear colour, the window tree, present.

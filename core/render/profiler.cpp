@@ -81,7 +81,8 @@ void enProfiler::draw(float x, float y) {
         if (open) s.openDepth = 0;
         if (!font) continue;
         if (!s.text) {
-            s.text = new enScreenText();  // owned by the section until the profiler goes
+            s.text = CreateScreenText();  // owned by the section until the profiler goes
+            if (!s.text) continue;
             s.text->setFont(font);
         }
         s.text->setText(lastLines.back());

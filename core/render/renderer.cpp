@@ -217,6 +217,10 @@ void enRenderer::drawFrame() {
     if (device_.checkDevice() < 0) return;
     const bool game = gView && gView->gameRunning();
     if (game && gView->viewShown()) gView->updateMousePick();
+    // Text objects build their glyphs again once after each mode change (a reset included).
+    if (hooks.takeVideoModeChange && hooks.takeVideoModeChange()) {
+        if (enResourceManager* resources = device_.resourceManager()) resources->rebuildTexts();
+    }
     if (device_.beginScene() < 0) return;
     device_.clear();
     if (game) {

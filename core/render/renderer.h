@@ -48,6 +48,8 @@ struct enRendererHooks {
     void (*drawStats)() = nullptr;
     void (*drawCursor)() = nullptr;
     void (*drawWindows)() = nullptr;
+    // Whether the video mode changed since the last frame; asking clears it.
+    bool (*takeVideoModeChange)() = nullptr;
 };
 
 class enRenderer {

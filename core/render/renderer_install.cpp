@@ -10,6 +10,7 @@
 #include "core/render/profiler.h"
 #include "core/engine/quality_presets.h"
 #include "core/render/renderer.h"
+#include "core/render/screen_text.h"
 #include "core/files/resource_manager.h"
 #include "core/base/settings.h"
 #include "core/render/stats_overlay.h"
@@ -38,7 +39,18 @@ void DrawStats() {
 }
 
 void DrawWindows() {
+    // Outside a game the overlay still shows when asked for, so the frame rate can be read in the
+    // menus too. It is drawn here, within the frame, so that a frame the device skips submits
+    // nothing that the next one would draw twice.
+    enRendererView* view = GetRendererView();
+    if (!(view && view->gameRunning()) && gEngine && (gEngine->showFps || gShowStats)) DrawStats();
     if (enWindowTreeHost* tree = GetWindowTreeHost()) tree->drawWindows();
+}
+
+bool TakeVideoModeChange() {
+    if (!gEngine || !gEngine->videoModeChanged) return false;
+    gEngine->videoModeChanged = false;
+    return true;
 }
 
 class RendererSlot : public enRendererSlot {
@@ -46,6 +58,7 @@ public:
     explicit RendererSlot(enDevice& device) : renderer_(device) {
         renderer_.hooks.drawStats = DrawStats;
         renderer_.hooks.drawWindows = DrawWindows;
+        renderer_.hooks.takeVideoModeChange = TakeVideoModeChange;
         syncSettings();
         renderer_.restoreDeviceObjects();
         renderer_.initMiniMapTargets();
@@ -53,10 +66,6 @@ public:
 
     void renderFrame() override {
         syncSettings();
-        // Outside a game the overlay still shows when asked for, so the frame rate can be read
-        // in the menus too.
-        enRendererView* view = GetRendererView();
-        if (!(view && view->gameRunning()) && gEngine && (gEngine->showFps || gShowStats)) DrawStats();
         renderer_.drawFrame();
     }
     void invalidateDeviceObjects() override { renderer_.invalidateDeviceObjects(); }
@@ -102,7 +111,10 @@ enStatsOverlay* EngineStatsOverlay() {
 void InstallRenderer() {
     gFallback = gEngineFactories.renderer;
     gEngineFactories.renderer = []() -> std::unique_ptr<enRendererSlot> {
-        if (gEngine && gEngine->resourceManager) RegisterFontResources(*gEngine->resourceManager);
+        if (gEngine && gEngine->resourceManager) {
+            RegisterFontResources(*gEngine->resourceManager);
+            RegisterScreenTextPass(*gEngine->resourceManager);
+        }
         enDevice* device = EngineDevice();
         if (!device || !device->d3dDevice()) return gFallback ? gFallback() : nullptr;
         return std::make_unique<RendererSlot>(*device);

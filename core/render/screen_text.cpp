@@ -8,6 +8,8 @@
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
 #include "core/base/log.h"
+#include "core/files/resource_kinds.h"
+#include "core/files/resource_manager.h"
 #include "core/render/renderer.h"
 #include "core/gfx/texture.h"
 #include "core/gfx/vertex_buffer.h"
@@ -21,6 +23,7 @@ uint32_t Channel(float value) {
 }  // namespace
 
 enScreenText::enScreenText() {
+    typeCode = kTypeCodeTextObject;
     item.material = kDefaultMaterial;
     item.vertexShader = 2;
     item.primitiveType = plat::gfx::kPtTriangleList;
@@ -127,6 +130,24 @@ void enScreenText::rebuild() {
     item.firstVertex = 0;
     item.vertexCount = static_cast<uint32_t>(quads.size());
     item.primitiveCount = static_cast<uint32_t>(glyphs * 2);
+}
+
+void enScreenText::buildGlyphs() {
+    rebuild();
+}
+
+enScreenText* CreateScreenText() {
+    auto* text = new enScreenText();  // owned by its reference count from here
+    enResourceManager* manager = gDevice ? gDevice->resourceManager() : nullptr;
+    if (!manager) return text;
+    enScreenText* entered = nullptr;
+    return EnterCreatedResource(*manager, text, 0, &entered) >= 0 ? entered : nullptr;
+}
+
+void RegisterScreenTextPass(enResourceManager& manager) {
+    manager.registerPass(enResourcePass::kRebuildTexts, [](enResource& r) {
+        if (auto* text = dynamic_cast<enScreenText*>(&r)) text->buildGlyphs();
+    });
 }
 
 void enScreenText::draw() {

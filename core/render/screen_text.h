@@ -9,6 +9,7 @@
 #include "core/gfx/render_item.h"
 
 class enFont;
+class enResourceManager;
 class enVertexBuffer;
 
 class enScreenText : public enResource {
@@ -34,6 +35,8 @@ public:
     void setColor(float red, float green, float blue, float alpha);
     // Submits the line (its quads rebuilt first when something changed).
     void draw();
+    // Builds the glyph quads again now, changed or not (after a change of the video mode).
+    void buildGlyphs();
     // The width of the current text in the font.
     float width() const;
 
@@ -53,3 +56,10 @@ private:
     float color_[4] = {1, 1, 1, 1};
     bool dirty_ = true;
 };
+
+// A new text object with one reference for the caller, entered in the private cache of the
+// device's resource manager when there is one, so that the manager's passes reach it.
+enScreenText* CreateScreenText();
+// The manager's text pass: after a change of the video mode every text object of its private
+// cache builds its glyphs again.
+void RegisterScreenTextPass(enResourceManager& manager);

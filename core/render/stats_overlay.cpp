@@ -32,7 +32,11 @@ void enStatsOverlay::setFont(enFont* font) {
     if (font) font->AddRef();
     if (font_) font_->Release();
     font_ = font;
-    for (enScreenText* line : lines_) {
+    for (enScreenText*& line : lines_) {
+        if (!line && font_) {
+            line = CreateScreenText();  // owned by the overlay until it goes
+            if (line) line->setColor(0.0f, 1.0f, 0.0f, 1.0f);
+        }
         if (line) line->setFont(font_);
     }
 }
@@ -86,11 +90,7 @@ std::vector<enStatLine> enStatsOverlay::statLines(enDeviceStats& s, const enOver
 void enStatsOverlay::show(int index, const enStatLine& line) {
     lastDrawn.push_back(line);
     if (!font_ || index < 0 || index >= kLineCount) return;
-    if (!lines_[index]) {
-        lines_[index] = new enScreenText();  // owned by the overlay until it goes
-        lines_[index]->setFont(font_);
-        lines_[index]->setColor(0.0f, 1.0f, 0.0f, 1.0f);
-    }
+    if (!lines_[index]) return;
     lines_[index]->setText(line.text);
     lines_[index]->setPosition(line.x, line.y, 10.0f);
     lines_[index]->draw();

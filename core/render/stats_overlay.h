@@ -47,7 +47,7 @@ public:
     enStatsOverlay(const enStatsOverlay&) = delete;
     enStatsOverlay& operator=(const enStatsOverlay&) = delete;
 
-    // The font of the lines (a reference is held).
+    // The font of the lines (a reference is held); the first font makes the lines.
     void setFont(enFont* font);
     // The frame-rate line: recomputed when at least 1000 ms have passed since the last
     // computation (frames x 1000 / elapsed milliseconds); the frame is then counted.
@@ -58,6 +58,8 @@ public:
     void draw(bool showFps, enDeviceStats* stats, const enOverlayCounters& counters, uint32_t nowMs);
 
     int32_t fps = 0;
+    // The text object of a line (null before a font was set).
+    enScreenText* line(int index) const { return index >= 0 && index < kLineCount ? lines_[index] : nullptr; }
     // Every line drawn by the last draw, in order.
     std::vector<enStatLine> lastDrawn;
 

@@ -19,6 +19,11 @@ std::function<std::unique_ptr<enSoundEffectFactory>()>& FactoryMaker() {
     return maker;
 }
 
+enSoundOutputMaker& OutputMaker() {
+    static enSoundOutputMaker maker;
+    return maker;
+}
+
 enResourceManager* EngineResources() {
     return gEngine ? gEngine->resourceManager.get() : nullptr;
 }
@@ -32,11 +37,12 @@ public:
         const std::string quality = GetSettingString("Sound", "3DQuality", "STEREO");
         device_.setAlgorithm(Sound3DAlgorithmFromSetting(quality.substr(0, 255)));
         // Without an output (no sound card, no sound server) the game goes on silent, and says
-        // so once.
+        // so once. Tests put their own output in place of OpenAL.
         const int32_t rate = GetSettingInt("Sound", "Quality", 22050);
+        const uint32_t outputRate = rate > 0 ? static_cast<uint32_t>(rate) : 22050u;
         std::string why;
         std::unique_ptr<plat::AudioDevice> output =
-            plat::OpenOpenAlDevice(rate > 0 ? static_cast<uint32_t>(rate) : 22050u, &why);
+            OutputMaker() ? OutputMaker()(outputRate) : plat::OpenOpenAlDevice(outputRate, &why);
         if (output)
             device_.create(std::move(output), 2, rate, 16);
         else
@@ -45,6 +51,8 @@ public:
     }
     void commitDeferredSettings() override { device_.commitDeferredSettings(); }
     void shutdown() override { device_.release(); }
+    void setHardware(bool hardware) override { device_.hardware = hardware ? 1 : 0; }
+    void setVolumes(const enSoundVolumes& volumes) override { device_.volumes = volumes; }
 
 private:
     enSoundDevice device_;
@@ -75,6 +83,10 @@ void InstallSound(XStartUpHooks& hooks) {
     hooks.checkUnitSounds = [](std::string* problem) { return CheckGameUnitSounds(problem); };
     gEngineFactories.soundDevice = [] { return std::make_unique<EngineSoundDevice>(); };
     gEngineFactories.music = [] { return std::make_unique<EngineMusic>(); };
+}
+
+void SetSoundOutputMaker(enSoundOutputMaker maker) {
+    OutputMaker() = std::move(maker);
 }
 
 void SetSoundEffectFactoryMaker(std::function<std::unique_ptr<enSoundEffectFactory>()> maker) {

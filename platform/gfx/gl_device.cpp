@@ -375,6 +375,8 @@ private:
     GLuint bbFbo_ = 0, bbColor_ = 0, bbDepth_ = 0;
     GLuint frontFbo_ = 0, frontColor_ = 0;
     uint32_t frontWidth_ = 0, frontHeight_ = 0;
+    // The window's framebuffer size at the last present.
+    int drawableWidth_ = 0, drawableHeight_ = 0;
     std::shared_ptr<GlSurface> backSurface_;
     std::shared_ptr<GlSurface> autoDepth_;
     std::shared_ptr<Surface> targetColor_;
@@ -675,6 +677,25 @@ int32_t GlDevice::present() {
     glBlitNamedFramebuffer(bbFbo_, frontFbo_, 0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     int ww = w, wh = h;
     SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    if (ww != drawableWidth_ || wh != drawableHeight_) {
+        // A driver may take the window's new size only when the context is made current after a
+        // buffer swap (Mesa's software rasteriser under X does); until then the window's
+        // framebuffer keeps its old size and the picture shows cut. So after each change of size
+        // one black frame is swapped and the context made current again before this frame.
+        drawableWidth_ = ww;
+        drawableHeight_ = wh;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window_);
+        if (SDL_GLContext context = SDL_GL_GetCurrentContext()) {
+            SDL_GL_MakeCurrent(window_, nullptr);
+            SDL_GL_MakeCurrent(window_, context);
+        }
+        bindTarget();
+    }
     glBlitNamedFramebuffer(bbFbo_, 0, 0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT,
                            (ww == w && wh == h) ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window_);

@@ -59,13 +59,24 @@ public:
         if (!window_) return false;
         bool ok = true;
         if (mode.fullScreen) {
-            SDL_SetWindowSize(window_, mode.width, mode.height);
             SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, mode.width, mode.height, mode.refreshRate,
                                    nullptr};
             SDL_DisplayMode closest;
             const int display = displayIndex();
-            if (SDL_GetClosestDisplayMode(display, &wanted, &closest))
+            int w = mode.width, h = mode.height;
+            if (SDL_GetClosestDisplayMode(display, &wanted, &closest) && closest.w > 0 && closest.h > 0) {
                 SDL_SetWindowDisplayMode(window_, &closest);
+                w = closest.w;
+                h = closest.h;
+            }
+            // The window covers the display in the mode's size even where no window manager makes
+            // it full screen (it would stay where the windowed one was, at its size).
+            if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) {
+                SDL_Rect bounds;
+                if (SDL_GetDisplayBounds(display, &bounds) == 0)
+                    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            }
+            SDL_SetWindowSize(window_, w, h);
             if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0 &&
                 SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
                 lastError_ = SDL_GetError();

@@ -6,6 +6,7 @@
 #include "core/files/resource_manager.h"
 #include "core/tests/engine/engine_test_support.h"
 #include "platform/input/scan_codes.h"
+#include "platform/sys/clock.h"
 
 namespace {
 
@@ -15,6 +16,20 @@ using qrvtest::FakeDevice;
 
 class EngineTest : public EngineFixture {
 protected:
+    // The clocks stand unless a test moves them: the counter of the frame timer and the
+    // millisecond clock.
+    void SetUp() override {
+        EngineFixture::SetUp();
+        counter.stepMicroseconds = 0;
+        plat::SetClock(&milliseconds);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        plat::SetClock(nullptr);
+    }
+
+    plat::ManualClock milliseconds;
+
     // Every slot filled with a recording fake.
     void FillAllSlots() {
         enEngineFactories& f = gEngineFactories;
@@ -328,17 +343,21 @@ TEST_F(EngineTest, ActivationShowsAndMinimisesAFullScreenWindow) {
 TEST_F(EngineTest, TimerPausesNest) {
     MakeEngine();
     EXPECT_FALSE(engine->isTimerPaused());
+    counter.ticks += 250000;
+    const float running = timerCommand(kTimerAppTime);
     engine->pauseTimer(true);
     engine->pauseTimer(true);
     engine->pauseTimer(false);
     EXPECT_TRUE(engine->isTimerPaused());
     EXPECT_TRUE(timerIsStopped());
-    const float stopped = timerCommand(kTimerAppTime);
-    EXPECT_FLOAT_EQ(timerCommand(kTimerAppTime), stopped);
+    counter.ticks += 1000000;  // a second passes while paused: it is no application time
+    EXPECT_FLOAT_EQ(timerCommand(kTimerAppTime), running);
     engine->pauseTimer(false);
     EXPECT_FALSE(engine->isTimerPaused());
     EXPECT_FALSE(timerIsStopped());
-    EXPECT_GT(timerCommand(kTimerAppTime), stopped);
+    EXPECT_FLOAT_EQ(timerCommand(kTimerAppTime), running);
+    counter.ticks += 500000;
+    EXPECT_NEAR(timerCommand(kTimerAppTime), running + 0.5f, 1e-5f);
 }
 
 TEST_F(EngineTest, ScreenshotsTakenOnePerRenderedFrameWithTheTimerPaused) {
@@ -350,6 +369,62 @@ TEST_F(EngineTest, ScreenshotsTakenOnePerRenderedFrameWithTheTimerPaused) {
     EXPECT_EQ(journal.Count("screenshot"), 2);
     EXPECT_EQ(engine->captureCount, 0);
     EXPECT_FALSE(engine->isTimerPaused());
+}
+
+// The panorama's count and picture width follow the view's height and the strip width; strips
+// beyond the picture's 8192 columns are left out rather than written past its edge.
+TEST_F(EngineTest, PanoramaStripsCoverOneTurnAndStayInsideThePicture) {
+    const struct {
+        int32_t height;
+        float stripWidth;
+        int frames;
+        size_t copies;
+        int32_t savedWidth;
+    } cases[] = {
+        {600, 1.0f, 3601, 3600, 3600},
+        {600, 2.0f, 1801, 1800, 3600},
+        {1400, 1.0f, 8401, 8192, 8192},
+        {100, 0.0f, 601, 600, 600},  // a strip width below one pixel counts as one
+    };
+    FillAllSlots();
+    FakeDevice* device = nullptr;
+    gEngineFactories.device = [this, &device](plat::MainWindow&) {
+        auto made = std::make_unique<FakeDevice>(journal);
+        device = made.get();
+        return made;
+    };
+    for (const auto& c : cases) {
+        MakeEngine();
+        ASSERT_NE(device, nullptr);
+        device->viewportWidth = 40;
+        device->viewportHeight = c.height;
+        engine->stripWidth = c.stripWidth;
+        journal.events.clear();
+        engine->beginPanorama();
+        engine->beginPanorama();  // a second press while it runs changes nothing
+        EXPECT_EQ(engine->captureCount, c.frames) << c.height;
+        EXPECT_EQ(journal.Count("panorama target 8192x" + std::to_string(c.height)), 1);
+        int frames = 0;
+        while (engine->captureCount > 0 && frames < 10000) {
+            engine->renderFrame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames) << c.height;
+        ASSERT_EQ(device->strips.size(), c.copies) << c.height;
+        const int32_t strip = c.stripWidth < 1.0f ? 1 : static_cast<int32_t>(c.stripWidth);
+        for (size_t i = 0; i < device->strips.size(); ++i) {
+            ASSERT_EQ(device->strips[i].column, static_cast<int32_t>(i) * strip);
+            ASSERT_EQ(device->strips[i].width, strip);
+            ASSERT_EQ(device->strips[i].sourceX, 20) << "the middle of the view";
+        }
+        EXPECT_EQ(journal.Count("panorama composed.bmp " + std::to_string(c.savedWidth)), 1) << c.height;
+        EXPECT_EQ(journal.Count("panorama released"), 1);
+        EXPECT_FALSE(engine->panorama);
+        EXPECT_FALSE(engine->isTimerPaused());
+        EXPECT_EQ(gTimerPauseDepth, 0);
+        engine.reset();
+        device = nullptr;
+    }
 }
 
 TEST_F(EngineTest, CursorKindOfTheHoveredWindowGoesToTheDevice) {
@@ -368,9 +443,14 @@ TEST_F(EngineTest, CursorKindOfTheHoveredWindowGoesToTheDevice) {
 TEST_F(EngineTest, RenderedFramesSetEngineTime) {
     MakeEngine();
     gEngineTime = 0.0f;
+    const float start = timerCommand(kTimerAppTime);
+    // Each frame takes 20 ms of the test's clock.
+    window->onPump = [this](int) { counter.ticks += 20000; };
     RunUntilPump(3);
-    EXPECT_GT(gEngineTime, 0.0f);
-    EXPECT_GE(gFrameTime, 0.001f);
+    // Three frames rendered, the clock read at each: the last one 40 ms after the first.
+    EXPECT_NEAR(gEngineTime, start + 0.04f, 1e-5f);
+    EXPECT_GT(gFrameTime, 0.001f);
+    EXPECT_LE(gFrameTime, 0.02f + 1e-6f);
 }
 
 }  // namespace

@@ -90,6 +90,32 @@ public:
     }
     void takeScreenshot() override { journal_.Add("screenshot"); }
     void release() override { journal_.Add("release device"); }
+    bool viewportSize(int32_t* width, int32_t* height) override {
+        *width = viewportWidth;
+        *height = viewportHeight;
+        return viewportWidth > 0;
+    }
+    bool createPanoramaTarget(int32_t width, int32_t height) override {
+        journal_.Add("panorama target " + std::to_string(width) + "x" + std::to_string(height));
+        return true;
+    }
+    bool copyPanoramaStrip(int32_t sourceX, int32_t stripWidth, int32_t column) override {
+        strips.push_back({sourceX, stripWidth, column});
+        return true;
+    }
+    bool savePanorama(const std::string& path, int32_t width) override {
+        journal_.Add("panorama " + path + " " + std::to_string(width));
+        return true;
+    }
+    void releasePanoramaTarget() override { journal_.Add("panorama released"); }
+
+    // The viewport the captures read (0: none).
+    int32_t viewportWidth = 0;
+    int32_t viewportHeight = 0;
+    struct Strip {
+        int32_t sourceX, width, column;
+    };
+    std::vector<Strip> strips;
 
 private:
     Journal& journal_;

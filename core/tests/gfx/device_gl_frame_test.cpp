@@ -38,18 +38,8 @@ using namespace devtest;
 constexpr int32_t kWidth = GlDeviceTest::kGlWidth;
 constexpr int32_t kHeight = GlDeviceTest::kGlHeight;
 
-// The shared window with a GL system kept on it for the whole run, so that the driver stays
-// loaded between the tests that make and drop their own systems.
 plat::MainWindow* SharedWindow() {
-    static plat::MainWindow* window = [] {
-        plat::MainWindow* w = OffscreenGlWindow(kWidth, kHeight);
-        if (!w) return w;
-        std::string error;
-        static plat::gfx::System* keep = plat::gfx::CreateGlSystem(w->nativeHandle(), &error).release();
-        (void)keep;
-        return w;
-    }();
-    return window;
+    return KeptOffscreenGlWindow(kWidth, kHeight);
 }
 
 struct RhwVertex {

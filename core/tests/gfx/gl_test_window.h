@@ -36,6 +36,20 @@ inline plat::MainWindow* OffscreenGlWindow(int32_t width, int32_t height) {
     return window;
 }
 
+// The same window with a GL system kept on it for the whole run, so that the driver stays loaded
+// between the tests that make and drop their own systems on it.
+inline plat::MainWindow* KeptOffscreenGlWindow(int32_t width, int32_t height) {
+    static plat::MainWindow* window = [width, height] {
+        plat::MainWindow* w = OffscreenGlWindow(width, height);
+        if (!w) return w;
+        std::string error;
+        static plat::gfx::System* keep = plat::gfx::CreateGlSystem(w->nativeHandle(), &error).release();
+        (void)keep;
+        return w;
+    }();
+    return window;
+}
+
 class WindowHost : public RecordingHost {
 public:
     plat::MainWindow* window = nullptr;

@@ -11,11 +11,13 @@
 #include "core/files/file_system.h"
 #include "core/render/renderer.h"
 #include "core/render/renderer_install.h"
+#include "core/render/screen_text.h"
 #include "core/render/stats_overlay.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "core/tests/engine/engine_test_support.h"
 #include "core/gfx/texture.h"
 #include "platform/gfx/null_gfx_device.h"
+#include "platform/sys/clock.h"
 
 namespace {
 
@@ -97,6 +99,54 @@ TEST_F(RendererInstallTest, WithoutTheFrameRateNothingButTheWindowTreeIsDrawn) {
     engine->settings.shadowsLevel = 3;
     engine->renderFrame();
     EXPECT_EQ(gRenderer->shadowTextureCount(), 7);
+}
+
+// A lost device skips frames; once it can be reset, the reset frame builds the glyphs of every
+// text object again before drawing, and later frames do not.
+TEST_F(RendererInstallTest, ScreenTextsAreRefilledAfterTheDeviceIsLostAndRestored) {
+    // The frame-rate line keeps its text while the clock stands.
+    plat::ManualClock clock;
+    plat::SetClock(&clock);
+    struct Restore {
+        ~Restore() { plat::SetClock(nullptr); }
+    } restore;
+    WriteSettings("[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nDrawShadows=0\n[misc]\nShowFPS=1\n");
+    MakeEngine();
+    ASSERT_EQ(initResult, kInitOk);
+    ASSERT_NE(EngineStatsOverlay(), nullptr);
+    // The overlay's thirty lines are text objects of the private cache.
+    enResourceManager& resources = *engine->resourceManager;
+    EXPECT_GE(resources.countByType(9), enStatsOverlay::kLineCount);
+    enScreenText* fps = EngineStatsOverlay()->line(0);
+    ASSERT_NE(fps, nullptr);
+    EXPECT_EQ(fps->typeCode, 9);
+    engine->renderFrame();
+    engine->renderFrame();
+    const uint32_t built = fps->rebuilds;
+    ASSERT_GE(built, 1u);
+    EXPECT_FALSE(engine->videoModeChanged);
+
+    null().cooperativeLevel = gfx::kErrDeviceLost;
+    null().clearCalls();
+    engine->renderFrame();
+    EXPECT_EQ(null().count(gfx::NullCall::kPresent), 0u) << "a lost device draws nothing";
+    EXPECT_EQ(fps->rebuilds, built);
+
+    null().cooperativeLevel = gfx::kErrDeviceNotReset;
+    null().clearCalls();
+    engine->renderFrame();
+    null().cooperativeLevel = gfx::kOk;
+    EXPECT_EQ(null().count(gfx::NullCall::kReset), 1u);
+    EXPECT_EQ(null().count(gfx::NullCall::kPresent), 1u);
+    EXPECT_EQ(fps->rebuilds, built + 1) << "the unchanged line was built again after the reset";
+    EXPECT_FALSE(engine->videoModeChanged);
+    size_t triangles = 0;
+    for (const gfx::NullCallRecord& c : null().calls)
+        if (c.call == gfx::NullCall::kDrawPrimitive) triangles += c.c;
+    EXPECT_EQ(triangles, 2u) << "the frame-rate line shows after the reset";
+
+    engine->renderFrame();
+    EXPECT_EQ(fps->rebuilds, built + 1) << "once per change";
 }
 
 }  // namespace
