@@ -8,6 +8,7 @@
 #include "core/base/scrambled_file.h"
 #include "core/base/string_helpers.h"
 #include "core/base/tokens.h"
+#include "platform/sys/files.h"
 
 XButtonTable gButtonTable;
 
@@ -100,7 +101,8 @@ void ParseButtonFile(XButtonTable& table, std::span<const uint8_t> bytes, const 
 }
 
 bool LoadButtonTable(const char* path) {
-    if (!path) return false;
+    // A missing file leaves the table empty; every later lookup says which record it missed.
+    if (!path || !plat::FileExists(path)) return false;
     XMemoryStream stream(kButtonFileBlockSize);
     if (!LoadFile(stream, path)) return false;
     stream.Seek(0, 0);

@@ -4,7 +4,6 @@
 
 #include "core/render/bitmap_font.h"
 #include "ui/controls/text_ctrl.h"
-#include "ui/text_fitting.h"
 #include "ui/ui_fonts.h"
 #include "ui/window_registry.h"
 
@@ -35,8 +34,9 @@ XTextCtrlEx::~XTextCtrlEx() {
     if (measureFont_) measureFont_->Release();
 }
 
-int32_t XTextCtrlEx::Measure(const std::wstring& line) const {
-    return measureTextWidth(line, measureFont_, 0);
+float XTextCtrlEx::Advance(wchar_t c) const {
+    if (!measureFont_) return 0.0f;
+    return static_cast<float>(measureFont_->spacing) + measureFont_->glyph(static_cast<int32_t>(c & 0xFFFF)).width();
 }
 
 void XTextCtrlEx::CloseLines() {
@@ -69,6 +69,7 @@ XPoint XTextCtrlEx::Layout(std::wstring text, uint32_t argb, int32_t caretIndex,
         while (pos < end && text[pos] < 32 && text[pos] != kLineBreak) ++pos;
         std::wstring line;
         std::vector<size_t> from;  // where each character of the line stands in the text
+        float sum = 0.0f;          // the line's width, added up as measureTextWidth does
         bool overflow = false;
         while (pos < end && text[pos] != kLineBreak) {
             const wchar_t c = text[pos];
@@ -80,7 +81,8 @@ XPoint XTextCtrlEx::Layout(std::wstring text, uint32_t argb, int32_t caretIndex,
             line.push_back(c);
             from.push_back(pos);
             ++pos;
-            const int32_t measured = Measure(line);
+            sum += Advance(c);
+            const int32_t measured = sum > 0.0f ? static_cast<int32_t>(sum) : 0;
             // A line keeps at least one character, so that a character wider than the control
             // cannot stop the layout from moving on.
             if (measured > width && line.size() > 1) {

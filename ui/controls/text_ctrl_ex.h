@@ -50,7 +50,8 @@ public:
 
 private:
     XPoint Layout(std::wstring text, uint32_t argb, int32_t caretIndex, bool wordWrap);
-    int32_t Measure(const std::wstring& line) const;
+    // A character's share of a line's width in the measuring font.
+    float Advance(wchar_t c) const;
     void CloseLines();
 
     enFont* font_ = nullptr;
