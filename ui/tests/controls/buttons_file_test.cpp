@@ -165,3 +165,49 @@ TEST(ButtonsFile, LoadingTheFileAndLookingRecordsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ButtonsFile, TheSampleFileHoldsEveryRecordOfTheToolkit) {
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log(dir.str());
+    std::ifstream in(qrvtest::SourcePath("content/local/buttons.txt"), std::ios::binary);
+    const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(bytes.empty());
+    XButtonTable table;
+    ParseButtonFile(table, bytes, "buttons.txt");
+    EXPECT_EQ(log.Count("parsing"), 0) << "every line reads";
+    // The thirteen skin styles of the tiled items: three pieces of one height each.
+    const char* const triples[][3] = {
+        {"tolv_ttb_left", "tolv_ttb_mid", "tolv_ttb_right"},
+        {"tolv_round_lleft", "tolv_round_lmid", "tolv_round_lright"},
+        {"tolv_round_rleft", "tolv_round_lmid", "tolv_round_rright"},
+        {"tolv_round_rleft", "tolv_round_lmid", "tolv_round_lright"},
+        {"tolv_round_lleft", "tolv_round_lmid", "tolv_round_rright"},
+        {"tolv_ailevel_left", "tolv_ailevel_mid", "tolv_ailevel_right"},
+        {"sort_left", "sort_mid", "sort_right"},
+        {"briefing_left", "briefing_mid", "briefing_right"},
+        {"tolv_listitem_left", "tolv_listitem_mid", "tolv_listitem_right"},
+        {"tab_left", "tab_mid", "tab_right"},
+        {"big_green_left", "big_green_mid", "big_green_right"},
+        {"scroll_left", "slider_horizontal", "scroll_right"},
+        {"tab_grey_left", "tab_grey_mid", "tab_grey_right"},
+    };
+    for (const auto& triple : triples) {
+        for (const char* piece : triple) {
+            ASSERT_EQ(table.count(piece), 1u) << piece;
+            const XButtonRecord& r = table.at(piece);
+            EXPECT_GT(r.width, 0) << piece;
+            EXPECT_EQ(r.height, table.at(triple[1]).height) << piece << ": pieces of one item are one height";
+            for (int look = 0; look < XButtonRecord::kLookCount; ++look)
+                EXPECT_NE(std::string(r.Texture(look)), "") << piece << " look " << look;
+        }
+    }
+    EXPECT_GE(table.at("tab_grey_right").width, 32) << "the grey tab's right end keeps room";
+    EXPECT_EQ(table.at("tolv_listitem_mid").height, 29) << "list rows";
+    for (const char* name : {"tolv_scroll_up", "tolv_scroll_down", "tolv_brief_slider", "tolv_slider", "combo_dropdown",
+                             "tolv_combo_dropdown", "chat_close"})
+        EXPECT_EQ(table.count(name), 1u) << name;
+}
+
+}  // namespace
