@@ -1,7 +1,8 @@
 // A dialog in the running game (under a virtual display, in the game folder with its sample
-// content): a title, wrapped text with a forced break and pictures on the dialog skin open over
-// the desktop, a frame of it is saved as a screenshot, and Escape closes it; then the program
-// closes as the desktop asks it to.
+// content): first the loading screen shows for a frame; then a title, wrapped text with a forced
+// break and pictures on the dialog skin open over the desktop with a tooltip beside them, a frame
+// of it is saved as a screenshot, and Escape closes it; then the program closes as the desktop
+// asks it to. Both frames are kept beside the test as PNG files to be looked at.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/base/text_table.h"
 #include "core/base/user_folders.h"
 #include "core/engine/engine.h"
 #include "core/engine/start_up.h"
@@ -23,7 +25,9 @@
 #include "ui/controls/text_ctrl.h"
 #include "ui/controls/text_ctrl_ex.h"
 #include "ui/modal_stack.h"
+#include "ui/progress_bar.h"
 #include "ui/tests/png_file.h"
+#include "ui/tooltip.h"
 #include "ui/tiled_win.h"
 #include "ui/ui_fonts.h"
 #include "ui/win.h"
@@ -33,12 +37,35 @@
 
 namespace {
 
+// A screenshot of the run as pixels (A8R8G8B8), and as a PNG in the folder when one is given.
+std::vector<uint32_t> Screenshot(const std::filesystem::path& jpegPath, const char* pngFolder, const char* pngName,
+                                 uint32_t* width, uint32_t* height) {
+    std::ifstream jpeg(jpegPath, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(jpeg)), {});
+    plat::gfx::Image image;
+    std::string error;
+    if (!plat::gfx::DecodeJpeg(bytes.data(), bytes.size(), &image, &error)) {
+        ADD_FAILURE() << jpegPath << ": " << error;
+        return {};
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint8_t* p = image.data.data() + i * 4;
+        pixels[i] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+    }
+    if (pngFolder) uitest::WritePng(std::string(pngFolder) + "/" + pngName, pixels, image.width, image.height);
+    *width = image.width;
+    *height = image.height;
+    return pixels;
+}
+
 struct Record {
     int rootTicks = 0;
     int dialogFrames = 0;
     int32_t result = -1;
     int32_t dialogId = -1;
     bool fontsLoaded = false;
+    bool progressShown = false;
     bool dialogWasModal = false;
     bool dialogGone = false;
     bool forcedClose = false;
@@ -68,7 +95,17 @@ public:
         if (!inModalLoop) return;
         ++record_.dialogFrames;
         record_.dialogWasModal = record_.dialogWasModal || FrontModal() == this;
+        if (record_.dialogFrames == 4) {
+            // A tooltip as the badge would show it, with a forced break.
+            tip_ = new XToolTipEx(L"The landing fleet of the aliens[br]Three transports, one escort");
+            AddOverlay(tip_, true);
+            tip_->MoveTo(rect.left + 60, rect.top + 176);
+        }
         if (record_.dialogFrames == 5 && gEngine) gEngine->captureCount = 1;  // taken after the frame
+        if (record_.dialogFrames == 6 && tip_) {
+            tip_->RemoveFromParent();
+            tip_ = nullptr;
+        }
         if (record_.dialogFrames == 8 && gEngine) {
             // The Escape key as the window gives it: the key goes down and its character comes.
             gEngine->inputSystem().keyEvent(plat::kScanEscape, true);
@@ -79,6 +116,7 @@ public:
 
 private:
     Record& record_;
+    XToolTipEx* tip_ = nullptr;
 };
 
 // The top-layer window's place: it lets typed characters and keys go on to the focused window,
@@ -101,6 +139,13 @@ public:
             engine->inputSystem().setForeground(true);
             engine->setInputActive(true);
             record_.fontsLoaded = gUIFonts[kSystemFont13] && gUIFonts[kMenuFont];
+            // The loading screen, one frame of it kept.
+            ShowProgressBar(kProgressGameLoading, nullptr);
+            SetProgress(30);
+            engine->captureCount = 1;
+            SetProgress(60);
+            record_.progressShown = CurrentProgressBar() && CurrentProgressBar()->GetPercent() == 60;
+            HideProgressBar();
             auto* dialog = new DemoDialog(record_);
             record_.dialogId = dialog->id;
             record_.result = dialog->DoModal(true);
@@ -127,6 +172,8 @@ TEST(DialogSmokeTest, ADialogWithWrappedTextAndPicturesOpensAndClosesWithEscape)
     std::ofstream(home / "Quorvath/settings.ini") << "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n";
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
     ASSERT_TRUE(std::filesystem::exists("local/buttons.txt")) << "run in the game folder";
+    // The program reads its texts before it starts (its static initialisation).
+    LoadTexts();
 
     Record record;
     InstallWindowTree();
@@ -163,27 +210,19 @@ TEST(DialogSmokeTest, ADialogWithWrappedTextAndPicturesOpensAndClosesWithEscape)
     EXPECT_TRUE(record.dialogGone) << "DoModal(true) destroyed it";
     EXPECT_FALSE(record.forcedClose) << "the quit request did not end the loop";
 
-    // The frame of the open dialog, kept beside the test as a PNG to be looked at: the dialog
-    // sits in the middle of the 1024 x 768 screen on its skin.
-    const std::filesystem::path shot = home / "Quorvath/screen0000.jpg";
-    ASSERT_TRUE(std::filesystem::exists(shot));
-    std::ifstream jpeg(shot, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(jpeg)), {});
-    plat::gfx::Image image;
-    std::string error;
-    ASSERT_TRUE(plat::gfx::DecodeJpeg(bytes.data(), bytes.size(), &image, &error)) << error;
-    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint8_t* p = image.data.data() + i * 4;
-        pixels[i] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
-    }
-    if (shots) uitest::WritePng(std::string(shots) + "/dialog_in_game.png", pixels, image.width, image.height);
-    ASSERT_EQ(image.width, 1024u);
-    ASSERT_EQ(image.height, 768u);
+    // The loading screen, then the open dialog, on the 1024 x 768 screen.
+    EXPECT_TRUE(record.progressShown);
+    uint32_t width = 0, height = 0;
+    Screenshot(home / "Quorvath/screen0000.jpg", shots, "loading_in_game.png", &width, &height);
+    EXPECT_EQ(width, 1024u);
+    const std::vector<uint32_t> pixels =
+        Screenshot(home / "Quorvath/screen0001.jpg", shots, "dialog_in_game.png", &width, &height);
+    ASSERT_EQ(width, 1024u);
+    ASSERT_EQ(height, 768u);
     auto channel = [&](int x, int y, int shift) { return static_cast<int>((pixels[static_cast<size_t>(y) * 1024 + x] >> shift) & 0xFF); };
     EXPECT_LT(channel(10, 10, 16) + channel(10, 10, 8) + channel(10, 10, 0), 30) << "the desktop outside is black";
     EXPECT_GT(channel(273, 384, 0), 150) << "the skin's light blue border at the dialog's left";
-    EXPECT_GT(channel(520, 440, 0), channel(520, 440, 16)) << "the dialog's dark blue inside";
+    EXPECT_GT(channel(560, 470, 0), channel(560, 470, 16)) << "the dialog's dark blue inside";
 
     std::ifstream log(home / "Quorvath/qrv2.log");
     const std::string text((std::istreambuf_iterator<char>(log)), {});
