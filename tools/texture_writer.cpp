@@ -424,7 +424,8 @@ bool RenderLooks(const Block& b, const Palettes& palettes, const std::string& fo
         Canvas c = NewCanvas(b.width, b.height);
         if (!DrawAll(c, commands, error)) return false;
         const std::string name = b.name + "_" + kLookNames[look] + ".dds";
-        if (!WriteDds(folder + "/" + name, {c}, b.format, b.mips)) return *error = "cannot write " + name, false;
+        if (!WriteDds(folder + "/" + name, {c}, b.format, b.mips))
+            return *error = "cannot write " + name, false;
     }
     return true;
 }
@@ -444,7 +445,8 @@ bool RenderNine(const Block& b, const std::string& folder, std::string* error) {
             if (piece == 4 && !b.centre) continue;
             char name[256];
             std::snprintf(name, sizeof name, b.name.c_str(), b.first + piece);
-            if (!WriteDds(folder + "/" + name, {part}, b.format, b.mips)) return *error = std::string("cannot write ") + name, false;
+            if (!WriteDds(folder + "/" + name, {part}, b.format, b.mips))
+                return *error = std::string("cannot write ") + name, false;
         }
         top += b.rows[row];
     }
@@ -548,7 +550,8 @@ int main(int argc, char** argv) {
         if (w.empty() || w[0][0] == '#') continue;
         if (!open && w[0] == "palette") {
             if (w.size() < 3) {
-                std::fprintf(stderr, "texture_writer: %s:%d: a palette needs a name and colours\n", argv[1], lineNumber);
+                std::fprintf(stderr, "texture_writer: %s:%d: a palette needs a name and colours\n", argv[1],
+                             lineNumber);
                 return 1;
             }
             palettes[w[1]].assign(w.begin() + 2, w.end());

@@ -19,8 +19,8 @@ enComplexSprite* LoadFromResources(const std::string& textureName) {
     auto* sprite = new enComplexSprite();
     enTexture* texture = nullptr;
     if (gEngine && gEngine->resourceManager &&
-        gEngine->resourceManager->getResourceAs<enTexture>(textureName, &texture, kInterfaceTextureFlags, true) >=
-            0 &&
+        gEngine->resourceManager->getResourceAs<enTexture>(textureName, &texture, kInterfaceTextureFlags,
+                                                           true) >= 0 &&
         texture) {
         sprite->setTexture(texture);
         texture->Release();  // the sprite and the cache hold it

@@ -48,7 +48,8 @@ void ReleaseSprite(enComplexSprite*& sprite) {
 
 XProgressBar::XProgressBar(int32_t kind, const char* picture) : kind_(kind) {
     const XScreenSize screen = GetScreenSize();
-    if (kind_ == kProgressGameLoading) frame_ = new XTiledWin(kFrameWidth, kFrameHeight, 0);  // the tree's once added
+    if (kind_ == kProgressGameLoading)
+        frame_ = new XTiledWin(kFrameWidth, kFrameHeight, 0);  // the tree's once added
     bar_ = LoadSprite("Loadbar_middle_tile.dds");
     badge_ = LoadSprite(BadgeName(kind_));
     panel_ = LoadSprite("8003.dds");
@@ -114,7 +115,8 @@ void XProgressBar::Draw() {
     if (percent_ > 0) {
         const float barHeight = static_cast<float>(SpriteTextureSize(bar_).height);
         StretchSprite(bar_, left + kBarLeft, top + kBarTop,
-                      left + static_cast<float>(kBarLeft + percent_ * kBarLength / 100), top + kBarTop + barHeight);
+                      left + static_cast<float>(kBarLeft + percent_ * kBarLength / 100),
+                      top + kBarTop + barHeight);
     }
     if (kind_ == kProgressGameLoading) {
         const int32_t w = screen.width, h = screen.height;

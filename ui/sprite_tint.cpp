@@ -20,6 +20,6 @@ void GreySprite(enComplexSprite* sprite) {
 }
 
 void TintSprite(enComplexSprite* sprite, uint32_t rgb) {
-    Tint(sprite, static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-         static_cast<float>(rgb & 0xFF) / 255.0f);
+    Tint(sprite, static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+         static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f);
 }

@@ -39,7 +39,8 @@ bool TiledSkinHasCentre(int32_t style) {
 
 std::string TiledPieceName(int32_t style, int32_t piece) {
     char name[32];
-    std::snprintf(name, sizeof name, "Tiled_window_%d.dds", kTiledSkins[ValidStyle(style)].firstTexture + piece);
+    std::snprintf(name, sizeof name, "Tiled_window_%d.dds",
+                  kTiledSkins[ValidStyle(style)].firstTexture + piece);
     return name;
 }
 
@@ -89,6 +90,7 @@ void XTiledWin::Draw() {
         StretchSprite(piece(3), L, T + h(0), L + w(3), T + H - h(6));
         StretchSprite(piece(5), L + W - w(5), T + h(2), L + W, T + H - h(8));
     }
-    if (piece(4) && (hasAcross_ || hasDown_)) StretchSprite(piece(4), L + w(3), T + h(1), L + W - w(5), T + H - h(8));
+    if (piece(4) && (hasAcross_ || hasDown_))
+        StretchSprite(piece(4), L + w(3), T + h(1), L + W - w(5), T + H - h(8));
     XWin::Draw();
 }

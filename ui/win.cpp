@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/engine/engine.h"
 #include "core/base/log.h"
 #include "core/base/string_helpers.h"
 #include "core/base/text_table.h"
 #include "core/base/tokens.h"
+#include "core/engine/engine.h"
 #include "platform/sys/clock.h"
 #include "ui/context_menu.h"
 #include "ui/draw_target.h"
@@ -319,8 +319,9 @@ void XWin::ShowToolTip() {
     toolTipWin = tip;
     AddOverlay(tip, true);
     // Placed once, below the mouse, and kept inside the screen.
-    const XPoint mouse = gEngine && gEngine->input ? XPoint{gEngine->input->mouse.posX, gEngine->input->mouse.posY}
-                                                    : XPoint{0, 0};
+    const XPoint mouse = gEngine && gEngine->input
+                             ? XPoint{gEngine->input->mouse.posX, gEngine->input->mouse.posY}
+                             : XPoint{0, 0};
     const XScreenSize screen = GetScreenSize();
     const int32_t width = tip->GetWidth();
     const int32_t height = tip->GetHeight();

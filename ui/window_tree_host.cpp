@@ -1,7 +1,7 @@
 #include "ui/window_tree_host.h"
 
-#include "core/engine/engine_slots.h"
 #include "core/base/engine_time.h"
+#include "core/engine/engine_slots.h"
 #include "core/engine/start_up.h"
 #include "ui/controls/buttons_file.h"
 #include "ui/focus.h"

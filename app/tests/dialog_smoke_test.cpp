@@ -27,8 +27,8 @@
 #include "ui/modal_stack.h"
 #include "ui/progress_bar.h"
 #include "ui/tests/png_file.h"
-#include "ui/tooltip.h"
 #include "ui/tiled_win.h"
+#include "ui/tooltip.h"
 #include "ui/ui_fonts.h"
 #include "ui/win.h"
 #include "ui/window_registry.h"
@@ -38,8 +38,8 @@
 namespace {
 
 // A screenshot of the run as pixels (A8R8G8B8), and as a PNG in the folder when one is given.
-std::vector<uint32_t> Screenshot(const std::filesystem::path& jpegPath, const char* pngFolder, const char* pngName,
-                                 uint32_t* width, uint32_t* height) {
+std::vector<uint32_t> Screenshot(const std::filesystem::path& jpegPath, const char* pngFolder,
+                                 const char* pngName, uint32_t* width, uint32_t* height) {
     std::ifstream jpeg(jpegPath, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(jpeg)), {});
     plat::gfx::Image image;
@@ -51,9 +51,11 @@ std::vector<uint32_t> Screenshot(const std::filesystem::path& jpegPath, const ch
     std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
     for (size_t i = 0; i < pixels.size(); ++i) {
         const uint8_t* p = image.data.data() + i * 4;
-        pixels[i] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+        pixels[i] =
+            0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
     }
-    if (pngFolder) uitest::WritePng(std::string(pngFolder) + "/" + pngName, pixels, image.width, image.height);
+    if (pngFolder)
+        uitest::WritePng(std::string(pngFolder) + "/" + pngName, pixels, image.width, image.height);
     *width = image.width;
     *height = image.height;
     return pixels;
@@ -82,11 +84,12 @@ public:
         cancelKey = kEscapeKey;
         AddChildAt(0, 0, new XTiledWin(480, 300, 1), false);
         AddChildAt(40, 24, new XTextCtrl(L"Reinforcements", 0xFFFFFFFF, gUIFonts[kMenuFont], -1), false);
-        AddChildAt(148, 80,
-                   new XTextCtrlEx(L"Three transports have reached the coast of Osterlin. Their escort waits for "
-                                   L"orders beyond the reef.[br][br]Press Escape to close this message.",
-                                   0xFFD4E8F8, 290, 160, gUIFonts[kSystemFont13], 0),
-                   false);
+        AddChildAt(
+            148, 80,
+            new XTextCtrlEx(L"Three transports have reached the coast of Osterlin. Their escort waits for "
+                            L"orders beyond the reef.[br][br]Press Escape to close this message.",
+                            0xFFD4E8F8, 290, 160, gUIFonts[kSystemFont13], 0),
+            false);
         AddChildAt(30, 70, new XIcon("Loadgame_badge.dds", L"The landing"), false);
         AddChildAt(330, 160, new XIcon("qrv2_ingame_logo.dds", nullptr), false);
     }
@@ -169,7 +172,8 @@ TEST(DialogSmokeTest, ADialogWithWrappedTextAndPicturesOpensAndClosesWithEscape)
         std::filesystem::temp_directory_path() / ("qrv_dialog_" + std::to_string(::getpid()));
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home / "Quorvath");
-    std::ofstream(home / "Quorvath/settings.ini") << "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n";
+    std::ofstream(home / "Quorvath/settings.ini")
+        << "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n";
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
     ASSERT_TRUE(std::filesystem::exists("local/buttons.txt")) << "run in the game folder";
     // The program reads its texts before it starts (its static initialisation).
@@ -219,8 +223,11 @@ TEST(DialogSmokeTest, ADialogWithWrappedTextAndPicturesOpensAndClosesWithEscape)
         Screenshot(home / "Quorvath/screen0001.jpg", shots, "dialog_in_game.png", &width, &height);
     ASSERT_EQ(width, 1024u);
     ASSERT_EQ(height, 768u);
-    auto channel = [&](int x, int y, int shift) { return static_cast<int>((pixels[static_cast<size_t>(y) * 1024 + x] >> shift) & 0xFF); };
-    EXPECT_LT(channel(10, 10, 16) + channel(10, 10, 8) + channel(10, 10, 0), 30) << "the desktop outside is black";
+    auto channel = [&](int x, int y, int shift) {
+        return static_cast<int>((pixels[static_cast<size_t>(y) * 1024 + x] >> shift) & 0xFF);
+    };
+    EXPECT_LT(channel(10, 10, 16) + channel(10, 10, 8) + channel(10, 10, 0), 30)
+        << "the desktop outside is black";
     EXPECT_GT(channel(273, 384, 0), 150) << "the skin's light blue border at the dialog's left";
     EXPECT_GT(channel(560, 470, 0), channel(560, 470, 16)) << "the dialog's dark blue inside";
 

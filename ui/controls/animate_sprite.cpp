@@ -108,7 +108,8 @@ void XAnimateSprite::Draw() {
     const float sx = static_cast<float>(size.width) / static_cast<float>(sourceGridWidth);
     const float sy = static_cast<float>(size.height) / static_cast<float>(sourceGridHeight);
     const XDrawRect source{static_cast<float>(sourceX) * sx, static_cast<float>(sourceY) * sy,
-                           static_cast<float>(sourceX + drawnWidth) * sx, static_cast<float>(sourceY + drawnHeight) * sy};
+                           static_cast<float>(sourceX + drawnWidth) * sx,
+                           static_cast<float>(sourceY + drawnHeight) * sy};
     const float x = static_cast<float>(rect.left + drawnX), y = static_cast<float>(rect.top + drawnY);
     const XDrawRect target{x, y, x + static_cast<float>(drawnWidth), y + static_cast<float>(drawnHeight)};
     DrawTarget().drawSpritePart(frame, source, target);

@@ -13,8 +13,8 @@ public:
 
     // width or height 0 takes the first frame's texture size. reverse loads the frames from the
     // last number down to 1.
-    XAnimateSprite(int32_t width, int32_t height, const char* nameFormat, int32_t frameTimeMs, int32_t frameCount,
-                   bool reverse);
+    XAnimateSprite(int32_t width, int32_t height, const char* nameFormat, int32_t frameTimeMs,
+                   int32_t frameCount, bool reverse);
     ~XAnimateSprite() override;
 
     void Play() { playing_ = 1; }

@@ -27,7 +27,8 @@ void ReadLines(XButtonTable& table, XStream& stream, const char* path) {
     std::wstring line;
     for (int lineNumber = 1; ReadStreamLine(line, kMaxButtonLineLength, stream, wide); ++lineNumber) {
         if (line.size() <= 2 || line[0] == L';') continue;
-        if (!ParseButtonLine(table, line)) LogWarning("parsing '%s' line [%d].", path ? path : "", lineNumber);
+        if (!ParseButtonLine(table, line))
+            LogWarning("parsing '%s' line [%d].", path ? path : "", lineNumber);
     }
 }
 
@@ -47,7 +48,8 @@ bool ReadStreamLine(std::wstring& out, size_t max, XStream& stream, bool wide) {
         uint8_t unit[2] = {};
         if (!stream.Read(unit, wide ? 2 : 1)) return gotAny;
         gotAny = true;
-        const wchar_t c = wide ? static_cast<wchar_t>(unit[0] | (unit[1] << 8)) : static_cast<wchar_t>(unit[0]);
+        const wchar_t c =
+            wide ? static_cast<wchar_t>(unit[0] | (unit[1] << 8)) : static_cast<wchar_t>(unit[0]);
         if (c == L'\r') continue;
         if (c == L'\n') return true;
         if (out.size() < max) out.push_back(c);

@@ -2,7 +2,8 @@
 
 #include "ui/sprite_tint.h"
 
-XPressableSprite::XPressableSprite(const std::string& textureName, int32_t width, int32_t height, uint32_t rgb)
+XPressableSprite::XPressableSprite(const std::string& textureName, int32_t width, int32_t height,
+                                   uint32_t rgb)
     : XTiledSprite(textureName, width, height) {
     SetColor(rgb);
 }

@@ -30,8 +30,8 @@ std::vector<std::wstring> SplitWords(std::wstring text) {
 
 }  // namespace
 
-XTextCtrlAlign::XTextCtrlAlign(const std::wstring& text, int32_t width, int32_t height, uint32_t argb, enFont* font,
-                               int32_t verticalAlignment)
+XTextCtrlAlign::XTextCtrlAlign(const std::wstring& text, int32_t width, int32_t height, uint32_t argb,
+                               enFont* font, int32_t verticalAlignment)
     : font_(font), color_(argb), verticalAlignment_(verticalAlignment) {
     lineStep_ = font && font == gUIFonts[kSystemFont10] ? 11 : 16;
     text_ = text.size() > kMaxLayoutText ? text.substr(0, kMaxLayoutText) : text;
@@ -56,7 +56,8 @@ void XTextCtrlAlign::Layout() {
         old->RemoveFromParent();
     }
     std::vector<XTextCtrl*> words;
-    for (const std::wstring& word : SplitWords(text_)) words.push_back(new XTextCtrl(word, color_, font_, -1));
+    for (const std::wstring& word : SplitWords(text_))
+        words.push_back(new XTextCtrl(word, color_, font_, -1));
     words.push_back(new XTextCtrl(L"", color_, font_, -1));  // the list always ends with an empty word
 
     const int32_t width = GetWidth();
@@ -73,7 +74,8 @@ void XTextCtrlAlign::Layout() {
         if (y + lineStep_ > height) return false;
         int32_t gap = space;
         int32_t x = 0;
-        if (line.size() > 1 && !last) gap = space + (width - lineWidth) / static_cast<int32_t>(line.size() - 1);
+        if (line.size() > 1 && !last)
+            gap = space + (width - lineWidth) / static_cast<int32_t>(line.size() - 1);
         if (last && lines == 0) x = (width - lineWidth) / 2;  // the whole text on one line
         for (XTextCtrl* word : line) {
             holder->AddChild(word, false);

@@ -36,7 +36,8 @@ XTextCtrlEx::~XTextCtrlEx() {
 
 float XTextCtrlEx::Advance(wchar_t c) const {
     if (!measureFont_) return 0.0f;
-    return static_cast<float>(measureFont_->spacing) + measureFont_->glyph(static_cast<int32_t>(c & 0xFFFF)).width();
+    return static_cast<float>(measureFont_->spacing) +
+           measureFont_->glyph(static_cast<int32_t>(c & 0xFFFF)).width();
 }
 
 void XTextCtrlEx::CloseLines() {
@@ -50,7 +51,8 @@ XPoint XTextCtrlEx::WrapText(const std::wstring& text, uint32_t argb, int32_t ca
 
 XPoint XTextCtrlEx::LayoutChars(const std::wstring& text, uint32_t argb, int32_t caretIndex) {
     std::wstring narrow(text.size(), L'\0');
-    std::transform(text.begin(), text.end(), narrow.begin(), [](wchar_t c) { return static_cast<wchar_t>(c & 0xFF); });
+    std::transform(text.begin(), text.end(), narrow.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(c & 0xFF); });
     return Layout(std::move(narrow), argb, caretIndex, false);
 }
 
@@ -98,7 +100,8 @@ XPoint XTextCtrlEx::Layout(std::wstring text, uint32_t argb, int32_t caretIndex,
                 overflow = true;
                 break;
             }
-            if (caretIndex > 0 && from.back() + 1 == static_cast<size_t>(caretIndex)) caret = XPoint{measured, y};
+            if (caretIndex > 0 && from.back() + 1 == static_cast<size_t>(caretIndex))
+                caret = XPoint{measured, y};
         }
         auto* label = new XTextCtrl(line, argb, font_, -1);  // the tree owns it
         AddChild(label, false);

@@ -59,7 +59,8 @@ class PlainDialog : public XDialog {};
 // The colour channels within the tolerance (alpha is not compared).
 bool Near(uint32_t a, uint32_t b, int tolerance) {
     for (int shift : {0, 8, 16}) {
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+            tolerance)
             return false;
     }
     return true;
@@ -73,7 +74,8 @@ protected:
                                     0xFF00FFFF, 0xFFFF00FF, 0xFFFFFFFF, 0xFFFF8000};
         for (int i = 0; i < 9; ++i) {
             const XTiledSkin& s = kTiledSkins[2];
-            WriteData(TiledPieceName(2, i), SolidDds(static_cast<uint32_t>(s.w[i]), static_cast<uint32_t>(s.h[i]), colors[i]));
+            WriteData(TiledPieceName(2, i),
+                      SolidDds(static_cast<uint32_t>(s.w[i]), static_cast<uint32_t>(s.h[i]), colors[i]));
         }
         WriteData("picture.dds", SolidDds(24, 24, 0xFF00FF80u));
         WriteData(XDialog::kBackdropName, SolidDds(8, 8, 0x80000000u));

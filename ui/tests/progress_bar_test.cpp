@@ -42,9 +42,9 @@ TEST_F(ProgressBarTest, PercentOfTheTotalRenderedAtOnce) {
     const struct {
         int32_t total, value, percent;
     } cases[] = {
-        {100, 0, 0},        {100, 37, 37},    {100, 100, 100}, {100, 150, 100},
-        {200, 50, 25},      {0, 50, 0},       {-5, 50, 0},     {100, -20, -20},
-        {3, 2000000000, 100},  // a value whose percentage would not fit in 32 bits
+        {100, 0, 0}, {100, 37, 37}, {100, 100, 100}, {100, 150, 100},      {200, 50, 25},
+        {0, 50, 0},  {-5, 50, 0},   {100, -20, -20}, {3, 2000000000, 100},  // a value whose percentage would
+                                                                            // not fit in 32 bits
     };
     for (const auto& c : cases) {
         gProgressTotal = c.total;

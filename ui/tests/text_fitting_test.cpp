@@ -102,9 +102,11 @@ TEST(TextFitting, RankKeysAndTitleNames) {
         const char* key;
         const char* title;
     } cases[] = {
-        {-1, "rank_key_01", "Conscript"}, {0, "rank_key_01", "Conscript"},   {1, "rank_key_01", "Conscript"},
-        {2, "rank_key_02", "Private"},    {9, "rank_key_09", "General"},     {10, "rank_key_0A", "Marshal"},
-        {11, "rank_key_0B", "Generalissimus"}, {12, "rank_key_01", "ai_opponent"}, {13, "rank_key_01", "Conscript"},
+        {-1, "rank_key_01", "Conscript"},      {0, "rank_key_01", "Conscript"},
+        {1, "rank_key_01", "Conscript"},       {2, "rank_key_02", "Private"},
+        {9, "rank_key_09", "General"},         {10, "rank_key_0A", "Marshal"},
+        {11, "rank_key_0B", "Generalissimus"}, {12, "rank_key_01", "ai_opponent"},
+        {13, "rank_key_01", "Conscript"},
     };
     gTextTable["rank_key_01"] = L"Recruit";
     gTextTable["rank_key_0A"] = L"Field Marshal";

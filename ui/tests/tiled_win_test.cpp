@@ -19,7 +19,8 @@ protected:
         // Every piece at the size its skin gives it.
         for (int32_t style = 0; style < kTiledSkinCount; ++style)
             for (int32_t piece = 0; piece < 9; ++piece)
-                sprites.sizes[TiledPieceName(style, piece)] = {kTiledSkins[style].w[piece], kTiledSkins[style].h[piece]};
+                sprites.sizes[TiledPieceName(style, piece)] = {kTiledSkins[style].w[piece],
+                                                               kTiledSkins[style].h[piece]};
     }
     static std::string Piece(int32_t number) { return "Tiled_window_" + std::to_string(number) + ".dds"; }
 
@@ -33,7 +34,8 @@ TEST_F(TiledWinTest, EveryStyleLoadsItsNinePiecesButNeverASeeThroughCentre) {
         auto* frame = new XTiledWin(300, 300, style);
         std::vector<std::string> expected;
         for (int32_t piece = 0; piece < 9; ++piece)
-            if (piece != 4 || (style != 0 && style != 8)) expected.push_back(Piece(kTiledSkins[style].firstTexture + piece));
+            if (piece != 4 || (style != 0 && style != 8))
+                expected.push_back(Piece(kTiledSkins[style].firstTexture + piece));
         EXPECT_EQ(sprites.loaded, expected) << "style " << style;
         EXPECT_EQ(frame->Piece(4) == nullptr, style == 0 || style == 8) << "style " << style;
         frame->Destroy();
@@ -61,7 +63,8 @@ TEST_F(TiledWinTest, MiddlePiecesOnlyWhenTheFrameIsLargerThanItsCorners) {
             target.draws.clear();
             frame->Draw();
             EXPECT_EQ(target.Starting("sprite ").size(), 4u) << "corners, style " << style;
-            EXPECT_EQ(target.Starting("stretch ").size(), c.stretched) << "style " << style << " " << c.w << "x" << c.h;
+            EXPECT_EQ(target.Starting("stretch ").size(), c.stretched)
+                << "style " << style << " " << c.w << "x" << c.h;
             frame->Destroy();
         }
     }
@@ -106,7 +109,8 @@ TEST_F(TiledWinTest, SeeThroughStylesAndTheNoBackgroundShift) {
     frame->SetName(XTiledWin::kNoBackgroundName);
     frame->Draw();
     EXPECT_EQ(target.draws.size(), 8u) << "style 0 has no centre";
-    EXPECT_EQ(target.draws.front(), "sprite Tiled_window_10.dds at 4,0") << "NO_BG draws 4 pixels to the right";
+    EXPECT_EQ(target.draws.front(), "sprite Tiled_window_10.dds at 4,0")
+        << "NO_BG draws 4 pixels to the right";
     EXPECT_EQ(target.draws[4], "sprite Tiled_window_12.dds at 291,0");
     frame->Destroy();
 }

@@ -134,7 +134,7 @@ TEST_F(TooltipTest, PlacedBelowTheMouseAndKeptInsideTheScreen) {
         int32_t mx, my;
         int32_t x, y;
     } cases[] = {
-        {120, 120, 121, 136},  // below and one to the right of the mouse
+        {120, 120, 121, 136},                  // below and one to the right of the mouse
         {1000, 120, 1024 - 44 - 15 + 1, 136},  // right edge: ends 14 pixels before the screen's
         {120, 740, 121, 768 - 27 - 14},        // bottom edge
     };

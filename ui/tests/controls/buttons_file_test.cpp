@@ -41,7 +41,8 @@ std::vector<std::string> Describe(const XButtonTable& table) {
     for (const auto& [name, r] : table) {
         std::string line = name + " " + std::to_string(r.x) + " " + std::to_string(r.y) + " " +
                            std::to_string(r.width) + " " + std::to_string(r.height) + " ";
-        for (int look = 0; look < XButtonRecord::kLookCount; ++look) line += std::string(look ? "|" : "") + r.Texture(look);
+        for (int look = 0; look < XButtonRecord::kLookCount; ++look)
+            line += std::string(look ? "|" : "") + r.Texture(look);
         out.push_back(line);
     }
     std::sort(out.begin(), out.end());
@@ -68,7 +69,10 @@ TEST(ButtonsFile, GrammarOverFixtures) {
          false,
          {"open_fifth 1 2 3 4 n.dds|h.dds|p.dds|d.dds|", "open_fourth 1 2 3 4 n.dds|h.dds|p.dds||"},
          {1, 2, 3}},
-        {"integers.txt", false, {";semi 1 2 3 4 ||||", "digits 12 7 8 9 ||||", "letters 0 7 8 9 ||||"}, {3, 4}},
+        {"integers.txt",
+         false,
+         {";semi 1 2 3 4 ||||", "digits 12 7 8 9 ||||", "letters 0 7 8 9 ||||"},
+         {3, 4}},
         {"empty.txt", false, {}, {}},
         {"empty.txt", true, {}, {}},
         {"comments_only.txt", false, {}, {}},
@@ -95,9 +99,11 @@ TEST(ButtonsFile, GrammarOverFixtures) {
         EXPECT_EQ(Describe(table), c.records) << label;
         std::vector<std::string> warnings;
         for (const int line : c.warnedLines)
-            warnings.push_back("WARNING: parsing '" + std::string(c.fixture) + "' line [" + std::to_string(line) + "].");
+            warnings.push_back("WARNING: parsing '" + std::string(c.fixture) + "' line [" +
+                               std::to_string(line) + "].");
         const std::vector<std::string> after = log.Lines();
-        EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<long>(before.size()), after.end()), warnings)
+        EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<long>(before.size()), after.end()),
+                  warnings)
             << label;
     }
 }
@@ -114,15 +120,16 @@ TEST(ButtonsFile, FieldsLongerThanTheirWidthsAreCut) {
     ASSERT_NE(named, table.end()) << "the name is cut to 8191 characters";
     EXPECT_EQ(std::string(named->second.Texture(0)), std::string(255, 't'));
     EXPECT_EQ(std::string(table.at("over").Texture(0)), std::string(255, 'x'));
-    EXPECT_EQ(std::string(table.at("after").Texture(0)), "a.dds") << "the line after an overlong one is its own";
+    EXPECT_EQ(std::string(table.at("after").Texture(0)), "a.dds")
+        << "the line after an overlong one is its own";
 }
 
 TEST(ButtonsFile, HostileBytes) {
     const std::vector<std::vector<uint8_t>> inputs = {
-        {0xFF},                          // half a byte-order mark
-        {0xFF, 0xFE, 'a'},               // an odd byte after it
-        {'a', 0, 'b', ' ', '1', '\n'},   // a zero inside a line
-        {0xFF, 0xFE, 0, 0, 0, 0},        // wide zeros
+        {0xFF},                                                    // half a byte-order mark
+        {0xFF, 0xFE, 'a'},                                         // an odd byte after it
+        {'a', 0, 'b', ' ', '1', '\n'},                             // a zero inside a line
+        {0xFF, 0xFE, 0, 0, 0, 0},                                  // wide zeros
         {'"', '"', ' ', '1', ' ', '2', ' ', '3', ' ', '4', '\n'},  // an empty quoted name
     };
     for (const auto& bytes : inputs) {
@@ -205,8 +212,8 @@ TEST(ButtonsFile, TheSampleFileHoldsEveryRecordOfTheToolkit) {
     }
     EXPECT_GE(table.at("tab_grey_right").width, 32) << "the grey tab's right end keeps room";
     EXPECT_EQ(table.at("tolv_listitem_mid").height, 29) << "list rows";
-    for (const char* name : {"tolv_scroll_up", "tolv_scroll_down", "tolv_brief_slider", "tolv_slider", "combo_dropdown",
-                             "tolv_combo_dropdown", "chat_close"})
+    for (const char* name : {"tolv_scroll_up", "tolv_scroll_down", "tolv_brief_slider", "tolv_slider",
+                             "combo_dropdown", "tolv_combo_dropdown", "chat_close"})
         EXPECT_EQ(table.count(name), 1u) << name;
 }
 

@@ -55,6 +55,7 @@ protected:
         EXPECT_FALSE(failedToEnd);
         UiFixture::TearDown();
     }
+
 public:
     void Type(uint32_t character) { nullWindow->queue(plat::WindowMessageType::kChar, character); }
 

@@ -129,10 +129,11 @@ TEST_F(PicturesTest, TiledAndPressableSprites) {
     EXPECT_NEAR(swatch->Picture()->color[1], 128.0f / 255.0f, 1e-6);
     EXPECT_FLOAT_EQ(swatch->Picture()->color[2], 0.0f);
     int clicks = 0;
-    swatch->SetClickHandler(XCallback<XPressableSprite*>(std::function<int(XPressableSprite*)>([&](XPressableSprite* s) {
-        EXPECT_EQ(s, swatch);
-        return ++clicks;
-    })));
+    swatch->SetClickHandler(
+        XCallback<XPressableSprite*>(std::function<int(XPressableSprite*)>([&](XPressableSprite* s) {
+            EXPECT_EQ(s, swatch);
+            return ++clicks;
+        })));
     EXPECT_FALSE(swatch->WasPressed());
     EXPECT_EQ(swatch->OnLButtonUp(XPoint{3, 3}), 0) << "the release goes no further";
     EXPECT_TRUE(swatch->WasPressed());

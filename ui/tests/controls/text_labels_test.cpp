@@ -21,19 +21,18 @@ class TextLabelsTest : public UiFixture {
 protected:
     uitest::FixedUIFonts fonts;
 
-    static std::string Narrow(const std::wstring& text) {
-        return std::string(text.begin(), text.end());
-    }
+    static std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
     // The lines of a layout as "text@x,y" relative to the control.
     static std::vector<std::string> Lines(const XTextCtrlEx& control) {
         std::vector<std::string> out;
         for (const XTextCtrlEx::XLine& line : control.Lines())
-            out.push_back(Narrow(line.label->GetText()) + "@" + std::to_string(line.label->rect.left - control.rect.left) +
-                          "," + std::to_string(line.label->rect.top - control.rect.top));
+            out.push_back(Narrow(line.label->GetText()) + "@" +
+                          std::to_string(line.label->rect.left - control.rect.left) + "," +
+                          std::to_string(line.label->rect.top - control.rect.top));
         return out;
     }
-    XTextCtrlEx* Wrapped(const std::wstring& text, int32_t width = 70, int32_t height = 200, uint32_t alignment = 0,
-                         int font = kSystemFont13) {
+    XTextCtrlEx* Wrapped(const std::wstring& text, int32_t width = 70, int32_t height = 200,
+                         uint32_t alignment = 0, int font = kSystemFont13) {
         auto* control = new XTextCtrlEx(text, 0xFFFFFFFF, width, height, gUIFonts[font], alignment);
         root->AddChildAt(10, 20, control, false);
         return control;
@@ -52,14 +51,26 @@ TEST_F(TextLabelsTest, WrappingTable) {
         {"fits", L"hello", 70, {"hello@0,0"}, 1},
         {"exactly the width", L"abcdefghij", 70, {"abcdefghij@0,0"}, 1},
         {"breaks at the last space", L"hello world", 70, {"hello@0,0", "world@0,15"}, 2},
-        {"a long word splits at the overflowing character", L"aaaaaaaaaaaaaaa", 70,
-         {"aaaaaaaaaa@0,0", "aaaaa@0,15"}, 2},
+        {"a long word splits at the overflowing character",
+         L"aaaaaaaaaaaaaaa",
+         70,
+         {"aaaaaaaaaa@0,0", "aaaaa@0,15"},
+         2},
         {"short word, then a long one", L"hi abcdefghijkl", 70, {"hi@0,0", "abcdefghij@0,15", "kl@0,30"}, 3},
-        {"leading and repeated blanks dropped", L"  lead  and   spaces", 70, {"lead and@0,0", "spaces@0,15"}, 2},
+        {"leading and repeated blanks dropped",
+         L"  lead  and   spaces",
+         70,
+         {"lead and@0,0", "spaces@0,15"},
+         2},
         {"[br] breaks the line", L"one[br]two", 70, {"one@0,0", "two@0,15"}, 2},
         {"[br][br] leaves a blank line", L"one[br][br]two", 70, {"one@0,0", "two@0,30"}, 3},
         {"a closing [br] counts a line", L"one[br]", 70, {"one@0,0"}, 2},
-        {"control characters are dropped", L"\ta\x01" L"b", 70, {"ab@0,0"}, 1},
+        {"control characters are dropped",
+         L"\ta\x01"
+         L"b",
+         70,
+         {"ab@0,0"},
+         1},
         {"a character wider than the control keeps its own line", L"ab", 5, {"a@0,0", "b@0,15"}, 2},
     };
     for (const auto& c : cases) {
@@ -167,19 +178,20 @@ TEST_F(TextLabelsTest, JustifiedLabel) {
     ASSERT_NE(single->Holder(), nullptr);
     std::vector<std::string> got;
     for (XWin* w : single->Holder()->children)
-        got.push_back(Narrow(static_cast<XTextCtrl*>(w)->GetText()) + "@" + std::to_string(w->rect.left) + "," +
-                      std::to_string(w->rect.top));
+        got.push_back(Narrow(static_cast<XTextCtrl*>(w)->GetText()) + "@" + std::to_string(w->rect.left) +
+                      "," + std::to_string(w->rect.top));
     EXPECT_EQ(got, (std::vector<std::string>{"one@25,0", "two@53,0", "@81,0"}));
 
     // Every line but the last fills the width; the last keeps single blanks.
-    auto* lines = new XTextCtrlAlign(L"aaaa bbbb[br]cccc dddd eeee", 100, 50, 0xFFFFFFFF, gUIFonts[kSystemFont13], 8);
+    auto* lines =
+        new XTextCtrlAlign(L"aaaa bbbb[br]cccc dddd eeee", 100, 50, 0xFFFFFFFF, gUIFonts[kSystemFont13], 8);
     root->AddChildAt(0, 100, lines, false);
     got.clear();
     for (XWin* w : lines->Holder()->children)
-        got.push_back(Narrow(static_cast<XTextCtrl*>(w)->GetText()) + "@" + std::to_string(w->rect.left) + "," +
-                      std::to_string(w->rect.top - 100));
-    EXPECT_EQ(got, (std::vector<std::string>{"aaaa@0,18", "bbbb@36,18", "cccc@72,18", "dddd@0,34", "eeee@35,34",
-                                             "@70,34"}))
+        got.push_back(Narrow(static_cast<XTextCtrl*>(w)->GetText()) + "@" + std::to_string(w->rect.left) +
+                      "," + std::to_string(w->rect.top - 100));
+    EXPECT_EQ(got, (std::vector<std::string>{"aaaa@0,18", "bbbb@36,18", "cccc@72,18", "dddd@0,34",
+                                             "eeee@35,34", "@70,34"}))
         << "a [br] only separates words; bottom alignment puts the 32-pixel block at 50 - 32";
     EXPECT_EQ(lines->GetLineCount(), 2);
 
