@@ -12,6 +12,18 @@
 //   texture NAME.dds WIDTH HEIGHT FORMAT MIPS      one picture
 //   cube NAME.dds EDGE FORMAT MIPS                 six faces, "face N" selects one (+X -X +Y -Y +Z -Z)
 //   sheet NAME.fat FRAMES WIDTH HEIGHT FORMAT MIPS  FRAMES pictures NAME_00.dds... and their list
+//   looks NAME WIDTH HEIGHT FORMAT MIPS P0 P1 P2 P3 P4
+//                                   the five looks of a button piece, NAME_normal.dds,
+//                                   NAME_hover.dds, NAME_pressed.dds, NAME_disabled.dds and
+//                                   NAME_focused.dds, drawn by the same commands, in which a colour
+//                                   "@N" is colour N of the look's palette (P0 for normal...)
+//   nine PATTERN FIRST W0 W1 W2 H0 H1 H2 FORMAT MIPS centre|nocentre
+//                                   a nine-piece frame: the commands draw the whole frame of
+//                                   (W0+W1+W2) x (H0+H1+H2), which is cut into its pieces in rows
+//                                   (corners, edges, centre), written as PATTERN ("%d" in it) with
+//                                   the numbers FIRST to FIRST+8; nocentre leaves the centre out
+//
+// Outside blocks, "palette NAME C0 C1 ..." names a list of colours for the looks.
 //
 // FORMAT is a8r8g8b8, x8r8g8b8, a4r4g4b4, r5g6b5, l8, dxt1 or dxt5; MIPS is "mips" or "nomips".
 // Colours are AARRGGBB in hex; drawing replaces pixels. Commands:
@@ -27,6 +39,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -305,6 +318,11 @@ struct Block {
     std::string kind, name;
     uint32_t width = 0, height = 0;
     int frames = 0;
+    // looks: the palette of each look; nine: the first number, the column widths and row heights.
+    std::vector<std::string> palettes;
+    int first = 0;
+    uint32_t columns[3] = {0, 0, 0}, rows[3] = {0, 0, 0};
+    bool centre = true;
     gfx::Format format = gfx::kFmtUnknown;
     bool mips = false;
     std::vector<std::vector<std::string>> commands;
@@ -336,6 +354,25 @@ bool ParseHeader(const std::vector<std::string>& w, Block* b, std::string* error
         b->frames = static_cast<int>(frames);
         if (!positive(w[3], &b->width) || !positive(w[4], &b->height)) return *error = "bad size", false;
         i = 5;
+    } else if (b->kind == "looks" && w.size() == 11) {
+        b->name = w[1];
+        if (!positive(w[2], &b->width) || !positive(w[3], &b->height)) return *error = "bad size", false;
+        b->palettes.assign(w.begin() + 6, w.end());
+        i = 4;
+    } else if (b->kind == "nine" && w.size() == 12) {
+        b->name = w[1];
+        if (b->name.find("%d") == std::string::npos || std::count(b->name.begin(), b->name.end(), '%') != 1)
+            return *error = "the pattern needs one %d and no other %", false;
+        b->first = static_cast<int>(std::strtol(w[2].c_str(), nullptr, 10));
+        for (int k = 0; k < 3; ++k) {
+            if (!positive(w[3 + k], &b->columns[k]) || !positive(w[6 + k], &b->rows[k]))
+                return *error = "bad piece size", false;
+        }
+        b->width = b->columns[0] + b->columns[1] + b->columns[2];
+        b->height = b->rows[0] + b->rows[1] + b->rows[2];
+        if (w[11] != "centre" && w[11] != "nocentre") return *error = "centre or nocentre expected", false;
+        b->centre = w[11] == "centre";
+        i = 9;
     } else {
         *error = "bad header";
         return false;
@@ -343,6 +380,76 @@ bool ParseHeader(const std::vector<std::string>& w, Block* b, std::string* error
     if (!ParseFormat(w[i], &b->format)) return *error = "unknown format " + w[i], false;
     if (w[i + 1] != "mips" && w[i + 1] != "nomips") return *error = "mips or nomips expected", false;
     b->mips = w[i + 1] == "mips";
+    return true;
+}
+
+using Palettes = std::map<std::string, std::vector<std::string>>;
+const char* const kLookNames[] = {"normal", "hover", "pressed", "disabled", "focused"};
+
+// The commands with every "@N" replaced by colour N of the palette.
+bool Resolve(const std::vector<std::vector<std::string>>& commands, const std::vector<std::string>& palette,
+             std::vector<std::vector<std::string>>* out, std::string* error) {
+    *out = commands;
+    for (std::vector<std::string>& cmd : *out) {
+        for (std::string& word : cmd) {
+            if (word.empty() || word[0] != '@') continue;
+            const long n = std::strtol(word.c_str() + 1, nullptr, 10);
+            if (n < 0 || static_cast<size_t>(n) >= palette.size()) return *error = "no colour " + word, false;
+            word = palette[static_cast<size_t>(n)];
+        }
+    }
+    return true;
+}
+
+bool DrawAll(Canvas& c, const std::vector<std::vector<std::string>>& commands, std::string* error) {
+    for (const std::vector<std::string>& cmd : commands)
+        if (!Draw(c, cmd, 0, 0, error)) return false;
+    return true;
+}
+
+Canvas NewCanvas(uint32_t width, uint32_t height) {
+    Canvas c;
+    c.width = width;
+    c.height = height;
+    c.bgra.assign(static_cast<size_t>(width) * height * 4, 0);
+    return c;
+}
+
+bool RenderLooks(const Block& b, const Palettes& palettes, const std::string& folder, std::string* error) {
+    for (size_t look = 0; look < 5; ++look) {
+        const auto palette = palettes.find(b.palettes[look]);
+        if (palette == palettes.end()) return *error = "no palette " + b.palettes[look], false;
+        std::vector<std::vector<std::string>> commands;
+        if (!Resolve(b.commands, palette->second, &commands, error)) return false;
+        Canvas c = NewCanvas(b.width, b.height);
+        if (!DrawAll(c, commands, error)) return false;
+        const std::string name = b.name + "_" + kLookNames[look] + ".dds";
+        if (!WriteDds(folder + "/" + name, {c}, b.format, b.mips))
+            return *error = "cannot write " + name, false;
+    }
+    return true;
+}
+
+bool RenderNine(const Block& b, const std::string& folder, std::string* error) {
+    Canvas whole = NewCanvas(b.width, b.height);
+    if (!DrawAll(whole, b.commands, error)) return false;
+    uint32_t top = 0;
+    for (int row = 0; row < 3; ++row) {
+        uint32_t left = 0;
+        for (int column = 0; column < 3; ++column) {
+            const int piece = row * 3 + column;
+            Canvas part = NewCanvas(b.columns[column], b.rows[row]);
+            for (uint32_t y = 0; y < part.height; ++y)
+                std::copy(whole.at(left, top + y), whole.at(left, top + y) + part.width * 4, part.at(0, y));
+            left += b.columns[column];
+            if (piece == 4 && !b.centre) continue;
+            char name[256];
+            std::snprintf(name, sizeof name, b.name.c_str(), b.first + piece);
+            if (!WriteDds(folder + "/" + name, {part}, b.format, b.mips))
+                return *error = std::string("cannot write ") + name, false;
+        }
+        top += b.rows[row];
+    }
     return true;
 }
 
@@ -432,6 +539,7 @@ int main(int argc, char** argv) {
     plat::MakeDirectory(argv[2]);
     std::istringstream in(std::string(text->begin(), text->end()));
     Block block;
+    Palettes palettes;
     bool open = false;
     int lineNumber = 0;
     std::string error;
@@ -440,6 +548,15 @@ int main(int argc, char** argv) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> w = Words(line);
         if (w.empty() || w[0][0] == '#') continue;
+        if (!open && w[0] == "palette") {
+            if (w.size() < 3) {
+                std::fprintf(stderr, "texture_writer: %s:%d: a palette needs a name and colours\n", argv[1],
+                             lineNumber);
+                return 1;
+            }
+            palettes[w[1]].assign(w.begin() + 2, w.end());
+            continue;
+        }
         if (!open) {
             block = Block{};
             block.line = lineNumber;
@@ -449,7 +566,10 @@ int main(int argc, char** argv) {
             }
             open = true;
         } else if (w[0] == "end") {
-            if (!Render(block, argv[2], &error)) {
+            const bool rendered = block.kind == "looks"  ? RenderLooks(block, palettes, argv[2], &error)
+                                  : block.kind == "nine" ? RenderNine(block, argv[2], &error)
+                                                         : Render(block, argv[2], &error);
+            if (!rendered) {
                 std::fprintf(stderr, "texture_writer: %s:%d: %s: %s\n", argv[1], block.line,
                              block.name.c_str(), error.c_str());
                 return 1;

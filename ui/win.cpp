@@ -2,33 +2,20 @@
 
 #include <algorithm>
 
-#include "core/engine/engine.h"
 #include "core/base/log.h"
 #include "core/base/string_helpers.h"
 #include "core/base/text_table.h"
 #include "core/base/tokens.h"
+#include "core/engine/engine.h"
 #include "platform/sys/clock.h"
 #include "ui/context_menu.h"
+#include "ui/draw_target.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
 #include "ui/modal_stack.h"
+#include "ui/tooltip.h"
 #include "ui/window_registry.h"
 #include "ui/window_tree.h"
-
-namespace {
-
-// Takes the tooltips of the window and of every descendant off the screen.
-void RemoveTooltips(XWin* win) {
-    if (XWin* tip = win->toolTipWin) {
-        win->toolTipWin = nullptr;
-        win->hovering = 0;
-        tip->RemoveFromParent();
-        tip->Release();
-    }
-    for (size_t i = 0; i < win->children.size(); ++i) RemoveTooltips(win->children[i]);
-}
-
-}  // namespace
 
 void SetWindowRef(XWin*& slot, XWin* win) {
     if (slot == win) return;
@@ -49,12 +36,7 @@ XWin::~XWin() {
     // The plain pointers of the tree's roots must never outlive their window.
     for (XWin** root : {&gDesktop, &gInstantMenu, &gProgressBar, &gAppRootWindow, &gChatWindow})
         if (*root == this) *root = nullptr;
-    if (XWin* tip = toolTipWin) {
-        toolTipWin = nullptr;
-        hovering = 0;
-        tip->RemoveFromParent();
-        tip->Release();
-    }
+    RemoveToolTip();
     helpText.reset();
     region.reset();
     if (parent) {
@@ -263,12 +245,7 @@ int XWin::OnMouseEnter() {
 }
 
 int XWin::OnMouseLeave() {
-    if (XWin* tip = toolTipWin) {
-        toolTipWin = nullptr;
-        tip->RemoveFromParent();
-        tip->Release();
-    }
-    hovering = 0;
+    RemoveToolTip();
     if (forwardHover && parent) parent->OnMouseLeave();
     return 0;
 }
@@ -320,7 +297,60 @@ int XWin::OnKillFocus(XWin*) {
     return 1;
 }
 
-void XWin::Tick() {}
+void XWin::Tick() {
+    const enMouse* mouse = gEngine && gEngine->input ? &gEngine->input->mouse : nullptr;
+    const bool inside = mouse && mouse->posX >= rect.left && mouse->posX < rect.right &&
+                        mouse->posY >= rect.top && mouse->posY < rect.bottom;
+    if (hovering && inside)
+        ShowToolTip();
+    else if (toolTipWin)
+        RemoveToolTip();
+}
+
+void XWin::ShowToolTip() {
+    const uint32_t rested = plat::TickCountMs() - hoverStart;
+    if (rested < kToolTipDelayMs || rested > kToolTipLastMs) {
+        if (toolTipWin) RemoveToolTip();
+        return;
+    }
+    if (!helpText || helpText->empty() || toolTipWin) return;
+    auto* tip = new XToolTipEx(*helpText);  // the overlay list destroys it when it is removed
+    tip->AddRef();                          // toolTipWin's own reference
+    toolTipWin = tip;
+    AddOverlay(tip, true);
+    // Placed once, below the mouse, and kept inside the screen.
+    const XPoint mouse = gEngine && gEngine->input
+                             ? XPoint{gEngine->input->mouse.posX, gEngine->input->mouse.posY}
+                             : XPoint{0, 0};
+    const XScreenSize screen = GetScreenSize();
+    const int32_t width = tip->GetWidth();
+    const int32_t height = tip->GetHeight();
+    const int32_t x = mouse.x + width > screen.width ? screen.width - width - 15 : mouse.x;
+    const int32_t y = mouse.y + height + 15 > screen.height ? screen.height - height - 14 : mouse.y + 16;
+    tip->MoveTo(x + 1, y);
+}
+
+void XWin::RemoveToolTip() {
+    XWin* tip = toolTipWin;
+    toolTipWin = nullptr;
+    hovering = 0;
+    if (!tip) return;
+    tip->RemoveFromParent();
+    tip->Release();
+}
+
+void XWin::HideToolTips() {
+    RemoveToolTip();
+    for (size_t i = 0; i < children.size(); ++i) children[i]->HideToolTips();
+}
+
+void XWin::DrawSpriteAt(int32_t x, int32_t y, enComplexSprite* sprite, uint32_t) {
+    DrawSprite(sprite, static_cast<float>(x + rect.left), static_cast<float>(y + rect.top));
+}
+
+void XWin::DrawText(int32_t x, int32_t y, enScreenText* text, uint32_t argb) {
+    DrawTextAt(static_cast<float>(x + rect.left), static_cast<float>(y + rect.top), text, argb);
+}
 
 int XWin::OnPosted() {
     return 0;
@@ -393,7 +423,7 @@ bool XWin::RemoveFromParent() {
     // Every step below may drop a reference this window lives on; it stays valid until the end.
     XWinRef self(this);
 
-    RemoveTooltips(this);
+    HideToolTips();
     if (gContextMenu && IsContextMenuOpen() && gContextMenu->Owner() == this) gContextMenu->Close();
 
     if (XWin* up = parent) {

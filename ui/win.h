@@ -32,6 +32,14 @@ constexpr int32_t kCursorBusy = 18;
 // Longest window name kept.
 constexpr size_t kMaxWindowName = 255;
 
+class enComplexSprite;
+class enScreenText;
+
+// Tooltip timing: the mouse rests this long on a window before its tooltip shows, and the
+// tooltip goes once it has rested this long.
+constexpr uint32_t kToolTipDelayMs = 500;
+constexpr uint32_t kToolTipLastMs = 14999;
+
 class XWin : public RefCounted {
 public:
     XWin();
@@ -99,6 +107,16 @@ public:
     void SetHelpText(const wchar_t* text);
     const wchar_t* GetHelpText() const { return helpText ? helpText->c_str() : nullptr; }
 
+    // Tooltips: shown after the mouse rested on the window for kToolTipDelayMs, until it rested
+    // kToolTipLastMs (the base Tick runs this); HideToolTips takes this window's tooltip and
+    // those of every descendant off the screen.
+    void ShowToolTip();
+    void HideToolTips();
+
+    // Drawing relative to the window's top-left corner.
+    void DrawSpriteAt(int32_t x, int32_t y, enComplexSprite* sprite, uint32_t drawFlags = 0);
+    void DrawText(int32_t x, int32_t y, enScreenText* text, uint32_t argb);
+
     // Focus.
     bool HasFocus() const;
     void FocusNext();
@@ -131,6 +149,8 @@ public:
     XCallback<XWin*> contextMenuChosen;
 
 private:
+    // Takes the shown tooltip off the screen and ends the hover.
+    void RemoveToolTip();
     // Unlinks the first entry of child from the child list, releasing the list's reference.
     bool UnlinkChild(XWin* child);
     bool registered_ = false;

@@ -1,10 +1,13 @@
 #include "ui/window_tree_host.h"
 
-#include "core/engine/engine_slots.h"
 #include "core/base/engine_time.h"
+#include "core/engine/engine_slots.h"
 #include "core/engine/start_up.h"
+#include "ui/controls/buttons_file.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
+#include "ui/progress_bar.h"
+#include "ui/ui_fonts.h"
 #include "ui/win.h"
 #include "ui/window_tree.h"
 
@@ -53,7 +56,17 @@ void ClearInputWindows() {
 }
 
 void InstallWindowTreeStartUp(XStartUpHooks& hooks) {
-    hooks.createDesktop = CreateDesktop;
+    hooks.createDesktop = [] {
+        // Every button looks its record up by name from the first window on; the file is read
+        // once, here, where its warnings reach the log.
+        if (gButtonTable.empty()) LoadButtonTable(kButtonsFilePath);
+        CreateDesktop();
+        LoadUIFonts();
+    };
+    hooks.showProgressBar = [] { ShowProgressBar(kProgressGameLoading, nullptr); };
+    hooks.setProgress = [](int percent) { SetProgress(percent); };
+    hooks.hideProgressBar = HideProgressBar;
     hooks.clearInputWindows = ClearInputWindows;
+    hooks.releaseUIFonts = ReleaseUIFonts;
     hooks.destroyDesktop = DestroyDesktop;
 }

@@ -79,6 +79,8 @@ public:
 
     enTexture* texture = nullptr;
     int32_t lineHeight = 2;
+    // Pixels added after every character (the interface's smallest font is set to 1).
+    int32_t spacing = 0;
 
 private:
     std::vector<enGlyph> glyphs_;

@@ -71,7 +71,8 @@ void enScreenText::setColor(float red, float green, float blue, float alpha) {
 }
 
 float enScreenText::width() const {
-    return font_ ? font_->textWidth(text_) : 0.0f;
+    if (!font_) return 0.0f;
+    return font_->textWidth(text_) + static_cast<float>(font_->spacing) * static_cast<float>(text_.size());
 }
 
 void enScreenText::rebuild() {
@@ -85,16 +86,20 @@ void enScreenText::rebuild() {
     // Text depths run from 0 (front) to 10 (back); the quads carry them in 0..1.
     const float z = std::clamp(depth_ / 10.0f, 0.0f, 1.0f);
     float pen = x_;
+    const float spacing = static_cast<float>(font_->spacing);
     for (wchar_t ch : text_) {
         const enGlyph& g = font_->glyph(static_cast<int32_t>(ch));
-        if (g.width() <= 0.0f) continue;
+        if (g.width() <= 0.0f) {
+            pen += spacing;
+            continue;
+        }
         const float l = pen - 0.5f, t = y_ - 0.5f, r = pen + g.width() - 0.5f, b = y_ + g.height() - 0.5f;
         const enSpriteVertex tl{l, t, z, 0.5f, c, g.v[0], g.v[1], 0, 0};
         const enSpriteVertex tr{r, t, z, 0.5f, c, g.v[3], g.v[2], 1, 0};
         const enSpriteVertex bl{l, b, z, 0.5f, c, g.v[5], g.v[4], 0, 1};
         const enSpriteVertex br{r, b, z, 0.5f, c, g.v[6], g.v[7], 1, 1};
         for (const enSpriteVertex& v : {tl, tr, bl, bl, tr, br}) quads.push_back(v);
-        pen += g.width();
+        pen += g.width() + spacing;
     }
     const int32_t glyphs = static_cast<int32_t>(quads.size() / 6);
     if (glyphs == 0) return;

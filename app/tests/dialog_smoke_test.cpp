@@ -1,0 +1,244 @@
+// A dialog in the running game (under a virtual display, in the game folder with its sample
+// content): first the loading screen shows for a frame; then a title, wrapped text with a forced
+// break and pictures on the dialog skin open over the desktop with a tooltip beside them, a frame
+// of it is saved as a screenshot, and Escape closes it; then the program closes as the desktop
+// asks it to. Both frames are kept beside the test as PNG files to be looked at.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/base/text_table.h"
+#include "core/base/user_folders.h"
+#include "core/engine/engine.h"
+#include "core/engine/start_up.h"
+#include "core/gfx/device_install.h"
+#include "core/render/renderer_install.h"
+#include "platform/gfx/image.h"
+#include "platform/input/scan_codes.h"
+#include "ui/controls/dialog.h"
+#include "ui/controls/icon.h"
+#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text_ctrl_ex.h"
+#include "ui/modal_stack.h"
+#include "ui/progress_bar.h"
+#include "ui/tests/png_file.h"
+#include "ui/tiled_win.h"
+#include "ui/tooltip.h"
+#include "ui/ui_fonts.h"
+#include "ui/win.h"
+#include "ui/window_registry.h"
+#include "ui/window_tree.h"
+#include "ui/window_tree_host.h"
+
+namespace {
+
+// A screenshot of the run as pixels (A8R8G8B8), and as a PNG in the folder when one is given.
+std::vector<uint32_t> Screenshot(const std::filesystem::path& jpegPath, const char* pngFolder,
+                                 const char* pngName, uint32_t* width, uint32_t* height) {
+    std::ifstream jpeg(jpegPath, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(jpeg)), {});
+    plat::gfx::Image image;
+    std::string error;
+    if (!plat::gfx::DecodeJpeg(bytes.data(), bytes.size(), &image, &error)) {
+        ADD_FAILURE() << jpegPath << ": " << error;
+        return {};
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint8_t* p = image.data.data() + i * 4;
+        pixels[i] =
+            0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+    }
+    if (pngFolder)
+        uitest::WritePng(std::string(pngFolder) + "/" + pngName, pixels, image.width, image.height);
+    *width = image.width;
+    *height = image.height;
+    return pixels;
+}
+
+struct Record {
+    int rootTicks = 0;
+    int dialogFrames = 0;
+    int32_t result = -1;
+    int32_t dialogId = -1;
+    bool fontsLoaded = false;
+    bool progressShown = false;
+    bool dialogWasModal = false;
+    bool dialogGone = false;
+    bool forcedClose = false;
+};
+
+// The dialog of the test: the dialog skin, a title, a wrapped text and two pictures; Escape
+// cancels it. Its tick scripts what a player would do.
+class DemoDialog : public XDialog {
+public:
+    explicit DemoDialog(Record& record) : record_(record) {
+        const XScreenSize screen = GetScreenSize();
+        SetSize(480, 300);
+        MoveTo((screen.width - 480) / 2, (screen.height - 300) / 2);
+        cancelKey = kEscapeKey;
+        AddChildAt(0, 0, new XTiledWin(480, 300, 1), false);
+        AddChildAt(40, 24, new XTextCtrl(L"Reinforcements", 0xFFFFFFFF, gUIFonts[kMenuFont], -1), false);
+        AddChildAt(
+            148, 80,
+            new XTextCtrlEx(L"Three transports have reached the coast of Osterlin. Their escort waits for "
+                            L"orders beyond the reef.[br][br]Press Escape to close this message.",
+                            0xFFD4E8F8, 290, 160, gUIFonts[kSystemFont13], 0),
+            false);
+        AddChildAt(30, 70, new XIcon("Loadgame_badge.dds", L"The landing"), false);
+        AddChildAt(330, 160, new XIcon("qrv2_ingame_logo.dds", nullptr), false);
+    }
+    void Tick() override {
+        XDialog::Tick();
+        if (!inModalLoop) return;
+        ++record_.dialogFrames;
+        record_.dialogWasModal = record_.dialogWasModal || FrontModal() == this;
+        if (record_.dialogFrames == 4) {
+            // A tooltip as the badge would show it, with a forced break.
+            tip_ = new XToolTipEx(L"The landing fleet of the aliens[br]Three transports, one escort");
+            AddOverlay(tip_, true);
+            tip_->MoveTo(rect.left + 60, rect.top + 176);
+        }
+        if (record_.dialogFrames == 5 && gEngine) gEngine->captureCount = 1;  // taken after the frame
+        if (record_.dialogFrames == 6 && tip_) {
+            tip_->RemoveFromParent();
+            tip_ = nullptr;
+        }
+        if (record_.dialogFrames == 8 && gEngine) {
+            // The Escape key as the window gives it: the key goes down and its character comes.
+            gEngine->inputSystem().keyEvent(plat::kScanEscape, true);
+            gEngine->windowProc({plat::WindowMessageType::kChar, 27});
+        }
+        if (record_.dialogFrames == 300) Close(1);  // never closed by the key: end the test
+    }
+
+private:
+    Record& record_;
+    XToolTipEx* tip_ = nullptr;
+};
+
+// The top-layer window's place: it lets typed characters and keys go on to the focused window,
+// as the quick tools menu does.
+class PassThrough : public XWin {
+public:
+    int OnChar(uint32_t) override { return 1; }
+    int OnKeyDown() override { return 1; }
+};
+
+class Root : public XWin {
+public:
+    explicit Root(Record& record) : XWin(XRect{0, 0, 10, 10}), record_(record) {}
+    void Tick() override {
+        if (inModalLoop || (gEngine && gEngine->loopDepth() != 1)) return;
+        ++record_.rootTicks;
+        enEngine* engine = gEngine;
+        if (!engine) return;
+        if (record_.rootTicks == 3) {
+            engine->inputSystem().setForeground(true);
+            engine->setInputActive(true);
+            record_.fontsLoaded = gUIFonts[kSystemFont13] && gUIFonts[kMenuFont];
+            // The loading screen, one frame of it kept.
+            ShowProgressBar(kProgressGameLoading, nullptr);
+            SetProgress(30);
+            engine->captureCount = 1;
+            SetProgress(60);
+            record_.progressShown = CurrentProgressBar() && CurrentProgressBar()->GetPercent() == 60;
+            HideProgressBar();
+            auto* dialog = new DemoDialog(record_);
+            record_.dialogId = dialog->id;
+            record_.result = dialog->DoModal(true);
+            record_.dialogGone = FindWindowById(record_.dialogId) == nullptr;
+            engine->inputSystem().keyEvent(plat::kScanEscape, false);
+        }
+        if (record_.rootTicks == 6) ::kill(::getpid(), SIGTERM);
+        if (record_.rootTicks == 600) {
+            record_.forcedClose = true;
+            engine->windowProc({plat::WindowMessageType::kClose, 0});
+        }
+    }
+
+private:
+    Record& record_;
+};
+
+TEST(DialogSmokeTest, ADialogWithWrappedTextAndPicturesOpensAndClosesWithEscape) {
+    const char* shots = std::getenv("QRV_SCREENSHOT_DIR");
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("qrv_dialog_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home / "Quorvath");
+    std::ofstream(home / "Quorvath/settings.ini")
+        << "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    ASSERT_TRUE(std::filesystem::exists("local/buttons.txt")) << "run in the game folder";
+    // The program reads its texts before it starts (its static initialisation).
+    LoadTexts();
+
+    Record record;
+    InstallWindowTree();
+    XStartUpHooks hooks;
+    InstallWindowTreeStartUp(hooks);
+    InstallGraphicsDevice();
+    InstallRenderer();
+    hooks.messageBox = [](const std::string& text, const std::string& caption) {
+        ADD_FAILURE() << caption << ": " << text;
+        return 1;
+    };
+    PassThrough* top = nullptr;
+    hooks.createRootWindow = [&](bool, const std::string&) {
+        auto* root = new Root(record);
+        gDesktop->AddChild(root, false);
+        gAppRootWindow = root;
+        top = new PassThrough();
+        gInstantMenu = top;
+    };
+    auto closeGame = hooks.closeCurrentGame;
+    hooks.closeCurrentGame = [&] {
+        if (closeGame) closeGame();
+        gInstantMenu = nullptr;
+        if (top) top->Destroy();
+        top = nullptr;
+    };
+
+    EXPECT_EQ(WinMain("", hooks), 0);
+    EXPECT_TRUE(record.fontsLoaded) << "the start-up loads the interface fonts";
+    EXPECT_TRUE(record.dialogWasModal);
+    EXPECT_GE(record.dialogFrames, 8);
+    EXPECT_LT(record.dialogFrames, 300) << "Escape did not close the dialog";
+    EXPECT_EQ(record.result, kDialogCancelled);
+    EXPECT_TRUE(record.dialogGone) << "DoModal(true) destroyed it";
+    EXPECT_FALSE(record.forcedClose) << "the quit request did not end the loop";
+
+    // The loading screen, then the open dialog, on the 1024 x 768 screen.
+    EXPECT_TRUE(record.progressShown);
+    uint32_t width = 0, height = 0;
+    Screenshot(home / "Quorvath/screen0000.jpg", shots, "loading_in_game.png", &width, &height);
+    EXPECT_EQ(width, 1024u);
+    const std::vector<uint32_t> pixels =
+        Screenshot(home / "Quorvath/screen0001.jpg", shots, "dialog_in_game.png", &width, &height);
+    ASSERT_EQ(width, 1024u);
+    ASSERT_EQ(height, 768u);
+    auto channel = [&](int x, int y, int shift) {
+        return static_cast<int>((pixels[static_cast<size_t>(y) * 1024 + x] >> shift) & 0xFF);
+    };
+    EXPECT_LT(channel(10, 10, 16) + channel(10, 10, 8) + channel(10, 10, 0), 30)
+        << "the desktop outside is black";
+    EXPECT_GT(channel(273, 384, 0), 150) << "the skin's light blue border at the dialog's left";
+    EXPECT_GT(channel(560, 470, 0), channel(560, 470, 16)) << "the dialog's dark blue inside";
+
+    std::ifstream log(home / "Quorvath/qrv2.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(text.find("key not found"), std::string::npos) << text;
+    EXPECT_EQ(text.find("not loaded"), std::string::npos) << text;
+
+    ReleaseWindowTree();
+    ReleaseInstanceLock();
+    std::filesystem::remove_all(home);
+}
+
+}  // namespace

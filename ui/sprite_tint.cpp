@@ -1,0 +1,25 @@
+#include "ui/sprite_tint.h"
+
+#include "core/render/complex_sprite.h"
+#include "ui/load_sprite.h"
+
+namespace {
+
+void Tint(enComplexSprite* sprite, float red, float green, float blue) {
+    if (!sprite) return;
+    sprite->setMaterial(kTintedSpriteMaterial);
+    sprite->setColor(red, green, blue, 1.0f);
+    // The colour lives in the quad, which an unchanged place would not rewrite.
+    sprite->invalidatePosition();
+}
+
+}  // namespace
+
+void GreySprite(enComplexSprite* sprite) {
+    Tint(sprite, 0.5f, 0.5f, 0.5f);
+}
+
+void TintSprite(enComplexSprite* sprite, uint32_t rgb) {
+    Tint(sprite, static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+         static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f);
+}
