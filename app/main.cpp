@@ -9,6 +9,7 @@
 #include "core/sound/sound_install.h"
 #include "core/engine/start_up.h"
 #include "core/base/static_init.h"
+#include "scene/scene_install.h"
 #include "script/engine_script_host.h"
 #include "ui/intro.h"
 #include "ui/window_tree.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     RunStaticInit();
 
     InstallWindowTree();
+    InstallScene();
     XStartUpHooks hooks;
     InstallWindowTreeStartUp(hooks);
     InstallEngineScriptHost(hooks);
