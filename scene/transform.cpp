@@ -138,10 +138,20 @@ bool enTransform::hasChild(const enTransform* child) const {
     return std::find(children.begin(), children.end(), child) != children.end();
 }
 
+void enTransform::releaseChild(enTransform* child) {
+    // A child someone else still holds stops counting in this chain and forgets this node, which
+    // may go before it.
+    if (child->refCount > 1 && child->owner == this) {
+        if (child->busyCount != 0) removeBusy(child->busyCount);
+        child->owner = nullptr;
+    }
+    child->Release();
+}
+
 void enTransform::unlinkAt(size_t i) {
     enTransform* child = children[i];
     children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
-    child->Release();
+    releaseChild(child);
 }
 
 void enTransform::removeEffect(enTransform* child) {
@@ -154,13 +164,7 @@ void enTransform::removeAllEffects() {
         enTransform* child = children.front();
         children.erase(children.begin());
         child->deadFlag = 1;
-        // A child someone else still holds stops counting in this chain and forgets this node,
-        // which may go before it.
-        if (child->refCount > 1 && child->owner == this) {
-            if (child->busyCount != 0) removeBusy(child->busyCount);
-            child->owner = nullptr;
-        }
-        child->Release();
+        releaseChild(child);
     }
 }
 

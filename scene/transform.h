@@ -315,8 +315,11 @@ public:
 private:
     void updateChildren(float dt);
     void updateInterpolators(float dt);
-    // Unlinks the child at index i (when it is still there) and releases the list's reference.
+    // Unlinks the child at index i and releases the list's reference.
     void unlinkAt(size_t i);
+    // Releases the list's reference to a child that left the list; a child that others still hold
+    // takes its busy count out of this chain and loses its owner link.
+    void releaseChild(enTransform* child);
     // The running script goes (now, or after its step when it is being stepped).
     void retireCommandScript();
     // Starts the first queued record that has a script; dropped ones give their targets back.

@@ -93,12 +93,11 @@ void enTransform::finishCommand() {
     removeBusySingle(1);
     if (owner) owner->removeBusy(1);
     ReleaseHeldTarget(currentCommand);
+    // Idle, unless a queued command or node script starts now (a command overwrites the record).
+    currentCommand.command = 0;
+    currentCommand.uid = enSceneCommand::kNoCommandUID;
+    currentCommand.time = SceneRunningTime();
     startNextQueued();
-    if (!commandScript) {
-        currentCommand.command = 0;
-        currentCommand.uid = enSceneCommand::kNoCommandUID;
-        currentCommand.time = SceneRunningTime();
-    }
 }
 
 void enTransform::startNextQueued() {
