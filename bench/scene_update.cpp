@@ -64,7 +64,8 @@ void BM_BoneChainWorldMatrices(benchmark::State& state) {
     std::vector<enDummyEffect*> chain;
     for (int i = 0; i < 20; ++i) {
         auto* bone = new enDummyEffect();
-        bone->setLocalMatrix(gfx::MatrixMultiply(gfx::MatrixRotationY(0.1f), gfx::MatrixTranslation(0, 1, 0)));
+        bone->setLocalMatrix(
+            gfx::MatrixMultiply(gfx::MatrixRotationY(0.1f), gfx::MatrixTranslation(0, 1, 0)));
         if (!chain.empty()) {
             bone->setOwnerLink(chain.back());
             chain.back()->addChild(bone);

@@ -32,8 +32,8 @@ void initCommandScripts() {
 
 bool setCommandScript(int32_t set, int32_t command, const char* name) {
     if (!InTable(set, command)) {
-        LogError("registerCommand: set %d, command %d is outside the table (sets 0 to %d, commands 0 to %d)", set,
-                 command, kScriptSetCount - 1, kSceneCommandCount - 1);
+        LogError("registerCommand: set %d, command %d is outside the table (sets 0 to %d, commands 0 to %d)",
+                 set, command, kScriptSetCount - 1, kSceneCommandCount - 1);
         return false;
     }
     std::unique_ptr<char[]>& entry = gCommandScripts[set].names[command];

@@ -59,7 +59,8 @@ gfx::Matrix ComputeRenderMatrix(enTransform& node, bool identityBase, bool secon
             for (int c = 0; c < 3; ++c) out.m[r][c] = r == c ? 1.0f : 0.0f;
     }
     const float* s = node.item.scale;
-    if (s[0] != 1.0f || s[1] != 1.0f || s[2] != 1.0f) out = gfx::MatrixMultiply(gfx::MatrixScaling(s[0], s[1], s[2]), out);
+    if (s[0] != 1.0f || s[1] != 1.0f || s[2] != 1.0f)
+        out = gfx::MatrixMultiply(gfx::MatrixScaling(s[0], s[1], s[2]), out);
     enViewCamera* camera = &MainSceneCamera();
     if (secondCamera) {
         camera = &SecondSceneCamera();

@@ -42,5 +42,5 @@ public:
 
 // The render matrix of any node (the effect's computeRenderMatrix; boxes use it for their screen
 // placement).
-plat::gfx::Matrix ComputeRenderMatrix(enTransform& node, bool identityBase, bool secondCamera, float a, float b,
-                                      bool resetRotation);
+plat::gfx::Matrix ComputeRenderMatrix(enTransform& node, bool identityBase, bool secondCamera, float a,
+                                      float b, bool resetRotation);

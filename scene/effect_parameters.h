@@ -11,18 +11,18 @@
 struct enEffectParameters {
     static constexpr int32_t kSlotCount = 49;
 
-    static constexpr int32_t kPeriodBase = 1;      // float: base duration of the timer kinds 11 and 18
-    static constexpr int32_t kRepeatCount = 2;     // 32-bit: copied into the timer of kind 11
-    static constexpr int32_t kTimerWord = 3;       // 32-bit: copied into the timer of kind 11
-    static constexpr int32_t kLabelColor = 17;     // 3 floats: red, green, blue of the life label
-    static constexpr int32_t kBone = 23;           // int: the gun bone aimed or recoiled
-    static constexpr int32_t kKind = 28;           // int: the effect kind internal commands act on
-    static constexpr int32_t kSpeed = 33;          // float
-    static constexpr int32_t kLength = 34;         // float: duration, turn rate or length
-    static constexpr int32_t kGravity = 35;        // float
-    static constexpr int32_t kPosition = 38;       // 3 floats: the placement of anchor 16
-    static constexpr int32_t kPeriodSpread = 44;   // float: random spread of the timer duration
-    static constexpr int32_t kRadius = 46;         // float: radius of ring geometry
+    static constexpr int32_t kPeriodBase = 1;          // float: base duration of the timer kinds 11 and 18
+    static constexpr int32_t kRepeatCount = 2;         // 32-bit: copied into the timer of kind 11
+    static constexpr int32_t kTimerWord = 3;           // 32-bit: copied into the timer of kind 11
+    static constexpr int32_t kLabelColor = 17;         // 3 floats: red, green, blue of the life label
+    static constexpr int32_t kBone = 23;               // int: the gun bone aimed or recoiled
+    static constexpr int32_t kKind = 28;               // int: the effect kind internal commands act on
+    static constexpr int32_t kSpeed = 33;              // float
+    static constexpr int32_t kLength = 34;             // float: duration, turn rate or length
+    static constexpr int32_t kGravity = 35;            // float
+    static constexpr int32_t kPosition = 38;           // 3 floats: the placement of anchor 16
+    static constexpr int32_t kPeriodSpread = 44;       // float: random spread of the timer duration
+    static constexpr int32_t kRadius = 46;             // float: radius of ring geometry
     static constexpr int32_t kInterpolatorStart = 47;  // float: start time of a sprite's curves
 
     uint32_t slots[kSlotCount] = {};
@@ -68,7 +68,9 @@ struct enEffectParameters {
 
 private:
     static bool valid(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
-    plat::gfx::Vec3 vec(int32_t first) const { return {getFloat(first), getFloat(first + 1), getFloat(first + 2)}; }
+    plat::gfx::Vec3 vec(int32_t first) const {
+        return {getFloat(first), getFloat(first + 1), getFloat(first + 2)};
+    }
     void setVec(int32_t first, const plat::gfx::Vec3& v) {
         setFloat(first, v.x);
         setFloat(first + 1, v.y);

@@ -8,18 +8,18 @@
 
 enum enFieldSelector : int32_t {
     kFieldNone = 0,
-    kFieldScaleX = 1,          // number 0: the render item's scale x
-    kFieldScaleY = 2,          // 1
-    kFieldScaleZ = 3,          // 2
-    kFieldEmissiveAlpha = 4,   // 3: alpha of the Emissive colour (transparency of text and overlays)
-    kFieldPositionX = 5,       // 4: local position x
-    kFieldPositionY = 6,       // 5
-    kFieldPositionZ = 7,       // 6
-    kFieldDiffuseRed = 8,      // 7: the Diffuse colour
-    kFieldDiffuseGreen = 9,    // 8
-    kFieldDiffuseBlue = 10,    // 9
-    kFieldLightRange = 11,     // 10: range of a light source
-    kFieldMoverSpeed = 12,     // 11: speed (linear) or gravity (parabolic) of a point mover
+    kFieldScaleX = 1,         // number 0: the render item's scale x
+    kFieldScaleY = 2,         // 1
+    kFieldScaleZ = 3,         // 2
+    kFieldEmissiveAlpha = 4,  // 3: alpha of the Emissive colour (transparency of text and overlays)
+    kFieldPositionX = 5,      // 4: local position x
+    kFieldPositionY = 6,      // 5
+    kFieldPositionZ = 7,      // 6
+    kFieldDiffuseRed = 8,     // 7: the Diffuse colour
+    kFieldDiffuseGreen = 9,   // 8
+    kFieldDiffuseBlue = 10,   // 9
+    kFieldLightRange = 11,    // 10: range of a light source
+    kFieldMoverSpeed = 12,    // 11: speed (linear) or gravity (parabolic) of a point mover
 };
 
 constexpr int32_t kFieldNumberCount = 12;

@@ -43,8 +43,8 @@ void enInterpolator::releaseSavedOwner() {
     owner->Release();
 }
 
-void enInterpolator::setup(int32_t newMode, int32_t newAbsolute, float newScale, float newDuration, int32_t count,
-                           const enInterpolatorKey* newKeys, float newReanchor) {
+void enInterpolator::setup(int32_t newMode, int32_t newAbsolute, float newScale, float newDuration,
+                           int32_t count, const enInterpolatorKey* newKeys, float newReanchor) {
     once = 0;
     mode = newMode;
     absolute = newAbsolute;
@@ -61,8 +61,9 @@ void enInterpolator::setup(int32_t newMode, int32_t newAbsolute, float newScale,
         for (int32_t i = 0; i < keyCount; ++i) keys[i].time *= scale;
     }
     // A value no 32-bit integer holds re-anchors nothing.
-    reanchor = std::isfinite(newReanchor) && std::fabs(newReanchor) < 2147483520.0f ? static_cast<int32_t>(newReanchor)
-                                                                                      : 0;
+    reanchor = std::isfinite(newReanchor) && std::fabs(newReanchor) < 2147483520.0f
+                   ? static_cast<int32_t>(newReanchor)
+                   : 0;
 }
 
 void enInterpolator::addKey(float keyTime, float value) {

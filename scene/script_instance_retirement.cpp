@@ -37,8 +37,9 @@ int32_t StepSceneScript(enLuaScriptInstance* instance, bool* retired) {
     if (it != stepping.rend()) stepping.erase(std::next(it).base());
     if (wasRetired) {
         // Only the outermost step of an instance frees it.
-        const bool stillStepped = std::any_of(stepping.begin(), stepping.end(),
-                                              [instance](const SteppedInstance& s) { return s.instance == instance; });
+        const bool stillStepped =
+            std::any_of(stepping.begin(), stepping.end(),
+                        [instance](const SteppedInstance& s) { return s.instance == instance; });
         if (stillStepped) {
             for (SteppedInstance& s : stepping)
                 if (s.instance == instance) s.retired = true;

@@ -260,8 +260,7 @@ enTransform* enTransform::detachFromOwner() {
     afterDetach();
     if (moveType == 1) {
         const gfx::Matrix world = getWorldMatrix();
-        const gfx::Vec3 lookAt =
-            getWorldPosition() + gfx::Vec3{world.m[2][0], world.m[2][1], world.m[2][2]};
+        const gfx::Vec3 lookAt = getWorldPosition() + gfx::Vec3{world.m[2][0], world.m[2][1], world.m[2][2]};
         AlignToTerrain(*this, &lookAt);
     }
     if (typeCode != kClassCamera) {

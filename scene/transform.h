@@ -149,7 +149,8 @@ public:
     virtual float* fieldOfSelector(int32_t selector);
     // Models and geometry effects answer the surface pick of their box: the hit of the segment
     // (both ends in the node's space) nearest to `from`. 1 and the point, else 0.
-    virtual int32_t intersectSurface(plat::gfx::Vec3* out, const plat::gfx::Vec3& from, const plat::gfx::Vec3& to) {
+    virtual int32_t intersectSurface(plat::gfx::Vec3* out, const plat::gfx::Vec3& from,
+                                     const plat::gfx::Vec3& to) {
         return 0;
     }
     // An oriented sprite turned towards a target overrides its world matrix; a detach then uses

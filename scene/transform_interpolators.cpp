@@ -19,7 +19,8 @@ enInterpolator* enTransform::attachInterpolator(const enInterpolator& interpolat
     return &copy;
 }
 
-enInterpolator* enTransform::addInterpolator(const enInterpolator& interpolator, int32_t selector, bool once) {
+enInterpolator* enTransform::addInterpolator(const enInterpolator& interpolator, int32_t selector,
+                                             bool once) {
     enInterpolator* copy = attachInterpolator(interpolator, selector, 0.0f);
     if (copy && once) copy->once = 1;
     return copy;

@@ -107,17 +107,28 @@ bool enTransform::intersectsRay(const gfx::Vec3& start, const gfx::Vec3& end, gf
 
 float* enTransform::fieldOfSelector(int32_t selector) {
     switch (selector) {
-        case kFieldScaleX: return &item.scale[0];
-        case kFieldScaleY: return &item.scale[1];
-        case kFieldScaleZ: return &item.scale[2];
-        case kFieldEmissiveAlpha: return &item.d3dMaterial.emissive.a;
-        case kFieldPositionX: return &localMatrix.m[3][0];
-        case kFieldPositionY: return &localMatrix.m[3][1];
-        case kFieldPositionZ: return &localMatrix.m[3][2];
-        case kFieldDiffuseRed: return &item.d3dMaterial.diffuse.r;
-        case kFieldDiffuseGreen: return &item.d3dMaterial.diffuse.g;
-        case kFieldDiffuseBlue: return &item.d3dMaterial.diffuse.b;
-        default: return nullptr;  // light range and mover speed belong to those classes
+        case kFieldScaleX:
+            return &item.scale[0];
+        case kFieldScaleY:
+            return &item.scale[1];
+        case kFieldScaleZ:
+            return &item.scale[2];
+        case kFieldEmissiveAlpha:
+            return &item.d3dMaterial.emissive.a;
+        case kFieldPositionX:
+            return &localMatrix.m[3][0];
+        case kFieldPositionY:
+            return &localMatrix.m[3][1];
+        case kFieldPositionZ:
+            return &localMatrix.m[3][2];
+        case kFieldDiffuseRed:
+            return &item.d3dMaterial.diffuse.r;
+        case kFieldDiffuseGreen:
+            return &item.d3dMaterial.diffuse.g;
+        case kFieldDiffuseBlue:
+            return &item.d3dMaterial.diffuse.b;
+        default:
+            return nullptr;  // light range and mover speed belong to those classes
     }
 }
 
@@ -153,7 +164,9 @@ void enTransform::drapeOnTerrain() {
     const float* s = item.scale;
     const bool scaled = s[0] != 1.0f || s[1] != 1.0f || s[2] != 1.0f;
     // An axis scaled by 0 has no size to divide back by: it is left undivided.
-    auto unscale = [scaled](float value, float factor) { return scaled && factor != 0.0f ? value / factor : value; };
+    auto unscale = [scaled](float value, float factor) {
+        return scaled && factor != 0.0f ? value / factor : value;
+    };
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t* at = bytes + static_cast<size_t>(i) * stride;
         float v[3];

@@ -15,7 +15,8 @@ int32_t ScriptExecuteCommand(enTransform* node, int32_t command, bool first) {
     if (const enLuaScriptInstance* script = gCurrentScriptInstance) {
         record.target = script->target;
         record.position = {script->position[0], script->position[1], script->position[2]};
-        record.secondPosition = {script->secondPosition[0], script->secondPosition[1], script->secondPosition[2]};
+        record.secondPosition = {script->secondPosition[0], script->secondPosition[1],
+                                 script->secondPosition[2]};
         record.life = script->life;
         record.hitPoints = script->maxLife;
     }

@@ -61,15 +61,40 @@ float enBoundingBox::getMaxCornerDistance() const {
 gfx::Vec3* enBoundingBox::getLocalPoint(gfx::Vec3* out, int32_t code, const gfx::Vec3& from) {
     const gfx::Vec3 c = (minimum + maximum) * 0.5f;
     switch (code) {
-        case kOrigin: *out = {0, 0, 0}; break;
-        case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: getCorner(out, code - 1); break;
-        case kTopCentre: *out = {c.x, maximum.y, c.z}; break;
-        case kBottomCentre: *out = {c.x, minimum.y, c.z}; break;
-        case kPlusXCentre: *out = {maximum.x, c.y, c.z}; break;
-        case kMinusXCentre: *out = {minimum.x, c.y, c.z}; break;
-        case kPlusZCentre: *out = {c.x, c.y, maximum.z}; break;
-        case kMinusZCentre: *out = {c.x, c.y, minimum.z}; break;
-        case kCentre: *out = c; break;
+        case kOrigin:
+            *out = {0, 0, 0};
+            break;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+            getCorner(out, code - 1);
+            break;
+        case kTopCentre:
+            *out = {c.x, maximum.y, c.z};
+            break;
+        case kBottomCentre:
+            *out = {c.x, minimum.y, c.z};
+            break;
+        case kPlusXCentre:
+            *out = {maximum.x, c.y, c.z};
+            break;
+        case kMinusXCentre:
+            *out = {minimum.x, c.y, c.z};
+            break;
+        case kPlusZCentre:
+            *out = {c.x, c.y, maximum.z};
+            break;
+        case kMinusZCentre:
+            *out = {c.x, c.y, minimum.z};
+            break;
+        case kCentre:
+            *out = c;
+            break;
         case kFaceTowardsOrigin:
         case kFaceTowardsCentre: {
             const gfx::Vec3 aim =
@@ -81,15 +106,27 @@ gfx::Vec3* enBoundingBox::getLocalPoint(gfx::Vec3* out, int32_t code, const gfx:
         case kSurfaceTowardsCentre: {
             const gfx::Vec3 aim =
                 code == kSurfaceTowardsCentre && owner ? owner->getCenterPosition() : getWorldPosition();
-            if (!pickSurfaceLocal(out, from, aim)) *out = gfx::Vec3TransformCoord(aim, Inverse(getWorldMatrix()));
+            if (!pickSurfaceLocal(out, from, aim))
+                *out = gfx::Vec3TransformCoord(aim, Inverse(getWorldMatrix()));
             break;
         }
-        case kMinXMinZ: *out = {minimum.x, 0, minimum.z}; break;
-        case kMaxXMinZ: *out = {maximum.x, 0, minimum.z}; break;
-        case kMidXMinZ: *out = {c.x, 0, minimum.z}; break;
-        case kMidXMaxZ: *out = {c.x, 0, maximum.z}; break;
-        case kRandomBottom: randomPointBetween(out, {minimum.x, 0, minimum.z}, {maximum.x, 0, maximum.z}); break;
-        default: break;  // 16 and 26 on: nothing
+        case kMinXMinZ:
+            *out = {minimum.x, 0, minimum.z};
+            break;
+        case kMaxXMinZ:
+            *out = {maximum.x, 0, minimum.z};
+            break;
+        case kMidXMinZ:
+            *out = {c.x, 0, minimum.z};
+            break;
+        case kMidXMaxZ:
+            *out = {c.x, 0, maximum.z};
+            break;
+        case kRandomBottom:
+            randomPointBetween(out, {minimum.x, 0, minimum.z}, {maximum.x, 0, maximum.z});
+            break;
+        default:
+            break;  // 16 and 26 on: nothing
     }
     return out;
 }
@@ -182,7 +219,8 @@ int32_t enBoundingBox::intersectRayLocal(gfx::Vec3* out, const gfx::Vec3& from, 
         int axis;
         float at;
     };
-    const Face faces[6] = {{1, maximum.y}, {1, minimum.y}, {0, maximum.x}, {0, minimum.x}, {2, maximum.z}, {2, minimum.z}};
+    const Face faces[6] = {{1, maximum.y}, {1, minimum.y}, {0, maximum.x},
+                           {0, minimum.x}, {2, maximum.z}, {2, minimum.z}};
     float best = kFar;
     bool hit = false;
     for (const Face& face : faces) {
@@ -214,7 +252,8 @@ int32_t enBoundingBox::intersectRay(gfx::Vec3* out, const gfx::Vec3& from, const
 int32_t enBoundingBox::pickSurfaceLocal(gfx::Vec3* out, const gfx::Vec3& from, const gfx::Vec3& to) {
     if (!owner) return 0;
     const gfx::Matrix inverse = Inverse(getWorldMatrix());
-    return owner->intersectSurface(out, gfx::Vec3TransformCoord(from, inverse), gfx::Vec3TransformCoord(to, inverse));
+    return owner->intersectSurface(out, gfx::Vec3TransformCoord(from, inverse),
+                                   gfx::Vec3TransformCoord(to, inverse));
 }
 
 int32_t enBoundingBox::pickSurface(gfx::Vec3* out, const gfx::Vec3& from, const gfx::Vec3& to) {

@@ -17,7 +17,7 @@ class enBoundingBox : public enTransform {
 public:
     // Point codes of getLocalPoint.
     enum PointCode : int32_t {
-        kOrigin = 0,        // 1..8: corners 0..7
+        kOrigin = 0,  // 1..8: corners 0..7
         kTopCentre = 9,
         kBottomCentre = 10,
         kPlusXCentre = 11,

@@ -95,7 +95,8 @@ TEST_F(EffectTest, TheRenderMatrixComposesScaleWorldViewAndProjection) {
     };
 
     // Plain: world x view x projection.
-    ExpectMatrixNear(effect->computeRenderMatrix(false, false, 0, 0, false), gfx::MatrixMultiply(world, viewProjection));
+    ExpectMatrixNear(effect->computeRenderMatrix(false, false, 0, 0, false),
+                     gfx::MatrixMultiply(world, viewProjection));
     // Scale (2, 1, 1): Scale x world x view x projection.
     effect->setScale(2, 1, 1);
     ExpectMatrixNear(effect->computeRenderMatrix(false, false, 0, 0, false),
@@ -105,10 +106,12 @@ TEST_F(EffectTest, TheRenderMatrixComposesScaleWorldViewAndProjection) {
     ExpectMatrixNear(effect->computeRenderMatrix(true, false, 0, 0, false), viewProjection);
     // Reset rotation: the translation stays, the turn goes.
     gfx::Matrix unturned = gfx::MatrixTranslation(world.m[3][0], world.m[3][1], world.m[3][2]);
-    ExpectMatrixNear(effect->computeRenderMatrix(false, false, 0, 0, true), gfx::MatrixMultiply(unturned, viewProjection));
+    ExpectMatrixNear(effect->computeRenderMatrix(false, false, 0, 0, true),
+                     gfx::MatrixMultiply(unturned, viewProjection));
     // Ignore-camera: world x projection.
     effect->setIgnoreCamera(1);
-    ExpectMatrixNear(effect->computeRenderMatrix(false, false, 0, 0, false), gfx::MatrixMultiply(world, camera.projection));
+    ExpectMatrixNear(effect->computeRenderMatrix(false, false, 0, 0, false),
+                     gfx::MatrixMultiply(world, camera.projection));
     effect->setIgnoreCamera(0);
     // The second camera, pointed at the area first; the owner's height taken off.
     gfx::Matrix lowered = world;
@@ -154,7 +157,7 @@ TEST_F(EffectTest, WorldViewMatricesAndPlacement) {
     TestEffect other;
     other.setLocalPosition(4, 5, 16);
     node.setLocalMatrix(gfx::MatrixMultiply(gfx::MatrixRotationY(static_cast<float>(M_PI / 2)),
-                                           gfx::MatrixTranslation(4, 5, 6)));
+                                            gfx::MatrixTranslation(4, 5, 6)));
     ExpectVecNear(node.getObjectPositionInLocalSpace(&other), {-10, 0, 0});
 
     const gfx::Vec3 angles = matrixToAngles(gfx::MatrixRotationY(0.3f));

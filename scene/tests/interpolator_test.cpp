@@ -30,17 +30,38 @@ struct CurveCase {
     bool relative;
     bool once;
     float fieldBefore;
-    std::vector<float> steps;       // after the attach's own first step of 0.0001 s
-    std::vector<float> expected;    // the field after the attach, then after each step
+    std::vector<float> steps;     // after the attach's own first step of 0.0001 s
+    std::vector<float> expected;  // the field after the attach, then after each step
     size_t curvesLeft;
 };
 
 TEST_F(InterpolatorTest, CurveCasesWriteTheirValuesStepByStep) {
     const CurveCase cases[] = {
         // 0 to 10 over 2 s, absolute, stepped by 0.5 after the first 0.0001 s.
-        {"ramp", {{0, 0}, {2, 10}}, false, false, 99, {0.5f, 0.5f, 0.5f, 0.5f}, {0.0005f, 2.5005f, 5.0005f, 7.5005f, 0.0005f}, 1},
-        {"ramp kept", {{0, 0}, {2, 10}}, false, true, 99, {0.5f, 0.5f, 0.5f, 0.5f}, {0.0005f, 2.5005f, 5.0005f, 7.5005f, 10}, 0},
-        {"looping triangle", {{0, 1}, {1, 2}, {2, 1}}, false, false, 0, {0.4999f, 2.0f}, {1.0001f, 1.5f, 1.5f}, 1},
+        {"ramp",
+         {{0, 0}, {2, 10}},
+         false,
+         false,
+         99,
+         {0.5f, 0.5f, 0.5f, 0.5f},
+         {0.0005f, 2.5005f, 5.0005f, 7.5005f, 0.0005f},
+         1},
+        {"ramp kept",
+         {{0, 0}, {2, 10}},
+         false,
+         true,
+         99,
+         {0.5f, 0.5f, 0.5f, 0.5f},
+         {0.0005f, 2.5005f, 5.0005f, 7.5005f, 10},
+         0},
+        {"looping triangle",
+         {{0, 1}, {1, 2}, {2, 1}},
+         false,
+         false,
+         0,
+         {0.4999f, 2.0f},
+         {1.0001f, 1.5f, 1.5f},
+         1},
         {"relative", {{0, 1}, {2, 2}}, true, false, 3, {0.9999f}, {3.00015f, 4.5f}, 1},
         {"relative triangle", {{0, 1}, {1, 2}, {2, 1}}, true, false, 10, {0.4999f}, {10.001f, 15.0f}, 1},
         // A kept relative curve ends on the last key's value itself, not multiplied.
@@ -144,18 +165,24 @@ TEST_F(InterpolatorTest, SelectorsNameMembersAndUnknownOnesAreRefused) {
         int32_t number;
         int32_t selector;
     };
-    const Case cases[] = {{0, kFieldScaleX},        {1, kFieldScaleY},         {2, kFieldScaleZ},
-                          {3, kFieldEmissiveAlpha}, {4, kFieldPositionX},      {5, kFieldPositionY},
-                          {6, kFieldPositionZ},     {7, kFieldDiffuseRed},     {8, kFieldDiffuseGreen},
-                          {9, kFieldDiffuseBlue},   {10, kFieldLightRange},    {11, kFieldMoverSpeed},
-                          {12, kFieldNone},         {-1, kFieldNone},          {1 << 20, kFieldNone}};
+    const Case cases[] = {{0, kFieldScaleX},        {1, kFieldScaleY},      {2, kFieldScaleZ},
+                          {3, kFieldEmissiveAlpha}, {4, kFieldPositionX},   {5, kFieldPositionY},
+                          {6, kFieldPositionZ},     {7, kFieldDiffuseRed},  {8, kFieldDiffuseGreen},
+                          {9, kFieldDiffuseBlue},   {10, kFieldLightRange}, {11, kFieldMoverSpeed},
+                          {12, kFieldNone},         {-1, kFieldNone},       {1 << 20, kFieldNone}};
     for (const Case& c : cases) EXPECT_EQ(getFieldOffset(c.number), c.selector) << c.number;
     EXPECT_EQ(log.Count("getFieldOffset"), 3);
 
     TestEffect node;
-    float* fields[] = {&node.item.scale[0],         &node.item.scale[1],         &node.item.scale[2],
-                       &node.item.d3dMaterial.emissive.a, &node.localMatrix.m[3][0], &node.localMatrix.m[3][1],
-                       &node.localMatrix.m[3][2],   &node.item.d3dMaterial.diffuse.r, &node.item.d3dMaterial.diffuse.g,
+    float* fields[] = {&node.item.scale[0],
+                       &node.item.scale[1],
+                       &node.item.scale[2],
+                       &node.item.d3dMaterial.emissive.a,
+                       &node.localMatrix.m[3][0],
+                       &node.localMatrix.m[3][1],
+                       &node.localMatrix.m[3][2],
+                       &node.item.d3dMaterial.diffuse.r,
+                       &node.item.d3dMaterial.diffuse.g,
                        &node.item.d3dMaterial.diffuse.b};
     const enInterpolator curve = Curve({{0, 7}, {1, 7}});
     for (int32_t number = 0; number < 10; ++number) {

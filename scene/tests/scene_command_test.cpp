@@ -126,8 +126,8 @@ TEST_F(SceneCommandTest, RegisteringChecksTheTableAndReplacesNames) {
         int32_t set, command;
         bool accepted;
     };
-    const Case cases[] = {{0, 0, true},     {1095, 118, true}, {1096, 1, false}, {-1, 1, false},
-                          {3, 119, false},  {3, -1, false},    {2147483647, 0, false}};
+    const Case cases[] = {{0, 0, true},    {1095, 118, true}, {1096, 1, false},      {-1, 1, false},
+                          {3, 119, false}, {3, -1, false},    {2147483647, 0, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(setCommandScript(c.set, c.command, "probe"), c.accepted) << c.set << "/" << c.command;
         EXPECT_EQ(scriptForCommand(c.set, c.command) != nullptr, c.accepted);

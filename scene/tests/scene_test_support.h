@@ -81,7 +81,8 @@ private:
 };
 
 // A node as a child: made, attached with its owner link set and the creator's reference dropped.
-inline TestEffect* AddChild(enTransform& owner, int32_t kind = 0, std::vector<std::string>* journal = nullptr) {
+inline TestEffect* AddChild(enTransform& owner, int32_t kind = 0,
+                            std::vector<std::string>* journal = nullptr) {
     auto* child = new TestEffect(kind, journal);
     child->setOwnerLink(&owner);
     owner.addChild(child);
@@ -133,7 +134,9 @@ public:
     enEditor* editor() override { return nullptr; }
     gfx::Vec3 pickedTerrainPoint() override { return {}; }
 
-    bool holds(const enTransform* node) const { return std::find(world.begin(), world.end(), node) != world.end(); }
+    bool holds(const enTransform* node) const {
+        return std::find(world.begin(), world.end(), node) != world.end();
+    }
     void clear() {
         std::vector<enTransform*> nodes;
         nodes.swap(world);

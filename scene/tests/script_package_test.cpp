@@ -83,8 +83,9 @@ TEST_F(ScenePackageTest, ScriptsBuildCurvesAndBindThemToNodeFields) {
 }
 
 TEST_F(ScenePackageTest, FieldNumbersAndRegistrationsOutsideTheTablesAreRefused) {
-    EXPECT_EQ(Eval(host, "return getFieldOffset(4) .. ' ' .. getFieldOffset(11) .. ' ' .. getFieldOffset(12)"),
-              "5 12 0");
+    EXPECT_EQ(
+        Eval(host, "return getFieldOffset(4) .. ' ' .. getFieldOffset(11) .. ' ' .. getFieldOffset(12)"),
+        "5 12 0");
     EXPECT_EQ(Eval(host, "registerCommand(3, 7, 'seven') registerCommand(1096, 7, 'x') return 1"), "1");
     EXPECT_STREQ(scriptForCommand(3, 7), "seven");
     EXPECT_EQ(log.Count("outside the table"), 1);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "scene/field_selectors.h"
-#include "scene/tests/scene_test_support.h"
 #include "scene/terrain_alignment.h"
+#include "scene/tests/scene_test_support.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST_F(NodeTreeTest, SetTransformOwnerAttachesOrDetaches) {
 TEST_F(NodeTreeTest, FindersWalkChildrenInOrderAndShareTheirCounter) {
     TestEffect root(0);
     TestEffect* a = AddChild(root, 5);
-    TestEffect* below = AddChild(*a, 7);    // under a match: never searched
+    TestEffect* below = AddChild(*a, 7);  // under a match: never searched
     TestEffect* b = AddChild(root, 6);
     TestEffect* c = AddChild(*b, 7);
     TestEffect* d = AddChild(*b, 5);
@@ -164,7 +164,8 @@ TEST_F(NodeTreeTest, FindersWalkChildrenInOrderAndShareTheirCounter) {
         int32_t kind, counter;
         enTransform* expected;
     };
-    const Case cases[] = {{5, 0, a}, {5, 1, d}, {5, 2, nullptr}, {7, 0, below}, {7, 1, c}, {7, 2, e}, {7, 3, nullptr}};
+    const Case cases[] = {{5, 0, a}, {5, 1, d}, {5, 2, nullptr}, {7, 0, below},
+                          {7, 1, c}, {7, 2, e}, {7, 3, nullptr}};
     for (const Case& k : cases) {
         int32_t counter = k.counter;
         EXPECT_EQ(root.findEffectRecursive(k.kind, counter), k.expected) << k.kind << "/" << k.counter;

@@ -71,13 +71,13 @@ TEST_F(NodeUpdateTest, ANewNodeHasItsDefaults) {
 // One update case: a node with two children; what is set before the step, and what must come out.
 struct UpdateCase {
     const char* name;
-    float lifeTime;          // of the parent
-    bool firstChildDies;     // sets its dead flag inside its own update
-    float secondChildLife;   // reached in this step when <= the step
-    bool parentDeadBefore;   // dead flag set before the step
+    float lifeTime;         // of the parent
+    bool firstChildDies;    // sets its dead flag inside its own update
+    float secondChildLife;  // reached in this step when <= the step
+    bool parentDeadBefore;  // dead flag set before the step
     uint32_t expectedResult;
     size_t childrenLeft;
-    bool childrenUpdated;    // the walk ran at all
+    bool childrenUpdated;  // the walk ran at all
 };
 
 TEST_F(NodeUpdateTest, UpdateCasesReportTheirResultAndLeaveTheRightChildren) {

@@ -42,7 +42,8 @@ public:
         ColoredVertex* v = nullptr;
         buffer_->lock(reinterpret_cast<uint8_t**>(&v));
         const float corners[4][2] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, -0.5f}};
-        for (int i = 0; i < 4; ++i) v[i] = {corners[i][0], corners[i][1], 0, colour.r, colour.g, colour.b, 1, 0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i)
+            v[i] = {corners[i][0], corners[i][1], 0, colour.r, colour.g, colour.b, 1, 0, 0, 0, 0};
         buffer_->unlock(true);
         item.vertexBuffer = buffer_;
         item.textures[0] = white;
@@ -162,7 +163,8 @@ void WritePng(const std::string& path, const std::vector<uint32_t>& pixels, uint
         raw.push_back(0);
         for (uint32_t x = 0; x < width; ++x) {
             const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-            raw.insert(raw.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)});
+            raw.insert(raw.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                   static_cast<uint8_t>(p)});
         }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
@@ -171,7 +173,8 @@ void WritePng(const std::string& path, const std::vector<uint32_t>& pixels, uint
     packed.resize(packedSize);
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     auto chunk = [&out](const char* type, const std::vector<uint8_t>& body) {
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(body.size() >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(body.size() >> shift));
         const size_t start = out.size();
         out.insert(out.end(), type, type + 4);
         out.insert(out.end(), body.begin(), body.end());
@@ -217,13 +220,13 @@ TEST_F(DummyEffectGlTest, TheChildrenOfADummyAreDrawnWhereTheirNodesAre) {
             const int px = static_cast<int>((x + 4) * 16), py = static_cast<int>((3 - y) * 16);
             return p[static_cast<size_t>(py) * kGlWidth + px];
         };
-        EXPECT_TRUE(Near(at(-1.5f, 1), 0xFFFF0000u)) << std::hex << at(-1.5f, 1);     // red
-        EXPECT_TRUE(Near(at(1.5f, 1), 0xFF00FF00u)) << std::hex << at(1.5f, 1);       // green
-        EXPECT_TRUE(Near(at(0.7f, 1), 0xFF00FF00u)) << std::hex << at(0.7f, 1);       // stretched left
-        EXPECT_TRUE(Near(at(2.3f, 1), 0xFF00FF00u)) << std::hex << at(2.3f, 1);       // and right
-        EXPECT_TRUE(Near(at(1.5f, -1), 0xFFFFFF00u)) << std::hex << at(1.5f, -1);     // yellow
-        EXPECT_TRUE(Near(at(0.6f, -1), 0xFF202040u)) << std::hex << at(0.6f, -1);     // not stretched
-        EXPECT_TRUE(Near(at(0.5f, 0), 0xFF202040u)) << std::hex << at(0.5f, 0);       // the dummy itself
+        EXPECT_TRUE(Near(at(-1.5f, 1), 0xFFFF0000u)) << std::hex << at(-1.5f, 1);  // red
+        EXPECT_TRUE(Near(at(1.5f, 1), 0xFF00FF00u)) << std::hex << at(1.5f, 1);    // green
+        EXPECT_TRUE(Near(at(0.7f, 1), 0xFF00FF00u)) << std::hex << at(0.7f, 1);    // stretched left
+        EXPECT_TRUE(Near(at(2.3f, 1), 0xFF00FF00u)) << std::hex << at(2.3f, 1);    // and right
+        EXPECT_TRUE(Near(at(1.5f, -1), 0xFFFFFF00u)) << std::hex << at(1.5f, -1);  // yellow
+        EXPECT_TRUE(Near(at(0.6f, -1), 0xFF202040u)) << std::hex << at(0.6f, -1);  // not stretched
+        EXPECT_TRUE(Near(at(0.5f, 0), 0xFF202040u)) << std::hex << at(0.5f, 0);    // the dummy itself
         EXPECT_TRUE(Near(at(-1.5f, -1), 0xFF202040u)) << std::hex << at(-1.5f, -1);
     }
     white->Release();

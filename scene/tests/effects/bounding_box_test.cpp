@@ -56,12 +56,30 @@ TEST_F(BoundingBoxTest, PointCodesGiveTheirPointsInTheBoxSpace) {
         gfx::Vec3 point;
     };
     const Case cases[] = {
-        {0, {0, 0, 0}},         {1, {4, 5, 6}},        {2, {4, 5, -3}},       {3, {-1, 5, -3}},
-        {4, {-1, 5, 6}},        {5, {4, -2, 6}},       {6, {4, -2, -3}},      {7, {-1, -2, -3}},
-        {8, {-1, -2, 6}},       {9, {1.5f, 5, 1.5f}},  {10, {1.5f, -2, 1.5f}}, {11, {4, 1.5f, 1.5f}},
-        {12, {-1, 1.5f, 1.5f}}, {13, {1.5f, 1.5f, 6}}, {14, {1.5f, 1.5f, -3}}, {15, {1.5f, 1.5f, 1.5f}},
-        {16, keep},             {21, {-1, 0, -3}},     {22, {4, 0, -3}},      {23, {1.5f, 0, -3}},
-        {24, {1.5f, 0, 6}},     {26, keep},            {27, keep},            {-1, keep},
+        {0, {0, 0, 0}},
+        {1, {4, 5, 6}},
+        {2, {4, 5, -3}},
+        {3, {-1, 5, -3}},
+        {4, {-1, 5, 6}},
+        {5, {4, -2, 6}},
+        {6, {4, -2, -3}},
+        {7, {-1, -2, -3}},
+        {8, {-1, -2, 6}},
+        {9, {1.5f, 5, 1.5f}},
+        {10, {1.5f, -2, 1.5f}},
+        {11, {4, 1.5f, 1.5f}},
+        {12, {-1, 1.5f, 1.5f}},
+        {13, {1.5f, 1.5f, 6}},
+        {14, {1.5f, 1.5f, -3}},
+        {15, {1.5f, 1.5f, 1.5f}},
+        {16, keep},
+        {21, {-1, 0, -3}},
+        {22, {4, 0, -3}},
+        {23, {1.5f, 0, -3}},
+        {24, {1.5f, 0, 6}},
+        {26, keep},
+        {27, keep},
+        {-1, keep},
     };
     for (const Case& c : cases) {
         gfx::Vec3 out = keep;
@@ -155,10 +173,10 @@ TEST_F(BoundingBoxTest, TheSphereProbe) {
     };
     const gfx::Vec3 c{101.5f, 1.5f, 1.5f};
     const Case cases[] = {
-        {{0, 1.5f, 1.5f}, {1, 1.5f, 1.5f}, true},   // straight at it
+        {{0, 1.5f, 1.5f}, {1, 1.5f, 1.5f}, true},       // straight at it
         {{200, 1.5f, 1.5f}, {300, 1.5f, 1.5f}, false},  // pointing away
-        {c, {0, 0, 0}, true},                       // starting inside
-        {{0, 100, 0}, {1, 100, 0}, false},          // passing far above
+        {c, {0, 0, 0}, true},                           // starting inside
+        {{0, 100, 0}, {1, 100, 0}, false},              // passing far above
     };
     for (const Case& k : cases) EXPECT_EQ(box->intersectSphere(k.from, k.to), k.hit);
     // The zero box never hits, even from its own centre.
@@ -178,16 +196,17 @@ TEST_F(BoundingBoxTest, ContainmentIsStrictInThreeAxesAndInclusiveInXZ) {
         int32_t inside, insideXZ;
     };
     const Case cases[] = {
-        {{101, 0, 0}, 1, 1},      {{99, 0, 0}, 0, 1},     {{104, 0, 0}, 0, 1},  // on the faces
-        {{99, 5, 0}, 0, 1},       {{99, 50, 0}, 0, 1},    {{98.9f, 0, 0}, 0, 0},
-        {{104.1f, 0, 0}, 0, 0},   {{100, 0, 6}, 0, 1},    {{100, 0, 6.5f}, 0, 0},
+        {{101, 0, 0}, 1, 1},    {{99, 0, 0}, 0, 1},  {{104, 0, 0}, 0, 1},  // on the faces
+        {{99, 5, 0}, 0, 1},     {{99, 50, 0}, 0, 1}, {{98.9f, 0, 0}, 0, 0},
+        {{104.1f, 0, 0}, 0, 0}, {{100, 0, 6}, 0, 1}, {{100, 0, 6.5f}, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(box->contains(c.point), c.inside) << c.point.x << "," << c.point.y << "," << c.point.z;
         EXPECT_EQ(box->containsXZ(c.point), c.insideXZ) << c.point.x << "," << c.point.y << "," << c.point.z;
     }
     // Turned half way round, the world minimum exceeds the maximum: nothing passes in x and z.
-    owner->setLocalMatrix(gfx::MatrixMultiply(gfx::MatrixRotationY(3.14159265f), gfx::MatrixTranslation(100, 0, 0)));
+    owner->setLocalMatrix(
+        gfx::MatrixMultiply(gfx::MatrixRotationY(3.14159265f), gfx::MatrixTranslation(100, 0, 0)));
     EXPECT_EQ(box->containsXZ({100, 0, 0}), 0);
 }
 
@@ -204,7 +223,7 @@ TEST_F(BoundingBoxTest, BothVisibilityTestsAgainstTheCurrentCamerasPlanes) {
         bool sphere, corners;
     };
     // Box from x - 1 to x + 4; its bounding sphere reaches about 6.4 from x + 1.5.
-    const Case cases[] = {{100, true, true}, {-3, true, true}, {-4.5f, true, false}, {-8, false, false},
+    const Case cases[] = {{100, true, true},  {-3, true, true},   {-4.5f, true, false}, {-8, false, false},
                           {201, true, false}, {203, true, false}, {208, false, false}};
     for (const Case& c : cases) {
         owner->setLocalPosition(c.x, 0, 0);
