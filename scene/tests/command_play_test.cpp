@@ -20,16 +20,12 @@ namespace {
 
 using namespace scenetest;
 
-float FrameStep() {
-    return 0.1f;
-}
-
 class CommandPlayTest : public SceneTest {
 protected:
     void SetUp() override {
         AddScriptPackage(OpenScenePackage);
         SetScriptSceneLink(&SceneScriptLink());
-        SetScriptFrameStepSource(FrameStep);
+        SetScriptFrameStepSource(FixedFrameStep);
         ASSERT_EQ(host.start(), 1);
         // Every command script notes its command number and UID, then waits one frame.
         Lua(R"(

@@ -210,6 +210,11 @@ public:
     std::vector<float> pointedAt;
 };
 
+// The step waiting scripts count down by each frame.
+inline float FixedFrameStep() {
+    return 0.1f;
+}
+
 inline float gFakeRunningTime = 0.0f;
 inline float FakeRunningTime() {
     return gFakeRunningTime;

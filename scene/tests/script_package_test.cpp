@@ -19,16 +19,12 @@ namespace {
 
 using namespace scenetest;
 
-float FrameStep() {
-    return 0.1f;
-}
-
 class ScenePackageTest : public SceneTest {
 protected:
     void SetUp() override {
         AddScriptPackage(OpenScenePackage);
         SetScriptSceneLink(&SceneScriptLink());
-        SetScriptFrameStepSource(FrameStep);
+        SetScriptFrameStepSource(FixedFrameStep);
         ASSERT_EQ(host.start(), 1);
     }
     void TearDown() override {
@@ -139,7 +135,7 @@ protected:
     void SetUp() override {
         AddScriptPackage(OpenScenePackage);
         SetScriptSceneLink(&SceneScriptLink());
-        SetScriptFrameStepSource(FrameStep);
+        SetScriptFrameStepSource(FixedFrameStep);
         ASSERT_EQ(host.start(), 1);
     }
     void TearDown() override {
