@@ -13,6 +13,7 @@
 #include "core/render/renderer_install.h"
 #include "core/sound/sound_install.h"
 #include "platform/sys/files.h"
+#include "scene/scene_install.h"
 #include "script/engine_script_host.h"
 #include "ui/intro.h"
 #include "ui/window_tree.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     RunStaticInit();
 
     InstallWindowTree();
+    InstallScene();
     InstallWindowTreeStartUp(hooks);
     InstallEngineScriptHost(hooks);
     InstallSound(hooks);

@@ -8,6 +8,7 @@
 #include "core/base/log.h"
 #include "core/base/string_helpers.h"
 #include "lua.hpp"
+#include "script/added_packages.h"
 #include "script/coroutine_functions.h"
 #include "script/lua_globals.h"
 #include "script/lua_libraries.h"
@@ -181,6 +182,7 @@ int32_t enLuaVM::start() {
             registerCoroutineFunctions(S);
             OpenScriptApiPackage(S);
             OpenDialogKindPackage(S);
+            OpenAddedScriptPackages(S);
             lua_newtable(S);
             tableRef = luaL_ref(S, LUA_REGISTRYINDEX);
         });

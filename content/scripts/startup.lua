@@ -8,3 +8,6 @@ function WaitSeconds(seconds)
 end
 
 ENGINE_STARTUP_DONE = true
+
+-- The unit command scripts are read the first time a node plays one of them.
+units_executesimplecommand = "scripts\\unit_commands.lua"

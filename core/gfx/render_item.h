@@ -1,8 +1,12 @@
 #pragma once
 // The draw record every drawable hands the renderer, with the fields the device reads to set
 // the item's textures, shaders, material and constants and to draw it. The renderer's own fields
-// (sort distance, shadow grey, terrain patch) sit beside them.
+// (sort distance, shadow grey, terrain patch) sit beside them, and so do the fields the scene's
+// effect classes keep for their own drawing (stage offsets and scales, texture matrix, blend of
+// two frames, shader parameters, per-axis scale). The item is copied freely (the renderer copies
+// items into its passes), so what it owns is shared by its copies.
 #include <cstdint>
+#include <memory>
 
 #include "platform/gfx/gfx_device.h"
 
@@ -19,8 +23,11 @@ public:
 };
 
 struct enRenderItem {
-    // Stage textures 0 to 3 (may be empty).
-    enTexture* textures[4] = {nullptr, nullptr, nullptr, nullptr};
+    static constexpr int kStageCount = 8;
+
+    // Stage textures 0 to 7 (may be empty); the device binds stages 0 to 3, the scene's effects
+    // keep their extra maps in the others.
+    enTexture* textures[kStageCount] = {};
     enVertexBuffer* vertexBuffer = nullptr;        // stream 0
     enVertexBuffer* secondVertexBuffer = nullptr;  // stream 1, optional
     enIndexBuffer* indexBuffer = nullptr;          // none: a non-indexed draw
@@ -55,4 +62,31 @@ struct enRenderItem {
     float textureTransform[4] = {1, 0, 1, 0};
     const float* extra = nullptr;  // floats, read in fours
     uint32_t extraCount = 0;       // floats in the extra block
+
+    // The scene's fields. Texture offsets and scales: u of stages 0 to 3, then v of stages 0 to 3.
+    float textureOffsets[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    float textureScales[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    plat::gfx::Matrix textureMatrix;
+    // The skinning palette the item owns; allocatePalette points bones at it.
+    std::shared_ptr<plat::gfx::Matrix[]> palette;
+    uint32_t paletteCount = 0;
+    // The share of the second vertex buffer's frame in a blend of two frames, and 1 - that share.
+    float blendFactor = 0.0f;
+    float secondBlendWeight = 0.0f;
+    // Free values some effect classes pass to their shaders.
+    float shaderParameters[4] = {1, 1, 1, 1};
+    // Per-axis scale of the owner's geometry.
+    float scale[3] = {1, 1, 1};
+
+    // count matrices, each the identity; count 0 frees the palette.
+    void allocatePalette(uint32_t count) {
+        if (count == 0) {
+            palette.reset();
+        } else {
+            palette = std::shared_ptr<plat::gfx::Matrix[]>(new plat::gfx::Matrix[count]);
+        }
+        paletteCount = count;
+        bones = palette.get();
+        boneCount = count;
+    }
 };

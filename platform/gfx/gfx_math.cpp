@@ -46,6 +46,47 @@ Vec3 Vec3TransformNormal(const Vec3& v, const Matrix& m) {
     return {r.x, r.y, r.z};
 }
 
+Vec3 Vec3CatmullRom(const Vec3& v0, const Vec3& v1, const Vec3& v2, const Vec3& v3, float s) {
+    const float s2 = s * s, s3 = s2 * s;
+    return (v1 * 2.0f + (v2 - v0) * s + (v0 * 2.0f - v1 * 5.0f + v2 * 4.0f - v3) * s2 +
+            (v1 * 3.0f - v0 - v2 * 3.0f + v3) * s3) *
+           0.5f;
+}
+
+Vec3 Vec3Hermite(const Vec3& v1, const Vec3& t1, const Vec3& v2, const Vec3& t2, float s) {
+    const float s2 = s * s, s3 = s2 * s;
+    const float h1 = 2.0f * s3 - 3.0f * s2 + 1.0f;
+    const float h2 = s3 - 2.0f * s2 + s;
+    const float h3 = -2.0f * s3 + 3.0f * s2;
+    const float h4 = s3 - s2;
+    return v1 * h1 + t1 * h2 + v2 * h3 + t2 * h4;
+}
+
+Plane PlaneFromPoints(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
+    const Vec3 n = Vec3Normalize(Vec3Cross(p2 - p1, p3 - p1));
+    return {n.x, n.y, n.z, -Vec3Dot(n, p1)};
+}
+
+float PlaneDotCoord(const Plane& p, const Vec3& v) {
+    return p.a * v.x + p.b * v.y + p.c * v.z + p.d;
+}
+
+Plane PlaneNormalize(const Plane& p) {
+    const float length = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+    if (length == 0.0f) return {};
+    const float inv = 1.0f / length;
+    return {p.a * inv, p.b * inv, p.c * inv, p.d * inv};
+}
+
+bool PlaneIntersectLine(const Plane& p, const Vec3& a, const Vec3& b, Vec3* out) {
+    const Vec3 direction = b - a;
+    const float along = p.a * direction.x + p.b * direction.y + p.c * direction.z;
+    if (along == 0.0f) return false;
+    const float t = -PlaneDotCoord(p, a) / along;
+    *out = a + direction * t;
+    return true;
+}
+
 Matrix MatrixIdentity() {
     return Matrix{};
 }
@@ -221,6 +262,19 @@ Matrix MatrixPerspectiveFovLH(float fovY, float aspect, float zn, float zf) {
     r.m[2][2] = zf / (zf - zn);
     r.m[2][3] = 1.0f;
     r.m[3][2] = -zn * zf / (zf - zn);
+    r.m[3][3] = 0.0f;
+    return r;
+}
+
+Matrix MatrixPerspectiveOffCenterLH(float l, float rgt, float b, float t, float zn, float zf) {
+    Matrix r;
+    r.m[0][0] = 2.0f * zn / (rgt - l);
+    r.m[1][1] = 2.0f * zn / (t - b);
+    r.m[2][0] = (l + rgt) / (l - rgt);
+    r.m[2][1] = (t + b) / (b - t);
+    r.m[2][2] = zf / (zf - zn);
+    r.m[2][3] = 1.0f;
+    r.m[3][2] = zn * zf / (zn - zf);
     r.m[3][3] = 0.0f;
     return r;
 }

@@ -39,6 +39,12 @@ struct ColorValue {
     bool operator==(const ColorValue&) const = default;
 };
 
+// The plane a*x + b*y + c*z + d = 0; (a, b, c) is its normal.
+struct Plane {
+    float a = 0, b = 0, c = 0, d = 0;
+    bool operator==(const Plane&) const = default;
+};
+
 float Vec3Dot(const Vec3& a, const Vec3& b);
 Vec3 Vec3Cross(const Vec3& a, const Vec3& b);
 float Vec3Length(const Vec3& v);
@@ -50,6 +56,20 @@ Vec3 Vec3TransformCoord(const Vec3& v, const Matrix& m);
 Vec3 Vec3TransformNormal(const Vec3& v, const Matrix& m);
 Vec4 Vec3Transform(const Vec3& v, const Matrix& m);
 Vec4 Vec4Transform(const Vec4& v, const Matrix& m);
+// The Catmull-Rom spline through v1 (s = 0) and v2 (s = 1), shaped by its neighbours v0 and v3.
+Vec3 Vec3CatmullRom(const Vec3& v0, const Vec3& v1, const Vec3& v2, const Vec3& v3, float s);
+// The cubic Hermite curve from v1 with tangent t1 (s = 0) to v2 with tangent t2 (s = 1).
+Vec3 Vec3Hermite(const Vec3& v1, const Vec3& t1, const Vec3& v2, const Vec3& t2, float s);
+
+// The plane through three points, its normal (p2 - p1) x (p3 - p1) normalised; points on one line
+// give the zero normal.
+Plane PlaneFromPoints(const Vec3& p1, const Vec3& p2, const Vec3& p3);
+// a*x + b*y + c*z + d: the signed distance of the point for a plane with a unit normal.
+float PlaneDotCoord(const Plane& p, const Vec3& v);
+// The plane scaled to a unit normal (the zero plane stays zero).
+Plane PlaneNormalize(const Plane& p);
+// Where the line through a and b meets the plane; false (out untouched) for a line parallel to it.
+bool PlaneIntersectLine(const Plane& p, const Vec3& a, const Vec3& b, Vec3* out);
 
 Matrix MatrixIdentity();
 // a * b: first a, then b.
@@ -69,6 +89,9 @@ Matrix MatrixRotationQuaternion(const Quaternion& q);
 Matrix MatrixLookAtLH(const Vec3& eye, const Vec3& at, const Vec3& up);
 // Depth 0 at the near plane, 1 at the far plane.
 Matrix MatrixPerspectiveFovLH(float fovY, float aspect, float zn, float zf);
+// A perspective whose view volume at the near plane spans left..right and bottom..top (a strip of a
+// wider picture when off centre).
+Matrix MatrixPerspectiveOffCenterLH(float left, float right, float bottom, float top, float zn, float zf);
 Matrix MatrixOrthoLH(float w, float h, float zn, float zf);
 Matrix MatrixOrthoOffCenterLH(float left, float right, float bottom, float top, float zn, float zf);
 

@@ -1,0 +1,1 @@
+function Main() uniGetExecutor():addInterpolator(nil, 1) uniGetExecutor():setTransformOwner(uniGetTarget()) error("x") end

@@ -1,0 +1,17 @@
+function Main()
+    local self = uniGetExecutor()
+    registerCommand(-1, 5, "Main")
+    registerCommand(0, 119, "Main")
+    registerCommand(1095, 118, "Main")
+    local uid = self:executeCommand(1)
+    self:executeCommand(2, true)
+    self:executeCommand(0)
+    self:executeCommand(-7, false)
+    self:executeInternalCommand()
+    self:resetCommandData()
+    pause(0)
+    uniSetLife(uniGetLife() + uniGetMaxLife())
+    if uid > 3 then self:terminateCommand() end
+    self:terminateCommand()
+    pause(0)
+end

@@ -1,0 +1,20 @@
+function Main()
+    local self = uniGetExecutor()
+    local owner = self:getTransformOwner()
+    if owner then owner:setTransformOwner(self) end
+    self:setTransformOwner(nil)
+    self:setTransformOwner(owner)
+    self:setScale(0, 0, 0)
+    self:setLocalPosition(1e30, -1e30, 0 / 0)
+    self:setLocalOrientation(0, 0, 0, 0, 0, 0)
+    self:setVisibility(-1, 65535)
+    self:addAnimationToQueue(3, -1)
+    self:killEffect(0)
+    local target = uniGetTarget()
+    if target then target:destroy() waitDeath(target) end
+    self:delayedDestroy(-1)
+    self:suspend()
+    self:resume()
+    self:suspendedDestroy(0.1)
+    pause(1)
+end

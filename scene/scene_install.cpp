@@ -1,0 +1,13 @@
+#include "scene/scene_install.h"
+
+#include "core/engine/engine_slots.h"
+#include "scene/binding/scene_api_functions.h"
+#include "scene/command_scripts.h"
+#include "scene/scene_script_link.h"
+#include "script/added_packages.h"
+
+void InstallScene() {
+    gEngineFactories.initCommandScripts = initCommandScripts;
+    SetScriptSceneLink(&SceneScriptLink());
+    AddScriptPackage(OpenScenePackage);
+}

@@ -1,0 +1,180 @@
+// The scene's script package in the engine's Lua host: curves built and bound by scripts, field
+// numbers, command registration, node methods, and the sample content's command scripts.
+#include <gtest/gtest.h>
+
+#include "platform/tests/source_tree.h"
+#include "scene/binding/scene_api_functions.h"
+#include "scene/command_scripts.h"
+#include "scene/scene_script_link.h"
+#include "scene/tests/scene_test_support.h"
+#include "scene/text_target.h"
+#include "script/added_packages.h"
+#include "script/bound_objects.h"
+#include "script/lua_vm.h"
+#include "script/script_frame_delta.h"
+#include "script/tests/lua_runner.h"
+#include "script/tests/script_test_support.h"
+
+namespace {
+
+using namespace scenetest;
+
+class ScenePackageTest : public SceneTest {
+protected:
+    void SetUp() override {
+        AddScriptPackage(OpenScenePackage);
+        SetScriptSceneLink(&SceneScriptLink());
+        SetScriptFrameStepSource(FixedFrameStep);
+        ASSERT_EQ(host.start(), 1);
+    }
+    void TearDown() override {
+        SetScriptFrameStepSource(nullptr);
+        SetScriptSceneLink(nullptr);
+    }
+    // Runs a command script with body on the node, to its end; node methods reach the node as self.
+    void RunOn(enTransform& node, const std::string& body) {
+        host.doString(("function probe() local self = uniGetExecutor() " + body + " end").c_str());
+        setCommandScript(0, 40, "probe");
+        enSceneCommand record;
+        record.command = 40;
+        node.startCommand(record, false, false);
+        for (int i = 0; i < 20 && node.getCommandScript(); ++i) node.update(0.1f);
+        EXPECT_EQ(node.getCommandScript(), nullptr);
+    }
+
+    enLuaVM host{true};
+};
+
+TEST_F(ScenePackageTest, ScriptsBuildCurvesAndBindThemToNodeFields) {
+    TestEffect node;
+    node.setScale(3, 1, 1);
+    RunOn(node, R"(
+        local curve = createInterpolator()
+        curve:addKey(0, 1)
+        curve:addKey(2, 2)
+        curve:finalize(true)
+        self:addInterpolator(curve, getFieldOffset(0))
+        local kept = createInterpolator()
+        kept:addKey(0, 0)
+        kept:addKey(1, 5)
+        kept:finalize(false)
+        self:addInterpolator(kept, getFieldOffset(4), true)
+        curve:addKey(3, 9)
+    )");
+    ASSERT_EQ(node.interpolators.size(), 2u);
+    const enInterpolator& relative = node.interpolators.front();
+    EXPECT_EQ(relative.keyCount, 2) << "the node holds a copy";
+    EXPECT_EQ(relative.absolute, 0);
+    EXPECT_EQ(node.interpolators.back().once, 1);
+    node.changeInterpolatorsLifeTime(1.0f);
+    node.update(0.0f);
+    EXPECT_FLOAT_EQ(node.item.scale[0], 4.5f);
+    node.update(0.5f);
+    EXPECT_EQ(node.interpolators.size(), 1u);
+    EXPECT_EQ(node.localMatrix.m[3][0], 5.0f);
+    // The script's curves were collected with their values.
+    host.requestGarbageCollection();
+    host.update();
+    EXPECT_EQ(ScriptBindingAdoptedCount(host.state()), 0u);
+}
+
+TEST_F(ScenePackageTest, FieldNumbersAndRegistrationsOutsideTheTablesAreRefused) {
+    EXPECT_EQ(
+        Eval(host, "return getFieldOffset(4) .. ' ' .. getFieldOffset(11) .. ' ' .. getFieldOffset(12)"),
+        "5 12 0");
+    EXPECT_EQ(Eval(host, "registerCommand(3, 7, 'seven') registerCommand(1096, 7, 'x') return 1"), "1");
+    EXPECT_STREQ(scriptForCommand(3, 7), "seven");
+    EXPECT_EQ(log.Count("outside the table"), 1);
+    TestEffect node;
+    RunOn(node, "self:addInterpolator(createInterpolator(), 48)");
+    EXPECT_TRUE(node.interpolators.empty());
+    EXPECT_EQ(log.Count("attachInterpolator: selector 48"), 1);
+    // Wrong arguments raise the script error of the function.
+    EXPECT_NE(Eval(host, "registerCommand('a')").find("registerCommand"), std::string::npos);
+}
+
+TEST_F(ScenePackageTest, NodeMethodsForwardToTheNode) {
+    auto* owner = new TestEffect();
+    TestEffect* node = AddChild(*owner);
+    AddChild(*node, 5);
+    AddChild(*node, 5)->setHeldSpace(0.25f);
+    node->uid = 77;
+    node->scriptSet = 0;
+    RunOn(*node, R"(
+        result = self:getUID() .. " " .. self:getFreeCargoSpace() .. " " .. tostring(self:isAlive())
+        self:killEffect(5)
+        self:setScale(1, 2, 3)
+        result = result .. " " .. self:getScale() .. " " .. tostring(self:getTransformOwner() ~= nil)
+        self:setLocalPosition(1, 2, 3)
+        self:setLocalOrientation(0, 1, 0, 0, 0, 1)
+        self:setVisibility(1, 0)
+        self:addAnimationToQueue(4, 2)
+        result = result .. " " .. self:getCurrentAnimation() .. " " .. self:getCurrentCommand()
+        self:delayedDestroy(5)
+    )");
+    EXPECT_EQ(Eval(host, "return result"), "77 0.75 true 2 true 4 40");
+    // The first kind-5 child was killed and went in the same update; the holding one is left.
+    ASSERT_EQ(node->children.size(), 1u);
+    EXPECT_EQ(node->children[0]->heldSpace, 0.25f);
+    ExpectVecNear(node->getLocalPosition(), {1, 2, 3});
+    EXPECT_EQ(node->visibility, 1);
+    EXPECT_NEAR(node->lifeTime, node->age + 5, 1e-3f);
+    owner->Release();
+}
+
+// A label as internal command 280 finds it.
+class Label : public TestEffect, public enTextTarget {
+public:
+    using TestEffect::TestEffect;
+    void setText(const std::string& value) override { text = value; }
+    std::string text;
+};
+
+class SampleCommandScriptsTest : public SceneTest {
+protected:
+    void SetUp() override {
+        AddScriptPackage(OpenScenePackage);
+        SetScriptSceneLink(&SceneScriptLink());
+        SetScriptFrameStepSource(FixedFrameStep);
+        ASSERT_EQ(host.start(), 1);
+    }
+    void TearDown() override {
+        SetScriptFrameStepSource(nullptr);
+        SetScriptSceneLink(nullptr);
+    }
+
+    // The content's scripts, found by name as the game finds them in its data.
+    ScriptFiles files{qrvtest::SourcePath("content/scripts").string()};
+    enLuaVM host{true};
+};
+
+TEST_F(SampleCommandScriptsTest, TheSimpleCommandRunsItsInternalCommandFromTheSampleScripts) {
+    TestEffect node;
+    auto* label = new Label(78);
+    RefProbe probe(label);
+    label->setOwnerLink(&node);
+    node.addChild(label);
+    label->Release();
+    enSceneCommand show;
+    show.command = kSimpleCommand;
+    show.internalCommand = 280;
+    show.number = 150;
+    show.parameters = std::make_unique<enEffectParameters>();
+    show.parameters->setKind(78);
+    node.startCommand(show, false, false);
+    node.update(0.1f);
+    EXPECT_EQ(label->text, "$150");
+    EXPECT_EQ(node.getCommandScript(), nullptr);
+    EXPECT_EQ(node.getCurrentCommandUID(), 0x7FFFFFFF);
+
+    // The kill of a child effect through the same script.
+    show.internalCommand = 30;
+    node.startCommand(show, false, false);
+    node.update(0.1f);
+    EXPECT_EQ(label->deadFlag, 1);
+    EXPECT_TRUE(node.children.empty());
+    EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
+    EXPECT_EQ(host.executedScripts().count("scripts\\unit_commands.lua"), 1u);
+}
+
+}  // namespace
