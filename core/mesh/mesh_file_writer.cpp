@@ -20,7 +20,11 @@ void AppendMeshFloat(std::vector<uint8_t>& out, float value) {
 namespace {
 
 void AppendMagic(std::vector<uint8_t>& out, const char* magic) {
-    out.insert(out.end(), magic, magic + 4);
+    // Grown first and copied into: GCC 12 misreads a ranged insert into an empty vector as an
+    // overflow at -O2.
+    const size_t at = out.size();
+    out.resize(at + 4);
+    std::memcpy(out.data() + at, magic, 4);
 }
 
 void AppendGeometry(std::vector<uint8_t>& out, const enMeshFileGeometry& g, bool withIndices) {

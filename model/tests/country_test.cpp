@@ -18,6 +18,7 @@ using gametest::PutBytes;
 using gametest::StreamBytes;
 
 void Put32(std::vector<uint8_t>& b, size_t offset, int32_t v) {
+    ASSERT_LE(offset + 4, b.size());
     for (int i = 0; i < 4; ++i)
         b[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }

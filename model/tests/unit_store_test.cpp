@@ -216,6 +216,10 @@ TEST_F(UnitStoreTest, CorruptStoresAreRefusedKeepingWhatWasRead) {
     // Count beyond what the stream holds, negative count, duplicate id, id 0.
     auto patched = [&](size_t offset, int32_t value) {
         std::vector<uint8_t> b = whole;
+        if (offset + 4 > b.size()) {
+            ADD_FAILURE() << "patch beyond the stream at " << offset;
+            return b;
+        }
         for (int i = 0; i < 4; ++i)
             b[offset + static_cast<size_t>(i)] =
                 static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
