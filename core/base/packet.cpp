@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int32_t kAssignBlockSize = 65536;
+// Items from a stream that cannot tell what it still holds (a socket) are read in pieces of this
+// size, so that a length announced by a peer is never allocated ahead of the bytes themselves.
+constexpr size_t kReceivePiece = 65536;
 
 // deflate cannot expand data more than 1032-fold (a 258-byte match in two bits); a size marker
 // claiming more than that of its compressed item is a lie, refused before allocating for it.
@@ -41,6 +44,26 @@ bool ReadInt32(XStream& stream, int32_t* value) {
     uint8_t bytes[4];
     if (!stream.Read(bytes, 4)) return false;
     *value = GetInt32(bytes);
+    return true;
+}
+
+// Reads length bytes into out. From a stream known to hold them the buffer is allocated at
+// once; otherwise it grows with what arrived, at most doubling, so a peer that announces a large
+// item and then stops costs no more than it sent.
+bool ReadItemBytes(XStream& stream, int32_t length, bool known, std::vector<uint8_t>& out) {
+    const auto total = static_cast<size_t>(length);
+    if (known) {
+        out.resize(total);
+        return stream.Read(out.data(), length) != 0;
+    }
+    size_t done = 0;
+    while (done < total) {
+        const size_t piece = std::min(kReceivePiece, total - done);
+        if (out.capacity() < done + piece) out.reserve(std::min(total, std::max(done + piece, 2 * done)));
+        out.resize(done + piece);
+        if (!stream.Read(out.data() + done, static_cast<int32_t>(piece))) return false;
+        done += piece;
+    }
     return true;
 }
 
@@ -152,6 +175,12 @@ bool XPacket::Pop(int32_t type, void* buffer, int32_t capacity, int32_t* outLeng
         return Fail(kPacketBufferTooSmall);
     }
     if (type == kPacketSizeMarker) {
+        // The marked length is the block that follows: a buffer too small for it is refused
+        // here, before the block is popped.
+        if (capacity < item.length) {
+            LogWarning("XPacket::Pop: block of %d bytes marked, buffer of %d", item.length, capacity);
+            return Fail(kPacketBufferTooSmall);
+        }
         if (outLength) *outLength = item.length;
         status_ = kPacketOk;
         return true;
@@ -336,8 +365,7 @@ bool XPacket::Receive(XStream& stream) {
                 LogError("XPacket::Receive: item length %d refused", item.length);
                 return Fail(kPacketUnpackFailed);
             }
-            item.data.resize(static_cast<size_t>(item.length));
-            if (!stream.Read(item.data.data(), item.length)) {
+            if (!ReadItemBytes(stream, item.length, left >= 0, item.data)) {
                 LogError("XPacket::Receive: stream ended inside item %d", i);
                 return Fail(kPacketUnpackFailed);
             }

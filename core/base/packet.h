@@ -61,7 +61,8 @@ public:
 
     // Removes the front item (also when it does not match) into the buffer. Type 4 items are
     // uncompressed: *outLength holds the buffer's usable size on entry (never more than the
-    // capacity is used) and the uncompressed length on return. Type 5 copies nothing.
+    // capacity is used) and the uncompressed length on return. Type 5 copies nothing, but like
+    // every other type needs a capacity of its length (the block it marks), else -3.
     bool Pop(int32_t type, void* buffer, int32_t capacity, int32_t* outLength);
     bool PopInt(int32_t* value);
     // A text item; texts without their zero byte are taken up to the item's end.
@@ -81,7 +82,8 @@ public:
     bool Send(XStream& stream);
     // Reads one packet and appends its items behind those already queued. True only when the
     // received status is 0. A short stream, or a count or length beyond the limits or beyond
-    // what the stream still holds, gives -6 with the items read before it.
+    // what the stream still holds, gives -6 with the items read before it. From a stream that
+    // cannot tell what it holds (a socket), an item's buffer grows with the bytes that arrived.
     bool Receive(XStream& stream);
     // Copies another packet through a memory stream (Send, then Receive); the other packet's
     // status is 0 afterwards.

@@ -11,6 +11,21 @@
 #include "core/base/memory_stream.h"
 #include "core/base/random.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QRV_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QRV_TEST_ASAN 1
+#endif
+#ifdef QRV_TEST_ASAN
+// The sanitizer runtime's count of the bytes its allocator hands out (g++ ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -73,6 +88,41 @@ public:
 
 private:
     int32_t budget_;
+};
+
+// Bytes the process holds on its heap now (the sanitizer's count under ASan, else glibc's).
+size_t HeapInUse() {
+#ifdef QRV_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A peer on a socket: cannot tell what remains, hands out what it sent in pieces of any size
+// and then fails every read, as a stream whose peer stopped sending does. Each read notes how
+// much more heap the process holds than when the peer was made.
+class SilentPeer : public XStream {
+public:
+    explicit SilentPeer(Bytes sent) : sent_(std::move(sent)), baseline_(HeapInUse()) {}
+    int Write(const void*, int32_t) override { return 0; }
+    int Read(void* buffer, int32_t length) override {
+        const size_t now = HeapInUse();
+        if (now > baseline_) mostHeapAdded = std::max(mostHeapAdded, now - baseline_);
+        if (length < 0 || pos_ + static_cast<size_t>(length) > sent_.size()) return 0;
+        std::memcpy(buffer, sent_.data() + pos_, static_cast<size_t>(length));
+        pos_ += static_cast<size_t>(length);
+        return 1;
+    }
+    int Seek(int32_t, int) override { return 0; }
+    int Flush() override { return 0; }
+    size_t mostHeapAdded = 0;
+
+private:
+    Bytes sent_;
+    size_t pos_ = 0;
+    size_t baseline_;
 };
 
 Bytes Pattern(size_t n) {
@@ -267,10 +317,10 @@ TEST(PacketPop, CompressedItemNeverWritesPastTheBuffer) {
     const Bytes block = Pattern(1000);
     p.PushBuffer(block.data(), 1000, true);
     p.PushBuffer(block.data(), 1000, true);
-    // The marker pops as type 5 and hands back its length.
+    // The marker pops as type 5 into a buffer with room for the block and hands back its length.
     int32_t marker = 0;
-    uint8_t dummy;
-    ASSERT_TRUE(p.Pop(kPacketSizeMarker, &dummy, 0, &marker));
+    Bytes room(1000);
+    ASSERT_TRUE(p.Pop(kPacketSizeMarker, room.data(), 1000, &marker));
     EXPECT_EQ(marker, 1000);
     // Out length claims more room than the buffer has: the capacity wins, the block does not fit.
     Bytes small(10);
@@ -278,10 +328,34 @@ TEST(PacketPop, CompressedItemNeverWritesPastTheBuffer) {
     EXPECT_FALSE(p.Pop(kPacketCompressed, small.data(), 10, &out));
     EXPECT_EQ(p.GetStatus(), kPacketUnpackFailed);
     // Out length smaller than the capacity limits the room too.
-    ASSERT_TRUE(p.Pop(kPacketSizeMarker, &dummy, 0, nullptr));
+    ASSERT_TRUE(p.Pop(kPacketSizeMarker, room.data(), 1000, nullptr));
     Bytes big(2000);
     out = 999;
     EXPECT_FALSE(p.Pop(kPacketCompressed, big.data(), 2000, &out));
+}
+
+// A size marker tells how large the block behind it is: a buffer too small for that is refused
+// as for every other item, so the caller learns before popping the block.
+TEST(PacketPop, SizeMarkerNeedsRoomForItsBlock) {
+    struct Case {
+        int32_t marked;
+        int32_t capacity;
+        bool fits;
+    };
+    const Case cases[] = {{1000, 999, false}, {1000, 0, false}, {1000, 1000, true},
+                          {1000, 4096, true}, {0, 0, true},     {XPacket::kMaxItemLength, 1, false}};
+    for (const Case& c : cases) {
+        XPacket p;
+        ASSERT_TRUE(p.Push(kPacketSizeMarker, nullptr, c.marked));
+        p.PushInt(9);
+        uint8_t buffer[1] = {0x5A};
+        int32_t out = -1;
+        EXPECT_EQ(p.Pop(kPacketSizeMarker, buffer, c.capacity, &out), c.fits) << c.marked << " " << c.capacity;
+        EXPECT_EQ(p.GetStatus(), c.fits ? kPacketOk : kPacketBufferTooSmall) << c.marked << " " << c.capacity;
+        EXPECT_EQ(out, c.fits ? c.marked : -1);
+        EXPECT_EQ(buffer[0], 0x5A) << "a marker copies nothing";
+        EXPECT_EQ(p.ItemCount(), 1u) << "the marker is gone either way";
+    }
 }
 
 TEST(PacketPop, PopBufferRules) {
@@ -482,6 +556,45 @@ TEST(PacketReceive, RefusesLengthsItCannotHonour) {
         EXPECT_LE(s.reads, 2) << c.name;  // stopped at the bad field, before reading its bytes
         EXPECT_EQ(p.GetStatus(), kPacketUnpackFailed) << c.name;
         EXPECT_EQ(p.ItemCount(), 0u) << c.name;
+    }
+}
+
+// A peer that announces an item of the largest length and then sends a little and stops must
+// not make the receiver allocate the announced length: what it holds follows what arrived.
+TEST(PacketReceive, MemoryFollowsWhatAPeerSent) {
+    for (const int32_t sent : {0, 1, 300 * 1024}) {
+        Bytes wire;
+        AddInt(wire, 1);
+        AddInt(wire, kPacketRaw);
+        AddInt(wire, XPacket::kMaxItemLength);
+        wire.resize(wire.size() + static_cast<size_t>(sent), 0x33);
+        SilentPeer peer(wire);
+        XPacket p;
+        EXPECT_FALSE(p.Receive(peer)) << sent;
+        EXPECT_EQ(p.GetStatus(), kPacketUnpackFailed) << sent;
+        EXPECT_EQ(p.ItemCount(), 0u) << sent;
+        EXPECT_LT(peer.mostHeapAdded, size_t{4} << 20) << sent << " bytes sent";
+    }
+}
+
+// Items from a stream that cannot tell what remains still arrive whole, at every size around
+// the pieces they are read in.
+TEST(PacketReceive, ItemsOfEverySizeArriveWholeFromABlindStream) {
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537},
+                              size_t{3} << 20, (size_t{3} << 20) + 17}) {
+        XPacket out;
+        const Bytes block = Pattern(size);
+        ASSERT_TRUE(out.PushBuffer(block.data(), static_cast<int32_t>(size), false));
+        out.PushInt(5);
+        SilentPeer peer(Wire(out));
+        XPacket in;
+        ASSERT_TRUE(in.Receive(peer)) << size;
+        Bytes back;
+        int32_t v = 0;
+        ASSERT_TRUE(in.PopBuffer(&back)) << size;
+        EXPECT_TRUE(back == block) << size;
+        EXPECT_TRUE(in.PopInt(&v));
+        EXPECT_EQ(v, 5);
     }
 }
 
