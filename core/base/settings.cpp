@@ -38,9 +38,43 @@ bool MakeCacheKey(const char* section, const char* key, std::string& out) {
     return true;
 }
 
-std::string CutText(std::string text) {
-    if (text.size() > kSettingTextMax) text.resize(kSettingTextMax);
-    return text;
+// Every integer fits a cache entry; a text only up to kSettingTextMax characters. Longer texts
+// are read from the file each time, so no reader ever gets a shortened copy.
+bool FitsCache(int32_t) {
+    return true;
+}
+bool FitsCache(const std::string& text) {
+    return text.size() <= kSettingTextMax;
+}
+
+// The cached read of either kind, under the caller's lock: a hit answers from the cache; a miss
+// reads the file and keeps what it read when the names and the value fit an entry.
+template <class T, class ReadFile>
+T CachedRead(std::unordered_map<std::string, T>& cache, const char* section, const char* key,
+             ReadFile&& readFile) {
+    std::string cacheKey;
+    const bool cacheable = MakeCacheKey(section, key, cacheKey);
+    if (cacheable) {
+        auto it = cache.find(cacheKey);
+        if (it != cache.end()) return it->second;
+    }
+    T value = readFile();
+    if (cacheable && FitsCache(value)) cache.emplace(std::move(cacheKey), value);
+    return value;
+}
+
+// A write's update of the cache of its kind, under the caller's lock. A value too long for an
+// entry drops the old one, so later reads go to the file that holds the new value.
+template <class T>
+void CacheWrite(std::unordered_map<std::string, T>& cache, const char* section, const char* key,
+                const T& value) {
+    std::string cacheKey;
+    if (!MakeCacheKey(section, key, cacheKey)) return;
+    if (FitsCache(value)) {
+        cache[cacheKey] = value;
+    } else {
+        cache.erase(cacheKey);
+    }
 }
 
 std::string FormatInt(int32_t value) {
@@ -139,17 +173,11 @@ int32_t GetSettingInt(const char* section, const char* key, int32_t defaultValue
     key = Safe(key);
     SettingsState& s = State();
     std::lock_guard<XCriticalSection> guard(s.lock);
-    std::string cacheKey;
-    bool cacheable = MakeCacheKey(section, key, cacheKey);
-    if (cacheable) {
-        auto it = s.ints.find(cacheKey);
-        if (it != s.ints.end()) return it->second;
-    }
-    char buffer[250];
-    plat::ReadIniString(s.path, section, key, FormatInt(defaultValue), buffer, sizeof buffer);
-    int32_t value = SettingTextToInt(buffer);
-    if (cacheable) s.ints.emplace(std::move(cacheKey), value);
-    return value;
+    return CachedRead(s.ints, section, key, [&] {
+        char buffer[250];
+        plat::ReadIniString(s.path, section, key, FormatInt(defaultValue), buffer, sizeof buffer);
+        return SettingTextToInt(buffer);
+    });
 }
 
 bool GetSettingBool(const char* section, const char* key, bool defaultValue) {
@@ -165,16 +193,10 @@ std::string GetSettingString(const char* section, const char* key, const char* d
     key = Safe(key);
     SettingsState& s = State();
     std::lock_guard<XCriticalSection> guard(s.lock);
-    std::string cacheKey;
-    bool cacheable = MakeCacheKey(section, key, cacheKey);
-    if (cacheable) {
-        auto it = s.texts.find(cacheKey);
-        if (it != s.texts.end()) return it->second;
-    }
-    // The whole value is cached, not a caller's shorter cut of it, so every reader gets the same.
-    std::string value = CutText(plat::ReadIniString(s.path, section, key, Safe(defaultValue)));
-    if (cacheable) s.texts.emplace(std::move(cacheKey), value);
-    return value;
+    // The whole value is read and cached, not a caller's shorter cut of it, so every reader gets
+    // the same.
+    return CachedRead(s.texts, section, key,
+                      [&] { return plat::ReadIniString(s.path, section, key, Safe(defaultValue)); });
 }
 
 void GetSettingString(const char* section, const char* key, const char* defaultValue, char* buffer,
@@ -197,19 +219,17 @@ void SetSettingInt(const char* section, const char* key, int32_t value) {
     key = Safe(key);
     SettingsState& s = State();
     std::lock_guard<XCriticalSection> guard(s.lock);
-    std::string cacheKey;
-    if (MakeCacheKey(section, key, cacheKey)) s.ints[cacheKey] = value;
+    CacheWrite(s.ints, section, key, value);
     WriteThrough("SetSettingInt", section, key, FormatInt(value));
 }
 
 void SetSettingString(const char* section, const char* key, const char* text) {
     section = Safe(section);
     key = Safe(key);
-    std::string value = CutText(Safe(text));
+    const std::string value = Safe(text);
     SettingsState& s = State();
     std::lock_guard<XCriticalSection> guard(s.lock);
-    std::string cacheKey;
-    if (MakeCacheKey(section, key, cacheKey)) s.texts[cacheKey] = value;
+    CacheWrite(s.texts, section, key, value);
     WriteThrough("SetSettingString", section, key, value);
 }
 

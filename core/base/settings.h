@@ -9,7 +9,8 @@
 // Longest section name plus key name that is cached; longer pairs are read from and written to
 // the file directly.
 constexpr size_t kSettingKeyMax = 255;
-// Longest text value: longer texts are cut to this on reading and writing.
+// Longest text value a cache entry holds. Longer values are written and read whole, from the
+// file each time.
 constexpr size_t kSettingTextMax = 255;
 
 // The current file becomes the base "settings.ini" of the user data folder.

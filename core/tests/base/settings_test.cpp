@@ -133,8 +133,8 @@ TEST_F(SettingsTest, SwitchingFilesKeepsTheCacheUntilCleared) {
     EXPECT_EQ(GetSettingInt("a", "k", 0), 2);
 }
 
-TEST_F(SettingsTest, TextsAreCutToTheBufferAndTo255) {
-    Write("settings.ini", "[a]\nname=abcdefgh\nlong=" + std::string(300, 'x') + "\n");
+TEST_F(SettingsTest, TextsAreCutToTheCallersBufferOnly) {
+    Write("settings.ini", "[a]\nname=abcdefgh\n");
     char small[4];
     GetSettingString("a", "name", "", small, sizeof small);
     EXPECT_STREQ(small, "abc");
@@ -142,10 +142,37 @@ TEST_F(SettingsTest, TextsAreCutToTheBufferAndTo255) {
     char big[64];
     GetSettingString("a", "name", "", big, sizeof big);
     EXPECT_STREQ(big, "abcdefgh");
-    EXPECT_EQ(GetSettingString("a", "long", ""), std::string(255, 'x'));
-    SetSettingString("a", "written", std::string(300, 'y').c_str());
-    ClearSettingsCache();
-    EXPECT_EQ(GetSettingString("a", "written", ""), std::string(255, 'y'));
+}
+
+// Values longer than a cache entry holds are whole in the file and for every reader, on the
+// first read and on every later one.
+TEST_F(SettingsTest, LongTextsSurviveWritingAndReading) {
+    for (const size_t length : {kSettingTextMax, kSettingTextMax + 1, size_t{300}, size_t{2000}}) {
+        SCOPED_TRACE(length);
+        const std::string fromFile(length, 'x');
+        const std::string written(length, 'y');
+        Write("settings.ini", "[a]\nlong=" + fromFile + "\n");
+        ClearSettingsCache();
+        EXPECT_EQ(GetSettingString("a", "long", ""), fromFile);
+        EXPECT_EQ(GetSettingString("a", "long", ""), fromFile);
+
+        SetSettingString("a", "written", written.c_str());
+        EXPECT_EQ(ReadBack("settings.ini"), "[a]\nlong=" + fromFile + "\nwritten=" + written + "\n");
+        EXPECT_EQ(GetSettingString("a", "written", ""), written);
+        std::vector<char> buffer(length + 1, '?');
+        GetSettingString("a", "written", "", buffer.data(), buffer.size());
+        EXPECT_EQ(std::string(buffer.data()), written);
+        ClearSettingsCache();
+        EXPECT_EQ(GetSettingString("a", "written", ""), written);
+        GetSettingString("a", "written", "", buffer.data(), 11);
+        EXPECT_EQ(std::string(buffer.data()), std::string(10, 'y'));
+    }
+    // A long value replaced by a short one is read as the short one, and back.
+    SetSettingString("a", "swap", std::string(300, 'l').c_str());
+    SetSettingString("a", "swap", "short");
+    EXPECT_EQ(GetSettingString("a", "swap", ""), "short");
+    SetSettingString("a", "swap", std::string(300, 'l').c_str());
+    EXPECT_EQ(GetSettingString("a", "swap", ""), std::string(300, 'l'));
 }
 
 TEST_F(SettingsTest, OverlongNamesBypassTheCache) {
