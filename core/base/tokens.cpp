@@ -40,6 +40,14 @@ int HexDigit(char c) {
     return -1;
 }
 
+// Where the conversion starts: after the white space in front, which a quoted token may hold and
+// the C library's conversions skip.
+size_t FirstNonSpace(const std::string& token) {
+    size_t i = 0;
+    while (i < token.size() && (token[i] == ' ' || (token[i] >= '\t' && token[i] <= '\r'))) ++i;
+    return i;
+}
+
 }  // namespace
 
 const char* ReadToken(const char* text, std::string& token) {
@@ -54,9 +62,9 @@ const char* ReadIntToken(const char* text, int32_t& value) {
     std::string token;
     const char* next = ReadToken(text, token);
     if (!next || token.empty()) return nullptr;
-    size_t i = 0;
+    size_t i = FirstNonSpace(token);
     bool negative = false;
-    if (token[i] == '+' || token[i] == '-') negative = token[i++] == '-';
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
     // Accumulated in 64 bits and clamped, so that long digit runs cannot overflow.
     int64_t magnitude = 0;
     const int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
@@ -74,9 +82,9 @@ const char* ReadHexToken(const char* text, uint32_t& value) {
     std::string token;
     const char* next = ReadToken(text, token);
     if (!next || token.empty()) return nullptr;
-    size_t i = 0;
+    size_t i = FirstNonSpace(token);
     bool negative = false;
-    if (token[i] == '+' || token[i] == '-') negative = token[i++] == '-';
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
     bool anyDigit = false;
     if (i + 1 < token.size() && token[i] == '0' && (token[i + 1] == 'x' || token[i + 1] == 'X')) {
         // "0x" with nothing after it still reads the zero.

@@ -17,13 +17,14 @@
 const char* ReadToken(const char* text, std::string& token);
 const wchar_t* ReadWideToken(const wchar_t* text, std::wstring& token);
 
-// Reads a token and converts it as the C library's atoi does (optional sign, leading digits, 0
-// when there are none; values beyond 32 bits are clamped). Null when the token is missing or
-// empty; the value is left alone then.
+// Reads a token and converts it as the C library's atoi does: white space that a quoted token
+// holds in front is skipped, then an optional sign and leading digits; 0 when there are none;
+// values beyond 32 bits are clamped. Null when the token is missing or empty; the value is left
+// alone then.
 const char* ReadIntToken(const char* text, int32_t& value);
 
-// The same with hexadecimal conversion as "%x" reads it (optional sign, optional 0x, hex digits).
-// Also null when the token holds no hexadecimal digit.
+// The same with hexadecimal conversion as "%x" reads it (white space, optional sign, optional
+// 0x, hex digits). Also null when the token holds no hexadecimal digit.
 const char* ReadHexToken(const char* text, uint32_t& value);
 
 // True when the buffer begins with the UTF-16 little-endian byte-order mark FF FE. A size of 1 is

@@ -91,6 +91,11 @@ TEST(Tokens, IntegerTokens) {
         {"", false, 0},
         {"\"", false, 0},
         {"\"-3\"", true, -3},
+        // A quoted token keeps its blanks; the conversion skips those in front, as atoi does.
+        {"\" 42\"", true, 42},
+        {"\"\t\n -8 \"", true, -8},
+        {"\"  \"", true, 0},
+        {"\" - 5\"", true, 0},
         {"99999999999", true, INT32_MAX},
         {"-99999999999", true, INT32_MIN},
     };
@@ -119,6 +124,8 @@ TEST(Tokens, HexTokens) {
         {"12g", true, 0x12}, {"g12", false, 0},        {"", false, 0},
         {",ff", false, 0},   {"0x", true, 0},          {"-1", true, 0xFFFFFFFF},
         {"-", false, 0},
+        {"\" ff\"", true, 0xFF}, {"\"\t 0x1f\"", true, 0x1F}, {"\" \"", false, 0},
+        {"\" - 1\"", false, 0},
     };
     for (const Case& c : cases) {
         uint32_t value = 77;
