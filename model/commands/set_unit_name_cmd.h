@@ -23,7 +23,8 @@ protected:
 
 private:
     int32_t unitId_;
-    // Kept as received (bytes after the terminator included) so the frame writes back unchanged.
+    // Kept as received (bytes after the terminator included) so the frame writes back unchanged;
+    // always terminated (a field received without a terminator is cut to 255 characters).
     std::array<uint8_t, kCommandTextBytes> name_{};
     std::array<uint8_t, kCommandTextBytes> icon_{};
 };

@@ -2,6 +2,7 @@
 // and the requests they hand to the in-game screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/base/memory_stream.h"
@@ -140,18 +141,58 @@ TEST_F(EditingTest, MessageTextLengthsFromFrames) {
     EXPECT_EQ(over->GetTypeId(), 162);
 }
 
+// The frame of a command as it writes it: type, version, body size and body.
+std::vector<uint8_t> FrameOf(const XBasicCmd& c) {
+    XMemoryStream out(1024);
+    EXPECT_EQ(c.Write(out), 1);
+    std::vector<uint8_t> bytes(static_cast<size_t>(out.Size()));
+    out.Seek(0, 0);
+    out.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+// Name and icon fields from a peer are terminated on reading (cut to 255 characters), so neither
+// the game nor what the command writes on to saves and the opponent holds an unterminated field.
+// A terminated field keeps the bytes behind its terminator.
 TEST_F(EditingTest, UnitNameFieldWithoutTerminatorIsCut) {
     gametest::AddUnit(game, 0, 5, {2, 2});
-    std::vector<uint8_t> body;
-    PutI32(body, 5);
-    body.insert(body.end(), 256, 'n');
-    body.insert(body.end(), {'i', 'c', 0});
-    body.resize(4 + 512, 0);
-    XBasicCmd* c = ReadFrame(180, 6, body);
-    ASSERT_NE(c, nullptr);
-    c->Apply(false);
-    EXPECT_EQ(game.GetUnit(5)->name, std::string(255, 'n'));
-    EXPECT_EQ(game.GetUnit(5)->icon, "ic");
+    std::vector<uint8_t> name(256, 'n');
+    std::vector<uint8_t> icon = {'i', 'c', 0};
+    icon.resize(256, 'z');
+    const struct {
+        std::vector<uint8_t> name, icon;
+        std::string nameText, iconText;
+    } cases[] = {
+        {name, icon, std::string(255, 'n'), "ic"},
+        {icon, name, "ic", std::string(255, 'n')},
+        {name, name, std::string(255, 'n'), std::string(255, 'n')},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> body;
+        PutI32(body, 5);
+        body.insert(body.end(), c.name.begin(), c.name.end());
+        body.insert(body.end(), c.icon.begin(), c.icon.end());
+        XBasicCmd* read = ReadFrame(180, 6, body);
+        ASSERT_NE(read, nullptr);
+        read->Apply(false);
+        EXPECT_EQ(game.GetUnit(5)->name, c.nameText);
+        EXPECT_EQ(game.GetUnit(5)->icon, c.iconText);
+
+        const std::vector<uint8_t> frame = FrameOf(*read);
+        ASSERT_EQ(frame.size(), 12u + 4 + 512);
+        for (const size_t field : {size_t{16}, size_t{16 + 256}}) {
+            const auto begin = frame.begin() + static_cast<long>(field);
+            const std::vector<uint8_t> sent(begin, begin + 256);
+            const std::vector<uint8_t>& received = field == 16 ? c.name : c.icon;
+            if (std::find(received.begin(), received.end(), 0) != received.end()) {
+                EXPECT_EQ(sent, received) << "a terminated field goes on as received";
+            } else {
+                EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.end() - 1),
+                          std::vector<uint8_t>(received.begin(), received.end() - 1));
+                EXPECT_EQ(sent.back(), 0) << "an unterminated field goes on cut and terminated";
+            }
+        }
+    }
 }
 
 TEST_F(EditingTest, UndoAsksTheScreenAndVersion4HasNoWeapon) {
