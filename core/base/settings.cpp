@@ -91,16 +91,20 @@ std::string FormatFloat(float value) {
     return std::string(buf, r.ptr);
 }
 
-double TextToDouble(const char* text) {
+// Past the white space and the sign the C conversions accept in front of a number.
+const char* SkipBlanksAndSign(const char* text, bool& negative) {
     while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' ||
            *text == '\v') {
         ++text;
     }
+    negative = *text == '-';
+    if (*text == '+' || *text == '-') ++text;
+    return text;
+}
+
+double TextToDouble(const char* text) {
     bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
+    text = SkipBlanksAndSign(text, negative);
     if (*text == '+' || *text == '-') return 0.0;  // from_chars would take a second sign
     double value = 0.0;
     auto r = std::from_chars(text, text + std::strlen(text), value, std::chars_format::general);
@@ -128,15 +132,8 @@ std::string BaseSettingsPath() {
 
 int32_t SettingTextToInt(const char* text) {
     if (!text) return 0;
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' ||
-           *text == '\v') {
-        ++text;
-    }
     bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
+    text = SkipBlanksAndSign(text, negative);
     int64_t value = 0;
     for (; *text >= '0' && *text <= '9'; ++text) {
         value = value * 10 + (*text - '0');
