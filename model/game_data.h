@@ -151,7 +151,8 @@ public:
     int32_t CountUnitsInCapital(int32_t countryId) const;
     int32_t CountCarriedUnits(int32_t unitId) const;
     bool IsOnMap(int32_t x, int32_t y) const { return grid_->IsValidHex(x, y); }
-    // The grid's path search for the unit; kImpassable when there is no path.
+    // The grid's path search for the unit; kImpassable when there is no path, also for a
+    // destination that is no hex of the map.
     int32_t FindPath(XPathStepList& steps, const XUnit& unit, XPOS destination, int32_t budget,
                      const XByteGrid* mask, int32_t approach = 0) const;
     int32_t NextUnitId(int32_t side) const;

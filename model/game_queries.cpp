@@ -79,6 +79,12 @@ int32_t XGameData::CountCarriedUnits(int32_t unitId) const {
 
 int32_t XGameData::FindPath(XPathStepList& steps, const XUnit& unit, XPOS destination, int32_t budget,
                             const XByteGrid* mask, int32_t approach) const {
+    if (!grid_->IsValidPos(destination)) {
+        steps.clear();
+        LogError("XGameData::FindPath: destination (%d, %d) is not a hex of the map; no path", destination.x,
+                 destination.y);
+        return kImpassable;
+    }
     return grid_->FindUnitPath(steps, unit, destination, budget, mask, approach);
 }
 

@@ -61,12 +61,42 @@ struct CostMapHooks {
     void Expanded(int32_t, int32_t, int32_t, int64_t, bool) {}
 };
 
+// One search's inputs beside its starts.
+struct XSearchInputs {
+    int32_t moveClass = 0;
+    int32_t turnPoints = 0;
+    int32_t budget = 0;
+    bool leaveCost = false;
+    const XByteGrid* block = nullptr;
+    int32_t flatWaterCost = X;
+    const XIntGrid* extraCost = nullptr;
+    bool flatInFlights = false;
+};
+
+// A further grid a member reads (a mask, seeds, scores), named for the log line when its shape
+// is not the map's.
+struct XSearchShape {
+    bool present = false;
+    int32_t width = 0;
+    int32_t height = 0;
+    const char* what = "";
+};
+
+template <class T>
+XSearchShape ShapeOf(const XValueGrid<T>* grid, const char* what) {
+    if (!grid) return XSearchShape{false, 0, 0, what};
+    return XSearchShape{true, grid->GetWidth(), grid->GetHeight(), what};
+}
+
 }  // namespace
 
 class XHexSearchRun {
 public:
+    // The grid is claimed for as long as the run lives: a second search on it would overwrite
+    // this one's heap and buffers.
     XHexSearchRun(XHexGrid& grid, const char* member)
-        : grid_(grid),
+        : guard_(grid.scratch_->Busy(), member),
+          grid_(grid),
           member_(member),
           cells_(grid.cells_.data()),
           codes_(grid.codes_.data()),
@@ -77,23 +107,25 @@ public:
           pushLimit_(kPushesPerCell * static_cast<int64_t>(grid.cells_.size())) {}
 
     // Takes one search's inputs. False, with a log line, when they cannot be searched.
-    bool Configure(int32_t moveClass, int32_t turnPoints, int32_t budget, bool leaveCost,
-                   const XByteGrid* block, int32_t flatWaterCost, const XIntGrid* extraCost,
-                   bool flatInFlights) {
+    bool Configure(const XSearchInputs& in) {
+        const int32_t moveClass = in.moveClass;
+        const int32_t flatWaterCost = in.flatWaterCost;
         if (!IsValidMoveClass(moveClass)) {
             LogError("%s: movement class %d is not 0..8; nothing searched", member_, moveClass);
             return false;
         }
-        if (!CheckShape(block, "block mask") || !CheckShape(extraCost, "extra cost grid")) return false;
+        if (!CheckShape(ShapeOf(in.block, "block mask")) ||
+            !CheckShape(ShapeOf(in.extraCost, "extra cost grid")))
+            return false;
         cls_ = moveClass;
         flights_ = IsFlightClass(moveClass);
-        a_ = turnPoints > 0 ? turnPoints : 0;
-        b_ = budget > 0 ? budget : 0;
-        leave_ = leaveCost;
-        block_ = block ? block->Data() : nullptr;
-        extra_ = extraCost ? extraCost->Data() : nullptr;
+        a_ = in.turnPoints > 0 ? in.turnPoints : 0;
+        b_ = in.budget > 0 ? in.budget : 0;
+        leave_ = in.leaveCost;
+        block_ = in.block ? in.block->Data() : nullptr;
+        extra_ = in.extraCost ? in.extraCost->Data() : nullptr;
         flat_ = flatWaterCost;
-        flatInFlights_ = flatInFlights && flatWaterCost != X;
+        flatInFlights_ = in.flatInFlights && flatWaterCost != X;
         for (int code = 0; code < XHexGrid::kCodeCount; ++code) {
             const int terrain = code & XHexGrid::kCodeTerrainMask;
             const int32_t table = terrain < kTerrainCount ? gMoveCostTable[terrain][moveClass] : X;
@@ -114,11 +146,21 @@ public:
         return true;
     }
 
-    template <class T>
-    bool CheckShape(const XValueGrid<T>* grid, const char* what) {
-        if (!grid || grid->HasSize(width_, height_)) return true;
-        LogError("%s: the %s is %d x %d, the map %d x %d; nothing searched", member_, what, grid->GetWidth(),
-                 grid->GetHeight(), width_, height_);
+    // What every public search does first: false, with a log line, when another search holds
+    // the grid, or the inputs or a further grid the member reads cannot be searched.
+    bool Begin(const XSearchInputs& in, std::initializer_list<XSearchShape> shapes = {}) {
+        if (!guard_.Acquired()) return false;
+        if (!Configure(in)) return false;
+        for (const XSearchShape& shape : shapes) {
+            if (!CheckShape(shape)) return false;
+        }
+        return true;
+    }
+
+    bool CheckShape(const XSearchShape& shape) const {
+        if (!shape.present || (shape.width == width_ && shape.height == height_)) return true;
+        LogError("%s: the %s is %d x %d, the map %d x %d; nothing searched", member_, shape.what, shape.width,
+                 shape.height, width_, height_);
         return false;
     }
 
@@ -213,6 +255,21 @@ public:
         forEach([&](XPOS p, int64_t value) { Seed(p, value); });
     }
 
+    // Seeds every listed start that takes part with its start value.
+    void SeedStarts(XPosSpan starts) {
+        for (const XPOS& s : starts) {
+            if (StartAllowed(s)) Seed(s, StartValue(IndexOf(s), 0));
+        }
+    }
+    // The same for a cost map.
+    void SeedCostMapStarts(XPosSpan starts) {
+        SeedCostMap([&](auto&& seed) {
+            for (const XPOS& s : starts) {
+                if (StartAllowed(s)) seed(s, StartValue(IndexOf(s), 0));
+            }
+        });
+    }
+
     template <class Hooks>
     void Run(Hooks& hooks) {
         if (flights_) {
@@ -281,6 +338,17 @@ private:
         return false;
     }
 
+    // Records the better value of hex n (nx, ny), reached from the popped entry, and queues it;
+    // false when the search must stop.
+    bool Improve(int32_t n, int32_t nx, int32_t ny, int64_t next, const XHexHeapEntry& from,
+                 int32_t fromIndex) {
+        const int32_t v = Clamp32(next);
+        Set(n, v);
+        if (pred_) pred_[n] = XPOS{from.x, from.y};
+        if (origin_) origin_[n] = origin_[fromIndex];
+        return Push(nx, ny, v);
+    }
+
     template <class Hooks>
     void RunSteps(Hooks& hooks) {
         const uint8_t* codes = codes_;
@@ -329,11 +397,7 @@ private:
                     // Without listed starts, a start (value 0) takes the cost of coming back,
                     // when it can be entered at all.
                     if (next < recorded || (hooks.startReentry && recorded == 0 && next != 0 && next < X)) {
-                        const int32_t v = Clamp32(next);
-                        Set(n, v);
-                        if (pred_) pred_[n] = XPOS{e.x, e.y};
-                        if (origin_) origin_[n] = origin_[index];
-                        if (!Push(nx, ny, v)) return;
+                        if (!Improve(n, nx, ny, next, e, index)) return;
                     }
                 }
             }
@@ -416,19 +480,14 @@ private:
                     if (next > b) continue;
                     passed = true;
                     if (!hooks.Accept(n, next)) continue;
-                    if (next < cost[n]) {
-                        const int32_t v = Clamp32(next);
-                        Set(n, v);
-                        if (pred_) pred_[n] = XPOS{e.x, e.y};
-                        if (origin_) origin_[n] = origin_[index];
-                        if (!Push(nx, ny, v)) return;
-                    }
+                    if (next < cost[n] && !Improve(n, nx, ny, next, e, index)) return;
                 }
             }
             hooks.Expanded(index, e.x, e.y, t, passed);
         }
     }
 
+    XSearchGuard guard_;
     XHexGrid& grid_;
     const char* member_;
     const XHexCell* cells_;
@@ -488,11 +547,11 @@ struct ReachHooks {
     }
 };
 
-// Paths: stop at the first settled hex within the approach distance of the target.
-struct PathHooks {
+// Searches that end at one hex: the first settled hex the member's rule takes (IsEnd), within
+// the budget.
+template <class Derived>
+struct EndHooks {
     bool startReentry = false;
-    XPOS target;
-    int32_t approach = 0;
     bool flights = false;
     const uint8_t* block = nullptr;
     int64_t budget = 0;
@@ -504,39 +563,35 @@ struct PathHooks {
         if (popped > budget) return false;
         // A step search never ends on a blocked hex, not even with class 8 passing through.
         if (!flights && block && block[index]) return true;
-        if (HexDistance(x, y, target.x, target.y) <= approach) {
-            end = index;
-            found = true;
-            return false;
-        }
-        return true;
-    }
-    bool Accept(int32_t, int64_t) { return true; }
-    void Expanded(int32_t, int32_t, int32_t, int64_t, bool) {}
-};
-
-// Goal paths: stop at the first settled hex whose goal byte is set.
-struct GoalHooks {
-    bool startReentry = false;
-    const uint8_t* goals = nullptr;
-    bool skipStartGoal = false;
-    bool flights = false;
-    const uint8_t* block = nullptr;
-    int64_t budget = 0;
-    int32_t end = -1;
-    bool found = false;
-
-    void Stale(const XHexHeapEntry&, int32_t) {}
-    bool Settled(int32_t index, int32_t, int32_t, int32_t popped, int64_t) {
-        if (popped > budget) return false;
-        if (!goals[index] || (skipStartGoal && popped == 0)) return true;
-        if (!flights && block && block[index]) return true;
+        if (!static_cast<Derived*>(this)->IsEnd(index, x, y, popped)) return true;
         end = index;
         found = true;
         return false;
     }
     bool Accept(int32_t, int64_t) { return true; }
     void Expanded(int32_t, int32_t, int32_t, int64_t, bool) {}
+};
+
+// Paths: the target itself, or with an approach distance the first hex that near it.
+struct PathHooks : EndHooks<PathHooks> {
+    XPOS target;
+    int32_t targetIndex = -1;
+    int32_t approach = 0;
+
+    bool IsEnd(int32_t index, int32_t x, int32_t y, int32_t) const {
+        if (approach == 0) return index == targetIndex;
+        return HexDistance(x, y, target.x, target.y) <= approach;
+    }
+};
+
+// Goal paths: the first hex whose goal byte is set (a start only without skipStartGoal).
+struct GoalHooks : EndHooks<GoalHooks> {
+    const uint8_t* goals = nullptr;
+    bool skipStartGoal = false;
+
+    bool IsEnd(int32_t index, int32_t, int32_t, int32_t popped) const {
+        return goals[index] && !(skipStartGoal && popped == 0);
+    }
 };
 
 // Best target: every entry that comes out of the heap, stale or not, is scored.
@@ -621,11 +676,8 @@ void XHexGrid::ComputeCostMap(XIntGrid& out, int32_t moveClass, XPosSpan starts,
                               int32_t budget, bool leaveCost, const XByteGrid* block, int32_t flatWaterCost,
                               const XIntGrid* extraCost) {
     out.Resize(width_, height_, X);
-    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputeCostMap");
-    if (!guard.Acquired()) return;
     XHexSearchRun run(*this, "XHexGrid::ComputeCostMap");
-    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, flatWaterCost, extraCost, false))
-        return;
+    if (!run.Begin({moveClass, turnPoints, budget, leaveCost, block, flatWaterCost, extraCost})) return;
     run.UseOutput(out.Data(), nullptr, nullptr);
     if (!run.Searches()) {
         for (const XPOS& s : starts) {
@@ -633,11 +685,7 @@ void XHexGrid::ComputeCostMap(XIntGrid& out, int32_t moveClass, XPosSpan starts,
         }
         return;
     }
-    run.SeedCostMap([&](auto&& seed) {
-        for (const XPOS& s : starts) {
-            if (run.StartAllowed(s)) seed(s, run.StartValue(run.IndexOf(s), 0));
-        }
-    });
+    run.SeedCostMapStarts(starts);
     CostMapHooks hooks;
     run.Run(hooks);
     run.ClearBlockedForPassClass(out.Data(), nullptr);
@@ -647,11 +695,9 @@ void XHexGrid::ComputeCostMap2(XIntGrid& out, int32_t moveClass, const XIntGrid&
                                int32_t budget, bool leaveCost, const XByteGrid* block,
                                int32_t flatWaterCost) {
     out.Resize(width_, height_, X);
-    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputeCostMap2");
-    if (!guard.Acquired()) return;
     XHexSearchRun run(*this, "XHexGrid::ComputeCostMap2");
-    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, flatWaterCost, nullptr, false) ||
-        !run.CheckShape(&seeds, "seed grid")) {
+    if (!run.Begin({moveClass, turnPoints, budget, leaveCost, block, flatWaterCost},
+                   {ShapeOf(&seeds, "seed grid")})) {
         return;
     }
     run.UseOutput(out.Data(), nullptr, nullptr);
@@ -679,13 +725,8 @@ void XHexGrid::ComputeCostMap2(XIntGrid& out, int32_t moveClass, const XIntGrid&
 void XHexGrid::SearchVariantB(XIntGrid& out, int32_t moveClass, const XByteGrid& seeds, int32_t turnPoints,
                               int32_t budget, bool leaveCost, const XByteGrid* block) {
     out.Resize(width_, height_, X);
-    XSearchGuard guard(scratch_->Busy(), "XHexGrid::SearchVariantB");
-    if (!guard.Acquired()) return;
     XHexSearchRun run(*this, "XHexGrid::SearchVariantB");
-    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, X, nullptr, false) ||
-        !run.CheckShape(&seeds, "seed mask")) {
-        return;
-    }
+    if (!run.Begin({moveClass, turnPoints, budget, leaveCost, block}, {ShapeOf(&seeds, "seed mask")})) return;
     run.UseOutput(out.Data(), nullptr, nullptr);
     auto forEachSeed = [&](auto&& seed) {
         for (int32_t y = 0; y < height_; ++y) {
@@ -711,11 +752,8 @@ void XHexGrid::ComputeCostMapWithOrigins(XIntGrid& out, XPosGrid& origins, int32
                                          const XByteGrid* block, int32_t flatWaterCost) {
     out.Resize(width_, height_, X);
     origins.Resize(width_, height_, kNoPos);
-    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputeCostMapWithOrigins");
-    if (!guard.Acquired()) return;
     XHexSearchRun run(*this, "XHexGrid::ComputeCostMapWithOrigins");
-    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, flatWaterCost, nullptr, false))
-        return;
+    if (!run.Begin({moveClass, turnPoints, budget, leaveCost, block, flatWaterCost})) return;
     run.UseOutput(out.Data(), nullptr, origins.Data());
     if (!run.Searches()) {
         for (const XPOS& s : starts) {
@@ -725,9 +763,7 @@ void XHexGrid::ComputeCostMapWithOrigins(XIntGrid& out, XPosGrid& origins, int32
         }
         return;
     }
-    for (const XPOS& s : starts) {
-        if (run.StartAllowed(s)) run.Seed(s, run.StartValue(run.IndexOf(s), 0));
-    }
+    run.SeedStarts(starts);
     CostMapHooks hooks;
     run.Run(hooks);
     run.ClearBlockedForPassClass(out.Data(), origins.Data());
@@ -737,7 +773,16 @@ void XHexGrid::ComputeCostMapWithOrigins(XIntGrid& out, XPosGrid& origins, int32
 
 namespace {
 
-void ReachFromStarts(XHexGrid& grid, XHexSearchRun& run, XPosSpan starts, ReachHooks& hooks) {
+// Both reach lists: the member hands its list (hexes, or hexes with costs).
+void Reach(XHexGrid& grid, const char* member, const XSearchInputs& in, XPosSpan starts, bool includeStarts,
+           bool onward, XPosList* list, XPathStepList* steps) {
+    XHexSearchRun run(grid, member);
+    if (!run.Begin(in)) return;
+    ReachHooks hooks;
+    hooks.includeStarts = includeStarts;
+    hooks.onward = onward;
+    hooks.list = list;
+    hooks.steps = steps;
     if (!run.Searches()) {
         if (!hooks.includeStarts || hooks.onward) return;
         // Each start once, with cost 0; the private cost grid marks those already listed.
@@ -752,9 +797,7 @@ void ReachFromStarts(XHexGrid& grid, XHexSearchRun& run, XPosSpan starts, ReachH
         return;
     }
     run.UsePrivate(false);
-    for (const XPOS& s : starts) {
-        if (run.StartAllowed(s)) run.Seed(s, run.StartValue(run.IndexOf(s), 0));
-    }
+    run.SeedStarts(starts);
     hooks.startReentry = !hooks.includeStarts;
     hooks.flights = run.Flights();
     hooks.block = run.Block();
@@ -767,58 +810,27 @@ void XHexGrid::ComputeReachableList(XPosList& out, int32_t moveClass, XPosSpan s
                                     int32_t budget, bool leaveCost, const XByteGrid* block,
                                     bool includeStarts, bool onward) {
     out.clear();
-    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputeReachableList");
-    if (!guard.Acquired()) return;
-    XHexSearchRun run(*this, "XHexGrid::ComputeReachableList");
-    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, X, nullptr, false)) return;
-    ReachHooks hooks;
-    hooks.includeStarts = includeStarts;
-    hooks.onward = onward;
-    hooks.list = &out;
-    ReachFromStarts(*this, run, starts, hooks);
+    Reach(*this, "XHexGrid::ComputeReachableList", {moveClass, turnPoints, budget, leaveCost, block}, starts,
+          includeStarts, onward, &out, nullptr);
 }
 
 void XHexGrid::ComputeReachableCosts(XPathStepList& out, int32_t moveClass, XPosSpan starts,
                                      int32_t turnPoints, int32_t budget, bool leaveCost,
                                      const XByteGrid* block, bool includeStarts, bool onward) {
     out.clear();
-    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputeReachableCosts");
-    if (!guard.Acquired()) return;
-    XHexSearchRun run(*this, "XHexGrid::ComputeReachableCosts");
-    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, X, nullptr, false)) return;
-    ReachHooks hooks;
-    hooks.includeStarts = includeStarts;
-    hooks.onward = onward;
-    hooks.steps = &out;
-    ReachFromStarts(*this, run, starts, hooks);
+    Reach(*this, "XHexGrid::ComputeReachableCosts", {moveClass, turnPoints, budget, leaveCost, block}, starts,
+          includeStarts, onward, nullptr, &out);
 }
 
 // --- Paths ---
 
-int32_t XHexGrid::ComputePathSteps(XPathStepList& out, int32_t moveClass, XPosSpan starts, XPOS target,
-                                   int32_t turnPoints, int32_t budget, const XByteGrid* block,
-                                   int32_t approach, bool includeStart) {
-    out.clear();
-    XSearchGuard guard(scratch_->Busy(), "XHexGrid::ComputePathSteps");
-    if (!guard.Acquired()) return X;
-    XHexSearchRun run(*this, "XHexGrid::ComputePathSteps");
-    if (!run.Configure(moveClass, turnPoints, budget, false, block, X, nullptr, false)) return X;
-    if (!run.Searches()) {
-        for (const XPOS& s : starts) {
-            if (s == target && run.StartAllowed(s)) {
-                out.push_back(XPathStep{target, 0});
-                return 0;
-            }
-        }
-        return X;
-    }
+namespace {
+
+// Runs a search that ends at one hex (the hooks say which) and hands back the path to it.
+template <class Hooks>
+int32_t RunToEnd(XHexSearchRun& run, XPosSpan starts, Hooks& hooks, bool includeStart, XPathStepList& out) {
     run.UsePrivate(true);
-    for (const XPOS& s : starts) {
-        if (run.StartAllowed(s)) run.Seed(s, 0);
-    }
-    PathHooks hooks;
-    hooks.target = target;
-    hooks.approach = approach;
+    run.SeedStarts(starts);
     hooks.flights = run.Flights();
     hooks.block = run.Block();
     hooks.budget = run.Budget();
@@ -828,16 +840,44 @@ int32_t XHexGrid::ComputePathSteps(XPathStepList& out, int32_t moveClass, XPosSp
     return run.Cost()[hooks.end];
 }
 
+}  // namespace
+
+int32_t XHexGrid::ComputePathSteps(XPathStepList& out, int32_t moveClass, XPosSpan starts, XPOS target,
+                                   int32_t turnPoints, int32_t budget, const XByteGrid* block,
+                                   int32_t approach, bool includeStart) {
+    out.clear();
+    XHexSearchRun run(*this, "XHexGrid::ComputePathSteps");
+    if (!run.Begin({moveClass, turnPoints, budget, false, block})) return X;
+    // A position between hexes or off the map is never reached, however near a hex lies to it.
+    if (!IsValidPos(target)) {
+        LogError("XHexGrid::ComputePathSteps: target (%d, %d) is not a hex of the map; no path", target.x,
+                 target.y);
+        return X;
+    }
+    if (!run.Searches()) {
+        for (const XPOS& s : starts) {
+            if (s == target && run.StartAllowed(s)) {
+                out.push_back(XPathStep{target, 0});
+                return 0;
+            }
+        }
+        return X;
+    }
+    PathHooks hooks;
+    hooks.target = target;
+    hooks.targetIndex = run.IndexOf(target);
+    hooks.approach = approach;
+    return RunToEnd(run, starts, hooks, includeStart, out);
+}
+
 int32_t XHexGrid::SearchVariantD(XPathStepList& out, int32_t moveClass, XPosSpan starts,
                                  const XByteGrid& goals, int32_t turnPoints, int32_t budget,
                                  const XByteGrid* block, bool skipStartGoal, int32_t flatWaterCost,
                                  bool includeStart) {
     out.clear();
-    XSearchGuard guard(scratch_->Busy(), "XHexGrid::SearchVariantD");
-    if (!guard.Acquired()) return X;
     XHexSearchRun run(*this, "XHexGrid::SearchVariantD");
-    if (!run.Configure(moveClass, turnPoints, budget, false, block, flatWaterCost, nullptr, true) ||
-        !run.CheckShape(&goals, "goal mask")) {
+    if (!run.Begin({moveClass, turnPoints, budget, false, block, flatWaterCost, nullptr, true},
+                   {ShapeOf(&goals, "goal mask")})) {
         return X;
     }
     if (!run.Searches()) {
@@ -849,20 +889,10 @@ int32_t XHexGrid::SearchVariantD(XPathStepList& out, int32_t moveClass, XPosSpan
         }
         return X;
     }
-    run.UsePrivate(true);
-    for (const XPOS& s : starts) {
-        if (run.StartAllowed(s)) run.Seed(s, 0);
-    }
     GoalHooks hooks;
     hooks.goals = goals.Data();
     hooks.skipStartGoal = skipStartGoal;
-    hooks.flights = run.Flights();
-    hooks.block = run.Block();
-    hooks.budget = run.Budget();
-    run.Run(hooks);
-    if (!hooks.found) return X;
-    run.BuildPath(hooks.end, includeStart, out);
-    return run.Cost()[hooks.end];
+    return RunToEnd(run, starts, hooks, includeStart, out);
 }
 
 // --- Best target ---
@@ -871,11 +901,9 @@ bool XHexGrid::SearchVariantA(XPOS& out, int32_t moveClass, XPosSpan starts, int
                               int32_t budget, bool leaveCost, const XByteGrid* block, const XIntGrid& scores,
                               const XByteGrid& targets, bool addCost) {
     out = kNoPos;
-    XSearchGuard guard(scratch_->Busy(), "XHexGrid::SearchVariantA");
-    if (!guard.Acquired()) return false;
     XHexSearchRun run(*this, "XHexGrid::SearchVariantA");
-    if (!run.Configure(moveClass, turnPoints, budget, leaveCost, block, X, nullptr, false) ||
-        !run.CheckShape(&scores, "score grid") || !run.CheckShape(&targets, "target mask")) {
+    if (!run.Begin({moveClass, turnPoints, budget, leaveCost, block},
+                   {ShapeOf(&scores, "score grid"), ShapeOf(&targets, "target mask")})) {
         return false;
     }
     if (!run.Searches()) {
@@ -885,9 +913,7 @@ bool XHexGrid::SearchVariantA(XPOS& out, int32_t moveClass, XPosSpan starts, int
         return out != kNoPos;
     }
     run.UsePrivate(false);
-    for (const XPOS& s : starts) {
-        if (run.StartAllowed(s)) run.Seed(s, run.StartValue(run.IndexOf(s), 0));
-    }
+    run.SeedStarts(starts);
     TargetHooks hooks;
     hooks.targets = targets.Data();
     hooks.scores = scores.Data();
@@ -907,11 +933,9 @@ int32_t SearchDetour(XHexGrid& grid, XPathSearchScratch& scratch, const char* me
                      const XByteGrid* sourceBlock, const XByteGrid* block, const XIntGrid* scores,
                      int32_t threshold, int32_t slack, int32_t mode, bool useScores) {
     out.clear();
-    XSearchGuard guard(scratch.Busy(), member);
-    if (!guard.Acquired()) return X;
     XHexSearchRun run(grid, member);
-    if (!run.Configure(moveClass, turnPoints, budget, true, sourceBlock, X, nullptr, false) ||
-        !run.CheckShape(block, "second block mask") || !run.CheckShape(scores, "score grid")) {
+    if (!run.Begin({moveClass, turnPoints, budget, true, sourceBlock},
+                   {ShapeOf(block, "second block mask"), ShapeOf(scores, "score grid")})) {
         return X;
     }
     // Nothing to do without move points or budget.
@@ -925,11 +949,7 @@ int32_t SearchDetour(XHexGrid& grid, XPathSearchScratch& scratch, const char* me
     XIntGrid& sourceMap = scratch.SourceMap();
     sourceMap.Resize(grid.GetWidth(), grid.GetHeight(), X);
     run.UseOutput(sourceMap.Data(), nullptr, nullptr);
-    run.SeedCostMap([&](auto&& seed) {
-        for (const XPOS& s : sources) {
-            if (run.StartAllowed(s)) seed(s, run.StartValue(run.IndexOf(s), 0));
-        }
-    });
+    run.SeedCostMapStarts(sources);
     CostMapHooks costHooks;
     run.Run(costHooks);
     run.ClearBlockedForPassClass(sourceMap.Data(), nullptr);
@@ -937,7 +957,7 @@ int32_t SearchDetour(XHexGrid& grid, XPathSearchScratch& scratch, const char* me
     const int64_t fromValue = sourceMap.Data()[fromIndex];
 
     // Stage 2: from the from-hex, within the detour the slack allows.
-    run.Configure(moveClass, turnPoints, budget, false, block, X, nullptr, false);
+    run.Configure({moveClass, turnPoints, budget, false, block});
     run.UsePrivate(true);
     if (!run.StartAllowed(from)) return X;
     run.Seed(from, 0);

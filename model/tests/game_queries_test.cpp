@@ -205,6 +205,28 @@ TEST_F(QueriesTest, ObjectsUnitsAndCapitals) {
     EXPECT_EQ(log.Count("Unit 66 not found in the list"), 1);
 }
 
+// A destination between hexes or off the map is no place a unit can go: no path, nothing
+// handed on to the search, one log line.
+TEST_F(QueriesTest, FindPathRefusesDestinationsThatAreNoHex) {
+    XUnit* tank = AddUnit(game, 1, 6, XPOS{9, 9});
+    XPathStepList steps;
+    ASSERT_NE(game.FindPath(steps, *tank, XPOS{11, 9}, kImpassable, nullptr), kImpassable);
+    ASSERT_FALSE(steps.empty());
+    const struct {
+        XPOS to;
+        int32_t approach;
+    } cases[] = {{{11, 10}, 0}, {{9, 10}, 0}, {{10, 9}, 1}, {{30, 0}, 1}, {{-1, 9}, 2}, {{9, 20}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.to.x << ", " << c.to.y);
+        const int before = log.Count("is not a hex of the map");
+        const int refused = log.Count("XGameData::FindPath");
+        EXPECT_EQ(game.FindPath(steps, *tank, c.to, kImpassable, nullptr, c.approach), kImpassable);
+        EXPECT_TRUE(steps.empty());
+        EXPECT_EQ(log.Count("is not a hex of the map"), before + 1);
+        EXPECT_EQ(log.Count("XGameData::FindPath"), refused + 1);
+    }
+}
+
 TEST_F(QueriesTest, FreeStripsOfCapitalsAndCarriers) {
     XCountry* c = Held(1, kSizeSmall, 1);
     c->capital = XPOS{4, 4};

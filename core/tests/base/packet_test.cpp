@@ -350,7 +350,8 @@ TEST(PacketPop, SizeMarkerNeedsRoomForItsBlock) {
         p.PushInt(9);
         uint8_t buffer[1] = {0x5A};
         int32_t out = -1;
-        EXPECT_EQ(p.Pop(kPacketSizeMarker, buffer, c.capacity, &out), c.fits) << c.marked << " " << c.capacity;
+        EXPECT_EQ(p.Pop(kPacketSizeMarker, buffer, c.capacity, &out), c.fits)
+            << c.marked << " " << c.capacity;
         EXPECT_EQ(p.GetStatus(), c.fits ? kPacketOk : kPacketBufferTooSmall) << c.marked << " " << c.capacity;
         EXPECT_EQ(out, c.fits ? c.marked : -1);
         EXPECT_EQ(buffer[0], 0x5A) << "a marker copies nothing";

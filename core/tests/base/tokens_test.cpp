@@ -123,9 +123,8 @@ TEST(Tokens, HexTokens) {
         {"ff", true, 0xFF},  {"0x1A2b", true, 0x1A2B}, {"  DEADbeef x", true, 0xDEADBEEF},
         {"12g", true, 0x12}, {"g12", false, 0},        {"", false, 0},
         {",ff", false, 0},   {"0x", true, 0},          {"-1", true, 0xFFFFFFFF},
-        {"-", false, 0},
-        {"\" ff\"", true, 0xFF}, {"\"\t 0x1f\"", true, 0x1F}, {"\" \"", false, 0},
-        {"\" - 1\"", false, 0},
+        {"-", false, 0},     {"\" ff\"", true, 0xFF},  {"\"\t 0x1f\"", true, 0x1F},
+        {"\" \"", false, 0}, {"\" - 1\"", false, 0},
     };
     for (const Case& c : cases) {
         uint32_t value = 77;

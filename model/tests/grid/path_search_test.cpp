@@ -258,6 +258,51 @@ TEST(Paths, BlockedHexesAndBlockedTargets) {
     }
 }
 
+// A path exists only when its target was reached: a position that is no hex of the map (column
+// and row of unequal parity, or outside the grid) is never reached, not even by a hex whose
+// rounded distance to it is 0 or within the approach distance.
+TEST(Paths, TargetsThatAreNoHexGiveNoPath) {
+    auto grid = MakeGrid(8, 10, 2);
+    const XPOS targets[] = {{1, 2}, {0, 1}, {3, 4}, {8, 0}, {-1, 1}, {0, -2}, {4, 10}, {9, 1}};
+    XPathStepList steps;
+    for (const XPOS target : targets) {
+        for (const int32_t cls : {2, 6, 8}) {
+            for (const int32_t approach : {0, 1, 2}) {
+                SCOPED_TRACE(::testing::Message() << "(" << target.x << ", " << target.y << ") class " << cls
+                                                  << " approach " << approach);
+                steps.assign(1, XPathStep{{0, 0}, 7});
+                EXPECT_EQ(grid->FindPathSteps(steps, cls, XPOS{0, 0}, target, 30, X, nullptr, approach), X);
+                EXPECT_TRUE(steps.empty());
+                steps.assign(1, XPathStep{{0, 0}, 7});
+                EXPECT_EQ(grid->ComputePathSteps(steps, cls, XPosList{{2, 2}, {1, 1}}, target, 30, X, nullptr,
+                                                 approach, true),
+                          X);
+                EXPECT_TRUE(steps.empty());
+                // Without a search the starts alone answer: none of them is the target either.
+                EXPECT_EQ(
+                    grid->ComputePathSteps(steps, cls, XPosList{{1, 1}}, target, 0, X, nullptr, approach), X);
+                EXPECT_TRUE(steps.empty());
+            }
+        }
+    }
+    // The hexes around them are still reached.
+    EXPECT_EQ(grid->FindPathSteps(steps, 2, XPOS{0, 0}, XPOS{1, 1}, 30, X, nullptr), 10);
+    EXPECT_EQ(grid->FindPathSteps(steps, 2, XPOS{0, 0}, XPOS{7, 1}, 30, X, nullptr, 1), 60);
+    EXPECT_EQ(HexDistanceBetween(steps.back().pos, XPOS{7, 1}), 1);
+}
+
+// A blocked target is never the end of a step path; with an approach distance a hex next to it is.
+TEST(Paths, ABlockedTargetIsReachedOnlyWithinAnApproach) {
+    auto grid = MakeGrid(8, 10, 2);
+    XByteGrid block(8, 10, 0);
+    block.At(2, 4) = 1;  // the target: blocked, so never settled as the end
+    XPathStepList steps;
+    EXPECT_EQ(grid->FindPathSteps(steps, 2, XPOS{0, 0}, XPOS{2, 4}, 30, X, &block), X);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(grid->FindPathSteps(steps, 2, XPOS{0, 0}, XPOS{2, 4}, 30, X, &block, 1), 20);
+    EXPECT_EQ(HexDistanceBetween(steps.back().pos, XPOS{2, 4}), 1);
+}
+
 TEST(Paths, FlightPathLandsOncePerFlight) {
     auto grid = MakeGrid(20, 24, 2);
     XPathStepList steps;
