@@ -79,7 +79,11 @@ void XHistory::AppendTo(XHistory& target, bool makePending, bool appliedOnly) {
 }
 
 bool XHistory::Read(XStream& stream, bool oneFrame) {
+    const bool wasRestored = restored_;
     restored_ = false;
+    // Frames are collected first and appended only when the whole stream was read, so that a
+    // refused stream leaves the history as it was.
+    List read;
     bool ok = true;
     for (;;) {
         int32_t type = 0;
@@ -113,12 +117,17 @@ bool XHistory::Read(XStream& stream, bool oneFrame) {
             if (size > 0) scratch_.Write(body, size);
             scratch_.Seek(0, 0);
             command->Read(scratch_);
-            Append(std::move(command));
+            read.push_back(std::move(command));
         }
         if (oneFrame) break;
     }
+    if (!ok) {
+        restored_ = wasRestored;
+        return false;
+    }
+    for (XBasicCmdPtr& command : read) Append(std::move(command));
     restored_ = true;
-    return ok;
+    return true;
 }
 
 int XHistory::RedoNext(bool show) {

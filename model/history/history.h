@@ -53,9 +53,10 @@ public:
     // Moves commands to the end of the target (every one, or the applied ones only); this
     // history never shares a command with the target.
     virtual void AppendTo(XHistory& target, bool makePending, bool appliedOnly);
-    // Reads command frames until the stream ends (one frame with oneFrame). Frames of unknown
-    // type are skipped; a frame with a negative or oversize body stops the reading. false when
-    // the stream held a frame that could not be read.
+    // Reads command frames until the stream ends (one frame with oneFrame) and appends them as
+    // pending. Frames of unknown type are skipped. A frame with a negative, oversize or cut body
+    // refuses the stream: false, and the history (its commands, position and restored flag)
+    // stays as it was.
     virtual bool Read(XStream& stream, bool oneFrame);
 
     // --- Applying commands ---

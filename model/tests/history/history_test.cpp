@@ -93,7 +93,8 @@ TEST_F(HistoryTest, FrameEndingAfterItsVersionGivesADefaultCommand) {
 }
 
 // Frames come from peers: a bad size stops the reading with a log line and a failure, never
-// the process; the frames before it stay.
+// the process. A refused stream leaves the history as it was: none of its frames is kept, the
+// position and the restored flag stay.
 TEST_F(HistoryTest, BadBodySizesAreRefused) {
     struct Case {
         int32_t size;
@@ -105,19 +106,44 @@ TEST_F(HistoryTest, BadBodySizesAreRefused) {
                  {-4, 8, "negative command body size", true},
                  {12, 8, "is cut short", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.size);
-        XHistory h(game);
-        std::vector<uint8_t> b;
-        AddFrame(b, 64, 6, {2});
-        PutI32(b, 34);
-        PutI32(b, 6);
-        PutI32(b, c.size);
-        b.insert(b.end(), static_cast<size_t>(c.bodyBytes), 1);
-        if (c.trailer) AddFrame(b, 64, 6, {1});
-        EXPECT_FALSE(Read(h, b));
-        EXPECT_EQ(Types(h), (std::vector<int32_t>{64}));
-        EXPECT_GE(log.Count(c.line), 1);
+        for (const bool restoredBefore : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.size << (restoredBefore ? ", restored before" : ""));
+            XHistory h(game);
+            if (restoredBefore) {
+                ASSERT_TRUE(Read(h, {}));
+            }
+            h.Append(std::make_unique<XEndPhaseCmd>(3));
+            h.Append(std::make_unique<XEndPhaseCmd>(4));
+            h.RedoNext(false);
+            std::vector<uint8_t> b;
+            AddFrame(b, 64, 6, {2});
+            PutI32(b, 34);
+            PutI32(b, 6);
+            PutI32(b, c.size);
+            b.insert(b.end(), static_cast<size_t>(c.bodyBytes), 1);
+            if (c.trailer) AddFrame(b, 64, 6, {1});
+            EXPECT_FALSE(Read(h, b));
+            EXPECT_EQ(Types(h), (std::vector<int32_t>{cmdtype::kEndPhase, cmdtype::kEndPhase}));
+            EXPECT_EQ(h.CountApplied(), 1);
+            EXPECT_EQ(h.IsRestored(), restoredBefore);
+            EXPECT_GE(log.Count(c.line), 1);
+        }
     }
+}
+
+// A stream read whole is appended behind what the history held; the first read command becomes
+// the next to apply when nothing was pending.
+TEST_F(HistoryTest, AReadStreamIsAppendedAndSetsRestored) {
+    history.Append(std::make_unique<XEndPhaseCmd>(3));
+    history.RedoNext(false);
+    std::vector<uint8_t> b;
+    AddFrame(b, 64, 6, {2});
+    AddFrame(b, 64, 6, {1});
+    EXPECT_TRUE(Read(history, b));
+    EXPECT_EQ(Types(history), (std::vector<int32_t>{cmdtype::kEndPhase, 64, 64}));
+    EXPECT_EQ(history.CountApplied(), 1);
+    EXPECT_TRUE(history.IsRestored());
+    EXPECT_EQ(static_cast<XEndTurnCmd&>(**std::next(history.Commands().begin())).Side(), 2);
 }
 
 TEST_F(HistoryTest, OneFrameStopsAfterTheFirst) {
