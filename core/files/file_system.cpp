@@ -57,9 +57,28 @@ std::string SwappedExtension(const std::string& name) {
     return std::string();
 }
 
+// The folder that holds the data folder: the game folder, "." for "./data" or "data".
+std::string GameFolderOf(const std::string& looseRoot) {
+    fs::path root = fs::path(plat::NormalizeSeparators(looseRoot)).lexically_normal();
+    if (!root.has_filename()) root = root.parent_path();
+    const fs::path parent = root.parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// The name as a path relative to the game folder, or empty when it names a place outside it:
+// an absolute path, a drive, or one that climbs above the folder with "..".
+std::string PathInsideGameFolder(const std::string& name) {
+    const fs::path path = fs::path(plat::NormalizeSeparators(name)).lexically_normal();
+    if (path.empty() || path.has_root_path()) return std::string();
+    const std::string first = path.begin()->string();
+    if (first == ".." || first.find(':') != std::string::npos) return std::string();
+    return path.string();
+}
+
 }  // namespace
 
-enFileSystemManager::enFileSystemManager(const std::string& pattern, const std::string& looseRoot) {
+enFileSystemManager::enFileSystemManager(const std::string& pattern, const std::string& looseRoot)
+    : gameFolder_(GameFolderOf(looseRoot)) {
     const std::string normalized = plat::NormalizeSeparators(pattern);
     const size_t cut = normalized.rfind('/');
     const std::string folder = cut == std::string::npos ? "." : normalized.substr(0, cut);
@@ -201,12 +220,20 @@ int32_t enFileSystemManager::openFile(const std::string& name, std::vector<uint8
         }
     }
 
+    // A name with a folder part is read from disk only as a path inside the game folder, never
+    // as it stands: names come from content files, which must not reach the rest of the machine.
+    bool refused = false;
     if (name.find_first_of("\\/") != std::string::npos) {
-        if (!out) {
-            if (plat::FileExists(name)) return 0;
-        } else if (auto bytes = plat::ReadWholeFile(name)) {
-            *out = std::move(*bytes);
-            return 0;
+        const std::string inside = PathInsideGameFolder(name);
+        refused = inside.empty();
+        if (!refused) {
+            const std::string path = gameFolder_ + "/" + inside;
+            if (!out) {
+                if (plat::FileExists(path)) return 0;
+            } else if (auto bytes = plat::ReadWholeFile(path)) {
+                *out = std::move(*bytes);
+                return 0;
+            }
         }
     }
 
@@ -216,6 +243,7 @@ int32_t enFileSystemManager::openFile(const std::string& name, std::vector<uint8
         if (!swapped.empty()) entry = entries_.find(swapped);
     }
     if (entry != entries_.end()) return readEntry(entry->second, out);
+    if (refused) LogError("Refused to read \"%s\": outside the game folder", name.c_str());
     return E_FAIL;
 }
 

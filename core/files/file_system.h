@@ -1,9 +1,10 @@
 #pragma once
 // The virtual file system every piece of content is read through. A name resolves first to a
 // loose file anywhere under the data folder (so one file can be replaced by dropping it there),
-// then to the name taken literally as a path, then to an entry of the mounted "XDAT" archives,
-// where later mounts override earlier entries of the same name. Names compare without regard to
-// letter case, and '\' and '/' are one separator.
+// then to the name taken as a path inside the game folder (the folder holding the data folder),
+// then to an entry of the mounted "XDAT" archives, where later mounts override earlier entries of
+// the same name. Names compare without regard to letter case, and '\' and '/' are one separator.
+// A name that is an absolute path or climbs out of the game folder is never read from disk.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -78,6 +79,8 @@ private:
     std::vector<OpenArchive> archives_;
     int32_t nextHandle_ = 1;
     std::function<void(const std::string&)> closeListener_;
+    // The folder that holds the loose root; names with a folder part are paths inside it.
+    std::string gameFolder_;
 };
 
 // The file system of a game folder: the archives dataFolder\*.dat, then dataFolder\lang.dat

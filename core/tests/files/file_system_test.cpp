@@ -37,9 +37,10 @@ protected:
     restest::LogCapture log{temp.path()};
 };
 
+// The game folder is the one that holds the data folder: a name with a folder part is a path
+// inside it.
 TEST_F(FileSystemTest, NamesResolveLooseThenLiteralThenArchive) {
-    const std::string literal = temp / "lit/Lit.txt";
-    ASSERT_LT(literal.size(), 48u);
+    const std::string literal = "lit/Lit.txt";
     WriteArchive(data() + "/base.dat", {{"textures/Tank.dds", "archive-tank"},
                                         {"plain.txt", "archive-plain"},
                                         {"only_archive.txt", "archive-only"},
@@ -48,11 +49,11 @@ TEST_F(FileSystemTest, NamesResolveLooseThenLiteralThenArchive) {
                                         {"snd.ogg", "archive-ogg"},
                                         {"model.smd", "archive-smd"},
                                         {literal, "archive-literal"},
-                                        {temp / "gone/x.txt", "archive-gone"}});
+                                        {"gone/x.txt", "archive-gone"}});
     WriteBytes(data() + "/sub/deeper/TANK.DDS", "loose-tank");
     WriteBytes(data() + "/plain.txt", "loose-plain");
     WriteBytes(data() + "/looseonly.dds", "loose-dds");
-    WriteBytes(literal, "literal-file");
+    WriteBytes(temp / literal, "literal-file");
     auto files = Make();
 
     const std::map<std::string, std::string> cases = {
@@ -69,13 +70,14 @@ TEST_F(FileSystemTest, NamesResolveLooseThenLiteralThenArchive) {
         {"model.fmd", "<fail>"},      // no swap for other extensions
         {"looseonly.tga", "<fail>"},  // nor for loose files
         {literal, "literal-file"},    // a path given literally comes before the archive
-        {temp / "gone/x.txt", "archive-gone"},
+        {"LIT\\lit.TXT", "literal-file"},
+        {"gone/x.txt", "archive-gone"},
         {"missing.txt", "<fail>"},
         {"", "<fail>"},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(Open(*files, name), expected) << name;
 
-    fs::remove(literal);
+    fs::remove(temp / literal);
     EXPECT_EQ(Open(*files, literal), "archive-literal");
 }
 
@@ -223,7 +225,45 @@ TEST_F(FileSystemTest, NamesFromOutsideMayOnlyBePlainNames) {
         const std::string got = result == 0 ? AsString(out) : result == E_INVALIDARG ? "<refused>" : "<fail>";
         EXPECT_EQ(got, expected) << name;
     }
-    EXPECT_EQ(files->openFile(temp / "secret.txt", nullptr), 0);  // the engine's own names may be paths
+    // The engine's own names may be paths inside the game folder.
+    WriteBytes(temp / "docs/readme.txt", "inside");
+    EXPECT_EQ(files->openFile("docs/readme.txt", nullptr), 0);
+}
+
+// Names from fonts, meshes, skins and scripts are never read from disk outside the game folder:
+// absolute paths and names that climb out of it are refused with one log line. The loose files
+// and the archives still answer them, as they lie inside.
+TEST_F(FileSystemTest, NamesAreConfinedToTheGameFolder) {
+    const std::string game = temp / "game";
+    WriteArchive(game + "/data/base.dat", {{"../archived.txt", "archived"}});
+    WriteBytes(game + "/data/skins/loose.txt", "loose");
+    WriteBytes(game + "/docs/inside.txt", "inside");
+    WriteBytes(temp / "outside.txt", "outside");
+    WriteBytes(temp / "docs/inside.txt", "outside too");
+    enFileSystemManager files(game + "/data/*.dat", game + "/data");
+
+    const std::map<std::string, std::string> cases = {
+        {"docs/inside.txt", "inside"},
+        {".\\docs\\INSIDE.txt", "inside"},
+        {"docs/../docs/inside.txt", "inside"},
+        {"../outside.txt", "<fail>"},
+        {"..\\outside.txt", "<fail>"},
+        {"docs/../../outside.txt", "<fail>"},
+        {"./../docs/inside.txt", "<fail>"},
+        {temp / "outside.txt", "<fail>"},
+        {game + "/docs/inside.txt", "<fail>"},
+        {"C:\\outside.txt", "<fail>"},
+        {"/etc/hostname", "<fail>"},
+        {"../../skins/loose.txt", "loose"},  // the loose index names files inside
+        {"../archived.txt", "archived"},     // and so do the archives
+    };
+    for (const auto& [name, expected] : cases) {
+        const int before = log.Count("outside the game folder");
+        EXPECT_EQ(Open(files, name), expected) << name;
+        EXPECT_EQ(files.openFile(name, nullptr) == 0, expected != "<fail>") << name;
+        // Each refused look-up (the read and the existence test) says so once.
+        EXPECT_EQ(log.Count("outside the game folder"), before + (expected == "<fail>" ? 2 : 0)) << name;
+    }
 }
 
 }  // namespace
