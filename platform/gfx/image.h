@@ -49,7 +49,8 @@ bool DecodeTga(const uint8_t* data, size_t size, Image* out, std::string* error)
 bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* error);
 // JPEG through libjpeg; a corrupt file is refused, never ends the process.
 bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* error);
-// By the file's signature: DDS, BMP, JPEG, else TGA (which has none).
+// By the file's signature: DDS, BMP, JPEG, else TGA (which has none) when the header is that of
+// a TGA picture; anything else is refused as "unknown picture format".
 bool DecodeImage(const uint8_t* data, size_t size, Image* out, std::string* error);
 
 // Baseline JPEG of width x height pixels given as 32-bit words (B, G, R, A bytes in memory),

@@ -330,6 +330,41 @@ TEST(GfxJpeg, EncodedPicturesDecodeCloseAndCorruptFilesAreRefused) {
     EXPECT_FALSE(DecodeJpeg(garbage.data(), garbage.size(), &out, &error));
 }
 
+// DDS, BMP and JPEG carry a signature; TGA has none, so whatever is neither of those nor a TGA
+// header of a picture type is refused as a format of its own, not as a kind of TGA.
+TEST(GfxImage, UnknownFormatsAreNamedSo) {
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H',
+                                      'D',  'R', 0,   0,   0,    1,    0,    0,    0, 1, 8, 2,  0,   0};
+    const std::vector<uint8_t> gif = {'G', 'I',  'F', '8', '9', 'a', 1, 0,    1,
+                                      0,   0x80, 0,   0,   0,   0,   0, 0xFF, 0xFF};
+    const std::string text = "<html>this is not a picture at all</html>";
+    const std::vector<uint8_t> cases[] = {
+        png,
+        gif,
+        std::vector<uint8_t>(text.begin(), text.end()),
+        std::vector<uint8_t>(18, 0),         // a TGA header without a picture (type 0)
+        TgaHeader(5, 1, 1, 24, 0),           // no TGA picture type
+        TgaHeader(2, 1, 1, 24, 0, 7, 0, 0),  // no TGA colour map type
+        {},
+        {'B'},
+    };
+    for (const auto& bytes : cases) {
+        Image image;
+        std::string error;
+        EXPECT_FALSE(DecodeImage(bytes.data(), bytes.size(), &image, &error)) << bytes.size();
+        EXPECT_EQ(error, "unknown picture format") << bytes.size();
+    }
+    // A TGA header of a picture type is read as a TGA, and its faults are named as such.
+    const std::vector<uint8_t> emptyTga = TgaHeader(2, 0, 1, 24, 0);
+    Image image;
+    std::string error;
+    EXPECT_FALSE(DecodeImage(emptyTga.data(), emptyTga.size(), &image, &error));
+    EXPECT_EQ(error.rfind("TGA", 0), 0u) << error;
+    std::vector<uint8_t> tga = TgaHeader(10, 1, 1, 24, 0);
+    tga.insert(tga.end(), {0x80, 1, 2, 3});
+    EXPECT_TRUE(DecodeImage(tga.data(), tga.size(), &image, &error)) << error;
+}
+
 TEST(GfxPixelFormat, SizesOfLevels) {
     struct Case {
         Format format;

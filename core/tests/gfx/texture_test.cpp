@@ -6,9 +6,9 @@
 
 #include "core/gfx/frame_animated_texture.h"
 #include "core/gfx/surface.h"
-#include "core/tests/gfx/device_test_support.h"
 #include "core/gfx/texture.h"
 #include "core/gfx/texture_usage.h"
+#include "core/tests/gfx/device_test_support.h"
 
 namespace {
 
@@ -158,6 +158,21 @@ TEST_F(TextureTest, BadPictureFilesAreRefusedWithALogLine) {
         EXPECT_EQ(Load(name, 0), nullptr) << name;
         EXPECT_EQ(log.Count("refused"), before + 1) << name;
     }
+}
+
+// A picture file whose bytes are no format the engine reads (here a PNG under a TGA name).
+TEST_F(TextureTest, APictureInAnUnknownFormatIsRefusedByName) {
+    WriteData("banner.tga", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H',
+                             'D',  'R', 0,   0,   0,    1,    0,    0,    0, 1, 8, 2,  0,   0});
+    MakeDevice(DefaultConfig(), true);
+    EXPECT_EQ(Load("banner.tga", 0), nullptr);
+    int named = 0;
+    for (const std::string& line : log.Lines()) {
+        named += line.find("unknown picture format") != std::string::npos &&
+                 line.find("banner.tga") != std::string::npos;
+    }
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(log.Count("TGA image type"), 0);
 }
 
 TEST_F(TextureTest, RenderTargetsComeBackAfterAResetManagedTexturesStay) {
