@@ -1,11 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/base/text_table.h"
 #include "model/unit_desc.h"
 
 namespace {
 
-TEST(UnitTypes, TheCarryTable) {
+// The text table and the unit types are process-wide: whatever a test does to them, and whether
+// or not its assertions pass, the next test finds them as they were.
+class UnitTypes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedTexts_ = gTextTable;
+        GetUnitDesc(0);  // the table exists from its first use on
+        savedDescs_.clear();
+        for (const auto& desc : gUnitDescs) savedDescs_.push_back(*desc);
+    }
+    void TearDown() override {
+        gTextTable = savedTexts_;
+        for (size_t i = 0; i < savedDescs_.size(); ++i) *gUnitDescs[i] = savedDescs_[i];
+    }
+
+private:
+    XTextTable savedTexts_;
+    std::vector<UNIT> savedDescs_;
+};
+
+TEST_F(UnitTypes, TheCarryTable) {
     const struct {
         int32_t carrier;
         std::vector<int32_t> passengers;
@@ -41,7 +63,7 @@ TEST(UnitTypes, TheCarryTable) {
     EXPECT_FALSE(CanUnitTypeCarry(98, 0));
 }
 
-TEST(UnitTypes, TheTableHoldsTypes0To99) {
+TEST_F(UnitTypes, TheTableHoldsTypes0To99) {
     ResetUnitDescs();
     ASSERT_EQ(gUnitDescs.size(), 100u);
     EXPECT_EQ(GetUnitDesc(50)->type, 0) << "a record the script has not asked for";
@@ -56,10 +78,22 @@ TEST(UnitTypes, TheTableHoldsTypes0To99) {
     gTextTable["unit_fifty"] = L"Fifty";
     EXPECT_EQ(GetUnitTypeDisplayName(50), L"Fifty");
     EXPECT_EQ(GetUnitTypeDisplayName(200), L"");
-    gTextTable.erase("unit_fifty");
     ResetUnitDescs();
     EXPECT_EQ(GetUnitDesc(50)->scn_name, "");
     EXPECT_EQ(GetUnitDesc(50)->HP, 0);
+}
+
+// The tear-down puts back what a test changed, also the records and texts it left behind.
+TEST_F(UnitTypes, TearDownRestoresTextsAndTypes) {
+    const auto changed = [] {
+        return GetUnitDesc(51)->scn_name == "left_behind" || gTextTable.count("left_behind");
+    };
+    ASSERT_FALSE(changed()) << "an earlier test left its changes behind";
+    logic_getUnitDescP(51)->scn_name = "left_behind";
+    gTextTable["left_behind"] = L"x";
+    TearDown();
+    EXPECT_FALSE(changed());
+    SetUp();
 }
 
 }  // namespace

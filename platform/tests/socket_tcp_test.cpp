@@ -34,11 +34,18 @@ Ipv4Address Loopback(uint16_t port) {
     return a;
 }
 
-// A port nothing listens on.
-uint16_t ClosedPort() {
-    Listener l;
-    return l.port;
-}
+// A loopback port that stays closed while the object lives: a socket bound to it that never
+// listens holds the port, so no other process can take it, and connections to it are refused.
+struct ClosedPort {
+    SocketHandle handle = kInvalidSocket;
+    uint16_t port = 0;
+    ClosedPort() {
+        handle = CreateSocket(SocketType::Stream);
+        Ipv4Address local;
+        if (Bind(handle, Loopback(0)) && GetLocalAddress(handle, &local)) port = local.port;
+    }
+    ~ClosedPort() { CloseSocket(handle); }
+};
 
 TEST(PlatSocketAddress, DottedAddressesParseWithoutLookUp) {
     struct Case {
@@ -116,7 +123,9 @@ TEST(PlatSocketTcp, NonBlockingConnectFinishesThroughPollAndSoError) {
 }
 
 TEST(PlatSocketTcp, RefusedConnectionsReportTheirCause) {
-    const uint16_t port = ClosedPort();
+    const ClosedPort closed;
+    ASSERT_NE(closed.port, 0);
+    const uint16_t port = closed.port;
     SocketHandle blocking = CreateSocket(SocketType::Stream);
     EXPECT_EQ(Connect(blocking, Loopback(port)), ConnectResult::Failed);
     EXPECT_EQ(LastSocketError(), ECONNREFUSED);
