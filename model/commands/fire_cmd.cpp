@@ -36,6 +36,41 @@ void ShowShot(bool show, int32_t weapon, const XUnit& attacker, const XUnit& tar
     view->ShowEvent(e);
 }
 
+// A shot of the checked fire commands, once made: both units and the damage dealt. Null units
+// when it was refused.
+struct Shot {
+    XUnit* attacker = nullptr;
+    XUnit* target = nullptr;
+    int32_t damage = 0;
+};
+
+// The shot both checked fire commands make. When the command cannot be made, its refusal is
+// logged with both units and nothing changes. Otherwise the damage of the first weapon (of the
+// second with secondWeapon) is dealt, the attacker turns to its target, the weapon field is
+// chosen now with chooseWeapon (it only picks the animation) and the shot is shown.
+Shot MakeCheckedShot(XBasicCmd& cmd, bool show, const char* refusal, int32_t& weapon, bool secondWeapon,
+                     bool chooseWeapon) {
+    XGameData* game = cmd.GetOwner();
+    const int32_t attackerId = cmd.GetActiveUnit();
+    const int32_t targetId = cmd.GetPassiveUnit();
+    if (!cmd.CanBeMade()) {
+        LogErrorOnScreen("%s", refusal);
+        if (game) {
+            game->LogUnit(attackerId);
+            game->LogUnit(targetId);
+        }
+        return Shot{};
+    }
+    XUnit& a = *game->GetUnit(attackerId);
+    XUnit& t = *game->GetUnit(targetId);
+    const int32_t damage = secondWeapon ? a.damage2 : a.damage;
+    cmd.ApplyDamage(t, damage, show);
+    a.facing = t.pos;
+    if (chooseWeapon) weapon = game->SelectWeapon(a.id, t.id);
+    ShowShot(show, weapon, a, t, damage);
+    return Shot{&a, &t, damage};
+}
+
 // The type name of a unit for a script line; empty for a unit that is gone.
 const char* TypeNameOf(const XUnit* unit) {
     return unit ? unit->type.scn_name.c_str() : "";
@@ -57,24 +92,11 @@ int XFireCmd::CanBeMade() const {
 }
 
 int XFireCmd::Apply(bool show) {
-    XGameData* game = GetOwner();
-    if (!CanBeMade()) {
-        LogErrorOnScreen("Fire command cannot be executed.");
-        if (game) {
-            game->LogUnit(fields_[0]);
-            game->LogUnit(fields_[1]);
-        }
-        return 0;
-    }
-    XUnit& a = *game->GetUnit(fields_[0]);
-    XUnit& t = *game->GetUnit(fields_[1]);
-    const int32_t damage = a.damage;
-    ApplyDamage(t, damage, show);
-    a.facing = t.pos;
-    fields_[2] = game->SelectWeapon(a.id, t.id);
-    ShowShot(show, fields_[2], a, t, damage);
-    LogDebug("FIRE: %s (%d) -> %s (%d) (%d rest)", NameOf(a).c_str(), a.id, NameOf(t).c_str(), t.id,
-             t.hitPoints);
+    const Shot shot =
+        MakeCheckedShot(*this, show, "Fire command cannot be executed.", fields_[2], false, true);
+    if (!shot.attacker) return 0;
+    LogDebug("FIRE: %s (%d) -> %s (%d) (%d rest)", NameOf(*shot.attacker).c_str(), shot.attacker->id,
+             NameOf(*shot.target).c_str(), shot.target->id, shot.target->hitPoints);
     return 1;
 }
 
@@ -83,23 +105,12 @@ int XFire2Cmd::CanBeMade() const {
 }
 
 int XFire2Cmd::Apply(bool show) {
-    XGameData* game = GetOwner();
-    if (!CanBeMade()) {
-        LogErrorOnScreen("Fire2hands command cannot be executed.");
-        if (game) {
-            game->LogUnit(fields_[0]);
-            game->LogUnit(fields_[1]);
-        }
-        return 0;
-    }
-    XUnit& a = *game->GetUnit(fields_[0]);
-    XUnit& t = *game->GetUnit(fields_[1]);
-    const int32_t damage = fields_[2] != 0 ? a.damage2 : a.damage;
-    ApplyDamage(t, damage, show);
-    a.facing = t.pos;
-    ShowShot(show, fields_[2], a, t, damage);
-    LogDebug("FIRE2HANDS: %s (%d) --[-%d]--> %s (%d, weap %d) (%d rest)", NameOf(a).c_str(), a.id, damage,
-             NameOf(t).c_str(), t.id, fields_[2], t.hitPoints);
+    const Shot shot = MakeCheckedShot(*this, show, "Fire2hands command cannot be executed.", fields_[2],
+                                      fields_[2] != 0, false);
+    if (!shot.attacker) return 0;
+    LogDebug("FIRE2HANDS: %s (%d) --[-%d]--> %s (%d, weap %d) (%d rest)", NameOf(*shot.attacker).c_str(),
+             shot.attacker->id, shot.damage, NameOf(*shot.target).c_str(), shot.target->id, fields_[2],
+             shot.target->hitPoints);
     return 1;
 }
 

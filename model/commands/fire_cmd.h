@@ -5,37 +5,38 @@
 #include "model/commands/command_types.h"
 #include "model/commands/int_fields_cmd.h"
 
-class XFireCmd : public XIntFieldsCmd<XFireCmd, 3> {
+// The body the fire commands share: attacker id, target id, weapon.
+template <class Derived>
+class XShotCmd : public XIntFieldsCmd<Derived, 3> {
 public:
-    XFireCmd(int32_t attacker = 0, int32_t target = 0)
-        : XIntFieldsCmd(cmdtype::kFire, kCommandVersion, {attacker, target, -1}) {}
-    int32_t Weapon() const { return fields_[2]; }
-    int32_t GetActiveUnit() const override { return fields_[0]; }
-    int32_t GetPassiveUnit() const override { return fields_[1]; }
+    XShotCmd(int32_t typeId, int32_t attacker, int32_t target, int32_t weapon)
+        : XIntFieldsCmd<Derived, 3>(typeId, kCommandVersion, {attacker, target, weapon}) {}
+    int32_t Weapon() const { return this->fields_[2]; }
+    int32_t GetActiveUnit() const override { return this->fields_[0]; }
+    int32_t GetPassiveUnit() const override { return this->fields_[1]; }
+};
+
+class XFireCmd : public XShotCmd<XFireCmd> {
+public:
+    XFireCmd(int32_t attacker = 0, int32_t target = 0) : XShotCmd(cmdtype::kFire, attacker, target, -1) {}
     int CanBeMade() const override;
     int Apply(bool show) override;
     int ToScript(XStream& out) const override;
 };
 
-class XFire2Cmd : public XIntFieldsCmd<XFire2Cmd, 3> {
+class XFire2Cmd : public XShotCmd<XFire2Cmd> {
 public:
     XFire2Cmd(int32_t attacker = 0, int32_t target = 0, int32_t weapon = 0)
-        : XIntFieldsCmd(cmdtype::kFire2, kCommandVersion, {attacker, target, weapon}) {}
-    int32_t Weapon() const { return fields_[2]; }
-    int32_t GetActiveUnit() const override { return fields_[0]; }
-    int32_t GetPassiveUnit() const override { return fields_[1]; }
+        : XShotCmd(cmdtype::kFire2, attacker, target, weapon) {}
     int CanBeMade() const override;
     int Apply(bool show) override;
     int ToScript(XStream& out) const override;
 };
 
-class XDumbFireCmd : public XIntFieldsCmd<XDumbFireCmd, 3> {
+class XDumbFireCmd : public XShotCmd<XDumbFireCmd> {
 public:
     XDumbFireCmd(int32_t attacker = 0, int32_t target = 0, int32_t weapon = -1)
-        : XIntFieldsCmd(cmdtype::kDumbFire, kCommandVersion, {attacker, target, weapon}) {}
-    int32_t Weapon() const { return fields_[2]; }
-    int32_t GetActiveUnit() const override { return fields_[0]; }
-    int32_t GetPassiveUnit() const override { return fields_[1]; }
+        : XShotCmd(cmdtype::kDumbFire, attacker, target, weapon) {}
     int CanBeMade() const override;
     int Apply(bool show) override;
     int ToScript(XStream& out) const override;
