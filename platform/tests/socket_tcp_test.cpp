@@ -11,22 +11,6 @@ namespace {
 
 using namespace plat;
 
-// A listener on a free loopback port.
-struct Listener {
-    SocketHandle handle = kInvalidSocket;
-    uint16_t port = 0;
-    Listener() {
-        handle = CreateSocket(SocketType::Stream);
-        Ipv4Address any;
-        any.address = kIpv4Loopback;
-        if (Bind(handle, any) && Listen(handle, 8)) {
-            Ipv4Address local;
-            if (GetLocalAddress(handle, &local)) port = local.port;
-        }
-    }
-    ~Listener() { CloseSocket(handle); }
-};
-
 Ipv4Address Loopback(uint16_t port) {
     Ipv4Address a;
     a.address = kIpv4Loopback;
@@ -34,17 +18,29 @@ Ipv4Address Loopback(uint16_t port) {
     return a;
 }
 
-// A loopback port that stays closed while the object lives: a socket bound to it that never
-// listens holds the port, so no other process can take it, and connections to it are refused.
-struct ClosedPort {
+// A socket bound to a free loopback port. A listening one takes connections; one that never
+// listens keeps its port closed while it lives: no other process can take the port, and
+// connections to it are refused.
+struct BoundPort {
     SocketHandle handle = kInvalidSocket;
     uint16_t port = 0;
-    ClosedPort() {
+    explicit BoundPort(bool listen) {
         handle = CreateSocket(SocketType::Stream);
         Ipv4Address local;
-        if (Bind(handle, Loopback(0)) && GetLocalAddress(handle, &local)) port = local.port;
+        if (Bind(handle, Loopback(0)) && (!listen || Listen(handle, 8)) && GetLocalAddress(handle, &local))
+            port = local.port;
     }
-    ~ClosedPort() { CloseSocket(handle); }
+    ~BoundPort() { CloseSocket(handle); }
+    BoundPort(const BoundPort&) = delete;
+    BoundPort& operator=(const BoundPort&) = delete;
+};
+
+struct Listener : BoundPort {
+    Listener() : BoundPort(true) {}
+};
+
+struct ClosedPort : BoundPort {
+    ClosedPort() : BoundPort(false) {}
 };
 
 TEST(PlatSocketAddress, DottedAddressesParseWithoutLookUp) {
