@@ -10,6 +10,23 @@
 #include "core/base/memory_stream.h"
 #include "core/base/packet.h"
 
+namespace {
+
+// The same bytes as a socket gives them: the stream cannot tell how many remain.
+class BlindStream : public XStream {
+public:
+    explicit BlindStream(XMemoryStream& bytes) : bytes_(bytes) {}
+    int Write(const void*, int32_t) override { return 0; }
+    int Read(void* buffer, int32_t length) override { return bytes_.Read(buffer, length); }
+    int Seek(int32_t, int) override { return 0; }
+    int Flush() override { return 0; }
+
+private:
+    XMemoryStream& bytes_;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     XMemoryStream stream(4096);
@@ -43,6 +60,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 packet.PopBuffer(&block);
                 break;
             }
+        }
+    }
+    // Read from a stream that cannot tell what it holds, the packet is received the same.
+    {
+        XPacket sized;
+        stream.Seek(0, 0);
+        const bool sizedOk = sized.Receive(stream);
+        XPacket blind;
+        stream.Seek(0, 0);
+        BlindStream blindStream(stream);
+        const bool blindOk = blind.Receive(blindStream);
+        // A length beyond the bytes is refused before reading when the stream tells what remains,
+        // and by the stream's end otherwise: the result is the same either way.
+        if (sizedOk != blindOk || sized.GetStatus() != blind.GetStatus() ||
+            sized.ItemCount() != blind.ItemCount()) {
+            std::abort();
         }
     }
     // A packet received whole goes out again as the very bytes it came from.
