@@ -19,7 +19,8 @@ inline void Put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 inline void PutId(std::vector<uint8_t>& out, const char* id) {
-    out.insert(out.end(), id, id + 4);
+    // Byte by byte: GCC 12 misreads a ranged insert into an empty vector as an overflow at -O2.
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(id[i]));
 }
 
 // 16-bit frames whose every sample holds its frame number (mod 32768), channel c adding c.
