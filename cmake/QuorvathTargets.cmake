@@ -19,11 +19,11 @@ function(qrv_library name folder)
 endfunction()
 
 # qrv_test_batches(OUT_VAR LIBRARY SOURCES...): files of the build folder that each include a
-# batch of test files. Test files are mostly GoogleTest's macros, so compiling eight at a time
-# parses its headers and emits its inline code once instead of eight times. The includes name
+# batch of test files. Test files are mostly GoogleTest's macros, so compiling sixteen at a time
+# parses its headers and emits its inline code once instead of sixteen times. The includes name
 # the files relative to the source root (found through its include path), so a batch compiles
 # to the same cache entry in every clone, wherever it lies.
-set(QRV_TEST_BATCH_SIZE 8)
+set(QRV_TEST_BATCH_SIZE 16)
 function(qrv_test_batches out_var lib)
   set(sources ${ARGN})
   list(SORT sources)

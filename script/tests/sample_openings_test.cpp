@@ -33,17 +33,17 @@
 
 namespace {
 
-const std::filesystem::path kContent = qrvtest::SourcePath("content/scripts") / "..";
+const std::filesystem::path kOpeningsContent = qrvtest::SourcePath("content/scripts") / "..";
 
 class SampleOpeningTest : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        fs::copy(kContent / "scenarios", dir.path() / "scenarios", fs::copy_options::recursive);
+        fs::copy(kOpeningsContent / "scenarios", dir.path() / "scenarios", fs::copy_options::recursive);
         fs::create_directories(dir.path() / "scripts");
-        fs::copy_file(kContent / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
+        fs::copy_file(kOpeningsContent / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
         fs::create_directories(dir.path() / "maps");
-        const auto text = plat::ReadWholeFile((kContent / "maps" / "sample_planet.txt").string());
+        const auto text = plat::ReadWholeFile((kOpeningsContent / "maps" / "sample_planet.txt").string());
         ASSERT_TRUE(text);
         XMapDescription map;
         std::string error;

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::span<const uint8_t> Bytes(const std::string& text) {
+std::span<const uint8_t> NameFileBytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
@@ -20,7 +20,7 @@ TEST(CountryNamesFileTest, GroupsOfCodeUnusedAndName) {
         "GER\t- Germany\n"
         "USA y \"The States\"\n"  // a known code: an alternate name
         "FRA z \"\"\n";           // no name: skipped
-    EXPECT_EQ(ParseCountryNames(Bytes(text), names), 3);
+    EXPECT_EQ(ParseCountryNames(NameFileBytes(text), names), 3);
     EXPECT_EQ(names.nameByCode.at(L"USA"), L"United States");
     EXPECT_EQ(names.nameByCode.at(L"GER"), L"Germany");
     EXPECT_EQ(names.codeByName.at(L"Germany"), L"GER");
@@ -33,7 +33,7 @@ TEST(CountryNamesFileTest, ControlBytesAreBlanksAndHighBytesWiden) {
     std::string text = "CH\x01x\x1f\"Schw\xe9iz\"";
     text += '\0';  // a stray zero byte does not end the text
     text += " AT x \xd6sterreich";
-    EXPECT_EQ(ParseCountryNames(Bytes(text), names), 2);
+    EXPECT_EQ(ParseCountryNames(NameFileBytes(text), names), 2);
     EXPECT_EQ(names.nameByCode.at(L"CH"), L"Schw\u00e9iz");
     EXPECT_EQ(names.nameByCode.at(L"AT"), L"\u00d6sterreich");
 }
@@ -52,7 +52,7 @@ TEST(CountryNamesFileTest, BadTextStopsReadingWithoutHanging) {
     };
     for (const Case& c : cases) {
         XCountryNames names;
-        EXPECT_EQ(ParseCountryNames(Bytes(c.text), names), c.registered) << c.text;
+        EXPECT_EQ(ParseCountryNames(NameFileBytes(c.text), names), c.registered) << c.text;
     }
     EXPECT_EQ(log.Count("stray comma"), 1);
 }
@@ -62,7 +62,7 @@ TEST(CountryNamesFileTest, LongFilesAreCutAndLongTokensShortened) {
     std::string text = "L x " + std::string(9000, 'n') + "\n";
     text += std::string(kCountryFileMaxChars, ' ');
     text += "Z x Zulu";  // beyond the buffer
-    EXPECT_EQ(ParseCountryNames(Bytes(text), names), 1);
+    EXPECT_EQ(ParseCountryNames(NameFileBytes(text), names), 1);
     EXPECT_EQ(names.nameByCode.at(L"L").size(), kCountryTokenMax);
     EXPECT_EQ(names.nameByCode.count(L"Z"), 0u);
 }

@@ -42,7 +42,7 @@ std::vector<uint8_t> Utf16(const std::wstring& text, bool bom = true) {
     return bytes;
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) {
+std::vector<uint8_t> TableBytes(const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
@@ -87,7 +87,7 @@ TEST_F(TextTableTest, Utf16FileWithQuotedText) {
 }
 
 TEST_F(TextTableTest, EightBitFileIsWidenedByteForByte) {
-    const XTextTable table = Load(Bytes("cafe \"caf\xE9 cr\xE8me\"\n"));
+    const XTextTable table = Load(TableBytes("cafe \"caf\xE9 cr\xE8me\"\n"));
     EXPECT_EQ(table.at("cafe"), L"caf\u00e9 cr\u00e8me");
     // Without its byte-order mark, UTF-16 is read as bytes (the zero bytes end each line's text).
     const XTextTable noBom = Load(Utf16(L"key text\n", false));
@@ -96,7 +96,7 @@ TEST_F(TextTableTest, EightBitFileIsWidenedByteForByte) {
 
 TEST_F(TextTableTest, LineRules) {
     const XTextTable table =
-        Load(Bytes("; comment \"unclosed\n"
+        Load(TableBytes("; comment \"unclosed\n"
                    "ab\n"   // two characters: ignored
                    "abc\n"  // a key alone gets the empty text
                    "\r\r\n"
@@ -120,7 +120,7 @@ TEST_F(TextTableTest, LineRules) {
 
 TEST_F(TextTableTest, BadLinesAreWarnedWithPathAndLineNumber) {
     XTextTable table;
-    const std::string path = Write("bad.txt", Bytes("; header\n"
+    const std::string path = Write("bad.txt", TableBytes("; header\n"
                                                     "good one\n"
                                                     "open \"never closed\n"
                                                     "   ,text\n"  // no key
@@ -145,7 +145,7 @@ TEST_F(TextTableTest, LongLinesAreSplitAndLongTextsCut) {
     std::string file = "long \"" + std::string(20000, 'x') + "\"\n";
     file += "huge " + std::string(40000, 'y') + "\n";
     file += "next \"unclosed\n";
-    const XTextTable table = Load(Bytes(file));
+    const XTextTable table = Load(TableBytes(file));
     EXPECT_EQ(table.at("long"), std::wstring(8191, L'x'));
     // The first 32767 characters of the huge line make one line; the rest is read as the next.
     EXPECT_EQ(table.at("huge"), std::wstring(8191, L'y'));
@@ -162,7 +162,7 @@ TEST_F(TextTableTest, OddAndEmptyFiles) {
     EXPECT_TRUE(Load({}).empty());
     EXPECT_TRUE(Load({0xFF}).empty());
     EXPECT_TRUE(Load({0xFF, 0xFE}).empty());
-    const XTextTable zero = Load(Bytes(std::string("k\0x v\n", 6)));  // a zero ends the line's text
+    const XTextTable zero = Load(TableBytes(std::string("k\0x v\n", 6)));  // a zero ends the line's text
     ASSERT_EQ(zero.size(), 1u);
     EXPECT_EQ(zero.at("k"), L"");
 }
@@ -210,7 +210,7 @@ protected:
 TEST_F(GameTextsTest, LaterFilesOverrideAndReloadStartsAfresh) {
     Write("local/misc.txt", Utf16(L"title \"First title\"\nonly_base base\nnarrow \"\u0141\u00e9\"\n"));
     // The third file named in other letter case, as a patch made elsewhere might be.
-    Write("local/MISC02.TXT", Bytes("title \"Patched title\"\n"));
+    Write("local/MISC02.TXT", TableBytes("title \"Patched title\"\n"));
     gTextTable["stale"] = L"from before";
     ReloadTexts();
     EXPECT_EQ(GetText("title"), L"Patched title");

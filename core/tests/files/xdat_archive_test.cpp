@@ -13,7 +13,7 @@ namespace {
 using restest::ReadBytes;
 using restest::TempFolder;
 
-std::vector<uint8_t> Bytes(const std::string& s) {
+std::vector<uint8_t> ArchiveBytes(const std::string& s) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
@@ -54,7 +54,7 @@ TEST_F(XDatDirectoryTest, ReadsUsedEntriesAndSkipsFreeOnes) {
     XDatEntry a{0, static_cast<int32_t>(kXDatHeaderSize), 3, "a.txt", 7};
     XDatEntry hidden{-1, static_cast<int32_t>(kXDatHeaderSize), 3, "hidden.txt", 8};
     XDatEntry b{12345, static_cast<int32_t>(kXDatHeaderSize) + 3, 0, "b.txt", 4095};
-    const std::vector<uint8_t> file = Bytes(restest::RawArchive({a, hidden, b}, "abc"));
+    const std::vector<uint8_t> file = ArchiveBytes(restest::RawArchive({a, hidden, b}, "abc"));
     std::vector<XDatEntry> used;
     ASSERT_EQ(ReadXDatDirectory(file.data(), file.size(), static_cast<int64_t>(file.size()), "t.dat", used),
               XDatDirectoryResult::kOk);
@@ -76,7 +76,7 @@ TEST_F(XDatDirectoryTest, EntriesOutsideTheFileAreSkippedWithOneLogLine) {
         {0, INT32_MAX, INT32_MAX, "overflow.txt", 4},
         {0, start + 4, 0, "empty_at_end.txt", 5},
     };
-    const std::vector<uint8_t> file = Bytes(restest::RawArchive(entries, "data"));
+    const std::vector<uint8_t> file = ArchiveBytes(restest::RawArchive(entries, "data"));
     std::vector<XDatEntry> used;
     ASSERT_EQ(ReadXDatDirectory(file.data(), file.size(), static_cast<int64_t>(file.size()), "t.dat", used),
               XDatDirectoryResult::kOk);
@@ -88,15 +88,15 @@ TEST_F(XDatDirectoryTest, EntriesOutsideTheFileAreSkippedWithOneLogLine) {
 
 TEST_F(XDatDirectoryTest, RefusesOtherMagicAndTruncatedDirectories) {
     std::vector<XDatEntry> used{XDatEntry{}};
-    const std::vector<uint8_t> other = Bytes("PK\3\4 not an archive");
+    const std::vector<uint8_t> other = ArchiveBytes("PK\3\4 not an archive");
     EXPECT_EQ(ReadXDatDirectory(other.data(), other.size(), static_cast<int64_t>(other.size()), "x", used),
               XDatDirectoryResult::kNotXDat);
     EXPECT_TRUE(used.empty());
-    const std::vector<uint8_t> tiny = Bytes("XD");
+    const std::vector<uint8_t> tiny = ArchiveBytes("XD");
     EXPECT_EQ(ReadXDatDirectory(tiny.data(), tiny.size(), 2, "x", used), XDatDirectoryResult::kNotXDat);
 
     std::vector<uint8_t> whole =
-        Bytes(restest::RawArchive({{0, static_cast<int32_t>(kXDatHeaderSize), 1, "a", 0}}, "z"));
+        ArchiveBytes(restest::RawArchive({{0, static_cast<int32_t>(kXDatHeaderSize), 1, "a", 0}}, "z"));
     for (size_t cut : {size_t{4}, size_t{64}, static_cast<size_t>(kXDatHeaderSize) - 1}) {
         EXPECT_EQ(ReadXDatDirectory(whole.data(), cut, static_cast<int64_t>(cut), "x", used),
                   XDatDirectoryResult::kTruncated)

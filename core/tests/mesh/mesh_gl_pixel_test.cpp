@@ -23,8 +23,8 @@ namespace {
 
 using namespace meshtest;
 
-constexpr int32_t kWidth = devtest::GlDeviceTest::kGlWidth;
-constexpr int32_t kHeight = devtest::GlDeviceTest::kGlHeight;
+constexpr int32_t kMeshWidth = devtest::GlDeviceTest::kGlWidth;
+constexpr int32_t kMeshHeight = devtest::GlDeviceTest::kGlHeight;
 
 // A body square that follows node 0 and a turret square that follows node 1; the turret slides
 // two units to the right from key 0 to key 1.
@@ -100,7 +100,7 @@ TEST_F(MeshGlTest, AnAnimatedRigidSkinnedModelDrawsThroughShaderKindZero) {
     const std::vector<uint32_t> p = ReadBack();
     auto at = [&](float x, float y) {
         const int px = static_cast<int>((x + 4) * 16), py = static_cast<int>((3 - y) * 16);
-        return p[static_cast<size_t>(py) * kWidth + px];
+        return p[static_cast<size_t>(py) * kMeshWidth + px];
     };
     EXPECT_TRUE(Near(at(-2, 0), 0xFF20C040u)) << std::hex << at(-2, 0);      // the body
     EXPECT_TRUE(Near(at(2.5f, 0), 0xFF20C040u)) << std::hex << at(2.5f, 0);  // the turret where it slid

@@ -21,7 +21,7 @@ std::vector<uint16_t> Indices(enIndexBuffer& buffer) {
     return out;
 }
 
-std::vector<uint8_t> Bytes(enVertexBuffer& buffer) {
+std::vector<uint8_t> BufferBytes(enVertexBuffer& buffer) {
     uint8_t* p = nullptr;
     buffer.lock(&p);
     return std::vector<uint8_t>(p, p + buffer.desc.size);
@@ -62,7 +62,7 @@ TEST_F(MeshTest, Sm02WithIndexBlockAndSm00PartsReadAsStored) {
         ASSERT_NE(mesh, nullptr);
         ASSERT_NE(mesh->indexBuffer, nullptr);
         EXPECT_EQ(Indices(*mesh->indexBuffer), square.indices);
-        EXPECT_EQ(Bytes(*mesh->vertexBuffer), square.vertices);
+        EXPECT_EQ(BufferBytes(*mesh->vertexBuffer), square.vertices);
         EXPECT_EQ(mesh->vertexShader, 4);
         if (std::string(name) == "parts.smd") {
             ASSERT_EQ(mesh->parts.size(), 2u);
@@ -98,7 +98,7 @@ TEST_F(MeshTest, Tm00WrittenByTheMeshReadsBackWithItsShaderKindAndData) {
     EXPECT_EQ(cursor, bytes.data() + bytes.size());
     EXPECT_EQ(copy->vertexShader, 9);
     EXPECT_TRUE(copy->parts.empty());
-    EXPECT_EQ(Bytes(*copy->vertexBuffer), square.vertices);
+    EXPECT_EQ(BufferBytes(*copy->vertexBuffer), square.vertices);
     EXPECT_EQ(Indices(*copy->indexBuffer), square.indices);
     copy->Release();
     built->Release();

@@ -14,12 +14,12 @@ namespace {
 
 using namespace devtest;
 
-std::vector<uint8_t> Bytes(const std::string& text) {
+std::vector<uint8_t> FontBytes(const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 TEST(FontFile, TextFormReadsNameHeightAndGlyphLines) {
-    const std::vector<uint8_t> file = Bytes(
+    const std::vector<uint8_t> file = FontBytes(
         "uni0 any comment\r\nfont.dds\r\n14 rest ignored\r\n65 10 16 20 0 extra\r\n66 8 16 30 0\r\n\r\n");
     enFontFile parsed;
     ASSERT_TRUE(ParseFontFile(file.data(), file.size(), &parsed));
@@ -33,7 +33,7 @@ TEST(FontFile, TextFormReadsNameHeightAndGlyphLines) {
 
 TEST(FontFile, CodesOutsideTheTableAndShortLinesAreSkipped) {
     const std::vector<uint8_t> file =
-        Bytes("uni0\nf.dds\n12\n65536 4 4 0 0\n-1 4 4 0 0\n99999999999 4 4 0 0\n67 4 4\n68 4 4 0 0\n");
+        FontBytes("uni0\nf.dds\n12\n65536 4 4 0 0\n-1 4 4 0 0\n99999999999 4 4 0 0\n67 4 4\n68 4 4 0 0\n");
     enFontFile parsed;
     ASSERT_TRUE(ParseFontFile(file.data(), file.size(), &parsed));
     ASSERT_EQ(parsed.cells.size(), 1u);
@@ -45,7 +45,7 @@ TEST(FontFile, RefusesFilesWithoutATextureName) {
     qrvtest::LogCapture log(dir.str());
     enFontFile parsed;
     for (const std::string& text : {std::string("uni0"), std::string("uni0\n\r\n12\n"), std::string("un")}) {
-        const std::vector<uint8_t> file = Bytes(text);
+        const std::vector<uint8_t> file = FontBytes(text);
         EXPECT_FALSE(ParseFontFile(file.data(), file.size(), &parsed)) << text;
     }
     EXPECT_EQ(log.Count("Font: "), 3);

@@ -37,7 +37,7 @@ struct RecordingScreen : XCommandScreen {
     std::vector<std::array<int32_t, 3>> calls;
 };
 
-void PutI32(std::vector<uint8_t>& b, int32_t v) {
+void PutField32(std::vector<uint8_t>& b, int32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
 }
 
@@ -52,9 +52,9 @@ struct EditingTest : ::testing::Test {
     // Reads one frame of the type with the body into a fresh history; the command read.
     XBasicCmd* ReadFrame(int32_t type, int32_t version, const std::vector<uint8_t>& body) {
         std::vector<uint8_t> b;
-        PutI32(b, type);
-        PutI32(b, version);
-        PutI32(b, static_cast<int32_t>(body.size()));
+        PutField32(b, type);
+        PutField32(b, version);
+        PutField32(b, static_cast<int32_t>(body.size()));
         b.insert(b.end(), body.begin(), body.end());
         XMemoryStream s(4096);
         gametest::PutBytes(s, b);
@@ -120,20 +120,20 @@ TEST_F(EditingTest, CapitalKeepsWhatIsMinusOne) {
 
 TEST_F(EditingTest, MessageTextLengthsFromFrames) {
     std::vector<uint8_t> body(24, 0);
-    PutI32(body, -5);
+    PutField32(body, -5);
     auto* bad = dynamic_cast<XMessageCmd*>(ReadFrame(20, 6, body));
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->Text(), "") << "a negative length is refused";
 
     std::vector<uint8_t> longBody(24, 0);
-    PutI32(longBody, 600);
+    PutField32(longBody, 600);
     longBody.insert(longBody.end(), 600, 'q');
     auto* cut = dynamic_cast<XMessageCmd*>(ReadFrame(20, 6, longBody));
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->Text(), std::string(255, 'q')) << "cut to the 256-byte field";
 
     std::vector<uint8_t> overrun(64, 0);
-    PutI32(overrun, 100);
+    PutField32(overrun, 100);
     overrun.insert(overrun.end(), 10, 'z');
     auto* over = dynamic_cast<XMessageCmd2*>(ReadFrame(161, 6, overrun));
     ASSERT_NE(over, nullptr);
@@ -142,7 +142,7 @@ TEST_F(EditingTest, MessageTextLengthsFromFrames) {
 }
 
 // The frame of a command as it writes it: type, version, body size and body.
-std::vector<uint8_t> FrameOf(const XBasicCmd& c) {
+std::vector<uint8_t> EditFrameOf(const XBasicCmd& c) {
     XMemoryStream out(1024);
     EXPECT_EQ(c.Write(out), 1);
     std::vector<uint8_t> bytes(static_cast<size_t>(out.Size()));
@@ -169,7 +169,7 @@ TEST_F(EditingTest, UnitNameFieldWithoutTerminatorIsCut) {
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> body;
-        PutI32(body, 5);
+        PutField32(body, 5);
         body.insert(body.end(), c.name.begin(), c.name.end());
         body.insert(body.end(), c.icon.begin(), c.icon.end());
         XBasicCmd* read = ReadFrame(180, 6, body);
@@ -178,7 +178,7 @@ TEST_F(EditingTest, UnitNameFieldWithoutTerminatorIsCut) {
         EXPECT_EQ(game.GetUnit(5)->name, c.nameText);
         EXPECT_EQ(game.GetUnit(5)->icon, c.iconText);
 
-        const std::vector<uint8_t> frame = FrameOf(*read);
+        const std::vector<uint8_t> frame = EditFrameOf(*read);
         ASSERT_EQ(frame.size(), 12u + 4 + 512);
         for (const size_t field : {size_t{16}, size_t{16 + 256}}) {
             const auto begin = frame.begin() + static_cast<long>(field);
