@@ -26,7 +26,7 @@
 #include "ui/controls/text_ctrl_ex.h"
 #include "ui/modal_stack.h"
 #include "ui/progress_bar.h"
-#include "ui/tests/png_file.h"
+#include "core/tests/support/png_picture.h"
 #include "ui/tiled_win.h"
 #include "ui/tooltip.h"
 #include "ui/ui_fonts.h"
@@ -55,7 +55,7 @@ std::vector<uint32_t> Screenshot(const std::filesystem::path& jpegPath, const ch
             0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
     }
     if (pngFolder)
-        uitest::WritePng(std::string(pngFolder) + "/" + pngName, pixels, image.width, image.height);
+        qrvtest::WritePng(std::string(pngFolder) + "/" + pngName, pixels, image.width, image.height);
     *width = image.width;
     *height = image.height;
     return pixels;

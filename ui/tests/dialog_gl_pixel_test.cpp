@@ -20,7 +20,7 @@
 #include "ui/controls/icon.h"
 #include "ui/controls/text_ctrl_ex.h"
 #include "ui/load_sprite.h"
-#include "ui/tests/png_file.h"
+#include "core/tests/support/png_picture.h"
 #include "ui/tiled_win.h"
 #include "ui/ui_fonts.h"
 #include "ui/window_registry.h"
@@ -154,7 +154,7 @@ TEST_F(DialogGlPixelTest, TiledBackgroundWrappedLabelAndPicture) {
     renderer->flushDrawLists(false);
     device->endScene();
     const std::vector<uint32_t> pixels = ReadBack();
-    EXPECT_TRUE(uitest::WritePng("dialog_gl_pixel_test.png", pixels, kWidth, kHeight));
+    EXPECT_TRUE(qrvtest::WritePng("dialog_gl_pixel_test.png", pixels, kWidth, kHeight));
 
     auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
     const struct {

@@ -50,4 +50,10 @@ inline bool WritePng(const std::string& path, const uint32_t* argb, int32_t widt
     return static_cast<bool>(file);
 }
 
+inline bool WritePng(const std::string& path, const std::vector<uint32_t>& argb, uint32_t width,
+                     uint32_t height) {
+    if (argb.size() < static_cast<size_t>(width) * height) return false;
+    return WritePng(path, argb.data(), static_cast<int32_t>(width), static_cast<int32_t>(height));
+}
+
 }  // namespace qrvtest

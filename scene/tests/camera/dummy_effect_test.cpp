@@ -2,11 +2,9 @@
 // lists on the null device, and the frame the OpenGL device draws from them (read back, and
 // written as a PNG to the folder named by QRV_TEST_PICTURES when that is set).
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "core/gfx/device_resources.h"
 #include "core/gfx/texture.h"
@@ -14,6 +12,7 @@
 #include "core/render/renderer.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "core/tests/gfx/gl_test_window.h"
+#include "core/tests/support/png_picture.h"
 #include "scene/camera/dummy_effect.h"
 #include "scene/tests/scene_test_support.h"
 
@@ -157,41 +156,6 @@ protected:
 };
 
 // Writes the pixels (A8R8G8B8 rows) as an RGB PNG.
-void WritePng(const std::string& path, const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height) {
-    std::vector<uint8_t> raw;
-    for (uint32_t y = 0; y < height; ++y) {
-        raw.push_back(0);
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-            raw.insert(raw.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                                   static_cast<uint8_t>(p)});
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    ASSERT_EQ(compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
-    packed.resize(packedSize);
-    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto chunk = [&out](const char* type, const std::vector<uint8_t>& body) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            out.push_back(static_cast<uint8_t>(body.size() >> shift));
-        const size_t start = out.size();
-        out.insert(out.end(), type, type + 4);
-        out.insert(out.end(), body.begin(), body.end());
-        const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
-    };
-    std::vector<uint8_t> header;
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(v >> shift));
-    header.insert(header.end(), {8, 2, 0, 0, 0});
-    chunk("IHDR", header);
-    chunk("IDAT", packed);
-    chunk("IEND", {});
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-}
-
 TEST_F(DummyEffectGlTest, TheChildrenOfADummyAreDrawnWhereTheirNodesAre) {
     WriteData("white.dds", devtest::SolidDds(4, 4, 0xFFFFFFFFu));
     MakeGlDevice();
@@ -214,8 +178,10 @@ TEST_F(DummyEffectGlTest, TheChildrenOfADummyAreDrawnWhereTheirNodesAre) {
         device->endScene();
 
         const std::vector<uint32_t> p = ReadBack();
-        if (const char* folder = std::getenv("QRV_TEST_PICTURES"))
-            WritePng(std::string(folder) + "/dummy_effect_children.png", p, kGlWidth, kGlHeight);
+        if (const char* folder = std::getenv("QRV_TEST_PICTURES")) {
+            const std::string path = std::string(folder) + "/dummy_effect_children.png";
+            EXPECT_TRUE(qrvtest::WritePng(path, p, kGlWidth, kGlHeight));
+        }
         auto at = [&](float x, float y) {
             const int px = static_cast<int>((x + 4) * 16), py = static_cast<int>((3 - y) * 16);
             return p[static_cast<size_t>(py) * kGlWidth + px];
