@@ -2,7 +2,7 @@
 # its sources found by glob, and its GoogleTest suite as one executable with one ctest label.
 set(QRV_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-option(QRV_UNITY_TESTS "Compile each test executable in batches of files" ON)
+option(QRV_UNITY "Compile each library and test executable in batches of sixteen files" ON)
 
 # qrv_library(NAME FOLDER [DEPS ...]): static library NAME from every .cpp under FOLDER except tests/.
 function(qrv_library name folder)
@@ -12,19 +12,28 @@ function(qrv_library name folder)
   if(NOT sources)
     return()  # a subsystem folder gets its library with its first source
   endif()
-  add_library(${name} STATIC ${sources})
+  if(QRV_UNITY)
+    qrv_batches(batches ${name} ${sources})
+    add_library(${name} STATIC ${batches} ${sources})
+    set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+    qrv_batch_options(${name})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY QRV_LIBRARIES ${name})
 endfunction()
 
-# qrv_test_batches(OUT_VAR LIBRARY SOURCES...): files of the build folder that each include a
-# batch of test files. Test files are mostly GoogleTest's macros, so compiling sixteen at a time
-# parses its headers and emits its inline code once instead of sixteen times. The includes name
-# the files relative to the source root (found through its include path), so a batch compiles
-# to the same cache entry in every clone, wherever it lies.
-set(QRV_TEST_BATCH_SIZE 16)
-function(qrv_test_batches out_var lib)
+# qrv_batches(OUT_VAR NAME SOURCES...): files of the build folder that each include a batch of
+# the sources. Every file of a library or test executable includes most of the same headers and
+# instantiates the same templates; compiling sixteen at a time parses and emits that once instead
+# of sixteen times, which cuts a cold sanitizer build to about a third. The includes name the files
+# relative to the source root (found through its include path), so a batch compiles to the same
+# cache entry in every clone, wherever it lies. Files of one batch share a translation unit: their
+# file-local helpers (unnamed namespaces, statics) need names particular to the file.
+set(QRV_BATCH_SIZE 16)
+function(qrv_batches out_var name)
   set(sources ${ARGN})
   list(SORT sources)
   set(batches "")
@@ -35,8 +44,8 @@ function(qrv_test_batches out_var lib)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
     string(APPEND content "#include \"${rel}\"\n")
     math(EXPR count "${count} + 1")
-    if(count EQUAL QRV_TEST_BATCH_SIZE)
-      set(batch ${CMAKE_CURRENT_BINARY_DIR}/test_batches/${lib}_tests_${index}.cpp)
+    if(count EQUAL QRV_BATCH_SIZE)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/batches/${name}_${index}.cpp)
       file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
       list(APPEND batches ${batch})
       set(content "")
@@ -45,11 +54,19 @@ function(qrv_test_batches out_var lib)
     endif()
   endforeach()
   if(count GREATER 0)
-    set(batch ${CMAKE_CURRENT_BINARY_DIR}/test_batches/${lib}_tests_${index}.cpp)
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/batches/${name}_${index}.cpp)
     file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
     list(APPEND batches ${batch})
   endif()
   set(${out_var} ${batches} PARENT_SCOPE)
+endfunction()
+
+# A batch includes source files as if they were headers, so a class with a member of a type from an
+# unnamed namespace looks like a header's to this warning.
+function(qrv_batch_options target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # qrv_tests(LIBRARY FOLDER [DEPS ...]): LIBRARY_tests from every .cpp under FOLDER/tests/, labelled LIBRARY.
@@ -62,19 +79,15 @@ function(qrv_tests lib folder)
   if(NOT sources)
     return()
   endif()
-  if(QRV_UNITY_TESTS)
-    qrv_test_batches(batches ${lib} ${sources})
+  if(QRV_UNITY)
+    qrv_batches(batches ${lib}_tests ${sources})
     add_executable(${lib}_tests ${batches} ${sources})
     set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+    qrv_batch_options(${lib}_tests)
   else()
     add_executable(${lib}_tests ${sources})
   endif()
   target_link_libraries(${lib}_tests PRIVATE ${lib} ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # A batch includes test files as if they were headers, so their fixtures in unnamed
-    # namespaces look like a header's to this warning.
-    target_compile_options(${lib}_tests PRIVATE -Wno-subobject-linkage)
-  endif()
   # One ctest entry per test suite, labelled LIBRARY, written when the executable is linked.
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${lib}_tests_suites.cmake)
   add_custom_command(TARGET ${lib}_tests POST_BUILD

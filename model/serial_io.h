@@ -5,13 +5,13 @@
 
 #include "core/base/stream.h"
 #include "model/grid/xpos.h"
+#include "platform/sys/byte_order.h"
 
 namespace serial {
 
 inline bool WriteI32(XStream& stream, int32_t value) {
-    const uint32_t v = static_cast<uint32_t>(value);
-    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    uint8_t b[4];
+    plat::StoreLe32(b, static_cast<uint32_t>(value));
     return stream.Write(b, 4) != 0;
 }
 
@@ -22,8 +22,7 @@ inline bool WriteU8(XStream& stream, uint8_t value) {
 inline bool ReadI32(XStream& stream, int32_t& value) {
     uint8_t b[4];
     if (!stream.Read(b, 4)) return false;
-    value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                 static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+    value = plat::LoadLeInt32(b);
     return true;
 }
 
@@ -32,16 +31,11 @@ inline bool ReadU8(XStream& stream, uint8_t& value) {
 }
 
 inline int32_t GetI32(const uint8_t* b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+    return plat::LoadLeInt32(b);
 }
 
 inline void PutI32(uint8_t* out, int32_t value) {
-    const uint32_t v = static_cast<uint32_t>(value);
-    out[0] = static_cast<uint8_t>(v);
-    out[1] = static_cast<uint8_t>(v >> 8);
-    out[2] = static_cast<uint8_t>(v >> 16);
-    out[3] = static_cast<uint8_t>(v >> 24);
+    plat::StoreLe32(out, static_cast<uint32_t>(value));
 }
 
 // Positions read from records: anything a map can hold, "none" (-1, -1), and the far facing hexes

@@ -7,6 +7,7 @@
 
 #include "core/base/log.h"
 #include "core/base/memory_stream.h"
+#include "platform/sys/byte_order.h"
 
 namespace {
 
@@ -20,30 +21,16 @@ constexpr size_t kReceivePiece = 65536;
 constexpr int64_t kMaxInflateRatio = 1032;
 constexpr int64_t kInflateSlack = 1024;
 
-void PutInt32(uint8_t* out, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    out[0] = static_cast<uint8_t>(v);
-    out[1] = static_cast<uint8_t>(v >> 8);
-    out[2] = static_cast<uint8_t>(v >> 16);
-    out[3] = static_cast<uint8_t>(v >> 24);
-}
-
-int32_t GetInt32(const uint8_t* in) {
-    const uint32_t v = static_cast<uint32_t>(in[0]) | (static_cast<uint32_t>(in[1]) << 8) |
-                       (static_cast<uint32_t>(in[2]) << 16) | (static_cast<uint32_t>(in[3]) << 24);
-    return static_cast<int32_t>(v);
-}
-
 bool WriteInt32(XStream& stream, int32_t value) {
     uint8_t bytes[4];
-    PutInt32(bytes, value);
+    plat::StoreLe32(bytes, value);
     return stream.Write(bytes, 4) != 0;
 }
 
 bool ReadInt32(XStream& stream, int32_t* value) {
     uint8_t bytes[4];
     if (!stream.Read(bytes, 4)) return false;
-    *value = GetInt32(bytes);
+    *value = plat::LoadLeInt32(bytes);
     return true;
 }
 
@@ -95,7 +82,7 @@ bool XPacket::Push(int32_t type, const void* data, int32_t length) {
 
 bool XPacket::PushInt(int32_t value) {
     uint8_t bytes[4];
-    PutInt32(bytes, value);
+    plat::StoreLe32(bytes, value);
     return Push(kPacketInt, bytes, 4);
 }
 
@@ -222,7 +209,7 @@ bool XPacket::PopInt(int32_t* value) {
         LogWarning("XPacket::PopInt: integer item of %d bytes", length);
         return Fail(kPacketWrongType);
     }
-    if (value) *value = GetInt32(bytes);
+    if (value) *value = plat::LoadLeInt32(bytes);
     return true;
 }
 
@@ -315,8 +302,8 @@ bool XPacket::Send(XStream& stream) {
     }
     for (const Item& item : items_) {
         uint8_t head[8];
-        PutInt32(head, item.type);
-        PutInt32(head + 4, item.length);
+        plat::StoreLe32(head, item.type);
+        plat::StoreLe32(head + 4, item.length);
         bool ok = stream.Write(head, 8) != 0;
         if (ok && item.type != kPacketSizeMarker && item.length > 0) {
             ok = stream.Write(item.data.data(), item.length) != 0;
@@ -352,8 +339,8 @@ bool XPacket::Receive(XStream& stream) {
             return Fail(kPacketUnpackFailed);
         }
         Item item;
-        item.type = GetInt32(head);
-        item.length = GetInt32(head + 4);
+        item.type = plat::LoadLeInt32(head);
+        item.length = plat::LoadLeInt32(head + 4);
         if (item.length < 0 || item.length > kMaxItemLength) {
             LogError("XPacket::Receive: item length %d refused", item.length);
             return Fail(kPacketUnpackFailed);

@@ -7,6 +7,7 @@
 #include "core/base/log.h"
 #include "core/base/random.h"
 #include "platform/sys/files.h"
+#include "platform/sys/byte_order.h"
 
 namespace {
 
@@ -22,14 +23,6 @@ constexpr uint8_t kMagic2[4] = {'E', 'N', 'C', 'R'};
 // The other accepted pair: 0x5E252423 and 0x6D483D5F as little-endian words.
 constexpr uint8_t kAltMagic[4] = {0x23, 0x24, 0x25, 0x5E};
 constexpr uint8_t kAltMagic2[4] = {0x5F, 0x3D, 0x48, 0x6D};
-
-void PutInt32(uint8_t* out, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    out[0] = static_cast<uint8_t>(v);
-    out[1] = static_cast<uint8_t>(v >> 8);
-    out[2] = static_cast<uint8_t>(v >> 16);
-    out[3] = static_cast<uint8_t>(v >> 24);
-}
 
 // i x i mod 256 depends only on i mod 256; the products wrap in 32 bits, which keeps their low byte.
 uint8_t PositionTerm(size_t i) {
@@ -49,9 +42,9 @@ bool IsScrambled(std::span<const uint8_t> bytes) {
 std::vector<uint8_t> EncodeScrambled(std::span<const uint8_t> plain, const XScrambleHeader& header) {
     std::vector<uint8_t> out(static_cast<size_t>(kScrambledHeaderSize) + plain.size());
     std::memcpy(out.data(), kMagic, 4);
-    PutInt32(out.data() + 4, header.filler1);
-    PutInt32(out.data() + 8, header.filler2);
-    PutInt32(out.data() + 12, header.key);
+    plat::StoreLe32(out.data() + 4, header.filler1);
+    plat::StoreLe32(out.data() + 8, header.filler2);
+    plat::StoreLe32(out.data() + 12, header.key);
     std::memcpy(out.data() + 16, kMagic2, 4);
     const auto k = static_cast<uint8_t>(header.key);
     uint8_t* body = out.data() + kScrambledHeaderSize;

@@ -9,16 +9,9 @@
 #include "core/base/stream.h"
 #include "core/gfx/vertex_buffer.h"
 #include "core/gfx/vertex_buffers_manager.h"
+#include "platform/sys/byte_order.h"
 
 namespace gfx = plat::gfx;
-
-namespace {
-
-void PutInt32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-}  // namespace
 
 template <class B>
 enSystemBackedBuffer<B>::enSystemBackedBuffer(enVertexBuffersManager& manager, const char* lockFailureLine)
@@ -88,8 +81,8 @@ int32_t enSystemBackedBuffer<B>::writeBlock(XStream& stream, const char* magic, 
                                             int32_t format) {
     uint8_t header[kBufferBlockHeaderSize];
     std::memcpy(header, magic, 4);
-    PutInt32(header + 4, count);
-    PutInt32(header + 8, static_cast<uint32_t>(format));
+    plat::StoreLe32(header + 4, count);
+    plat::StoreLe32(header + 8, static_cast<uint32_t>(format));
     if (!stream.Write(header, static_cast<int32_t>(sizeof(header)))) return E_FAIL;
     if (desc.size == 0) return 0;
     if (buffer && desc.pool != gfx::kPoolDefault) {

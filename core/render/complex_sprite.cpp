@@ -50,11 +50,6 @@ int32_t MakeIndexBuffer(enIndexBuffer** out) {
     return 0;
 }
 
-uint32_t Channel(float value) {
-    const float scaled = std::clamp(value, 0.0f, 1.0f) * 255.0f;
-    return static_cast<uint32_t>(scaled);
-}
-
 }  // namespace
 
 enComplexSprite::enComplexSprite() {
@@ -70,9 +65,15 @@ enComplexSprite::~enComplexSprite() {
     if (indices_) indices_->Release();
 }
 
+uint32_t PackArgb(const float rgba[4]) {
+    const auto channel = [](float value) {
+        return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
+    };
+    return (channel(rgba[3]) << 24) | (channel(rgba[0]) << 16) | (channel(rgba[1]) << 8) | channel(rgba[2]);
+}
+
 uint32_t enComplexSprite::argb() const {
-    return (Channel(color[3]) << 24) | (Channel(color[0]) << 16) | (Channel(color[1]) << 8) |
-           Channel(color[2]);
+    return PackArgb(color);
 }
 
 void enComplexSprite::setColor(float red, float green, float blue, float alpha) {

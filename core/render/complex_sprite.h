@@ -26,6 +26,9 @@ struct enSpriteRect {
     bool operator==(const enSpriteRect&) const = default;
 };
 
+// Red, green, blue and alpha in 0..1 (clamped) to one A8R8G8B8 vertex colour.
+uint32_t PackArgb(const float rgba[4]);
+
 class enComplexSprite : public enResource {
 public:
     static constexpr int32_t kClassType = 19;

@@ -14,14 +14,6 @@
 #include "core/gfx/texture.h"
 #include "core/gfx/vertex_buffer.h"
 
-namespace {
-
-uint32_t Channel(float value) {
-    return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
-}
-
-}  // namespace
-
 enScreenText::enScreenText() {
     typeCode = kTypeCodeTextObject;
     item.material = kDefaultMaterial;
@@ -81,8 +73,7 @@ void enScreenText::rebuild() {
     if (!font_ || !gDevice) return;
     std::vector<enSpriteVertex> quads;
     quads.reserve(text_.size() * 6);
-    const uint32_t c = (Channel(color_[3]) << 24) | (Channel(color_[0]) << 16) | (Channel(color_[1]) << 8) |
-                       Channel(color_[2]);
+    const uint32_t c = PackArgb(color_);
     // Text depths run from 0 (front) to 10 (back); the quads carry them in 0..1.
     const float z = std::clamp(depth_ / 10.0f, 0.0f, 1.0f);
     float pen = x_;

@@ -4,18 +4,7 @@
 
 #include "core/base/log.h"
 #include "core/base/result_codes.h"
-
-namespace {
-
-uint16_t Le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-}  // namespace
+#include "platform/sys/byte_order.h"
 
 bool FindWaveChunks(const uint8_t* bytes, size_t size, bool pcmOnly, enWaveChunks* out, std::string* why) {
     auto fail = [why](const char* text) {
@@ -30,24 +19,24 @@ bool FindWaveChunks(const uint8_t* bytes, size_t size, bool pcmOnly, enWaveChunk
     size_t at = 12;
     while (size - at >= 8) {
         const uint8_t* chunk = bytes + at;
-        const uint32_t chunkSize = Le32(chunk + 4);
+        const uint32_t chunkSize = plat::LoadLe32(chunk + 4);
         const size_t body = at + 8;
         if (chunkSize > size - body) return fail("a chunk runs past the end of the file");
         if (!haveFormat && std::memcmp(chunk, "fmt ", 4) == 0) {
             if (chunkSize < 16) return fail("fmt chunk shorter than 16 bytes");
             const uint8_t* f = bytes + body;
             enWaveFormat& w = out->format;
-            w.formatTag = Le16(f);
-            w.channels = Le16(f + 2);
-            w.samplesPerSec = Le32(f + 4);
-            w.avgBytesPerSec = Le32(f + 8);
-            w.blockAlign = Le16(f + 12);
-            w.bitsPerSample = Le16(f + 14);
+            w.formatTag = plat::LoadLe16(f);
+            w.channels = plat::LoadLe16(f + 2);
+            w.samplesPerSec = plat::LoadLe32(f + 4);
+            w.avgBytesPerSec = plat::LoadLe32(f + 8);
+            w.blockAlign = plat::LoadLe16(f + 12);
+            w.bitsPerSample = plat::LoadLe16(f + 14);
             w.extraSize = 0;
             if (w.formatTag != 1) {
                 if (pcmOnly) return fail("not PCM");
                 if (chunkSize < 18) return fail("fmt chunk without its extra size");
-                w.extraSize = Le16(f + 16);
+                w.extraSize = plat::LoadLe16(f + 16);
                 if (w.extraSize > chunkSize - 18) return fail("fmt extra bytes run past the chunk");
             }
             out->fmtSize = chunkSize;

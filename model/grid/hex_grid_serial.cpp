@@ -2,35 +2,21 @@
 #include <cstdint>
 
 #include "core/base/log.h"
+#include "model/country.h"
 #include "model/grid/hex_grid.h"
+#include "model/serial_io.h"
+#include "platform/sys/byte_order.h"
 
 namespace {
 
 constexpr int32_t kCellRecordBytes = 8;
-constexpr int32_t kMaxCountryId = 254;
-
-bool ReadInt32(XStream& stream, int32_t& value) {
-    uint8_t b[4];
-    if (!stream.Read(b, 4)) return false;
-    value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                 static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-    return true;
-}
-
-void PutInt32(uint8_t* out, int32_t value) {
-    const uint32_t v = static_cast<uint32_t>(value);
-    out[0] = static_cast<uint8_t>(v);
-    out[1] = static_cast<uint8_t>(v >> 8);
-    out[2] = static_cast<uint8_t>(v >> 16);
-    out[3] = static_cast<uint8_t>(v >> 24);
-}
 
 }  // namespace
 
 bool XHexGrid::Read(XStream& stream) {
     int32_t rows = 0;
     int32_t columns = 0;
-    if (!ReadInt32(stream, rows) || !ReadInt32(stream, columns)) {
+    if (!serial::ReadI32(stream, rows) || !serial::ReadI32(stream, columns)) {
         LogError("XHexGrid::Read: the grid section ends before its size");
         return false;
     }
@@ -56,8 +42,8 @@ bool XHexGrid::Read(XStream& stream) {
             XHexCell& cell = cells_[static_cast<size_t>(Index(x, y))];
             int32_t terrain = 0;
             int32_t country = 0;
-            const bool haveTerrain = ReadInt32(stream, terrain);
-            const bool haveCountry = ReadInt32(stream, country);
+            const bool haveTerrain = serial::ReadI32(stream, terrain);
+            const bool haveCountry = serial::ReadI32(stream, country);
             if (!haveTerrain || !haveCountry) shortRead = true;
             if (haveTerrain) {
                 if (IsValidTerrain(terrain)) {
@@ -94,8 +80,8 @@ bool XHexGrid::Read(XStream& stream) {
 
 bool XHexGrid::Write(XStream& stream) const {
     uint8_t header[8];
-    PutInt32(header, height_);
-    PutInt32(header + 4, width_);
+    plat::StoreLe32(header, height_);
+    plat::StoreLe32(header + 4, width_);
     if (!stream.Write(header, sizeof header)) {
         LogError("XHexGrid::Write: the stream refused the grid size");
         return false;
@@ -105,8 +91,8 @@ bool XHexGrid::Write(XStream& stream) const {
     for (int32_t y = 0; y < height_; ++y) {
         for (int32_t x = 0; x < width_; ++x) {
             const XHexCell& cell = cells_[static_cast<size_t>(Index(x, y))];
-            PutInt32(&row[static_cast<size_t>(x) * kCellRecordBytes], cell.terrain);
-            PutInt32(&row[static_cast<size_t>(x) * kCellRecordBytes + 4], cell.country);
+            plat::StoreLe32(&row[static_cast<size_t>(x) * kCellRecordBytes], cell.terrain);
+            plat::StoreLe32(&row[static_cast<size_t>(x) * kCellRecordBytes + 4], cell.country);
         }
         if (!stream.Write(row.data(), static_cast<int32_t>(row.size()))) {
             LogError("XHexGrid::Write: the stream refused row %d of %d", y, height_);

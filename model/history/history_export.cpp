@@ -7,14 +7,6 @@
 #include "model/player.h"
 #include "model/history/script_export.h"
 
-namespace {
-
-int WriteText(XStream& out, const std::string& text) {
-    return text.empty() ? 1 : out.Write(text.data(), static_cast<int32_t>(text.size()));
-}
-
-}  // namespace
-
 int XHistory::ExportScript(XStream& stream, const std::string& mapName) {
     const bool localIsAliens = owner_.GetLocalPlayer().GetFaction() == 1;
     const char* local = localIsAliens ? "RACE_ALIENS" : "RACE_HUMANS";
@@ -31,16 +23,16 @@ int XHistory::ExportScript(XStream& stream, const std::string& mapName) {
     // Escaped: a map name from a replay must not end the string and run text of its own.
     head += "scenario.Map = " + LuaQuoted(mapName);
     head += "\r\nfunction InitialMOB()\r\n\r\n  StartMOB(0)\r\n\r\n";
-    WriteText(stream, head);
+    WriteScriptText(stream, head);
     for (Iter it = commands_.begin(); it != commands_.end(); ++it) {
         position_ = it;
         XBasicCmd& c = **it;
         c.Apply(false);
         c.ToScript(stream);
         if (c.GetActiveUnit() != 0 || c.GetPassiveUnit() != 0)
-            WriteText(stream, "\t\t\t\t\t\t\t\tWaitForAnimationEnd()\r\n");
+            WriteScriptText(stream, "\t\t\t\t\t\t\t\tWaitForAnimationEnd()\r\n");
     }
     // Every command has been applied.
     position_ = commands_.end();
-    return WriteText(stream, "\r\nFinishMOB()\r\nend\r\n");
+    return WriteScriptText(stream, "\r\nFinishMOB()\r\nend\r\n");
 }

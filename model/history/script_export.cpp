@@ -24,11 +24,11 @@ std::string Format(const char* format, ...) {
     return line;
 }
 
-int WriteText(XStream& out, const std::string& text) {
-    return out.Write(text.data(), static_cast<int32_t>(text.size()));
-}
-
 }  // namespace
+
+int WriteScriptText(XStream& out, const std::string& text) {
+    return text.empty() ? 1 : out.Write(text.data(), static_cast<int32_t>(text.size()));
+}
 
 std::string LuaQuoted(const std::string& text) {
     std::string quoted = "\"";
@@ -52,7 +52,7 @@ int WriteCountriesScript(const XCountryList& countries, const XGameData& game, X
         const char* alliance = "ALLIANCE_NEUTRAL";
         if (c->allianceSide == localSide && localSide == 1) alliance = "ALLIANCE_FL_SECRET_ALLY";
         if (c->allianceSide == localSide && localSide == 2) alliance = "ALLIANCE_FNU_SECRET_ALLY";
-        result = WriteText(out, Format("Country(%d, %s)\r\n", id, alliance));
+        result = WriteScriptText(out, Format("Country(%d, %s)\r\n", id, alliance));
     }
     return result;
 }
@@ -60,9 +60,9 @@ int WriteCountriesScript(const XCountryList& countries, const XGameData& game, X
 bool ExportScenarioScript(XGameData& game, const std::string& path) {
     XMemoryStream text(kDefaultMemoryBlockSize);
     game.GetMainHistory().ExportScript(text, game.GetMapName());
-    WriteText(text, "\r\nfunction InitialSetup()\r\n");
+    WriteScriptText(text, "\r\nfunction InitialSetup()\r\n");
     WriteCountriesScript(game.GetCountries(), game, text);
-    WriteText(text, "\r\nend\r\n");
+    WriteScriptText(text, "\r\nend\r\n");
     std::vector<uint8_t> bytes(static_cast<size_t>(text.Size()));
     text.Seek(0, 0);
     if (!bytes.empty()) text.Read(bytes.data(), static_cast<int32_t>(bytes.size()));

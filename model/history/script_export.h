@@ -17,6 +17,9 @@ inline constexpr const char* kGeneratedScriptName = "generated_script.scl";
 // byte outside printable ASCII written as a three-digit decimal escape.
 std::string LuaQuoted(const std::string& text);
 
+// Writes a piece of script text; nonzero when it went out whole (an empty piece always does).
+int WriteScriptText(XStream& out, const std::string& text);
+
 // The country lines of the set-up function.
 int WriteCountriesScript(const XCountryList& countries, const XGameData& game, XStream& out);
 // The whole script of a game built from a replay (its commands pending in the main history),

@@ -4,22 +4,11 @@
 #include <cstring>
 
 #include "platform/gfx/image.h"
+#include "platform/sys/byte_order.h"
 
 namespace plat::gfx {
 namespace {
 
-bool Fail(std::string* error, const char* text) {
-    if (error) *error = text;
-    return false;
-}
-
-uint16_t Read16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t Read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Shift and width of a contiguous bit mask; false when the mask is empty or not contiguous.
 bool MaskShape(uint32_t mask, uint32_t* shift, uint32_t* bits) {
@@ -50,40 +39,40 @@ uint8_t Channel(uint32_t value, uint32_t shift, uint32_t bits) {
 }  // namespace
 
 bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* error) {
-    if (!data || size < 14 + 12) return Fail(error, "BMP file shorter than its headers");
-    if (data[0] != 'B' || data[1] != 'M') return Fail(error, "BMP magic missing");
-    const uint32_t pixelOffset = Read32(data + 10);
+    if (!data || size < 14 + 12) return DecodeFailure(error, "BMP file shorter than its headers");
+    if (data[0] != 'B' || data[1] != 'M') return DecodeFailure(error, "BMP magic missing");
+    const uint32_t pixelOffset = plat::LoadLe32(data + 10);
     const uint8_t* info = data + 14;
-    const uint32_t infoSize = Read32(info);
-    if (infoSize < 12 || infoSize > size - 14) return Fail(error, "BMP info header size out of range");
+    const uint32_t infoSize = plat::LoadLe32(info);
+    if (infoSize < 12 || infoSize > size - 14) return DecodeFailure(error, "BMP info header size out of range");
 
     int64_t width = 0, height = 0;
     uint32_t bitCount = 0, compression = 0, colorsUsed = 0;
     uint32_t paletteEntryBytes = 4;
     if (infoSize == 12) {
-        width = Read16(info + 4);
-        height = static_cast<int16_t>(Read16(info + 6));
-        bitCount = Read16(info + 10);
+        width = plat::LoadLe16(info + 4);
+        height = static_cast<int16_t>(plat::LoadLe16(info + 6));
+        bitCount = plat::LoadLe16(info + 10);
         paletteEntryBytes = 3;
     } else {
-        if (infoSize < 40) return Fail(error, "BMP info header size out of range");
-        width = static_cast<int32_t>(Read32(info + 4));
-        height = static_cast<int32_t>(Read32(info + 8));
-        bitCount = Read16(info + 14);
-        compression = Read32(info + 16);
-        colorsUsed = Read32(info + 32);
+        if (infoSize < 40) return DecodeFailure(error, "BMP info header size out of range");
+        width = static_cast<int32_t>(plat::LoadLe32(info + 4));
+        height = static_cast<int32_t>(plat::LoadLe32(info + 8));
+        bitCount = plat::LoadLe16(info + 14);
+        compression = plat::LoadLe32(info + 16);
+        colorsUsed = plat::LoadLe32(info + 32);
     }
     const bool topDown = height < 0;
     if (topDown) height = -height;
     if (width <= 0 || height <= 0 || width > kMaxImageDimension || height > kMaxImageDimension)
-        return Fail(error, "BMP size out of range");
+        return DecodeFailure(error, "BMP size out of range");
     if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxImageTexels)
-        return Fail(error, "BMP picture too large");
+        return DecodeFailure(error, "BMP picture too large");
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
-        return Fail(error, "BMP bit count not supported");
-    if (compression != 0 && compression != 3) return Fail(error, "BMP compression not supported");
+        return DecodeFailure(error, "BMP bit count not supported");
+    if (compression != 0 && compression != 3) return DecodeFailure(error, "BMP compression not supported");
     if (compression == 3 && bitCount != 16 && bitCount != 32)
-        return Fail(error, "BMP bit fields need 16 or 32 bits");
+        return DecodeFailure(error, "BMP bit fields need 16 or 32 bits");
 
     // Masks: given after a 40-byte header for bit fields (or inside a longer header), else the
     // defaults of the bit count.
@@ -91,12 +80,12 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* error)
     size_t pos = 14 + infoSize;
     if (compression == 3) {
         if (infoSize >= 52) {
-            masks[0] = Read32(info + 40), masks[1] = Read32(info + 44), masks[2] = Read32(info + 48);
-            if (infoSize >= 56) masks[3] = Read32(info + 52);
+            masks[0] = plat::LoadLe32(info + 40), masks[1] = plat::LoadLe32(info + 44), masks[2] = plat::LoadLe32(info + 48);
+            if (infoSize >= 56) masks[3] = plat::LoadLe32(info + 52);
         } else {
-            if (12 > size - pos) return Fail(error, "BMP bit masks beyond the file");
-            masks[0] = Read32(data + pos), masks[1] = Read32(data + pos + 4),
-            masks[2] = Read32(data + pos + 8);
+            if (12 > size - pos) return DecodeFailure(error, "BMP bit masks beyond the file");
+            masks[0] = plat::LoadLe32(data + pos), masks[1] = plat::LoadLe32(data + pos + 4),
+            masks[2] = plat::LoadLe32(data + pos + 8);
             pos += 12;
         }
     } else if (bitCount == 16) {
@@ -108,7 +97,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* error)
     const bool hasAlpha = bitCount >= 16 && compression == 3 && MaskShape(masks[3], &shift[3], &bits[3]);
     if (bitCount >= 16 && bitCount != 24) {
         for (int c = 0; c < 3; ++c) {
-            if (!MaskShape(masks[c], &shift[c], &bits[c])) return Fail(error, "BMP bit mask not usable");
+            if (!MaskShape(masks[c], &shift[c], &bits[c])) return DecodeFailure(error, "BMP bit mask not usable");
         }
     }
 
@@ -117,9 +106,9 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* error)
     if (bitCount <= 8) {
         const uint32_t maxEntries = 1u << bitCount;
         uint32_t entries = colorsUsed ? colorsUsed : maxEntries;
-        if (entries > maxEntries) return Fail(error, "BMP palette larger than its bit count allows");
+        if (entries > maxEntries) return DecodeFailure(error, "BMP palette larger than its bit count allows");
         if (static_cast<uint64_t>(entries) * paletteEntryBytes > size - pos)
-            return Fail(error, "BMP palette beyond the file");
+            return DecodeFailure(error, "BMP palette beyond the file");
         palette.assign(static_cast<size_t>(maxEntries) * 4, 0);
         for (uint32_t i = 0; i < entries; ++i) {
             const uint8_t* e = data + pos + i * paletteEntryBytes;
@@ -130,7 +119,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* error)
 
     const uint64_t rowBytes = ((static_cast<uint64_t>(width) * bitCount + 31) / 32) * 4;
     if (pixelOffset > size || rowBytes * static_cast<uint64_t>(height) > size - pixelOffset)
-        return Fail(error, "BMP pixels beyond the file");
+        return DecodeFailure(error, "BMP pixels beyond the file");
 
     Image image;
     image.width = static_cast<uint32_t>(width);
@@ -158,7 +147,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* error)
                     break;
                 case 16:
                 case 32: {
-                    const uint32_t v = bitCount == 16 ? Read16(row + x * 2) : Read32(row + x * 4);
+                    const uint32_t v = bitCount == 16 ? plat::LoadLe16(row + x * 2) : plat::LoadLe32(row + x * 4);
                     d[2] = Channel(v, shift[0], bits[0]);
                     d[1] = Channel(v, shift[1], bits[1]);
                     d[0] = Channel(v, shift[2], bits[2]);

@@ -5,19 +5,11 @@
 #include "platform/gfx/dds_layout.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/pixel_format.h"
+#include "platform/sys/byte_order.h"
 
 namespace plat::gfx {
 namespace {
 
-uint32_t Read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-bool Fail(std::string* error, const char* text) {
-    if (error) *error = text;
-    return false;
-}
 
 struct Masks {
     uint32_t bits, r, g, b, a;
@@ -71,48 +63,48 @@ Format FormatOfMasks(uint32_t flags, const Masks& m, bool* swap) {
 }  // namespace
 
 bool DecodeDds(const uint8_t* data, size_t size, Image* out, std::string* error) {
-    if (!data || size < kDdsFileHeaderSize) return Fail(error, "DDS file shorter than its header");
-    if (std::memcmp(data, "DDS ", 4) != 0) return Fail(error, "DDS magic missing");
+    if (!data || size < kDdsFileHeaderSize) return DecodeFailure(error, "DDS file shorter than its header");
+    if (std::memcmp(data, "DDS ", 4) != 0) return DecodeFailure(error, "DDS magic missing");
     const uint8_t* h = data + 4;
-    if (Read32(h + kDdsOffSize) != 124) return Fail(error, "DDS header size is not 124");
-    const uint32_t height = Read32(h + kDdsOffHeight);
-    const uint32_t width = Read32(h + kDdsOffWidth);
-    const uint32_t flags = Read32(h + kDdsOffFlags);
-    uint32_t levels = (flags & kDdsdMipMapCount) ? Read32(h + kDdsOffMipMapCount) : 1;
+    if (plat::LoadLe32(h + kDdsOffSize) != 124) return DecodeFailure(error, "DDS header size is not 124");
+    const uint32_t height = plat::LoadLe32(h + kDdsOffHeight);
+    const uint32_t width = plat::LoadLe32(h + kDdsOffWidth);
+    const uint32_t flags = plat::LoadLe32(h + kDdsOffFlags);
+    uint32_t levels = (flags & kDdsdMipMapCount) ? plat::LoadLe32(h + kDdsOffMipMapCount) : 1;
     if (levels == 0) levels = 1;
     const uint8_t* pf = h + kDdsOffPixelFormat;
-    if (Read32(pf) != 32) return Fail(error, "DDS pixel format size is not 32");
-    const uint32_t pfFlags = Read32(pf + 4);
-    const uint32_t caps2 = Read32(h + kDdsOffCaps2);
+    if (plat::LoadLe32(pf) != 32) return DecodeFailure(error, "DDS pixel format size is not 32");
+    const uint32_t pfFlags = plat::LoadLe32(pf + 4);
+    const uint32_t caps2 = plat::LoadLe32(h + kDdsOffCaps2);
 
     if (width == 0 || height == 0 || width > kMaxImageDimension || height > kMaxImageDimension)
-        return Fail(error, "DDS size out of range");
-    if (static_cast<uint64_t>(width) * height > kMaxImageTexels) return Fail(error, "DDS picture too large");
-    if (caps2 & kDdsCaps2Volume) return Fail(error, "DDS volume textures are not supported");
-    if (levels > FullMipCount(width, height)) return Fail(error, "DDS mip count beyond the full chain");
+        return DecodeFailure(error, "DDS size out of range");
+    if (static_cast<uint64_t>(width) * height > kMaxImageTexels) return DecodeFailure(error, "DDS picture too large");
+    if (caps2 & kDdsCaps2Volume) return DecodeFailure(error, "DDS volume textures are not supported");
+    if (levels > FullMipCount(width, height)) return DecodeFailure(error, "DDS mip count beyond the full chain");
 
     uint32_t faces = 1;
     if (caps2 & kDdsCaps2Cubemap) {
         if ((caps2 & kDdsCaps2AllFaces) != kDdsCaps2AllFaces)
-            return Fail(error, "DDS cube map without all six faces");
-        if (width != height) return Fail(error, "DDS cube map faces are not square");
+            return DecodeFailure(error, "DDS cube map without all six faces");
+        if (width != height) return DecodeFailure(error, "DDS cube map faces are not square");
         faces = 6;
     }
 
     Format format = kFmtUnknown;
     bool swap = false;
     if (pfFlags & kDdpfFourCc) {
-        const uint32_t fourCc = Read32(pf + 8);
+        const uint32_t fourCc = plat::LoadLe32(pf + 8);
         if (fourCc == kFmtDxt1 || fourCc == kFmtDxt2 || fourCc == kFmtDxt3 || fourCc == kFmtDxt4 ||
             fourCc == kFmtDxt5) {
             format = static_cast<Format>(fourCc);
         } else {
-            return Fail(error, "DDS four-character code not supported");
+            return DecodeFailure(error, "DDS four-character code not supported");
         }
     } else {
-        const Masks m{Read32(pf + 12), Read32(pf + 16), Read32(pf + 20), Read32(pf + 24), Read32(pf + 28)};
+        const Masks m{plat::LoadLe32(pf + 12), plat::LoadLe32(pf + 16), plat::LoadLe32(pf + 20), plat::LoadLe32(pf + 24), plat::LoadLe32(pf + 28)};
         format = FormatOfMasks(pfFlags, m, &swap);
-        if (format == kFmtUnknown) return Fail(error, "DDS pixel format not supported");
+        if (format == kFmtUnknown) return DecodeFailure(error, "DDS pixel format not supported");
     }
 
     Image image;
@@ -125,7 +117,7 @@ bool DecodeDds(const uint8_t* data, size_t size, Image* out, std::string* error)
     uint64_t total = 0;
     for (uint32_t l = 0; l < levels; ++l) total += LevelBytes(format, MipSize(width, l), MipSize(height, l));
     total *= faces;
-    if (total > size - kDdsFileHeaderSize) return Fail(error, "DDS data shorter than its levels");
+    if (total > size - kDdsFileHeaderSize) return DecodeFailure(error, "DDS data shorter than its levels");
     image.data.assign(data + kDdsFileHeaderSize, data + kDdsFileHeaderSize + total);
     if (swap) {
         for (size_t i = 0; i + 3 < image.data.size(); i += 4) std::swap(image.data[i], image.data[i + 2]);

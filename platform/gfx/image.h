@@ -41,6 +41,12 @@ struct Image {
     uint8_t* levelData(uint32_t face, uint32_t level) { return data.data() + levelOffset(face, level); }
 };
 
+// Stores text as the decoder's error and returns false, the decoders' one way to fail.
+inline bool DecodeFailure(std::string* error, const char* text) {
+    if (error) *error = text;
+    return false;
+}
+
 // DDS: uncompressed RGB, alpha, luminance and bump formats, DXT1 to DXT5, mip chains, cube maps.
 bool DecodeDds(const uint8_t* data, size_t size, Image* out, std::string* error);
 // TGA: colour-mapped, true-colour and grey, plain or run-length encoded; to B, G, R, A.

@@ -1,4 +1,5 @@
 #include "platform/gfx/pixel_format.h"
+#include "platform/sys/byte_order.h"
 
 #include <algorithm>
 #include <cstring>
@@ -170,23 +171,6 @@ inline uint32_t Reduce(uint8_t value, uint32_t bits) {
     return (static_cast<uint32_t>(value) * max + 127) / 255;
 }
 
-inline uint16_t Read16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t Read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void Write16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void Write32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 void DecodePixel(Format format, const uint8_t* s, uint8_t* d) {
     uint8_t b = 0, g = 0, r = 0, a = 255;
@@ -201,20 +185,20 @@ void DecodePixel(Format format, const uint8_t* s, uint8_t* d) {
             b = s[0], g = s[1], r = s[2];
             break;
         case kFmtR5G6B5: {
-            const uint32_t v = Read16(s);
+            const uint32_t v = plat::LoadLe16(s);
             r = Expand(v >> 11, 5), g = Expand((v >> 5) & 63, 6), b = Expand(v & 31, 5);
             break;
         }
         case kFmtX1R5G5B5:
         case kFmtA1R5G5B5: {
-            const uint32_t v = Read16(s);
+            const uint32_t v = plat::LoadLe16(s);
             r = Expand((v >> 10) & 31, 5), g = Expand((v >> 5) & 31, 5), b = Expand(v & 31, 5);
             if (format == kFmtA1R5G5B5) a = (v & 0x8000) ? 255 : 0;
             break;
         }
         case kFmtA4R4G4B4:
         case kFmtX4R4G4B4: {
-            const uint32_t v = Read16(s);
+            const uint32_t v = plat::LoadLe16(s);
             r = Expand((v >> 8) & 15, 4), g = Expand((v >> 4) & 15, 4), b = Expand(v & 15, 4);
             if (format == kFmtA4R4G4B4) a = Expand(v >> 12, 4);
             break;
@@ -238,7 +222,7 @@ void DecodePixel(Format format, const uint8_t* s, uint8_t* d) {
             b = g = r = Expand(s[0] & 15, 4), a = Expand(s[0] >> 4, 4);
             break;
         case kFmtA2B10G10R10: {
-            const uint32_t v = Read32(s);
+            const uint32_t v = plat::LoadLe32(s);
             r = Expand(v & 1023, 10), g = Expand((v >> 10) & 1023, 10), b = Expand((v >> 20) & 1023, 10);
             a = Expand(v >> 30, 2);
             break;
@@ -266,19 +250,19 @@ void EncodePixel(Format format, const uint8_t* s, uint8_t* d) {
             d[0] = b, d[1] = g, d[2] = r;
             break;
         case kFmtR5G6B5:
-            Write16(d, (Reduce(r, 5) << 11) | (Reduce(g, 6) << 5) | Reduce(b, 5));
+            plat::StoreLe16(d, (Reduce(r, 5) << 11) | (Reduce(g, 6) << 5) | Reduce(b, 5));
             break;
         case kFmtX1R5G5B5:
-            Write16(d, 0x8000 | (Reduce(r, 5) << 10) | (Reduce(g, 5) << 5) | Reduce(b, 5));
+            plat::StoreLe16(d, 0x8000 | (Reduce(r, 5) << 10) | (Reduce(g, 5) << 5) | Reduce(b, 5));
             break;
         case kFmtA1R5G5B5:
-            Write16(d, (a >= 128 ? 0x8000 : 0) | (Reduce(r, 5) << 10) | (Reduce(g, 5) << 5) | Reduce(b, 5));
+            plat::StoreLe16(d, (a >= 128 ? 0x8000 : 0) | (Reduce(r, 5) << 10) | (Reduce(g, 5) << 5) | Reduce(b, 5));
             break;
         case kFmtA4R4G4B4:
-            Write16(d, (Reduce(a, 4) << 12) | (Reduce(r, 4) << 8) | (Reduce(g, 4) << 4) | Reduce(b, 4));
+            plat::StoreLe16(d, (Reduce(a, 4) << 12) | (Reduce(r, 4) << 8) | (Reduce(g, 4) << 4) | Reduce(b, 4));
             break;
         case kFmtX4R4G4B4:
-            Write16(d, 0xF000 | (Reduce(r, 4) << 8) | (Reduce(g, 4) << 4) | Reduce(b, 4));
+            plat::StoreLe16(d, 0xF000 | (Reduce(r, 4) << 8) | (Reduce(g, 4) << 4) | Reduce(b, 4));
             break;
         case kFmtR3G3B2:
             d[0] = static_cast<uint8_t>((Reduce(r, 3) << 5) | (Reduce(g, 3) << 2) | Reduce(b, 2));
@@ -303,7 +287,7 @@ void EncodePixel(Format format, const uint8_t* s, uint8_t* d) {
                                      Reduce(static_cast<uint8_t>((r * 77 + g * 150 + b * 29 + 128) >> 8), 4));
             break;
         case kFmtA2B10G10R10:
-            Write32(d, Reduce(r, 10) | (Reduce(g, 10) << 10) | (Reduce(b, 10) << 20) | (Reduce(a, 2) << 30));
+            plat::StoreLe32(d, Reduce(r, 10) | (Reduce(g, 10) << 10) | (Reduce(b, 10) << 20) | (Reduce(a, 2) << 30));
             break;
         case kFmtV8U8:
             d[0] = static_cast<uint8_t>(r ^ 0x80);
@@ -328,7 +312,7 @@ uint32_t To565(int r, int g, int b) {
 }
 
 void DecodeColorBlock(const uint8_t* block, bool allowTransparent, uint8_t out[64]) {
-    const uint32_t c0 = Read16(block), c1 = Read16(block + 2);
+    const uint32_t c0 = plat::LoadLe16(block), c1 = plat::LoadLe16(block + 2);
     const Rgb a = From565(c0), b = From565(c1);
     uint8_t palette[4][4];
     auto set = [&](int i, int r, int g, int bl, int al) {
@@ -344,7 +328,7 @@ void DecodeColorBlock(const uint8_t* block, bool allowTransparent, uint8_t out[6
         set(2, (a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2, 255);
         set(3, 0, 0, 0, 0);
     }
-    const uint32_t bits = Read32(block + 4);
+    const uint32_t bits = plat::LoadLe32(block + 4);
     for (int i = 0; i < 16; ++i) std::memcpy(out + i * 4, palette[(bits >> (2 * i)) & 3], 4);
 }
 
@@ -363,9 +347,9 @@ void EncodeColorBlock(const uint8_t texels[64], bool transparentMode, uint8_t* b
     }
     if (!any) {
         // All transparent: three-colour mode with every index 3.
-        Write16(block, 0);
-        Write16(block + 2, 0);
-        Write32(block + 4, 0xFFFFFFFFu);
+        plat::StoreLe16(block, 0);
+        plat::StoreLe16(block + 2, 0);
+        plat::StoreLe32(block + 4, 0xFFFFFFFFu);
         return;
     }
     uint32_t hi = To565(maxC[0], maxC[1], maxC[2]);
@@ -376,15 +360,15 @@ void EncodeColorBlock(const uint8_t texels[64], bool transparentMode, uint8_t* b
         if (hi < lo) std::swap(hi, lo);
         if (hi == lo) {
             // Equal ends would select the three-colour mode; index 0 alone gives the colour.
-            Write16(block, hi);
-            Write16(block + 2, lo);
-            Write32(block + 4, 0);
+            plat::StoreLe16(block, hi);
+            plat::StoreLe16(block + 2, lo);
+            plat::StoreLe32(block + 4, 0);
             return;
         }
     }
-    Write16(block, hi);
-    Write16(block + 2, lo);
-    Write32(block + 4, 0);
+    plat::StoreLe16(block, hi);
+    plat::StoreLe16(block + 2, lo);
+    plat::StoreLe32(block + 4, 0);
     uint8_t palette[64];
     DecodeColorBlock(block, true, palette);
     uint32_t bits = 0;
@@ -406,7 +390,7 @@ void EncodeColorBlock(const uint8_t texels[64], bool transparentMode, uint8_t* b
         }
         bits |= index << (2 * i);
     }
-    Write32(block + 4, bits);
+    plat::StoreLe32(block + 4, bits);
 }
 
 void DecodeAlpha5(const uint8_t* block, uint8_t alpha[16]) {

@@ -3,18 +3,11 @@
 #include <cstring>
 
 #include "platform/gfx/image.h"
+#include "platform/sys/byte_order.h"
 
 namespace plat::gfx {
 namespace {
 
-bool Fail(std::string* error, const char* text) {
-    if (error) *error = text;
-    return false;
-}
-
-uint16_t Read16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 
 // One stored pixel of depth bits (8 grey, 15/16, 24, 32) to B, G, R, A.
 void ToBgra(const uint8_t* s, uint32_t bits, bool grey, bool alpha16, uint8_t* d) {
@@ -26,7 +19,7 @@ void ToBgra(const uint8_t* s, uint32_t bits, bool grey, bool alpha16, uint8_t* d
     switch (bits) {
         case 15:
         case 16: {
-            const uint32_t v = Read16(s);
+            const uint32_t v = plat::LoadLe16(s);
             const uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
             d[0] = static_cast<uint8_t>((b << 3) | (b >> 2));
             d[1] = static_cast<uint8_t>((g << 3) | (g >> 2));
@@ -49,46 +42,46 @@ void ToBgra(const uint8_t* s, uint32_t bits, bool grey, bool alpha16, uint8_t* d
 }  // namespace
 
 bool DecodeTga(const uint8_t* data, size_t size, Image* out, std::string* error) {
-    if (!data || size < 18) return Fail(error, "TGA file shorter than its header");
+    if (!data || size < 18) return DecodeFailure(error, "TGA file shorter than its header");
     const uint32_t idLength = data[0];
     const uint32_t colorMapType = data[1];
     const uint32_t imageType = data[2];
-    const uint32_t mapFirst = Read16(data + 3);
-    const uint32_t mapLength = Read16(data + 5);
+    const uint32_t mapFirst = plat::LoadLe16(data + 3);
+    const uint32_t mapLength = plat::LoadLe16(data + 5);
     const uint32_t mapBits = data[7];
-    const uint32_t width = Read16(data + 12);
-    const uint32_t height = Read16(data + 14);
+    const uint32_t width = plat::LoadLe16(data + 12);
+    const uint32_t height = plat::LoadLe16(data + 14);
     const uint32_t bits = data[16];
     const uint32_t descriptor = data[17];
 
     const bool rle = imageType >= 9 && imageType <= 11;
     const uint32_t baseType = rle ? imageType - 8 : imageType;
-    if (baseType < 1 || baseType > 3) return Fail(error, "TGA image type not supported");
-    if (colorMapType > 1) return Fail(error, "TGA colour map type not supported");
-    if (baseType == 1 && colorMapType != 1) return Fail(error, "TGA colour-mapped picture without a map");
+    if (baseType < 1 || baseType > 3) return DecodeFailure(error, "TGA image type not supported");
+    if (colorMapType > 1) return DecodeFailure(error, "TGA colour map type not supported");
+    if (baseType == 1 && colorMapType != 1) return DecodeFailure(error, "TGA colour-mapped picture without a map");
     if (width == 0 || height == 0 || width > kMaxImageDimension || height > kMaxImageDimension)
-        return Fail(error, "TGA size out of range");
-    if (static_cast<uint64_t>(width) * height > kMaxImageTexels) return Fail(error, "TGA picture too large");
+        return DecodeFailure(error, "TGA size out of range");
+    if (static_cast<uint64_t>(width) * height > kMaxImageTexels) return DecodeFailure(error, "TGA picture too large");
 
     const bool grey = baseType == 3;
-    if (baseType == 1 && bits != 8) return Fail(error, "TGA colour-mapped picture is not 8 bits a pixel");
-    if (grey && bits != 8 && bits != 16) return Fail(error, "TGA grey picture is not 8 or 16 bits a pixel");
+    if (baseType == 1 && bits != 8) return DecodeFailure(error, "TGA colour-mapped picture is not 8 bits a pixel");
+    if (grey && bits != 8 && bits != 16) return DecodeFailure(error, "TGA grey picture is not 8 or 16 bits a pixel");
     if (baseType == 2 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
-        return Fail(error, "TGA pixel depth not supported");
+        return DecodeFailure(error, "TGA pixel depth not supported");
     const uint32_t alphaBits = descriptor & 15;
 
     size_t pos = 18;
-    if (idLength > size - pos) return Fail(error, "TGA id field beyond the file");
+    if (idLength > size - pos) return DecodeFailure(error, "TGA id field beyond the file");
     pos += idLength;
 
     // The colour map, converted to B, G, R, A once.
     std::vector<uint8_t> palette;
     if (colorMapType == 1) {
         if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)
-            return Fail(error, "TGA colour map entry size not supported");
+            return DecodeFailure(error, "TGA colour map entry size not supported");
         const uint32_t entryBytes = (mapBits + 7) / 8;
         const uint64_t mapBytes = static_cast<uint64_t>(mapLength) * entryBytes;
-        if (mapBytes > size - pos) return Fail(error, "TGA colour map beyond the file");
+        if (mapBytes > size - pos) return DecodeFailure(error, "TGA colour map beyond the file");
         palette.resize(static_cast<size_t>(mapLength) * 4);
         for (uint32_t i = 0; i < mapLength; ++i)
             ToBgra(data + pos + i * entryBytes, mapBits, false, alphaBits > 0, palette.data() + i * 4);
@@ -99,7 +92,7 @@ bool DecodeTga(const uint8_t* data, size_t size, Image* out, std::string* error)
     const size_t texels = static_cast<size_t>(width) * height;
     if (rle ? static_cast<uint64_t>(size - pos) * 128 < texels
             : static_cast<uint64_t>(texels) * pixelBytes > size - pos)
-        return Fail(error, rle ? "TGA run-length data ends early" : "TGA pixels beyond the file");
+        return DecodeFailure(error, rle ? "TGA run-length data ends early" : "TGA pixels beyond the file");
     std::vector<uint8_t> pixels(texels * 4);
     auto store = [&](const uint8_t* s, size_t index) -> bool {
         uint8_t* d = pixels.data() + index * 4;
@@ -115,30 +108,30 @@ bool DecodeTga(const uint8_t* data, size_t size, Image* out, std::string* error)
 
     if (!rle) {
         if (static_cast<uint64_t>(texels) * pixelBytes > size - pos)
-            return Fail(error, "TGA pixels beyond the file");
+            return DecodeFailure(error, "TGA pixels beyond the file");
         for (size_t i = 0; i < texels; ++i) {
             if (!store(data + pos + i * pixelBytes, i))
-                return Fail(error, "TGA colour index outside the map");
+                return DecodeFailure(error, "TGA colour index outside the map");
         }
     } else {
         size_t done = 0;
         while (done < texels) {
-            if (pos >= size) return Fail(error, "TGA run-length data ends early");
+            if (pos >= size) return DecodeFailure(error, "TGA run-length data ends early");
             const uint8_t packet = data[pos++];
             const size_t count = (packet & 0x7F) + 1u;
-            if (count > texels - done) return Fail(error, "TGA run longer than the picture");
+            if (count > texels - done) return DecodeFailure(error, "TGA run longer than the picture");
             if (packet & 0x80) {
-                if (pixelBytes > size - pos) return Fail(error, "TGA run-length data ends early");
+                if (pixelBytes > size - pos) return DecodeFailure(error, "TGA run-length data ends early");
                 for (size_t i = 0; i < count; ++i) {
-                    if (!store(data + pos, done + i)) return Fail(error, "TGA colour index outside the map");
+                    if (!store(data + pos, done + i)) return DecodeFailure(error, "TGA colour index outside the map");
                 }
                 pos += pixelBytes;
             } else {
                 if (static_cast<uint64_t>(count) * pixelBytes > size - pos)
-                    return Fail(error, "TGA run-length data ends early");
+                    return DecodeFailure(error, "TGA run-length data ends early");
                 for (size_t i = 0; i < count; ++i) {
                     if (!store(data + pos + i * pixelBytes, done + i))
-                        return Fail(error, "TGA colour index outside the map");
+                        return DecodeFailure(error, "TGA colour index outside the map");
                 }
                 pos += count * pixelBytes;
             }
