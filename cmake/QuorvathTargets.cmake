@@ -69,6 +69,16 @@ function(qrv_batch_options target)
   endif()
 endfunction()
 
+# qrv_harness_options(TARGET): test, benchmark and corpus-replay code is compiled without the
+# null-pointer and alignment checks of the undefined-behaviour sanitizer. Those two instrument every
+# member access and take almost half of a test batch's compile time; the address sanitizer still
+# reports a null dereference as a crash, and the libraries under test keep every check.
+function(qrv_harness_options target)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
+    target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment)
+  endif()
+endfunction()
+
 # qrv_tests(LIBRARY FOLDER [DEPS ...]): LIBRARY_tests from every .cpp under FOLDER/tests/, labelled LIBRARY.
 function(qrv_tests lib folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -88,6 +98,7 @@ function(qrv_tests lib folder)
     add_executable(${lib}_tests ${sources})
   endif()
   target_link_libraries(${lib}_tests PRIVATE ${lib} ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+  qrv_harness_options(${lib}_tests)
   # One ctest entry per test suite, labelled LIBRARY, written when the executable is linked.
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${lib}_tests_suites.cmake)
   add_custom_command(TARGET ${lib}_tests POST_BUILD
