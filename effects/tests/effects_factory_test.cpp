@@ -34,6 +34,13 @@ enEffectsCreationParameters DummyTemplate() {
     return t;
 }
 
+// One factory for the whole suite (building a bank is not free); each test gives back the
+// templates it changed.
+enEffectsFactory& SharedFactory() {
+    static enEffectsFactory* factory = new enEffectsFactory();
+    return *factory;
+}
+
 class FactoryTest : public EffectsTest {
 protected:
     FactoryTest() {
@@ -41,7 +48,11 @@ protected:
         owner->localBox->setBox({-1, 0, -2}, {1, 4, 2});
         factory.setTemplate(kPlain, DummyTemplate());
     }
-    ~FactoryTest() override { owner->Release(); }
+    ~FactoryTest() override {
+        owner->Release();
+        factory.update();
+        for (int32_t kind : {kOther, 158, 801}) factory.setTemplate(kind, Bank(kind));
+    }
 
     // A dummy of the plain kind made on the owner, with the creator's reference dropped.
     enTransform* MakeOn(enTransform* on, int32_t kind, const enEffectParameters* block = nullptr) {
@@ -50,7 +61,7 @@ protected:
         return effect;
     }
 
-    enEffectsFactory factory;
+    enEffectsFactory& factory = SharedFactory();
     enDummyEffect* owner = nullptr;
 };
 
