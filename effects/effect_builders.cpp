@@ -118,8 +118,15 @@ void enEffectsFactory::createChildEffects(enTransform& effect, int32_t kind) {
         LogError("createEffect: child effects of kind %d nest deeper than %d levels; not made", kind, kMaxChildDepth);
         return;
     }
+    if (childDepth_ == 0) childrenMade_ = 0;
     ++childDepth_;
     for (const enChildEffectEntry& child : children) {
+        if (childrenMade_ >= kMaxChildrenPerCreation) {
+            LogError("createEffect: more than %d child effects for one effect (kind %d); the rest not made",
+                     kMaxChildrenPerCreation, kind);
+            break;
+        }
+        ++childrenMade_;
         enTransform* made = createEffect(child.kind, &effect, &child.parameters);
         // The effect's child list holds the child; the creator's reference is not kept.
         if (made) made->Release();

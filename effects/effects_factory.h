@@ -34,6 +34,9 @@ public:
     // How deep child effects may nest: a template's child list may name its own kind (scripts can
     // write any list), which would otherwise recurse without end.
     static constexpr int32_t kMaxChildDepth = 8;
+    // How many child effects one creation may make in all: lists that name their own kind several
+    // times would otherwise grow a tree of that width to the power of the depth.
+    static constexpr int32_t kMaxChildrenPerCreation = 256;
     // The first update a builder gives an effect made on an owner.
     static constexpr float kFirstStep = 0.0001f;
 
@@ -117,8 +120,9 @@ private:
     std::unique_ptr<enEffectsCreationParameters[]> bank_;
     // Misc "ShowAI", read by the first createEffect.
     int32_t showAI_ = -1;
-    // Child effects being made inside child effects.
+    // Child effects being made inside child effects, and how many the outermost creation made.
     int32_t childDepth_ = 0;
+    int32_t childrenMade_ = 0;
 };
 
 // Sets an effect's render type; type 1 gives it three copies of its render item (each with a

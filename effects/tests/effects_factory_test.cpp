@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "core/base/settings.h"
 #include "effects/effects_factory.h"
@@ -307,6 +308,24 @@ TEST_F(FactoryTest, AChildListNamingItsOwnKindStops) {
     for (enTransform* node = effect; !node->children.empty(); node = node->children[0]) ++depth;
     EXPECT_EQ(depth, enEffectsFactory::kMaxChildDepth);
     EXPECT_EQ(log.Count("nest deeper"), 1);
+}
+
+TEST_F(FactoryTest, ChildListsNamingTheirKindTwiceStopAtTheBudget) {
+    enEffectsCreationParameters t = DummyTemplate();
+    t.childEffects.assign(3, {kPlain, {}});
+    factory.setTemplate(kPlain, t);
+    std::function<int(enTransform&)> count = [&](enTransform& node) {
+        int n = 1;
+        for (enTransform* child : node.children) n += count(*child);
+        return n;
+    };
+    for (int round = 0; round < 2; ++round) {
+        enTransform* effect = MakeOn(owner, kPlain);
+        ASSERT_NE(effect, nullptr);
+        // The effect and its budget of children, each creation counted afresh.
+        EXPECT_EQ(count(*effect), 1 + enEffectsFactory::kMaxChildrenPerCreation);
+    }
+    EXPECT_GE(log.Count("child effects for one effect"), 2);
 }
 
 TEST_F(FactoryTest, GeometryTakesTheOwnersCommand) {
