@@ -36,7 +36,7 @@ public:
     static constexpr int32_t kMaxChildDepth = 8;
     // How many child effects one creation may make in all: lists that name their own kind several
     // times would otherwise grow a tree of that width to the power of the depth.
-    static constexpr int32_t kMaxChildrenPerCreation = 256;
+    static constexpr int32_t kMaxChildrenPerCreation = 64;
     // The first update a builder gives an effect made on an owner.
     static constexpr float kFirstStep = 0.0001f;
 
