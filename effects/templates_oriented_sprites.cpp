@@ -9,7 +9,7 @@ namespace {
 
 using plat::gfx::Vec3;
 
-constexpr float kKeep = -1.0f;  // life limit: the default's
+constexpr float kDefaultLife = -1.0f;  // life limit: the default's
 constexpr int32_t kKeepLayer = -1;
 
 struct SpriteRow {
@@ -37,22 +37,22 @@ const Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kDown{0, -1, 0}, kBack{0, 0, -1}, kForward{
 const Vec3 kNone{0, 0, 0};
 
 const SpriteRow kSprites[] = {
-    {43, "Lifebar.bmp", 13, {0, 1, 0}, 1, 0, 20, 2, 0, kX, kDown, 9, kNone, kKeep, kKeepLayer, 0, 0, 0, 0, 1},
-    {44, "explosion.dds", 11, kWhite, 1, 1, 80, 80, 0, kY, kDown, 0, kNone, kKeep, kKeepLayer, 0, 0, 0, 0, 1},
-    {45, "rocket_engine_flame.dds", 7, {1, 0.7f, 0}, 1, 1, 8, 20, 4, kBack, kDown, 14, kNone, kKeep, kKeepLayer, 0, 0,
+    {43, "Lifebar.bmp", 13, {0, 1, 0}, 1, 0, 20, 2, 0, kX, kDown, 9, kNone, kDefaultLife, kKeepLayer, 0, 0, 0, 0, 1},
+    {44, "explosion.dds", 11, kWhite, 1, 1, 80, 80, 0, kY, kDown, 0, kNone, kDefaultLife, kKeepLayer, 0, 0, 0, 0, 1},
+    {45, "rocket_engine_flame.dds", 7, {1, 0.7f, 0}, 1, 1, 8, 20, 4, kBack, kDown, 14, kNone, kDefaultLife, kKeepLayer, 0, 0,
      0, 0, 1},
-    {46, "torpedoship.jpg", 11, kWhite, 1, 2, 4, 100, 4, kBack, kY, 14, kNone, kKeep, kKeepLayer, 0, 0, 0, 0, 1},
-    {77, "lightning.dds", 11, kWhite, 1, 1, 10, 200, 4, kBack, kDown, 0, kNone, kKeep, kKeepLayer, 0, 0, 1, 15, 1},
-    {79, "explosion.dds", 11, kWhite, 1, 0, 50, 50, 0, kX, kDown, 0, kNone, kKeep, kKeepLayer, 1, 0, 0, 0, 1},
-    {80, "redlaserray.dds", 11, kWhite, 1, 1, 10, 200, 4, kBack, kDown, 0, kNone, kKeep, kKeepLayer, 0, 0, 1, 20, 1},
-    {96, "redlaserray.dds", 11, kWhite, 1, 1, 10, 200, 4, {-0.7f, 0, 0.7f}, kDown, 14, kNone, kKeep, kKeepLayer, 0,
+    {46, "torpedoship.jpg", 11, kWhite, 1, 2, 4, 100, 4, kBack, kY, 14, kNone, kDefaultLife, kKeepLayer, 0, 0, 0, 0, 1},
+    {77, "lightning.dds", 11, kWhite, 1, 1, 10, 200, 4, kBack, kDown, 0, kNone, kDefaultLife, kKeepLayer, 0, 0, 1, 15, 1},
+    {79, "explosion.dds", 11, kWhite, 1, 0, 50, 50, 0, kX, kDown, 0, kNone, kDefaultLife, kKeepLayer, 1, 0, 0, 0, 1},
+    {80, "redlaserray.dds", 11, kWhite, 1, 1, 10, 200, 4, kBack, kDown, 0, kNone, kDefaultLife, kKeepLayer, 0, 0, 1, 20, 1},
+    {96, "redlaserray.dds", 11, kWhite, 1, 1, 10, 200, 4, {-0.7f, 0, 0.7f}, kDown, 14, kNone, kDefaultLife, kKeepLayer, 0,
      0, 0, 0, 1},
-    {97, "redlaserray.dds", 11, kWhite, 1, 1, 10, 200, 4, {0.7f, 0, 0.7f}, kDown, 14, kNone, kKeep, kKeepLayer, 0, 0,
+    {97, "redlaserray.dds", 11, kWhite, 1, 1, 10, 200, 4, {0.7f, 0, 0.7f}, kDown, 14, kNone, kDefaultLife, kKeepLayer, 0, 0,
      0, 0, 1},
-    {105, "movemarker.dds", 11, kWhite, 1, 2, 20, 20, 0, kX, kDown, 16, kNone, kKeep, kKeepLayer, 0, 0, 0, 0, 1},
-    {106, "attack_arrow.dds", 11, kWhite, 1, 1, 8, 0, 4, kX, kDown, 9, kNone, kKeep, kKeepLayer, 0, 0, 1, 9, 0},
-    {110, "plazmaball.dds", 11, kWhite, 1, 0, 15, 15, 0, kX, kDown, 0, kNone, kKeep, kKeepLayer, 0, 0, 0, 0, 1},
-    {227, "country_info.dds", 11, kWhite, 1, 0, 35, 20, 0, kX, kDown, 9, {0, 35, 0}, kKeep, kKeepLayer, 0, 0, 0, 0,
+    {105, "movemarker.dds", 11, kWhite, 1, 2, 20, 20, 0, kX, kDown, 16, kNone, kDefaultLife, kKeepLayer, 0, 0, 0, 0, 1},
+    {106, "attack_arrow.dds", 11, kWhite, 1, 1, 8, 0, 4, kX, kDown, 9, kNone, kDefaultLife, kKeepLayer, 0, 0, 1, 9, 0},
+    {110, "plazmaball.dds", 11, kWhite, 1, 0, 15, 15, 0, kX, kDown, 0, kNone, kDefaultLife, kKeepLayer, 0, 0, 0, 0, 1},
+    {227, "country_info.dds", 11, kWhite, 1, 0, 35, 20, 0, kX, kDown, 9, {0, 35, 0}, kDefaultLife, kKeepLayer, 0, 0, 0, 0,
      1},
     {278, "water_explosion_shockwave.dds", 11, kWhite, 0.5f, 2, 50, 50, 0, kX, kDown, 0, kNone, 4, 0, 0, 0, 0, 0, 0},
     {286, "ship_watertray.dds", 11, kWhite, 1, 2, 50, 100, 3, kForward, kDown, 0, {0, 0.2f, 0}, 2, 0, 0, 0, 0, 0, 1},
@@ -61,14 +61,14 @@ const SpriteRow kSprites[] = {
     {291, "ship_watertray_beginmove.dds", 11, kWhite, 1, 2, 100, 100, 0, kForward, kDown, 0, {0, 0.2f, 0}, 1,
      kKeepLayer, 0, 0, 0, 0, 1},
     {293, "lighttank_track.dds", 11, kWhite, 1, 2, 4, 4, 0, kForward, kDown, 0, kNone, 2, kKeepLayer, 0, 0, 0, 0, 1},
-    {330, "lighttank_shadow.dds", 19, {0.35f, 0.35f, 0.35f}, 1, 2, 40, 40, 0, kForward, kDown, 0, {0, 10, 0}, kKeep,
+    {330, "lighttank_shadow.dds", 19, {0.35f, 0.35f, 0.35f}, 1, 2, 40, 40, 0, kForward, kDown, 0, {0, 10, 0}, kDefaultLife,
      kKeepLayer, 0, 1, 0, 0, 1},
-    {331, "shadowmap.dds", 19, {0.35f, 0.35f, 0.35f}, 1, 2, 15, 15, 0, kForward, kDown, 0, {0, 0.5f, 0}, kKeep,
+    {331, "shadowmap.dds", 19, {0.35f, 0.35f, 0.35f}, 1, 2, 15, 15, 0, kForward, kDown, 0, {0, 0.5f, 0}, kDefaultLife,
      kKeepLayer, 0, 1, 0, 0, 1},
-    {333, "lighttank_illumination.dds", 19, kWhite, 1, 2, 20, 15, 0, kForward, kDown, 0, {0, 0.5f, 18}, kKeep,
+    {333, "lighttank_illumination.dds", 19, kWhite, 1, 2, 20, 15, 0, kForward, kDown, 0, {0, 0.5f, 18}, kDefaultLife,
      kKeepLayer, 0, 1, 0, 0, 1},
-    {361, "lightmap.dds", 9, kWhite, 1, 2, 1, 1, 0, kForward, kDown, 0, {0, 10, 0}, kKeep, kKeepLayer, 0, 1, 0, 0, 0},
-    {383, "big_arrow.dds", 11, kWhite, 1, 2, 0, 0, 4, {0.7f, 0, -0.7f}, kDown, 0, kNone, kKeep, kKeepLayer, 0, 0, 0, 0,
+    {361, "lightmap.dds", 9, kWhite, 1, 2, 1, 1, 0, kForward, kDown, 0, {0, 10, 0}, kDefaultLife, kKeepLayer, 0, 1, 0, 0, 0},
+    {383, "big_arrow.dds", 11, kWhite, 1, 2, 0, 0, 4, {0.7f, 0, -0.7f}, kDown, 0, kNone, kDefaultLife, kKeepLayer, 0, 0, 0, 0,
      1},
     {388, "water_explosion_shockwave.dds", 11, kWhite, 0.5f, 2, 30, 30, 0, kX, kDown, 0, kNone, 4, 0, 0, 0, 0, 0, 0},
     {395, "water_explosion_shockwave.dds", 11, kWhite, 0.5f, 2, 50, 50, 0, kX, kDown, 25, {0, 1, 0}, 4, 0, 0, 0, 0, 0,
@@ -149,7 +149,7 @@ void enEffectsFactory::fillOrientedSpriteTemplates() {
         sprite.IsAxisInLocalSpace = row.axisInLocalSpace;
         entry.RelativePosition = row.relativePosition;
         entry.LocalPosition = row.localPosition;
-        if (row.lifeLimit != kKeep) entry.LifeLimit = row.lifeLimit;
+        if (row.lifeLimit != kDefaultLife) entry.LifeLimit = row.lifeLimit;
         if (row.activityType != kKeepLayer) entry.ActivityType = row.activityType;
         entry.isAnimateTexture = row.animateTexture;
         entry.RenderType = row.renderType;
