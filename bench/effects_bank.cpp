@@ -20,7 +20,8 @@ size_t StringBytes(const std::string& s) {
 size_t TemplateBytes(const enEffectsCreationParameters& t) {
     size_t bytes = sizeof(t) + StringBytes(t.onCreate) + StringBytes(t.FileName) +
                    StringBytes(t.Geometry.TextureSkinFileName);
-    for (const enParticleTypeParams& p : t.PS.PSDescription.ParticleTypesParams) bytes += StringBytes(p.TextureName);
+    for (const enParticleTypeParams& p : t.PS.PSDescription.ParticleTypesParams)
+        bytes += StringBytes(p.TextureName);
     bytes += t.childEffects.capacity() * sizeof(enChildEffectEntry);
     bytes += t.interpolators.capacity() * sizeof(enInterpolatorEntry);
     return bytes;

@@ -59,7 +59,8 @@ void enEffectsFactory::buildDefaultTemplate() {
     d.EffectsEmitter = {};
     d.PS = {};
     const int32_t trajectory[enEffectsCreationParameters::kTrajectoryWords] = {0, 0, 19, 0, 0, 0};
-    for (int32_t i = 0; i < enEffectsCreationParameters::kTrajectoryWords; ++i) d.trajectory[i] = trajectory[i];
+    for (int32_t i = 0; i < enEffectsCreationParameters::kTrajectoryWords; ++i)
+        d.trajectory[i] = trajectory[i];
     d.Geometry = {};
     d.OrientedSprite = {};
     for (int32_t i = 0; i < enEffectsCreationParameters::kLightCurves; ++i) {

@@ -84,20 +84,24 @@ bool enEffectsFactory::placeEffect(enTransform& effect, int32_t kind, const enEf
             position = block->position();
             break;
         case kAnchorTargetSurface:
-            position = BoxPoint(*owner->currentCommand.target, kAnchorTargetSurface, owner->getWorldPosition()) +
-                       entry.LocalPosition;
+            position =
+                BoxPoint(*owner->currentCommand.target, kAnchorTargetSurface, owner->getWorldPosition()) +
+                entry.LocalPosition;
             break;
         default:
-            position = owner ? BoxPoint(*owner, entry.RelativePosition, owner->getWorldPosition()) : gfx::Vec3{};
+            position =
+                owner ? BoxPoint(*owner, entry.RelativePosition, owner->getWorldPosition()) : gfx::Vec3{};
             position = position + entry.LocalPosition;
             break;
     }
     // Templates and blocks come from scripts, which can write any number: a position that is not
     // a number would spread through every matrix below the effect.
     if (!IsFinite(position)) {
-        LogError("createEffect: kind %d would be placed at a position that is not a number; placed at its anchor's "
-                 "origin",
-                 kind);
+        LogError(
+            "createEffect: kind %d would be placed at a position that is not a number; placed at its "
+            "anchor's "
+            "origin",
+            kind);
         position = {0, 0, 0};
     }
     effect.setLocalPositionVector(position);
@@ -108,14 +112,16 @@ void enEffectsFactory::attachTemplateInterpolators(enTransform& effect, int32_t 
     // A copy: a script run by an attached curve's field could not, but a child's onCreate could
     // replace the template's lists while they are walked.
     const std::vector<enInterpolatorEntry> entries = bank_[kind].interpolators;
-    for (const enInterpolatorEntry& entry : entries) effect.attachInterpolator(entry.interpolator, entry.field, startTime);
+    for (const enInterpolatorEntry& entry : entries)
+        effect.attachInterpolator(entry.interpolator, entry.field, startTime);
 }
 
 void enEffectsFactory::createChildEffects(enTransform& effect, int32_t kind) {
     const std::vector<enChildEffectEntry> children = bank_[kind].childEffects;
     if (children.empty()) return;
     if (childDepth_ >= kMaxChildDepth) {
-        LogError("createEffect: child effects of kind %d nest deeper than %d levels; not made", kind, kMaxChildDepth);
+        LogError("createEffect: child effects of kind %d nest deeper than %d levels; not made", kind,
+                 kMaxChildDepth);
         return;
     }
     if (childDepth_ == 0) childrenMade_ = 0;
@@ -136,7 +142,8 @@ void enEffectsFactory::createChildEffects(enTransform& effect, int32_t kind) {
 
 // ---- Geometry (class type 2) ----------------------------------------------------------------------
 
-enTransform* enEffectsFactory::createGeometry(int32_t kind, enTransform* owner, const enEffectParameters* block) {
+enTransform* enEffectsFactory::createGeometry(int32_t kind, enTransform* owner,
+                                              const enEffectParameters* block) {
     const enEffectsCreationParameters& entry = bank_[kind];
     if (!canPlace(kind, owner, block)) return nullptr;
     enEffect* object = nullptr;
@@ -153,7 +160,8 @@ enTransform* enEffectsFactory::createGeometry(int32_t kind, enTransform* owner, 
                       entry.ClassID);
             return nullptr;
         default:
-            LogNotice("createEffect: kind %d names geometry class %d, which no builder makes", kind, entry.ClassID);
+            LogNotice("createEffect: kind %d names geometry class %d, which no builder makes", kind,
+                      entry.ClassID);
             return nullptr;
     }
     finishGeometry(*object, kind, owner, block);
@@ -187,7 +195,8 @@ void enEffectsFactory::finishGeometry(enEffect& object, int32_t kind, enTransfor
             object.currentCommand.command = entry.Geometry.Command;
             object.startCommand(object.currentCommand, false, false);
         } else {
-            LogNotice("createEffect: kind %d plays the command of its owner's owner, and its owner has none", kind);
+            LogNotice("createEffect: kind %d plays the command of its owner's owner, and its owner has none",
+                      kind);
         }
     }
     if (entry.effectUsageType == 1) object.setWorldLayer(1);

@@ -26,7 +26,8 @@ enEffectsFactory::~enEffectsFactory() {
     for (enTransform* effect : pending) effect->Release();
 }
 
-enTransform* enEffectsFactory::createEffect(int32_t kind, enTransform* owner, const enEffectParameters* block) {
+enTransform* enEffectsFactory::createEffect(int32_t kind, enTransform* owner,
+                                            const enEffectParameters* block) {
     if (!isKind(kind)) {
         LogError("createEffect: no effect kind %d (kinds are 0 to %d)", kind, kKindCount - 1);
         return nullptr;
@@ -60,7 +61,8 @@ enTransform* enEffectsFactory::createEffect(int32_t kind, enTransform* owner, co
 }
 
 enTransform* enEffectsFactory::createEffectFromParameters(const enEffectsCreationParameters& record,
-                                                          enTransform* owner, const enEffectParameters* block) {
+                                                          enTransform* owner,
+                                                          const enEffectParameters* block) {
     enEffectsCreationParameters& scratch = bank_[kScratchKind];
     if (&record != &scratch) scratch = record;
     // Kept before building: a child's or the onCreate function's script may write the scratch
@@ -76,7 +78,8 @@ enTransform* enEffectsFactory::createEffectFromParameters(const enEffectsCreatio
     return effect;
 }
 
-enTransform* enEffectsFactory::createByKind(int32_t kind, enTransform* owner, const enEffectParameters* block) {
+enTransform* enEffectsFactory::createByKind(int32_t kind, enTransform* owner,
+                                            const enEffectParameters* block) {
     if (!isKind(kind)) {
         LogError("createByKind: no effect kind %d (kinds are 0 to %d)", kind, kKindCount - 1);
         return nullptr;
@@ -100,7 +103,8 @@ enTransform* enEffectsFactory::createByClassType(int32_t kind, enTransform* owne
         case 8:   // sound
         case 9:   // effects emitter
         case 10:  // projected sprite
-            LogNotice("createEffect: kind %d of class type %d: no builder for that class yet", kind, classType);
+            LogNotice("createEffect: kind %d of class type %d: no builder for that class yet", kind,
+                      classType);
             return nullptr;
         default:
             LogNotice("??Unknown effect type - %d", kind);
@@ -108,15 +112,28 @@ enTransform* enEffectsFactory::createByClassType(int32_t kind, enTransform* owne
     }
 }
 
-enTransform* enEffectsFactory::createSpecial(int32_t kind, enTransform* owner, const enEffectParameters* block,
-                                             bool* handled) {
+enTransform* enEffectsFactory::createSpecial(int32_t kind, enTransform* owner,
+                                             const enEffectParameters* block, bool* handled) {
     (void)owner;
     (void)block;
     bool special = kind == 385 || kind == 457 || kind == 463;
     if (!special && kind >= 1 && kind <= 228) {
         switch (kind) {
-            case 1: case 5: case 11: case 18: case 36: case 40: case 41: case 56: case 57:
-            case 64: case 65: case 75: case 78: case 118: case 228:
+            case 1:
+            case 5:
+            case 11:
+            case 18:
+            case 36:
+            case 40:
+            case 41:
+            case 56:
+            case 57:
+            case 64:
+            case 65:
+            case 75:
+            case 78:
+            case 118:
+            case 228:
                 special = true;
                 break;
             default:

@@ -196,7 +196,8 @@ const SoundRow kSounds[] = {
     {795, "story_20.wav"},
     {796, "gui_button_click.wav"},
     {797, "help_changed_mind.ogg"},
-    {798, "intro.ogg"},};
+    {798, "intro.ogg"},
+};
 
 // The narrations stop with their effect; the intro music loops.
 bool StopsOnDestroy(int32_t kind) {

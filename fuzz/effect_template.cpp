@@ -5,11 +5,11 @@
 // scratch entry and written into a bank kind of its own (its child list may name that kind), both
 // are made on a node that plays a command with a target, the tree runs a few frames and is let go.
 // Every node made must stand at a position that is a number.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <bit>
 
 #include "core/base/log.h"
 #include "effects/effects_factory.h"

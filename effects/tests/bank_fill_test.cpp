@@ -135,10 +135,11 @@ TEST(BankFill, TrajectoriesCarryTheirSetUpWords) {
         int32_t kind;
         int32_t words[6];
     };
-    const Case cases[] = {{7, {0, 0, 7, 0, 0, 0}},   {129, {0, 0, 6, 0, 2, 0}}, {192, {0, 3, 25, 1, 0, 1}},
+    const Case cases[] = {{7, {0, 0, 7, 0, 0, 0}},    {129, {0, 0, 6, 0, 2, 0}},  {192, {0, 3, 25, 1, 0, 1}},
                           {274, {2, 3, 26, 0, 0, 0}}, {429, {0, 0, 32, 0, 4, 0}}, {450, {0, 3, 4, 1, 1, 0}}};
     for (const Case& c : cases) {
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(Bank(c.kind).trajectory[i], c.words[i]) << c.kind << " word " << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(Bank(c.kind).trajectory[i], c.words[i]) << c.kind << " word " << i;
     }
     for (int32_t kind : KindsOfClassType(5)) {
         EXPECT_EQ(Bank(kind).interpolators.size(), kind == 234 ? 1u : 0u) << kind;
@@ -184,8 +185,8 @@ TEST(BankFill, ChildListsAndInterpolatorListsOnlyWhereWritten) {
         if (!Bank(kind).childEffects.empty()) withChildren.insert(kind);
         if (!Bank(kind).interpolators.empty()) withCurves.insert(kind);
     }
-    const std::set<int32_t> children = {227, 232, 273, 304, 305, 306, 307, 312, 313, 314,
-                                        316, 317, 318, 323, 325, 329, 387};
+    const std::set<int32_t> children = {227, 232, 273, 304, 305, 306, 307, 312, 313,
+                                        314, 316, 317, 318, 323, 325, 329, 387};
     EXPECT_EQ(withChildren, children);
     const std::set<int32_t> curves = {234, 278, 286, 289, 291, 293, 388, 395, 404, 405, 406, 407};
     EXPECT_EQ(withCurves, curves);

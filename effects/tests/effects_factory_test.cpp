@@ -217,12 +217,9 @@ TEST_F(FactoryTest, PlacementByAnchor) {
     };
     const gfx::Vec3 offset{1, 2, 3};
     const Case cases[] = {
-        {0, false, false, true, offset},
-        {16, true, false, true, {4, 5, 6}},
-        {16, false, false, false, {}},
-        {20, false, true, true, surface + offset},
-        {20, true, false, false, {}},
-        {9, false, false, true, top + offset},
+        {0, false, false, true, offset}, {16, true, false, true, {4, 5, 6}},
+        {16, false, false, false, {}},   {20, false, true, true, surface + offset},
+        {20, true, false, false, {}},    {9, false, false, true, top + offset},
     };
     for (const Case& c : cases) {
         enEffectsCreationParameters t = DummyTemplate();

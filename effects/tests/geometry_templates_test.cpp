@@ -92,7 +92,8 @@ TEST(GeometryTemplates, RingsTakeTheirSkinAndSegments) {
         int32_t material;
         gfx::Vec3 colour;
     };
-    const Case cases[] = {{301, 2, 0, {0, 0.75f, 0.75f}}, {374, 6, 0, {0.75f, 0, 0}}, {386, 2, 11, {1, 1, 0}}};
+    const Case cases[] = {
+        {301, 2, 0, {0, 0.75f, 0.75f}}, {374, 6, 0, {0.75f, 0, 0}}, {386, 2, 11, {1, 1, 0}}};
     for (const Case& c : cases) {
         const enEffectsCreationParameters& t = Bank(c.kind);
         EXPECT_EQ(t.Geometry.isInitAsRing, 1);
@@ -126,12 +127,14 @@ TEST(GeometryTemplates, TracksLayTheirSteps) {
         int32_t kind;
         std::vector<float> frames;
     };
-    const Frames cases[] = {{299, {8}}, {300, {0}}, {401, {9}}, {402, {0}}, {459, {1, 41, 61}}, {462, {11, 41, 61}}};
+    const Frames cases[] = {{299, {8}}, {300, {0}},         {401, {9}},
+                            {402, {0}}, {459, {1, 41, 61}}, {462, {11, 41, 61}}};
     for (const Frames& c : cases) {
         const enDynamicGeometryCreationParams& steps = Bank(c.kind).Geometry.DynamicGeometryParams;
         EXPECT_EQ(steps.isAnimationDependent, 1) << c.kind;
         ASSERT_EQ(steps.animationFrameCount, static_cast<int32_t>(c.frames.size())) << c.kind;
-        for (size_t i = 0; i < c.frames.size(); ++i) EXPECT_EQ(steps.animationFrames[i], c.frames[i]) << c.kind;
+        for (size_t i = 0; i < c.frames.size(); ++i)
+            EXPECT_EQ(steps.animationFrames[i], c.frames[i]) << c.kind;
     }
     for (int32_t kind = 0; kind < enEffectsFactory::kKindCount; ++kind) {
         if (Bank(kind).ClassID != 8) continue;

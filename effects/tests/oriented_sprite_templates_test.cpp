@@ -32,7 +32,20 @@ TEST(OrientedSpriteTemplates, RowsAsTheTableGivesThem) {
         {286, "ship_watertray.dds", 11, 2, 50, 100, 3, {0, 0, 1}, {0, -1, 0}, 0, {0, 0.2f, 0}, 2, 0, 1},
         {361, "lightmap.dds", 9, 2, 1, 1, 0, {0, 0, 1}, {0, -1, 0}, 0, {0, 10, 0}, 1e10f, 3, 0},
         {383, "big_arrow.dds", 11, 2, 0, 0, 4, {0.7f, 0, -0.7f}, {0, -1, 0}, 0, {0, 0, 0}, 1e10f, 3, 1},
-        {406, "water_explosion_shockwave.dds", 11, 2, 30, 30, 0, {1, 0, 0}, {0, -1, 0}, 24, {0, 1, -10}, 4, 0, 0},
+        {406,
+         "water_explosion_shockwave.dds",
+         11,
+         2,
+         30,
+         30,
+         0,
+         {1, 0, 0},
+         {0, -1, 0},
+         24,
+         {0, 1, -10},
+         4,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         const enEffectsCreationParameters& t = Bank(c.kind);
@@ -58,7 +71,8 @@ TEST(OrientedSpriteTemplates, RowsAsTheTableGivesThem) {
     EXPECT_EQ(Bank(80).OrientedSprite.IsTargetted, 1);
     EXPECT_EQ(Bank(80).OrientedSprite.TargetRelativePosition, 20);
     EXPECT_EQ(Bank(45).MaterialColors.emissive, (gfx::ColorValue{1, 0.7f, 0, 1}));
-    for (int32_t kind : {278, 388, 395, 404, 405, 406, 407}) EXPECT_EQ(Bank(kind).MaterialColors.emissive.a, 0.5f);
+    for (int32_t kind : {278, 388, 395, 404, 405, 406, 407})
+        EXPECT_EQ(Bank(kind).MaterialColors.emissive.a, 0.5f);
     for (int32_t kind : {330, 331, 333, 361}) EXPECT_EQ(Bank(kind).RenderType, 1) << kind;
     ASSERT_EQ(Bank(227).childEffects.size(), 1u);
     EXPECT_EQ(Bank(227).childEffects[0].kind, 228);

@@ -24,8 +24,9 @@ void ExpectCurve(const enTimedBehaviorCurve& curve, std::initializer_list<enTime
         ++i;
     }
     // The rest keep the default record's keys.
-    const enTimedBehaviorCurve defaults = std::string(name) == "gravity" ? enParticleTypeParams{}.GravityAccelerationOverTime
-                                                                         : enTimedBehaviorCurve{};
+    const enTimedBehaviorCurve defaults = std::string(name) == "gravity"
+                                              ? enParticleTypeParams{}.GravityAccelerationOverTime
+                                              : enTimedBehaviorCurve{};
     for (; i < 10; ++i) EXPECT_EQ(curve.keys[i], defaults.keys[i]) << name << " key " << i;
 }
 
@@ -45,8 +46,9 @@ TEST(ParticleTemplates, RecordCountsAndEmissionPatterns) {
             const enParticleTypeParams& p = emitter.ParticleTypesParams[i];
             ++filled;
             EXPECT_TRUE(p.Material == 7 || p.Material == 18) << kind;
-            EXPECT_EQ(p.TangentSpeedOverTime == p.SpeedOverTime,
-                      !((kind == 127 && i >= 1 && i <= 3) || (kind == 131 && i == 0) || (kind == 134 && i == 0)))
+            EXPECT_EQ(
+                p.TangentSpeedOverTime == p.SpeedOverTime,
+                !((kind == 127 && i >= 1 && i <= 3) || (kind == 131 && i == 0) || (kind == 134 && i == 0)))
                 << kind << " record " << i;
             if (IsBurst(p)) {
                 ++bursts;
@@ -83,11 +85,16 @@ TEST(ParticleTemplates, TexturesMaterialsAndPlacementOfSampleKinds) {
         uint32_t initial;
     };
     const Case cases[] = {
-        {4, 1, "particle.dds", 7, 5, 1},          {111, 0, "laser_sparkle.dds", 7, 30, 0},
-        {127, 2, "explosion_128.dds", 18, 0.001f, 50}, {186, 4, "flame_sparkle.dds", 7, 0.001f, 15},
-        {202, 3, "tankshot_smoke.dds", 7, 30, 0},  {246, 1, "star.dds", 18, 0.001f, 1},
-        {272, 3, "earth_explosion_big.dds", 7, 0.001f, 15}, {400, 0, "tankdustandsmoke.dds", 7, 0.0001f, 50},
-        {411, 0, "snow.dds", 7, 500, 0},           {432, 0, "smoke.dds", 18, 50, 0},
+        {4, 1, "particle.dds", 7, 5, 1},
+        {111, 0, "laser_sparkle.dds", 7, 30, 0},
+        {127, 2, "explosion_128.dds", 18, 0.001f, 50},
+        {186, 4, "flame_sparkle.dds", 7, 0.001f, 15},
+        {202, 3, "tankshot_smoke.dds", 7, 30, 0},
+        {246, 1, "star.dds", 18, 0.001f, 1},
+        {272, 3, "earth_explosion_big.dds", 7, 0.001f, 15},
+        {400, 0, "tankdustandsmoke.dds", 7, 0.0001f, 50},
+        {411, 0, "snow.dds", 7, 500, 0},
+        {432, 0, "smoke.dds", 18, 50, 0},
     };
     for (const Case& c : cases) {
         const enParticleTypeParams& p = Record(c.kind, c.record);
@@ -101,8 +108,9 @@ TEST(ParticleTemplates, TexturesMaterialsAndPlacementOfSampleKinds) {
         gfx::Vec3 position;
         int32_t anchor;
     };
-    const Place places[] = {{4, {0, 0, 0}, 9},  {111, {0, 0, 0}, 20}, {197, {0, 0, 0}, 14}, {267, {0, 0, 0}, 25},
-                            {272, {0, 15, 0}, 0}, {382, {0, 5, 0}, 0}, {416, {0, 0, 0}, 23}, {21, {0, 0, 0}, 0}};
+    const Place places[] = {{4, {0, 0, 0}, 9},    {111, {0, 0, 0}, 20}, {197, {0, 0, 0}, 14},
+                            {267, {0, 0, 0}, 25}, {272, {0, 15, 0}, 0}, {382, {0, 5, 0}, 0},
+                            {416, {0, 0, 0}, 23}, {21, {0, 0, 0}, 0}};
     for (const Place& p : places) {
         EXPECT_EQ(Bank(p.kind).LocalPosition, p.position) << p.kind;
         EXPECT_EQ(Bank(p.kind).RelativePosition, p.anchor) << p.kind;
