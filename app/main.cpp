@@ -12,6 +12,7 @@
 #include "core/gfx/device_install.h"
 #include "core/render/renderer_install.h"
 #include "core/sound/sound_install.h"
+#include "effects/effects_install.h"
 #include "platform/sys/files.h"
 #include "scene/scene_install.h"
 #include "script/engine_script_host.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
 
     InstallWindowTree();
     InstallScene();
+    InstallEffects();
     InstallWindowTreeStartUp(hooks);
     InstallEngineScriptHost(hooks);
     InstallSound(hooks);

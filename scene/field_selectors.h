@@ -20,6 +20,8 @@ enum enFieldSelector : int32_t {
     kFieldDiffuseBlue = 10,   // 9
     kFieldLightRange = 11,    // 10: range of a light source
     kFieldMoverSpeed = 12,    // 11: speed (linear) or gravity (parabolic) of a point mover
+    // Selectors only the effects bank's templates use (no field number reaches them).
+    kFieldAmbientAlpha = 13,  // alpha of the Ambient colour (fade of track prints)
 };
 
 constexpr int32_t kFieldNumberCount = 12;

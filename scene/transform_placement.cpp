@@ -115,6 +115,8 @@ float* enTransform::fieldOfSelector(int32_t selector) {
             return &item.scale[2];
         case kFieldEmissiveAlpha:
             return &item.d3dMaterial.emissive.a;
+        case kFieldAmbientAlpha:
+            return &item.d3dMaterial.ambient.a;
         case kFieldPositionX:
             return &localMatrix.m[3][0];
         case kFieldPositionY:

@@ -1,6 +1,7 @@
 // Draws the textures the device loads itself from their text descriptions (content/textures/*.txt)
 // and writes them as DDS files (uncompressed, DXT1 or DXT5, with or without a mip chain, 2D or
-// cube) and ".fat" frame lists with their frames, through the drawing layer's own DDS writer:
+// cube) and ".fat" frame lists with their frames, through the drawing layer's own DDS writer
+// (a picture named ".bmp" or ".jpg" is written as a 24-bit bitmap or a JPEG instead):
 //
 //   texture_writer DESCRIPTION OUTPUT_FOLDER
 //   texture_writer --check GAME_FOLDER NAME...   loads each name through the engine's file
@@ -39,6 +40,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -300,10 +302,53 @@ bool Encode(const std::vector<Canvas>& faces, gfx::Format format, bool mips, gfx
     return true;
 }
 
+bool EndsWith(const std::string& s, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A 24-bit bottom-up Windows bitmap of the picture (its alpha is dropped).
+std::vector<uint8_t> EncodeBmp24(const Canvas& c) {
+    const uint32_t rowBytes = (c.width * 3 + 3) & ~3u;
+    const uint32_t pixelBytes = rowBytes * c.height;
+    std::vector<uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    PutLe(out, 14 + 40 + pixelBytes, 4);
+    PutLe(out, 0, 4);
+    PutLe(out, 14 + 40, 4);
+    PutLe(out, 40, 4);
+    PutLe(out, c.width, 4);
+    PutLe(out, c.height, 4);
+    PutLe(out, 1, 2);
+    PutLe(out, 24, 2);
+    for (int i = 0; i < 6; ++i) PutLe(out, 0, 4);
+    for (uint32_t row = 0; row < c.height; ++row) {
+        const uint8_t* p = c.bgra.data() + static_cast<size_t>(c.height - 1 - row) * c.width * 4;
+        for (uint32_t x = 0; x < c.width; ++x, p += 4) out.insert(out.end(), p, p + 3);
+        for (uint32_t pad = c.width * 3; pad < rowBytes; ++pad) out.push_back(0);
+    }
+    return out;
+}
+
+// The picture in the file format its name asks for: a ".bmp" or ".jpg" name gets that format
+// (one picture, no mips), any other name a DDS file.
 bool WriteDds(const std::string& path, const std::vector<Canvas>& faces, gfx::Format format, bool mips) {
-    gfx::Image image;
     std::vector<uint8_t> bytes;
-    if (!Encode(faces, format, mips, &image) || !gfx::EncodeDds(image, &bytes)) return false;
+    if (EndsWith(path, ".bmp") && faces.size() == 1) {
+        bytes = EncodeBmp24(faces[0]);
+    } else if (EndsWith(path, ".jpg") && faces.size() == 1) {
+        std::string error;
+        const Canvas& c = faces[0];
+        if (!gfx::EncodeJpeg(c.bgra.data(), c.width, c.height, c.width * 4, 90, &bytes, &error)) return false;
+    } else {
+        gfx::Image image;
+        if (!Encode(faces, format, mips, &image) || !gfx::EncodeDds(image, &bytes)) return false;
+    }
     return plat::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 

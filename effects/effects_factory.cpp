@@ -1,0 +1,203 @@
+#include "effects/effects_factory.h"
+
+#include "core/base/log.h"
+#include "core/base/settings.h"
+#include "scene/effect.h"
+#include "scene/transform.h"
+
+namespace {
+
+// The node an effect made on an owner is built on: the node running the owner's current command,
+// or the owner itself when it started its own command or never had one.
+enTransform* CommandNode(enTransform* owner) {
+    if (!owner) return nullptr;
+    return owner->currentCommand.ownerLink ? owner->currentCommand.ownerLink : owner;
+}
+
+}  // namespace
+
+enEffectsFactory::enEffectsFactory() : bank_(std::make_unique<enEffectsCreationParameters[]>(kKindCount)) {
+    fillBank();
+}
+
+enEffectsFactory::~enEffectsFactory() {
+    std::list<enTransform*> pending;
+    pending.swap(pending_);
+    for (enTransform* effect : pending) effect->Release();
+}
+
+enTransform* enEffectsFactory::createEffect(int32_t kind, enTransform* owner,
+                                            const enEffectParameters* block) {
+    if (!isKind(kind)) {
+        LogError("createEffect: no effect kind %d (kinds are 0 to %d)", kind, kKindCount - 1);
+        return nullptr;
+    }
+    if (showAI_ < 0) showAI_ = GetSettingFlag(nullptr, "Misc", "ShowAI", false) ? 1 : 0;
+    if (!showAI_ && kind == kDebugLabelKind) return nullptr;
+
+    enTransform* node = CommandNode(owner);
+    enTransform* effect = createByKind(kind, node, block);
+    if (!effect) return nullptr;
+    if (node) node->addChild(effect);
+
+    // What the template says now: the onCreate function may run a script that rewrites it.
+    const enEffectsCreationParameters& entry = bank_[kind];
+    const float capacity = entry.capacity;
+    const float heldSpace = entry.heldSpace;
+    if (!entry.onCreate.empty()) {
+        const std::string function = entry.onCreate;
+        effect->runScript(function.c_str());
+    }
+    if (kind == kFireArrowKind) {
+        // The arrow stands free in the world under the number the 3D view gave the owner's command.
+        const int32_t arrowUID = node ? node->currentCommand.fireLink : 0;
+        effect->detachFromOwner();
+        effect->uid = arrowUID;
+        return effect;
+    }
+    effect->setCapacity(capacity);
+    effect->setHeldSpace(heldSpace);
+    return effect;
+}
+
+enTransform* enEffectsFactory::createEffectFromParameters(const enEffectsCreationParameters& record,
+                                                          enTransform* owner,
+                                                          const enEffectParameters* block) {
+    enEffectsCreationParameters& scratch = bank_[kScratchKind];
+    if (&record != &scratch) scratch = record;
+    // Kept before building: a child's or the onCreate function's script may write the scratch
+    // entry again.
+    const std::string onCreate = scratch.onCreate;
+    const float capacity = scratch.capacity;
+    const float heldSpace = scratch.heldSpace;
+    enTransform* effect = createByKind(kScratchKind, owner, block);
+    if (!effect) return nullptr;
+    if (!onCreate.empty()) effect->runScript(onCreate.c_str());
+    effect->setCapacity(capacity);
+    effect->setHeldSpace(heldSpace);
+    return effect;
+}
+
+enTransform* enEffectsFactory::createByKind(int32_t kind, enTransform* owner,
+                                            const enEffectParameters* block) {
+    if (!isKind(kind)) {
+        LogError("createByKind: no effect kind %d (kinds are 0 to %d)", kind, kKindCount - 1);
+        return nullptr;
+    }
+    bool handled = false;
+    enTransform* special = createSpecial(kind, owner, block, &handled);
+    if (handled) return special;
+    return createByClassType(kind, owner, block);
+}
+
+enTransform* enEffectsFactory::createByClassType(int32_t kind, enTransform* owner,
+                                                 const enEffectParameters* block) {
+    const int32_t classType = bank_[kind].EffectClassType;
+    switch (classType) {
+        case 2:
+            return createGeometry(kind, owner, block);
+        case 1:   // oriented sprite
+        case 3:   // particle system
+        case 4:   // light
+        case 5:   // trajectory
+        case 8:   // sound
+        case 9:   // effects emitter
+        case 10:  // projected sprite
+            LogNotice("createEffect: kind %d of class type %d: no builder for that class yet", kind,
+                      classType);
+            return nullptr;
+        default:
+            LogNotice("??Unknown effect type - %d", kind);
+            return nullptr;
+    }
+}
+
+enTransform* enEffectsFactory::createSpecial(int32_t kind, enTransform* owner,
+                                             const enEffectParameters* block, bool* handled) {
+    (void)owner;
+    (void)block;
+    bool special = kind == 385 || kind == 457 || kind == 463;
+    if (!special && kind >= 1 && kind <= 228) {
+        switch (kind) {
+            case 1:
+            case 5:
+            case 11:
+            case 18:
+            case 36:
+            case 40:
+            case 41:
+            case 56:
+            case 57:
+            case 64:
+            case 65:
+            case 75:
+            case 78:
+            case 118:
+            case 228:
+                special = true;
+                break;
+            default:
+                break;
+        }
+    }
+    *handled = special;
+    if (!special) return nullptr;
+    LogNotice("createEffect: kind %d has code of its own that is not built yet", kind);
+    return nullptr;
+}
+
+// ---- Templates -------------------------------------------------------------------------------------
+
+enEffectsCreationParameters* enEffectsFactory::templateEntry(int32_t kind) {
+    if (!isKind(kind)) {
+        LogError("effect template: no effect kind %d (kinds are 0 to %d)", kind, kKindCount - 1);
+        return nullptr;
+    }
+    return &bank_[kind];
+}
+
+bool enEffectsFactory::getTemplate(int32_t kind, enEffectsCreationParameters& out) {
+    const enEffectsCreationParameters* entry = templateEntry(kind);
+    if (!entry) return false;
+    out = *entry;
+    return true;
+}
+
+bool enEffectsFactory::setTemplate(int32_t kind, const enEffectsCreationParameters& record) {
+    enEffectsCreationParameters* entry = templateEntry(kind);
+    if (!entry) return false;
+    *entry = record;
+    return true;
+}
+
+int32_t enEffectsFactory::getTemplateInt(int32_t kind) {
+    const enEffectsCreationParameters* entry = templateEntry(kind);
+    return entry ? entry->effectUsageType : 0;
+}
+
+int32_t enEffectsFactory::getTemplateClassType(int32_t kind) {
+    const enEffectsCreationParameters* entry = templateEntry(kind);
+    return entry ? entry->EffectClassType : 0;
+}
+
+bool enEffectsFactory::isPlacesVisible(int32_t kind) {
+    const enEffectsCreationParameters* entry = templateEntry(kind);
+    return entry && entry->isPlacesVisible != 0;
+}
+
+// ---- Per-frame ------------------------------------------------------------------------------------
+
+void enEffectsFactory::addPending(enTransform* effect) {
+    if (!effect) return;
+    effect->AddRef();
+    pending_.push_back(effect);
+}
+
+void enEffectsFactory::update() {
+    while (!pending_.empty()) {
+        enTransform* effect = pending_.front();
+        pending_.pop_front();
+        if (effect->refCount > 1) effect->update(kFirstStep);
+        effect->Release();
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Plugs the effects bank into the engine: the engine's start-up makes the one factory (its step
+// "Effects"), which the scene then reaches through its factory link, and the main loop drains the
+// factory's pending effects every active frame. Called once from main() before the engine starts.
+void InstallEffects();
+
+class enEffectsFactory;
+// The engine's factory, or null before start-up made it and after shutdown.
+enEffectsFactory* GetEffectsFactory();
