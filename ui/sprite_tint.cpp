@@ -1,6 +1,7 @@
 #include "ui/sprite_tint.h"
 
 #include "core/render/complex_sprite.h"
+#include "platform/gfx/gfx_device.h"
 #include "ui/load_sprite.h"
 
 namespace {
@@ -22,4 +23,13 @@ void GreySprite(enComplexSprite* sprite) {
 void TintSprite(enComplexSprite* sprite, uint32_t rgb) {
     Tint(sprite, static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
          static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f);
+}
+
+void ApplyMaterialColors(enComplexSprite* sprite, const plat::gfx::Material& material) {
+    if (!sprite) return;
+    const plat::gfx::ColorValue& c = material.emissive;
+    if (sprite->color[0] == c.r && sprite->color[1] == c.g && sprite->color[2] == c.b && sprite->color[3] == c.a)
+        return;
+    sprite->setColor(c.r, c.g, c.b, c.a);
+    sprite->invalidatePosition();
 }

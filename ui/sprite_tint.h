@@ -9,3 +9,10 @@ class enComplexSprite;
 void GreySprite(enComplexSprite* sprite);
 // Tinted with 0xRRGGBB, fully opaque.
 void TintSprite(enComplexSprite* sprite, uint32_t rgb);
+
+namespace plat::gfx {
+struct Material;
+}
+// A material's colours on the picture, as the tinted material draws them: the emissive colour
+// and its alpha. The quad is rewritten when the colour changed.
+void ApplyMaterialColors(enComplexSprite* sprite, const plat::gfx::Material& material);
