@@ -1,0 +1,3 @@
+#include "ui/chat_service.h"
+
+XChatService* gChatService = nullptr;
