@@ -1,0 +1,235 @@
+// A message dialog with a two-button block in the running game (under a virtual display, in the
+// game folder with its sample content): the pointer is moved onto the second button through the
+// real window, the left button goes down there, and the dialog answers the button pressed (the
+// block acts at the press, before the release). A frame of the open dialog with the pointer over
+// the button is kept beside the test as message_dialog_in_game.png to be looked at.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/base/text_table.h"
+#include "core/engine/engine.h"
+#include "core/engine/start_up.h"
+#include "core/gfx/device_install.h"
+#include "core/render/renderer_install.h"
+#include "core/tests/support/png_picture.h"
+#include "platform/gfx/image.h"
+#include "ui/controls/buttons_block.h"
+#include "ui/controls/dialog.h"
+#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/text_ctrl_ex.h"
+#include "ui/modal_stack.h"
+#include "ui/tiled_win.h"
+#include "ui/ui_fonts.h"
+#include "ui/win.h"
+#include "ui/window_registry.h"
+#include "ui/window_tree.h"
+#include "ui/window_tree_host.h"
+
+namespace {
+
+struct Record {
+    int rootTicks = 0;
+    int dialogFrames = 0;
+    int32_t result = -1;
+    int32_t clickedIndex = -2;
+    int answeredFrame = -1;
+    int pressFrame = -1;
+    int releaseFrame = -1;
+    bool pointerArrived = false;
+    bool pointerWarped = false;
+    int32_t dialogId = -1;
+    bool dialogGone = false;
+    bool forcedClose = false;
+    XPoint target;
+};
+
+// A question with a Yes and a No button on the dialog skin; the answer is the result: 0 for the
+// first button, 1 for the second. Its tick plays the player.
+class QuestionDialog : public XDialog {
+public:
+    static constexpr int32_t kWidth = 440;
+    static constexpr int32_t kHeight = 230;
+
+    explicit QuestionDialog(Record& record) : record_(record) {
+        const XScreenSize screen = GetScreenSize();
+        SetSize(kWidth, kHeight);
+        MoveTo((screen.width - kWidth) / 2, (screen.height - kHeight) / 2);
+        AddChildAt(0, 0, new XTiledWin(kWidth, kHeight, 1), false);
+        AddChildAt(40, 40,
+                   new XTextCtrlEx(L"The enemy fleet is in range. Open fire before it reaches the coast?",
+                                   0xFFD4E8F8, kWidth - 80, 80, gUIFonts[kSystemFont13], 0),
+                   false);
+        block_ = new XButtonsBlock(2);
+        block_->AddButton(GetText("stddb_yes"), XCallback<>(&QuestionDialog::OnYes, this));
+        block_->AddButton(GetText("stddb_no"), XCallback<>(&QuestionDialog::OnNo, this));
+        AddChildAt((kWidth - block_->GetWidth()) / 2, kHeight - XButtonsBlock::kHeight - 12, block_, false);
+    }
+
+    XButtonsBlock* Block() const { return block_; }
+
+    void Tick() override {
+        XDialog::Tick();
+        if (!inModalLoop || !gEngine) return;
+        enEngine* engine = gEngine;
+        ++record_.dialogFrames;
+        const int frame = record_.dialogFrames;
+        XTiledLocalCtrlItem* no = block_->GetButton(1)->button;
+        if (frame == 3) {
+            // The pointer goes onto the second button as the player's mouse would: warped in the
+            // real window, whose motion event brings it to the input.
+            record_.target = XPoint{(no->rect.left + no->rect.right) / 2, (no->rect.top + no->rect.bottom) / 2};
+            engine->window->setCursorPosition(record_.target.x, record_.target.y);
+            record_.pointerWarped = true;
+        }
+        const enMouse& mouse = engine->input->mouse;
+        if (frame > 3 && !record_.pointerArrived && mouse.posX == record_.target.x && mouse.posY == record_.target.y)
+            record_.pointerArrived = true;
+        if (frame == 30 && !record_.pointerArrived) {
+            // The display never reported the move: the pointer is placed as the window's motion
+            // event would place it, and the test says so below.
+            engine->inputSystem().cursorMoved(record_.target.x, record_.target.y);
+        }
+        if (frame == 33) engine->captureCount = 1;  // the hovered button, taken after the frame
+        if (frame == 35) {
+            record_.pressFrame = frame;
+            engine->inputSystem().mouseButtonEvent(kMouseLeft, true);
+        }
+        if (frame == 300) Close(1);  // never answered: end the test
+    }
+
+    void Draw() override {
+        XDialog::Draw();
+        block_->PlaceConnector();
+    }
+
+private:
+    int Answer(int32_t answer) {
+        record_.answeredFrame = record_.dialogFrames;
+        record_.clickedIndex = block_->GetClickedIndex();
+        result = answer;
+        Close(1);
+        return 0;
+    }
+    int OnYes() { return Answer(0); }
+    int OnNo() { return Answer(1); }
+
+    Record& record_;
+    XButtonsBlock* block_ = nullptr;
+};
+
+class Root : public XWin {
+public:
+    explicit Root(Record& record) : XWin(XRect{0, 0, 10, 10}), record_(record) {}
+    void Tick() override {
+        if (inModalLoop || (gEngine && gEngine->loopDepth() != 1)) return;
+        ++record_.rootTicks;
+        enEngine* engine = gEngine;
+        if (!engine) return;
+        if (record_.rootTicks == 3) {
+            engine->inputSystem().setForeground(true);
+            engine->setInputActive(true);
+            auto* dialog = new QuestionDialog(record_);
+            record_.dialogId = dialog->id;
+            record_.result = dialog->DoModal(true);
+            record_.dialogGone = FindWindowById(record_.dialogId) == nullptr;
+            // The release comes after the dialog has answered.
+            engine->inputSystem().mouseButtonEvent(kMouseLeft, false);
+            record_.releaseFrame = record_.dialogFrames + 1;
+        }
+        if (record_.rootTicks == 6) ::kill(::getpid(), SIGTERM);
+        if (record_.rootTicks == 600) {
+            record_.forcedClose = true;
+            engine->windowProc({plat::WindowMessageType::kClose, 0});
+        }
+    }
+
+private:
+    Record& record_;
+};
+
+std::vector<uint32_t> JpegPixels(const std::filesystem::path& path, uint32_t* width, uint32_t* height) {
+    std::ifstream jpeg(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(jpeg)), {});
+    plat::gfx::Image image;
+    std::string error;
+    if (!plat::gfx::DecodeJpeg(bytes.data(), bytes.size(), &image, &error)) {
+        ADD_FAILURE() << path << ": " << error;
+        return {};
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint8_t* p = image.data.data() + i * 4;
+        pixels[i] =
+            0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+    }
+    *width = image.width;
+    *height = image.height;
+    return pixels;
+}
+
+TEST(MessageDialogSmokeTest, TheDialogAnswersTheButtonPressedInTheRealWindow) {
+    const char* shots = std::getenv("QRV_SCREENSHOT_DIR");
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("qrv_message_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home / "Quorvath");
+    std::ofstream(home / "Quorvath/settings.ini")
+        << "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    ASSERT_TRUE(std::filesystem::exists("local/buttons.txt")) << "run in the game folder";
+    // The program reads its texts before it starts (its static initialisation); the start-up
+    // reads the buttons file.
+    LoadTexts();
+
+    Record record;
+    InstallWindowTree();
+    XStartUpHooks hooks;
+    InstallWindowTreeStartUp(hooks);
+    InstallGraphicsDevice();
+    InstallRenderer();
+    hooks.messageBox = [](const std::string& text, const std::string& caption) {
+        ADD_FAILURE() << caption << ": " << text;
+        return 1;
+    };
+    hooks.createRootWindow = [&](bool, const std::string&) {
+        auto* root = new Root(record);
+        gDesktop->AddChild(root, false);
+        gAppRootWindow = root;
+    };
+
+    EXPECT_EQ(WinMain("", hooks), 0);
+    EXPECT_TRUE(record.pointerWarped);
+    EXPECT_TRUE(record.pointerArrived) << "the window did not report the pointer's move to the input";
+    EXPECT_EQ(record.result, 1) << "the second button answers 1";
+    EXPECT_EQ(record.clickedIndex, 1);
+    // The press queued in a frame's tick is dispatched at the start of the next frame, before
+    // that frame's tick counts it: the answer comes with the count of the press frame.
+    EXPECT_EQ(record.answeredFrame, record.pressFrame) << "answered at the press, before any release";
+    EXPECT_TRUE(record.dialogGone) << "DoModal(true) destroyed it";
+    EXPECT_FALSE(record.forcedClose) << "the quit request did not end the loop";
+
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = JpegPixels(home / "Quorvath/screen0000.jpg", &width, &height);
+    ASSERT_EQ(width, 1024u);
+    ASSERT_EQ(height, 768u);
+    if (shots) qrvtest::WritePng(std::string(shots) + "/message_dialog_in_game.png", pixels, width, height);
+    auto blue = [&](int x, int y) { return static_cast<int>(pixels[static_cast<size_t>(y) * 1024 + x] & 0xFF); };
+    EXPECT_GT(blue(record.target.x, record.target.y - 14), 60) << "the hovered button's blue face";
+
+    std::ifstream log(home / "Quorvath/qrv2.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(text.find("key not found"), std::string::npos) << text;
+    EXPECT_EQ(text.find("not loaded"), std::string::npos) << text;
+
+    ReleaseWindowTree();
+    ReleaseInstanceLock();
+    std::filesystem::remove_all(home);
+}
+
+}  // namespace
