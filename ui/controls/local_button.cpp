@@ -57,8 +57,8 @@ void XLocalButton::Draw() {
     enComplexSprite* look = nullptr;
     if (locked_)
         look = pressed_;
-    else if (HasFocus())
-        look = focused_;
+    else if (HasFocus() && focused_)
+        look = focused_;  // a button without a focused look keeps the look of its state
     else if (state == kNormal)
         look = normal_;
     else if (state == kHover)

@@ -105,6 +105,12 @@ TEST_F(LocalButtonTest, ARecordWithoutDisabledOrFocusedLooksDrawsNothingForThem)
     EXPECT_TRUE(target.draws.empty());
     EXPECT_EQ(button->DisabledLook(), nullptr);
     EXPECT_EQ(button->FocusedLook(), nullptr);
+    button->state = XLocalButton::kHover;
+    SetFocus(button);
+    target.draws.clear();
+    button->Draw();
+    EXPECT_EQ(target.draws, (std::vector<std::string>{"sprite b.dds at 0,0"})) << "focused: the state's look";
+    SetFocus(nullptr);
 }
 
 TEST_F(LocalButtonTest, ClickRules) {
