@@ -20,7 +20,9 @@
 #include "core/tests/support/png_picture.h"
 #include "platform/gfx/image.h"
 #include "ui/controls/buttons_block.h"
+#include "ui/controls/check_box.h"
 #include "ui/controls/dialog.h"
+#include "ui/controls/radio_group.h"
 #include "ui/controls/tiled_local_ctrl_item.h"
 #include "ui/controls/text_ctrl_ex.h"
 #include "ui/modal_stack.h"
@@ -65,6 +67,15 @@ public:
                    new XTextCtrlEx(L"The enemy fleet is in range. Open fire before it reaches the coast?",
                                    0xFFD4E8F8, kWidth - 80, 80, gUIFonts[kSystemFont13], 0),
                    false);
+        // The choices a question may carry: a radio group and a check box in the sample looks.
+        auto* targets = new XRadioGroupCtrl2(XCallback<int32_t>(), 160, 0xFF67A3D4, 0xFFFFFFFF, false);
+        AddChildAt(40, 90, targets, false);
+        targets->AddOption(L"Fire at the ships", nullptr, false);
+        targets->AddOption(L"Fire at the coast", nullptr, false);
+        targets->AddOption(L"Fire at will", nullptr, true);
+        targets->Select(0);
+        auto* remember = new XCheckBox(L"Do not ask again", true, XCallback<>(), gUIFonts[kSystemFont13], false);
+        AddChildAt(240, 92, remember, false);
         block_ = new XButtonsBlock(2);
         block_->AddButton(GetText("stddb_yes"), XCallback<>(&QuestionDialog::OnYes, this));
         block_->AddButton(GetText("stddb_no"), XCallback<>(&QuestionDialog::OnNo, this));

@@ -60,12 +60,17 @@ std::wstring XCheckBox::GetCaption() const {
     return caption_ ? caption_->text() : std::wstring();
 }
 
+uint32_t OpaqueTextColor(uint32_t color) {
+    return (color & 0xFF000000u) ? color : (color | 0xFF000000u);
+}
+
 uint32_t XCheckBox::DrawnCaptionColor() const {
     return enabled ? captionColor : HalvedColor(captionColor);
 }
 
 void XCheckBox::Draw() {
-    XWin::DrawText(GetWidth() + kCheckCaptionGap, (GetHeight() - 12) / 2, caption_, DrawnCaptionColor());
+    XWin::DrawText(GetWidth() + kCheckCaptionGap, (GetHeight() - 12) / 2, caption_,
+                   OpaqueTextColor(DrawnCaptionColor()));
     plat::gfx::Material material;
     const float alpha = enabled ? 1.0f : kDisabledCheckAlpha;
     initMaterialRGBA(material, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, alpha);

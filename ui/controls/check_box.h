@@ -32,7 +32,7 @@ public:
     void SetChangeHandler(XCallback<> change) { change_ = std::move(change); }
     std::wstring GetCaption() const;
     enComplexSprite* LookSprite(int look) const { return looks_[look]; }
-    // The caption's colour as drawn now (halved while disabled).
+    // The caption's colour now (halved while disabled); drawn opaque.
     uint32_t DrawnCaptionColor() const;
 
     uint8_t checked = 0;
@@ -51,3 +51,6 @@ private:
 // Each of the three low bytes of the colour halved, the top byte 0: the caption of a disabled
 // control.
 uint32_t HalvedColor(uint32_t color);
+// The colour a caption is drawn in: one whose top byte is 0 (the check box's default colour, the
+// halved colours) is drawn opaque, as text drawn with no alpha would not show at all.
+uint32_t OpaqueTextColor(uint32_t color);

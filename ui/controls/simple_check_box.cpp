@@ -39,7 +39,7 @@ uint32_t XSimpleCheckBox::LabelColor() const {
 }
 
 void XSimpleCheckBox::Draw() {
-    label_->SetColor(LabelColor());
+    label_->SetColor(OpaqueTextColor(LabelColor()));
     DrawSpriteAt(0, 0, checked ? checkedLook_ : uncheckedLook_);
     XWin::Draw();
 }

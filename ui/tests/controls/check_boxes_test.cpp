@@ -90,10 +90,10 @@ TEST_F(CheckBoxesTest, CheckBoxLooksAndCaption) {
         const char* color;
         float alpha;
     } rows[] = {
-        {true, false, true, "Checker_enabled.dds", "#0067A3D4", 1.0f},
-        {true, true, true, "Checker_enabled.dds", "#0067A3D4", 1.0f},
-        {false, false, true, "Checker_empty.dds", "#0067A3D4", 1.0f},
-        {false, true, false, "Checker_empty.dds", "#0033516A", 0.4f},
+        {true, false, true, "Checker_enabled.dds", "#FF67A3D4", 1.0f},
+        {true, true, true, "Checker_enabled.dds", "#FF67A3D4", 1.0f},
+        {false, false, true, "Checker_empty.dds", "#FF67A3D4", 1.0f},
+        {false, true, false, "Checker_empty.dds", "#FF33516A", 0.4f},
     };
     for (const auto& row : rows) {
         box->checked = row.checked;
@@ -107,6 +107,7 @@ TEST_F(CheckBoxesTest, CheckBoxLooksAndCaption) {
         EXPECT_EQ(target.draws, (std::vector<std::string>{std::string("text \"Music\" at 70,57 ") + row.color,
                                                           std::string("sprite ") + row.look + " at 40,50"}));
         EXPECT_FLOAT_EQ(box->LookSprite(0)->color[3], row.alpha);
+        EXPECT_EQ(box->DrawnCaptionColor() >> 24, 0u) << "kept without alpha, drawn opaque";
         EXPECT_EQ(box->LookSprite(0)->material, kTintedSpriteMaterial);
     }
     box->SetCaption(L"Voices");
@@ -114,7 +115,7 @@ TEST_F(CheckBoxesTest, CheckBoxLooksAndCaption) {
     box->Enable();
     target.draws.clear();
     box->Draw();
-    EXPECT_EQ(target.draws.front(), "text \"Voices\" at 70,57 #0000FF00");
+    EXPECT_EQ(target.draws.front(), "text \"Voices\" at 70,57 #FF00FF00");
 }
 
 TEST_F(CheckBoxesTest, RadioOptionClicksAndColours) {
@@ -149,7 +150,7 @@ TEST_F(CheckBoxesTest, RadioOptionClicksAndColours) {
     target.draws.clear();
     option->Draw();
     EXPECT_EQ(target.draws, (std::vector<std::string>{"sprite Radio_button_empty.dds at 10,20",
-                                                      "text \"Easy\" at 30,19 #00081018"}));
+                                                      "text \"Easy\" at 30,19 #FF081018"}));
     option->OnLButtonDown({12, 22});
     EXPECT_FALSE(option->checked) << "disabled";
     EXPECT_EQ(journal.Count("root ldown 12,22"), 2) << "and not passed on";
