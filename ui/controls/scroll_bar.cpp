@@ -16,7 +16,7 @@ bool LeftButtonDown() {
 }  // namespace
 
 XScrollBarSlider::XScrollBarSlider(const std::string& recordName, XScrollBar* bar)
-    : XRecordButton(recordName, XCallback<>()), bar_(bar) {
+    : XLocalButton(XCallback<>(), recordName), bar_(bar) {
     SetFlags(kWinDraggable);
 }
 
@@ -29,14 +29,16 @@ XScrollBar::XScrollBar(uint32_t style, int32_t length, XCallback<int32_t> change
     : style_(style), change_(std::move(change)) {
     const bool compact = (style_ & kScrollCompact) != 0;
     if (!compact) {
-        up_ = new XRecordButton("tolv_scroll_up", XCallback<>([this] {
-                                    StepBack();
-                                    return 0;
-                                }));
-        down_ = new XRecordButton("tolv_scroll_down", XCallback<>([this] {
-                                      StepForward();
-                                      return 0;
-                                  }));
+        up_ = new XLocalButton(XCallback<>([this] {
+                                   StepBack();
+                                   return 0;
+                               }),
+                               "tolv_scroll_up");
+        down_ = new XLocalButton(XCallback<>([this] {
+                                     StepForward();
+                                     return 0;
+                                 }),
+                                 "tolv_scroll_down");
     }
     background_ = LoadSprite(compact ? "slider_background.dds" : "Multiplayer_slider_middletile.dds");
     if (up_) AddChild(up_, false);

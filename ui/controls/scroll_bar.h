@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ui/callback.h"
-#include "ui/controls/record_button.h"
+#include "ui/controls/local_button.h"
 #include "ui/win.h"
 
 // Style bits.
@@ -17,7 +17,7 @@ constexpr uint32_t kScrollVertical = 0x200;  // wins over horizontal
 class XScrollBar;
 
 // The knob: a draggable button whose drags drive its bar's arithmetic.
-class XScrollBarSlider : public XRecordButton {
+class XScrollBarSlider : public XLocalButton {
 public:
     XScrollBarSlider(const std::string& recordName, XScrollBar* bar);
     // Keeps the step and hands the move to the bar; the knob is placed by the bar, not moved here.
@@ -60,8 +60,8 @@ public:
     int32_t TrackLength() const { return trackLength_; }
     int32_t KnobLength() const { return knobLength_; }
     bool IsVertical() const { return (style_ & kScrollVertical) != 0; }
-    XRecordButton* UpButton() const { return up_; }
-    XRecordButton* DownButton() const { return down_; }
+    XLocalButton* UpButton() const { return up_; }
+    XLocalButton* DownButton() const { return down_; }
     XScrollBarSlider* Knob() const { return knob_; }
     // The knob's offset from the start of the track for a position.
     int32_t KnobOffset(int32_t position) const;
@@ -69,8 +69,8 @@ public:
 private:
     void MoveKnob();
 
-    XRecordButton* up_ = nullptr;
-    XRecordButton* down_ = nullptr;
+    XLocalButton* up_ = nullptr;
+    XLocalButton* down_ = nullptr;
     XScrollBarSlider* knob_ = nullptr;
     enComplexSprite* background_ = nullptr;
     uint32_t style_ = 0;

@@ -135,7 +135,7 @@ void XSkinItem::SetChecked() {
 
 void XSkinItem::ClearChecked() {
     blinking_ = 0;
-    if (state_ != kDisabled) state_ = kNormal;
+    if (state != kDisabled) state = kNormal;
 }
 
 void XSkinItem::SetTint(float red, float green, float blue) {
@@ -150,11 +150,11 @@ void XSkinItem::Draw() {
         if (blinkTime_ >= kBlinkSeconds) {
             blinkPhase_ = blinkPhase_ ? 0 : 1;
             blinkTime_ = 0.0f;
-            if (state_ != kDisabled) state_ = blinkPhase_ ? kHover : kNormal;
+            if (state != kDisabled) state = blinkPhase_ ? kHover : kNormal;
         }
     }
-    const bool pressed = state_ == kPressed || selected_;
-    const size_t look = pressed ? 2 : state_ == kHover ? 4 : state_ == kDisabled ? 3 : 0;
+    const bool pressed = state == kPressed || selected;
+    const size_t look = pressed ? 2 : state == kHover ? 4 : state == kDisabled ? 3 : 0;
     if (enComplexSprite* left = pieces_[0][look]) {
         auto tinted = [this](enComplexSprite* sprite) {
             sprite->setColor(tint_[0], tint_[1], tint_[2], 1.0f);
@@ -177,34 +177,8 @@ void XSkinItem::DrawCaption(int32_t shift) {
     if (shown_ && !shown_->text().empty()) XWin::DrawText(captionX_ + shift, captionY_ + shift, shown_, 0xFFFFFFFF);
 }
 
-int XSkinItem::OnLButtonDown(XPoint) {
+int XSkinItem::OnLButtonDown(XPoint point) {
     blinking_ = 0;
-    if (state_ == kDisabled) return 0;
-    state_ = kPressed;
-    XWinRef self(this);  // a handler may remove the item from its list
-    press_(this);
-    click_();
-    return 0;
-}
-
-int XSkinItem::OnLButtonUp(XPoint) {
-    if (state_ == kPressed) {
-        ++clickCount_;
-        state_ = kHover;
-    } else if (state_ != kDisabled) {
-        state_ = kHover;
-    }
-    return 0;
-}
-
-int XSkinItem::OnMouseEnter() {
-    if (state_ != kDisabled) state_ = kHover;
-    clickCount_ = 0;
-    return XWin::OnMouseEnter();
-}
-
-int XSkinItem::OnMouseLeave() {
-    if (state_ != kDisabled) state_ = kNormal;
-    clickCount_ = 0;
-    return XWin::OnMouseLeave();
+    if (state != kDisabled) state = kNormal;
+    return XCtrlItem::OnLButtonDown(point);
 }
