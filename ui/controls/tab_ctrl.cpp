@@ -17,7 +17,7 @@ constexpr uint8_t kKeyRight = 205;
 }  // namespace
 
 XTabBtn::XTabBtn(const std::wstring& caption, int32_t width, int32_t style)
-    : XSkinItem(caption, width, -1, -1, style), nominalWidth_(width) {}
+    : XTiledLocalCtrlItem(caption, width, -1, -1, style), nominalWidth_(width) {}
 
 XTabCtrl::XTabCtrl(int32_t width, int32_t height, int32_t plain, bool stretch)
     : stretch_(stretch), change_(XCallback<int32_t>([](int32_t) { return 0; })), plain_(plain) {

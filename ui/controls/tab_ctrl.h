@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "ui/callback.h"
-#include "ui/controls/skin_item.h"
+#include "ui/controls/tiled_local_ctrl_item.h"
 
 class XTiledWin;
 
-class XTabBtn : public XSkinItem {
+class XTabBtn : public XTiledLocalCtrlItem {
 public:
     XTabBtn(const std::wstring& caption, int32_t width, int32_t style);
     // The width the button was made with: its weight when the tabs are stretched.

@@ -2,7 +2,7 @@
 
 #include "core/engine/engine.h"
 
-XTiledSlider::XTiledSlider() : XSkinItem(L"", kWidth, -1, -1, kSkinSlider) {}
+XTiledSlider::XTiledSlider() : XTiledLocalCtrlItem(L"", kWidth, -1, -1, kSliderSkin) {}
 
 int XTiledSlider::OnLButtonDown(XPoint point) {
     return parent ? parent->OnLButtonDown(point) : XWin::OnLButtonDown(point);

@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "ui/callback.h"
-#include "ui/controls/skin_item.h"
+#include "ui/controls/tiled_local_ctrl_item.h"
 
-class XTiledSlider : public XSkinItem {
+class XTiledSlider : public XTiledLocalCtrlItem {
 public:
     static constexpr int32_t kWidth = 508;
+    static constexpr int32_t kSliderSkin = 11;
 
     XTiledSlider();
     // A press or release on the knob is the bar's: it starts and ends the drag.
