@@ -13,9 +13,9 @@ class ListButtonRecords {
 public:
     ListButtonRecords() {
         const std::vector<std::wstring> lines = {
-            L"sort_left 0 0 6 24 sl.dds sl1.dds sl2.dds sl3.dds sl4.dds",
-            L"sort_mid 0 0 8 24 sm.dds sm1.dds sm2.dds sm3.dds sm4.dds",
-            L"sort_right 0 0 6 24 sr.dds sr1.dds sr2.dds sr3.dds sr4.dds",
+            L"sort_left 0 0 6 20 sl.dds sl1.dds sl2.dds sl3.dds sl4.dds",
+            L"sort_mid 0 0 8 20 sm.dds sm1.dds sm2.dds sm3.dds sm4.dds",
+            L"sort_right 0 0 6 20 sr.dds sr1.dds sr2.dds sr3.dds sr4.dds",
             L"tolv_listitem_left 0 0 8 29 rl.dds rl1.dds rl2.dds rl3.dds rl4.dds",
             L"tolv_listitem_mid 0 0 8 29 rm.dds rm1.dds rm2.dds rm3.dds rm4.dds",
             L"tolv_listitem_right 0 0 8 29 rr.dds rr1.dds rr2.dds rr3.dds rr4.dds",

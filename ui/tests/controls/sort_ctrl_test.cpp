@@ -11,7 +11,7 @@
 
 namespace {
 
-// Headers (skin 6) are 24 pixels high.
+// Headers (skin 6) are 20 pixels high.
 class SortCtrlTest : public uitest::UiFixture {
 protected:
     uitest::FixedUIFonts fonts;
@@ -40,7 +40,7 @@ TEST_F(SortCtrlTest, HalvesOf301WithGap1) {
     auto* row = new XTabSortCtrl(301, 2, percents, 1);
     root->AddChild(row, false);
     row->MoveTo(10, 20);
-    EXPECT_EQ(row->GetHeight(), 24);
+    EXPECT_EQ(row->GetHeight(), 20);
     row->AddColumn("col_a", XCallback<int32_t>());
     row->AddColumn("col_b", XCallback<int32_t>());
     EXPECT_EQ(row->GetHeader(0)->GetWidth(), 149);
@@ -113,8 +113,8 @@ TEST_F(SortCtrlTest, CentreWindowFollowsTheWidth) {
     row->SetHeaderIcon(5, nullptr);
     EXPECT_EQ(row->GetHeader(1)->CenterWindow(), icon);
     EXPECT_EQ(icon->rect.left, 100 + 40);
-    EXPECT_EQ(icon->rect.top, 7);
-    row->SetSize(400, 24);
+    EXPECT_EQ(icon->rect.top, 5);
+    row->SetSize(400, 20);
     EXPECT_EQ(row->GetHeader(1)->GetWidth(), 200);
     EXPECT_EQ(icon->rect.left, 200 + 90);
 }
