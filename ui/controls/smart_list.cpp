@@ -414,13 +414,17 @@ int XSmartListCtrl::ScrollTo(int32_t entryIndex) {
 }
 
 void XSmartListCtrl::MoveSelection(bool up) {
-    const int32_t target = up ? lowest_ - 1 : highest_ + 1;
+    HighlightEntry(up ? lowest_ - 1 : highest_ + 1);
+}
+
+void XSmartListCtrl::HighlightEntry(int32_t target) {
     if (target < 0 || target >= GetRowCount()) return;
     lowest_ = highest_ = target;
+    const int32_t perPage = std::max(1, std::min(GetRowsPerPage(), GetRowCount()));
     if (target < first_)
         first_ = target;
-    else if (target >= first_ + GetShownRowCount())
-        first_ = target - GetShownRowCount() + 1;
+    else if (target >= first_ + perPage)
+        first_ = target - perPage + 1;
     ClearSelection();
     Relayout();
     if (XSmartItem* row = GetRowWindow(target)) row->Select();

@@ -128,6 +128,8 @@ public:
     // Moves the selection one entry up or down without calling back (the select control's
     // highlight).
     void MoveSelection(bool up);
+    // Brings the entry into view and gives its row the selected look, without calling back.
+    void HighlightEntry(int32_t entryIndex);
     void ClearSelection();
     // The default type-ahead: selects the entry whose text in the search column shares the
     // longest start with the typed text.
