@@ -6,21 +6,21 @@ namespace {
 int32_t gListItemCounter = 0;
 
 template <typename Text>
-Text Bounded(const Text& text) {
+Text BoundedItemText(const Text& text) {
     return text.size() > kMaxItemText ? text.substr(0, kMaxItemText) : text;
 }
 
 // Upper-case ASCII letters to lower case, as the C locale's case-insensitive comparisons do.
-uint32_t Fold(uint32_t c) {
+uint32_t FoldItemChar(uint32_t c) {
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
 template <typename Text, typename Unit>
-int CompareFoldedText(const Text& a, const Text& b) {
+int CompareFoldedItemText(const Text& a, const Text& b) {
     const size_t n = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t ca = Fold(static_cast<Unit>(a[i]));
-        const uint32_t cb = Fold(static_cast<Unit>(b[i]));
+        const uint32_t ca = FoldItemChar(static_cast<Unit>(a[i]));
+        const uint32_t cb = FoldItemChar(static_cast<Unit>(b[i]));
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     if (a.size() == b.size()) return 0;
@@ -72,14 +72,14 @@ void XListItemData::SetInt(int32_t value) {
 }
 
 void XListItemData::SetText(const std::wstring& value, int32_t key1Value, int32_t key2Value) {
-    text = Bounded(value);
+    text = BoundedItemText(value);
     kind = kItemWideText;
     key1 = key1Value;
     key2 = key2Value;
 }
 
 void XListItemData::SetTextA(const std::string& value, int32_t key1Value, int32_t key2Value) {
-    textA = Bounded(value);
+    textA = BoundedItemText(value);
     kind = kItemNarrowText;
     key1 = key1Value;
     key2 = key2Value;
@@ -101,7 +101,7 @@ void XListItemData::SetObject(XWin* window, int32_t key2Value, int32_t key1Value
 }
 
 void XListItemData::SetTooltip(const std::wstring& value) {
-    tooltip = Bounded(value);
+    tooltip = BoundedItemText(value);
 }
 
 void XListItemData::SetUserData(XUserData block) {
@@ -115,11 +115,11 @@ XUserData XListItemData::TakeUserData() {
 }
 
 int CompareFolded(const std::wstring& a, const std::wstring& b) {
-    return CompareFoldedText<std::wstring, uint32_t>(a, b);
+    return CompareFoldedItemText<std::wstring, uint32_t>(a, b);
 }
 
 int CompareFolded(const std::string& a, const std::string& b) {
-    return CompareFoldedText<std::string, unsigned char>(a, b);
+    return CompareFoldedItemText<std::string, unsigned char>(a, b);
 }
 
 bool ItemLess(const XListItemData& a, const XListItemData& b) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool LeftButtonDown() {
+bool ScrollLeftButtonDown() {
     return gEngine && gEngine->input && gEngine->input->mouse.isDown(kMouseLeft);
 }
 
@@ -94,7 +94,7 @@ void XScrollBar::MoveKnob() {
 }
 
 void XScrollBar::SetRange(int32_t count, int32_t position, int32_t page) {
-    if (LeftButtonDown()) {
+    if (ScrollLeftButtonDown()) {
         const enMouse& mouse = gEngine->input->mouse;
         if (mouse.posX >= rect.left && mouse.posX < rect.right && mouse.posY >= rect.top &&
             mouse.posY < rect.bottom)
@@ -141,7 +141,7 @@ int XScrollBar::OnLButtonDown(XPoint) {
 }
 
 int XScrollBar::OnMouseMove(XPoint point, XPoint step) {
-    if (LeftButtonDown()) {
+    if (ScrollLeftButtonDown()) {
         const bool vertical = IsVertical();
         const int32_t at = vertical ? point.y : point.x;
         const int32_t start = vertical ? rect.top : rect.left;

@@ -1,3 +1,4 @@
+#include "platform/input/scan_codes.h"
 #include "ui/controls/select_ctrl.h"
 
 #include <algorithm>
@@ -22,10 +23,7 @@
 
 namespace {
 
-constexpr uint8_t kKeyEnter = 28;
-constexpr uint8_t kKeyUp = 200;
-constexpr uint8_t kKeyDown = 208;
-constexpr int32_t kLevelSkin = 5;
+constexpr int32_t kSelectLevelSkin = 5;
 
 }  // namespace
 
@@ -44,7 +42,7 @@ XSelectCtrl::XSelectCtrl(int32_t width, int32_t skin, bool spare, int32_t visibl
                                   ToggleDropDown();
                                   return 0;
                               }),
-                              skin_ == kLevelSkin ? "combo_dropdown" : "tolv_combo_dropdown");
+                              skin_ == kSelectLevelSkin ? "combo_dropdown" : "tolv_combo_dropdown");
     arrow_->SetName(FormatTextNarrow("SelectCtrlArrowButton_%d", arrow_->id));
     holder_ = new XLayeredPieWin();
     const int32_t holderWidth = std::max(arrow_->GetWidth() + fieldWidth + 9, list_->GetWidth());
@@ -230,12 +228,12 @@ int XSelectCtrl::OnChar(uint32_t character) {
 
 int XSelectCtrl::OnKeyDown() {
     if (!enabled_) return 0;
-    const bool up = IsKeyDown(kKeyUp, false);
-    if (up || IsKeyDown(kKeyDown, false)) {
+    const bool up = IsKeyDown(plat::kScanUp, false);
+    if (up || IsKeyDown(plat::kScanDown, false)) {
         list_->MoveSelection(up);
         return 0;
     }
-    if (IsKeyDown(kKeyEnter, false)) CloseDropDown();
+    if (IsKeyDown(plat::kScanReturn, false)) CloseDropDown();
     return XWin::OnKeyDown();
 }
 

@@ -1,3 +1,4 @@
+#include "platform/input/scan_codes.h"
 #include "ui/controls/smart_list.h"
 
 #include <algorithm>
@@ -14,24 +15,17 @@
 
 namespace {
 
-constexpr uint8_t kKeyCtrl = 29;
-constexpr uint8_t kKeyShift = 42;
-constexpr uint8_t kKeyUp = 200;
-constexpr uint8_t kKeyDown = 208;
-constexpr uint8_t kKeyHome = 199;
-constexpr uint8_t kKeyEnd = 207;
-
 // Characters are compared after toupper, which knows only the 8-bit range.
-uint32_t UpperUnit(uint32_t c) {
+uint32_t SmartListUpper(uint32_t c) {
     return c < 256 ? static_cast<uint32_t>(std::toupper(static_cast<int>(c))) : c;
 }
 
 // Milliseconds on the controls' clock.
-uint32_t NowMs() {
+uint32_t SmartListNowMs() {
     return static_cast<uint32_t>(UIClock().AppTime() * 1000.0f);
 }
 
-plat::gfx::Material RowMaterial(int32_t highlight) {
+plat::gfx::Material SmartRowMaterial(int32_t highlight) {
     plat::gfx::Material material;
     initMaterialRGBA(material, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, highlight == 1 ? 0.3785f : 1.0f, 1);
     return material;
@@ -66,7 +60,7 @@ XTableItem* XSmartItem::Cell(int32_t column) const {
 }
 
 void XSmartItem::SetColour(int32_t highlight) {
-    SetCaptionData(RowMaterial(highlight));
+    SetCaptionData(SmartRowMaterial(highlight));
 }
 
 void XSmartItem::SetCells(const XListItemData* cells) {
@@ -331,8 +325,8 @@ int XSmartListCtrl::OnRowClicked(XSmartItem* row) {
         reclick(entry->data());
         return 0;
     }
-    const bool ctrl = multiSelect_ && IsKeyDown(kKeyCtrl, false);
-    const bool shift = multiSelect_ && !ctrl && IsKeyDown(kKeyShift, false);
+    const bool ctrl = multiSelect_ && IsKeyDown(plat::kScanLeftCtrl, false);
+    const bool shift = multiSelect_ && !ctrl && IsKeyDown(plat::kScanLeftShift, false);
     if (ctrl) {
         if (rowSelected) {
             if (selectedEntries_.size() < 2) return 0;
@@ -465,7 +459,7 @@ int XSmartListCtrl::FindByPrefix(const std::string& typed) {
             entry[column].kind == kItemNarrowText ? NarrowToWString(entry[column].textA) : entry[column].text;
         size_t n = 0;
         while (n < text.size() && n < typed.size() &&
-               UpperUnit(static_cast<unsigned char>(typed[n])) == UpperUnit(static_cast<uint32_t>(text[n])))
+               SmartListUpper(static_cast<unsigned char>(typed[n])) == SmartListUpper(static_cast<uint32_t>(text[n])))
             ++n;
         if (n > bestLength) {
             bestLength = n;
@@ -525,7 +519,7 @@ int XSmartListCtrl::OnChar(uint32_t character) {
     if (character == 9) return XWin::OnChar(character);
     if (character == 13 || character == 27 || character == 32) return parent ? parent->OnChar(character) : 0;
     if (typed_.size() < kMaxTypeAhead) typed_.push_back(static_cast<char>(character & 0xFF));
-    lastTyped_ = NowMs();
+    lastTyped_ = SmartListNowMs();
     XWinRef self(this);
     const XCallback<const std::string&> typeAhead = typeAhead_;
     const std::string typed = typed_;
@@ -540,8 +534,8 @@ int XSmartListCtrl::OnMouseWheel(XPoint point) {
 int XSmartListCtrl::OnKeyDown() {
     const int32_t count = GetRowCount();
     if (count == 0) return XWin::OnKeyDown();
-    if (IsKeyDown(kKeyUp, false) || IsKeyDown(kKeyDown, false)) {
-        const bool up = IsKeyDown(kKeyUp, false);
+    if (IsKeyDown(plat::kScanUp, false) || IsKeyDown(plat::kScanDown, false)) {
+        const bool up = IsKeyDown(plat::kScanUp, false);
         if (up && lowest_ <= 0) return 0;
         if (!up && highest_ >= count - 1) return 0;
         const int32_t target = up ? lowest_ - 1 : highest_ + 1;
@@ -558,13 +552,13 @@ int XSmartListCtrl::OnKeyDown() {
         SelectRow(target - first_);
         return 0;
     }
-    if (IsKeyDown(kKeyHome, false)) {
+    if (IsKeyDown(plat::kScanHome, false)) {
         first_ = 0;
         Relayout();
         SelectRow(0);
         return 0;
     }
-    if (IsKeyDown(kKeyEnd, false)) {
+    if (IsKeyDown(plat::kScanEnd, false)) {
         first_ = std::max(0, count - GetShownRowCount());
         Relayout();
         SelectRow(GetShownRowCount() - 1);
@@ -574,7 +568,7 @@ int XSmartListCtrl::OnKeyDown() {
 }
 
 void XSmartListCtrl::Tick() {
-    if (!typed_.empty() && NowMs() - lastTyped_ >= kTypeAheadPauseMs) typed_.clear();
+    if (!typed_.empty() && SmartListNowMs() - lastTyped_ >= kTypeAheadPauseMs) typed_.clear();
     if (dirty_ || GetRowCount() < GetShownRowCount()) Relayout();
     XWin::Tick();
 }

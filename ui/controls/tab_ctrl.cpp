@@ -7,15 +7,6 @@
 #include "ui/input_routing.h"
 #include "ui/tiled_win.h"
 
-namespace {
-
-constexpr uint8_t kKeyTab = 15;
-constexpr uint8_t kKeyLeftShift = 42;
-constexpr uint8_t kKeyLeft = 203;
-constexpr uint8_t kKeyRight = 205;
-
-}  // namespace
-
 XTabBtn::XTabBtn(const std::wstring& caption, int32_t width, int32_t style)
     : XTiledLocalCtrlItem(caption, width, -1, -1, style), nominalWidth_(width) {}
 
@@ -166,10 +157,10 @@ void XTabCtrl::AskAndSelect(int32_t index) {
 int XTabCtrl::OnKeyDown() {
     const int32_t pages = static_cast<int32_t>(pages_.size());
     int32_t target;
-    if (IsKeyDown(kKeyLeft, false) || (IsKeyDown(kKeyTab, false) && IsKeyDown(kKeyLeftShift, false))) {
+    if (IsKeyDown(plat::kScanLeft, false) || (IsKeyDown(plat::kScanTab, false) && IsKeyDown(plat::kScanLeftShift, false))) {
         if (pages == 0) return 0;
         target = selected_ - 1 < 0 ? pages - 1 : selected_ - 1;
-    } else if (IsKeyDown(kKeyRight, false) || IsKeyDown(kKeyTab, false)) {
+    } else if (IsKeyDown(plat::kScanRight, false) || IsKeyDown(plat::kScanTab, false)) {
         target = selected_ + 1 >= pages ? 0 : selected_ + 1;
     } else {
         return XWin::OnKeyDown();

@@ -10,11 +10,11 @@
 
 namespace {
 
-bool IsTextKind(int32_t kind) {
+bool IsTextCellKind(int32_t kind) {
     return kind == kItemNone || kind == kItemWideText || kind == kItemNarrowText;
 }
 
-int32_t Lower32(int64_t value) {
+int32_t LowerHalfOf(int64_t value) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
@@ -71,7 +71,7 @@ void XTableItem::SetCell(const XListItemData& record, bool resetShift) {
 }
 
 void XTableItem::SetTextCell(const std::wstring& text, int32_t key1, int32_t key2) {
-    if (!IsTextKind(data_.kind)) return;
+    if (!IsTextCellKind(data_.kind)) return;
     if (data_.kind == kItemNone) data_.kind = kItemWideText;
     if (data_.kind == kItemWideText) data_.text = text.substr(0, kMaxItemText);
     data_.key1 = key1;
@@ -92,7 +92,7 @@ void XTableItem::SetTimeCell(int64_t time, int64_t timeFrom) {
     data_.time = time;
     data_.timeFrom = timeFrom;
     if (time >= 0)
-        ShowLabel(FormatDurationText(Lower32(time), "ni_001b", Lower32(timeFrom)));
+        ShowLabel(FormatDurationText(LowerHalfOf(time), "ni_001b", LowerHalfOf(timeFrom)));
     else if (data_.key2 > 0)
         ShowLabel(GetText("ni_020j"));
     else

@@ -27,7 +27,7 @@
 #include "ui/tiled_win.h"
 #include "ui/ui_fonts.h"
 
-namespace {
+namespace table_gl_pixel_test {
 
 using namespace devtest;
 
@@ -232,4 +232,4 @@ TEST_F(TableGlPixelTest, SortedTableWithHeaderScrollBarAndSelectedRow) {
     gTextTable.erase("gl_rank");
 }
 
-}  // namespace
+}  // namespace table_gl_pixel_test

@@ -9,7 +9,7 @@
 #include "ui/controls/list_item_data.h"
 #include "ui/controls/list_order.h"
 
-namespace {
+namespace list_item_data_test {
 
 // A payload that counts its deletions.
 struct CountedBlock : XUserDataBlock {
@@ -257,4 +257,4 @@ TEST(ListItemData, SortKeepsEqualRowsInOrder) {
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].id, ids[i]) << i;
 }
 
-}  // namespace
+}  // namespace list_item_data_test

@@ -8,7 +8,7 @@
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"
 
-namespace {
+namespace scroll_bar_test {
 
 // Full bars have 20 x 20 arrow buttons and a 20 x 20 knob; compact ones a 12 x 24 knob.
 class ScrollBarTest : public uitest::UiFixture {
@@ -220,4 +220,4 @@ TEST_F(SliderTest, GrabbedAtTheKnobEdgeKeepsRecomputing) {
     Frame();
 }
 
-}  // namespace
+}  // namespace scroll_bar_test

@@ -15,7 +15,7 @@
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/controls/list_controls_support.h"
 
-namespace {
+namespace select_ctrl_test {
 
 // The field is a list-row item (29 high); the arrow 24 x 29.
 class SelectCtrlTest : public uitest::ControlsFixture {
@@ -160,4 +160,4 @@ TEST_F(SelectCtrlTest, FocusKeptWhenTheOpenListIsClicked) {
     EXPECT_EQ(label->GetColor(), XSelectCtrl::kLabelColor);
 }
 
-}  // namespace
+}  // namespace select_ctrl_test

@@ -10,7 +10,7 @@
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/controls/list_controls_support.h"
 
-namespace {
+namespace smart_list_test {
 
 // A payload that counts its deletions.
 struct SmartListBlock : XUserDataBlock {
@@ -299,4 +299,4 @@ TEST_F(SmartListTest, ACallbackMayClearTheList) {
     list->Tick();
 }
 
-}  // namespace
+}  // namespace smart_list_test

@@ -9,7 +9,7 @@
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"
 
-namespace {
+namespace sort_ctrl_test {
 
 // Headers (skin 6) are 20 pixels high.
 class SortCtrlTest : public uitest::UiFixture {
@@ -119,4 +119,4 @@ TEST_F(SortCtrlTest, CentreWindowFollowsTheWidth) {
     EXPECT_EQ(icon->rect.left, 200 + 90);
 }
 
-}  // namespace
+}  // namespace sort_ctrl_test

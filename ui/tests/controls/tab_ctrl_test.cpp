@@ -9,7 +9,7 @@
 #include "ui/tests/ui_test_support.h"
 #include "ui/tiled_win.h"
 
-namespace {
+namespace tab_ctrl_test {
 
 // Tab buttons of skin 9 are 30 high with caps of 14 and a middle of 8.
 class TabCtrlTest : public uitest::UiFixture {
@@ -217,4 +217,4 @@ TEST_F(TabCtrlTest, TakesTheFocusWhenNobodyHasIt) {
     EXPECT_EQ(gFocusWin, tabs);
 }
 
-}  // namespace
+}  // namespace tab_ctrl_test

@@ -10,7 +10,7 @@
 #include "ui/tests/ui_test_support.h"
 #include "ui/ui_fonts.h"
 
-namespace {
+namespace table_item_test {
 
 // The menu font is 10 pixels a character here; its line offset is 11.
 class TableItemTest : public uitest::UiFixture {
@@ -177,4 +177,4 @@ TEST_F(TableItemTest, DurationTexts) {
     EXPECT_STREQ(DayWordKey(-2), "days_txt");
 }
 
-}  // namespace
+}  // namespace table_item_test

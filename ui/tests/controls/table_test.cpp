@@ -11,7 +11,7 @@
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/controls/list_controls_support.h"
 
-namespace {
+namespace table_test {
 
 struct TablePayload : XUserDataBlock {
     explicit TablePayload(int v) : value(v) {}
@@ -235,4 +235,4 @@ TEST_F(TableTest, PooledIconsInRows) {
     EXPECT_TRUE(icon->forwardHover);
 }
 
-}  // namespace
+}  // namespace table_test
