@@ -92,15 +92,18 @@ public:
     // row windows.
     void Clear(bool destroyRows);
     void SortByColumn(int32_t column, bool ascending);
+    void Sort(int32_t column, bool ascending) { SortByColumn(column, ascending); }
     void Relayout();
 
     int32_t GetRowCount() const { return static_cast<int32_t>(entries_.size()); }
     int32_t GetShownRowCount() const { return static_cast<int32_t>(rows_.size()); }
+    int32_t GetRowWindowCount() const { return GetShownRowCount(); }
     int32_t GetRowsPerPage() const { return GetHeight() / kRowHeight; }
     int32_t GetFirstVisible() const { return first_; }
     int32_t GetColumnCount() const { return columnCount_; }
     // An entry's first cell, null outside 0..count - 1.
     XListItemData* GetDataRow(int32_t index) const;
+    XListItemData* GetRowData(int32_t index) const { return GetDataRow(index); }
     XListItemData* GetFirstSelected() const;
     // The selected entries in selection order.
     std::vector<XListItemData*> GetSelection() const;
