@@ -12,13 +12,11 @@
 #include <fstream>
 #include <string>
 
+#include "app/tests/game_run.h"
 #include "core/base/text_table.h"
 #include "core/base/user_folders.h"
 #include "core/engine/engine.h"
 #include "core/engine/start_up.h"
-#include "core/gfx/device_install.h"
-#include "core/render/renderer_install.h"
-#include "platform/gfx/image.h"
 #include "platform/input/scan_codes.h"
 #include "ui/controls/dialog.h"
 #include "ui/controls/icon.h"
@@ -26,7 +24,6 @@
 #include "ui/controls/text_ctrl_ex.h"
 #include "ui/modal_stack.h"
 #include "ui/progress_bar.h"
-#include "core/tests/support/png_picture.h"
 #include "ui/tiled_win.h"
 #include "ui/tooltip.h"
 #include "ui/ui_fonts.h"
@@ -36,30 +33,6 @@
 #include "ui/window_tree_host.h"
 
 namespace {
-
-// A screenshot of the run as pixels (A8R8G8B8), and as a PNG in the folder when one is given.
-std::vector<uint32_t> Screenshot(const std::filesystem::path& jpegPath, const char* pngFolder,
-                                 const char* pngName, uint32_t* width, uint32_t* height) {
-    std::ifstream jpeg(jpegPath, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(jpeg)), {});
-    plat::gfx::Image image;
-    std::string error;
-    if (!plat::gfx::DecodeJpeg(bytes.data(), bytes.size(), &image, &error)) {
-        ADD_FAILURE() << jpegPath << ": " << error;
-        return {};
-    }
-    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint8_t* p = image.data.data() + i * 4;
-        pixels[i] =
-            0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
-    }
-    if (pngFolder)
-        qrvtest::WritePng(std::string(pngFolder) + "/" + pngName, pixels, image.width, image.height);
-    *width = image.width;
-    *height = image.height;
-    return pixels;
-}
 
 struct Record {
     int rootTicks = 0;
@@ -168,27 +141,13 @@ private:
 
 TEST(DialogSmokeTest, ADialogWithWrappedTextAndPicturesOpensAndClosesWithEscape) {
     const char* shots = std::getenv("QRV_SCREENSHOT_DIR");
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("qrv_dialog_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home / "Quorvath");
-    std::ofstream(home / "Quorvath/settings.ini")
-        << "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n";
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::filesystem::path home = apptest::MakeGameHome("dialog");
     ASSERT_TRUE(std::filesystem::exists("local/buttons.txt")) << "run in the game folder";
     // The program reads its texts before it starts (its static initialisation).
     LoadTexts();
 
     Record record;
-    InstallWindowTree();
-    XStartUpHooks hooks;
-    InstallWindowTreeStartUp(hooks);
-    InstallGraphicsDevice();
-    InstallRenderer();
-    hooks.messageBox = [](const std::string& text, const std::string& caption) {
-        ADD_FAILURE() << caption << ": " << text;
-        return 1;
-    };
+    XStartUpHooks hooks = apptest::GameHooks();
     PassThrough* top = nullptr;
     hooks.createRootWindow = [&](bool, const std::string&) {
         auto* root = new Root(record);
@@ -217,10 +176,10 @@ TEST(DialogSmokeTest, ADialogWithWrappedTextAndPicturesOpensAndClosesWithEscape)
     // The loading screen, then the open dialog, on the 1024 x 768 screen.
     EXPECT_TRUE(record.progressShown);
     uint32_t width = 0, height = 0;
-    Screenshot(home / "Quorvath/screen0000.jpg", shots, "loading_in_game.png", &width, &height);
+    apptest::Screenshot(home / "Quorvath/screen0000.jpg", shots, "loading_in_game.png", &width, &height);
     EXPECT_EQ(width, 1024u);
     const std::vector<uint32_t> pixels =
-        Screenshot(home / "Quorvath/screen0001.jpg", shots, "dialog_in_game.png", &width, &height);
+        apptest::Screenshot(home / "Quorvath/screen0001.jpg", shots, "dialog_in_game.png", &width, &height);
     ASSERT_EQ(width, 1024u);
     ASSERT_EQ(height, 768u);
     auto channel = [&](int x, int y, int shift) {
@@ -231,14 +190,8 @@ TEST(DialogSmokeTest, ADialogWithWrappedTextAndPicturesOpensAndClosesWithEscape)
     EXPECT_GT(channel(273, 384, 0), 150) << "the skin's light blue border at the dialog's left";
     EXPECT_GT(channel(560, 470, 0), channel(560, 470, 16)) << "the dialog's dark blue inside";
 
-    std::ifstream log(home / "Quorvath/qrv2.log");
-    const std::string text((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_EQ(text.find("key not found"), std::string::npos) << text;
-    EXPECT_EQ(text.find("not loaded"), std::string::npos) << text;
-
-    ReleaseWindowTree();
-    ReleaseInstanceLock();
-    std::filesystem::remove_all(home);
+    apptest::ExpectCleanLog(home);
+    apptest::EndGameRun(home);
 }
 
 }  // namespace

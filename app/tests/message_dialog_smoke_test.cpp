@@ -12,13 +12,10 @@
 #include <fstream>
 #include <string>
 
+#include "app/tests/game_run.h"
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
 #include "core/engine/start_up.h"
-#include "core/gfx/device_install.h"
-#include "core/render/renderer_install.h"
-#include "core/tests/support/png_picture.h"
-#include "platform/gfx/image.h"
 #include "ui/controls/buttons_block.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/dialog.h"
@@ -164,50 +161,16 @@ private:
     Record& record_;
 };
 
-std::vector<uint32_t> JpegPixels(const std::filesystem::path& path, uint32_t* width, uint32_t* height) {
-    std::ifstream jpeg(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(jpeg)), {});
-    plat::gfx::Image image;
-    std::string error;
-    if (!plat::gfx::DecodeJpeg(bytes.data(), bytes.size(), &image, &error)) {
-        ADD_FAILURE() << path << ": " << error;
-        return {};
-    }
-    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint8_t* p = image.data.data() + i * 4;
-        pixels[i] =
-            0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
-    }
-    *width = image.width;
-    *height = image.height;
-    return pixels;
-}
-
 TEST(MessageDialogSmokeTest, TheDialogAnswersTheButtonPressedInTheRealWindow) {
     const char* shots = std::getenv("QRV_SCREENSHOT_DIR");
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("qrv_message_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home / "Quorvath");
-    std::ofstream(home / "Quorvath/settings.ini")
-        << "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n";
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::filesystem::path home = apptest::MakeGameHome("message");
     ASSERT_TRUE(std::filesystem::exists("local/buttons.txt")) << "run in the game folder";
     // The program reads its texts before it starts (its static initialisation); the start-up
     // reads the buttons file.
     LoadTexts();
 
     Record record;
-    InstallWindowTree();
-    XStartUpHooks hooks;
-    InstallWindowTreeStartUp(hooks);
-    InstallGraphicsDevice();
-    InstallRenderer();
-    hooks.messageBox = [](const std::string& text, const std::string& caption) {
-        ADD_FAILURE() << caption << ": " << text;
-        return 1;
-    };
+    XStartUpHooks hooks = apptest::GameHooks();
     hooks.createRootWindow = [&](bool, const std::string&) {
         auto* root = new Root(record);
         gDesktop->AddChild(root, false);
@@ -226,21 +189,15 @@ TEST(MessageDialogSmokeTest, TheDialogAnswersTheButtonPressedInTheRealWindow) {
     EXPECT_FALSE(record.forcedClose) << "the quit request did not end the loop";
 
     uint32_t width = 0, height = 0;
-    const std::vector<uint32_t> pixels = JpegPixels(home / "Quorvath/screen0000.jpg", &width, &height);
+    const std::vector<uint32_t> pixels = apptest::Screenshot(home / "Quorvath/screen0000.jpg", shots,
+                                                             "message_dialog_in_game.png", &width, &height);
     ASSERT_EQ(width, 1024u);
     ASSERT_EQ(height, 768u);
-    if (shots) qrvtest::WritePng(std::string(shots) + "/message_dialog_in_game.png", pixels, width, height);
     auto blue = [&](int x, int y) { return static_cast<int>(pixels[static_cast<size_t>(y) * 1024 + x] & 0xFF); };
     EXPECT_GT(blue(record.target.x, record.target.y - 14), 60) << "the hovered button's blue face";
 
-    std::ifstream log(home / "Quorvath/qrv2.log");
-    const std::string text((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_EQ(text.find("key not found"), std::string::npos) << text;
-    EXPECT_EQ(text.find("not loaded"), std::string::npos) << text;
-
-    ReleaseWindowTree();
-    ReleaseInstanceLock();
-    std::filesystem::remove_all(home);
+    apptest::ExpectCleanLog(home);
+    apptest::EndGameRun(home);
 }
 
 }  // namespace
