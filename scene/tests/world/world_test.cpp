@@ -98,6 +98,25 @@ TEST_F(WorldTest, TheTreeCoversThePatchGridWithEdgeMarginsAndRefusesOtherGrids) 
     node->Release();
 }
 
+TEST_F(WorldTest, AOnePatchGridIsALeafRootAndASpanOfOneIsNeverSplit) {
+    enMap one;
+    MakeMap(one, 8, 8, 1, 0.0f, FieldBlob(1, 1, {0.0f}));
+    auto* patch = new TestEffect();
+    one.setPatch(0, 0, patch);
+    patch->Release();
+    enWorld world;
+    ASSERT_TRUE(world.setMap(&one));
+    EXPECT_TRUE(world.root()->isLeaf());
+    EXPECT_EQ(world.root()->terrainPatch, patch);
+    TestEffect* node = Add(world, 10, -10, 1, 1);
+    EXPECT_EQ(node->worldCell, world.root());
+    // A strip one patch wide cannot be halved across: it stays one leaf instead of empty children.
+    enWorldPatch strip;
+    strip.subdivide(&map, nullptr, 0, 0, 1, 4);
+    EXPECT_TRUE(strip.isLeaf());
+    EXPECT_EQ(strip.terrainPatch, nullptr);
+}
+
 TEST_F(WorldTest, SmallNodesGoDownBigOnesStayAndOutsidersGoLoose) {
     enWorld world;
     ASSERT_TRUE(world.setMap(&map));
