@@ -9,16 +9,16 @@ namespace {
 
 using terraintest::FieldBlob;
 
-void Fill(enHMap& f, uint16_t w, uint16_t d, const std::vector<float>& heights) {
+void FillHeightField(enHMap& f, uint16_t w, uint16_t d, const std::vector<float>& heights) {
     const auto blob = FieldBlob(w, d, heights);
     EXPECT_EQ(f.load(blob.data(), blob.size()), 0);
 }
 
 TEST(HeightFieldTest, LookupsClampAndInterpolate) {
     enHMap one;
-    Fill(one, 1, 1, {7.5f});
+    FillHeightField(one, 1, 1, {7.5f});
     enHMap ramp;
-    Fill(ramp, 4, 1, {0, 10, 20, 30});
+    FillHeightField(ramp, 4, 1, {0, 10, 20, 30});
     struct Case {
         const enHMap* field;
         float u, v, expected;
@@ -34,7 +34,7 @@ TEST(HeightFieldTest, LookupsClampAndInterpolate) {
 
 TEST(HeightFieldTest, BlobsWithoutSamplesOrTooShortAreRefused) {
     enHMap f;
-    Fill(f, 2, 1, {1, 2});
+    FillHeightField(f, 2, 1, {1, 2});
     for (const auto& blob : {FieldBlob(0, 3, {}), FieldBlob(3, 0, {}), FieldBlob(2, 2, {1, 2, 3})}) {
         EXPECT_EQ(f.load(blob.data(), blob.size()), -1);
         EXPECT_EQ(f.width, 2);
@@ -44,13 +44,13 @@ TEST(HeightFieldTest, BlobsWithoutSamplesOrTooShortAreRefused) {
 
 TEST(HeightFieldTest, NormalsAreUpOutsideAndLeanAwayFromRisingGround) {
     enHMap flat;
-    Fill(flat, 3, 3, std::vector<float>(9, 4.0f));
+    FillHeightField(flat, 3, 3, std::vector<float>(9, 4.0f));
     scenetest::ExpectVecNear(flat.normal(0.5f, 0.5f), {0, 1, 0});
     std::vector<float> heights(16 * 4);
     for (int z = 0; z < 4; ++z)
         for (int x = 0; x < 16; ++x) heights[x + z * 16] = static_cast<float>(x);
     enHMap ramp;
-    Fill(ramp, 16, 4, heights);
+    FillHeightField(ramp, 16, 4, heights);
     scenetest::ExpectVecNear(ramp.normal(-0.1f, 0.5f), {0, 1, 0});
     scenetest::ExpectVecNear(ramp.normal(0.5f, 1.5f), {0, 1, 0});
     const plat::gfx::Vec3 n = ramp.normal(0.5f, 0.5f);
@@ -62,7 +62,7 @@ TEST(HeightFieldTest, NormalsAreUpOutsideAndLeanAwayFromRisingGround) {
 
 TEST(HeightFieldTest, GroundFrameWithAFlatUpFollowsTheDirection) {
     enHMap flat;
-    Fill(flat, 2, 2, {0, 0, 0, 0});
+    FillHeightField(flat, 2, 2, {0, 0, 0, 0});
     plat::gfx::Vec3 right, up{0, 0, 1}, forward;
     flat.groundFrame(&right, &up, &forward, 0.2f, 0.5f, 0.8f, 0.5f, 2);
     scenetest::ExpectVecNear(up, {0, 1, 0});

@@ -17,18 +17,18 @@ namespace {
 using namespace terraintest;
 namespace gfx = plat::gfx;
 
-float gLoadClock = 0.0f;
-float LoadClock() {
-    const float now = gLoadClock;
-    gLoadClock += 2.7f;  // the patches take 2.7 s
+float gMapLoadClock = 0.0f;
+float MapLoadClock() {
+    const float now = gMapLoadClock;
+    gMapLoadClock += 2.7f;  // the patches take 2.7 s
     return now;
 }
 
 class MapSectionTest : public TerrainTest {
 protected:
     MapSectionTest() {
-        gLoadClock = 0.0f;
-        SetTerrainClock(LoadClock);
+        gMapLoadClock = 0.0f;
+        SetTerrainClock(MapLoadClock);
     }
     static std::vector<uint8_t> Bytes(const XTerrainSectionData& s) { return SerializeTerrainSection(s); }
 };

@@ -107,7 +107,7 @@ TEST_F(MapTest, RayWalkStopsOnTheGroundAtTheBoundsAndForARayThatCannotMove) {
     EXPECT_EQ(map.intersectRay(&out, {1e-6f, 0, 0}, {0, 10, 0}), enMap::kMaxRaySteps);
 }
 
-std::vector<XPOS> CountryHexes(const XHexGrid& grid, int32_t id) {
+std::vector<XPOS> BorderTestCountryHexes(const XHexGrid& grid, int32_t id) {
     std::vector<XPOS> hexes;
     for (int32_t y = 0; y < grid.GetHeight(); ++y)
         for (int32_t x = y & 1; x < grid.GetWidth(); x += 2)
@@ -127,9 +127,9 @@ TEST_F(MapTest, NeighbouringBordersShareTheirSmoothingOffsets) {
     enMap map;
     MakeMap(map, 48, 32, 1, 0, FieldBlob(1, 1, {2.0f}));
     std::vector<enMap::PointLine> vardun, osterlin;
-    map.buildHexOutline(vardun, CountryHexes(grid, 1), grid);
+    map.buildHexOutline(vardun, BorderTestCountryHexes(grid, 1), grid);
     const size_t cached = map.borderCacheSize();
-    map.buildHexOutline(osterlin, CountryHexes(grid, 2), grid);
+    map.buildHexOutline(osterlin, BorderTestCountryHexes(grid, 2), grid);
     ASSERT_FALSE(vardun.empty());
     ASSERT_FALSE(osterlin.empty());
     // The shared stretch: points of both outlines that coincide after smoothing.
@@ -203,22 +203,22 @@ TEST_F(MapTest, PatchRenderItemsFollowTheDeviceTextureStages) {
     }
 }
 
-int gScriptsRun = 0;
-std::string gLastScript;
-void RecordScript(const char* name) {
-    ++gScriptsRun;
-    gLastScript = name;
+int gMapScriptsRun = 0;
+std::string gLastMapScript;
+void RecordMapScript(const char* name) {
+    ++gMapScriptsRun;
+    gLastMapScript = name;
 }
 
 TEST_F(MapTest, ResetSetsScriptDefaultsAndRunsTheMapScript) {
-    SetTerrainScriptRunner(RecordScript);
-    gScriptsRun = 0;
+    SetTerrainScriptRunner(RecordMapScript);
+    gMapScriptsRun = 0;
     enMap map;
     map.backgroundColour[0] = 9;
     map.reset();
     SetTerrainScriptRunner(nullptr);
-    EXPECT_EQ(gScriptsRun, 1);
-    EXPECT_EQ(gLastScript, "loadMap.lua");
+    EXPECT_EQ(gMapScriptsRun, 1);
+    EXPECT_EQ(gLastMapScript, "loadMap.lua");
     EXPECT_EQ(map.fullHexes, 1);
     EXPECT_EQ(map.waterEnabled, 1);
     EXPECT_FLOAT_EQ(map.backgroundColour[0], 0.3f);

@@ -11,20 +11,20 @@ using namespace terraintest;
 using scenetest::TestEffect;
 namespace gfx = plat::gfx;
 
-float gStep = 0.05f;
-bool gPausedWorld = false;
-float StepSource() {
-    return gStep;
+float gWorldTestStep = 0.05f;
+bool gWorldTestPaused = false;
+float WorldTestStep() {
+    return gWorldTestStep;
 }
-bool PausedSource() {
-    return gPausedWorld;
+bool WorldTestPaused() {
+    return gWorldTestPaused;
 }
 
 class WorldTest : public TerrainTest {
 protected:
     WorldTest() {
-        gPausedWorld = false;
-        SetWorldFrameSources(StepSource, PausedSource);
+        gWorldTestPaused = false;
+        SetWorldFrameSources(WorldTestStep, WorldTestPaused);
         MakeMap(map, 16, 16, 4, 0.0f, FieldBlob(1, 1, {1.0f}));
     }
     ~WorldTest() override { SetWorldFrameSources(nullptr, nullptr); }
@@ -161,7 +161,7 @@ TEST_F(WorldTest, UpdateByLayerNeverTwiceAndPausedTimerUpdatesNoTreeObject) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "update 0"), 3);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw 0"), 3);
     // Paused: the loose node updates, everything draws, no tree object updates.
-    gPausedWorld = true;
+    gWorldTestPaused = true;
     journal.clear();
     world.updateAndDraw(true);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "update 0"), 0);
