@@ -13,44 +13,44 @@ namespace gfx = plat::gfx;
 
 namespace {
 
-constexpr int kTerrains = 13;
+constexpr int kSectionTerrains = 13;
 // Ground heights per terrain type: the sea and the shallows below the water, hills and peaks rising.
-constexpr float kDefaultHeights[kTerrains] = {-5, -14, 1.5f, 3, 3, 3, 26, 5, 13, 1.5f, 4, 38, 6};
-constexpr uint8_t kDefaultColours[kTerrains][3] = {
+constexpr float kSectionDefaultHeights[kSectionTerrains] = {-5, -14, 1.5f, 3, 3, 3, 26, 5, 13, 1.5f, 4, 38, 6};
+constexpr uint8_t kSectionDefaultColours[kSectionTerrains][3] = {
     {70, 140, 170}, {30, 70, 130},   {150, 150, 140}, {120, 170, 80}, {170, 150, 110},
     {120, 170, 80}, {130, 120, 110}, {50, 110, 50},   {150, 140, 80}, {90, 110, 70},
     {235, 240, 245}, {200, 200, 205}, {160, 130, 90}};
 // Samples of the height field per hex column and row.
-constexpr int kFieldSamplesPerHex = 2;
+constexpr int kSectionFieldSamplesPerHex = 2;
 // Strip cells per patch across and down, and the patch texture's side.
-constexpr int kPatchCellsX = 24;
-constexpr int kPatchCellsZ = 10;
-constexpr uint32_t kPatchTextureSide = 32;
-constexpr uint32_t kEnvironmentSide = 16;
+constexpr int kSectionPatchCellsX = 24;
+constexpr int kSectionPatchCellsZ = 10;
+constexpr uint32_t kSectionPatchTextureSide = 32;
+constexpr uint32_t kSectionEnvironmentSide = 16;
 // Vertex format 5: position and normal, the terrain shader kind's layout.
-constexpr uint32_t kPatchVertexFormat = 5;
+constexpr uint32_t kSectionPatchVertexFormat = 5;
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+void PutSectionU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void PutF32(std::vector<uint8_t>& out, float f) {
+void PutSectionF32(std::vector<uint8_t>& out, float f) {
     uint32_t bits = 0;
     std::memcpy(&bits, &f, 4);
-    PutU32(out, bits);
+    PutSectionU32(out, bits);
 }
 
-struct Scenery {
+struct SectionScenery {
     int32_t patches = 1;
     float water = 0.0f;
-    float heights[kTerrains];
-    uint8_t colours[kTerrains][3];
+    float heights[kSectionTerrains];
+    uint8_t colours[kSectionTerrains][3];
     std::vector<std::array<int32_t, 3>> placements;
 };
 
-bool ParseScenery(const std::vector<std::string>& lines, Scenery& s, std::string& error) {
-    std::copy(std::begin(kDefaultHeights), std::end(kDefaultHeights), s.heights);
-    std::memcpy(s.colours, kDefaultColours, sizeof(s.colours));
+bool ParseSectionScenery(const std::vector<std::string>& lines, SectionScenery& s, std::string& error) {
+    std::copy(std::begin(kSectionDefaultHeights), std::end(kSectionDefaultHeights), s.heights);
+    std::memcpy(s.colours, kSectionDefaultColours, sizeof(s.colours));
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i].substr(0, lines[i].find(';'));
         std::istringstream words(line);
@@ -72,14 +72,14 @@ bool ParseScenery(const std::vector<std::string>& lines, Scenery& s, std::string
         } else if (keyword == "height") {
             int32_t t = -1;
             float h = 0;
-            if (!(words >> t >> h) || t < 0 || t >= kTerrains) {
+            if (!(words >> t >> h) || t < 0 || t >= kSectionTerrains) {
                 error = where + "height needs a terrain 0..12 and a height";
                 return false;
             }
             s.heights[t] = h;
         } else if (keyword == "colour") {
             int32_t t = -1, r = -1, g = -1, b = -1;
-            if (!(words >> t >> r >> g >> b) || t < 0 || t >= kTerrains || r < 0 || r > 255 || g < 0 || g > 255 ||
+            if (!(words >> t >> r >> g >> b) || t < 0 || t >= kSectionTerrains || r < 0 || r > 255 || g < 0 || g > 255 ||
                 b < 0 || b > 255) {
                 error = where + "colour needs a terrain 0..12 and three values 0..255";
                 return false;
@@ -103,7 +103,7 @@ bool ParseScenery(const std::vector<std::string>& lines, Scenery& s, std::string
 }
 
 // The geometry the 3D view uses for a map read from its section (full hexes off).
-struct HexGeometry {
+struct SectionHexGeometry {
     const XMapDescription& map;
     float s = XTerrainSectionData::kHexSpacing;
     float r = XTerrainSectionData::kRowSpacing;
@@ -128,7 +128,7 @@ struct HexGeometry {
     }
 };
 
-struct Field {
+struct SectionField {
     int32_t w = 0, d = 0;
     std::vector<float> h;
     float sample(int32_t x, int32_t z) const {
@@ -146,10 +146,10 @@ struct Field {
     }
 };
 
-Field BuildField(const HexGeometry& geo, const Scenery& s) {
-    Field f;
-    f.w = std::max(1, geo.map.width * kFieldSamplesPerHex);
-    f.d = std::max(1, geo.map.height * kFieldSamplesPerHex);
+SectionField BuildSectionField(const SectionHexGeometry& geo, const SectionScenery& s) {
+    SectionField f;
+    f.w = std::max(1, geo.map.width * kSectionFieldSamplesPerHex);
+    f.d = std::max(1, geo.map.height * kSectionFieldSamplesPerHex);
     f.h.resize(static_cast<size_t>(f.w) * static_cast<size_t>(f.d));
     for (int32_t z = 0; z < f.d; ++z) {
         for (int32_t x = 0; x < f.w; ++x) {
@@ -175,7 +175,7 @@ Field BuildField(const HexGeometry& geo, const Scenery& s) {
     return f;
 }
 
-std::vector<uint8_t> Dds(uint32_t side, const std::vector<uint8_t>& bgra) {
+std::vector<uint8_t> SectionDds(uint32_t side, const std::vector<uint8_t>& bgra) {
     gfx::Image image;
     image.format = gfx::kFmtA8R8G8B8;
     image.width = side;
@@ -187,7 +187,7 @@ std::vector<uint8_t> Dds(uint32_t side, const std::vector<uint8_t>& bgra) {
     return out;
 }
 
-std::vector<uint8_t> Plain(uint32_t side, uint8_t r, uint8_t g, uint8_t b, bool checker) {
+std::vector<uint8_t> SectionPlainTexture(uint32_t side, uint8_t r, uint8_t g, uint8_t b, bool checker) {
     std::vector<uint8_t> bgra;
     for (uint32_t y = 0; y < side; ++y) {
         for (uint32_t x = 0; x < side; ++x) {
@@ -198,10 +198,10 @@ std::vector<uint8_t> Plain(uint32_t side, uint8_t r, uint8_t g, uint8_t b, bool 
             bgra.push_back(255);
         }
     }
-    return Dds(side, bgra);
+    return SectionDds(side, bgra);
 }
 
-XTerrainSectionData::Patch BuildPatch(const HexGeometry& geo, const Field& field, const Scenery& s, int32_t col,
+XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, const SectionField& field, const SectionScenery& s, int32_t col,
                                       int32_t row, int32_t side) {
     XTerrainSectionData::Patch patch;
     const float pw = geo.width() / static_cast<float>(side), pd = geo.depth() / static_cast<float>(side);
@@ -209,27 +209,27 @@ XTerrainSectionData::Patch BuildPatch(const HexGeometry& geo, const Field& field
     auto height = [&](float x, float z) { return field.at(x / geo.width(), -z / geo.depth()); };
 
     std::vector<uint8_t>& vb = patch.vertices;
-    const uint32_t vertexCount = (kPatchCellsX + 1) * (kPatchCellsZ + 1);
+    const uint32_t vertexCount = (kSectionPatchCellsX + 1) * (kSectionPatchCellsZ + 1);
     vb.insert(vb.end(), {'V', 'B', '0', '0'});
-    PutU32(vb, vertexCount);
-    PutU32(vb, kPatchVertexFormat);
-    const float dx = pw / kPatchCellsX, dz = pd / kPatchCellsZ;
-    for (int i = 0; i <= kPatchCellsZ; ++i) {
-        for (int j = 0; j <= kPatchCellsX; ++j) {
+    PutSectionU32(vb, vertexCount);
+    PutSectionU32(vb, kSectionPatchVertexFormat);
+    const float dx = pw / kSectionPatchCellsX, dz = pd / kSectionPatchCellsZ;
+    for (int i = 0; i <= kSectionPatchCellsZ; ++i) {
+        for (int j = 0; j <= kSectionPatchCellsX; ++j) {
             const float x = x0 + dx * static_cast<float>(j), z = z0 - dz * static_cast<float>(i);
             const float sx = (height(x + dx, z) - height(x - dx, z)) / (2 * dx);
             const float sz = (height(x, z + dz) - height(x, z - dz)) / (2 * dz);
             const float len = std::sqrt(sx * sx + 1 + sz * sz);
-            for (float v : {x, height(x, z), z, -sx / len, 1 / len, -sz / len}) PutF32(vb, v);
+            for (float v : {x, height(x, z), z, -sx / len, 1 / len, -sz / len}) PutSectionF32(vb, v);
         }
     }
 
     // One strip, row after row, joined by repeated indices.
     std::vector<uint16_t> strip;
-    for (int i = 0; i < kPatchCellsZ; ++i) {
-        for (int j = 0; j <= kPatchCellsX; ++j) {
-            const uint16_t top = static_cast<uint16_t>(i * (kPatchCellsX + 1) + j);
-            const uint16_t bottom = static_cast<uint16_t>(top + kPatchCellsX + 1);
+    for (int i = 0; i < kSectionPatchCellsZ; ++i) {
+        for (int j = 0; j <= kSectionPatchCellsX; ++j) {
+            const uint16_t top = static_cast<uint16_t>(i * (kSectionPatchCellsX + 1) + j);
+            const uint16_t bottom = static_cast<uint16_t>(top + kSectionPatchCellsX + 1);
             if (i > 0 && j == 0) {
                 strip.push_back(strip.back());
                 strip.push_back(top);
@@ -240,8 +240,8 @@ XTerrainSectionData::Patch BuildPatch(const HexGeometry& geo, const Field& field
     }
     std::vector<uint8_t>& ib = patch.indices;
     ib.insert(ib.end(), {'I', 'B', '0', '0'});
-    PutU32(ib, static_cast<uint32_t>(strip.size()));
-    PutU32(ib, 0);
+    PutSectionU32(ib, static_cast<uint32_t>(strip.size()));
+    PutSectionU32(ib, 0);
     for (uint16_t index : strip) {
         ib.push_back(static_cast<uint8_t>(index));
         ib.push_back(static_cast<uint8_t>(index >> 8));
@@ -249,20 +249,20 @@ XTerrainSectionData::Patch BuildPatch(const HexGeometry& geo, const Field& field
 
     // The texture: each texel coloured by the terrain under it.
     std::vector<uint8_t> bgra;
-    for (uint32_t y = 0; y < kPatchTextureSide; ++y) {
-        for (uint32_t x = 0; x < kPatchTextureSide; ++x) {
-            const float wx = x0 + (static_cast<float>(x) + 0.5f) / kPatchTextureSide * pw;
-            const float wz = z0 - (static_cast<float>(y) + 0.5f) / kPatchTextureSide * pd;
+    for (uint32_t y = 0; y < kSectionPatchTextureSide; ++y) {
+        for (uint32_t x = 0; x < kSectionPatchTextureSide; ++x) {
+            const float wx = x0 + (static_cast<float>(x) + 0.5f) / kSectionPatchTextureSide * pw;
+            const float wz = z0 - (static_cast<float>(y) + 0.5f) / kSectionPatchTextureSide * pd;
             const int32_t t = geo.terrainAt(wx, wz);
             const uint8_t* c = s.colours[t < 0 ? 1 : t];
             bgra.insert(bgra.end(), {c[2], c[1], c[0], 255});
         }
     }
-    patch.textures.push_back(Dds(kPatchTextureSide, bgra));
+    patch.textures.push_back(SectionDds(kSectionPatchTextureSide, bgra));
     return patch;
 }
 
-std::array<float, 17> MaterialRecord(float diffuse, float ambient, float specular, float power) {
+std::array<float, 17> SectionMaterialRecord(float diffuse, float ambient, float specular, float power) {
     return {diffuse, diffuse, diffuse, 1, ambient, ambient, ambient, 1, specular, specular, specular, 1,
             0,       0,       0,       1, power};
 }
@@ -271,35 +271,35 @@ std::array<float, 17> MaterialRecord(float diffuse, float ambient, float specula
 
 bool BuildTerrainSection(const XMapDescription& map, XTerrainSectionData& out, std::string& error) {
     out = XTerrainSectionData{};
-    Scenery s;
-    if (!ParseScenery(map.scenery, s, error)) return false;
+    SectionScenery s;
+    if (!ParseSectionScenery(map.scenery, s, error)) return false;
     if (map.width <= 0 || map.height <= 0) {
         error = "the map has no size";
         return false;
     }
-    const HexGeometry geo{map};
+    const SectionHexGeometry geo{map};
     out.hexColumns = static_cast<uint32_t>(map.width);
     out.hexRows = static_cast<uint32_t>(map.height);
     out.waterLevel = s.water;
     out.patchColumns = out.patchRows = static_cast<uint32_t>(s.patches);
-    const Field field = BuildField(geo, s);
+    const SectionField field = BuildSectionField(geo, s);
     for (int32_t col = 0; col < s.patches; ++col) {
-        for (int32_t row = 0; row < s.patches; ++row) out.patches.push_back(BuildPatch(geo, field, s, col, row, s.patches));
+        for (int32_t row = 0; row < s.patches; ++row) out.patches.push_back(BuildSectionPatch(geo, field, s, col, row, s.patches));
     }
     std::vector<uint8_t>& hf = out.heightField;
     hf.push_back(static_cast<uint8_t>(field.w));
     hf.push_back(static_cast<uint8_t>(field.w >> 8));
     hf.push_back(static_cast<uint8_t>(field.d));
     hf.push_back(static_cast<uint8_t>(field.d >> 8));
-    for (float h : field.h) PutF32(hf, h);
+    for (float h : field.h) PutSectionF32(hf, h);
 
-    out.environment[0] = Plain(kEnvironmentSide, 40, 90, 150, false);
-    out.environment[1] = Plain(kEnvironmentSide, 30, 75, 135, false);
-    out.environment[2] = Plain(kEnvironmentSide, 20, 45, 80, false);
-    out.environment[3] = Plain(kEnvironmentSide, 128, 128, 128, true);
-    out.materials[0] = MaterialRecord(1.0f, 0.4f, 0.0f, 0.0f);
-    out.materials[1] = MaterialRecord(1.0f, 0.5f, 0.0f, 0.0f);
-    out.materials[2] = MaterialRecord(1.0f, 0.0f, 0.8f, 20.0f);
+    out.environment[0] = SectionPlainTexture(kSectionEnvironmentSide, 40, 90, 150, false);
+    out.environment[1] = SectionPlainTexture(kSectionEnvironmentSide, 30, 75, 135, false);
+    out.environment[2] = SectionPlainTexture(kSectionEnvironmentSide, 20, 45, 80, false);
+    out.environment[3] = SectionPlainTexture(kSectionEnvironmentSide, 128, 128, 128, true);
+    out.materials[0] = SectionMaterialRecord(1.0f, 0.4f, 0.0f, 0.0f);
+    out.materials[1] = SectionMaterialRecord(1.0f, 0.5f, 0.0f, 0.0f);
+    out.materials[2] = SectionMaterialRecord(1.0f, 0.0f, 0.8f, 20.0f);
 
     for (const auto& p : s.placements) {
         const float x = geo.s * static_cast<float>(p[1]) + 2.0f * geo.s / 3.0f;
@@ -338,45 +338,45 @@ bool BuildTerrainSection(const XMapDescription& map, XTerrainSectionData& out, s
 }
 
 void AppendBlob(std::vector<uint8_t>& out, const std::vector<uint8_t>& blob) {
-    PutU32(out, static_cast<uint32_t>(blob.size()));
+    PutSectionU32(out, static_cast<uint32_t>(blob.size()));
     out.insert(out.end(), blob.begin(), blob.end());
 }
 
 std::vector<uint8_t> SerializeTerrainSection(const XTerrainSectionData& s) {
     std::vector<uint8_t> out;
-    PutU32(out, s.hexColumns);
-    PutU32(out, s.hexRows);
-    PutF32(out, s.hexSpacing);
-    PutF32(out, s.rowSpacing);
-    PutF32(out, s.waterLevel);
-    PutU32(out, s.patchColumns);
-    PutU32(out, s.patchRows);
+    PutSectionU32(out, s.hexColumns);
+    PutSectionU32(out, s.hexRows);
+    PutSectionF32(out, s.hexSpacing);
+    PutSectionF32(out, s.rowSpacing);
+    PutSectionF32(out, s.waterLevel);
+    PutSectionU32(out, s.patchColumns);
+    PutSectionU32(out, s.patchRows);
     for (const XTerrainSectionData::Patch& p : s.patches) {
         AppendBlob(out, p.vertices);
         AppendBlob(out, p.indices);
-        PutU32(out, static_cast<uint32_t>(p.textures.size()));
+        PutSectionU32(out, static_cast<uint32_t>(p.textures.size()));
         for (const auto& t : p.textures) AppendBlob(out, t);
     }
     AppendBlob(out, s.heightField);
     for (const auto& e : s.environment) AppendBlob(out, e);
-    for (float f : s.diffuseLight) PutF32(out, f);
-    for (float f : s.lightPosition) PutF32(out, f);
+    for (float f : s.diffuseLight) PutSectionF32(out, f);
+    for (float f : s.lightPosition) PutSectionF32(out, f);
     for (const auto& m : s.materials)
-        for (float f : m) PutF32(out, f);
-    for (float f : s.backgroundColour) PutF32(out, f);
-    PutU32(out, static_cast<uint32_t>(s.placements.size()));
+        for (float f : m) PutSectionF32(out, f);
+    for (float f : s.backgroundColour) PutSectionF32(out, f);
+    PutSectionU32(out, static_cast<uint32_t>(s.placements.size()));
     for (const XTerrainSectionData::Placement& p : s.placements) {
-        PutU32(out, static_cast<uint32_t>(p.kind));
-        PutF32(out, p.x);
-        PutF32(out, p.y);
-        PutF32(out, p.z);
+        PutSectionU32(out, static_cast<uint32_t>(p.kind));
+        PutSectionF32(out, p.x);
+        PutSectionF32(out, p.y);
+        PutSectionF32(out, p.z);
         out.insert(out.end(), 132, 0);
     }
-    PutU32(out, static_cast<uint32_t>(s.shoreLines.size()));
+    PutSectionU32(out, static_cast<uint32_t>(s.shoreLines.size()));
     for (const auto& line : s.shoreLines) {
-        PutU32(out, static_cast<uint32_t>(line.size()));
+        PutSectionU32(out, static_cast<uint32_t>(line.size()));
         for (const auto& p : line)
-            for (float f : p) PutF32(out, f);
+            for (float f : p) PutSectionF32(out, f);
     }
     return out;
 }

@@ -4,18 +4,18 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sys/byte_order.h"
+
 namespace gfx = plat::gfx;
 
 int32_t enHMap::load(const uint8_t* blob, size_t size) {
     if (!blob || size < kHeaderBytes) return -1;
-    const uint32_t w = static_cast<uint32_t>(blob[0] | blob[1] << 8);
-    const uint32_t d = static_cast<uint32_t>(blob[2] | blob[3] << 8);
+    const uint32_t w = plat::LoadLe16(blob);
+    const uint32_t d = plat::LoadLe16(blob + 2);
     if (w == 0 || d == 0 || size < BlobBytes(w, d)) return -1;
     std::vector<float> values(static_cast<size_t>(w) * d);
     for (size_t i = 0; i < values.size(); ++i) {
-        const uint8_t* p = blob + kHeaderBytes + 4 * i;
-        const uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+        const uint32_t bits = plat::LoadLe32(blob + kHeaderBytes + 4 * i);
         std::memcpy(&values[i], &bits, 4);
     }
     heights.swap(values);
@@ -34,7 +34,7 @@ float enHMap::sample(int32_t x, int32_t z) const {
 namespace {
 
 // Truncation towards zero that cannot overflow: far outside the grid any index clamps alike.
-int32_t TruncIndex(float f) {
+int32_t FieldTruncIndex(float f) {
     if (!(f > -1e9f)) return -1000000000;
     if (f > 1e9f) return 1000000000;
     return static_cast<int32_t>(f);
@@ -45,8 +45,8 @@ int32_t TruncIndex(float f) {
 float enHMap::height(float u, float v) const {
     const float fx = u * static_cast<float>(width);
     const float fz = v * static_cast<float>(depth);
-    const int32_t x0 = TruncIndex(fx);
-    const int32_t z0 = TruncIndex(fz);
+    const int32_t x0 = FieldTruncIndex(fx);
+    const int32_t z0 = FieldTruncIndex(fz);
     const float tx = fx - static_cast<float>(x0);
     const float tz = fz - static_cast<float>(z0);
     const float h00 = sample(x0, z0), h10 = sample(x0 + 1, z0);
@@ -65,8 +65,8 @@ gfx::Vec3 enHMap::normal(float u, float v) const {
     if (!(u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f)) return {0, 1, 0};
     const float fx = u * static_cast<float>(width);
     const float fz = v * static_cast<float>(depth);
-    const int32_t x0 = TruncIndex(fx);
-    const int32_t z0 = TruncIndex(fz);
+    const int32_t x0 = FieldTruncIndex(fx);
+    const int32_t z0 = FieldTruncIndex(fz);
     const float tx = fx - static_cast<float>(x0);
     const float tz = fz - static_cast<float>(z0);
     const gfx::Vec3 n = (sampleNormal(x0, z0) * (1 - tx) + sampleNormal(x0 + 1, z0) * tx) * (1 - tz) +

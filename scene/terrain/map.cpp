@@ -22,7 +22,7 @@ namespace gfx = plat::gfx;
 namespace {
 
 // The template script-built maps make their patches from.
-constexpr int32_t kPatchTemplate = 319;
+constexpr int32_t kScriptPatchTemplate = 319;
 // Material and vertex kind of script patches, with at least three simultaneous textures and
 // without.
 constexpr int32_t kScriptPatchMaterial = 42;
@@ -30,13 +30,13 @@ constexpr int32_t kScriptPatchVertexKind = 20;
 constexpr int32_t kScriptPatchMaterialFallback = 44;
 constexpr int32_t kScriptPatchVertexKindFallback = 24;
 // The ray walk's fixed bounds (not the map's size).
-constexpr float kRayMinX = -2000.0f, kRayMaxX = 6000.0f;
-constexpr float kRayMinZ = -6000.0f, kRayMaxZ = 2000.0f;
+constexpr float kMapRayMinX = -2000.0f, kMapRayMaxX = 6000.0f;
+constexpr float kMapRayMinZ = -6000.0f, kMapRayMaxZ = 2000.0f;
 // Map scripts may not make larger hex grids than the game's own grid section allows.
-constexpr int32_t kMaxHexSide = XHexGrid::kMaxSide;
+constexpr int32_t kScriptMaxHexSide = XHexGrid::kMaxSide;
 
 // Truncation towards zero, kept inside the int range for points far off the map.
-int32_t Trunc(float f) {
+int32_t MapTrunc(float f) {
     if (!(f > -1e9f)) return -1000000000;
     if (f > 1e9f) return 1000000000;
     return static_cast<int32_t>(f);
@@ -111,11 +111,11 @@ void enMap::reset() {
 bool enMap::setDimensions(int32_t gridW, int32_t gridH, int32_t hexCols, int32_t hexRows, float level) {
     // The world partition covers only square power-of-two grids, and every lookup divides by the
     // world's size: anything else would build a broken tree or divide by zero.
-    if (!IsPatchGridSide(gridW, gridH) || hexCols < 1 || hexRows < 1 || hexCols > kMaxHexSide ||
-        hexRows > kMaxHexSide || !std::isfinite(level)) {
+    if (!IsPatchGridSide(gridW, gridH) || hexCols < 1 || hexRows < 1 || hexCols > kScriptMaxHexSide ||
+        hexRows > kScriptMaxHexSide || !std::isfinite(level)) {
         LogError("setDimensions: grid %d x %d, hexes %d x %d refused (square power-of-two grid of 1..%d, "
                  "hexes 1..%d)",
-                 gridW, gridH, hexCols, hexRows, kMaxPatchSide, kMaxHexSide);
+                 gridW, gridH, hexCols, hexRows, kMaxPatchSide, kScriptMaxHexSide);
         return false;
     }
     hexSpacing = kScriptHexSpacing;
@@ -140,7 +140,7 @@ bool enMap::loadPatch(const char* name, int32_t col, int32_t row) {
     }
     enSceneEffectsFactory* factory = GetSceneEffectsFactory();
     enEffectsCreationParameters record;
-    if (!factory || !factory->getTemplate(kPatchTemplate, record)) {
+    if (!factory || !factory->getTemplate(kScriptPatchTemplate, record)) {
         LogError("loadPatch [%s]: no patch template", name ? name : "");
         return false;
     }
@@ -288,10 +288,10 @@ void enMap::worldToHex(enHexCoord* out, const gfx::Vec3& point) const {
     const float s = hexSpacing, r = rowSpacing;
     const float x = point.x - 2.0f * s / 3.0f;
     const float z = -point.z - r;
-    const int32_t evenCol = Trunc(x / s + 1.0f) & ~1;
-    const int32_t evenRow = Trunc(z / r + 1.0f) & ~1;
-    const int32_t oddCol = (Trunc(x / s) & ~1) + 1;
-    const int32_t oddRow = (Trunc(z / r) & ~1) + 1;
+    const int32_t evenCol = MapTrunc(x / s + 1.0f) & ~1;
+    const int32_t evenRow = MapTrunc(z / r + 1.0f) & ~1;
+    const int32_t oddCol = (MapTrunc(x / s) & ~1) + 1;
+    const int32_t oddRow = (MapTrunc(z / r) & ~1) + 1;
     auto distance = [&](int32_t col, int32_t row) {
         const float dx = x - s * static_cast<float>(col);
         const float dz = z - r * static_cast<float>(row);
@@ -346,7 +346,7 @@ int32_t enMap::intersectRay(gfx::Vec3* out, const gfx::Vec3& direction, const gf
     const gfx::Vec3 step = direction * 2.0f;
     int32_t steps = 0;
     while (out->y > getHeight(out->x, out->z) && steps < kMaxRaySteps) {
-        if (!(out->x >= kRayMinX && out->x <= kRayMaxX && out->z >= kRayMinZ && out->z <= kRayMaxZ)) break;
+        if (!(out->x >= kMapRayMinX && out->x <= kMapRayMaxX && out->z >= kMapRayMinZ && out->z <= kMapRayMaxZ)) break;
         *out = *out + step;
         ++steps;
     }

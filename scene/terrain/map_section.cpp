@@ -11,6 +11,7 @@
 #include "core/gfx/index_buffer.h"
 #include "core/gfx/texture.h"
 #include "core/gfx/vertex_buffer.h"
+#include "platform/sys/byte_order.h"
 #include "scene/terrain/height_field.h"
 #include "scene/terrain/map_patch.h"
 #include "scene/terrain/terrain_links.h"
@@ -20,7 +21,7 @@ namespace gfx = plat::gfx;
 namespace {
 
 // The game's grid sections are at most this many hexes a side; the terrain covers the same.
-constexpr uint32_t kMaxHexSide = 1024;
+constexpr uint32_t kSectionMaxHexSide = 1024;
 
 class SectionReader {
 public:
@@ -30,9 +31,7 @@ public:
 
     bool u32(uint32_t& out) {
         if (left() < 4) return false;
-        const uint8_t* p = data_ + pos_;
-        out = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-              static_cast<uint32_t>(p[3]) << 24;
+        out = plat::LoadLe32(data_ + pos_);
         pos_ += 4;
         return true;
     }
@@ -82,19 +81,14 @@ private:
     size_t pos_ = 0;
 };
 
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
 // A whole buffer block: magic, a known format, a count whose elements fit the blob. Index blocks
 // need a strip's three indices, each naming a vertex of the patch.
-bool CheckBlock(const enByteSpan& blob, bool indexBlock, uint32_t vertexCount, uint32_t* count, std::string& error) {
+bool CheckSectionBufferBlock(const enByteSpan& blob, bool indexBlock, uint32_t vertexCount, uint32_t* count, std::string& error) {
     const char* magic = indexBlock ? "IB00" : "VB00";
     if (blob.size < kBufferBlockHeaderSize || std::memcmp(blob.data, magic, 4) != 0)
         return SectionReader::fail(error, std::string("patch buffer is no ") + magic + " block");
-    const uint32_t n = ReadU32(blob.data + 4);
-    const uint32_t format = ReadU32(blob.data + 8);
+    const uint32_t n = plat::LoadLe32(blob.data + 4);
+    const uint32_t format = plat::LoadLe32(blob.data + 8);
     const uint32_t formats = indexBlock ? static_cast<uint32_t>(enIndexBuffer::kFormatCount)
                                         : static_cast<uint32_t>(kVertexFormatCount);
     if (format >= formats) return SectionReader::fail(error, std::string(magic) + " block of unknown format");
@@ -123,7 +117,7 @@ bool ParseTerrainSection(const uint8_t* data, size_t size, enTerrainSection& out
     if (!r.u32(out.hexColumns) || !r.u32(out.hexRows) || !r.f32(out.hexSpacing) || !r.f32(out.rowSpacing) ||
         !r.f32(out.waterLevel) || !r.u32(w) || !r.u32(h))
         return SectionReader::fail(error, "header cut short");
-    if (out.hexColumns < 1 || out.hexRows < 1 || out.hexColumns > kMaxHexSide || out.hexRows > kMaxHexSide)
+    if (out.hexColumns < 1 || out.hexRows < 1 || out.hexColumns > kSectionMaxHexSide || out.hexRows > kSectionMaxHexSide)
         return SectionReader::fail(error, "hex grid " + std::to_string(out.hexColumns) + " x " +
                                               std::to_string(out.hexRows) + " outside 1..1024");
     if (!(out.hexSpacing > 0.0f && std::isfinite(out.hexSpacing) && out.rowSpacing > 0.0f &&
@@ -144,9 +138,9 @@ bool ParseTerrainSection(const uint8_t* data, size_t size, enTerrainSection& out
         const std::string name = "patch " + std::to_string(k / h) + ", " + std::to_string(k % h);
         uint32_t vertexCount = 0, indexCount = 0, textureCount = 0;
         if (!r.blob(patch.vertices, (name + " vertices").c_str(), error) ||
-            !CheckBlock(patch.vertices, false, 0, &vertexCount, error) ||
+            !CheckSectionBufferBlock(patch.vertices, false, 0, &vertexCount, error) ||
             !r.blob(patch.indices, (name + " indices").c_str(), error) ||
-            !CheckBlock(patch.indices, true, vertexCount, &indexCount, error)) {
+            !CheckSectionBufferBlock(patch.indices, true, vertexCount, &indexCount, error)) {
             error = name + ": " + error;
             return false;
         }
@@ -211,7 +205,7 @@ bool ParseTerrainSection(const uint8_t* data, size_t size, enTerrainSection& out
 
 namespace {
 
-bool ReadWholeStream(XStream& stream, std::vector<uint8_t>& bytes, std::string& error) {
+bool ReadWholeSection(XStream& stream, std::vector<uint8_t>& bytes, std::string& error) {
     const int64_t left = stream.Remaining();
     if (left < 0) return SectionReader::fail(error, "the stream cannot tell its length");
     if (left > enTerrainSection::kMaxSectionBytes)
@@ -222,7 +216,7 @@ bool ReadWholeStream(XStream& stream, std::vector<uint8_t>& bytes, std::string& 
     return true;
 }
 
-enTexture* TextureFromBlob(enResourceManager& resources, const enByteSpan& blob, int32_t textureClass) {
+enTexture* SectionTextureFromBlob(enResourceManager& resources, const enByteSpan& blob, int32_t textureClass) {
     enTexture* texture = nullptr;
     if (CreateTextureFromDataResource(resources, &texture, textureClass, blob.data, blob.size) < 0) return nullptr;
     return texture;
@@ -233,7 +227,7 @@ enTexture* TextureFromBlob(enResourceManager& resources, const enByteSpan& blob,
 bool enMap::load(XStream& stream) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadWholeStream(stream, bytes, error)) {
+    if (!ReadWholeSection(stream, bytes, error)) {
         LogError("Map terrain section refused: %s", error.c_str());
         return false;
     }
@@ -279,7 +273,7 @@ bool enMap::loadFromBytes(const uint8_t* data, size_t size) {
             return false;
         }
         std::vector<enTexture*> textures;
-        for (const enByteSpan& blob : record.textures) textures.push_back(TextureFromBlob(*resources, blob, 0));
+        for (const enByteSpan& blob : record.textures) textures.push_back(SectionTextureFromBlob(*resources, blob, 0));
         auto* patch = new enMapPatch(vertices, indices, std::move(textures), col, row, this);
         setPatch(col, row, patch);
         patch->Release();
@@ -295,7 +289,7 @@ bool enMap::loadFromBytes(const uint8_t* data, size_t size) {
     heightField->zScale = 2.0f * getWorldDepth() / static_cast<float>(heightField->depth);
 
     releaseEnvironment();
-    for (int i = 0; i < 4; ++i) environment[i] = TextureFromBlob(*resources, section.environment[i], i < 3 ? 1 : 0);
+    for (int i = 0; i < 4; ++i) environment[i] = SectionTextureFromBlob(*resources, section.environment[i], i < 3 ? 1 : 0);
     ResetWaterSettings();
 
     for (int i = 0; i < 4; ++i) diffuseLight[i] = section.diffuseLight[i];
@@ -333,7 +327,7 @@ bool enMap::loadFromBytes(const uint8_t* data, size_t size) {
 bool enMap::reloadTextures(XStream& stream) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadWholeStream(stream, bytes, error)) {
+    if (!ReadWholeSection(stream, bytes, error)) {
         LogError("Map textures not reloaded: %s", error.c_str());
         return false;
     }

@@ -11,12 +11,12 @@ int32_t gDrawCounters[kDrawCounterCount] = {};
 
 namespace {
 enResourceManager* gTerrainResources = nullptr;
-int32_t gTextureStages = -1;
-enProgressHook gProgress = nullptr;
-enTerrainClock gClock = nullptr;
-enTerrainScriptRunner gRunner = nullptr;
-enMapViewHook gFinalize = nullptr;
-enMapViewHook gLight = nullptr;
+int32_t gTerrainTextureStages = -1;
+enProgressHook gTerrainProgress = nullptr;
+enTerrainClock gTerrainClock = nullptr;
+enTerrainScriptRunner gTerrainRunner = nullptr;
+enMapViewHook gMapFinalize = nullptr;
+enMapViewHook gMapLight = nullptr;
 }  // namespace
 
 void SetTerrainResourceManager(enResourceManager* manager) {
@@ -29,56 +29,56 @@ enResourceManager* TerrainResourceManager() {
 }
 
 void SetTerrainTextureStages(int32_t stages) {
-    gTextureStages = stages;
+    gTerrainTextureStages = stages;
 }
 
 int32_t TerrainTextureStages() {
-    if (gTextureStages >= 0) return gTextureStages;
+    if (gTerrainTextureStages >= 0) return gTerrainTextureStages;
     return gDevice ? static_cast<int32_t>(gDevice->caps().maxSimultaneousTextures) : 0;
 }
 
 void SetTerrainProgressHook(enProgressHook hook) {
-    gProgress = hook;
+    gTerrainProgress = hook;
 }
 
 void TerrainProgress(int32_t value) {
-    if (gProgress) gProgress(value);
+    if (gTerrainProgress) gTerrainProgress(value);
 }
 
 void SetTerrainClock(enTerrainClock clock) {
-    gClock = clock;
+    gTerrainClock = clock;
 }
 
 float TerrainClockSeconds() {
-    return gClock ? gClock() : timerCommand(kTimerAppTime);
+    return gTerrainClock ? gTerrainClock() : timerCommand(kTimerAppTime);
 }
 
 void SetTerrainScriptRunner(enTerrainScriptRunner runner) {
-    gRunner = runner;
+    gTerrainRunner = runner;
 }
 
 void RunTerrainScript(const char* name) {
-    if (gRunner) {
-        gRunner(name);
+    if (gTerrainRunner) {
+        gTerrainRunner(name);
     } else if (gEngineLuaVM) {
         gEngineLuaVM->executeScript(name);
     }
 }
 
 void SetMapFinalizeHook(enMapViewHook hook) {
-    gFinalize = hook;
+    gMapFinalize = hook;
 }
 
 void SetMapLightHook(enMapViewHook hook) {
-    gLight = hook;
+    gMapLight = hook;
 }
 
 void FinalizeMapInView(enMap& map) {
-    if (gFinalize) gFinalize(map);
+    if (gMapFinalize) gMapFinalize(map);
 }
 
 void ApplyMapLightInView(enMap& map) {
-    if (gLight) gLight(map);
+    if (gMapLight) gMapLight(map);
 }
 
 void ResetWaterSettings() {

@@ -29,7 +29,7 @@ struct WaterVertex {
 static_assert(sizeof(WaterVertex) == 48, "water vertices are the 48-byte format 8");
 
 // A texture into a stage of the item, at the frame it shows at the time (atlases and frame lists).
-void BindToItem(enRenderItem& item, int stage, enTexture* texture, float time) {
+void BindWaterTexture(enRenderItem& item, int stage, enTexture* texture, float time) {
     if (!texture) {
         item.textures[stage] = nullptr;
         return;
@@ -207,15 +207,15 @@ void enWaterSurface::loadTextures(int32_t level) {
         secondTexture = LoadWaterTexture("waterbig.fat");
         item.pixelShader = kPixelShaderShaded;
     }
-    BindToItem(item, 0, mainTexture, gEngineTime);
+    BindWaterTexture(item, 0, mainTexture, gEngineTime);
 }
 
 void enWaterSurface::render() {
     if (localBox && !localBox->isVisible(true)) return;
     item.transforms[1] = gfx::MatrixTranspose(computeRenderMatrix(false, false, 0, 0, false));
     item.transforms[2] = gfx::MatrixTranspose(getWorldMatrix());
-    BindToItem(item, 0, mainTexture, gEngineTime);
-    if (secondTexture) BindToItem(item, 3, secondTexture, gEngineTime);
+    BindWaterTexture(item, 0, mainTexture, gEngineTime);
+    if (secondTexture) BindWaterTexture(item, 3, secondTexture, gEngineTime);
     if (gRenderer) gRenderer->addToDrawList(&item, true, false);
 }
 

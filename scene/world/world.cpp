@@ -12,17 +12,17 @@
 namespace gfx = plat::gfx;
 
 namespace {
-enWorldStepSource gStep = nullptr;
-enWorldPauseSource gPaused = nullptr;
+enWorldStepSource gWorldStepSource = nullptr;
+enWorldPauseSource gWorldPauseSource = nullptr;
 }  // namespace
 
 void SetWorldFrameSources(enWorldStepSource step, enWorldPauseSource paused) {
-    gStep = step;
-    gPaused = paused;
+    gWorldStepSource = step;
+    gWorldPauseSource = paused;
 }
 
 float WorldFrameStep() {
-    if (gStep) return gStep();
+    if (gWorldStepSource) return gWorldStepSource();
     float last = gFrameTime;
     if (gEngine && gEngine->timer && !gEngine->timer->history.empty()) last = gEngine->timer->history.front();
     const float cap = gFrameTime * gTimeScale;
@@ -30,7 +30,7 @@ float WorldFrameStep() {
 }
 
 bool WorldTimerPaused() {
-    if (gPaused) return gPaused();
+    if (gWorldPauseSource) return gWorldPauseSource();
     return gEngine && gEngine->isTimerPaused();
 }
 

@@ -13,34 +13,34 @@ namespace gfx = plat::gfx;
 
 namespace {
 
-float Distance2(const gfx::Vec3& a, const gfx::Vec3& b) {
+float PickDistance2(const gfx::Vec3& a, const gfx::Vec3& b) {
     const gfx::Vec3 d = a - b;
     return gfx::Vec3Dot(d, d);
 }
 
-int32_t LayerOf(const enTransform* node) {
+int32_t WorldLayerOf(const enTransform* node) {
     return node->worldLayer >= 0 && node->worldLayer < enWorldPatch::kLayers ? node->worldLayer : 3;
 }
 
 // The world centre of a node's own box (its position when it has none).
-gfx::Vec3 NodeCentre(enTransform* node) {
+gfx::Vec3 WorldNodeCentre(enTransform* node) {
     gfx::Vec3 centre = node->getWorldPosition();
     if (node->localBox) node->localBox->getWorldPoint(&centre, enBoundingBox::kCentre, {0, 0, 0});
     return centre;
 }
 
-bool DrawEveryObject() {
+bool WorldDrawsEveryObject() {
     return gEngine && gEngine->drawAll;
 }
 
 // Model instances stay when their targets go, unless they are of the kinds made to follow them.
-bool KeepsWhenTargetGoes(const enTransform* object) {
+bool WorldKeepsWhenTargetGoes(const enTransform* object) {
     const int32_t kind = object->getEffectType();
     return object->typeCode == kClassMeshInstance && kind != 158 && kind != 159;
 }
 
 // The bounds of a terrain patch's box in world space (the map's rectangle when there is none).
-void PatchBounds(enMap* map, int32_t col, int32_t row, gfx::Vec3* low, gfx::Vec3* high) {
+void TerrainPatchBounds(enMap* map, int32_t col, int32_t row, gfx::Vec3* low, gfx::Vec3* high) {
     enEffect* patch = map ? map->patchAt(col, row) : nullptr;
     if (patch && patch->localBox) {
         const gfx::Matrix world = patch->getWorldMatrix();
@@ -78,8 +78,8 @@ void enWorldPatch::subdivide(enMap* owner, enWorldPatch* up, int32_t c0, int32_t
     const int32_t w = owner ? owner->patchColumns : 0;
     const int32_t h = owner ? owner->patchRows : 0;
     gfx::Vec3 lowA, highA, lowB, highB;
-    PatchBounds(owner, c0, r0, &lowA, &highA);
-    PatchBounds(owner, c1 - 1, r1 - 1, &lowB, &highB);
+    TerrainPatchBounds(owner, c0, r0, &lowA, &highA);
+    TerrainPatchBounds(owner, c1 - 1, r1 - 1, &lowB, &highB);
     for (auto* rect : {&lowA, &lowB}) {
         if (c0 == 0) rect->x -= kEdgeMargin;
         if (r1 == h) rect->z -= kEdgeMargin;
@@ -116,13 +116,13 @@ void enWorldPatch::growAncestors() {
 int32_t enWorldPatch::insert(enTransform* node) {
     const float radius = node->localBox ? node->localBox->radius : 0.0f;
     if (radius <= 0.25f * areaBox->radius && !isLeaf()) {
-        const gfx::Vec3 centre = NodeCentre(node);
+        const gfx::Vec3 centre = WorldNodeCentre(node);
         for (auto& child : children) {
             if (child->areaBox->containsXZ(centre) && child->insert(node)) return 1;
         }
         return 0;
     }
-    tables[LayerOf(node)].add(node);
+    tables[WorldLayerOf(node)].add(node);
     node->worldCell = this;
     if (node->aggregateBox) contentBox->growByWorldCorners(*node->aggregateBox);
     growAncestors();
@@ -131,13 +131,13 @@ int32_t enWorldPatch::insert(enTransform* node) {
 
 int32_t enWorldPatch::insertEffect(enTransform* node) {
     if (!isLeaf()) {
-        const gfx::Vec3 centre = NodeCentre(node);
+        const gfx::Vec3 centre = WorldNodeCentre(node);
         for (auto& child : children) {
             if (child->areaBox->containsXZ(centre)) return child->insertEffect(node);
         }
         return 0;
     }
-    tables[LayerOf(node)].add(node);
+    tables[WorldLayerOf(node)].add(node);
     node->worldCell = this;
     if (node->aggregateBox) contentBox->growByWorldCorners(*node->aggregateBox);
     return 1;
@@ -190,7 +190,7 @@ void enWorldPatch::removeTargeting(enTransform* node) {
         for (int32_t i = t.count() - 1; i >= 0; --i) {
             if (t.isHole(i)) continue;
             enTransform* object = t.at(i);
-            if (object->currentCommand.target != node || KeepsWhenTargetGoes(object)) continue;
+            if (object->currentCommand.target != node || WorldKeepsWhenTargetGoes(object)) continue;
             object->deadFlag = 1;
             takeOut(t, i);
         }
@@ -248,7 +248,7 @@ bool enWorldPatch::isAnyOtherBusy(int32_t classType) {
 namespace {
 
 template <typename Test>
-void CollectWhere(enWorldPatch& patch, std::vector<enTransform*>& out, const Test& test) {
+void CollectWorldObjectsWhere(enWorldPatch& patch, std::vector<enTransform*>& out, const Test& test) {
     for (int layer = 0; layer < enWorldPatch::kLayers; ++layer) {
         enObjectTable& t = patch.table(layer);
         for (int32_t i = t.count() - 1; i >= 0; --i) {
@@ -260,14 +260,14 @@ void CollectWhere(enWorldPatch& patch, std::vector<enTransform*>& out, const Tes
 }  // namespace
 
 void enWorldPatch::collectBusy(std::vector<enTransform*>& out) {
-    CollectWhere(*this, out, [](enTransform* o) { return o->busyCount != 0; });
+    CollectWorldObjectsWhere(*this, out, [](enTransform* o) { return o->busyCount != 0; });
     for (auto& child : children) {
         if (child) child->collectBusy(out);
     }
 }
 
 void enWorldPatch::collectTransformsOfClass(std::vector<enTransform*>& out, int32_t classType) {
-    CollectWhere(*this, out, [classType](enTransform* o) { return classType == 0 || o->typeCode == classType; });
+    CollectWorldObjectsWhere(*this, out, [classType](enTransform* o) { return classType == 0 || o->typeCode == classType; });
     for (auto& child : children) {
         if (child) child->collectTransformsOfClass(out, classType);
     }
@@ -275,7 +275,7 @@ void enWorldPatch::collectTransformsOfClass(std::vector<enTransform*>& out, int3
 
 void enWorldPatch::collectEffectsOfUsage(std::vector<enTransform*>& out, int32_t usage) {
     enSceneEffectsFactory* factory = GetSceneEffectsFactory();
-    CollectWhere(*this, out, [usage, factory](enTransform* o) {
+    CollectWorldObjectsWhere(*this, out, [usage, factory](enTransform* o) {
         return usage == 3 || (factory && factory->getTemplateInt(o->getEffectType()) == usage);
     });
     for (auto& child : children) {
@@ -328,7 +328,7 @@ namespace {
 
 // One update of a table's object, held while it runs; a finished object leaves its slot (when
 // its update did not take it out already).
-void UpdateSlot(enWorldPatch& patch, enObjectTable& t, int32_t slot, float dt) {
+void UpdateWorldSlot(enWorldPatch& patch, enObjectTable& t, int32_t slot, float dt) {
     enTransform* object = t.at(slot);
     t.setFlag(slot);
     object->AddRef();
@@ -345,12 +345,12 @@ void UpdateSlot(enWorldPatch& patch, enObjectTable& t, int32_t slot, float dt) {
 void enWorldPatch::update(float dt, bool inView) {
     enObjectTable& always = tables[0];
     for (int32_t i = always.count() - 1; i >= 0; --i) {
-        if (i < always.count() && !always.isHole(i) && always.flag(i) == 0) UpdateSlot(*this, always, i, dt);
+        if (i < always.count() && !always.isHole(i) && always.flag(i) == 0) UpdateWorldSlot(*this, always, i, dt);
     }
     enObjectTable& busy = tables[1];
     for (int32_t i = busy.count() - 1; i >= 0; --i) {
         if (i < busy.count() && !busy.isHole(i) && busy.flag(i) == 0 && busy.at(i)->busyCount != 0)
-            UpdateSlot(*this, busy, i, dt);
+            UpdateWorldSlot(*this, busy, i, dt);
     }
     const bool visibleHere = inView && contentBox->isVisible(true);
     if (visibleHere) {
@@ -359,7 +359,7 @@ void enWorldPatch::update(float dt, bool inView) {
                 if (i >= t.count() || t.isHole(i)) continue;
                 enTransform* object = t.at(i);
                 object->updateVisibility();
-                if (object->visible && t.flag(i) == 0) UpdateSlot(*this, t, i, dt);
+                if (object->visible && t.flag(i) == 0) UpdateWorldSlot(*this, t, i, dt);
             }
         }
     }
@@ -371,7 +371,7 @@ void enWorldPatch::update(float dt, bool inView) {
 void enWorldPatch::draw() {
     if (!contentBox->isVisible(true)) return;
     if (terrainPatch) terrainPatch->draw();
-    const bool all = DrawEveryObject();
+    const bool all = WorldDrawsEveryObject();
     for (enObjectTable& t : tables) {
         for (int32_t i = t.count() - 1; i >= 0; --i) {
             if (i >= t.count() || t.isHole(i)) continue;
@@ -389,7 +389,7 @@ void enWorldPatch::pickByRay(enTransform** out, const gfx::Vec3& from, const gfx
                              bool exact) {
     gfx::Vec3 point;
     if (!contentBox->intersectRay(&point, from, to)) return;
-    float best = *out ? Distance2(from, (*out)->getWorldPosition()) : 1e10f;
+    float best = *out ? PickDistance2(from, (*out)->getWorldPosition()) : 1e10f;
     for (enObjectTable& t : tables) {
         for (int32_t i = t.count() - 1; i >= 0; --i) {
             if (t.isHole(i)) continue;
@@ -398,7 +398,7 @@ void enWorldPatch::pickByRay(enTransform** out, const gfx::Vec3& from, const gfx
             enBoundingBox* box = object->localBox;
             if (!box || !box->intersectSphere(from, to) || !box->intersectRay(&point, from, to)) continue;
             if (exact && !box->pickSurface(&point, from, to)) continue;
-            const float d = Distance2(from, object->getWorldPosition());
+            const float d = PickDistance2(from, object->getWorldPosition());
             if (d < best) {
                 best = d;
                 *out = object;
@@ -415,7 +415,7 @@ void enWorldPatch::pickAlong(enTransform* excluded, enTransform** out, const gfx
     gfx::Vec3 point;
     if (!contentBox->contains(from) && !contentBox->contains(to) && !contentBox->intersectRay(&point, from, to))
         return;
-    float best = *out ? Distance2(from, (*out)->getWorldPosition()) : 1e10f;
+    float best = *out ? PickDistance2(from, (*out)->getWorldPosition()) : 1e10f;
     for (enObjectTable& t : tables) {
         for (int32_t i = t.count() - 1; i >= 0; --i) {
             if (t.isHole(i)) continue;
@@ -436,7 +436,7 @@ void enWorldPatch::pickAlong(enTransform* excluded, enTransform** out, const gfx
             if (!box || !box->intersectSphere(from, to) || !box->intersectRay(&point, from, to)) continue;
             gfx::Vec3 surface;
             if (!box->pickSurface(&surface, from, to)) continue;
-            const float d = Distance2(from, candidate->getWorldPosition());
+            const float d = PickDistance2(from, candidate->getWorldPosition());
             if (d < best) {
                 best = d;
                 *out = candidate;
