@@ -101,6 +101,7 @@ TEST_F(MapSectionTest, TheSamplePlanetLoadsItsTerrainWorldAndWater) {
         }
     }
     EXPECT_EQ(BuildMapWater(map, world), 16 + 8);
+    EXPECT_EQ(world.looseTable().count(), 8);  // the patch surfaces went into their leaves
     std::vector<enTransform*> water;
     world.collectTransformsOfClass(water, kClassWater);
     EXPECT_EQ(water.size(), 24u);

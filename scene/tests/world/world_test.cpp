@@ -149,6 +149,8 @@ TEST_F(WorldTest, UpdateByLayerNeverTwiceAndPausedTimerUpdatesNoTreeObject) {
     journal.clear();
     world.updateAndDraw(true);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "update 0"), 1);  // only layer 0
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw 0"), 0);    // culled with their cells
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "draw 77"), 1);   // loose nodes always draw
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "update 77"), 1);
     busy->busyCount = 1;
     journal.clear();
