@@ -10,6 +10,7 @@
 #include "model/country_list.h"
 #include "model/grid/hex_grid.h"
 #include "model/map_file.h"
+#include "model/map_terrain_section.h"
 #include "model/serial_io.h"
 #include "platform/sys/files.h"
 
@@ -246,8 +247,16 @@ bool StreamBytes(const XMapDescription& map, std::vector<uint8_t>& bytes) {
 bool WritePlainMapFile(const XMapDescription& map, const std::string& path) {
     std::vector<uint8_t> body;
     if (!StreamBytes(map, body)) return false;
+    XTerrainSectionData terrain;
+    std::string error;
+    if (!BuildTerrainSection(map, terrain, error)) {
+        std::fprintf(stderr, "terrain section: %s\n", error.c_str());
+        return false;
+    }
+    const std::vector<uint8_t> section = SerializeTerrainSection(terrain);
     std::vector<uint8_t> file(XMapFile::kHeaderBytes + body.size());
-    const int32_t terrainOffset = static_cast<int32_t>(file.size());  // the terrain section is empty for now
+    const int32_t terrainOffset = static_cast<int32_t>(file.size());
+    file.insert(file.end(), section.begin(), section.end());
     serial::PutI32(file.data(), kMapMagic);
     serial::PutI32(file.data() + 4, kMapVersion);
     serial::PutI32(file.data() + 8, XMapFile::kHeaderBytes);

@@ -9,7 +9,7 @@
 //   country <char> <id 1..254> small|medium|large <column> <row> "<name>" [airport_closed]
 //   [terrain]       then <height> lines
 //   [countries]     then <height> lines ('.' for no country)
-//   [scenery]       lines kept for the 3D view's terrain section (not read yet)
+//   [scenery]       lines of the 3D view's terrain section (model/map_terrain_section.h)
 //
 // A layer line holds one character per column: a hex where column and row have the same
 // parity, a space elsewhere (trailing spaces may be left out).
@@ -43,7 +43,8 @@ struct XMapDescription {
 bool ParseMapDescription(std::string_view text, XMapDescription& out, std::string& error);
 // The map stream: the grid section followed by the country table.
 bool WriteMapStream(const XMapDescription& map, XStream& out);
-// A plain map file: 16-byte header, the map stream, then the (empty) terrain section.
+// A plain map file: 16-byte header, the map stream, then the terrain section built from the
+// description's scenery lines (false when they are not understood).
 bool WritePlainMapFile(const XMapDescription& map, const std::string& path);
 // A map archive holding the map stream as "map.lm".
 bool WriteMapArchive(const XMapDescription& map, const std::string& path);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core/gfx/device.h"
 #include "core/files/ini_resource.h"
@@ -46,6 +47,21 @@ int32_t enTexture::createWithRetry(uint32_t width, uint32_t height, uint32_t lev
     }
     recordDescription();
     return 0;
+}
+
+int32_t enTexture::reloadFromMemory(const uint8_t* data, size_t size, int32_t textureClass) {
+    std::shared_ptr<gfx::Texture> kept = texture;
+    const uint32_t keptLevels = levelCount;
+    const gfx::SurfaceDesc keptDesc = desc;
+    const int32_t keptUsage = usageType;
+    const int32_t result = createFromFileData(data, size, textureClass);
+    if (result < 0) {
+        texture = std::move(kept);
+        levelCount = keptLevels;
+        desc = keptDesc;
+        usageType = keptUsage;
+    }
+    return result;
 }
 
 int32_t enTexture::createFromFileData(const uint8_t* data, size_t size, int32_t defaultUsageType) {

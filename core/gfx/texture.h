@@ -51,6 +51,10 @@ public:
     // levels or counts do not match its data is refused with a log line.
     int32_t createFromFileData(const uint8_t* data, size_t size, int32_t defaultUsageType);
     int32_t createEmpty(int32_t usageType, uint32_t width, uint32_t height);
+    // Replaces the image from a picture file in memory, keeping this texture object (and its
+    // usage type once set; textureClass is the default for one not set). A picture that cannot be
+    // made leaves the old image in place and answers the error.
+    int32_t reloadFromMemory(const uint8_t* data, size_t size, int32_t textureClass);
     // Rebuilds a missing device texture (empty) from the recorded size, levels and usage type.
     int32_t recreate();
 

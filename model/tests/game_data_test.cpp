@@ -263,8 +263,11 @@ TEST_F(GameDataTest, CutMapsAreRefused) {
     FakeScenarioFactory factory(scenario);
     const auto whole = plat::ReadWholeFile(dir / "maps/small.map");
     ASSERT_TRUE(whole);
-    // Cut inside the grid section, inside the country table, and just before its end.
-    for (size_t cut : {size_t{40}, whole->size() - 400, whole->size() - 1}) {
+    // Cut inside the grid section, inside the country table, and just before its end (where the
+    // terrain section begins: header word 3).
+    const size_t tableEnd = static_cast<size_t>((*whole)[12] | (*whole)[13] << 8 | (*whole)[14] << 16);
+    ASSERT_GT(tableEnd, 400u);
+    for (size_t cut : {size_t{40}, tableEnd - 400, tableEnd - 1}) {
         ASSERT_TRUE(plat::WriteFileAtomically(dir / "maps/cut.map", whole->data(), cut));
         scenario.mapName = "cut.map";
         auto game = Build();

@@ -6,6 +6,7 @@
 
 #include "core/files/file_system.h"
 #include "model/map_description.h"
+#include "model/map_terrain_section.h"
 #include "model/tests/game_test_support.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
@@ -75,9 +76,15 @@ TEST_F(SampleMapTest, BothFormsCarryTheSameMapStream) {
     const int32_t sum = plain.Checksum();
     ASSERT_TRUE(archive.Open("sample_planet.dat"));
     EXPECT_EQ(archive.Checksum(), sum);
-    EXPECT_EQ(plain.terrainOffset,
-              static_cast<int32_t>(std::filesystem::file_size(dir.path() / "maps/sample_planet.map")))
-        << "the terrain section is still empty";
+    // The terrain section follows the map stream and runs to the end of the file.
+    XTerrainSectionData terrain;
+    std::string error;
+    ASSERT_TRUE(BuildTerrainSection(map, terrain, error)) << error;
+    const auto file = plat::ReadWholeFile((dir.path() / "maps/sample_planet.map").string());
+    ASSERT_TRUE(file);
+    const std::vector<uint8_t> section(file->begin() + plain.terrainOffset, file->end());
+    EXPECT_EQ(section, SerializeTerrainSection(terrain));
+    EXPECT_EQ(terrain.patchColumns, 4u);
 }
 
 TEST_F(SampleMapTest, AGameOnThePlanet) {
