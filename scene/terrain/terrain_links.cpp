@@ -6,7 +6,6 @@
 #include "script/lua_vm.h"
 
 enWaterSettings gWaterSettings;
-int32_t gWaterShadingLevel = 1;
 int32_t gDrawCounters[kDrawCounterCount] = {};
 
 namespace {
@@ -17,7 +16,17 @@ enTerrainClock gTerrainClock = nullptr;
 enTerrainScriptRunner gTerrainRunner = nullptr;
 enMapViewHook gMapFinalize = nullptr;
 enMapViewHook gMapLight = nullptr;
+int32_t gWaterShadingOverride = -1;
 }  // namespace
+
+void SetWaterShadingLevel(int32_t level) {
+    gWaterShadingOverride = level;
+}
+
+int32_t WaterShadingLevel() {
+    if (gWaterShadingOverride >= 0) return gWaterShadingOverride;
+    return gEngine ? gEngine->settings.waterShading : 1;
+}
 
 void SetTerrainResourceManager(enResourceManager* manager) {
     gTerrainResources = manager;

@@ -52,9 +52,11 @@ extern enWaterSettings gWaterSettings;
 // The defaults a map writes before it is filled.
 void ResetWaterSettings();
 
-// The water shading level (Graphix "WaterShading", 1 by default, 0 without shader support); the
-// engine sets it when it applies video settings.
-extern int32_t gWaterShadingLevel;
+// The water shading level new water surfaces take. Below 0: the engine's setting (Graphix
+// "WaterShading", which the engine forces to 0 on a device without the capability), 1 without
+// an engine.
+void SetWaterShadingLevel(int32_t level);
+int32_t WaterShadingLevel();
 
 // The engine's per-frame draw statistics: six counters the world clears at the start of its step.
 constexpr int kDrawCounterCount = 6;

@@ -174,7 +174,7 @@ bool enWaterSurface::buildPatch(const gfx::Vec3& corner1, const gfx::Vec3& corne
     }
     vertexBuffer->unlock(true);
     indexBuffer->unlock(true);
-    loadTextures(gWaterShadingLevel);
+    loadTextures(WaterShadingLevel());
 
     gfx::Vec3 low, high;
     vertexBuffer->getBounds(&low, &high);

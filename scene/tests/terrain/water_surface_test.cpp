@@ -3,6 +3,7 @@
 
 #include "core/gfx/index_buffer.h"
 #include "core/gfx/vertex_buffer.h"
+#include "scene/terrain/terrain_links.h"
 #include "scene/terrain/water_surface.h"
 #include "scene/tests/terrain/terrain_test_support.h"
 
@@ -63,6 +64,19 @@ TEST_F(WaterSurfaceTest, ShadingLevelsPickTheirTexturesAndPixelShader) {
     water->loadTextures(1);
     EXPECT_EQ(water->item.pixelShader, 17);
     water->Release();
+}
+
+TEST_F(WaterSurfaceTest, NewSurfacesTakeTheShadingLevelSetting) {
+    enMap map;
+    MakeMap(map, 8, 8, 1, 0.0f, FieldBlob(1, 1, {-5.0f}));
+    for (const auto& [level, shader] : {std::pair{0, 16}, std::pair{1, 17}, std::pair{-1, 17}}) {
+        SetWaterShadingLevel(level);  // -1: the engine's setting, 1 with no engine
+        auto* water = new enWaterSurface(&map);
+        ASSERT_TRUE(water->setHexArea(0.0f, map.getWorldWidth(), map.getWorldDepth(), 0, 0, nullptr));
+        EXPECT_EQ(water->item.pixelShader, shader) << "level " << level;
+        water->Release();
+    }
+    SetWaterShadingLevel(-1);
 }
 
 TEST_F(WaterSurfaceTest, RectanglesBeyondSixteenBitIndicesAreRefused) {
