@@ -4,32 +4,25 @@
 // the test's folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/base/text_table.h"
-#include "core/engine/engine.h"
-#include "core/render/bitmap_font.h"
-#include "core/render/renderer.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "core/tests/gfx/gl_test_window.h"
-#include "core/tests/support/png_picture.h"
-#include "platform/gfx/gl_gfx_device.h"
 #include "ui/controls/border_with_bg.h"
 #include "ui/controls/buttons_file.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/smart_list.h"
 #include "ui/controls/table.h"
 #include "ui/controls/table_item.h"
+#include "ui/tests/support/ui_gl_fixture.h"
 #include "ui/tiled_win.h"
 #include "ui/ui_fonts.h"
 
 namespace table_gl_pixel_test {
 
-using namespace devtest;
+using devtest::SolidDds;
 
 constexpr int32_t kWidth = 320;
 constexpr int32_t kHeight = 240;
@@ -44,34 +37,7 @@ constexpr uint32_t kTrackColor = 0xFF800080u;
 constexpr uint32_t kFrameColor = 0xFF00C0C0u;
 constexpr uint32_t kArrowColor = 0xFFFF0000u;
 
-// Glyphs are solid 6 x 10 blocks; the blank is empty.
-std::vector<uint8_t> TableGlyphSheet() {
-    gfx::Image image;
-    image.format = gfx::kFmtA8R8G8B8;
-    image.width = 32;
-    image.height = 16;
-    image.data.assign(32 * 16 * 4, 0xFF);
-    for (uint32_t y = 0; y < 16; ++y)
-        for (uint32_t x = 0; x < 32; ++x) image.data[(y * 32 + x) * 4 + 3] = (x < 6 && y < 10) ? 0xFF : 0x00;
-    std::vector<uint8_t> bytes;
-    gfx::EncodeDds(image, &bytes);
-    return bytes;
-}
-
-std::string TableFontFile() {
-    std::string text = "uni0\r\nglyphs.dds\r\n10\r\n32 6 10 16 0\r\n";
-    for (int code = 33; code < 127; ++code) text += std::to_string(code) + " 6 10 0 0\r\n";
-    return text;
-}
-
-bool TableNear(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
-
-class TableGlPixelTest : public DeviceTest {
+class TableGlPixelTest : public uitest::UiGlPixelTest {
 protected:
     void SetUp() override {
         // Each record: name, size, normal colour, pressed colour (the selected row).
@@ -108,60 +74,15 @@ protected:
         for (int i = 0; i < 9; ++i)
             WriteData(TiledPieceName(XBorderWithBg::kFrameStyle, i),
                       SolidDds(static_cast<uint32_t>(frame.w[i]), static_cast<uint32_t>(frame.h[i]), kFrameColor));
-        WriteData("glyphs.dds", TableGlyphSheet());
-        for (int i = 0; i < kUIFontCount; ++i) WriteText(UIFontFileName(i), TableFontFile());
-
-        plat::MainWindow* window = OffscreenGlWindow(kWidth, kHeight);
-        ASSERT_NE(window, nullptr);
-        files = std::make_unique<enFileSystemManager>(dataDir() + "\\*.dat", dataDir());
-        engine = std::make_unique<enEngine>();
-        engine->resourceManager = std::make_unique<enResourceManager>(*files);
-        std::string error;
-        std::unique_ptr<gfx::System> gl = gfx::CreateGlSystem(window->nativeHandle(), &error);
-        ASSERT_NE(gl, nullptr) << error;
-        glHost.window = window;
-        device = std::make_unique<enDevice>(std::move(gl), &glHost, engine->resourceManager.get());
-        RegisterDeviceResources(*engine->resourceManager, *device);
-        RegisterFontResources(*engine->resourceManager);
-        device->init(true, kWidth, kHeight);
-        ASSERT_NE(device->d3dDevice(), nullptr);
-        enVideoMode mode;
-        mode.width = kWidth;
-        mode.height = kHeight;
-        mode.bitsPerPixel = 32;
-        ASSERT_EQ(device->changeVideoMode(&mode), 0);
-        renderer = std::make_unique<enRenderer>(*device);
-        SetScreenSize(kWidth, kHeight);
-        LoadUIFonts();
+        WriteBlockFonts();
+        StartGl(kWidth, kHeight);
     }
 
     void TearDown() override {
         for (const std::string& name : names) gButtonTable.erase(name);
-        ReleaseUIFonts();
-        renderer.reset();
-        if (engine) engine->resourceManager.reset();
-        device.reset();
-        engine.reset();
-        files.reset();
+        UiGlPixelTest::TearDown();
     }
 
-    std::vector<uint32_t> ReadBack() {
-        std::shared_ptr<gfx::Surface> back, copy;
-        EXPECT_EQ(device->getBackBuffer(&back), 0);
-        EXPECT_EQ(device->d3dDevice()->createImageSurface(kWidth, kHeight, gfx::kFmtA8R8G8B8, &copy), 0);
-        EXPECT_EQ(device->d3dDevice()->copyRects(*back, {}, *copy, {}), 0);
-        gfx::LockedRect locked;
-        copy->lockRect(&locked, nullptr, 0);
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        for (int32_t y = 0; y < kHeight; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * kWidth], locked.bits + y * locked.pitch, kWidth * 4);
-        copy->unlockRect();
-        return pixels;
-    }
-
-    WindowHost glHost;
-    std::unique_ptr<enEngine> engine;
-    std::unique_ptr<enRenderer> renderer;
     std::vector<std::string> names;
 };
 
@@ -189,22 +110,9 @@ TEST_F(TableGlPixelTest, SortedTableWithHeaderScrollBarAndSelectedRow) {
     ASSERT_EQ(table->List()->GetHeight(), 174);
     ASSERT_NE(table->List()->GetScrollBar()->parent, nullptr);
 
-    device->setClearColorArgb(kClear);
-    ASSERT_EQ(device->checkDevice(), 0);
-    device->beginScene();
-    device->clear();
-    table->Draw();
-    renderer->flushDrawLists(false);
-    device->endScene();
-    const std::vector<uint32_t> pixels = ReadBack();
-    EXPECT_TRUE(qrvtest::WritePng("table_gl_pixel_test.png", pixels, kWidth, kHeight));
+    const std::vector<uint32_t> pixels = DrawFrame(*table, kClear, "table_gl_pixel_test.png");
 
-    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
-    const struct {
-        int x, y;
-        uint32_t color;
-        const char* what;
-    } probes[] = {
+    const uitest::PixelProbe probes[] = {
         {12, 12, kHeaderColor, "first caption"},
         {85, 22, 0xFFFFFFFFu, "the first caption's text, centred, 8 below the top"},
         {85, 13, kHeaderColor, "above the caption's text"},
@@ -224,9 +132,7 @@ TEST_F(TableGlPixelTest, SortedTableWithHeaderScrollBarAndSelectedRow) {
         {299, 150, kTrackColor, "the track"},
         {299, 200, kButtonColor, "the down arrow button"},
     };
-    for (const auto& p : probes)
-        EXPECT_TRUE(TableNear(at(p.x, p.y), p.color, 4))
-            << p.what << " at " << p.x << "," << p.y << ": " << std::hex << at(p.x, p.y);
+    ExpectPixels(pixels, probes);
     table->Destroy();
     gTextTable.erase("gl_name");
     gTextTable.erase("gl_rank");
