@@ -21,6 +21,7 @@
 #include "core/tests/support/png_picture.h"
 #include "platform/gfx/gl_gfx_device.h"
 #include "ui/ui_fonts.h"
+#include "ui/win.h"
 #include "ui/window_tree.h"
 
 namespace uitest {
