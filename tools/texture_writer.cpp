@@ -1,7 +1,8 @@
 // Draws the textures the device loads itself from their text descriptions (content/textures/*.txt)
 // and writes them as DDS files (uncompressed, DXT1 or DXT5, with or without a mip chain, 2D or
 // cube) and ".fat" frame lists with their frames, through the drawing layer's own DDS writer
-// (a picture named ".bmp" or ".jpg" is written as a 24-bit bitmap or a JPEG instead):
+// (a picture named ".bmp", ".tga" or ".jpg" is written as a 24-bit bitmap, a 32-bit TGA or a
+// JPEG instead):
 //
 //   texture_writer DESCRIPTION OUTPUT_FOLDER
 //   texture_writer --check GAME_FOLDER NAME...   loads each name through the engine's file
@@ -335,12 +336,25 @@ std::vector<uint8_t> EncodeBmp24(const Canvas& c) {
     return out;
 }
 
-// The picture in the file format its name asks for: a ".bmp" or ".jpg" name gets that format
-// (one picture, no mips), any other name a DDS file.
+// A plain 32-bit top-down TGA of the picture, alpha kept (descriptor: 8 alpha bits, top-left origin).
+std::vector<uint8_t> EncodeTga32(const Canvas& c) {
+    std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    PutLe(out, c.width, 2);
+    PutLe(out, c.height, 2);
+    out.push_back(32);
+    out.push_back(0x28);
+    out.insert(out.end(), c.bgra.begin(), c.bgra.end());
+    return out;
+}
+
+// The picture in the file format its name asks for: a ".bmp", ".tga" or ".jpg" name gets that
+// format (one picture, no mips), any other name a DDS file.
 bool WriteDds(const std::string& path, const std::vector<Canvas>& faces, gfx::Format format, bool mips) {
     std::vector<uint8_t> bytes;
     if (EndsWith(path, ".bmp") && faces.size() == 1) {
         bytes = EncodeBmp24(faces[0]);
+    } else if (EndsWith(path, ".tga") && faces.size() == 1) {
+        bytes = EncodeTga32(faces[0]);
     } else if (EndsWith(path, ".jpg") && faces.size() == 1) {
         std::string error;
         const Canvas& c = faces[0];
