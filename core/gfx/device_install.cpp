@@ -59,7 +59,9 @@ public:
             RegisterMeshResources(*resources);
         }
         SetShaderEnvironment(&environment_);
-        device_->init(true, 640, 480);
+        // The window is in its final mode already: one device at that size, never reset for it.
+        const plat::WindowMode mode = window.mode();
+        device_->init(!mode.fullScreen, mode.width, mode.height);
         if (gEngine) gEngine->deviceCreated = device_->d3dDevice() != nullptr;
     }
     ~EngineDeviceSlot() override {
