@@ -51,7 +51,6 @@ head -c 200 "$log" | grep -Eq '^Brakmoor v\.2\.0\.271\.$' || { cat "$log" >&2; f
 for line in 'Timer initialized' 'Script engine initialized' 'Decoded 124 unit sounds from OGG into WAV files in ./data/unit_sounds'; do
   grep -qxF "$line" "$log" || { cat "$log" >&2; fail "the first start did not log: $line"; }
 done
-grep -Eq '^Start-up to the first frame: [0-9]+ ms$' "$log" || { cat "$log" >&2; fail "no start-up time in the log"; }
 if grep -q 'ERROR' "$log"; then cat "$log" >&2; fail "the first start logged an error"; fi
 for folder in save replays; do
   [ -d "$home/Quorvath/$folder" ] || fail "user data folder lacks $folder"

@@ -108,14 +108,15 @@ int enEngine::init() {
 
     if (f.scriptHost) luaHost = f.scriptHost();
 
-    // The window opens windowed at 640 x 480 and takes the settings' mode below, before the
-    // device is made.
+    // The device's window: windowed 640 x 480 until the settings' mode is applied below.
     window = f.window ? f.window(inputSystem_) : plat::CreateSdlMainWindow(inputSystem_);
     const char* title = GetTextNarrow("app_name");
     if (!window || !window->create(title && *title ? title : "Quorvath", plat::WindowMode{})) {
         LogError("Main window: cannot be opened (%s)", window ? window->lastError().c_str() : "none");
         return kInitNoWindow;
     }
+    if (f.device) device = f.device(*window);
+
     if (settings.fullScreen &&
         (settings.width < kMinFullScreenWidth || settings.height < kMinFullScreenHeight)) {
         // The first mode big enough, then any later one smaller in both directions.
@@ -130,12 +131,6 @@ int enEngine::init() {
         settings.width = best.width;
         settings.height = best.height;
     }
-
-    // The window takes the settings' mode before the device is made: the device is then made
-    // once at its final size, instead of at the window's first size and reset at once.
-    applyWindowSize();
-    if (f.device) device = f.device(*window);
-    deviceAtWindowMode_ = device != nullptr;
 
     if (gWindowTreeHost) gWindowTreeHost->setScreenSize(settings.width, settings.height);
     timerRunning_ = true;
@@ -496,11 +491,13 @@ void enEngine::applySoundVolumes() {
     if (resourceManager) resourceManager->applySoundVolumes();
 }
 
-bool enEngine::applyWindowSize() {
+void enEngine::applyWindowMode(bool deviceChange) {
+    if (!window || !window->exists()) return;
     const plat::WindowMode wanted{settings.fullScreen, settings.width, settings.height, settings.refreshRate};
-    if (modeApplied_ && wanted.fullScreen == appliedMode_.fullScreen && wanted.width == appliedMode_.width &&
-        wanted.height == appliedMode_.height && wanted.refreshRate == appliedMode_.refreshRate)
-        return false;
+    if (!deviceChange && modeApplied_ && wanted.fullScreen == appliedMode_.fullScreen &&
+        wanted.width == appliedMode_.width && wanted.height == appliedMode_.height &&
+        wanted.refreshRate == appliedMode_.refreshRate)
+        return;
     int32_t width = wanted.width;
     int32_t height = wanted.height;
     if (!window->setMode(wanted, &width, &height))
@@ -508,22 +505,12 @@ bool enEngine::applyWindowSize() {
                    wanted.fullScreen ? " full screen" : "", window->lastError().c_str());
     appliedMode_ = wanted;
     modeApplied_ = true;
-    return true;
-}
-
-void enEngine::applyWindowMode(bool deviceChange) {
-    if (!window || !window->exists()) return;
-    const bool sized = applyWindowSize();
-    // The device was made at the applied size, or follows it here.
-    if (!sized && !deviceChange && screenApplied_) return;
-    if (device && (sized || deviceChange || !deviceAtWindowMode_)) device->modeChanged(window->mode());
-    deviceAtWindowMode_ = true;
-    screenApplied_ = true;
+    if (device) device->modeChanged(window->mode());
     // The device may have fitted the window to the back buffer it could make (a windowed mode
     // larger than the desktop gets the desktop's size): the screen is the window as it is now.
     const plat::WindowMode got = window->mode();
-    const int32_t width = got.width;
-    const int32_t height = got.height;
+    width = got.width;
+    height = got.height;
     if (input) {
         input->mouse.clampToScreen = got.fullScreen;
         input->mouse.screenWidth = width;

@@ -162,8 +162,6 @@ private:
     // Switches the window (and the device) to the settings; deviceChange forces the device to
     // switch even when the window keeps its mode.
     void applyWindowMode(bool deviceChange = false);
-    // Puts the window in the settings' mode when it is not in it already; true when it changed.
-    bool applyWindowSize();
 
     plat::InputSystem inputSystem_;
     std::list<enLoopFrame> loopFrames_;
@@ -179,10 +177,6 @@ private:
     // size from the display).
     plat::WindowMode appliedMode_;
     bool modeApplied_ = false;
-    // The device was made at, or switched to, the window's applied mode.
-    bool deviceAtWindowMode_ = false;
-    // The screen size and mouse limits follow the applied mode.
-    bool screenApplied_ = false;
     // The panorama's target exists; the timer pause its set-up took.
     bool panoramaTarget_ = false;
     bool panoramaPaused_ = false;

@@ -59,9 +59,7 @@ public:
             RegisterMeshResources(*resources);
         }
         SetShaderEnvironment(&environment_);
-        // The window is in its final mode already: one device at that size, never reset for it.
-        const plat::WindowMode mode = window.mode();
-        device_->init(!mode.fullScreen, mode.width, mode.height);
+        device_->init(true, 640, 480);
         if (gEngine) gEngine->deviceCreated = device_->d3dDevice() != nullptr;
     }
     ~EngineDeviceSlot() override {
