@@ -1,7 +1,8 @@
-// Name look-ups in a full archive of 4096 entries through the virtual file system: existence
-// tests and whole reads (search, positioned read and copy). Bare file names, as the engine asks
-// for most content, cost the map searches alone; names with a folder part first try the name as a
-// literal path, which costs a case-insensitive search on disk when it is not there.
+// Name look-ups in an archive of N entries through the virtual file system, one look-up per
+// iteration: existence tests and whole reads (search, positioned read and copy). Bare file names,
+// as the engine asks for most content, cost the hash look-ups alone; names with a folder part
+// first try the name as a path inside the game folder, answered by the index of the game folder
+// (a name not on disk costs no folder search), so both should cost about the same.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -20,14 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Archive {
-    explicit Archive(bool folderPart) {
+    Archive(bool folderPart, int entries) {
         folder = (fs::temp_directory_path() / "qrv_bench_XXXXXX").string();
         if (!mkdtemp(folder.data())) return;
         fs::create_directories(folder + "/data");
         XDatArchiveWriter writer;
         writer.create(folder + "/data/base.dat");
         const std::vector<uint8_t> payload(256, 'x');
-        for (int i = 0; i < kXDatEntryCount; ++i) {
+        for (int i = 0; i < entries; ++i) {
             char name[40];
             std::snprintf(name, sizeof(name), folderPart ? "textures/unit_%04d.dds" : "unit_%04d.dds", i);
             names.emplace_back(name);
@@ -52,40 +53,39 @@ struct Archive {
 };
 
 void BM_ArchiveNameLookup(benchmark::State& state) {
-    Archive archive(state.range(0) != 0);
-    if (!archive.files || archive.files->archiveEntryCount() != static_cast<size_t>(kXDatEntryCount)) {
+    const auto entries = static_cast<int>(state.range(1));
+    Archive archive(state.range(0) != 0, entries);
+    if (!archive.files || archive.files->archiveEntryCount() != static_cast<size_t>(entries)) {
         state.SkipWithError("archive not built");
         return;
     }
-    const long lookups = BenchSize(state.range(0) != 0 ? 20000 : 1000000, 100);
+    size_t i = 0;
     for (auto _ : state) {
-        for (long i = 0; i < lookups; ++i) {
-            benchmark::DoNotOptimize(archive.files->openFile(
-                archive.names[static_cast<size_t>(i * 7919) % archive.names.size()], nullptr));
-        }
+        benchmark::DoNotOptimize(archive.files->openFile(archive.names[i], nullptr));
+        i = (i + 7919) % archive.names.size();
     }
-    state.SetItemsProcessed(state.iterations() * lookups);
 }
-BENCHMARK(BM_ArchiveNameLookup)->ArgName("folder_part")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveNameLookup)
+    ->ArgNames({"folder_part", "entries"})
+    ->ArgsProduct({{0, 1}, {BenchSize(512, 8), BenchSize(4096, 16)}})
+    ->Unit(benchmark::kNanosecond);
 
 void BM_ArchiveRead(benchmark::State& state) {
-    Archive archive(false);
+    const auto entries = static_cast<int>(state.range(0));
+    Archive archive(false, entries);
     if (!archive.files) {
         state.SkipWithError("archive not built");
         return;
     }
-    const long reads = BenchSize(20000, 20);
     std::vector<uint8_t> bytes;
+    size_t i = 0;
     for (auto _ : state) {
-        for (long i = 0; i < reads; ++i) {
-            archive.files->openFile(archive.names[static_cast<size_t>(i * 7919) % archive.names.size()],
-                                    &bytes);
-            benchmark::DoNotOptimize(bytes.data());
-        }
+        archive.files->openFile(archive.names[i], &bytes);
+        benchmark::DoNotOptimize(bytes.data());
+        i = (i + 7919) % archive.names.size();
     }
-    state.SetItemsProcessed(state.iterations() * reads);
 }
-BENCHMARK(BM_ArchiveRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveRead)->ArgName("entries")->Arg(BenchSize(512, 8))->Arg(BenchSize(4096, 16))->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

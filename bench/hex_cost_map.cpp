@@ -1,10 +1,22 @@
-// A land unit's cost map over a whole map without a budget: every hex is settled once. Counter
-// cells_per_second counts the grid's cells (both parities) per second.
+// A land unit's cost map over a whole map without a budget: every hex is settled once. Beside it,
+// in the same process and on the same grid, a textbook Dijkstra (std::priority_queue of
+// (cost, cell), a distance per cell, bounds tested per neighbour) over the same costs, checked
+// once to give the very same map. Figures are per map; hexes_per_second counts hexes (cells of
+// equal parity), and BM_LandCostMapRatio prints baseline time / our time as "ratio".
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <queue>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_size.h"
 #include "core/base/random.h"
 #include "model/grid/hex_grid.h"
+#include "model/grid/hex_neighbours.h"
 
 namespace {
 
@@ -19,22 +31,116 @@ void FillLand(XHexGrid& grid) {
     }
 }
 
-void BM_LandCostMap(benchmark::State& state) {
-    const auto side = static_cast<int32_t>(state.range(0));
-    XHexGrid grid;
-    grid.Resize(side, side);
-    FillLand(grid);
-    const XPosList start{{side / 2, side / 2}};
-    XIntGrid map;
-    for (auto _ : state) {
-        grid.ComputeCostMap(map, 0, start, 30, kImpassable, false, nullptr);
-        benchmark::DoNotOptimize(map.Data());
+struct Setup {
+    explicit Setup(int32_t side) : start{{side / 2, side / 2}} {
+        grid.Resize(side, side);
+        FillLand(grid);
     }
-    state.counters["cells_per_second"] =
-        benchmark::Counter(static_cast<double>(side) * side, benchmark::Counter::kIsIterationInvariantRate);
+    XHexGrid grid;
+    XPosList start;
+    int64_t hexes() const { return static_cast<int64_t>(grid.GetWidth()) * grid.GetHeight() / 2; }
+};
+
+// The baseline: what anyone would write first.
+void TextbookCostMap(const XHexGrid& grid, XPOS start, std::vector<int32_t>& dist) {
+    const int32_t w = grid.GetWidth();
+    const int32_t h = grid.GetHeight();
+    dist.assign(static_cast<size_t>(w) * static_cast<size_t>(h), kImpassable);
+    using Entry = std::pair<int32_t, int32_t>;  // cost, cell index
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    dist[static_cast<size_t>(start.x + start.y * w)] = 0;
+    queue.push({0, start.x + start.y * w});
+    while (!queue.empty()) {
+        const auto [g, index] = queue.top();
+        queue.pop();
+        if (g > dist[static_cast<size_t>(index)]) continue;
+        const int32_t x = index % w;
+        const int32_t y = index / w;
+        for (const XPOS& o : gHexNeighbourOffsets) {
+            if (o.x == 0 && o.y == 0) continue;
+            const int32_t nx = x + o.x;
+            const int32_t ny = y + o.y;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const int32_t step = grid.GetMoveCost(nx, ny, 0);
+            if (step == kImpassable) continue;
+            const int32_t next = g + step;
+            const auto n = static_cast<size_t>(nx + ny * w);
+            if (next < dist[n]) {
+                dist[n] = next;
+                queue.push({next, nx + ny * w});
+            }
+        }
+    }
 }
 
-BENCHMARK(BM_LandCostMap)->Arg(BenchSize(128, 16))->Arg(BenchSize(256, 16))->Unit(benchmark::kMicrosecond);
+// Same map from both, or the figures mean nothing.
+bool SameMap(Setup& s) {
+    XIntGrid ours;
+    std::vector<int32_t> theirs;
+    s.grid.ComputeCostMap(ours, 0, s.start, 30, kImpassable, false, nullptr);
+    TextbookCostMap(s.grid, s.start[0], theirs);
+    return std::equal(theirs.begin(), theirs.end(), ours.Data());
+}
+
+void BM_LandCostMap(benchmark::State& state) {
+    Setup s(static_cast<int32_t>(state.range(0)));
+    if (!SameMap(s)) {
+        state.SkipWithError("the cost map differs from the textbook search");
+        return;
+    }
+    XIntGrid map;
+    for (auto _ : state) {
+        s.grid.ComputeCostMap(map, 0, s.start, 30, kImpassable, false, nullptr);
+        benchmark::DoNotOptimize(map.Data());
+    }
+    state.counters["hexes_per_second"] =
+        benchmark::Counter(static_cast<double>(s.hexes()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_LandCostMapTextbook(benchmark::State& state) {
+    Setup s(static_cast<int32_t>(state.range(0)));
+    std::vector<int32_t> dist;
+    for (auto _ : state) {
+        TextbookCostMap(s.grid, s.start[0], dist);
+        benchmark::DoNotOptimize(dist.data());
+    }
+    state.counters["hexes_per_second"] =
+        benchmark::Counter(static_cast<double>(s.hexes()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Both searches alternated map by map, so that machine load hits both alike: the time shown is
+// ours, "ratio" the baseline's time over ours (above 1: ours is faster).
+void BM_LandCostMapRatio(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Setup s(static_cast<int32_t>(state.range(0)));
+    if (!SameMap(s)) {
+        state.SkipWithError("the cost map differs from the textbook search");
+        return;
+    }
+    XIntGrid map;
+    std::vector<int32_t> dist;
+    Clock::duration ours{}, theirs{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        s.grid.ComputeCostMap(map, 0, s.start, 30, kImpassable, false, nullptr);
+        benchmark::DoNotOptimize(map.Data());
+        const auto t1 = Clock::now();
+        state.PauseTiming();
+        TextbookCostMap(s.grid, s.start[0], dist);
+        benchmark::DoNotOptimize(dist.data());
+        theirs += Clock::now() - t1;
+        state.ResumeTiming();
+        ours += t1 - t0;
+    }
+    state.counters["ratio"] = ours.count() > 0 ? static_cast<double>(theirs.count()) / ours.count() : 0.0;
+}
+
+const long kSmall = BenchSize(128, 8);
+const long kLarge = BenchSize(256, 16);
+
+BENCHMARK(BM_LandCostMap)->ArgName("side")->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LandCostMapTextbook)->ArgName("side")->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LandCostMapRatio)->ArgName("side")->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,8 +1,11 @@
-// A frame of 20,000 render items through the renderer on the null drawing device: each item is
-// listed by its material (distances measured for the sorted lists), the lists are sorted and
-// drawn through the state cache, and emptied for the next frame.
+// A frame of N render items through the renderer on the null drawing device: each item is listed
+// by its material (distances measured for the sorted lists), the lists are sorted and drawn
+// through the state cache, and emptied for the next frame. The baseline draws the same items
+// through the same state cache unsorted, in the order they came. Figures per frame, the item
+// count in the name; BM_RenderFrameRatio prints the baseline's time over ours as "ratio".
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -19,7 +22,8 @@ namespace {
 
 namespace gfx = plat::gfx;
 
-void BM_RenderFrame(benchmark::State& state) {
+// mode 0: through the renderer; 1: unsorted straight to the device; 2: both, alternated.
+void RenderFrames(benchmark::State& state, int mode) {
     gfx::NullSystemConfig config;
     config.adapters.push_back(gfx::DefaultNullAdapter());
     enDevice device(std::make_unique<gfx::NullSystem>(config), nullptr, nullptr);
@@ -42,7 +46,7 @@ void BM_RenderFrame(benchmark::State& state) {
         buffers.push_back(std::move(vb));
     }
 
-    const int count = static_cast<int>(BenchSize(20000, 200));
+    const auto count = static_cast<int>(state.range(0));
     XSrand(4242);
     std::vector<enRenderItem> items(static_cast<size_t>(count));
     for (enRenderItem& item : items) {
@@ -60,17 +64,52 @@ void BM_RenderFrame(benchmark::State& state) {
     }
 
     enRenderer renderer(device);
-    for (auto _ : state) {
+    auto sorted = [&] {
         for (enRenderItem& item : items) renderer.addToDrawList(&item, true, false);
         renderer.flushDrawLists(false);
         // The null device's record would grow without end.
         null->clearCalls();
+    };
+    auto unsorted = [&] {
+        for (const enRenderItem& item : items) {
+            device.setItemStates(item);
+            device.drawItem(item);
+        }
+        null->clearCalls();
+    };
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, theirs{};
+    for (auto _ : state) {
+        if (mode == 1) {
+            unsorted();
+            continue;
+        }
+        const auto t0 = Clock::now();
+        sorted();
+        const auto t1 = Clock::now();
+        ours += t1 - t0;
+        if (mode == 2) {
+            state.PauseTiming();
+            unsorted();
+            theirs += Clock::now() - t1;
+            state.ResumeTiming();
+        }
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["items"] = static_cast<double>(count);
+    if (mode == 2)
+        state.counters["ratio"] = ours.count() > 0 ? static_cast<double>(theirs.count()) / ours.count() : 0.0;
 }
 
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+void BM_RenderFrame(benchmark::State& state) { RenderFrames(state, 0); }
+void BM_RenderFrameUnsorted(benchmark::State& state) { RenderFrames(state, 1); }
+void BM_RenderFrameRatio(benchmark::State& state) { RenderFrames(state, 2); }
+
+const long kSmall = BenchSize(2000, 50);
+const long kLarge = BenchSize(20000, 200);
+
+BENCHMARK(BM_RenderFrame)->ArgName("items")->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFrameUnsorted)->ArgName("items")->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFrameRatio)->ArgName("items")->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

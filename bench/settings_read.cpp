@@ -1,5 +1,7 @@
-// Settings reads from four threads, all cache hits: one million GetSettingInt calls in total per
-// iteration. Measures the cost of the shared lock, the key building and the map look-up.
+// Settings reads, all cache hits, from one thread and from four: the cost of the settings lock
+// (one XCriticalSection, a re-entrant mutex every read takes, so the four threads queue on it),
+// the key building and the map look-up. Figures per read; the thread count is in the name, and
+// the one-thread figure is the baseline the four-thread one is read against.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,7 +19,7 @@ namespace {
 fs::path gFolder;
 std::string gSavedPath;
 
-void BM_SettingsReadFromFourThreads(benchmark::State& state) {
+void BM_SettingsRead(benchmark::State& state) {
     if (state.thread_index() == 0) {
         gFolder = fs::temp_directory_path() / ("qrv_bench_settings_" + std::to_string(::getpid()));
         fs::create_directories(gFolder);
@@ -29,10 +31,10 @@ void BM_SettingsReadFromFourThreads(benchmark::State& state) {
         GetSettingInt("Graphix", "Height", 0);
         GetSettingInt("Misc", "ShowAI", 0);
     }
-    const long perThread = BenchSize(1000000, 4000) / state.threads();
+    long i = 0;
     for (auto _ : state) {
-        for (long i = 0; i < perThread; ++i) {
-            switch (i % 3) {
+        {
+            switch (i++ % 3) {
                 case 0:
                     benchmark::DoNotOptimize(GetSettingInt("Graphix", "Width", 800));
                     break;
@@ -45,14 +47,14 @@ void BM_SettingsReadFromFourThreads(benchmark::State& state) {
             }
         }
     }
-    state.SetItemsProcessed(state.iterations() * perThread);
+    state.SetItemsProcessed(state.iterations());
     if (state.thread_index() == 0) {
         SetSettingsPath(gSavedPath);
         ClearSettingsCache();
         fs::remove_all(gFolder);
     }
 }
-BENCHMARK(BM_SettingsReadFromFourThreads)->Threads(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsRead)->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -47,6 +47,13 @@ public:
     XCountry* FindByUid(int32_t uid) const;
     int32_t Count() const;
     void CollectAll(XCountryPtrList& list) const;
+    // fn(country) for every present country in id order, without a look-up per slot.
+    template <class Fn>
+    void ForEachCountry(Fn&& fn) const {
+        for (size_t id = 1; id < slots_.size(); ++id) {
+            if (XCountry* c = slots_[id].get()) fn(*c);
+        }
+    }
     // Up to 100000 random slots; the first present country of that size class and alliance side,
     // or null.
     XCountry* PickRandom(int32_t sizeClass, int32_t allianceSide) const;

@@ -1,5 +1,7 @@
 #include "ui/intro.h"
 
+#include <algorithm>
+
 #include "core/gfx/device.h"
 #include "core/gfx/device_install.h"
 #include "core/engine/engine.h"
@@ -57,7 +59,18 @@ void XIntroHost::pumpMessages() {
 }
 
 bool XIntroHost::closeSignalled() {
-    return CloseSignalled();
+    return CloseSignalled() || (gEngine && (gEngine->closeRequested() || gEngine->quitRequested()));
+}
+
+void XIntroHost::waitForNextFrame() {
+    const int32_t rate = gEngine ? gEngine->settings.refreshRate : 0;
+    if (rate > 0 && framed_) {
+        const uint32_t frameMs = 1000u / static_cast<uint32_t>(std::min(rate, 1000));
+        const uint32_t spent = plat::TickCountMs() - lastFrameMs_;
+        if (spent < frameMs) sleep(frameMs - spent);
+    }
+    lastFrameMs_ = plat::TickCountMs();
+    framed_ = true;
 }
 
 void XIntroHost::checkDevice() {
@@ -97,6 +110,7 @@ void PlayIntro(const std::vector<std::string>& names, XIntroHost* host) {
             h.pumpMessages();
             if (h.closeSignalled()) break;
             h.checkDevice();
+            h.waitForNextFrame();
         }
         logo->RemoveFromParent();
         if (h.closeSignalled()) break;

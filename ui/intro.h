@@ -22,12 +22,19 @@ public:
     // pressed.
     virtual bool pollNewPress();
     virtual void pumpMessages();
-    // Whether a termination signal asks the program to end: the intro stops at once. (A click on
-    // the window's close button lets the picture run out.)
+    // Whether the program is asked to end (the window's close button, a termination signal):
+    // the intro stops at once, as the main loop does.
     virtual bool closeSignalled();
+    // Waits out the rest of the frame: a still picture shows nothing new from frame to frame, so
+    // it is drawn no more often than the engine's frame-rate limit (its settings' refresh rate).
+    virtual void waitForNextFrame();
     virtual void checkDevice();
     // The cursor mode of the settings again.
     virtual void restoreCursorMode();
+
+private:
+    uint32_t lastFrameMs_ = 0;
+    bool framed_ = false;
 };
 
 // True where no decoder for the intro movies is registered, which is always the case here.

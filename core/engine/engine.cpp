@@ -312,6 +312,18 @@ void enEngine::dispatchMouse(bool hoverOnly) {
     if (kind >= 0 && device) device->setCursorKind(kind);
 }
 
+namespace {
+uint32_t gStartUpBeganMs = 0;
+}  // namespace
+
+uint32_t StartUpBeganMs() {
+    return gStartUpBeganMs;
+}
+
+void MarkStartUpBegan() {
+    gStartUpBeganMs = plat::TickCountMs();
+}
+
 void enEngine::renderFrame() {
     // The clock steps once per rendered frame, before anything reads the frame's time.
     if (timer) timer->update();
@@ -324,6 +336,10 @@ void enEngine::renderFrame() {
     if (renderToggleRequest) {
         renderToggle = !renderToggle;
         renderToggleRequest = false;
+    }
+    if (!firstFrameLogged_) {
+        firstFrameLogged_ = true;
+        LogDebug("Start-up to the first frame: %u ms", plat::TickCountMs() - StartUpBeganMs());
     }
     if (captureCount != 0 && !panorama) {
         pauseTimer(true);

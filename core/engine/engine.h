@@ -39,6 +39,11 @@ enum enInitResult {
     kInitNoWindow = 2,         // the main window could not be opened
 };
 
+// When the program's start-up began (the tick count at WinMain's entry; 0 until then): the first
+// frame's log line tells how long start-up took.
+uint32_t StartUpBeganMs();
+void MarkStartUpBegan();
+
 class enEngine {
 public:
     enEngine();
@@ -164,6 +169,7 @@ private:
     bool timerRunning_ = false;
     bool inactive_ = false;
     bool active_ = false;
+    bool firstFrameLogged_ = false;
     bool closeRequested_ = false;
     bool quit_ = false;
     uint32_t clearColor_ = 0;

@@ -125,6 +125,7 @@ bool RefuseSecondInstance(XStartUpHooks& hooks, int* boxResult) {
 }
 
 int WinMain(const std::string& commandLine, XStartUpHooks& hooks) {
+    MarkStartUpBegan();
     WatchCloseSignals();
     SettingsScope settingsScope;
     CreateLog();

@@ -65,14 +65,44 @@ std::string GameFolderOf(const std::string& looseRoot) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
+// Bounds of the disk index: a game folder holds a few hundred files a few folders deep; a folder
+// far larger (a game started from the home folder) is not walked whole on every change.
+constexpr size_t kMaxIndexedEntries = 20000;
+constexpr int kMaxIndexedDepth = 8;
+
 // The name as a path relative to the game folder, or empty when it names a place outside it:
-// an absolute path, a drive, or one that climbs above the folder with "..".
+// an absolute path, a drive, or one that climbs above the folder with "..". Normalized by hand
+// ("." and empty parts dropped, ".." taking back the part before it, a trailing separator kept),
+// as std::filesystem's lexical normalization would, at a fraction of its cost on every look-up.
 std::string PathInsideGameFolder(const std::string& name) {
-    const fs::path path = fs::path(plat::NormalizeSeparators(name)).lexically_normal();
-    if (path.empty() || path.has_root_path()) return std::string();
-    const std::string first = path.begin()->string();
-    if (first == ".." || first.find(':') != std::string::npos) return std::string();
-    return path.string();
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return std::string();
+    std::vector<std::string_view> parts;
+    const std::string_view whole(name);
+    size_t pos = 0;
+    while (pos <= whole.size()) {
+        size_t next = whole.find_first_of("\\/", pos);
+        if (next == std::string_view::npos) next = whole.size();
+        const std::string_view part = whole.substr(pos, next - pos);
+        pos = next + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (parts.empty()) return std::string();
+            parts.pop_back();
+            continue;
+        }
+        if (parts.empty() && part.find(':') != std::string_view::npos) return std::string();
+        parts.push_back(part);
+    }
+    // Nothing left: the game folder itself, which is no file.
+    if (parts.empty()) return std::string(".");
+    std::string inside;
+    for (const std::string_view part : parts) {
+        if (!inside.empty()) inside += '/';
+        inside += part;
+    }
+    const char last = name.back();
+    if (!inside.empty() && (last == '/' || last == '\\')) inside += '/';
+    return inside;
 }
 
 }  // namespace
@@ -93,6 +123,7 @@ enFileSystemManager::enFileSystemManager(const std::string& pattern, const std::
     for (const std::string& path : paths) mountArchive(path);
 
     indexLooseFiles(looseRoot);
+    indexGameFolder();
 }
 
 enFileSystemManager::~enFileSystemManager() {
@@ -117,6 +148,51 @@ void enFileSystemManager::indexLooseFiles(const std::string& root) {
         const std::string fileName = file.filename().string();
         looseFiles_[fileName] = LooseFile{file.parent_path().string(), fileName};
     }
+}
+
+void enFileSystemManager::indexGameFolder() {
+    // Taken first: a change made while the walk runs makes the next look-up walk again.
+    diskIndexChanges_ = plat::FilesChangedCount();
+    diskIndex_.clear();
+    diskIndexComplete_ = true;
+    size_t entries = 0;
+    // Folders still to list, relative to the game folder, with their depth.
+    std::vector<std::pair<std::string, int>> folders{{std::string(), 0}};
+    while (!folders.empty()) {
+        auto [folder, depth] = std::move(folders.back());
+        folders.pop_back();
+        const std::string path = folder.empty() ? gameFolder_ : gameFolder_ + "/" + folder;
+        for (const plat::DirEntry& found : plat::ListDirectory(path)) {
+            if (++entries > kMaxIndexedEntries) {
+                diskIndexComplete_ = false;
+                return;
+            }
+            const std::string relative = folder.empty() ? found.name : folder + "/" + found.name;
+            if (found.isDirectory) {
+                if (depth + 1 < kMaxIndexedDepth) {
+                    folders.emplace_back(relative, depth + 1);
+                } else {
+                    diskIndexComplete_ = false;
+                }
+                continue;
+            }
+            auto [slot, added] = diskIndex_.try_emplace(relative, relative);
+            if (!added) slot->second.clear();
+        }
+    }
+}
+
+bool enFileSystemManager::findOnDisk(const std::string& inside, std::string& real) {
+    if (diskIndexChanges_ != plat::FilesChangedCount()) indexGameFolder();
+    const auto found = diskIndex_.find(inside);
+    if (found != diskIndex_.end() && !found->second.empty()) {
+        real = found->second;
+        return true;
+    }
+    if (found == diskIndex_.end() && diskIndexComplete_) return false;
+    // Letter case alone tells the files apart, or the index was cut short: the disk decides.
+    real = inside;
+    return true;
 }
 
 int32_t enFileSystemManager::mountArchive(const std::string& path) {
@@ -166,6 +242,8 @@ void enFileSystemManager::closeArchive(int32_t handle) {
             it = entries_.erase(it);
         }
     }
+    // Told in name order, whatever order the index keeps.
+    std::sort(names.begin(), names.end(), FileNameLess{});
     // Outside the lock: the resource manager may read other files while it lets go.
     if (closeListener_) {
         for (const std::string& name : names) closeListener_(name);
@@ -226,8 +304,9 @@ int32_t enFileSystemManager::openFile(const std::string& name, std::vector<uint8
     if (name.find_first_of("\\/") != std::string::npos) {
         const std::string inside = PathInsideGameFolder(name);
         refused = inside.empty();
-        if (!refused) {
-            const std::string path = gameFolder_ + "/" + inside;
+        std::string real;
+        if (!refused && findOnDisk(inside, real)) {
+            const std::string path = gameFolder_ + "/" + real;
             if (!out) {
                 if (plat::FileExists(path)) return 0;
             } else if (auto bytes = plat::ReadWholeFile(path)) {

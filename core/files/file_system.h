@@ -12,10 +12,33 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/name_compare.h"
 #include "core/files/xdat_archive.h"
+
+// Hashing and equality of file names as FileNameLess orders them (A-Z folded, '\' and '/' one
+// separator), for the look-ups made for every resource: no folded copy is made.
+struct FileNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const {
+        uint64_t h = 14695981039346656037ull;
+        for (const char c : name) h = (h ^ FoldFileNameChar(static_cast<unsigned char>(c))) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+struct FileNameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (FoldFileNameChar(static_cast<unsigned char>(a[i])) != FoldFileNameChar(static_cast<unsigned char>(b[i])))
+                return false;
+        }
+        return true;
+    }
+};
 
 class enFileSystemManager {
 public:
@@ -68,19 +91,32 @@ private:
     };
 
     void indexLooseFiles(const std::string& root);
+    // Where a path inside the game folder is on disk (relative to the game folder, in its real
+    // letter case): false when no such file is there. Asks the disk only when the index cannot
+    // tell (it was cut short, or two files differ in letter case alone).
+    bool findOnDisk(const std::string& inside, std::string& real);
+    void indexGameFolder();
     int32_t readEntry(const ArchiveEntry& found, std::vector<uint8_t>* out);
     FILE* archiveFile(int32_t handle) const;
 
     // Guards the maps and the seek-and-read of archive data: the music thread may read while the
     // main thread mounts a map archive.
     mutable std::recursive_mutex lock_;
-    std::map<std::string, ArchiveEntry, FileNameLess> entries_;
-    std::map<std::string, LooseFile, FileNameLess> looseFiles_;
+    std::unordered_map<std::string, ArchiveEntry, FileNameHash, FileNameEqual> entries_;
+    std::unordered_map<std::string, LooseFile, FileNameHash, FileNameEqual> looseFiles_;
     std::vector<OpenArchive> archives_;
     int32_t nextHandle_ = 1;
     std::function<void(const std::string&)> closeListener_;
     // The folder that holds the loose root; names with a folder part are paths inside it.
     std::string gameFolder_;
+    // Every file under the game folder by its relative path (compared as names are) to its real
+    // one (empty when two files differ in letter case alone), so that a name with a folder part that
+    // is not on disk costs a hash look-up instead of a case-insensitive folder search on every
+    // call. Built with the file system, built again after files changed through the platform
+    // layer; not complete when the folder held more than the index takes.
+    std::unordered_map<std::string, std::string, FileNameHash, FileNameEqual> diskIndex_;
+    bool diskIndexComplete_ = false;
+    uint64_t diskIndexChanges_ = 0;
 };
 
 // The file system of a game folder: the archives dataFolder\*.dat, then dataFolder\lang.dat

@@ -10,10 +10,10 @@
 int XEndTurnCmd::Apply(bool) {
     XGameData* game = GetOwner();
     if (!game) return 0;
-    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
-        XCountry* c = game->GetCountries().Get(id);
-        if (c && c->CanRaiseGuerilla(Side())) c->guerillaMoney = 0;
-    }
+    const int32_t side = Side();
+    game->GetCountries().ForEachCountry([side](XCountry& c) {
+        if (c.CanRaiseGuerilla(side)) c.guerillaMoney = 0;
+    });
     game->GetUnitStore().RemoveDead(false);
     for (const auto& [unitId, unit] : game->GetUnitStore().Units()) {
         if (unit->type.type >= 43) continue;
@@ -21,9 +21,9 @@ int XEndTurnCmd::Apply(bool) {
         unit->stripState.fill(0);
     }
     // The capitals' strips: planes that landed this turn may take off again.
-    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
-        if (XCountry* c = game->GetCountries().Get(id)) c->stripMarks.fill(0);
-    }
+    game->GetCountries().ForEachCountry([](XCountry& c) { c.stripMarks.fill(0); });
+    // Counting the turns walks the histories: only for a log that takes debug lines.
+    if (!gLog || (gLogMask & 1) == 0) return 1;
     LogDebug("============================================ END TURN %d of %s",
              game->CountEndTurns(Side(), true, true), Side() == 1 ? "REDS" : "GREENS");
     LogDebug(" ");

@@ -25,9 +25,17 @@ bool XHexGrid::Resize(int32_t width, int32_t height) {
     codes_.assign(count, static_cast<uint8_t>(kTerrainWater));
     width_ = width;
     height_ = height;
+    hexStride_ = (width + 1) / 2 + 2 * kHexPadColumns;
+    hexCodes_.assign(static_cast<size_t>(hexStride_) * static_cast<size_t>(height + 2 * kHexPadRows),
+                     kCodeOffMap);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = y & 1; x < width; x += 2) {
+            hexCodes_[static_cast<size_t>(HexIndex(x, y))] = static_cast<uint8_t>(kTerrainWater);
+        }
+    }
     // Seven entries per cell: room for every push a search can make on this grid.
     heap_.SetCapacity(static_cast<int32_t>(count * kHeapEntriesPerCell));
-    scratch_->Prepare(width, height);
+    scratch_->Prepare(width, height, hexCodes_.size());
     return true;
 }
 

@@ -215,12 +215,17 @@ private:
     template <class IsEdge, class OnEdge, class OnLeave>
     bool WalkOutline(XPOS start, IsEdge isEdge, OnEdge onEdge, OnLeave onLeave) const;
 
-    // Keeps a cell's search code in step with the cell.
+    // Keeps a cell's search codes in step with the cell.
     void SyncCode(size_t index) {
         const XHexCell& c = cells_[index];
         codes_[index] = static_cast<uint8_t>((c.terrain & kCodeTerrainMask) | (c.aura1 > 0 ? kCodeAura1 : 0) |
                                              (c.aura2 > 0 ? kCodeAura2 : 0));
+        const auto x = static_cast<int32_t>(index % static_cast<size_t>(width_));
+        const auto y = static_cast<int32_t>(index / static_cast<size_t>(width_));
+        if (((x ^ y) & 1) == 0) hexCodes_[static_cast<size_t>(HexIndex(x, y))] = codes_[index];
     }
+    // A hex's place in hexCodes_.
+    int32_t HexIndex(int32_t x, int32_t y) const { return (x >> 1) + 1 + (y + 2) * hexStride_; }
 
     // What the searches read of each cell, one byte instead of a whole cell: the terrain and
     // whether each side's aura covers it.
@@ -228,9 +233,19 @@ private:
     static constexpr uint8_t kCodeAura1 = 0x10;
     static constexpr uint8_t kCodeAura2 = 0x20;
     static constexpr int kCodeCount = 0x40;
+    // Terrain 15: no class enters it.
+    static constexpr uint8_t kCodeOffMap = 0x0F;
+    // Hexes and padding above and below (two rows) and beside (one hex) in hexCodes_.
+    static constexpr int32_t kHexPadRows = 2;
+    static constexpr int32_t kHexPadColumns = 1;
 
     std::vector<XHexCell> cells_;
     std::vector<uint8_t> codes_;
+    // The codes of the hexes alone, a row's hexes side by side (the cells of the other parity are
+    // never hexes), framed by off-map codes: a cost map then reads half the memory and finds
+    // every neighbour without a bounds test. Row length hexStride_.
+    std::vector<uint8_t> hexCodes_;
+    int32_t hexStride_ = 0;
     int32_t width_ = 0;
     int32_t height_ = 0;
     XHexHeap heap_;

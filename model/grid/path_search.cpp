@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/base/log.h"
 #include "model/grid/hex_distance.h"
@@ -274,6 +275,14 @@ public:
     void Run(Hooks& hooks) {
         if (flights_) {
             RunFlights(hooks);
+        } else if (buckets_ && std::is_same_v<Hooks, CostMapHooks>) {
+            // A bucket-queued run writes a cost map alone (no predecessors, origins or touched
+            // list): the lean loop gives the same map.
+            if (block_) {
+                extra_ ? RunBucketCostMap<true, true>() : RunBucketCostMap<true, false>();
+            } else {
+                extra_ ? RunBucketCostMap<false, true>() : RunBucketCostMap<false, false>();
+            }
         } else {
             RunSteps(hooks);
         }
@@ -402,6 +411,76 @@ private:
                 }
             }
             hooks.Expanded(index, e.x, e.y, value, passed);
+        }
+    }
+
+    // RunSteps with CostMapHooks on the bucket queue, for a map written to the caller's grid. The
+    // costs are worked on in the hexes-only layout of the grid's hexCodes_ (half the memory of
+    // the cell layout, every neighbour inside the frame), gathered from the caller's grid first
+    // (the starts are there) and scattered back at the end. The relaxations are RunSteps' own;
+    // a frame entry is never improved, since its working cost is below any path cost.
+    template <bool kBlock, bool kExtra>
+    void RunBucketCostMap() {
+        const int32_t w = width_;
+        const int32_t h = height_;
+        const int32_t stride = grid_.hexStride_;
+        const uint8_t* codes = grid_.hexCodes_.data();
+        int32_t* hexCost = scratch_.HexCost();
+        int32_t* cost = cost_;
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = y & 1; x < w; x += 2) hexCost[grid_.HexIndex(x, y)] = cost[x + y * w];
+        }
+        RunBucketCostMapLoop<kBlock, kExtra>(codes, hexCost, stride);
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = y & 1; x < w; x += 2) cost[x + y * w] = hexCost[grid_.HexIndex(x, y)];
+        }
+    }
+
+    template <bool kBlock, bool kExtra>
+    void RunBucketCostMapLoop(const uint8_t* codes, int32_t* hexCost, int32_t stride) {
+        const int32_t w = width_;
+        // Cell-layout and hexes-only steps to the six neighbours; in the hexes-only layout the
+        // diagonal steps depend on the row's parity.
+        const int32_t delta[kHexDirections] = {1 - w, 1 + w, 2 * w, w - 1, -1 - w, -2 * w};
+        const int32_t hexDelta[2][kHexDirections] = {
+            {-stride, stride, 2 * stride, stride - 1, -stride - 1, -2 * stride},
+            {1 - stride, stride + 1, 2 * stride, stride, -stride, -2 * stride},
+        };
+        const bool passBlock = cls_ == kMoveClassPassBlock;
+        const uint8_t* block = block_;
+        const int32_t* extra = extra_;
+        const int32_t* stepCost = stepCost_;
+        const int64_t b = b_;
+        const bool leave = leave_;
+        XCostBuckets& buckets = *buckets_;
+        while (!buckets.IsEmpty()) {
+            const XHexHeapEntry e = buckets.Pop();
+            const int32_t p = grid_.HexIndex(e.x, e.y);
+            const int32_t g = e.cost;
+            if (g > hexCost[p]) continue;
+            if (leave) {
+                // Settled: from now on the hex holds what leaving it costs.
+                hexCost[p] = Clamp32(static_cast<int64_t>(g) - stepCost[codes[p]]);
+                if (g > b) continue;
+            }
+            const int32_t index = e.x + e.y * w;
+            const int32_t* hd = hexDelta[e.y & 1];
+            for (int d = 0; d < kHexDirections; ++d) {
+                const int32_t pn = p + hd[d];
+                int64_t next = static_cast<int64_t>(g) + stepCost[codes[pn]];
+                // Extras are never negative on the bucket queue: they cannot make up for this.
+                if (next >= hexCost[pn]) continue;
+                const int32_t n = index + delta[d];
+                if (kBlock && block[n] && !passBlock) continue;
+                if (kExtra) {
+                    next += extra[n];
+                    if (next >= hexCost[pn]) continue;
+                }
+                if (!leave && next > b) continue;
+                const int32_t v = Clamp32(next);
+                hexCost[pn] = v;
+                if (!Push(e.x + gHexNeighbourOffsets[d].x, e.y + gHexNeighbourOffsets[d].y, v)) return;
+            }
         }
     }
 

@@ -2,7 +2,7 @@
 
 #include "model/grid/hex_rings.h"
 
-void XPathSearchScratch::Prepare(int32_t width, int32_t height) {
+void XPathSearchScratch::Prepare(int32_t width, int32_t height, size_t hexCells) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     width_ = width;
     height_ = height;
@@ -12,6 +12,7 @@ void XPathSearchScratch::Prepare(int32_t width, int32_t height) {
     touched_.reserve(count);
     sourceMap_.Resize(0, 0);
     buckets_.Prepare(count);
+    hexCost_.assign(hexCells, INT32_MIN);
     // Offsets carry index deltas for one width; a new width needs new ones.
     rings_.clear();
     ringRadius_ = 0;

@@ -23,9 +23,9 @@ struct XRingOffset {
 
 // A queue by cost for step cost maps, where the order among equally cheap hexes changes nothing:
 // one bucket per cost modulo kBuckets. Usable while every step costs 0..kBuckets - 1 and the
-// queued costs stay within kBuckets of each other. A hex is queued at most twice (as a start,
-// then once more when a cheaper way from another start reaches it first), hence room for two
-// entries per cell.
+// queued costs stay within kBuckets of each other: then every entry of the bucket being popped
+// has the current cost, which need not be stored. An entry is the hex packed in four bytes and
+// a four-byte link, so a large map's queue stays in the cache. Room for two entries per cell.
 class XCostBuckets {
 public:
     static constexpr int32_t kBuckets = 1024;
@@ -33,7 +33,7 @@ public:
     void Prepare(size_t cells) {
         head_.assign(kBuckets, -1);
         link_.assign(2 * cells + 1, -1);
-        slot_.assign(2 * cells + 1, XHexHeapEntry{});
+        hex_.assign(2 * cells + 1, 0);
     }
     // Empty, popping from cost first upward.
     void Begin(int32_t first) {
@@ -43,12 +43,13 @@ public:
         used_ = 0;
     }
     bool IsEmpty() const { return count_ == 0; }
-    // False when every entry is in use.
+    // False when every entry is in use. Positions are 0..65535 (grids are far smaller).
     bool Push(const XHexHeapEntry& entry) {
-        if (used_ >= static_cast<int32_t>(slot_.size())) return false;
+        if (used_ >= static_cast<int32_t>(hex_.size())) return false;
         const int32_t slot = used_++;
         int32_t& head = head_[static_cast<size_t>(entry.cost & (kBuckets - 1))];
-        slot_[static_cast<size_t>(slot)] = entry;
+        hex_[static_cast<size_t>(slot)] =
+            static_cast<uint32_t>(entry.x) | (static_cast<uint32_t>(entry.y) << 16);
         link_[static_cast<size_t>(slot)] = head;
         head = slot;
         ++count_;
@@ -60,13 +61,14 @@ public:
         const int32_t slot = head;
         head = link_[static_cast<size_t>(slot)];
         --count_;
-        return slot_[static_cast<size_t>(slot)];
+        const uint32_t hex = hex_[static_cast<size_t>(slot)];
+        return XHexHeapEntry{static_cast<int32_t>(hex & 0xFFFF), static_cast<int32_t>(hex >> 16), current_};
     }
 
 private:
     std::vector<int32_t> head_;
     std::vector<int32_t> link_;
-    std::vector<XHexHeapEntry> slot_;
+    std::vector<uint32_t> hex_;
     int32_t current_ = 0;
     int32_t count_ = 0;
     int32_t used_ = 0;
@@ -74,8 +76,9 @@ private:
 
 class XPathSearchScratch {
 public:
-    // Sizes the private grids for a grid of width x height: costs unreached, no predecessors.
-    void Prepare(int32_t width, int32_t height);
+    // Sizes the private grids for a grid of width x height: costs unreached, no predecessors;
+    // and the cost-map buffer laid out as the grid's hexes-only codes (hexCells entries).
+    void Prepare(int32_t width, int32_t height, size_t hexCells);
 
     // Private cost and predecessor grids. Between searches every cost is unreached and every
     // predecessor (-1, -1); a search restores that for the cells it touched when the next one
@@ -86,6 +89,9 @@ public:
     std::vector<int32_t>& Touched() { return touched_; }
 
     XCostBuckets& Buckets() { return buckets_; }
+    // The bucket-queued cost map's working costs, one per entry of the grid's hexes-only codes.
+    // Entries that are no hex hold a value below any path cost, so no path improves them.
+    int32_t* HexCost() { return hexCost_.data(); }
 
     // The source map of the two-stage searches.
     XIntGrid& SourceMap() { return sourceMap_; }
@@ -105,6 +111,7 @@ private:
     std::vector<int32_t> touched_;
     XIntGrid sourceMap_;
     XCostBuckets buckets_;
+    std::vector<int32_t> hexCost_;
     std::vector<XRingOffset> rings_;
     int32_t ringRadius_ = 0;
     std::atomic<bool> busy_{false};

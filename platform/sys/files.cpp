@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,9 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     }
     return true;
 }
+
+std::atomic<uint64_t> gFolderScans{0};
+std::atomic<uint64_t> gFilesChanged{0};
 
 bool Exists(const std::string& p) {
     struct stat st;
@@ -65,6 +69,7 @@ std::string ResolvePath(const std::string& path) {
         if (!missing && !Exists(candidate) && part != "." && part != "..") {
             std::error_code ec;
             bool found = false;
+            gFolderScans.fetch_add(1, std::memory_order_relaxed);
             for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
                 std::string name = it->path().filename().string();
                 if (EqualNoCase(name, part)) {
@@ -82,7 +87,15 @@ std::string ResolvePath(const std::string& path) {
     return result;
 }
 
-FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(ResolvePath(path).c_str(), mode); }
+FILE* OpenFile(const std::string& path, const char* mode) {
+    FILE* file = std::fopen(ResolvePath(path).c_str(), mode);
+    if (std::strpbrk(mode, "wa+")) NoteFilesChanged();
+    return file;
+}
+
+uint64_t FolderScanCount() { return gFolderScans.load(std::memory_order_relaxed); }
+uint64_t FilesChangedCount() { return gFilesChanged.load(std::memory_order_acquire); }
+void NoteFilesChanged() { gFilesChanged.fetch_add(1, std::memory_order_acq_rel); }
 
 bool FileExists(const std::string& path) {
     struct stat st;
@@ -96,26 +109,39 @@ bool DirectoryExists(const std::string& path) {
 
 int MakeDirectory(const std::string& path) {
     std::string p = ResolvePath(path);
-    if (::mkdir(p.c_str(), 0755) == 0) return 0;
+    const bool made = ::mkdir(p.c_str(), 0755) == 0;
+    NoteFilesChanged();
+    if (made) return 0;
     int err = errno;
     if (err == EEXIST && DirectoryExists(p)) return 0;
     return err;
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(ResolvePath(path).c_str()) == 0; }
+bool RemoveFile(const std::string& path) {
+    const bool removed = ::unlink(ResolvePath(path).c_str()) == 0;
+    NoteFilesChanged();
+    return removed;
+}
 
-bool RemoveEmptyDirectory(const std::string& path) { return ::rmdir(ResolvePath(path).c_str()) == 0; }
+bool RemoveEmptyDirectory(const std::string& path) {
+    const bool removed = ::rmdir(ResolvePath(path).c_str()) == 0;
+    NoteFilesChanged();
+    return removed;
+}
 
 bool CopyFileOver(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::copy_file(ResolvePath(from), ResolvePath(to), fs::copy_options::overwrite_existing, ec);
+    NoteFilesChanged();
     return !ec;
 }
 
 std::vector<DirEntry> ListDirectory(const std::string& path) {
     std::vector<DirEntry> out;
     std::error_code ec;
-    for (fs::directory_iterator it(ResolvePath(path), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string resolved = ResolvePath(path);
+    gFolderScans.fetch_add(1, std::memory_order_relaxed);
+    for (fs::directory_iterator it(resolved, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code ec2;
         out.push_back({it->path().filename().string(), it->is_directory(ec2)});
     }
@@ -141,6 +167,10 @@ std::optional<FileInfo> GetFileInfo(const std::string& path) {
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
+    // Told after the rename, when the file is there to be found.
+    struct Noted {
+        ~Noted() { NoteFilesChanged(); }
+    } noted;
     std::string target = ResolvePath(path);
     std::string tmp = target + ".tmp" + std::to_string(::getpid());
     FILE* f = std::fopen(tmp.c_str(), "wb");

@@ -50,6 +50,15 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 // Whole file, or nothing when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 
+// Folder scans made so far by this layer (listings, and the case-insensitive searches of a name
+// not found as written), so that a test can prove a path makes none.
+uint64_t FolderScanCount();
+// Grows with every change made through this layer (a file opened for writing, written, copied or
+// removed, a folder made or removed): an index of what is on disk knows when to look again.
+// Code that changes files by other means calls NoteFilesChanged.
+uint64_t FilesChangedCount();
+void NoteFilesChanged();
+
 // Full path of the running executable, empty when unknown.
 std::string ExecutablePath();
 

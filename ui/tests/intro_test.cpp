@@ -16,6 +16,7 @@
 #include "ui/window_registry.h"
 #include "ui/window_tree.h"
 #include "ui/window_tree_host.h"
+#include "platform/sys/clock.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ public:
     bool closeSignalled() override { return signalAtFrame >= 0 && frames >= signalAtFrame; }
     void checkDevice() override {}
     void restoreCursorMode() override { events.push_back("cursor mode"); }
+    void waitForNextFrame() override { ++frameWaits; }
+    int frameWaits = 0;
 };
 
 class IntroTest : public DeviceTest {
@@ -144,6 +147,31 @@ TEST_F(IntroTest, ATerminationSignalEndsTheWholeIntroAtOnce) {
     EXPECT_EQ(host.events, (std::vector<std::string>{"reset", "sleep 35", "cursor mode"}))
         << "the second picture never starts";
     EXPECT_TRUE(gDesktop->children.empty());
+}
+
+// A still picture is drawn no more often than the engine's frame-rate limit: each frame waits out
+// what is left of 1000 / refresh-rate milliseconds on the clock, and a frame that took longer
+// waits nothing.
+TEST_F(IntroTest, StillFramesWaitOutTheFrameRateLimit) {
+    struct PacingHost : XIntroHost {
+        std::vector<uint32_t> sleeps;
+        void sleep(uint32_t ms) override { sleeps.push_back(ms); }
+    } pacing;
+    plat::ManualClock clock(1000);
+    plat::SetClock(&clock);
+    engine->settings.refreshRate = 50;  // 20 ms a frame
+    pacing.waitForNextFrame();          // the first frame has nothing to wait for
+    clock.Advance(5);
+    pacing.waitForNextFrame();
+    clock.Advance(25);
+    pacing.waitForNextFrame();
+    clock.Advance(20);
+    pacing.waitForNextFrame();
+    plat::SetClock(nullptr);
+    EXPECT_EQ(pacing.sleeps, (std::vector<uint32_t>{15}));
+    // Every frame of the picture goes through the wait.
+    PlayIntro({"intro"}, &host);
+    EXPECT_EQ(host.frameWaits, host.frames);
 }
 
 }  // namespace

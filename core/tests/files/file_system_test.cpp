@@ -11,6 +11,7 @@
 
 #include "core/base/result_codes.h"
 #include "core/tests/files/resource_test_support.h"
+#include "platform/sys/files.h"
 
 namespace {
 
@@ -227,6 +228,7 @@ TEST_F(FileSystemTest, NamesFromOutsideMayOnlyBePlainNames) {
     }
     // The engine's own names may be paths inside the game folder.
     WriteBytes(temp / "docs/readme.txt", "inside");
+    plat::NoteFilesChanged();  // written past the platform layer, which would have told
     EXPECT_EQ(files->openFile("docs/readme.txt", nullptr), 0);
 }
 
@@ -264,6 +266,49 @@ TEST_F(FileSystemTest, NamesAreConfinedToTheGameFolder) {
         // Each refused look-up (the read and the existence test) says so once.
         EXPECT_EQ(log.Count("outside the game folder"), before + (expected == "<fail>" ? 2 : 0)) << name;
     }
+}
+
+// The disk is consulted through an index of the game folder: a name with a folder part that is
+// not on disk, in whatever letter case, costs no folder scan, and what is on disk is still found
+// before the archives, also after it was written while the file system ran.
+TEST_F(FileSystemTest, NamesWithAFolderPartMakeNoFolderScan) {
+    WriteArchive(data() + "/base.dat", {{"textures/unit_0001.dds", "archive-unit"}, {"maps/Arena.map", "archive-map"}});
+    WriteBytes(temp / "maps/arena.MAP", "disk-map");
+    WriteBytes(temp / "textures/readme.txt", "disk-readme");
+    auto files = Make();
+
+    const std::map<std::string, std::string> cases = {
+        {"textures\\Unit_0001.dds", "archive-unit"},
+        {"TEXTURES/unit_0001.DDS", "archive-unit"},
+        {"Maps/ARENA.map", "disk-map"},
+        {"textures/README.txt", "disk-readme"},
+        {"nowhere/else.txt", "<fail>"},
+    };
+    const uint64_t before = plat::FolderScanCount();
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(Open(*files, name), expected) << name;
+        EXPECT_EQ(files->openFile(name, nullptr) == 0, expected != "<fail>") << name;
+    }
+    EXPECT_EQ(plat::FolderScanCount(), before);
+
+    // Written through the platform layer into a folder that did not exist: found from then on.
+    ASSERT_EQ(plat::MakeDirectory(temp / "Textures2"), 0);
+    const std::string bytes = "disk-new";
+    ASSERT_TRUE(plat::WriteFileAtomically(temp / "Textures2/Unit_0001.dds", bytes.data(), bytes.size()));
+    EXPECT_EQ(Open(*files, "textures2/unit_0001.dds"), "disk-new");
+    ASSERT_TRUE(plat::RemoveFile(temp / "Textures2/Unit_0001.dds"));
+    EXPECT_EQ(Open(*files, "textures2/unit_0001.dds"), "<fail>");
+}
+
+// Two files whose names differ in letter case alone: the disk decides, as before the index.
+TEST_F(FileSystemTest, FilesDifferingInLetterCaseAloneAreLeftToTheDisk) {
+    WriteArchive(data() + "/base.dat", {{"x.txt", "archive-x"}});
+    WriteBytes(temp / "docs/Note.txt", "upper");
+    WriteBytes(temp / "docs/note.txt", "lower");
+    auto files = Make();
+    EXPECT_EQ(Open(*files, "docs/Note.txt"), "upper");
+    EXPECT_EQ(Open(*files, "docs/note.txt"), "lower");
+    EXPECT_NE(Open(*files, "DOCS/NOTE.TXT"), "<fail>");
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The real program on a real window (under a virtual display), in its game folder: the window is
+// closed while the first intro picture shows, and the intro ends within that frame, the picture's
+// remaining seconds and the second picture never shown, the main loop never entered.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/base/text_table.h"
+#include "core/engine/engine.h"
+#include "core/engine/start_up.h"
+#include "core/gfx/device_install.h"
+#include "core/render/renderer_install.h"
+#include "ui/intro.h"
+#include "ui/win.h"
+#include "ui/window_tree.h"
+#include "ui/window_tree_host.h"
+
+namespace {
+
+// The engine's own intro host, which closes the window at its third frame as the close button
+// does (the window's close message), and counts the frames drawn from then on.
+class ClosingHost : public XIntroHost {
+public:
+    int frames = 0;
+    int framesAfterClose = 0;
+    bool closed = false;
+    void renderFrame() override {
+        XIntroHost::renderFrame();
+        ++frames;
+        if (closed) ++framesAfterClose;
+        if (frames == 3 && gEngine) {
+            gEngine->windowProc({plat::WindowMessageType::kClose, 0});
+            closed = true;
+        }
+    }
+};
+
+TEST(IntroCloseTest, ClosingTheWindowDuringTheIntroEndsTheProgramAtOnce) {
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("qrv_intro_close_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home / "Quorvath");
+    std::ofstream(home / "Quorvath/settings.ini")
+        << "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    ASSERT_TRUE(std::filesystem::exists("local/buttons.txt")) << "run in the game folder";
+    LoadTexts();
+
+    ClosingHost host;
+    int introsPlayed = 0;
+    bool rootCreated = false;
+    InstallWindowTree();
+    XStartUpHooks hooks;
+    InstallWindowTreeStartUp(hooks);
+    InstallGraphicsDevice();
+    InstallRenderer();
+    hooks.messageBox = [](const std::string& text, const std::string& caption) {
+        ADD_FAILURE() << caption << ": " << text;
+        return 1;
+    };
+    hooks.playIntro = [&](const std::vector<std::string>& names) {
+        ++introsPlayed;
+        PlayIntro(names, &host);
+    };
+    hooks.createRootWindow = [&](bool, const std::string&) { rootCreated = true; };
+
+    EXPECT_EQ(WinMain("", hooks), 0);
+    EXPECT_EQ(introsPlayed, 1);
+    EXPECT_TRUE(host.closed) << "the intro showed no picture";
+    EXPECT_EQ(host.framesAfterClose, 0) << "the intro went on after the window closed";
+    EXPECT_FALSE(rootCreated);
+
+    ReleaseWindowTree();
+    ReleaseInstanceLock();
+    std::filesystem::remove_all(home);
+}
+
+}  // namespace
