@@ -278,5 +278,6 @@ bool WriteMapArchive(const XMapDescription& map, const std::string& path) {
     }
     std::error_code ec;
     std::filesystem::rename(temporary, path, ec);
+    plat::NoteFilesChanged();  // an index of the folder must see the new name
     return !ec;
 }

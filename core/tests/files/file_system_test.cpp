@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/result_codes.h"
+#include "core/sound/wave_file_io.h"
 #include "core/tests/files/resource_test_support.h"
 #include "platform/sys/files.h"
 
@@ -298,6 +299,26 @@ TEST_F(FileSystemTest, NamesWithAFolderPartMakeNoFolderScan) {
     EXPECT_EQ(Open(*files, "textures2/unit_0001.dds"), "disk-new");
     ASSERT_TRUE(plat::RemoveFile(temp / "Textures2/Unit_0001.dds"));
     EXPECT_EQ(Open(*files, "textures2/unit_0001.dds"), "<fail>");
+}
+
+// A recorded sound is written to a temporary file and renamed into place outside the platform
+// layer's own writes; the folder index must still see it under its name.
+TEST_F(FileSystemTest, ARecordedSoundIsFoundByItsFolderPartName) {
+    WriteArchive(data() + "/base.dat", {{"x.txt", "archive-x"}});
+    ASSERT_EQ(plat::MakeDirectory(temp / "Takes"), 0);
+    auto files = Make();
+    EXPECT_EQ(Open(*files, "takes/first.wav"), "<fail>");  // the index is built and knows no take
+
+    const enWaveFormat format = MakePcmFormat(1, 8000, 8);
+    enWaveFileIO recorder;
+    ASSERT_EQ(recorder.open(temp / "Takes/First.wav", &format, enWaveFileIO::kWrite), 0);
+    const uint8_t samples[4] = {1, 2, 3, 4};
+    uint32_t written = 0;
+    ASSERT_EQ(recorder.write(4, samples, &written), 0);
+    // A look-up while it records sees the folder with the temporary file only.
+    EXPECT_EQ(Open(*files, "takes/first.wav"), "<fail>");
+    ASSERT_EQ(recorder.close(), 0);
+    EXPECT_NE(Open(*files, "TAKES/first.WAV"), "<fail>");
 }
 
 // Two files whose names differ in letter case alone: the disk decides, as before the index.
