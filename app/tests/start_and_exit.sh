@@ -61,6 +61,12 @@ cp "$log" "$work/first.log"
 # copy started meanwhile (no display: no box to wait on) is refused.
 rm -f "$scratch/data/feldcrest.jpg" "$scratch/data/intro.jpg"
 start_game 2
+# The running copy's last start-up line comes with its first frame; its log stays still after it.
+for _ in $(seq 1200); do
+  grep -q '^Start-up to the first frame: [0-9]* ms$' "$log" && break
+  sleep 0.05
+done
+grep -q '^Start-up to the first frame: [0-9]* ms$' "$log" || { cat "$log" >&2; fail "run 2: no first frame logged"; }
 before=$(cat "$log" "$log.bak" | md5sum)
 rc=0
 (cd "$scratch" && DISPLAY= WAYLAND_DISPLAY= exec ./quorvath) 2>"$work/stderr.refused" || rc=$?
