@@ -5,14 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "app/tests/game_run.h"
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
 #include "core/engine/start_up.h"
-#include "core/gfx/device_install.h"
-#include "core/render/renderer_install.h"
 #include "ui/intro.h"
 #include "ui/win.h"
 #include "ui/window_tree.h"
@@ -39,28 +37,14 @@ public:
 };
 
 TEST(IntroCloseTest, ClosingTheWindowDuringTheIntroEndsTheProgramAtOnce) {
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("qrv_intro_close_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home / "Quorvath");
-    std::ofstream(home / "Quorvath/settings.ini")
-        << "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n";
-    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::filesystem::path home = apptest::MakeGameHome("intro_close");
     ASSERT_TRUE(std::filesystem::exists("local/buttons.txt")) << "run in the game folder";
     LoadTexts();
 
     ClosingHost host;
     int introsPlayed = 0;
     bool rootCreated = false;
-    InstallWindowTree();
-    XStartUpHooks hooks;
-    InstallWindowTreeStartUp(hooks);
-    InstallGraphicsDevice();
-    InstallRenderer();
-    hooks.messageBox = [](const std::string& text, const std::string& caption) {
-        ADD_FAILURE() << caption << ": " << text;
-        return 1;
-    };
+    XStartUpHooks hooks = apptest::GameHooks();
     hooks.playIntro = [&](const std::vector<std::string>& names) {
         ++introsPlayed;
         PlayIntro(names, &host);
@@ -73,9 +57,7 @@ TEST(IntroCloseTest, ClosingTheWindowDuringTheIntroEndsTheProgramAtOnce) {
     EXPECT_EQ(host.framesAfterClose, 0) << "the intro went on after the window closed";
     EXPECT_FALSE(rootCreated);
 
-    ReleaseWindowTree();
-    ReleaseInstanceLock();
-    std::filesystem::remove_all(home);
+    apptest::EndGameRun(home);
 }
 
 }  // namespace
