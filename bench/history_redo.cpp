@@ -1,11 +1,14 @@
-// Reading and redoing long histories: a 10,000-command history as a saved game holds it, and the
-// rebuild after an undo in a 500-command phase, where failing commands are dropped.
+// Reading and redoing long histories: a history as a saved game holds it, and the rebuild after an
+// undo in one phase, where failing commands are dropped; and a history holding every command kind
+// the factory makes, as read from frames, redone.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <memory>
 
 #include "bench/bench_size.h"
 #include "core/base/memory_stream.h"
+#include "model/commands/command_types.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/money_cmd.h"
@@ -44,7 +47,7 @@ void Fill(XHistory& h, long n) {
 }
 
 void BM_ReadAndRedo(benchmark::State& state) {
-    const long n = BenchSize(10000, 40);
+    const long n = state.range(0);
     XHistory source(Game());
     Fill(source, n);
     XMemoryStream frames;
@@ -58,10 +61,14 @@ void BM_ReadAndRedo(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ReadAndRedo);
+BENCHMARK(BM_ReadAndRedo)
+    ->ArgName("commands")
+    ->Arg(BenchSize(1000, 20))
+    ->Arg(BenchSize(10000, 40))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ReplayDroppingFailures(benchmark::State& state) {
-    const long n = BenchSize(500, 20);
+    const long n = state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
         XHistory h(Game());
@@ -73,7 +80,44 @@ void BM_ReplayDroppingFailures(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ReplayDroppingFailures);
+BENCHMARK(BM_ReplayDroppingFailures)
+    ->ArgName("commands")
+    ->Arg(BenchSize(100, 10))
+    ->Arg(BenchSize(500, 20))
+    ->Unit(benchmark::kMicrosecond);
+
+// Rounds of one command of every kind the factory knows, each as a frame read gives it (fields at
+// their defaults), written and read back so that the redo meets what a saved game holds.
+void BM_RedoEveryKind(benchmark::State& state) {
+    const long rounds = state.range(0);
+    XHistory source(Game());
+    for (long r = 0; r < rounds; ++r) {
+        for (int32_t type : cmdtype::kAll) source.Append(CreateCommand(type));
+    }
+    const long n = source.Count();
+    XMemoryStream frames;
+    source.Write(frames);
+    int32_t redone = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frames.Seek(0, 0);
+        XHistory h(Game());
+        h.Read(frames, false);
+        state.ResumeTiming();
+        h.RedoAll(false);
+        redone = h.CountApplied();
+        benchmark::DoNotOptimize(redone);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["kinds"] = static_cast<double>(std::size(cmdtype::kAll));
+    // Commands the redo stepped over (an undo is consumed by its redo, so one fewer per round).
+    state.counters["redone"] = redone;
+}
+BENCHMARK(BM_RedoEveryKind)
+    ->ArgName("rounds")
+    ->Arg(BenchSize(10, 1))
+    ->Arg(BenchSize(100, 2))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
