@@ -1,4 +1,4 @@
-// An aircraft's reach in flights: 60 points a turn, three turns, on an open 256 x 256 map with a
+// An aircraft's reach in flights: 60 points a turn, three turns, on an open square map (side in the name) with a
 // few hostile aura zones. Counter cells_per_second counts the listed hexes per second.
 #include <benchmark/benchmark.h>
 
@@ -30,7 +30,11 @@ void BM_FlightReach(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(listed), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_FlightReach)->Arg(BenchSize(256, 32))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlightReach)
+    ->ArgName("side")
+    ->Arg(BenchSize(128, 16))
+    ->Arg(BenchSize(256, 32))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
-// A computer turn's worth of reach lists: 200 units on a 128 x 128 map, each listing the hexes it
-// reaches this turn around the others. Counter cells_per_second counts the listed hexes per second.
+// A computer turn's worth of reach lists: units on a square map (200 on 128 x 128, 800 on
+// 256 x 256; side and units in the name), each listing the hexes it reaches this turn around the
+// others. Counter cells_per_second counts the listed hexes per second.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_size.h"
@@ -43,7 +44,11 @@ void BM_ReachListsOfUnits(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(listed), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_ReachListsOfUnits)->Args({BenchSize(128, 16), BenchSize(200, 5)})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReachListsOfUnits)
+    ->ArgNames({"side", "units"})
+    ->Args({BenchSize(128, 16), BenchSize(200, 5)})
+    ->Args({BenchSize(256, 32), BenchSize(800, 10)})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The scene's per-frame work: one update of N nodes in owner trees four deep (each node with two
-// looping curves on its scale and height), and the world matrices of a chain of 20 bones, each
+// looping curves on its scale and height), and the world matrices of a chain of N bones, each
 // computed by walking its owners as the scene does on every call.
 #include <benchmark/benchmark.h>
 
@@ -41,7 +41,7 @@ int Grow(enTransform& owner, int depth, const enInterpolator& a, const enInterpo
 }
 
 void BM_SceneUpdate(benchmark::State& state) {
-    const long wanted = BenchSize(20000, 40);
+    const long wanted = state.range(0);
     const enInterpolator a = LoopingCurve(2.0f), b = LoopingCurve(5.0f);
     std::vector<enTransform*> roots;
     long nodes = 0;
@@ -58,11 +58,16 @@ void BM_SceneUpdate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * nodes);
     for (enTransform* root : roots) root->Release();
 }
-BENCHMARK(BM_SceneUpdate);
+BENCHMARK(BM_SceneUpdate)
+    ->ArgName("nodes")
+    ->Arg(BenchSize(2000, 40))
+    ->Arg(BenchSize(20000, 80))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BoneChainWorldMatrices(benchmark::State& state) {
+    const auto bones = static_cast<int>(state.range(0));
     std::vector<enDummyEffect*> chain;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < bones; ++i) {
         auto* bone = new enDummyEffect();
         bone->setLocalMatrix(
             gfx::MatrixMultiply(gfx::MatrixRotationY(0.1f), gfx::MatrixTranslation(0, 1, 0)));
@@ -76,10 +81,14 @@ void BM_BoneChainWorldMatrices(benchmark::State& state) {
     for (auto _ : state) {
         for (enDummyEffect* bone : chain) benchmark::DoNotOptimize(bone->getWorldMatrix());
     }
-    state.SetItemsProcessed(state.iterations() * 20);
+    state.SetItemsProcessed(state.iterations() * bones);
     chain.front()->Release();
 }
-BENCHMARK(BM_BoneChainWorldMatrices);
+BENCHMARK(BM_BoneChainWorldMatrices)
+    ->ArgName("bones")
+    ->Arg(BenchSize(20, 5))
+    ->Arg(BenchSize(80, 10))
+    ->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// 20,000 draws of render items through the device's state cache on the null drawing device, in
+// N draws (2,000 and 20,000) of render items through the device's state cache on the null drawing device, in
 // the order a renderer submits them (grouped by material, then by texture): the CPU time per draw
 // and how many state changes the cache kept from the device.
 #include <benchmark/benchmark.h>
@@ -51,7 +51,7 @@ void BM_StateCacheDraws(benchmark::State& state) {
         indexBuffers.push_back(std::move(ib));
     }
 
-    const int draws = static_cast<int>(BenchSize(20000, 200));
+    const auto draws = static_cast<int>(state.range(0));
     XSrand(12345);
     std::vector<enRenderItem> items(static_cast<size_t>(draws));
     const int vertexKinds[] = {1, 4, 5, 9, 10, 20, 24, 26, 33};
@@ -96,7 +96,11 @@ void BM_StateCacheDraws(benchmark::State& state) {
         changes + avoided > 0 ? static_cast<double>(avoided) / static_cast<double>(changes + avoided) : 0.0;
 }
 
-BENCHMARK(BM_StateCacheDraws)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StateCacheDraws)
+    ->ArgName("draws")
+    ->Arg(BenchSize(2000, 100))
+    ->Arg(BenchSize(20000, 200))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// Handing a 500-command turn from one copy of a game to the other through the local turn stream:
+// Handing an N-command turn from one copy of a game to the other through the local turn stream:
 // the frames written, the main history moved into the previous-turn history, and the frames read
 // into the other copy's main history.
 #include <benchmark/benchmark.h>
@@ -28,7 +28,7 @@ void FillTurn(XHistory& h, long commands) {
 }
 
 void BM_HandOverTurn(benchmark::State& state) {
-    const long n = BenchSize(500, 10);
+    const long n = state.range(0);
     XGameData sender;
     XGameData receiver;
     sender.SetModeFlags(kModeHotSeat);
@@ -45,7 +45,11 @@ void BM_HandOverTurn(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_HandOverTurn);
+BENCHMARK(BM_HandOverTurn)
+    ->ArgName("commands")
+    ->Arg(BenchSize(50, 5))
+    ->Arg(BenchSize(500, 10))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
