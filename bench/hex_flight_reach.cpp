@@ -1,5 +1,6 @@
-// An aircraft's reach in flights: 60 points a turn, three turns, on an open square map (side in the name) with a
-// few hostile aura zones. Counter cells_per_second counts the listed hexes per second.
+// An aircraft's reach in flights: 60 points a turn over a number of turns (the points in all are
+// in the name), on an open 256 x 256 map with a few hostile aura zones. Counter cells_per_second
+// counts the listed hexes per second.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_size.h"
@@ -9,7 +10,8 @@
 namespace {
 
 void BM_FlightReach(benchmark::State& state) {
-    const auto side = static_cast<int32_t>(state.range(0));
+    const auto side = static_cast<int32_t>(BenchSize(256, 32));
+    const auto points = static_cast<int32_t>(state.range(0));
     XHexGrid grid;
     grid.Resize(side, side);
     XSrand(6);
@@ -21,7 +23,7 @@ void BM_FlightReach(benchmark::State& state) {
     XPathStepList reach;
     size_t listed = 0;
     for (auto _ : state) {
-        grid.ComputeReachableCosts(reach, 6, start, 60, 180, false, nullptr, true, false);
+        grid.ComputeReachableCosts(reach, 6, start, 60, points, false, nullptr, true, false);
         listed = reach.size();
         benchmark::DoNotOptimize(reach.data());
     }
@@ -31,9 +33,9 @@ void BM_FlightReach(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FlightReach)
-    ->ArgName("side")
-    ->Arg(BenchSize(128, 16))
-    ->Arg(BenchSize(256, 32))
+    ->ArgName("points")
+    ->Arg(BenchSize(180, 60))
+    ->Arg(BenchSize(720, 120))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

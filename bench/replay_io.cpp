@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/bench_size.h"
+#include "core/base/memory_stream.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/fire_cmd.h"
@@ -109,6 +110,18 @@ void Report(benchmark::State& state, const PlayedGame& played) {
     state.counters["fires"] = static_cast<double>(played.fires);
 }
 
+// What SaveReplay writes for the running game, with the map's name the played game lacks (a
+// replay without one is refused when read). Both histories are framed inside the timing.
+bool SaveBenchReplay(XGameData& game, const std::string& path) {
+    XMemoryStream countries(kDefaultMemoryBlockSize);
+    game.GetStartCountries().Write(countries);
+    XMemoryStream commands(kDefaultMemoryBlockSize);
+    game.GetPreviousHistory().Write(commands);
+    game.GetMainHistory().Write(commands);
+    return WriteReplay(path, "Twin Capitals", 0, "sample_planet.map", 1, 1, 0, 1, countries, commands, L"Red",
+                       L"Green", game.GetModeFlags(), game.GetGameType());
+}
+
 std::string TempReplayPath() {
     return (std::filesystem::temp_directory_path() /
             ("qrv_bench_replay_" + std::to_string(::getpid()) + ".rep"))
@@ -118,7 +131,7 @@ std::string TempReplayPath() {
 void BM_WriteReplay(benchmark::State& state) {
     PlayedGame& played = Played(state.range(0));
     const std::string path = TempReplayPath();
-    for (auto _ : state) benchmark::DoNotOptimize(SaveReplay(played.game, path));
+    for (auto _ : state) benchmark::DoNotOptimize(SaveBenchReplay(played.game, path));
     std::filesystem::remove(path);
     Report(state, played);
 }
@@ -126,14 +139,23 @@ void BM_WriteReplay(benchmark::State& state) {
 void BM_ReadReplay(benchmark::State& state) {
     PlayedGame& played = Played(state.range(0));
     const std::string path = TempReplayPath();
-    if (!SaveReplay(played.game, path)) state.SkipWithError("replay not written");
+    if (!SaveBenchReplay(played.game, path)) {
+        state.SkipWithError("replay not written");
+        return;
+    }
+    size_t commandBytes = 0;
     for (auto _ : state) {
         XReplayRecord record;
-        benchmark::DoNotOptimize(ReadReplay(path, record));
-        benchmark::DoNotOptimize(record.commands.size());
+        if (!ReadReplay(path, record)) {
+            state.SkipWithError("replay not read");
+            break;
+        }
+        commandBytes = record.commands.size();
+        benchmark::DoNotOptimize(record.commands.data());
     }
     std::filesystem::remove(path);
     Report(state, played);
+    state.counters["command_bytes"] = static_cast<double>(commandBytes);
 }
 
 const long kShort = BenchSize(25, 1);
