@@ -6,7 +6,7 @@
 
 XMemoryStream::XMemoryStream(int32_t blockSize)
     : blockSize_(blockSize > 0 ? blockSize : kDefaultMemoryBlockSize) {
-    blocks_.push_back(std::make_unique<uint8_t[]>(static_cast<size_t>(blockSize_)));
+    blocks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(blockSize_)));
 }
 
 XMemoryStream::~XMemoryStream() = default;
@@ -21,7 +21,7 @@ bool XMemoryStream::WriteAt(int32_t offset, const void* data, int32_t length) {
         const size_t block = static_cast<size_t>(at / blockSize_);
         const int32_t inBlock = at % blockSize_;
         while (block >= blocks_.size()) {
-            blocks_.push_back(std::make_unique<uint8_t[]>(static_cast<size_t>(blockSize_)));
+            blocks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(blockSize_)));
         }
         const int32_t n = std::min(left, blockSize_ - inBlock);
         std::memcpy(blocks_[block].get() + inBlock, in, static_cast<size_t>(n));
