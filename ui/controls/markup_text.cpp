@@ -199,7 +199,9 @@ void XMarkupText::RenderChapter(const std::wstring& name, XMarkupWordLines& cont
             }
         }
         if (!literal || !open || inLink) continue;
-        control.AddWord(new XSimpleTextCtrlItem(token + L" ", colour, font));
+        // Texts give colours as RGB: one without an alpha byte would draw nothing at all.
+        const uint32_t shown = (colour >> 24) == 0 ? colour | 0xFF000000u : colour;
+        control.AddWord(new XSimpleTextCtrlItem(token + L" ", shown, font));
     }
 }
 

@@ -153,28 +153,30 @@ struct RenderCase {
 
 TEST_F(MarkupTextTest, RenderChapterTable) {
     const std::vector<RenderCase> cases = {
-        {L"[chapter A]one two[/chapter] rest", {"one |67a3d4", "two |67a3d4"}},
-        {L"[chapter A]x[/chapter][chapter B]y[/chapter][chapter A]z[/chapter] ", {"x |67a3d4", "z |67a3d4"}},
+        {L"[chapter A]one two[/chapter] rest", {"one |ff67a3d4", "two |ff67a3d4"}},
+        {L"[chapter A]x[/chapter][chapter B]y[/chapter][chapter A]z[/chapter] ", {"x |ff67a3d4", "z |ff67a3d4"}},
         {L"[chapter B]y[/chapter]", {}},
         {L"", {}},
         // Only the lower-case tag opens a chapter; inside one, the other spelling is a word.
         {L"[Chapter A]no[/chapter]", {}},
-        {L"[chapter A][Chapter B] w[/chapter]", {"[Chapter B] |67a3d4", "w |67a3d4"}},
-        {L"[chapter A][color ff0000]red[/color] blue[/chapter]", {"red |ff0000", "blue |67a3d4"}},
+        {L"[chapter A][Chapter B] w[/chapter]", {"[Chapter B] |ff67a3d4", "w |ff67a3d4"}},
+        {L"[chapter A][color ff0000]red[/color] blue[/chapter]", {"red |ffff0000", "blue |ff67a3d4"}},
         {L"[chapter A][color 0x00ff00][color 0000ff]b[/color]g[/color][/color]d ",
-         {"b |ff", "g |ff00", "d |67a3d4"}},
-        {L"[chapter A][color zz]k[/color] [color]m ", {"k |0", "m |0"}},
+         {"b |ff0000ff", "g |ff00ff00", "d |ff67a3d4"}},
+        {L"[chapter A][color zz]k[/color] [color]m ", {"k |ff000000", "m |ff000000"}},
         // A colour stays open across the end of a chapter part.
-        {L"[chapter A][color ff]a[/chapter][chapter A]b ", {"a |ff", "b |ff"}},
+        {L"[chapter A][color ff]a[/chapter][chapter A]b ", {"a |ff0000ff", "b |ff0000ff"}},
         // The last word is shown even with nothing after it.
-        {L"[chapter A]one two", {"one |67a3d4", "two |67a3d4"}},
-        {L"[chapter A]a [link x]b c[/link] d[/chapter]", {"a |67a3d4", "d |67a3d4"}},
-        {L"[chapter A]a[br]b[/chapter]", {"a |67a3d4", "br", "b |67a3d4"}},
-        {L"[chapter A]a [unknown tag] b ", {"a |67a3d4", "[unknown tag] |67a3d4", "b |67a3d4"}},
+        {L"[chapter A]one two", {"one |ff67a3d4", "two |ff67a3d4"}},
+        {L"[chapter A]a [link x]b c[/link] d[/chapter]", {"a |ff67a3d4", "d |ff67a3d4"}},
+        {L"[chapter A]a[br]b[/chapter]", {"a |ff67a3d4", "br", "b |ff67a3d4"}},
+        {L"[chapter A]a [unknown tag] b ", {"a |ff67a3d4", "[unknown tag] |ff67a3d4", "b |ff67a3d4"}},
         // A malformed tag ends the rendering; what came before stays.
-        {L"[chapter A]a b [oops c d", {"a |67a3d4", "b |67a3d4"}},
-        {L"[chapter A]a [" + std::wstring(260, L'x') + L"] b ", {"a |67a3d4"}},
+        {L"[chapter A]a b [oops c d", {"a |ff67a3d4", "b |ff67a3d4"}},
+        {L"[chapter A]a [" + std::wstring(260, L'x') + L"] b ", {"a |ff67a3d4"}},
         {L"[chapter A][img pic.dds][/chapter]", {"img 24x16"}},
+        // A colour with its own alpha byte keeps it.
+        {L"[chapter A][color 80ff0000]half[/color] ", {"half |80ff0000"}},
     };
     sprites.sizes["pic.dds"] = {24, 16};
     for (const RenderCase& c : cases) EXPECT_EQ(Render(c.text), c.events) << MarkupTestNarrow(c.text);
@@ -182,12 +184,12 @@ TEST_F(MarkupTextTest, RenderChapterTable) {
 
 TEST_F(MarkupTextTest, WordsWiderThanTheControlAreSplit) {
     EXPECT_EQ(Render(L"[chapter A]abcdefgh[/chapter]", L"A", 55),
-              (std::vector<std::string>{"abcd |67a3d4", "efgh |67a3d4"}));
+              (std::vector<std::string>{"abcd |ff67a3d4", "efgh |ff67a3d4"}));
     // A control too narrow for two characters still ends: one character a word.
     EXPECT_EQ(Render(L"[chapter A]abc[/chapter]", L"A", 21),
-              (std::vector<std::string>{"a |67a3d4", "b |67a3d4", "c |67a3d4"}));
+              (std::vector<std::string>{"a |ff67a3d4", "b |ff67a3d4", "c |ff67a3d4"}));
     EXPECT_EQ(Render(L"[chapter A]abc[/chapter]", L"A", 0),
-              (std::vector<std::string>{"a |67a3d4", "b |67a3d4", "c |67a3d4"}));
+              (std::vector<std::string>{"a |ff67a3d4", "b |ff67a3d4", "c |ff67a3d4"}));
 }
 
 TEST_F(MarkupTextTest, PicturesTakeOnlyPlainResourceNames) {
@@ -197,7 +199,7 @@ TEST_F(MarkupTextTest, PicturesTakeOnlyPlainResourceNames) {
     const std::vector<std::string> events =
         Render(L"[chapter A][img ../secret.dds][img a/b.dds][img /etc/passwd][img c:\\x.dds][img .hidden]"
                L"[img a\\b.dds][img][img ok.dds] end ");
-    EXPECT_EQ(events, (std::vector<std::string>{"img 8x8", "end |67a3d4"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"img 8x8", "end |ff67a3d4"}));
     EXPECT_EQ(log.Lines().size(), 7u);
     EXPECT_EQ(sprites.LoadCount("ok.dds"), 1);
     EXPECT_EQ(sprites.loaded.size(), 1u);
@@ -242,7 +244,7 @@ TEST_F(MarkupTextTest, LoadsFilesByteByByte) {
     RecordingWordLines lines(400, gUIFonts[kSystemFont13]);
     markup.RenderChapter(L"A", lines);
     EXPECT_EQ(lines.events.size(), 3u);
-    EXPECT_EQ(lines.events[2], std::string("three\xE9 |67a3d4"));
+    EXPECT_EQ(lines.events[2], std::string("three\xE9 |ff67a3d4"));
     EXPECT_EQ(markup.GetText()[25], wchar_t(0xE9));
 
     const std::string missingPath = dir / "missing.txt";
