@@ -90,15 +90,22 @@ std::vector<enTransform*> Scatter(enWorld& world, const enMap& map, long count) 
     return nodes;
 }
 
-void BM_WorldUpdateAndDraw(benchmark::State& state) {
+// The sample planet's terrain loaded into the map and the world built over it; false (and the
+// benchmark skipped) when it cannot be loaded.
+bool LoadWorld(benchmark::State& state, enMap& map, enWorld& world) {
     Terrain& t = TheTerrain();
-    enMap map;
     if (!map.loadFromBytes(t.bytes.data(), t.bytes.size())) {
         state.SkipWithError("sample planet not loaded");
-        return;
+        return false;
     }
-    enWorld world;
     world.setMap(&map);
+    return true;
+}
+
+void BM_WorldUpdateAndDraw(benchmark::State& state) {
+    enMap map;
+    enWorld world;
+    if (!LoadWorld(state, map, world)) return;
     const long count = BenchSize(state.range(0), 50);
     Scatter(world, map, count);
     for (auto _ : state) world.updateAndDraw(true);
@@ -107,14 +114,9 @@ void BM_WorldUpdateAndDraw(benchmark::State& state) {
 BENCHMARK(BM_WorldUpdateAndDraw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_ThousandRayWalksAndPicks(benchmark::State& state) {
-    Terrain& t = TheTerrain();
     enMap map;
-    if (!map.loadFromBytes(t.bytes.data(), t.bytes.size())) {
-        state.SkipWithError("sample planet not loaded");
-        return;
-    }
     enWorld world;
-    world.setMap(&map);
+    if (!LoadWorld(state, map, world)) return;
     Scatter(world, map, BenchSize(2000, 50));
     const int rays = static_cast<int>(BenchSize(1000, 10));
     for (auto _ : state) {

@@ -35,7 +35,6 @@
 namespace {
 
 struct Record {
-    int rootTicks = 0;
     int dialogFrames = 0;
     int32_t result = -1;
     int32_t dialogId = -1;
@@ -103,36 +102,25 @@ public:
     int OnKeyDown() override { return 1; }
 };
 
-class Root : public XWin {
+class Root : public apptest::ScriptedRoot {
 public:
-    explicit Root(Record& record) : XWin(XRect{0, 0, 10, 10}), record_(record) {}
-    void Tick() override {
-        if (inModalLoop || (gEngine && gEngine->loopDepth() != 1)) return;
-        ++record_.rootTicks;
-        enEngine* engine = gEngine;
-        if (!engine) return;
-        if (record_.rootTicks == 3) {
-            engine->inputSystem().setForeground(true);
-            engine->setInputActive(true);
-            record_.fontsLoaded = gUIFonts[kSystemFont13] && gUIFonts[kMenuFont];
-            // The loading screen, one frame of it kept.
-            ShowProgressBar(kProgressGameLoading, nullptr);
-            SetProgress(30);
-            engine->captureCount = 1;
-            SetProgress(60);
-            record_.progressShown = CurrentProgressBar() && CurrentProgressBar()->GetPercent() == 60;
-            HideProgressBar();
-            auto* dialog = new DemoDialog(record_);
-            record_.dialogId = dialog->id;
-            record_.result = dialog->DoModal(true);
-            record_.dialogGone = FindWindowById(record_.dialogId) == nullptr;
-            engine->inputSystem().keyEvent(plat::kScanEscape, false);
-        }
-        if (record_.rootTicks == 6) ::kill(::getpid(), SIGTERM);
-        if (record_.rootTicks == 600) {
-            record_.forcedClose = true;
-            engine->windowProc({plat::WindowMessageType::kClose, 0});
-        }
+    explicit Root(Record& record) : ScriptedRoot(record.forcedClose), record_(record) {}
+
+protected:
+    void Act(enEngine& engine) override {
+        record_.fontsLoaded = gUIFonts[kSystemFont13] && gUIFonts[kMenuFont];
+        // The loading screen, one frame of it kept.
+        ShowProgressBar(kProgressGameLoading, nullptr);
+        SetProgress(30);
+        engine.captureCount = 1;
+        SetProgress(60);
+        record_.progressShown = CurrentProgressBar() && CurrentProgressBar()->GetPercent() == 60;
+        HideProgressBar();
+        auto* dialog = new DemoDialog(record_);
+        record_.dialogId = dialog->id;
+        record_.result = dialog->DoModal(true);
+        record_.dialogGone = FindWindowById(record_.dialogId) == nullptr;
+        engine.inputSystem().keyEvent(plat::kScanEscape, false);
     }
 
 private:

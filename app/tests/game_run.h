@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/engine.h"
 #include "core/engine/start_up.h"
 #include "core/gfx/device_install.h"
 #include "core/render/renderer_install.h"
 #include "core/tests/support/png_picture.h"
 #include "platform/gfx/image.h"
+#include "ui/modal_stack.h"
+#include "ui/win.h"
 #include "ui/window_tree.h"
 #include "ui/window_tree_host.h"
 
@@ -48,6 +52,39 @@ inline XStartUpHooks GameHooks() {
     };
     return hooks;
 }
+
+// The root window that plays one scene in the running game: at its third tick of the main loop
+// (not inside a modal loop) it calls Act with input active, at its sixth it asks the program to
+// quit as a logout would (SIGTERM), and at its 600th, if the quit was not honoured, it closes the
+// window itself and says so in forcedClose (which outlives the window, as the tree deletes it).
+class ScriptedRoot : public XWin {
+public:
+    explicit ScriptedRoot(bool& forcedClose) : XWin(XRect{0, 0, 10, 10}), forcedClose_(forcedClose) {}
+
+    void Tick() override {
+        if (inModalLoop || (gEngine && gEngine->loopDepth() != 1)) return;
+        ++ticks_;
+        enEngine* engine = gEngine;
+        if (!engine) return;
+        if (ticks_ == 3) {
+            engine->inputSystem().setForeground(true);
+            engine->setInputActive(true);
+            Act(*engine);
+        }
+        if (ticks_ == 6) ::kill(::getpid(), SIGTERM);
+        if (ticks_ == 600) {
+            forcedClose_ = true;
+            engine->windowProc({plat::WindowMessageType::kClose, 0});
+        }
+    }
+
+protected:
+    virtual void Act(enEngine& engine) = 0;
+
+private:
+    int ticks_ = 0;
+    bool& forcedClose_;
+};
 
 // A screenshot of the run as pixels (A8R8G8B8), and as a PNG in the folder when one is given.
 inline std::vector<uint32_t> Screenshot(const std::filesystem::path& jpegPath, const char* pngFolder,

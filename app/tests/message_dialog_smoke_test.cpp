@@ -33,7 +33,6 @@
 namespace {
 
 struct Record {
-    int rootTicks = 0;
     int dialogFrames = 0;
     int32_t result = -1;
     int32_t clickedIndex = -2;
@@ -131,30 +130,19 @@ private:
     XButtonsBlock* block_ = nullptr;
 };
 
-class Root : public XWin {
+class Root : public apptest::ScriptedRoot {
 public:
-    explicit Root(Record& record) : XWin(XRect{0, 0, 10, 10}), record_(record) {}
-    void Tick() override {
-        if (inModalLoop || (gEngine && gEngine->loopDepth() != 1)) return;
-        ++record_.rootTicks;
-        enEngine* engine = gEngine;
-        if (!engine) return;
-        if (record_.rootTicks == 3) {
-            engine->inputSystem().setForeground(true);
-            engine->setInputActive(true);
-            auto* dialog = new QuestionDialog(record_);
-            record_.dialogId = dialog->id;
-            record_.result = dialog->DoModal(true);
-            record_.dialogGone = FindWindowById(record_.dialogId) == nullptr;
-            // The release comes after the dialog has answered.
-            engine->inputSystem().mouseButtonEvent(kMouseLeft, false);
-            record_.releaseFrame = record_.dialogFrames + 1;
-        }
-        if (record_.rootTicks == 6) ::kill(::getpid(), SIGTERM);
-        if (record_.rootTicks == 600) {
-            record_.forcedClose = true;
-            engine->windowProc({plat::WindowMessageType::kClose, 0});
-        }
+    explicit Root(Record& record) : ScriptedRoot(record.forcedClose), record_(record) {}
+
+protected:
+    void Act(enEngine& engine) override {
+        auto* dialog = new QuestionDialog(record_);
+        record_.dialogId = dialog->id;
+        record_.result = dialog->DoModal(true);
+        record_.dialogGone = FindWindowById(record_.dialogId) == nullptr;
+        // The release comes after the dialog has answered.
+        engine.inputSystem().mouseButtonEvent(kMouseLeft, false);
+        record_.releaseFrame = record_.dialogFrames + 1;
     }
 
 private:
