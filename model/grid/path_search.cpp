@@ -271,6 +271,74 @@ public:
         });
     }
 
+    // Whether RunStepsInHexes gives this search's results: a step search into the private
+    // buffers, without leave costs, extras, predecessors or origins, whose budget stops short of
+    // the impassable cost (so that the frame's off-map codes end every step onto them).
+    bool StepsFitHexes() const {
+        return !flights_ && !leave_ && !extra_ && track_ && !pred_ && !origin_ && !buckets_ && b_ < X;
+    }
+
+    // RunSteps for a search that StepsFitHexes, for hooks that read nothing but what they are
+    // handed. The costs are worked on in the hexes-only layout of the grid's hexCodes_ (half the
+    // memory of the cell layout, every neighbour inside the frame): a small search far from the
+    // last one touches half the cache lines. The heap, the order of the neighbours and the
+    // relaxations are RunSteps' own, so the hexes come out in the very same order. Afterwards the
+    // cell-layout costs hold the starts only.
+    template <class Hooks>
+    void RunStepsInHexes(Hooks& hooks) {
+        const int32_t w = width_;
+        const int32_t stride = grid_.hexStride_;
+        const uint8_t* codes = grid_.hexCodes_.data();
+        int32_t* cost = scratch_.BeginHexSteps();
+        std::vector<int32_t>& touched = scratch_.HexTouched();
+        for (int32_t index : scratch_.Touched()) {
+            const XPOS p = PosOf(index);
+            const int32_t hp = grid_.HexIndex(p.x, p.y);
+            cost[hp] = cost_[index];
+            touched.push_back(hp);
+        }
+        const int32_t delta[kHexDirections] = {1 - w, 1 + w, 2 * w, w - 1, -1 - w, -2 * w};
+        const int32_t hexDelta[2][kHexDirections] = {
+            {-stride, stride, 2 * stride, stride - 1, -stride - 1, -2 * stride},
+            {1 - stride, stride + 1, 2 * stride, stride, -stride, -2 * stride},
+        };
+        const bool passBlock = cls_ == kMoveClassPassBlock;
+        const uint8_t* block = block_;
+        const int32_t* stepCost = stepCost_;
+        const int64_t b = b_;
+        while (!heap_.IsEmpty()) {
+            const XHexHeapEntry e = heap_.Pop();
+            const int32_t p = grid_.HexIndex(e.x, e.y);
+            const int32_t index = e.x + e.y * w;
+            const int32_t g = e.cost;
+            if (g > cost[p]) {
+                hooks.Stale(e, index);
+                continue;
+            }
+            if (!hooks.Settled(index, e.x, e.y, g, g)) break;
+            bool passed = false;
+            const int32_t* hd = hexDelta[e.y & 1];
+            for (int d = 0; d < kHexDirections; ++d) {
+                const int32_t pn = p + hd[d];
+                // Off the map the code costs kImpassable, past any budget this search runs with.
+                const int64_t next = static_cast<int64_t>(g) + stepCost[codes[pn]];
+                if (next > b) continue;
+                const int32_t n = index + delta[d];
+                if (block && block[n] && !passBlock) continue;
+                passed = true;
+                if (!hooks.Accept(n, next)) continue;
+                const int32_t recorded = cost[pn];
+                if (next < recorded || (hooks.startReentry && recorded == 0 && next != 0 && next < X)) {
+                    if (recorded == X) touched.push_back(pn);
+                    const int32_t v = Clamp32(next);
+                    cost[pn] = v;
+                    if (!Push(e.x + gHexNeighbourOffsets[d].x, e.y + gHexNeighbourOffsets[d].y, v)) return;
+                }
+            }
+            hooks.Expanded(index, e.x, e.y, g, passed);
+        }
+    }
+
     template <class Hooks>
     void Run(Hooks& hooks) {
         if (flights_) {
@@ -880,7 +948,11 @@ void Reach(XHexGrid& grid, const char* member, const XSearchInputs& in, XPosSpan
     hooks.startReentry = !hooks.includeStarts;
     hooks.flights = run.Flights();
     hooks.block = run.Block();
-    run.Run(hooks);
+    if (run.StepsFitHexes()) {
+        run.RunStepsInHexes(hooks);
+    } else {
+        run.Run(hooks);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ void XPathSearchScratch::Prepare(int32_t width, int32_t height, size_t hexCells)
     sourceMap_.Resize(0, 0);
     buckets_.Prepare(count);
     hexCost_.assign(hexCells, INT32_MIN);
+    hexStepCost_.assign(hexCells, kImpassable);
+    hexTouched_.clear();
+    hexTouched_.reserve(hexCells);
     // Offsets carry index deltas for one width; a new width needs new ones.
     rings_.clear();
     ringRadius_ = 0;
@@ -24,6 +27,12 @@ void XPathSearchScratch::BeginPrivate() {
         pred_[static_cast<size_t>(index)] = kNoPos;
     }
     touched_.clear();
+}
+
+int32_t* XPathSearchScratch::BeginHexSteps() {
+    for (int32_t index : hexTouched_) hexStepCost_[static_cast<size_t>(index)] = kImpassable;
+    hexTouched_.clear();
+    return hexStepCost_.data();
 }
 
 const XRingOffset* XPathSearchScratch::RingOffsets(int32_t radius, int32_t& count) {

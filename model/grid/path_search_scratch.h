@@ -93,6 +93,12 @@ public:
     // Entries that are no hex hold a value below any path cost, so no path improves them.
     int32_t* HexCost() { return hexCost_.data(); }
 
+    // The working costs of step searches run in the hexes-only layout, one per entry of the
+    // grid's hexes-only codes. Between searches every entry is unreached; a search lists what it
+    // writes in HexTouched and the next one restores those entries when it begins.
+    int32_t* BeginHexSteps();
+    std::vector<int32_t>& HexTouched() { return hexTouched_; }
+
     // The source map of the two-stage searches.
     XIntGrid& SourceMap() { return sourceMap_; }
 
@@ -112,6 +118,8 @@ private:
     XIntGrid sourceMap_;
     XCostBuckets buckets_;
     std::vector<int32_t> hexCost_;
+    std::vector<int32_t> hexStepCost_;
+    std::vector<int32_t> hexTouched_;
     std::vector<XRingOffset> rings_;
     int32_t ringRadius_ = 0;
     std::atomic<bool> busy_{false};
