@@ -650,7 +650,10 @@ bool GlDevice::makeBackBuffer() {
     targetDepth_ = autoDepth_;
     viewport_ = {0, 0, w, h, 0.0f, 1.0f};
     bindTarget();
-    SDL_GL_SetSwapInterval(params_.presentationInterval == kPresentIntervalOne ? 1 : 0);
+    // Every interval but immediate waits for the retrace where the driver can (the default one
+    // included, as a windowed game expects): frames that show nothing new then cost little. A
+    // driver that refuses leaves the frame-rate limit's sleep to pace them.
+    SDL_GL_SetSwapInterval(params_.presentationInterval == kPresentIntervalImmediate ? 0 : 1);
     return true;
 }
 
