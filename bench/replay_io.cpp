@@ -1,95 +1,191 @@
-// Writing and reading the replay of a played game: two sides of eight units on a 40 x 20 board,
-// each side in its turn moving every unit a step forward or back and firing at the unit across, for
-// N turns (every command played through the history, so the frames are what a real game leaves:
-// moves with their paths, fires, phase ends and turn ends). Both histories go into the packet, the
-// scrambled container is written through its temporary file, then read, unscrambled and taken
-// apart. Counters: the commands in the replay, and how many moves and fires applied.
+// Writing and reading the replay of a played game: the sample hot-seat scenario, set up through
+// the scripting layer as the game does, then played for N turns through commands with each turn
+// handed between the two copies: every unit of the side moves towards the nearest enemy unit and
+// fires at the nearest one it can (units in contact step sideways). Units keep the scenario's types and places; their hit points
+// are raised once after the set-up so that both armies last all N turns and every turn has its
+// fires. The game's own SaveReplay writes the file (both histories in the packet, the scrambled
+// container through its temporary file); the reader takes it apart. Counters: the commands in the
+// replay, and how many moves and fires applied.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_size.h"
-#include "core/base/memory_stream.h"
+#include "core/files/file_system.h"
+#include "core/files/resource_manager.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/fire_cmd.h"
 #include "model/commands/move_cmd.h"
 #include "model/game_data.h"
+#include "model/grid/hex_distance.h"
 #include "model/history/history.h"
 #include "model/history/replay.h"
-#include "model/tests/game_test_support.h"
+#include "model/history/shared_command_streams.h"
+#include "model/history/turn_handover.h"
+#include "model/local_game.h"
+#include "model/local_game_link.h"
+#include "model/map_description.h"
+#include "model/map_file.h"
+#include "platform/sys/files.h"
+#include "platform/tests/source_tree.h"
+#include "script/lua_vm.h"
+#include "script/scenario_factory.h"
+#include "script/scenario_local_game_link.h"
+#include "script/scenario_paths.h"
+#include "script/script_resources.h"
+#include "script/unit_script.h"
 
 namespace {
 
-constexpr int32_t kUnitsPerSide = 8;
-constexpr int32_t kSide1Type = 1;   // tank
-constexpr int32_t kSide2Type = 13;  // infantry of the other faction
-
 struct PlayedGame {
-    XGameData game;
+    std::unique_ptr<XGameData> game;
+    std::unique_ptr<XGameData> copy;
     long commands = 0, moves = 0, fires = 0;
+    bool ok = false;
 };
 
-int32_t UnitId(int32_t side, int32_t i) { return side * 1000 + i + 1; }
-int32_t Column(int32_t i) { return 4 * i + 2; }
+// The game folder the scenario is read from: the sample scenarios, the units script and the
+// sample planet's map, written below a scratch folder once per process.
+class ScenarioFolder {
+public:
+    ScenarioFolder()
+        : dir_(std::filesystem::temp_directory_path() / ("qrv_bench_scenario_" + std::to_string(::getpid()))) {
+        namespace fs = std::filesystem;
+        const fs::path content = qrvtest::SourcePath("content/scripts") / "..";
+        fs::create_directories(dir_ / "scripts");
+        fs::create_directories(dir_ / "maps");
+        fs::copy(content / "scenarios", dir_ / "scenarios", fs::copy_options::recursive);
+        fs::copy_file(content / "scripts" / "units.lua", dir_ / "scripts" / "units.lua");
+        SetScenarioRoot(dir_.string());
+        SetMapsFolder(dir_.string() + "/maps/");
+        const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
+        XMapDescription map;
+        std::string error;
+        ok_ = description && ParseMapDescription(std::string(description->begin(), description->end()), map, error) &&
+              WritePlainMapFile(map, dir_.string() + "/maps/sample_planet.map");
+        files_ = std::make_unique<enFileSystemManager>(dir_.string() + "/*.dat", dir_.string());
+        resources_ = std::make_unique<enResourceManager>(*files_);
+        SetScriptResourceManager(resources_.get());
+        enLuaVM units(false);
+        ok_ = ok_ && units.start() == 1 && RunUnitScript(units) == 1;
+        RegisterScenarioFactory();
+        RegisterLocalGameLink();
+        EnsureSharedCommandStreams();
+    }
+    ~ScenarioFolder() {
+        SetScriptResourceManager(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    bool ok() const { return ok_; }
 
-// The rows a side's units stand on: home row and forward row, alternating turn by turn.
-int32_t RowOf(int32_t side, bool forward) {
-    if (side == 1) return forward ? 6 : 4;
-    return forward ? 8 : 10;
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<enFileSystemManager> files_;
+    std::unique_ptr<enResourceManager> resources_;
+    bool ok_ = false;
+};
+
+ScenarioFolder& Folder() {
+    static ScenarioFolder folder;
+    return folder;
 }
 
-void SetUpReplayGame(XGameData& game) {
-    gametest::InstallUnitTypes();
-    gametest::SetUpBoard(game, 40, 20, 2);
-    XCountry* red = gametest::AddCountry(game, 3, 0, 0, 39, 7, {0, 0});
-    XCountry* green = gametest::AddCountry(game, 4, 0, 8, 39, 19, {0, 18});
-    gametest::RebuildHexLists(game);
-    red->allianceSide = red->capitalOwnerSide = 1;
-    green->allianceSide = green->capitalOwnerSide = 2;
-    red->disclosed = green->disclosed = 1;
-    red->bank = green->bank = 500;
-    for (int32_t id : {3, 4}) game.GetStartCountries().Create(id);
-    for (int32_t side = 1; side <= 2; ++side) {
-        for (int32_t i = 0; i < kUnitsPerSide; ++i) {
-            XUnit* u = gametest::AddUnit(game, side == 1 ? kSide1Type : kSide2Type, UnitId(side, i),
-                                         {Column(i), RowOf(side, false)});
-            u->side = side;
-            u->hitPoints = 30000;  // nobody falls, so every turn has its fires
-        }
+std::vector<XUnit*> UnitsOfSide(XGameData& g, int32_t side) {
+    std::vector<XUnit*> units;
+    for (const auto& [id, u] : g.GetUnitStore().Units()) {
+        if (u->side == side) units.push_back(u.get());
     }
+    return units;
+}
+
+int32_t DistanceToNearest(XPOS p, const std::vector<XUnit*>& enemies) {
+    int32_t best = INT_MAX;
+    for (const XUnit* e : enemies) best = std::min(best, HexDistanceBetween(p, e->pos));
+    return best;
+}
+
+// One side's turn on its copy: the phases of a turn, and in the combat phase every unit's move
+// and fire.
+void PlaySideTurn(XGameData& g, PlayedGame& played) {
+    const int32_t side = g.GetLocalSide();
+    XHistory& h = g.GetMainHistory();
+    h.AddAndApply(std::make_unique<XEndPhaseCmd>(7, 1, side), false);
+    h.AddAndApply(std::make_unique<XEndPhaseCmd>(1, 2, side), false);
+    g.SetPhase(2);
+    const std::vector<XUnit*> enemies = UnitsOfSide(g, 3 - side);
+    XPosList reach;
+    for (XUnit* unit : UnitsOfSide(g, side)) {
+        const int32_t id = unit->id;
+        g.FindReachableHexes(reach, *unit, nullptr, 1, false);
+        const XPOS from = unit->pos;
+        // The hex nearest the enemy; a unit already as near as it can get steps sideways to a
+        // hex just as near, as units in contact jockey for position.
+        XPOS to = from;
+        int32_t best = INT_MAX;
+        for (const XPOS& p : reach) {
+            if (p == from || g.GetUnitAt(p) || !g.IsMoveValid(p, *unit)) continue;
+            const int32_t d = DistanceToNearest(p, enemies);
+            if (d < best) {
+                best = d;
+                to = p;
+            }
+        }
+        if (best > DistanceToNearest(from, enemies)) to = from;
+        if (!(to == from)) played.moves += h.AddAndApply(std::make_unique<XMoveCmd>(id, from, to), false) == 1;
+        XUnit* moved = g.GetUnit(id);
+        if (!moved) continue;
+        const XUnit* target = nullptr;
+        for (const XUnit* e : enemies) {
+            if (!g.CanFire(*moved, *e)) continue;
+            if (!target || HexDistanceBetween(moved->pos, e->pos) < HexDistanceBetween(moved->pos, target->pos))
+                target = e;
+        }
+        if (target) played.fires += h.AddAndApply(std::make_unique<XFireCmd>(id, target->id), false) == 1;
+    }
+    h.AddAndApply(std::make_unique<XEndPhaseCmd>(2, 5, side), false);
+    h.AddAndApply(std::make_unique<XEndPhaseCmd>(5, 4, side), false);
+    h.AddAndApply(std::make_unique<XEndPhaseCmd>(4, 6, side), false);
+    h.AddAndApply(std::make_unique<XEndTurnCmd>(side), false);
+    g.SetPhase(7);
+}
+
+// The other copy takes the turn and plays it, then keeps it as the previous turn.
+bool ReceiveTurn(XGameData& g) {
+    if (PullSharedCommands(g) != 1) return false;
+    g.GetMainHistory().RedoToEnd(false);
+    g.GetMainHistory().AppendTo(g.GetPreviousHistory(), false, false);
+    return true;
 }
 
 void PlayReplayGame(PlayedGame& played, long turns) {
-    XGameData& game = played.game;
-    SetUpReplayGame(game);
-    XHistory& main = game.GetMainHistory();
-    for (long t = 0; t < turns; ++t) {
-        for (int32_t side = 1; side <= 2; ++side) {
-            const int32_t enemy = 3 - side;
-            const bool forward = t % 2 == 0;
-            game.SetPhase(2);
-            for (int32_t i = 0; i < kUnitsPerSide; ++i) {
-                const XPOS from{Column(i), RowOf(side, !forward)};
-                const XPOS to{Column(i), RowOf(side, forward)};
-                auto move = std::make_unique<XMoveCmd>(UnitId(side, i), from, to);
-                auto fire = std::make_unique<XFireCmd>(UnitId(side, i), UnitId(enemy, i));
-                // Going forward a unit fires from the front row; going back, before it leaves it.
-                if (forward) played.moves += main.AddAndApply(std::move(move), false) == 1;
-                played.fires += main.AddAndApply(std::move(fire), false) == 1;
-                if (!forward) played.moves += main.AddAndApply(std::move(move), false) == 1;
-            }
-            main.AddAndApply(std::make_unique<XEndPhaseCmd>(2, 5, side), false);
-            main.AddAndApply(std::make_unique<XEndTurnCmd>(side), false);
-        }
-        // Finished turns move to the previous-turn history, as the turn hand-over leaves them.
-        if (t + 1 < turns) main.AppendTo(game.GetPreviousHistory(), false, true);
+    if (!Folder().ok()) return;
+    XLocalGameOptions options;
+    options.modeFlags = kModeHotSeat;
+    options.localFaction = 1;
+    options.runScript = true;
+    if (!StartLocalGame(played.game, played.copy, "hotseat.scl", options) || !played.game || !played.copy ||
+        !played.game->IsReady() || !played.copy->IsReady())
+        return;
+    for (XGameData* g : {played.game.get(), played.copy.get()}) {
+        for (const auto& [id, u] : g->GetUnitStore().Units()) u->hitPoints = 30000;
     }
-    played.commands = game.GetPreviousHistory().Count() + main.Count();
+    for (long t = 0; t < turns; ++t) {
+        PlaySideTurn(*played.game, played);
+        if (SendTurn(*played.game) != 1 || !ReceiveTurn(*played.copy)) return;
+        PlaySideTurn(*played.copy, played);
+        if (SendTurn(*played.copy) != 1 || !ReceiveTurn(*played.game)) return;
+    }
+    played.commands = played.game->GetPreviousHistory().Count() + played.game->GetMainHistory().Count();
+    played.ok = true;
 }
 
 PlayedGame& Played(long turns) {
@@ -110,18 +206,6 @@ void Report(benchmark::State& state, const PlayedGame& played) {
     state.counters["fires"] = static_cast<double>(played.fires);
 }
 
-// What SaveReplay writes for the running game, with the map's name the played game lacks (a
-// replay without one is refused when read). Both histories are framed inside the timing.
-bool SaveBenchReplay(XGameData& game, const std::string& path) {
-    XMemoryStream countries(kDefaultMemoryBlockSize);
-    game.GetStartCountries().Write(countries);
-    XMemoryStream commands(kDefaultMemoryBlockSize);
-    game.GetPreviousHistory().Write(commands);
-    game.GetMainHistory().Write(commands);
-    return WriteReplay(path, "Twin Capitals", 0, "sample_planet.map", 1, 1, 0, 1, countries, commands, L"Red",
-                       L"Green", game.GetModeFlags(), game.GetGameType());
-}
-
 std::string TempReplayPath() {
     return (std::filesystem::temp_directory_path() /
             ("qrv_bench_replay_" + std::to_string(::getpid()) + ".rep"))
@@ -130,16 +214,24 @@ std::string TempReplayPath() {
 
 void BM_WriteReplay(benchmark::State& state) {
     PlayedGame& played = Played(state.range(0));
+    if (!played.ok) {
+        state.SkipWithError("the sample scenario could not be played");
+        return;
+    }
     const std::string path = TempReplayPath();
-    for (auto _ : state) benchmark::DoNotOptimize(SaveBenchReplay(played.game, path));
+    for (auto _ : state) benchmark::DoNotOptimize(SaveReplay(*played.game, path));
     std::filesystem::remove(path);
     Report(state, played);
 }
 
 void BM_ReadReplay(benchmark::State& state) {
     PlayedGame& played = Played(state.range(0));
+    if (!played.ok) {
+        state.SkipWithError("the sample scenario could not be played");
+        return;
+    }
     const std::string path = TempReplayPath();
-    if (!SaveBenchReplay(played.game, path)) {
+    if (!SaveReplay(*played.game, path)) {
         state.SkipWithError("replay not written");
         return;
     }
