@@ -108,10 +108,16 @@ int enEngine::init() {
 
     if (f.scriptHost) luaHost = f.scriptHost();
 
-    // The device's window: windowed 640 x 480 until the settings' mode is applied below.
+    // The device's window: windowed at the settings' size, so that the device is made at the
+    // size it keeps; full screen comes with the settings' mode below.
     window = f.window ? f.window(inputSystem_) : plat::CreateSdlMainWindow(inputSystem_);
     const char* title = GetTextNarrow("app_name");
-    if (!window || !window->create(title && *title ? title : "Quorvath", plat::WindowMode{})) {
+    plat::WindowMode opening;
+    if (settings.width > 0 && settings.height > 0) {
+        opening.width = settings.width;
+        opening.height = settings.height;
+    }
+    if (!window || !window->create(title && *title ? title : "Quorvath", opening)) {
         LogError("Main window: cannot be opened (%s)", window ? window->lastError().c_str() : "none");
         return kInitNoWindow;
     }

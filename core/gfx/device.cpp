@@ -497,6 +497,18 @@ void enDevice::reloadCursor() {
     setCursorKind(0);
 }
 
+namespace {
+
+// Whether two sets of present parameters give the same back buffer on the same screen.
+bool SameBackBuffer(const gfx::PresentParameters& a, const gfx::PresentParameters& b) {
+    return a.windowed == b.windowed && a.backBufferWidth == b.backBufferWidth &&
+           a.backBufferHeight == b.backBufferHeight && a.backBufferFormat == b.backBufferFormat &&
+           a.fullScreenRefreshRate == b.fullScreenRefreshRate &&
+           a.presentationInterval == b.presentationInterval;
+}
+
+}  // namespace
+
 int32_t enDevice::changeVideoMode(const enVideoMode* requested) {
     if (!device_) return E_FAIL;
     const enVideoMode mode = requested ? *requested : currentMode_;
@@ -547,7 +559,12 @@ int32_t enDevice::changeVideoMode(const enVideoMode* requested) {
     }
 
     int32_t result;
-    if (firstModeChange_) {
+    if (firstModeChange_ && SameBackBuffer(saved, presentParams_)) {
+        // The window was opened at the mode's size: nothing moves on the screen, so one reset
+        // applies the mode without the pause a window change needs to settle.
+        firstModeChange_ = false;
+        result = reset(true, true, false);
+    } else if (firstModeChange_) {
         firstModeChange_ = false;
         result = reset(true, false, false);
         if (result >= 0) {

@@ -273,6 +273,20 @@ TEST_F(DeviceTest, AFailedModeChangeRollsBackToThePreviousParameters) {
     EXPECT_EQ(device->currentMode().width, 800);
 }
 
+TEST_F(DeviceTest, AFirstModeChangeToTheWindowsOwnSizeResetsOnceWithoutAPause) {
+    MakeDevice();
+    enVideoMode mode;
+    mode.fullScreen = 0;
+    mode.width = 640;
+    mode.height = 480;
+    ASSERT_EQ(device->changeVideoMode(&mode), 0);
+    EXPECT_EQ(null().count(gfx::NullCall::kReset), 1u);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"invalidate", "restore"}));
+    EXPECT_TRUE(host.sleeps.empty());
+    EXPECT_EQ(host.screenWidth, 640);
+    EXPECT_EQ(device->currentMode().width, 640);
+}
+
 TEST_F(DeviceTest, CheckDeviceSkipsLostFramesAndResetsANotResetDevice) {
     MakeDevice();
     EXPECT_EQ(device->checkDevice(), 0);
