@@ -1,5 +1,6 @@
 // One million shared-cache hits of the resource manager: a look-up by name without regard to
-// letter case and one reference taken and given back, among a thousand cached resources.
+// letter case and one reference taken and given back, among N cached resources (N in the name:
+// the growth from 100 to 1,000 is the cost of the ordered look-up). Times are per million hits.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -23,7 +24,7 @@ void BM_ResourceCacheHits(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const int resources = 1000;
+    const auto resources = static_cast<int>(state.range(0));
     std::vector<std::string> names;
     {
         fs::create_directories(folder + "/data");
@@ -61,7 +62,11 @@ void BM_ResourceCacheHits(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(folder, ec);
 }
-BENCHMARK(BM_ResourceCacheHits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResourceCacheHits)
+    ->ArgName("resources")
+    ->Arg(BenchSize(100, 10))
+    ->Arg(BenchSize(1000, 20))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
