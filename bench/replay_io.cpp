@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_size.h"
+#include "bench/source_root.h"
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
 #include "model/commands/end_phase_cmd.h"
@@ -35,7 +36,6 @@
 #include "model/map_description.h"
 #include "model/map_file.h"
 #include "platform/sys/files.h"
-#include "platform/tests/source_tree.h"
 #include "script/lua_vm.h"
 #include "script/scenario_factory.h"
 #include "script/scenario_local_game_link.h"
@@ -59,17 +59,19 @@ public:
     ScenarioFolder()
         : dir_(std::filesystem::temp_directory_path() / ("qrv_bench_scenario_" + std::to_string(::getpid()))) {
         namespace fs = std::filesystem;
-        const fs::path content = qrvtest::SourcePath("content/scripts") / "..";
-        fs::create_directories(dir_ / "scripts");
-        fs::create_directories(dir_ / "maps");
-        fs::copy(content / "scenarios", dir_ / "scenarios", fs::copy_options::recursive);
-        fs::copy_file(content / "scripts" / "units.lua", dir_ / "scripts" / "units.lua");
+        const fs::path content = BenchSourcePath("content");
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_ / "scripts", ec);
+        fs::create_directories(dir_ / "maps", ec);
+        fs::copy(content / "scenarios", dir_ / "scenarios", fs::copy_options::recursive, ec);
+        if (!ec) fs::copy_file(content / "scripts" / "units.lua", dir_ / "scripts" / "units.lua", ec);
         SetScenarioRoot(dir_.string());
         SetMapsFolder(dir_.string() + "/maps/");
         const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
         XMapDescription map;
         std::string error;
-        ok_ = description && ParseMapDescription(std::string(description->begin(), description->end()), map, error) &&
+        ok_ = !ec && description && ParseMapDescription(std::string(description->begin(), description->end()), map, error) &&
               WritePlainMapFile(map, dir_.string() + "/maps/sample_planet.map");
         files_ = std::make_unique<enFileSystemManager>(dir_.string() + "/*.dat", dir_.string());
         resources_ = std::make_unique<enResourceManager>(*files_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_size.h"
+#include "bench/source_root.h"
 #include "fuzz/null_device_engine.h"
 #include "model/map_description.h"
 #include "model/map_terrain_section.h"
@@ -23,25 +24,17 @@ namespace {
 
 namespace gfx = plat::gfx;
 
-// The sample planet's description: under QRV_SOURCE_DIR, else found by walking up from here.
+// The sample planet's description from the source tree.
 std::vector<uint8_t> SampleSection() {
-    std::vector<std::filesystem::path> roots;
-    if (const char* root = std::getenv("QRV_SOURCE_DIR")) roots.emplace_back(root);
-    for (auto p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
-        roots.push_back(p);
-        if (p == p.parent_path()) break;
-    }
-    for (const auto& root : roots) {
-        const auto bytes = plat::ReadWholeFile((root / "content/maps/sample_planet.txt").string());
-        if (!bytes) continue;
-        XMapDescription map;
-        XTerrainSectionData section;
-        std::string error;
-        if (ParseMapDescription(std::string(bytes->begin(), bytes->end()), map, error) &&
-            BuildTerrainSection(map, section, error))
-            return SerializeTerrainSection(section);
-    }
-    return {};
+    const auto bytes = plat::ReadWholeFile(BenchSourcePath("content/maps/sample_planet.txt").string());
+    if (!bytes) return {};
+    XMapDescription map;
+    XTerrainSectionData section;
+    std::string error;
+    if (!ParseMapDescription(std::string(bytes->begin(), bytes->end()), map, error) ||
+        !BuildTerrainSection(map, section, error))
+        return {};
+    return SerializeTerrainSection(section);
 }
 
 struct Terrain {
