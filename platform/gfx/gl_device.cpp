@@ -615,8 +615,7 @@ bool GlDevice::makeBackBuffer() {
     color.width = w;
     color.height = h;
     color.size = w * h * 4;
-    backSurface_ = std::make_shared<GlSurface>(color);
-    backSurface_->memory().clear();
+    backSurface_ = std::make_shared<GlSurface>(color, false);
     if (params_.enableAutoDepthStencil) {
         const GlFormat depth = GlFormatOf(params_.autoDepthStencilFormat, false);
         const GLenum internal = depth.depth ? depth.internalFormat : GL_DEPTH24_STENCIL8;

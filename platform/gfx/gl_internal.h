@@ -59,8 +59,9 @@ class GlSurface : public Surface, public std::enable_shared_from_this<GlSurface>
 public:
     enum Kind { kImage, kTextureLevel, kRenderbuffer };
 
-    // An image surface in system memory.
-    GlSurface(SurfaceDesc desc);
+    // An image surface in system memory, zero-filled; without memory for the back buffer, whose
+    // pixels live in its framebuffer and are read from there.
+    explicit GlSurface(SurfaceDesc desc, bool withMemory = true);
     // A level of a texture.
     GlSurface(SurfaceDesc desc, GlTexture* texture, uint32_t face, uint32_t level);
     // A renderbuffer (depth-stencil surfaces).

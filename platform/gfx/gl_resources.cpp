@@ -204,8 +204,8 @@ std::shared_ptr<Surface> GlTexture::surfaceLevel(uint32_t face, uint32_t level) 
 
 // Surfaces.
 
-GlSurface::GlSurface(SurfaceDesc desc) : kind_(kImage), desc_(desc) {
-    memory_.assign(static_cast<size_t>(LevelBytes(desc.format, desc.width, desc.height)), 0);
+GlSurface::GlSurface(SurfaceDesc desc, bool withMemory) : kind_(kImage), desc_(desc) {
+    if (withMemory) memory_.assign(static_cast<size_t>(LevelBytes(desc.format, desc.width, desc.height)), 0);
 }
 
 GlSurface::GlSurface(SurfaceDesc desc, GlTexture* texture, uint32_t face, uint32_t level)
