@@ -3,7 +3,7 @@
 // modes, creates the device, switches between windowed and full-screen modes by resetting it,
 // recovers a lost device, sets the gamma ramp, the clear colour and the cursor images, takes
 // screenshots, and carries every state change and draw call through its state cache, its 61
-// materials and its 35 shader slots.
+// materials and its 36 shader slots.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -112,7 +112,7 @@ constexpr size_t kMaxDevicesPerAdapter = 5;
 constexpr size_t kMaxModesPerDevice = 150;
 constexpr size_t kMaxDistinctModes = 100;
 constexpr size_t kMaxDistinctFormats = 20;
-constexpr int kShaderSlotCount = 35;
+constexpr int kShaderSlotCount = 36;
 constexpr int kCursorKindCount = 19;
 constexpr uint32_t kDefaultClearColor = 0x00253564;
 constexpr int32_t kLargePrimitiveCount = 60000;

@@ -32,8 +32,8 @@ struct enRenderItem {
     enVertexBuffer* secondVertexBuffer = nullptr;  // stream 1, optional
     enIndexBuffer* indexBuffer = nullptr;          // none: a non-indexed draw
     int32_t material = 0;                          // 0..60
-    int32_t vertexShader = 0;                      // shader slot 0..34
-    int32_t pixelShader = 0;                       // shader slot 0..34
+    int32_t vertexShader = 0;                      // shader slot 0..35
+    int32_t pixelShader = 0;                       // shader slot 0..35
 
     plat::gfx::PrimitiveType primitiveType = plat::gfx::kPtTriangleList;
     uint32_t firstVertex = 0;  // the minimum index of an indexed draw

@@ -197,6 +197,19 @@ const char* const kLitColored = QRV_VS_COMMON
     "    oFog = 1.0;\n"
     "}\n";
 
+// Particles: every corner of a quad sits at the particle's position; its offset is added to the
+// projected x and y before the perspective divide, so the quad faces the camera and shrinks with
+// distance. Colour (v2) and texture coordinates (v4) pass through.
+const char* const kParticle = QRV_VS_COMMON
+    "void main() {\n"
+    "    vec4 p = xform4(vec4(v0.xyz, 1.0), 0);\n"
+    "    p.xy += v3.xy;\n"
+    "    oPos = p;\n"
+    "    oD0 = v2;\n"
+    "    oT0 = vec4(v4.xy, 0.0, 1.0);\n"
+    "    oFog = 1.0;\n"
+    "}\n";
+
 // Pixel programs.
 const char* const kWaterPixel =
     "void main() {\n"
@@ -234,7 +247,7 @@ const char* const kDiffuseOnly =
     "}\n";
 
 std::vector<enShaderKindInfo> BuildKinds() {
-    std::vector<enShaderKindInfo> k(35);
+    std::vector<enShaderKindInfo> k(36);
     auto vertex = [&](int n, const Decl& d, const char* program, std::vector<enShaderConstant> constants) {
         k[n].type = enShaderKindInfo::kVertex;
         k[n].declaration = d;
@@ -291,6 +304,7 @@ std::vector<enShaderKindInfo> BuildKinds() {
         {2, {0, 0, 0, 1}}, {3, {0.4f, 0.4f, 0.4f, 0}}, {1, {1, 1, 1, 0}}, {0, {0.5f, 0.5f, 0.5f, 0}}};
     vertex(33, kD2, kLitTextured, {{90, {0, 0.005f, 70, 1}}});
     vertex(34, kD5, kEmissiveProjected, {});
+    vertex(kParticleShaderKind, kD6, kParticle, {});
     return k;
 }
 

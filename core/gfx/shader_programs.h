@@ -1,5 +1,5 @@
 #pragma once
-// What each of the 35 shader kinds is: a vertex program with its declaration, a pixel program
+// What each of the 36 shader kinds is: a vertex program with its declaration, a pixel program
 // (carried here or read from a shader text file), a fixed-function vertex format, or nothing;
 // and the constants set whenever the kind is selected. The programs are written in the drawing
 // layer's shader language (platform/gfx/shader_text.h).
@@ -29,5 +29,8 @@ struct enShaderKindInfo {
     std::vector<enShaderConstant> constants;
 };
 
-// The kind's description; kinds outside 0..34 give the empty kind.
+// The particle systems' vertex program: camera-facing quads spread in projected space.
+constexpr int32_t kParticleShaderKind = 35;
+
+// The kind's description; kinds outside 0..35 give the empty kind.
 const enShaderKindInfo& ShaderKindInfo(int32_t kind);

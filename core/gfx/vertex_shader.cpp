@@ -174,6 +174,7 @@ void enVertexShader::setConstants(const enRenderItem& item) {
             if (gfx::Device* d3d = device_.d3dDevice()) d3d->setMaterial(m);
             return;
         case 5:
+        case 35:  // particles
             setMatrix(0, m2);
             return;
         case 6:

@@ -1,5 +1,5 @@
 #pragma once
-// The shader library: 35 shader kinds, each a vertex shader with its declaration, a pixel shader
+// The shader library: 36 shader kinds, each a vertex shader with its declaration, a pixel shader
 // or a fixed-function vertex format, with the constants set whenever the kind is selected and
 // the constants set for every draw. Also the two material helpers the program uses.
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 class enDevice;
 
-constexpr int kShaderKindCount = 35;
+constexpr int kShaderKindCount = 36;
 
 // What the per-draw constants read from the scene: the light and the view's point lights.
 class enShaderEnvironment {
@@ -48,7 +48,7 @@ public:
     int32_t create(int32_t kind);
     void applyVertexConstants();
     void applyPixelConstants();
-    // The per-draw constants of the item; nothing for kinds above 34.
+    // The per-draw constants of the item; nothing for kinds above 35.
     void setConstants(const enRenderItem& item);
 
     enResource* clone() override { return nullptr; }

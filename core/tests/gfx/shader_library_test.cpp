@@ -1,4 +1,4 @@
-// The shader library: the 35 kinds, their constant lists, the per-draw constants and the shader
+// The shader library: the 36 kinds, their constant lists, the per-draw constants and the shader
 // texts read from files.
 #include <gtest/gtest.h>
 
@@ -27,12 +27,12 @@ protected:
     }
 };
 
-TEST_F(ShaderLibraryTest, TheThirtyFiveKindsAreCreatedOnceWithTheirObjects) {
+TEST_F(ShaderLibraryTest, TheThirtySixKindsAreCreatedOnceWithTheirObjects) {
     WriteText("waterPS_14.nvv", kGoodPixelText);
     WriteText("mountainsPS.nvv", kGoodPixelText);
     MakeDevice(DefaultConfig(), true);
-    EXPECT_EQ(null().count(gfx::NullCall::kCreateVertexShader), 24u);
-    for (int kind = 0; kind < 35; ++kind) {
+    EXPECT_EQ(null().count(gfx::NullCall::kCreateVertexShader), 25u);
+    for (int kind = 0; kind < kShaderKindCount; ++kind) {
         enVertexShader* s = device->shaderSlot(kind);
         ASSERT_NE(s, nullptr) << kind;
         EXPECT_EQ(s->kind, kind);
@@ -91,7 +91,7 @@ TEST_F(ShaderLibraryTest, BelowPixelShader14TheWaterKindsUseTheirCarriedPrograms
 }
 
 TEST_F(ShaderLibraryTest, CarriedProgramsPassTheShaderTextCheck) {
-    for (int kind = 0; kind < 35; ++kind) {
+    for (int kind = 0; kind < kShaderKindCount; ++kind) {
         const enShaderKindInfo& info = ShaderKindInfo(kind);
         for (const char* program : {info.program, info.programBelow14}) {
             if (!program) continue;
