@@ -3,6 +3,7 @@
 // drawing layer (made once per test process), the sample planet's description and terrain
 // section as the map writer makes them, maps built in memory, and a scene test fixture that
 // points the terrain at the null device.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
