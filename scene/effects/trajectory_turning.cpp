@@ -81,9 +81,9 @@ void enTrajectoryEffect::setRotation(const gfx::Matrix& start, const gfx::Matrix
     startMatrix = WithoutTranslation(start);
     endMatrix = WithoutTranslation(end);
     const float a = ClampUnit(gfx::Vec3Dot(TurnRow(startMatrix, 2), TurnRow(endMatrix, 2)));
-    const float angle = std::acos(a);
-    // Equal orientations: nothing to turn, the first step completes.
-    rate = angle > 0.0f ? angularSpeed / angle : kInstantRate;
+    // Equal orientations (within rounding, as the turret turns judge it): nothing to turn, the
+    // first step completes.
+    rate = a < 0.999f ? angularSpeed / std::acos(a) : kInstantRate;
     if (!(angularSpeed > 0.0f)) completeAtOnce = true;
     progress = 0.0f;
     secondProgress = 0.0f;
