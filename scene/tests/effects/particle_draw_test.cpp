@@ -27,6 +27,13 @@ namespace {
 
 using namespace scenetest;
 
+enTimedBehaviorCurve FadeCurve(float a, float b) {
+    enTimedBehaviorCurve c;
+    c.keys[0] = {0, a};
+    c.keys[1] = {1, b};
+    return c;
+}
+
 enTimedBehaviorCurve Flat(float v) {
     enTimedBehaviorCurve c;
     c.keys[0] = {0, v};
@@ -250,13 +257,19 @@ TEST_F(ParticleGlTest, QuadsFaceTheCameraInTheirCurveColoursAndShrinkWithDistanc
     {
         enRenderer renderer(*device);
         enParticleEmitter e;
-        e.ParticleTypesNumber = 2;
+        e.ParticleTypesNumber = 3;
         // Colour 0.5 doubled by the material's modulation: full red and full green.
         e.ParticleTypesParams[0] = ColouredType("white.dds", {-4, 0, 0}, 1.5f, 0.5f, 0, 0);
         e.ParticleTypesParams[1] = ColouredType("white.dds", {4, 0, 8}, 1.5f, 0, 0.5f, 0);
+        // Red fading into blue over a life of 2 s: half way, both at a quarter (doubled: half).
+        e.ParticleTypesParams[2] = ColouredType("white.dds", {0, 0, -4}, 1.0f, 0, 0, 0);
+        e.ParticleTypesParams[2].BaseLifeTime = 2;
+        e.ParticleTypesParams[2].ColorOverTimeR = FadeCurve(0.5f, 0);
+        e.ParticleTypesParams[2].ColorOverTimeB = FadeCurve(0, 0.5f);
         auto* system = new enSimpleParticleSystemEffect();
         system->init(e);
         system->update(0.1f);
+        system->update(1.0f);
 
         device->setClearColorArgb(0xFF202040u);
         ASSERT_EQ(device->checkDevice(), 0);
@@ -294,6 +307,13 @@ TEST_F(ParticleGlTest, QuadsFaceTheCameraInTheirCurveColoursAndShrinkWithDistanc
         };
         const float near = check({-4, 0, 0}, 0xFFFF0000u);
         const float far = check({4, 0, 8}, 0xFF00FF00u);
+        // The fading one: the curves' colour at its age.
+        {
+            const gfx::Vec4 clip = gfx::Vec3Transform({0, 0, -4}, viewProjection);
+            const uint32_t c = p[static_cast<size_t>((1 - clip.y / clip.w) * 48) * kGlWidth +
+                                 static_cast<size_t>((clip.x / clip.w + 1) * 64)];
+            EXPECT_TRUE(Near(c, 0xFF800080u, 4)) << std::hex << c;
+        }
         EXPECT_LT(far, near * 0.8f);
         system->Release();
     }
