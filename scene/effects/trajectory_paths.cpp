@@ -97,7 +97,7 @@ bool enTrajectoryEffect::buildSwervePath() {
     if (!(speed > 0.0f) || !(d > 0.0f) || !std::isfinite(d)) return false;
     const gfx::Vec3 u = gfx::Vec3Normalize(endPoint - startPoint);
     gfx::Vec3 side{u.z, 0.0f, -u.x};
-    const gfx::Vec3 f = PathRow(owner->getLocalMatrix(), 2);
+    const gfx::Vec3 f = PathRow((owner ? owner : this)->getLocalMatrix(), 2);
     if (u.x * f.z - u.z * f.x > 0.0f) side = side * -1.0f;
     path.push_back({startPoint, f * d});
     path.push_back({endPoint + side * 20.0f, side * -d});

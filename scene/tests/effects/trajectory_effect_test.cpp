@@ -360,6 +360,17 @@ TEST_F(TrajectoryEffectTest, MotionsThatCannotAdvanceCompleteAtOnce) {
     }
 }
 
+TEST_F(TrajectoryEffectTest, WithoutAnOwnerEveryTypePlansAndCompletesAtOnce) {
+    const gfx::Vec3 end{100, 0, 50};
+    const gfx::Matrix placement = gfx::MatrixTranslation(1, 2, 3);
+    for (int32_t type = 0; type <= 33; ++type) {
+        auto* t = new enTrajectoryEffect();
+        t->setup(&placement, &end, 10, 10, 0, 2, type, 0, 0, 0, nullptr, nullptr, nullptr, 0, 0, nullptr);
+        EXPECT_EQ(t->step(0.1f), 1) << type;
+        t->Release();
+    }
+}
+
 std::vector<gfx::Vec3> gLooks;
 void RecordLook(enTransform&, const gfx::Vec3* at) {
     gLooks.push_back(at ? *at : gfx::Vec3{});
