@@ -7,6 +7,7 @@
 
 class enTransform;
 class enEditor;
+class enMap;
 
 class enSceneView {
 public:
@@ -28,6 +29,10 @@ public:
 
     // The light list: a new light joins it.
     virtual void addLight(enTransform* light) = 0;
+    // A light that goes leaves it (every entry equal to it).
+    virtual void removeLight(enTransform* light) {}
+    // The terrain map (its sun light, its list of light maps), or null before the first map.
+    virtual enMap* terrainMap() { return nullptr; }
     // The decoration editor, or null.
     virtual enEditor* editor() = 0;
     // The world point of the terrain under the mouse, refreshed every frame.

@@ -164,6 +164,9 @@ public:
     uint8_t waterEnabled = 1;
     // The world the surface height asks (set by enWorld::setMap, cleared when that world goes).
     enWorld* world = nullptr;
+    // The light-map effects on the terrain, each in the list from its making to its end; not
+    // counted, and read by nothing yet.
+    std::vector<enEffect*> lightMaps;
 
 private:
     struct BorderOffset {
