@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/base/random.h"
+#include "core/tests/support/png_picture.h"
 #include "core/render/profiler.h"
 #include "scene/tests/scene_test_support.h"
 
@@ -243,6 +245,73 @@ TEST_F(FogTest, TheUpdateIsProfiledAndCreationAddsTheFogToTheWorld) {
     EXPECT_TRUE(view.holds(fog));
     EXPECT_EQ(fog->item.d3dMaterial.emissive, (gfx::ColorValue{1, 1, 1, 1}));
     EXPECT_FLOAT_EQ(fog->age, enFogEffect::kSettleStep);
+    fog->Release();
+}
+
+// The quads seen from above, blended white by their alpha over a dark ground (written as a PNG to
+// the folder named by QRV_TEST_PICTURES when that is set): every corner stays within the birth disc
+// widened by the largest size and the farthest drift.
+TEST_F(FogTest, TheCloudsSeenFromAboveStayNearTheirBirthDisc) {
+    auto* fog = new enFogEffect();
+    fogCreationParams p = Params(4, 10);
+    p.startingPosVariance = {100, 5, 100};
+    p.initialSizeMin = 10;
+    p.initialSizeMax = 25;
+    p.initialSpeedMin = 0;
+    p.initialSpeedMax = 3;
+    p.initialAngleSpeedMax = 0.5f;
+    p.transparencyKeys = {};
+    p.transparencyKeys.addKey(0.0f, 0.0f);
+    p.transparencyKeys.addKey(0.6f, 3.0f);
+    p.transparencyKeys.addKey(0.0f, 10.0f);
+    fog->setup(p);
+    for (int i = 0; i < 200; ++i) fog->update(0.1f);
+    const int32_t clouds = static_cast<int32_t>(fog->item.vertexCount / 4);
+    ASSERT_GT(clouds, 30);
+
+    constexpr int kSide = 256;
+    constexpr float kSpan = 160.0f;  // world units from the centre to the picture's edge
+    std::vector<float> light(kSide * kSide, 0.0f);
+    for (int32_t q = 0; q < clouds; ++q) {
+        float cx[4], cz[4], alpha = 0;
+        for (int c = 0; c < 4; ++c) {
+            cx[c] = Corner(*fog, q, c, 0);
+            cz[c] = Corner(*fog, q, c, 2);
+            EXPECT_LE(std::hypot(cx[c], cz[c]), 100.0f + 25.0f + 3.0f * 10.0f + 1e-3f);
+        }
+        std::memcpy(&alpha, fog->quadData() + q * 4 * enFogEffect::kStride + enFogEffect::kAlphaOffset, 4);
+        for (int py = 0; py < kSide; ++py) {
+            for (int px = 0; px < kSide; ++px) {
+                const float x = (px + 0.5f) / kSide * 2 * kSpan - kSpan, z = kSpan - (py + 0.5f) / kSide * 2 * kSpan;
+                bool inside = true;
+                for (int c = 0; c < 4 && inside; ++c) {
+                    const int n = (c + 1) % 4;
+                    const float cross = (cx[n] - cx[c]) * (z - cz[c]) - (cz[n] - cz[c]) * (x - cx[c]);
+                    inside = cross >= 0;
+                }
+                if (!inside) {
+                    inside = true;
+                    for (int c = 0; c < 4 && inside; ++c) {
+                        const int n = (c + 1) % 4;
+                        inside = (cx[n] - cx[c]) * (z - cz[c]) - (cz[n] - cz[c]) * (x - cx[c]) <= 0;
+                    }
+                }
+                float& l = light[py * kSide + px];
+                if (inside) l = l + (1 - l) * alpha;
+            }
+        }
+    }
+    std::vector<uint32_t> pixels(kSide * kSide);
+    int lit = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const auto v = static_cast<uint32_t>(40 + light[i] * 215);
+        pixels[i] = 0xFF000000u | v << 16 | v << 8 | std::min(255u, v + 30);
+        lit += light[i] > 0.05f ? 1 : 0;
+    }
+    EXPECT_GT(lit, kSide * kSide / 10);
+    if (const char* folder = std::getenv("QRV_TEST_PICTURES")) {
+        EXPECT_TRUE(qrvtest::WritePng(std::string(folder) + "/fog_from_above.png", pixels.data(), kSide, kSide));
+    }
     fog->Release();
 }
 
