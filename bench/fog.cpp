@@ -13,7 +13,8 @@ engine::fogCreationParams BenchFogParams(float clouds) {
     engine::fogCreationParams p;
     p.cloudLifeTime = 10.0f;
     p.cloudsPerSecond = clouds / p.cloudLifeTime;
-    for (auto* keys : {&p.sizePercentKeys, &p.transparencyKeys, &p.speedPercentKeys, &p.angleSpeedPercentKeys}) {
+    for (auto* keys :
+         {&p.sizePercentKeys, &p.transparencyKeys, &p.speedPercentKeys, &p.angleSpeedPercentKeys}) {
         keys->addKey(0.2f, 0.0f);
         keys->addKey(1.0f, 3.0f);
         keys->addKey(1.0f, 7.0f);

@@ -271,7 +271,8 @@ void enEditor::drawPreview() {
     if (enEffect* effect = preview->asEffect()) effect->draw();
     if (!preview->item.indexBuffer || !text) return;
     char line[32];
-    std::snprintf(line, sizeof line, "Polygons:%d", static_cast<int32_t>(preview->item.indexBuffer->getIndexCount() / 3));
+    std::snprintf(line, sizeof line, "Polygons:%d",
+                  static_cast<int32_t>(preview->item.indexBuffer->getIndexCount() / 3));
     text->setText(line);
     enViewCamera& camera = MainSceneCamera();
     const float x = std::floor((camera.viewportWidth() - text->textWidth()) / 2.0f);

@@ -74,7 +74,7 @@ public:
 
     // ---- State ---------------------------------------------------------------------------------
     std::vector<PaletteEntry> palette;
-    int32_t current = -1;  // index of the current entry, -1 for none
+    int32_t current = -1;              // index of the current entry, -1 for none
     std::vector<enTransform*> lights;  // counted
     float lightsDistance = 20.0f;
     float lightsTimeShift = 0.0f;

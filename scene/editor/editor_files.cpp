@@ -105,7 +105,8 @@ bool enEditor::save(const std::string& fileName) {
             out += "listRight:delete()\n";
             out += "listLeft:delete()\n";
             // One mesh file: a second river overwrites the first.
-            if (plat::MakeDirectory(EditorFolder()) == 0) host->writeGeometryMesh(o, EditorFolder() + "/" + kRiverMeshFile);
+            if (plat::MakeDirectory(EditorFolder()) == 0)
+                host->writeGeometryMesh(o, EditorFolder() + "/" + kRiverMeshFile);
         }
         if (o->typeCode == kClassFog) {
             if (auto* fog = dynamic_cast<engine::enFogEffect*>(o))

@@ -63,7 +63,8 @@ std::vector<gfx::Vec3> SampleRiverBank(const std::vector<gfx::Vec3>& markers) {
     if (markers.size() < 2) return out;
     const std::vector<gfx::Vec3> c = DoubledEnds(markers);
     for (size_t w = 0; w + 3 < c.size(); ++w) {
-        for (float s : {0.0f, 0.25f, 0.5f, 0.75f}) out.push_back(gfx::Vec3CatmullRom(c[w], c[w + 1], c[w + 2], c[w + 3], s));
+        for (float s : {0.0f, 0.25f, 0.5f, 0.75f})
+            out.push_back(gfx::Vec3CatmullRom(c[w], c[w + 1], c[w + 2], c[w + 3], s));
         if (w + 4 == c.size()) out.push_back(gfx::Vec3CatmullRom(c[w], c[w + 1], c[w + 2], c[w + 3], 1.0f));
     }
     return out;

@@ -42,7 +42,8 @@ std::vector<std::vector<XPOS>> BuildVegetationRegions(const XHexGrid& grid) {
     std::vector<XPOS> candidates;
     for (int32_t row = 0; row < h; ++row) {
         for (int32_t col = 0; col < w; ++col) {
-            if (!grid.IsValidHex(col, row) || !IsVegetationTerrain(grid.GetTerrainAt(XPOS(col, row)))) continue;
+            if (!grid.IsValidHex(col, row) || !IsVegetationTerrain(grid.GetTerrainAt(XPOS(col, row))))
+                continue;
             candidates.push_back(XPOS(col, row));
             open[static_cast<size_t>(row) * w + col] = 1;
         }
@@ -81,7 +82,8 @@ std::vector<enVegetationPlant> ThrowVegetation(const XHexGrid& grid, const enMap
     std::vector<int32_t> regionMap(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     std::vector<int32_t> regionGroup(regions.size() + 1, 0);
     for (size_t r = 0; r < regions.size(); ++r) {
-        for (const XPOS& hex : regions[r]) regionMap[static_cast<size_t>(hex.y) * w + hex.x] = static_cast<int32_t>(r + 1);
+        for (const XPOS& hex : regions[r])
+            regionMap[static_cast<size_t>(hex.y) * w + hex.x] = static_cast<int32_t>(r + 1);
         regionGroup[r + 1] = XRand() % static_cast<int32_t>(groups.size());
     }
 

@@ -9,8 +9,8 @@ enAuroraEffect::enAuroraEffect() {
     typeCode = kClassNode;
 }
 
-enAuroraEffect* enAuroraEffect::create(const plat::gfx::ColorValue& first, const plat::gfx::ColorValue& second,
-                                       float periodSeconds) {
+enAuroraEffect* enAuroraEffect::create(const plat::gfx::ColorValue& first,
+                                       const plat::gfx::ColorValue& second, float periodSeconds) {
     auto* aurora = new enAuroraEffect();
     aurora->effectKind = kAuroraKind;
     aurora->firstColour = first;
@@ -31,7 +31,8 @@ uint32_t enAuroraEffect::update(float dt) {
     enMap* map = view ? view->terrainMap() : nullptr;
     if (!map) return 0;
     // setSunLight has the view copy the map's light into the engine light.
-    map->setSunLight(w * firstColour.r + (1 - w) * secondColour.r, w * firstColour.g + (1 - w) * secondColour.g,
+    map->setSunLight(w * firstColour.r + (1 - w) * secondColour.r,
+                     w * firstColour.g + (1 - w) * secondColour.g,
                      w * firstColour.b + (1 - w) * secondColour.b);
     return 0;
 }

@@ -115,7 +115,8 @@ void enFogEffect::setup(const fogCreationParams& params) {
 
     if (enResourceManager* resources = TerrainResourceManager()) {
         enTexture* texture = nullptr;
-        if (!params.textureName.empty() && resources->getResourceAs(params.textureName, &texture, 0, true) >= 0)
+        if (!params.textureName.empty() &&
+            resources->getResourceAs(params.textureName, &texture, 0, true) >= 0)
             item.textures[0] = texture;
     }
 

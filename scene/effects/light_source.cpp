@@ -65,7 +65,9 @@ void enLightSource::setupFromTemplate(const enInterpolator* curves, float limit)
         for (int i = 0; i < 3; ++i)
             if (curves[i + 1].keyCount > 0) attachInterpolator(curves[i + 1], channels[i], 0.0f);
     }
-    if (!ranged) localBox->setBox({-kDefaultHalfWidth, -10, -kDefaultHalfWidth}, {kDefaultHalfWidth, 10, kDefaultHalfWidth});
+    if (!ranged)
+        localBox->setBox({-kDefaultHalfWidth, -10, -kDefaultHalfWidth},
+                         {kDefaultHalfWidth, 10, kDefaultHalfWidth});
 }
 
 uint32_t enLightSource::update(float dt) {
@@ -113,8 +115,8 @@ float* enLightSource::fieldOfSelector(int32_t selector) {
 
 gfx::ColorValue enLightSource::lightAt(float distance) const {
     if (!(range > 0.0f) || !(distance < range)) return {0, 0, 0, item.d3dMaterial.diffuse.a};
-    const float divisor = constantAttenuation + linearAttenuation * distance +
-                          quadraticAttenuation * distance * distance;
+    const float divisor =
+        constantAttenuation + linearAttenuation * distance + quadraticAttenuation * distance * distance;
     if (!(divisor > 0.0f)) return {0, 0, 0, item.d3dMaterial.diffuse.a};
     const gfx::ColorValue& d = item.d3dMaterial.diffuse;
     return {d.r / divisor, d.g / divisor, d.b / divisor, d.a};

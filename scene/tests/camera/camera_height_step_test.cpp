@@ -55,7 +55,8 @@ TEST(CameraHeightStepTest, KeysAndWheelAmounts) {
     }
     // Both keys held: both calls, the raise first.
     RecordingHeightCamera camera;
-    for (float amount : CameraHeightKeyAmounts(true, true)) ChangeCameraHeight(camera, amount, {false, 0.016f, 0.2f});
+    for (float amount : CameraHeightKeyAmounts(true, true))
+        ChangeCameraHeight(camera, amount, {false, 0.016f, 0.2f});
     ASSERT_EQ(camera.calls.size(), 2u);
     EXPECT_EQ(camera.calls[0].second, 1);
     EXPECT_EQ(camera.calls[1].second, -1);

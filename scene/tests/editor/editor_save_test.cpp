@@ -70,8 +70,9 @@ TEST_F(EditorTest, SaveWritesEachObjectsLinesInTreeOrder) {
 }
 
 TEST_F(EditorTest, SaveAcceptsPlainFileNamesOnly) {
-    const char* refused[] = {"", "../escape.lua", "..", ".", ".hidden", "a/b.lua", "/etc/passwd",
-                             "c:\\x.lua", "x\\y.lua", "sp ace.lua", "tab\t.lua", "new\nline"};
+    const char* refused[] = {"",         "../escape.lua", "..",          ".",
+                             ".hidden",  "a/b.lua",       "/etc/passwd", "c:\\x.lua",
+                             "x\\y.lua", "sp ace.lua",    "tab\t.lua",   "new\nline"};
     for (const char* name : refused) {
         EXPECT_FALSE(editor->save(name)) << name;
         EXPECT_EQ(EditorFilePath(name), "") << name;
@@ -104,7 +105,8 @@ TEST(ResamplePolylineTest, PointsAtEqualStepsAlongTheMarkers) {
     for (const Case& c : cases) {
         const std::vector<gfx::Vec3> points = resamplePolyline(DoubledEnds(c.markers), c.step);
         ASSERT_EQ(points.size(), c.xs.size()) << c.step;
-        for (size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i].x, c.xs[i], 0.1f * i + 1e-3f) << c.step;
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_NEAR(points[i].x, c.xs[i], 0.1f * i + 1e-3f) << c.step;
     }
     // Around a corner the distance is measured straight from the last point.
     const auto corner = resamplePolyline(DoubledEnds({{0, 0, 0}, {10, 0, 0}, {10, 0, 30}}), 15.0f);
@@ -118,7 +120,8 @@ TEST(ResamplePolylineTest, PointsAtEqualStepsAlongTheMarkers) {
 TEST(ResamplePolylineTest, RiverBanksHaveFourPointsAMarkerGapAndTheEnd) {
     for (size_t markers = 2; markers <= 5; ++markers) {
         std::vector<gfx::Vec3> bank;
-        for (size_t i = 0; i < markers; ++i) bank.push_back({static_cast<float>(i) * 40, 0, static_cast<float>(i % 2)});
+        for (size_t i = 0; i < markers; ++i)
+            bank.push_back({static_cast<float>(i) * 40, 0, static_cast<float>(i % 2)});
         const auto points = SampleRiverBank(bank);
         ASSERT_EQ(points.size(), 4 * (markers - 1) + 1);
         scenetest::ExpectVecNear(points.front(), bank.front());

@@ -59,7 +59,7 @@ TEST_F(EditorTest, CommaAndPeriodCycleThePaletteWithWrap) {
     for (int32_t kind : {10, 11, 12}) editor->registerEffect(kind, kind + 100);
     EXPECT_EQ(editor->current, 0);
     const std::pair<uint8_t, int32_t> steps[] = {{kComma, 1}, {kPeriod, 0}, {kPeriod, 2}, {kComma, 0},
-                                                 {kComma, 1}, {kComma, 2}, {kComma, 0}};
+                                                 {kComma, 1}, {kComma, 2},  {kComma, 0}};
     for (const auto& [key, expected] : steps) {
         Press(key);
         EXPECT_EQ(editor->current, expected);
@@ -84,7 +84,7 @@ TEST_F(EditorTest, ClicksPlaceByKind) {
     ASSERT_EQ(AlignedNodes().size(), 1u);
     EXPECT_EQ(AlignedNodes()[0].first, tree);
     scenetest::ExpectVecNear(AlignedNodes()[0].second, {1, 0, 0});
-    EXPECT_GT(tree->age, 0.0f);  // its first step
+    EXPECT_GT(tree->age, 0.0f);     // its first step
     EXPECT_EQ(tree->refCount, 1u);  // the world's reference alone
     EXPECT_EQ(factory.blocks.back(), enEffectParameters{});
 
@@ -141,7 +141,8 @@ TEST_F(EditorTest, RightClickDeletesPlacedKindsAndSurfacesOnly) {
         enTransform* picked;
         size_t worldAfter;
     };
-    for (const Case& c : {Case{stranger, 4}, Case{nullptr, 4}, Case{tree, 3}, Case{surface, 2}, Case{marker, 1}}) {
+    for (const Case& c :
+         {Case{stranger, 4}, Case{nullptr, 4}, Case{tree, 3}, Case{surface, 2}, Case{marker, 1}}) {
         host.picked = c.picked;
         editorView.mousePoint = {9, 8, 7};
         Frame({}, {1});
@@ -232,7 +233,7 @@ TEST_F(EditorTest, TheLightsKeyPlacesLightsAndWritesTheirScript) {
         EXPECT_EQ(light->getEffectType(), 1286);
         EXPECT_NEAR(light->getLocalPosition().x, expected[i], 0.1f);
         EXPECT_FLOAT_EQ(light->getLocalPosition().y, 12.0f);  // the terrain's 7, raised by 5
-        EXPECT_EQ(light->refCount, 2u);                      // the world's and the list's
+        EXPECT_EQ(light->refCount, 2u);                       // the world's and the list's
     }
     EXPECT_EQ(WorldCount(818), 0u);
 

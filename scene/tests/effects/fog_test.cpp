@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "core/base/random.h"
-#include "core/tests/support/png_picture.h"
 #include "core/render/profiler.h"
+#include "core/tests/support/png_picture.h"
 #include "scene/tests/scene_test_support.h"
 
 namespace {
@@ -169,7 +169,7 @@ TEST_F(FogTest, CloudsDieWhenTheirAgePassesTheirLife) {
 
 TEST_F(FogTest, NeverMoreCloudsAreWrittenThanTheBufferHolds) {
     auto* fog = new enFogEffect();
-    fog->setup(Params(1, 1));  // 3 quads
+    fog->setup(Params(1, 1));              // 3 quads
     fog->parameters.cloudsPerSecond = 10;  // a script raised the rate after set-up
     fog->update(0.9f);
     EXPECT_EQ(fog->clouds.size(), 9u);
@@ -229,7 +229,7 @@ TEST_F(FogTest, ACloudDriftsByItsSpeedCurveAndStopsWhereTheCurveIsZero) {
     EXPECT_NEAR(cloud.position.z, 2.0f, 1e-5f);
     cloud.update(1.0f);  // age 1.5: the curve gives 0
     EXPECT_NEAR(cloud.position.z, 2.0f, 1e-5f);
-    EXPECT_EQ(cloud.update(3.5f), 0u);   // age 5: not past its life
+    EXPECT_EQ(cloud.update(3.5f), 0u);  // age 5: not past its life
     EXPECT_EQ(cloud.update(0.01f), fogCloud::kFinished);
 }
 
@@ -282,7 +282,8 @@ TEST_F(FogTest, TheCloudsSeenFromAboveStayNearTheirBirthDisc) {
         std::memcpy(&alpha, fog->quadData() + q * 4 * enFogEffect::kStride + enFogEffect::kAlphaOffset, 4);
         for (int py = 0; py < kSide; ++py) {
             for (int px = 0; px < kSide; ++px) {
-                const float x = (px + 0.5f) / kSide * 2 * kSpan - kSpan, z = kSpan - (py + 0.5f) / kSide * 2 * kSpan;
+                const float x = (px + 0.5f) / kSide * 2 * kSpan - kSpan,
+                            z = kSpan - (py + 0.5f) / kSide * 2 * kSpan;
                 bool inside = true;
                 for (int c = 0; c < 4 && inside; ++c) {
                     const int n = (c + 1) % 4;
@@ -310,7 +311,8 @@ TEST_F(FogTest, TheCloudsSeenFromAboveStayNearTheirBirthDisc) {
     }
     EXPECT_GT(lit, kSide * kSide / 10);
     if (const char* folder = std::getenv("QRV_TEST_PICTURES")) {
-        EXPECT_TRUE(qrvtest::WritePng(std::string(folder) + "/fog_from_above.png", pixels.data(), kSide, kSide));
+        EXPECT_TRUE(
+            qrvtest::WritePng(std::string(folder) + "/fog_from_above.png", pixels.data(), kSide, kSide));
     }
     fog->Release();
 }

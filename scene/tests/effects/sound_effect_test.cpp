@@ -90,8 +90,8 @@ TEST_F(SoundEffectTest, LoopFlagsAndStopOnDestroy) {
         SCOPED_TRACE(c.loopValue * 10 + c.stopOnDestroy);
         enSoundBuffer* buffer = Buffer(enSoundBuffer::kInterface);
         buffer->AddRef();
-        enSoundEffect* sound =
-            enSoundEffect::create(buffer, enSoundBuffer::kInterface, nullptr, c.stopOnDestroy, c.loopValue, 5);
+        enSoundEffect* sound = enSoundEffect::create(buffer, enSoundBuffer::kInterface, nullptr,
+                                                     c.stopOnDestroy, c.loopValue, 5);
         EXPECT_EQ(sound->loop, c.loopValue != 0 ? 1 : 0);
         // A looping voice wraps and plays on past its one second; a one-shot has ended.
         clock.Advance(1500);
@@ -103,7 +103,8 @@ TEST_F(SoundEffectTest, LoopFlagsAndStopOnDestroy) {
         // Destroyed while its voice plays.
         buffer = Buffer(enSoundBuffer::kInterface);
         buffer->AddRef();
-        sound = enSoundEffect::create(buffer, enSoundBuffer::kInterface, nullptr, c.stopOnDestroy, c.loopValue, 5);
+        sound = enSoundEffect::create(buffer, enSoundBuffer::kInterface, nullptr, c.stopOnDestroy,
+                                      c.loopValue, 5);
         ASSERT_TRUE(buffer->isPlaying(sound->voice));
         sound->Release();
         EXPECT_EQ(buffer->isPlaying(0), !c.stoppedOnDestroy);
