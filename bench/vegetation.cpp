@@ -3,12 +3,11 @@
 // (made as plain nodes, set on the terrain and added to a world that only keeps them).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/bench_size.h"
+#include "bench/source_root.h"
 #include "core/base/random.h"
 #include "fuzz/null_device_engine.h"
 #include "model/grid/hex_grid.h"
@@ -25,20 +24,11 @@
 
 namespace {
 
-// The sample planet's description: under QRV_SOURCE_DIR, else found by walking up from here.
+// The sample planet's description, found through the source tree.
 bool ReadSamplePlanet(XMapDescription& map) {
-    std::vector<std::filesystem::path> roots;
-    if (const char* root = std::getenv("QRV_SOURCE_DIR")) roots.emplace_back(root);
-    for (auto p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
-        roots.push_back(p);
-        if (p == p.parent_path()) break;
-    }
-    for (const auto& root : roots) {
-        const auto bytes = plat::ReadWholeFile((root / "content/maps/sample_planet.txt").string());
-        std::string error;
-        if (bytes && ParseMapDescription(std::string(bytes->begin(), bytes->end()), map, error)) return true;
-    }
-    return false;
+    const auto bytes = plat::ReadWholeFile(BenchSourcePath("content/maps/sample_planet.txt").string());
+    std::string error;
+    return bytes && ParseMapDescription(std::string(bytes->begin(), bytes->end()), map, error);
 }
 
 // A world that keeps what it is given, and a bank that makes plain nodes.
