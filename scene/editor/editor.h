@@ -57,6 +57,9 @@ public:
     // Writes the placed objects, surfaces, rivers and fogs as a Lua script into the editor folder;
     // false (logged) for a name that is not a plain file name or a file that cannot be written.
     bool save(const std::string& fileName);
+    // The file editorLoadVegetation runs: the saved script of that plain name in the editor folder
+    // (where save wrote it); empty for a name save would refuse.
+    static std::string loadScriptPath(const std::string& fileName);
     // Removes every object of a placed kind from the world's patch tree.
     void clearVegetation();
     void deletePicked();

@@ -68,6 +68,10 @@ std::string EditorFilePath(const std::string& fileName) {
     return EditorFolder() + "/" + fileName;
 }
 
+std::string enEditor::loadScriptPath(const std::string& fileName) {
+    return EditorFilePath(fileName);
+}
+
 bool enEditor::save(const std::string& fileName) {
     const std::string path = EditorFilePath(fileName);
     if (path.empty()) {

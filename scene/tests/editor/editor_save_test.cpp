@@ -81,6 +81,10 @@ TEST_F(EditorTest, SaveAcceptsPlainFileNamesOnly) {
     EXPECT_FALSE(plat::DirectoryExists(EditorFolder()));
     EXPECT_EQ(EditorFilePath("Map_01-b.lua"), dir.str() + "/editor/Map_01-b.lua");
     EXPECT_TRUE(editor->save("Map_01-b.lua"));
+    // What was saved is what loading runs; what saving refuses, loading refuses too.
+    EXPECT_EQ(enEditor::loadScriptPath("Map_01-b.lua"), dir.str() + "/editor/Map_01-b.lua");
+    EXPECT_TRUE(plat::FileExists(enEditor::loadScriptPath("Map_01-b.lua")));
+    EXPECT_EQ(enEditor::loadScriptPath("../Map_01-b.lua"), "");
     // Without a user data folder nothing is written anywhere.
     gUserDataDir.clear();
     EXPECT_EQ(EditorFilePath("x.lua"), "");
