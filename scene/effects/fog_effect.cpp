@@ -16,6 +16,7 @@
 #include "scene/effects/bounding_box.h"
 #include "scene/scene_view.h"
 #include "scene/terrain/terrain_links.h"
+#include "scene/view_camera.h"
 
 namespace gfx = plat::gfx;
 
@@ -248,6 +249,13 @@ void enFogEffect::writeQuads() {
 
 int32_t enFogEffect::draw() {
     if (!vertexBuffer_ || item.primitiveCount == 0) return 0;
+    // The clouds' corners are written in world space, as the terrain's are: the vertex programs
+    // read the render matrix from the second transform and the world matrix from the third.
+    enViewCamera& camera = MainSceneCamera();
+    item.transforms[1] =
+        gfx::MatrixTranspose(gfx::MatrixMultiply(camera.viewMatrix(), camera.projectionMatrix()));
+    item.transforms[2] = gfx::MatrixIdentity();
+    item.position = getWorldPosition();
     if (gRenderer) gRenderer->addToDrawList(&item, true, false);
     return 0;
 }

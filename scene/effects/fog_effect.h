@@ -41,6 +41,8 @@ public:
     uint32_t update(float dt) override;
     // Stores the position and at once runs an update of kSettleStep.
     void setLocalPosition(float x, float y, float z) override;
+    // Submits the live quads (nothing without a buffer or a cloud). Stands in for the geometry
+    // effect's own drawing of its mesh until that exists.
     int32_t draw() override;
 
     // createFogEffect: a new fog set up from the record, settled, lit by its own colour (emissive

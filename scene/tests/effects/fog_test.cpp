@@ -10,7 +10,11 @@
 #include <cstring>
 
 #include "core/base/random.h"
+#include "core/gfx/index_buffer.h"
+#include "core/gfx/vertex_buffer.h"
 #include "core/render/profiler.h"
+#include "core/render/renderer.h"
+#include "scene/tests/terrain/terrain_test_support.h"
 #include "core/tests/support/png_picture.h"
 #include "scene/tests/scene_test_support.h"
 
@@ -245,6 +249,41 @@ TEST_F(FogTest, TheUpdateIsProfiledAndCreationAddsTheFogToTheWorld) {
     EXPECT_TRUE(view.holds(fog));
     EXPECT_EQ(fog->item.d3dMaterial.emissive, (gfx::ColorValue{1, 1, 1, 1}));
     EXPECT_FLOAT_EQ(fog->age, enFogEffect::kSettleStep);
+    fog->Release();
+}
+
+TEST_F(FogTest, WithADeviceTheQuadsGoToItsBuffersAndTheLiveOnesAreDrawn) {
+    terraintest::NullEngine& engine = terraintest::TheNullEngine();
+    auto* fog = new enFogEffect();
+    fog->setup(Params(2, 10));  // 60 quads
+    ASSERT_NE(fog->item.vertexBuffer, nullptr);
+    ASSERT_NE(fog->item.indexBuffer, nullptr);
+    EXPECT_EQ(fog->item.vertexBuffer->vertexCount(), 240u);
+    EXPECT_EQ(fog->item.indexBuffer->getIndexCount(), 360u);
+    uint8_t* indexBytes = nullptr;
+    ASSERT_GE(fog->item.indexBuffer->lock(&indexBytes), 0);
+    uint16_t quad1[6];
+    std::memcpy(quad1, indexBytes + 12, sizeof quad1);
+    fog->item.indexBuffer->unlock(false);
+    EXPECT_EQ(std::vector<uint16_t>(quad1, quad1 + 6), (std::vector<uint16_t>{4, 5, 6, 4, 6, 7}));
+
+    {
+        enRenderer renderer(*engine.device);
+        fog->draw();  // no cloud yet: nothing to draw
+        size_t listed = 0;
+        for (int l = 0; l < kDrawListCount; ++l) listed += renderer.list(l).size();
+        EXPECT_EQ(listed, 0u);
+        fog->update(1.5f);
+        fog->draw();
+        for (int l = 0; l < kDrawListCount; ++l) listed += renderer.list(l).size();
+        EXPECT_EQ(listed, 1u);
+        renderer.clearDrawLists();
+    }
+    // The device buffer holds what the update wrote.
+    uint8_t* vertexBytes = nullptr;
+    ASSERT_GE(fog->item.vertexBuffer->lock(&vertexBytes), 0);
+    EXPECT_EQ(std::memcmp(vertexBytes, fog->quadData(), 3 * 4 * enFogEffect::kStride), 0);
+    fog->item.vertexBuffer->unlock(false);
     fog->Release();
 }
 
