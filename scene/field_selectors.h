@@ -22,6 +22,9 @@ enum enFieldSelector : int32_t {
     kFieldMoverSpeed = 12,    // 11: speed (linear) or gravity (parabolic) of a point mover
     // Selectors only the effects bank's templates use (no field number reaches them).
     kFieldAmbientAlpha = 13,  // alpha of the Ambient colour (fade of track prints)
+    kFieldShaderParameter1 = 14,  // the render item's shader parameters 1 to 3 (the surf's curves)
+    kFieldShaderParameter2 = 15,
+    kFieldShaderParameter3 = 16,
 };
 
 constexpr int32_t kFieldNumberCount = 12;
