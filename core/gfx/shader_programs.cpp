@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/gfx/surf_shader_program.h"
+
 using namespace plat::gfx;
 
 namespace {
@@ -272,7 +274,7 @@ std::vector<enShaderKindInfo> BuildKinds() {
     vertex(8, kD8, kTween, {});
     vertex(9, kD9, kLitColored, {{90, {0, 0.005f, 70, 1}}});
     vertex(10, kD3, kWater, {{90, {0, 0.4f, 1, 40}}});
-    vertex(11, kD10, kLitColored, {});
+    vertex(11, kD10, kSurfVertexProgram, {});
     vertex(12, kD3, kLitThreeSets, {{90, {0, 0, 100, 1}}});
     vertex(13, kD3, kWater, {{90, {0, 0.1f, 1, 40}}});
     k[13].programBelow14 = kWaterBelow14;

@@ -17,8 +17,6 @@ void BindItemTexture(enRenderItem& item, int32_t stage, enTexture* texture, floa
     if (texture) {
         texture->bindToMaterial(material, slot, time);
         item.textures[stage] = material.textures[slot] ? material.textures[slot] : texture;
-    } else {
-        item.textures[stage] = nullptr;
     }
     if (stage == 0) {
         item.textureTransform[0] = material.scale[0][0] * item.textureScales[0];

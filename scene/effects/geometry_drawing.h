@@ -12,7 +12,8 @@ class enTexture;
 
 // The stage's texture at its frame of the time; for stage 0 the vertex programs' texture
 // transform becomes the frame's scale and offset plus the item's own stage-0 offsets (the
-// effect's scrolling). A null texture empties the stage.
+// effect's scrolling). A null texture leaves the stage's texture as it is (an effect without a
+// skin draws with what its creator put there, or with its material alone).
 void BindItemTexture(enRenderItem& item, int32_t stage, enTexture* texture, float time);
 
 // The three extra items of an effect drawn more than once, made on first use.
