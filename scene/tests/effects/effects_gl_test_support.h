@@ -1,8 +1,8 @@
 #pragma once
 // The effects' OpenGL pixel tests: a device on the offscreen window whose resource manager the
 // scene's builders use, a camera looking straight down on the ground (4 pixels a unit, x to the
-// right and z up on screen), a white texture, and the frame written as a PNG to the folder named
-// by QRV_TEST_PICTURES.
+// right and z up on screen), the textures "white.dds" and "beam_blue.dds" (0xFF40C0FF) in its
+// data folder, and the frame written as a PNG to the folder named by QRV_TEST_PICTURES.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,7 +26,9 @@ protected:
 
     void SetUp() override {
         savedDevice_ = gDevice;
+        // The file system indexes its folder when it is made: the pictures are written first.
         WriteData("white.dds", devtest::SolidDds(4, 4, 0xFFFFFFFFu));
+        WriteData("beam_blue.dds", devtest::SolidDds(4, 4, 0xFF40C0FFu));
         MakeGlDevice();
         SetTerrainResourceManager(resources.get());
         camera.view = gfx::MatrixLookAtLH({0, 100, 0}, {0, 0, 0}, {0, 0, 1});
