@@ -9,12 +9,7 @@ namespace {
 
 using namespace effectsgltest;
 
-class BeamGlTest : public EffectsGlTest {};
-
-TEST_F(BeamGlTest, TheBeamSpansFromShooterToTarget) {
-    enResource* loaded = nullptr;
-    ASSERT_EQ(resources->getResource("beam_blue.dds", &loaded, 0, true), 0);
-    auto* blue = static_cast<enTexture*>(loaded);
+TEST_F(EffectsPixelTest, TheBeamSpansFromShooterToTarget) {
     auto* shooter = new scenetest::TestEffect();
     auto* target = new scenetest::TestEffect();
     shooter->setLocalPosition(-4, 0, -8);
@@ -52,7 +47,6 @@ TEST_F(BeamGlTest, TheBeamSpansFromShooterToTarget) {
     EXPECT_TRUE(Near(At(p, 2, 0), background)) << std::hex << At(p, 2, 0);
     shooter->Release();
     target->Release();
-    blue->Release();
 }
 
 }  // namespace

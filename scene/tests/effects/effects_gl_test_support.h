@@ -40,9 +40,13 @@ protected:
         enResource* loaded = nullptr;
         ASSERT_EQ(resources->getResource("white.dds", &loaded, 0, true), 0);
         white = static_cast<enTexture*>(loaded);
+        loaded = nullptr;
+        ASSERT_EQ(resources->getResource("beam_blue.dds", &loaded, 0, true), 0);
+        blue = static_cast<enTexture*>(loaded);
     }
     void TearDown() override {
         if (white) white->Release();
+        if (blue) blue->Release();
         SetSceneCameras(nullptr, nullptr);
         SetTerrainResourceManager(nullptr);
         devtest::GlDeviceTest::TearDown();
@@ -77,9 +81,14 @@ protected:
 
     scenetest::FakeCamera camera;
     enTexture* white = nullptr;
+    enTexture* blue = nullptr;
 
 private:
     enDevice* savedDevice_ = nullptr;
 };
+
+// The one suite of the effects' pixel tests: they share a process, which keeps the drawing
+// driver loaded between them.
+class EffectsPixelTest : public EffectsGlTest {};
 
 }  // namespace effectsgltest

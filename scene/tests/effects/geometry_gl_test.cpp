@@ -11,9 +11,7 @@ namespace {
 
 using namespace effectsgltest;
 
-class GeometryGlTest : public EffectsGlTest {};
-
-TEST_F(GeometryGlTest, ARingIsDrawnBetweenItsRadii) {
+TEST_F(EffectsPixelTest, ARingIsDrawnBetweenItsRadii) {
     auto* ring = new enGeometryEffect();
     buildRingGeometry(*ring, 6, 4, 1.5f, "", {1, 0.5f, 0, 1});
     ASSERT_NE(ring->mesh, nullptr);
@@ -39,7 +37,7 @@ TEST_F(GeometryGlTest, ARingIsDrawnBetweenItsRadii) {
 
 // A surf strip is built on the shore line itself; its program moves the inner edge by the first
 // parameter and the outer one by the first plus the second, along the side vector.
-TEST_F(GeometryGlTest, TheSurfProgramSpreadsTheStripOffTheShoreLine) {
+TEST_F(EffectsPixelTest, TheSurfProgramSpreadsTheStripOffTheShoreLine) {
     auto* strip = new enGeometryEffect();
     enStripGeometryRecord record;
     record.polylines = {{{-10, 0, 0}, {0, 0, 0}, {10, 0, 0}}};
