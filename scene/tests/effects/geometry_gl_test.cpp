@@ -3,6 +3,8 @@
 // the background.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "scene/effects/builders/geometry_builders.h"
 #include "scene/effects/geometry_effect.h"
 #include "scene/tests/effects/effects_gl_test_support.h"
@@ -15,7 +17,6 @@ TEST_F(EffectsPixelTest, ARingIsDrawnBetweenItsRadii) {
     auto* ring = new enGeometryEffect();
     buildRingGeometry(*ring, 6, 4, 1.5f, "", {1, 0.5f, 0, 1});
     ASSERT_NE(ring->mesh, nullptr);
-    ring->mesh->skin = nullptr;
     ring->item.textures[0] = white;
     ring->setMaterial(2);
     gfx::Material material;

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace geometrytest;
+using scenetest::ExpectMatrixNear;
 using scenetest::ExpectVecNear;
 
 class SpriteTest : public GeometryTest {
