@@ -6,6 +6,7 @@
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
 #include "core/base/log.h"
+#include "core/engine/engine_slots.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/surface.h"
 #include "core/gfx/texture.h"
@@ -79,7 +80,8 @@ void enRenderer::addToDrawList(enRenderItem* item, bool add, bool drawChildren) 
     if (renderToggle && list != kTopDrawList) return;
     if (add && item->primitiveCount != 0) {
         if (UsesDistance(list)) {
-            const gfx::Vec3 eye = gfx::Vec3TransformCoord(item->position, device_.cache().view);
+            const gfx::Vec3 eye = gfx::Vec3TransformCoord(item->position,
+                                                          camera ? camera->viewMatrix() : device_.cache().view);
             item->sortDistance =
                 std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z) + item->distanceBias;
         }
@@ -213,8 +215,23 @@ void enRenderer::distortionPass() {
     }
 }
 
+void enRenderer::setCameraViewport() {
+    if (!camera) return;
+    gfx::Viewport viewport = device_.cache().viewport;
+    if (gfx::Device* d3d = device_.d3dDevice()) d3d->viewport(&viewport);
+    if (viewport.width == 0 || viewport.height == 0) {
+        viewport.width = device_.backBufferDesc().width;
+        viewport.height = device_.backBufferDesc().height;
+    }
+    if (panorama)
+        camera->setStripProjection(viewport, kFieldOfView, kNearPlane, kFarPlane);
+    else
+        camera->setViewport(viewport, kFieldOfView, kNearPlane, kFarPlane);
+}
+
 void enRenderer::drawFrame() {
     if (device_.checkDevice() < 0) return;
+    setCameraViewport();
     const bool game = gView && gView->gameRunning();
     if (game && gView->viewShown()) gView->updateMousePick();
     // Text objects build their glyphs again once after each mode change (a reset included).

@@ -11,6 +11,7 @@
 #include "core/render/draw_list.h"
 #include "core/gfx/render_item.h"
 
+class enCameraSlot;
 class enDevice;
 class enTexture;
 class enSurface;
@@ -96,6 +97,15 @@ public:
 
     // While on, only list 14 is filled and flushed; the scene of the last frame stays.
     bool renderToggle = false;
+    // The main camera: every frame it takes the viewport and the perspective, its view matrix
+    // gives the blended lists their distances, and the reflection pass mirrors it. Without one
+    // the device's view transform gives the distances.
+    enCameraSlot* camera = nullptr;
+    // While the panorama's strips are taken the camera gets the aspect of one strip.
+    bool panorama = false;
+    static constexpr float kFieldOfView = 1.0471976f;  // pi / 3
+    static constexpr float kNearPlane = 9.9f;
+    static constexpr float kFarPlane = 10000.0f;
     // The screen size the screen-copy texture is made for (the engine's Width and Height).
     int32_t screenWidth = 1024;
     int32_t screenHeight = 768;
@@ -116,6 +126,8 @@ public:
     uint32_t screenCopies = 0;
 
 private:
+    // The frame's viewport and perspective into the camera.
+    void setCameraViewport();
     void drawItem(enRenderItem& item, bool reflectionPass);
     void drawTerrain(bool reflectionPass);
     void drawWater(int list);
