@@ -161,16 +161,31 @@ const char* const kWater = QRV_VS_COMMON
     "    oFog = 1.0;\n"
     "}\n";
 
-// The same for devices below pixel shader version 1.4: one coordinate set fewer.
-const char* const kWaterBelow14 = QRV_VS_COMMON
+// Reflective water: the second coordinates are the vertex's place in the picture of the camera
+// mirrored in the water (c20 to c23 take the vertex there), divided out per pixel.
+const char* const kWaterReflective = QRV_VS_COMMON
     "void main() {\n"
     "    vec4 p = vec4(v0.xyz, 1.0);\n"
     "    oPos = xform4(p, 0);\n"
     "    vec4 world = xform4(p, 4);\n"
     "    vec3 view = safeNormalize(world.xyz - c[86].xyz);\n"
     "    oD0 = lit(xform3(v1.xyz, 4));\n"
+    "    oD0.a = clamp(c[90].z - view.y * c[90].y, 0.0, 1.0);\n"
     "    oT0 = texXform(v2.xy);\n"
-    "    oT1 = vec4(v3.xy + view.xz * c[90].y, 0.0, 1.0);\n"
+    "    oT1 = xform4(p, 20);\n"
+    "    oT2 = v3;\n"
+    "    oT3 = v4;\n"
+    "    oFog = 1.0;\n"
+    "}\n";
+
+// The same for devices below pixel shader version 1.4: one coordinate set fewer.
+const char* const kWaterReflectiveBelow14 = QRV_VS_COMMON
+    "void main() {\n"
+    "    vec4 p = vec4(v0.xyz, 1.0);\n"
+    "    oPos = xform4(p, 0);\n"
+    "    oD0 = lit(xform3(v1.xyz, 4));\n"
+    "    oT0 = texXform(v2.xy);\n"
+    "    oT1 = xform4(p, 20);\n"
     "    oFog = 1.0;\n"
     "}\n";
 
@@ -211,10 +226,12 @@ const char* const kParticle = QRV_VS_COMMON
     "}\n";
 
 // Pixel programs.
+// The reflection's coordinates may be projective (reflective water); plain water's have w = 1.
 const char* const kWaterPixel =
     "void main() {\n"
     "    vec4 bump = texture(s0, t0.xy) * 2.0 - 1.0;\n"
-    "    vec4 reflection = texture(s1, t1.xy + bump.xy * c[2].xy);\n"
+    "    vec2 at = t1.w != 0.0 ? t1.xy / t1.w : t1.xy;\n"
+    "    vec4 reflection = texture(s1, at + bump.xy * c[2].xy);\n"
     "    r0 = vec4(mix(v0.rgb * c[0].rgb, reflection.rgb, c[1].a), v0.a);\n"
     "}\n";
 
@@ -274,8 +291,8 @@ std::vector<enShaderKindInfo> BuildKinds() {
     vertex(10, kD3, kWater, {{90, {0, 0.4f, 1, 40}}});
     vertex(11, kD10, kLitColored, {});
     vertex(12, kD3, kLitThreeSets, {{90, {0, 0, 100, 1}}});
-    vertex(13, kD3, kWater, {{90, {0, 0.1f, 1, 40}}});
-    k[13].programBelow14 = kWaterBelow14;
+    vertex(13, kD3, kWaterReflective, {{90, {0, 0.1f, 1, 40}}});
+    k[13].programBelow14 = kWaterReflectiveBelow14;
     vertex(14, kD3, kLitThreeSets, {{90, {0, 0.4f, 2, 1}}});
     vertex(15, kD1, kRigidSkinned, {{87, {0, 0, 0, 20}}});
     k[16].type = enShaderKindInfo::kNone;

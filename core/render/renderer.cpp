@@ -143,8 +143,10 @@ void enRenderer::drawTerrain(bool reflectionPass) {
 }
 
 void enRenderer::drawWater(int list) {
-    // The reflective branch needs the scene's camera; until the view supplies one the water is
-    // drawn as with reflective water off.
+    if (reflectiveWater()) {
+        drawReflectiveWater(list);
+        return;
+    }
     for (enRenderItem* item : lists_[list]) {
         enRenderItem copy = *item;
         copy.vertexShader = 10;
@@ -171,6 +173,19 @@ void enRenderer::drawWater(int list) {
 
 void enRenderer::flushDrawLists(bool reflectionPass) {
     const bool viewShown = gView && gView->viewShown();
+    if (!reflectionPass && viewShown && camera) {
+        // Where the mirrored camera of the reflection pass saw each point: its view, projection
+        // and the step from clip space to texture coordinates.
+        gfx::Matrix mirroredView;
+        gfx::MatrixInverse(ReflectInWaterPlane(camera->worldMatrix(), gView->waterLevel()), &mirroredView);
+        gfx::Matrix bias;
+        bias.m[0][0] = 0.5f;
+        bias.m[1][1] = -0.5f;
+        bias.m[3][0] = 0.5f;
+        bias.m[3][1] = 0.5f;
+        reflectionTextureMatrix =
+            gfx::MatrixMultiply(gfx::MatrixMultiply(mirroredView, camera->projectionMatrix()), bias);
+    }
     lists_[1].sort(enDrawListOrder::kMaterialDescending);
     for (int l = 0; l < kDrawListCount; ++l) {
         if (reflectionPass && (l == 1 || l == 3 || l == 4 || l == 13 || l == 14)) continue;
@@ -242,8 +257,13 @@ void enRenderer::drawFrame() {
     device_.clear();
     if (game) {
         gDistortionRequested = false;
+        bool reflected = false;
+        if (reflectiveWater() && camera && gView->viewShown()) {
+            drawReflection();
+            reflected = true;
+        }
         if (hooks.drawStats) hooks.drawStats();
-        gView->drawScene(true);
+        gView->drawScene(!reflected);
         flushDrawLists(false);
         if (gDistortionRequested) distortionPass();
         if (hooks.drawCursor) hooks.drawCursor();

@@ -82,6 +82,7 @@ private:
         renderer_.renderToggle = gEngine->renderToggle;
         renderer_.camera = gEngine->camera.get();
         renderer_.panorama = gEngine->panorama;
+        renderer_.waterShading = s.waterShading != 0;
         renderer_.screenWidth = s.width;
         renderer_.screenHeight = s.height;
         renderer_.treesShadows = s.treesShadows;
