@@ -72,14 +72,19 @@ const char* const kRigidSkinned = QRV_VS_COMMON
     "    oFog = 1.0;\n"
     "}\n";
 
-// Lit geometry without coordinates of its own: the coordinates follow the ground plane.
-const char* const kLitPlanar = QRV_VS_COMMON
+// Terrain patches: the patch's own texture spans the patch (c50: patch columns per world unit,
+// patch rows per world unit, minus the patch's column and row), the detail texture repeats every
+// 1 / c51 units and the patch's shadow texture lies over the patch like its own texture.
+const char* const kTerrainPatch = QRV_VS_COMMON
     "void main() {\n"
     "    vec4 p = vec4(v0.xyz, 1.0);\n"
     "    oPos = xform4(p, 0);\n"
     "    vec4 world = xform4(p, 4);\n"
     "    oD0 = lit(xform3(v1.xyz, 4));\n"
-    "    oT0 = vec4(world.x * c[90].z, world.z * c[90].z, 0.0, 1.0);\n"
+    "    vec4 onPatch = vec4(world.x * c[50].x + c[50].z, -world.z * c[50].y + c[50].w, 0.0, 1.0);\n"
+    "    oT0 = onPatch;\n"
+    "    oT1 = vec4(world.x * c[51].x, -world.z * c[51].y, 0.0, 1.0);\n"
+    "    oT2 = onPatch;\n"
     "    oFog = clamp(1.0 - max(world.y - c[90].y, 0.0) * c[90].z, 0.0, 1.0);\n"
     "}\n";
 
@@ -277,7 +282,7 @@ std::vector<enShaderKindInfo> BuildKinds() {
         k[n].constants = std::move(constants);
     };
     vertex(0, kD1, kRigidSkinned, {});
-    vertex(1, kD4, kLitPlanar, {{90, {0, -30, 0.025f, 1}}});
+    vertex(1, kD4, kTerrainPatch, {{90, {0, -30, 0.025f, 1}}});
     k[2].type = enShaderKindInfo::kFixedFunction;
     k[2].fvf = kFvfXyzRhw | kFvfDiffuse | kFvfTex2;  // 580
     k[3].type = enShaderKindInfo::kFixedFunction;
@@ -301,7 +306,7 @@ std::vector<enShaderKindInfo> BuildKinds() {
     k[17].textFile = "waterPS_14.nvv";
     k[17].textFileOnlyFrom14 = true;
     pixel(18, kBrighten, {{0, {0.25f, 0.25f, 0.25f, 0}}});
-    vertex(19, kD4, kLitPlanar, {{90, {0, -30, 0.025f, 1}}});
+    vertex(19, kD4, kTerrainPatch, {{90, {0, -30, 0.025f, 1}}});
     vertex(20, kD2, kLitTextured, {{90, {0, 50, 0.025f, 1}}});
     vertex(21, kD2, kViewShifted, {{90, {1, 20, 0, 0.2f}}});
     pixel(22, kTinted, {{0, {0.6f, 0.6f, 0.6f, 1}}, {1, {0.5f, 0.5f, 0.65f, 1}}});
