@@ -4,6 +4,7 @@
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/camera_slot.h"
 #include "scene/command_scripts.h"
+#include "scene/motion/node_motion.h"
 #include "scene/scene_script_link.h"
 #include "script/added_packages.h"
 
@@ -12,4 +13,5 @@ void InstallScene() {
     SetScriptSceneLink(&SceneScriptLink());
     AddScriptPackage(OpenScenePackage);
     InstallCameras();
+    InstallNodeMotion();
 }
