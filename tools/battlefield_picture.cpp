@@ -114,6 +114,18 @@ int main(int argc, char** argv) {
             SetRendererView(&view);
             const float* bg = view.map.backgroundColour;
             device->setClearColorArgb(0xFF000000u | Channel(bg[0]) << 16 | Channel(bg[1]) << 8 | Channel(bg[2]));
+            // Units of both sides on the coasts of the strait.
+            struct Placed {
+                const char* mesh;
+                int32_t col, row, nation;
+            };
+            const Placed units[] = {{"unit_tank_h.rmd", 20, 14, 1},      {"unit_light_bot_h.rmd", 18, 16, 1},
+                                    {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_tank_a.rmd", 30, 14, 2},
+                                    {"unit_heavy_bot_a.rmd", 30, 12, 2}, {"unit_battleship_h.rmd", 23, 13, 1}};
+            int32_t uid = 1;
+            for (const Placed& u : units)
+                if (!view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++))
+                    std::fprintf(stderr, "battlefield_picture: %s not placed\n", u.mesh);
             view.cameraSlot().setViewport({0, 0, kWidth, kHeight, 0, 1}, enRenderer::kFieldOfView,
                                           enRenderer::kNearPlane, enRenderer::kFarPlane);
             view.aimAtHex(col, row, 420.0f, 0.75f, 0.35f);

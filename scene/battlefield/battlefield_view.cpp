@@ -8,10 +8,33 @@
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_links.h"
 #include "scene/camera/camera_slot.h"
+#include "core/files/resource_manager.h"
+#include "core/gfx/texture.h"
+#include "core/mesh/rigid_skinned_mesh.h"
+#include "scene/models/mesh_instance.h"
+#include "scene/models/model_links.h"
+#include "scene/terrain/terrain_links.h"
 #include "scene/terrain/water_surface.h"
 #include "scene/view_camera.h"
 
 namespace gfx = plat::gfx;
+
+namespace {
+
+// Unit models and their textures come from the resources the terrain's come from.
+enRigidSkinnedMesh* BattlefieldMesh(const std::string& name) {
+    enRigidSkinnedMesh* mesh = nullptr;
+    if (enResourceManager* resources = TerrainResourceManager()) resources->getResourceAs(name, &mesh, 0, true);
+    return mesh;
+}
+
+enTexture* BattlefieldTexture(const std::string& name) {
+    enTexture* texture = nullptr;
+    if (enResourceManager* resources = TerrainResourceManager()) resources->getResourceAs(name, &texture, 0, true);
+    return texture;
+}
+
+}  // namespace
 
 enBattlefieldView::enBattlefieldView() {
     camera_ = new enCamera();  // the slot and this view hold it
@@ -20,11 +43,13 @@ enBattlefieldView::enBattlefieldView() {
     SetSceneCameras(camera_, nullptr);
     SetCurrentSceneCamera(nullptr);
     SetShaderEnvironment(this);
+    SetModelLoaders(BattlefieldMesh, BattlefieldTexture);
 }
 
 enBattlefieldView::~enBattlefieldView() {
     if (GetRendererView() == this) SetRendererView(nullptr);
     SetShaderEnvironment(nullptr);
+    SetModelLoaders(nullptr, nullptr);
     SetSceneCameras(nullptr, nullptr);
     if (CameraMap() == &map) SetCameraMap(nullptr);
     world.clear();
@@ -81,6 +106,27 @@ void enBattlefieldView::aimAtHex(int32_t col, int32_t row, float height, float p
     camera_->setLocalMatrixUnclamped(gfx::MatrixMultiply(
         gfx::MatrixRotationYawPitchRoll(yaw, pitch, 0.0f), gfx::MatrixTranslation(eye.x, eye.y, eye.z)));
     camera_->update(0.0f);
+}
+
+enMeshInstance* enBattlefieldView::placeUnit(const std::string& meshName, int32_t col, int32_t row, int32_t nation,
+                                             int32_t uid) {
+    const gfx::Vec3 at = hexCentre(col, row);
+    auto* unit = new enMeshInstance(meshName, at, uid, 0);
+    if (!unit->mesh) {
+        LogError("Battlefield: unit model %s not loaded", meshName.c_str());
+        unit->Release();
+        return nullptr;
+    }
+    unit->setNation(nation);
+    // The effects bank gives a model its template's colours; a plain lit look stands in here.
+    gfx::Material look;
+    initMaterial(look, 0.6f, 0.6f, 0.6f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    unit->setMaterialColors(look);
+    unit->setLocalPosition(at.x, at.y, at.z);
+    unit->update(0.0f);
+    world.addTransform(unit);
+    unit->Release();  // the world holds it
+    return unit;
 }
 
 gfx::Vec3 enBattlefieldView::pixelOf(const gfx::Vec3& point) {

@@ -17,6 +17,7 @@
 
 class enCamera;
 class enCameraSlotAdapter;
+class enMeshInstance;
 
 class enBattlefieldView : public enRendererView, public enShaderEnvironment {
 public:
@@ -34,6 +35,10 @@ public:
     // The camera at `height` over the hex's surface, turned by yaw and looking down by pitch, with
     // the hex in the middle of the picture.
     void aimAtHex(int32_t col, int32_t row, float height, float pitch, float yaw);
+    // A unit model (a mesh of the game folder) standing on the hex in the side's colours (1 the
+    // first side, 2 the second), filed in the world; the world holds it. Null when the mesh
+    // cannot be loaded.
+    enMeshInstance* placeUnit(const std::string& meshName, int32_t col, int32_t row, int32_t nation, int32_t uid);
     // Where a world point lands in the picture (pixels and depth).
     plat::gfx::Vec3 pixelOf(const plat::gfx::Vec3& point);
     plat::gfx::Vec3 hexCentre(int32_t col, int32_t row) const;
