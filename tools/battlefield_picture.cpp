@@ -53,10 +53,6 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-int32_t Channel(float v) {
-    return v <= 0.0f ? 0 : v >= 1.0f ? 255 : static_cast<int32_t>(v * 255.0f);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,8 +108,7 @@ int main(int argc, char** argv) {
             if (!view.loadMapFile(mapName)) return Fail("map " + mapName + " not loaded");
             renderer.camera = &view.cameraSlot();
             SetRendererView(&view);
-            const float* bg = view.map.backgroundColour;
-            device->setClearColorArgb(0xFF000000u | Channel(bg[0]) << 16 | Channel(bg[1]) << 8 | Channel(bg[2]));
+            device->setClearColorArgb(view.backgroundColor());
             // Units of both sides on the coasts of the strait.
             struct Placed {
                 const char* mesh;

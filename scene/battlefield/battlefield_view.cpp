@@ -129,6 +129,12 @@ enMeshInstance* enBattlefieldView::placeUnit(const std::string& meshName, int32_
     return unit;
 }
 
+uint32_t enBattlefieldView::backgroundColor() const {
+    auto channel = [](float v) { return v <= 0.0f ? 0u : v >= 1.0f ? 255u : static_cast<uint32_t>(v * 255.0f); };
+    const float* bg = map.backgroundColour;
+    return 0xFF000000u | channel(bg[0]) << 16 | channel(bg[1]) << 8 | channel(bg[2]);
+}
+
 gfx::Vec3 enBattlefieldView::pixelOf(const gfx::Vec3& point) {
     gfx::Vec3 out;
     camera_->projectToScreen(&out, point);

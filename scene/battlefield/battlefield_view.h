@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/engine/engine_slots.h"
 #include "core/gfx/vertex_shader.h"
 #include "core/render/renderer.h"
 #include "platform/gfx/gfx_math.h"
@@ -39,6 +40,8 @@ public:
     // first side, 2 the second), filed in the world; the world holds it. Null when the mesh
     // cannot be loaded.
     enMeshInstance* placeUnit(const std::string& meshName, int32_t col, int32_t row, int32_t nation, int32_t uid);
+    // The map's background colour as the device's clear colour (A8R8G8B8, opaque).
+    uint32_t backgroundColor() const;
     // Where a world point lands in the picture (pixels and depth).
     plat::gfx::Vec3 pixelOf(const plat::gfx::Vec3& point);
     plat::gfx::Vec3 hexCentre(int32_t col, int32_t row) const;
