@@ -224,7 +224,9 @@ XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, cons
         }
     }
 
-    // One strip, row after row, joined by repeated indices.
+    // One strip, row after row, joined by repeated indices. Each pair starts on the southern row,
+    // so that the triangles turn clockwise seen from above: the device's default culling keeps
+    // the ground's upper side.
     std::vector<uint16_t> strip;
     for (int i = 0; i < kSectionPatchCellsZ; ++i) {
         for (int j = 0; j <= kSectionPatchCellsX; ++j) {
@@ -232,10 +234,10 @@ XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, cons
             const uint16_t bottom = static_cast<uint16_t>(top + kSectionPatchCellsX + 1);
             if (i > 0 && j == 0) {
                 strip.push_back(strip.back());
-                strip.push_back(top);
+                strip.push_back(bottom);
             }
-            strip.push_back(top);
             strip.push_back(bottom);
+            strip.push_back(top);
         }
     }
     std::vector<uint8_t>& ib = patch.indices;

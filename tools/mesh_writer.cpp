@@ -31,8 +31,9 @@
 //   flag NAME.fmd SKIN.txs FRAMES              a flag waving over FRAMES frames (animation 0)
 //
 // Geometry is given in the coordinates of its node (y up, z forward); faces are wound for the
-// device's default culling. Node types (the scene's): 0 a part, 1 the body, 2 a turret (turns to
-// aim), 3 a muzzle (fire contact), 4 the ground contact.
+// device's default culling. Node types are the tags the scene reads (content/models/models.txt
+// lists them): 1 the body, 3 a muzzle, 4 the ground contact, 7 to 10 gun and flying parts, 13 and
+// 14 the feet, 0 other parts.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -45,8 +46,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
@@ -65,6 +64,7 @@
 #include "platform/gfx/gl_gfx_device.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/gfx/pixel_format.h"
+#include "tools/png_file.h"
 #include "platform/input/input_system.h"
 #include "platform/sys/files.h"
 #include "platform/window/main_window.h"
@@ -636,41 +636,6 @@ int Build(const std::string& descriptionPath, const std::string& folder) {
 
 // ---- Check -------------------------------------------------------------------------------
 
-// A picture as an 8-bit RGB PNG file (the rows given as B, G, R, A).
-bool WritePng(const std::string& path, const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch) {
-    std::vector<uint8_t> raw;
-    for (uint32_t y = 0; y < height; ++y) {
-        raw.push_back(0);  // no filter
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint8_t* p = bgra + static_cast<size_t>(y) * pitch + x * 4;
-            raw.insert(raw.end(), {p[2], p[1], p[0]});
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto chunk = [&](const char* type, const std::vector<uint8_t>& body) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            out.push_back(static_cast<uint8_t>(body.size() >> shift));
-        const size_t start = out.size();
-        out.insert(out.end(), type, type + 4);
-        out.insert(out.end(), body.begin(), body.end());
-        const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
-    };
-    std::vector<uint8_t> header;
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(v >> shift));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
-    chunk("IHDR", header);
-    chunk("IDAT", packed);
-    chunk("IEND", {});
-    return WriteFile(path, out);
-}
-
 constexpr int32_t kCheckSize = 128;
 constexpr uint32_t kCheckClear = 0xFF000000u;
 
@@ -745,6 +710,10 @@ struct Checker {
         if (mesh.nodeCount() == 0) return "no nodes";
         std::vector<int32_t> contacts;
         if (mesh.findNodes(0, 4, contacts) == 0) return "no ground contact node";
+        // A model that leans with the slope stands on the plane of three or four feet.
+        int feet = 0;
+        for (const enSkinNode& node : mesh.nodes) feet += node.type == 13 || node.type == 14 ? 1 : 0;
+        if (feet != 0 && feet != 3 && feet != 4) return "feet (parts 13 and 14) neither three nor four";
         if (!mesh.skin) return "no skin";
         enTexture *side = nullptr, *damage = nullptr;
         if (mesh.skin->getTexture(&side, &damage, 1, 0) < 0 &&

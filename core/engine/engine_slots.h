@@ -10,6 +10,8 @@
 #include <string>
 
 #include "core/sound/sound_volumes.h"
+#include "platform/gfx/gfx_device.h"
+#include "platform/gfx/gfx_math.h"
 #include "platform/window/main_window.h"
 
 class enFileSystemManager;
@@ -91,6 +93,8 @@ public:
     virtual void update() = 0;
 };
 
+// A camera of the scene (the main camera, or the patch camera that frames terrain patches), as the
+// engine, the device and the renderer drive it.
 class enCameraSlot {
 public:
     virtual ~enCameraSlot() = default;
@@ -99,6 +103,22 @@ public:
     virtual void rotateYaw(float radians) {}
     // The camera viewport's size; false when the camera has none yet.
     virtual bool viewportSize(int32_t* width, int32_t* height) { return false; }
+    // Every rendered frame: the renderer's viewport and a perspective of that aspect (vertical
+    // field of view in radians, near and far planes).
+    virtual void setViewport(const plat::gfx::Viewport& viewport, float fov, float nearPlane, float farPlane) {}
+    // While the panorama's strips are taken: the same with the aspect of one strip (the engine's
+    // strip angle over the field of view).
+    virtual void setStripProjection(const plat::gfx::Viewport& viewport, float fov, float nearPlane,
+                                    float farPlane) {}
+    // World to view, and the projection (which the reflection pass replaces for its draw).
+    virtual plat::gfx::Matrix viewMatrix() { return {}; }
+    virtual plat::gfx::Matrix projectionMatrix() { return {}; }
+    virtual void setProjectionMatrix(const plat::gfx::Matrix& projection) {}
+    // The eye: the camera's world matrix.
+    virtual plat::gfx::Matrix worldMatrix() { return {}; }
+    // Puts a matrix in place with no clamp and no floor, and refreshes the side planes (the
+    // reflection pass mirrors the camera in the water and puts it back).
+    virtual void setWorldMatrixUnclamped(const plat::gfx::Matrix& world) {}
 };
 
 class enSoundDeviceSlot {

@@ -38,6 +38,11 @@ public:
         }
         color[3] = ambient[3] = secondAmbient[3] = 1.0f;
     }
+    gfx::Vec3 cameraPosition() override {
+        if (!gEngine || !gEngine->camera) return {};
+        const gfx::Matrix eye = gEngine->camera->worldMatrix();
+        return {eye.m[3][0], eye.m[3][1], eye.m[3][2]};
+    }
 };
 
 class EngineDeviceSlot : public enDeviceSlot, public enDeviceHost {
@@ -138,6 +143,18 @@ public:
     }
     void videoModeChanged() override {
         if (gEngine) gEngine->videoModeChanged = true;
+    }
+    void setCameraViewport(const gfx::Viewport& viewport, float fov, float nearPlane, float farPlane) override {
+        if (gEngine && gEngine->camera) gEngine->camera->setViewport(viewport, fov, nearPlane, farPlane);
+    }
+    void cameraViewportSize(uint32_t* width, uint32_t* height) override {
+        int32_t w = 0, h = 0;
+        if (gEngine && gEngine->camera && gEngine->camera->viewportSize(&w, &h) && w > 0 && h > 0) {
+            *width = static_cast<uint32_t>(w);
+            *height = static_cast<uint32_t>(h);
+        } else {
+            *width = *height = 0;
+        }
     }
     void setScreenSize(int32_t width, int32_t height) override {
         if (enWindowTreeHost* tree = GetWindowTreeHost()) tree->setScreenSize(width, height);

@@ -74,14 +74,19 @@ const char* const kRigidSkinned = QRV_VS_COMMON
     "    oFog = 1.0;\n"
     "}\n";
 
-// Lit geometry without coordinates of its own: the coordinates follow the ground plane.
-const char* const kLitPlanar = QRV_VS_COMMON
+// Terrain patches: the patch's own texture spans the patch (c50: patch columns per world unit,
+// patch rows per world unit, minus the patch's column and row), the detail texture repeats every
+// 1 / c51 units and the patch's shadow texture lies over the patch like its own texture.
+const char* const kTerrainPatch = QRV_VS_COMMON
     "void main() {\n"
     "    vec4 p = vec4(v0.xyz, 1.0);\n"
     "    oPos = xform4(p, 0);\n"
     "    vec4 world = xform4(p, 4);\n"
     "    oD0 = lit(xform3(v1.xyz, 4));\n"
-    "    oT0 = vec4(world.x * c[90].z, world.z * c[90].z, 0.0, 1.0);\n"
+    "    vec4 onPatch = vec4(world.x * c[50].x + c[50].z, -world.z * c[50].y + c[50].w, 0.0, 1.0);\n"
+    "    oT0 = onPatch;\n"
+    "    oT1 = vec4(world.x * c[51].x, -world.z * c[51].y, 0.0, 1.0);\n"
+    "    oT2 = onPatch;\n"
     "    oFog = clamp(1.0 - max(world.y - c[90].y, 0.0) * c[90].z, 0.0, 1.0);\n"
     "}\n";
 
@@ -163,16 +168,31 @@ const char* const kWater = QRV_VS_COMMON
     "    oFog = 1.0;\n"
     "}\n";
 
-// The same for devices below pixel shader version 1.4: one coordinate set fewer.
-const char* const kWaterBelow14 = QRV_VS_COMMON
+// Reflective water: the second coordinates are the vertex's place in the picture of the camera
+// mirrored in the water (c20 to c23 take the vertex there), divided out per pixel.
+const char* const kWaterReflective = QRV_VS_COMMON
     "void main() {\n"
     "    vec4 p = vec4(v0.xyz, 1.0);\n"
     "    oPos = xform4(p, 0);\n"
     "    vec4 world = xform4(p, 4);\n"
     "    vec3 view = safeNormalize(world.xyz - c[86].xyz);\n"
     "    oD0 = lit(xform3(v1.xyz, 4));\n"
+    "    oD0.a = clamp(c[90].z - view.y * c[90].y, 0.0, 1.0);\n"
     "    oT0 = texXform(v2.xy);\n"
-    "    oT1 = vec4(v3.xy + view.xz * c[90].y, 0.0, 1.0);\n"
+    "    oT1 = xform4(p, 20);\n"
+    "    oT2 = v3;\n"
+    "    oT3 = v4;\n"
+    "    oFog = 1.0;\n"
+    "}\n";
+
+// The same for devices below pixel shader version 1.4: one coordinate set fewer.
+const char* const kWaterReflectiveBelow14 = QRV_VS_COMMON
+    "void main() {\n"
+    "    vec4 p = vec4(v0.xyz, 1.0);\n"
+    "    oPos = xform4(p, 0);\n"
+    "    oD0 = lit(xform3(v1.xyz, 4));\n"
+    "    oT0 = texXform(v2.xy);\n"
+    "    oT1 = xform4(p, 20);\n"
     "    oFog = 1.0;\n"
     "}\n";
 
@@ -213,10 +233,12 @@ const char* const kParticle = QRV_VS_COMMON
     "}\n";
 
 // Pixel programs.
+// The reflection's coordinates may be projective (reflective water); plain water's have w = 1.
 const char* const kWaterPixel =
     "void main() {\n"
     "    vec4 bump = texture(s0, t0.xy) * 2.0 - 1.0;\n"
-    "    vec4 reflection = texture(s1, t1.xy + bump.xy * c[2].xy);\n"
+    "    vec2 at = t1.w != 0.0 ? t1.xy / t1.w : t1.xy;\n"
+    "    vec4 reflection = texture(s1, at + bump.xy * c[2].xy);\n"
     "    r0 = vec4(mix(v0.rgb * c[0].rgb, reflection.rgb, c[1].a), v0.a);\n"
     "}\n";
 
@@ -262,7 +284,7 @@ std::vector<enShaderKindInfo> BuildKinds() {
         k[n].constants = std::move(constants);
     };
     vertex(0, kD1, kRigidSkinned, {});
-    vertex(1, kD4, kLitPlanar, {{90, {0, -30, 0.025f, 1}}});
+    vertex(1, kD4, kTerrainPatch, {{90, {0, -30, 0.025f, 1}}});
     k[2].type = enShaderKindInfo::kFixedFunction;
     k[2].fvf = kFvfXyzRhw | kFvfDiffuse | kFvfTex2;  // 580
     k[3].type = enShaderKindInfo::kFixedFunction;
@@ -276,8 +298,8 @@ std::vector<enShaderKindInfo> BuildKinds() {
     vertex(10, kD3, kWater, {{90, {0, 0.4f, 1, 40}}});
     vertex(11, kD10, kSurfVertexProgram, {});
     vertex(12, kD3, kLitThreeSets, {{90, {0, 0, 100, 1}}});
-    vertex(13, kD3, kWater, {{90, {0, 0.1f, 1, 40}}});
-    k[13].programBelow14 = kWaterBelow14;
+    vertex(13, kD3, kWaterReflective, {{90, {0, 0.1f, 1, 40}}});
+    k[13].programBelow14 = kWaterReflectiveBelow14;
     vertex(14, kD3, kLitThreeSets, {{90, {0, 0.4f, 2, 1}}});
     vertex(15, kD1, kRigidSkinned, {{87, {0, 0, 0, 20}}});
     k[16].type = enShaderKindInfo::kNone;
@@ -286,7 +308,7 @@ std::vector<enShaderKindInfo> BuildKinds() {
     k[17].textFile = "waterPS_14.nvv";
     k[17].textFileOnlyFrom14 = true;
     pixel(18, kBrighten, {{0, {0.25f, 0.25f, 0.25f, 0}}});
-    vertex(19, kD4, kLitPlanar, {{90, {0, -30, 0.025f, 1}}});
+    vertex(19, kD4, kTerrainPatch, {{90, {0, -30, 0.025f, 1}}});
     vertex(20, kD2, kLitTextured, {{90, {0, 50, 0.025f, 1}}});
     vertex(21, kD2, kViewShifted, {{90, {1, 20, 0, 0.2f}}});
     pixel(22, kTinted, {{0, {0.6f, 0.6f, 0.6f, 1}}, {1, {0.5f, 0.5f, 0.65f, 1}}});

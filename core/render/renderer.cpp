@@ -6,6 +6,7 @@
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
 #include "core/base/log.h"
+#include "core/engine/engine_slots.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/surface.h"
 #include "core/gfx/texture.h"
@@ -79,7 +80,8 @@ void enRenderer::addToDrawList(enRenderItem* item, bool add, bool drawChildren) 
     if (renderToggle && list != kTopDrawList) return;
     if (add && item->primitiveCount != 0) {
         if (UsesDistance(list)) {
-            const gfx::Vec3 eye = gfx::Vec3TransformCoord(item->position, device_.cache().view);
+            const gfx::Vec3 eye = gfx::Vec3TransformCoord(item->position,
+                                                          camera ? camera->viewMatrix() : device_.cache().view);
             item->sortDistance =
                 std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z) + item->distanceBias;
         }
@@ -141,8 +143,10 @@ void enRenderer::drawTerrain(bool reflectionPass) {
 }
 
 void enRenderer::drawWater(int list) {
-    // The reflective branch needs the scene's camera; until the view supplies one the water is
-    // drawn as with reflective water off.
+    if (reflectiveWater()) {
+        drawReflectiveWater(list);
+        return;
+    }
     for (enRenderItem* item : lists_[list]) {
         enRenderItem copy = *item;
         copy.vertexShader = 10;
@@ -169,6 +173,19 @@ void enRenderer::drawWater(int list) {
 
 void enRenderer::flushDrawLists(bool reflectionPass) {
     const bool viewShown = gView && gView->viewShown();
+    if (!reflectionPass && viewShown && camera) {
+        // Where the mirrored camera of the reflection pass saw each point: its view, projection
+        // and the step from clip space to texture coordinates.
+        gfx::Matrix mirroredView;
+        gfx::MatrixInverse(ReflectInWaterPlane(camera->worldMatrix(), gView->waterLevel()), &mirroredView);
+        gfx::Matrix bias;
+        bias.m[0][0] = 0.5f;
+        bias.m[1][1] = -0.5f;
+        bias.m[3][0] = 0.5f;
+        bias.m[3][1] = 0.5f;
+        reflectionTextureMatrix =
+            gfx::MatrixMultiply(gfx::MatrixMultiply(mirroredView, camera->projectionMatrix()), bias);
+    }
     lists_[1].sort(enDrawListOrder::kMaterialDescending);
     for (int l = 0; l < kDrawListCount; ++l) {
         if (reflectionPass && (l == 1 || l == 3 || l == 4 || l == 13 || l == 14)) continue;
@@ -213,8 +230,23 @@ void enRenderer::distortionPass() {
     }
 }
 
+void enRenderer::setCameraViewport() {
+    if (!camera) return;
+    gfx::Viewport viewport = device_.cache().viewport;
+    if (gfx::Device* d3d = device_.d3dDevice()) d3d->viewport(&viewport);
+    if (viewport.width == 0 || viewport.height == 0) {
+        viewport.width = device_.backBufferDesc().width;
+        viewport.height = device_.backBufferDesc().height;
+    }
+    if (panorama)
+        camera->setStripProjection(viewport, kFieldOfView, kNearPlane, kFarPlane);
+    else
+        camera->setViewport(viewport, kFieldOfView, kNearPlane, kFarPlane);
+}
+
 void enRenderer::drawFrame() {
     if (device_.checkDevice() < 0) return;
+    setCameraViewport();
     const bool game = gView && gView->gameRunning();
     if (game && gView->viewShown()) gView->updateMousePick();
     // Text objects build their glyphs again once after each mode change (a reset included).
@@ -225,8 +257,13 @@ void enRenderer::drawFrame() {
     device_.clear();
     if (game) {
         gDistortionRequested = false;
+        bool reflected = false;
+        if (reflectiveWater() && camera && gView->viewShown()) {
+            drawReflection();
+            reflected = true;
+        }
         if (hooks.drawStats) hooks.drawStats();
-        gView->drawScene(true);
+        gView->drawScene(!reflected);
         flushDrawLists(false);
         if (gDistortionRequested) distortionPass();
         if (hooks.drawCursor) hooks.drawCursor();

@@ -10,7 +10,9 @@
 
 #include "core/render/draw_list.h"
 #include "core/gfx/render_item.h"
+#include "platform/gfx/gfx_math.h"
 
+class enCameraSlot;
 class enDevice;
 class enTexture;
 class enSurface;
@@ -40,7 +42,13 @@ public:
     // Ground height and surface height (water included) at a point of the map.
     virtual float groundHeight(float x, float z) { return 0.0f; }
     virtual float surfaceHeight(float x, float z) { return 0.0f; }
+    // The height of the map's water plane, which the reflection pass mirrors the camera in.
+    virtual float waterLevel() { return 0.0f; }
 };
+
+// The camera's world matrix mirrored in the water plane through (0, level, 0) with normal
+// (0, 1, 0), its up row turned back up so that the mirrored camera stands upright.
+plat::gfx::Matrix ReflectInWaterPlane(const plat::gfx::Matrix& world, float level);
 
 // What the frame draws besides the lists: the statistics overlay, the software cursor and the
 // window tree. Each may be empty.
@@ -69,6 +77,13 @@ public:
     void drawFrame();
     void clearDrawLists();
     void flushDrawLists(bool reflectionPass);
+    // The water reflection pass: the scene seen by the camera mirrored in the water, drawn into
+    // the reflection target with the water plane as near clip.
+    void drawReflection();
+    // The camera's projection made to clip what lies below the water plane.
+    void setReflectionClip();
+    // Reflective water: the engine's water shading is on and both reflection targets exist.
+    bool reflectiveWater() const { return waterShading && reflection_ && reflectionDepth_; }
 
     // The shadow chain and the reflection target for the settings' shadow switch and level.
     void setShadowQuality(bool shadowsOn, int32_t level);
@@ -96,6 +111,21 @@ public:
 
     // While on, only list 14 is filled and flushed; the scene of the last frame stays.
     bool renderToggle = false;
+    // The main camera: every frame it takes the viewport and the perspective, its view matrix
+    // gives the blended lists their distances, and the reflection pass mirrors it. Without one
+    // the device's view transform gives the distances.
+    enCameraSlot* camera = nullptr;
+    // While the panorama's strips are taken the camera gets the aspect of one strip.
+    bool panorama = false;
+    // The engine's water shading (Graphix "WaterShading"): water reflects the scene while on.
+    bool waterShading = false;
+    // Reflection passes drawn (one per frame of a shown view with reflective water).
+    uint32_t reflectionPasses = 0;
+    // Camera space to the reflection texture's coordinates, built by each main pass.
+    plat::gfx::Matrix reflectionTextureMatrix;
+    static constexpr float kFieldOfView = 1.0471976f;  // pi / 3
+    static constexpr float kNearPlane = 9.9f;
+    static constexpr float kFarPlane = 10000.0f;
     // The screen size the screen-copy texture is made for (the engine's Width and Height).
     int32_t screenWidth = 1024;
     int32_t screenHeight = 768;
@@ -116,9 +146,13 @@ public:
     uint32_t screenCopies = 0;
 
 private:
+    // The frame's viewport and perspective into the camera.
+    void setCameraViewport();
     void drawItem(enRenderItem& item, bool reflectionPass);
     void drawTerrain(bool reflectionPass);
     void drawWater(int list);
+    // The reflective branch of the water lists.
+    void drawReflectiveWater(int list);
     void distortionPass();
     void releaseShadows();
     // Selects a mini-map target (saving the current target); false when the slot is empty.

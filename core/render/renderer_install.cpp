@@ -80,6 +80,9 @@ private:
         if (!gEngine) return;
         const enEngineSettings& s = gEngine->settings;
         renderer_.renderToggle = gEngine->renderToggle;
+        renderer_.camera = gEngine->camera.get();
+        renderer_.panorama = gEngine->panorama;
+        renderer_.waterShading = s.waterShading != 0;
         renderer_.screenWidth = s.width;
         renderer_.screenHeight = s.height;
         renderer_.treesShadows = s.treesShadows;

@@ -1,0 +1,90 @@
+// The water's reflection: the pass that draws the scene as the camera mirrored in the water sees
+// it into the 512 x 512 reflection target, the clip that keeps what lies under the water out of
+// it, and the reflective branch of the water lists that lays the target over the water surfaces
+// through each vertex's place in the mirrored camera's picture.
+#include <memory>
+
+#include "core/engine/engine_slots.h"
+#include "core/gfx/device.h"
+#include "core/gfx/surface.h"
+#include "core/gfx/texture.h"
+#include "core/render/renderer.h"
+
+namespace gfx = plat::gfx;
+
+namespace {
+
+constexpr int32_t kReflectiveWaterShader = 13;
+constexpr int32_t kReflectiveWaterMaterial = 36;
+// Vertex shader registers c20 to c23: object space to the reflection texture.
+constexpr uint32_t kReflectionConstant = 20;
+
+}  // namespace
+
+gfx::Matrix ReflectInWaterPlane(const gfx::Matrix& world, float level) {
+    // The reflection in the plane y = level: y becomes 2 level - y.
+    gfx::Matrix mirror;
+    mirror.m[1][1] = -1.0f;
+    mirror.m[3][1] = 2.0f * level;
+    gfx::Matrix out = gfx::MatrixMultiply(world, mirror);
+    for (int c = 0; c < 3; ++c) out.m[1][c] = -out.m[1][c];
+    return out;
+}
+
+void enRenderer::setReflectionClip() {
+    if (!camera || !gView) return;
+    const gfx::Matrix projection = camera->projectionMatrix();
+    gfx::Matrix inverse;
+    if (!gfx::MatrixInverse(gfx::MatrixMultiply(camera->viewMatrix(), projection), &inverse)) return;
+    const gfx::Plane water = gfx::PlaneNormalize({0.0f, 1.0f, 0.0f, -gView->waterLevel()});
+    gfx::Vec4 clip = gfx::Vec4Transform({water.a, water.b, water.c, water.d}, gfx::MatrixTranspose(inverse));
+    if (clip.w == 0.0f) return;
+    if (clip.w > 0.0f) clip = {-clip.x, -clip.y, -clip.z, -clip.w};
+    // Clip depth becomes a quarter of the distance above the water: below it is clipped away.
+    gfx::Matrix oblique;
+    oblique.m[0][2] = clip.x * 0.25f;
+    oblique.m[1][2] = clip.y * 0.25f;
+    oblique.m[2][2] = clip.z * 0.25f;
+    oblique.m[3][2] = clip.w * 0.25f;
+    camera->setProjectionMatrix(gfx::MatrixMultiply(projection, oblique));
+}
+
+void enRenderer::drawReflection() {
+    gfx::Device* d3d = device_.d3dDevice();
+    if (!d3d || !camera || !gView || !gView->viewShown() || !reflectiveWater()) return;
+    std::shared_ptr<gfx::Surface> savedTarget, savedDepth;
+    d3d->renderTarget(&savedTarget);
+    d3d->depthStencilSurface(&savedDepth);
+    device_.setRenderTarget(reflection_->topSurface(), reflectionDepth_->surface);
+    device_.clear();
+
+    const gfx::Matrix world = camera->worldMatrix();
+    camera->setWorldMatrixUnclamped(ReflectInWaterPlane(world, gView->waterLevel()));
+    const gfx::Matrix projection = camera->projectionMatrix();
+    setReflectionClip();
+    gView->drawScene(true);
+    camera->setProjectionMatrix(projection);
+    flushDrawLists(true);
+
+    camera->setWorldMatrixUnclamped(world);
+    device_.setRenderTarget(savedTarget, savedDepth);
+    ++reflectionPasses;
+}
+
+void enRenderer::drawReflectiveWater(int list) {
+    for (enRenderItem* item : lists_[list]) {
+        enRenderItem copy = *item;
+        copy.vertexShader = kReflectiveWaterShader;
+        copy.material = kReflectiveWaterMaterial;
+        copy.textures[1] = reflection_;
+        copy.textures[2] = item->textures[1];
+        if (list == 3) copy.textures[3] = item->textures[3];
+        device_.setItemStates(copy);
+        // The item's own space to the reflection texture (rows of the transpose, as the vertex
+        // programs read matrices).
+        const gfx::Matrix toTexture =
+            gfx::MatrixMultiply(gfx::MatrixTranspose(item->transforms[2]), reflectionTextureMatrix);
+        device_.setVertexShaderConstant(kReflectionConstant, gfx::MatrixTranspose(toTexture).data(), 4);
+        device_.drawItem(copy);
+    }
+}

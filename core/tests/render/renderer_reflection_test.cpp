@@ -1,0 +1,220 @@
+// The renderer and the main camera on the null drawing device: the frame's viewport and
+// perspective, the mirrored camera of the water reflection, its clip, the pass's order and the
+// reflective branch of the water lists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/engine/engine_slots.h"
+#include "core/gfx/texture.h"
+#include "core/gfx/vertex_shader.h"
+#include "core/render/renderer.h"
+#include "core/tests/gfx/device_test_support.h"
+
+namespace {
+
+using namespace devtest;
+
+// A camera that keeps what it is given and records the calls.
+class RecordingCamera : public enCameraSlot {
+public:
+    void setLimits(float, float, float, float) override {}
+    void setViewport(const gfx::Viewport& v, float fov, float n, float f) override {
+        calls.push_back("viewport");
+        viewport = v;
+        values = {fov, n, f};
+        projection = gfx::MatrixPerspectiveFovLH(fov, static_cast<float>(v.width) / static_cast<float>(v.height), n, f);
+    }
+    void setStripProjection(const gfx::Viewport& v, float fov, float n, float f) override {
+        calls.push_back("strip");
+        viewport = v;
+        values = {fov, n, f};
+    }
+    gfx::Matrix viewMatrix() override {
+        gfx::Matrix view;
+        gfx::MatrixInverse(world, &view);
+        return view;
+    }
+    gfx::Matrix projectionMatrix() override { return projection; }
+    void setProjectionMatrix(const gfx::Matrix& p) override {
+        calls.push_back("projection");
+        projection = p;
+    }
+    gfx::Matrix worldMatrix() override { return world; }
+    void setWorldMatrixUnclamped(const gfx::Matrix& m) override {
+        calls.push_back("world");
+        worlds.push_back(m);
+        world = m;
+    }
+
+    std::vector<std::string> calls;
+    gfx::Viewport viewport;
+    std::vector<float> values;
+    gfx::Matrix world;
+    gfx::Matrix projection;
+    std::vector<gfx::Matrix> worlds;
+};
+
+// A shown view over water at level 5 whose scene is one water item; it records each draw with the
+// camera's world matrix and projection at that moment.
+class WaterView : public enRendererView {
+public:
+    enRenderer* renderer = nullptr;
+    RecordingCamera* camera = nullptr;
+    enRenderItem water;
+    std::vector<bool> advances;
+    std::vector<gfx::Matrix> worlds;
+    std::vector<gfx::Matrix> projections;
+    bool gameRunning() override { return true; }
+    bool viewShown() override { return true; }
+    float waterLevel() override { return 5.0f; }
+    void drawScene(bool advance) override {
+        advances.push_back(advance);
+        worlds.push_back(camera->world);
+        projections.push_back(camera->projection);
+        renderer->addToDrawList(&water, true, false);
+    }
+};
+
+gfx::Matrix Eye() {
+    gfx::Matrix m = gfx::MatrixRotationYawPitchRoll(0.4f, 0.6f, 0.0f);
+    m.m[3][0] = 10.0f;
+    m.m[3][1] = 50.0f;
+    m.m[3][2] = 20.0f;
+    return m;
+}
+
+void ExpectNear(const gfx::Matrix& a, const gfx::Matrix& b, float tolerance = 1e-4f) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], tolerance) << i << "," << j;
+}
+
+class RendererReflectionTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        MakeDevice(DefaultConfig(), true);
+        renderer = std::make_unique<enRenderer>(*device);
+        renderer->camera = &camera;
+        camera.world = Eye();
+        view.renderer = renderer.get();
+        view.camera = &camera;
+        view.water.material = 10;
+        view.water.vertexShader = 10;
+        view.water.primitiveCount = 2;
+        view.water.vertexCount = 4;
+        view.water.transforms[2] = gfx::MatrixTranspose(gfx::MatrixTranslation(3.0f, 0.0f, -4.0f));
+        SetRendererView(&view);
+    }
+    void TearDown() override {
+        SetRendererView(nullptr);
+        renderer.reset();
+    }
+    // The vertex shader handles set for draws, in order.
+    std::vector<uint32_t> DrawShaders() {
+        std::vector<uint32_t> shaders;
+        uint32_t current = 0;
+        for (const gfx::NullCallRecord& c : null().calls) {
+            if (c.call == gfx::NullCall::kSetVertexShader) current = c.a;
+            if (c.call == gfx::NullCall::kDrawPrimitive || c.call == gfx::NullCall::kDrawIndexedPrimitive)
+                shaders.push_back(current);
+        }
+        return shaders;
+    }
+
+    RecordingCamera camera;
+    WaterView view;
+    std::unique_ptr<enRenderer> renderer;
+};
+
+TEST(WaterMirror, TheMirroredCameraSeesAPointWhereTheCameraSeesItsMirrorImage) {
+    const gfx::Matrix eye = Eye();
+    const gfx::Matrix mirrored = ReflectInWaterPlane(eye, 5.0f);
+    EXPECT_NEAR(mirrored.m[3][1], -40.0f, 1e-4f);  // 50 above the water at 5: 40 below it
+    gfx::Matrix view, mirroredView;
+    gfx::MatrixInverse(eye, &view);
+    gfx::MatrixInverse(mirrored, &mirroredView);
+    for (const gfx::Vec3& p : {gfx::Vec3{0, 30, 100}, gfx::Vec3{-50, 5, 60}, gfx::Vec3{80, 12, -10}}) {
+        const gfx::Vec3 seen = gfx::Vec3TransformCoord(p, mirroredView);
+        const gfx::Vec3 image = gfx::Vec3TransformCoord({p.x, 10.0f - p.y, p.z}, view);
+        EXPECT_NEAR(seen.x, image.x, 1e-3f);
+        EXPECT_NEAR(seen.y, -image.y, 1e-3f);  // upright: the picture is the water's mirror image
+        EXPECT_NEAR(seen.z, image.z, 1e-3f);
+    }
+}
+
+TEST_F(RendererReflectionTest, EveryFrameTheCameraTakesTheViewportAndTheStripsTheirAspect) {
+    renderer->drawFrame();
+    ASSERT_FALSE(camera.calls.empty());
+    EXPECT_EQ(camera.calls[0], "viewport");
+    EXPECT_EQ(camera.viewport.width, 640u);
+    EXPECT_EQ(camera.viewport.height, 480u);
+    EXPECT_NEAR(camera.values[0], 3.14159265f / 3, 1e-6f);
+    EXPECT_FLOAT_EQ(camera.values[1], 9.9f);
+    EXPECT_FLOAT_EQ(camera.values[2], 10000.0f);
+    camera.calls.clear();
+    renderer->panorama = true;
+    renderer->drawFrame();
+    ASSERT_FALSE(camera.calls.empty());
+    EXPECT_EQ(camera.calls[0], "strip");
+}
+
+TEST_F(RendererReflectionTest, WithoutReflectiveWaterTheSceneIsDrawnOnceAndTheWaterPlainly) {
+    renderer->setShadowQuality(false, 0);
+    renderer->waterShading = false;
+    renderer->drawFrame();
+    EXPECT_EQ(view.advances, std::vector<bool>({true}));
+    EXPECT_EQ(renderer->reflectionPasses, 0u);
+    EXPECT_EQ(DrawShaders(), std::vector<uint32_t>({device->shaderSlot(10)->handle}));
+}
+
+TEST_F(RendererReflectionTest, TheReflectionPassMirrorsTheCameraClipsAtTheWaterAndPutsItBack) {
+    renderer->setShadowQuality(false, 0);
+    renderer->waterShading = true;
+    ASSERT_TRUE(renderer->reflectiveWater());
+    null().calls.clear();
+    renderer->drawFrame();
+    EXPECT_EQ(renderer->reflectionPasses, 1u);
+    // The scene is submitted once per pass, advancing only in the reflection pass.
+    EXPECT_EQ(view.advances, std::vector<bool>({true, false}));
+    ExpectNear(view.worlds[0], ReflectInWaterPlane(Eye(), 5.0f));
+    ExpectNear(view.worlds[1], Eye());
+    ExpectNear(camera.world, Eye());
+    // The reflection pass drew under the oblique clip: what lies above the water in front of the
+    // mirrored camera keeps a clip depth of at least 0, what lies below it goes.
+    gfx::Matrix mirroredView;
+    gfx::MatrixInverse(view.worlds[0], &mirroredView);
+    const gfx::Matrix clip = gfx::MatrixMultiply(mirroredView, view.projections[0]);
+    const gfx::Vec3 forward{view.worlds[1].m[2][0], 0.0f, view.worlds[1].m[2][2]};
+    const gfx::Vec3 ahead = gfx::Vec3{10.0f, 0.0f, 20.0f} + gfx::Vec3Normalize(forward) * 80.0f;
+    EXPECT_GE(gfx::Vec3Transform({ahead.x, 5.5f, ahead.z}, clip).z, 0.0f);
+    EXPECT_LT(gfx::Vec3Transform({ahead.x, 4.5f, ahead.z}, clip).z, 0.0f);
+    // The main pass has the camera's own projection back.
+    ExpectNear(view.projections[1], camera.projection);
+    // The water is drawn once, in the main pass, through the reflective program, and its c20..c23
+    // take its vertices to where the mirrored camera saw them in the reflection texture.
+    EXPECT_EQ(DrawShaders(), std::vector<uint32_t>({device->shaderSlot(13)->handle}));
+    const float* c20 = null().vertexConstant(20);
+    ASSERT_NE(c20, nullptr);
+    gfx::Matrix rows;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) rows.m[i][j] = null().vertexConstant(20 + i)[j];
+    const gfx::Matrix toTexture = gfx::MatrixTranspose(rows);
+    const gfx::Vec3 vertex{7.0f, 0.0f, 30.0f};  // (10, 0, 26) in the world
+    const gfx::Vec4 t = gfx::Vec3Transform(vertex, toTexture);
+    const gfx::Matrix unclipped = gfx::MatrixMultiply(mirroredView, camera.projection);
+    const gfx::Vec4 u = gfx::Vec3Transform({10.0f, 0.0f, 26.0f}, unclipped);
+    EXPECT_NEAR(t.x / t.w, (u.x / u.w) * 0.5f + 0.5f, 1e-4f);
+    EXPECT_NEAR(t.y / t.w, (u.y / u.w) * -0.5f + 0.5f, 1e-4f);
+}
+
+TEST_F(RendererReflectionTest, AMissingReflectionTargetDrawsTheWaterWithoutReflection) {
+    renderer->waterShading = true;  // but no targets were made
+    EXPECT_FALSE(renderer->reflectiveWater());
+    renderer->drawFrame();
+    EXPECT_EQ(renderer->reflectionPasses, 0u);
+    EXPECT_EQ(view.advances, std::vector<bool>({true}));
+}
+
+}  // namespace

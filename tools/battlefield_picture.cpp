@@ -1,0 +1,151 @@
+// Draws the sample battlefield as the renderer draws it: the planet's terrain with its water read
+// from the map file, the camera aimed at a hex, one 1024 x 768 frame through the OpenGL device in
+// an offscreen window, written as a PNG file:
+//
+//   battlefield_picture [--plain-water] OUT.png [MAP [COLUMN ROW]]
+//
+// --plain-water draws the water without its reflection (as with Graphix "WaterShading" 0).
+// Run from the game folder (maps/ and data/ below it). The map defaults to "sample_planet.map" and
+// the hex to the strait between the two continents. 1 when the picture cannot be drawn.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/files/file_system.h"
+#include "core/files/resource_manager.h"
+#include "core/gfx/device.h"
+#include "core/gfx/device_resources.h"
+#include "core/mesh/mesh_resources.h"
+#include "core/render/renderer.h"
+#include "model/map_file.h"
+#include "platform/gfx/gl_gfx_device.h"
+#include "platform/input/input_system.h"
+#include "platform/window/main_window.h"
+#include "scene/battlefield/battlefield_view.h"
+#include "scene/camera/camera.h"
+#include "scene/camera/camera_slot.h"
+#include "scene/terrain/terrain_links.h"
+#include "tools/png_file.h"
+
+namespace {
+
+namespace gfx = plat::gfx;
+
+constexpr int32_t kWidth = 1024;
+constexpr int32_t kHeight = 768;
+
+class PictureHost : public enDeviceHost {
+public:
+    plat::MainWindow* window = nullptr;
+    bool windowExists() override { return window && window->exists(); }
+    void* nativeWindow() override { return window ? window->nativeHandle() : nullptr; }
+    bool clientSize(uint32_t* w, uint32_t* h) override {
+        if (!windowExists()) return false;
+        *w = static_cast<uint32_t>(window->mode().width);
+        *h = static_cast<uint32_t>(window->mode().height);
+        return true;
+    }
+};
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "battlefield_picture: %s\n", why.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool plainWater = argc > 1 && std::string(argv[1]) == "--plain-water";
+    if (plainWater) {
+        --argc;
+        ++argv;
+    }
+    if (argc != 2 && argc != 3 && argc != 5) {
+        std::fprintf(stderr, "usage: %s [--plain-water] OUT.png [MAP [COLUMN ROW]]\n", argv[0]);
+        return 2;
+    }
+    const std::string out = argv[1];
+    const std::string mapName = argc >= 3 ? argv[2] : "sample_planet.map";
+    const int32_t col = argc == 5 ? std::atoi(argv[3]) : 24;
+    const int32_t row = argc == 5 ? std::atoi(argv[4]) : 14;
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    static plat::InputSystem input;
+    std::unique_ptr<plat::MainWindow> window = plat::CreateSdlMainWindow(input);
+    if (!window || !window->create("battlefield", plat::WindowMode{false, kWidth, kHeight, 0}))
+        return Fail("no window");
+    std::string error;
+    std::unique_ptr<gfx::System> system = gfx::CreateGlSystem(window->nativeHandle(), &error);
+    if (!system) return Fail("no OpenGL: " + error);
+
+    std::unique_ptr<enFileSystemManager> files = CreateGameFileSystem("data");
+    auto resources = std::make_unique<enResourceManager>(*files);
+    PictureHost host;
+    host.window = window.get();
+    auto device = std::make_unique<enDevice>(std::move(system), &host, resources.get());
+    int result = 0;
+    {
+        RegisterDeviceResources(*resources, *device);
+        RegisterMeshResources(*resources);
+        device->init(true, kWidth, kHeight);
+        enVideoMode mode;
+        mode.width = kWidth;
+        mode.height = kHeight;
+        mode.bitsPerPixel = 32;
+        if (device->changeVideoMode(&mode) < 0) return Fail("no 1024 x 768 mode");
+        SetTerrainResourceManager(resources.get());
+        SetWaterShadingLevel(plainWater ? 0 : 1);
+
+        enRenderer renderer(*device);
+        renderer.screenWidth = kWidth;
+        renderer.screenHeight = kHeight;
+        renderer.restoreDeviceObjects();
+        renderer.setShadowQuality(false, 0);
+        renderer.waterShading = !plainWater;
+        {
+            enBattlefieldView view;
+            if (!view.loadMapFile(mapName)) return Fail("map " + mapName + " not loaded");
+            renderer.camera = &view.cameraSlot();
+            SetRendererView(&view);
+            device->setClearColorArgb(view.backgroundColor());
+            // Units of both sides on the coasts of the strait.
+            struct Placed {
+                const char* mesh;
+                int32_t col, row, nation;
+            };
+            const Placed units[] = {{"unit_tank_h.rmd", 20, 14, 1},      {"unit_light_bot_h.rmd", 18, 16, 1},
+                                    {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_tank_a.rmd", 30, 14, 2},
+                                    {"unit_heavy_bot_a.rmd", 30, 12, 2}, {"unit_battleship_h.rmd", 23, 13, 1}};
+            int32_t uid = 1;
+            for (const Placed& u : units)
+                if (!view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++))
+                    std::fprintf(stderr, "battlefield_picture: %s not placed\n", u.mesh);
+            view.cameraSlot().setViewport({0, 0, kWidth, kHeight, 0, 1}, enRenderer::kFieldOfView,
+                                          enRenderer::kNearPlane, enRenderer::kFarPlane);
+            view.aimAtHex(col, row, 420.0f, 0.75f, 0.35f);
+            renderer.drawFrame();
+
+            std::shared_ptr<gfx::Surface> back, copy;
+            if (device->getBackBuffer(&back) < 0 ||
+                device->d3dDevice()->createImageSurface(kWidth, kHeight, gfx::kFmtA8R8G8B8, &copy) < 0 ||
+                device->d3dDevice()->copyRects(*back, {}, *copy, {}) < 0) {
+                result = Fail("no read-back");
+            } else {
+                gfx::LockedRect locked;
+                copy->lockRect(&locked, nullptr, 0);
+                if (!WritePng(out, locked.bits, kWidth, kHeight, static_cast<uint32_t>(locked.pitch)))
+                    result = Fail("cannot write " + out);
+                copy->unlockRect();
+            }
+            std::printf("battlefield: hex %d, %d, %u reflection pass(es), written to %s\n", col, row,
+                        renderer.reflectionPasses, out.c_str());
+            SetRendererView(nullptr);
+            renderer.camera = nullptr;
+        }
+        SetTerrainResourceManager(nullptr);
+    }
+    resources.reset();
+    device.reset();
+    return result;
+}
