@@ -17,6 +17,7 @@
 #include "core/gfx/device_resources.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/render/renderer.h"
+#include "core/tests/gfx/gl_test_window.h"
 #include "model/map_description.h"
 #include "model/map_terrain_section.h"
 #include "platform/gfx/gl_gfx_device.h"
@@ -141,14 +142,9 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
 }
 
 void BM_BattlefieldFrameOpenGl(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    static plat::InputSystem input;
-    static std::unique_ptr<plat::MainWindow> window = [] {
-        std::unique_ptr<plat::MainWindow> w = plat::CreateSdlMainWindow(input);
-        if (!w || !w->create("battlefield bench", plat::WindowMode{false, kFrameWidth, kFrameHeight, 0}))
-            return std::unique_ptr<plat::MainWindow>();
-        return w;
-    }();
+    // The tests' offscreen window with a GL system kept on it: the driver stays loaded until the
+    // process ends, as the leak checker needs when it scans at exit.
+    plat::MainWindow* window = devtest::KeptOffscreenGlWindow(kFrameWidth, kFrameHeight);
     if (!window) {
         state.SkipWithError("no offscreen window");
         return;
@@ -160,7 +156,7 @@ void BM_BattlefieldFrameOpenGl(benchmark::State& state) {
         return;
     }
     PlainHost host;
-    host.window = window.get();
+    host.window = window;
     RunFrames(state, std::move(system), host);
 }
 BENCHMARK(BM_BattlefieldFrameOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime();
