@@ -85,9 +85,11 @@ protected:
 TEST_F(HelpGlPixelTest, InGameHelpOnItsFirstChapter) {
     ASSERT_NE(gUIFonts[kSystemFont13], nullptr);
     auto* help = new XHelpCtrl("help.txt", XHelpCtrl::kIngameHelp, 0);
-    // Centred less 20 pixels: (1024 - 768) / 2 - 20, (768 - 512) / 2.
-    ASSERT_EQ(help->rect.left, 108);
-    ASSERT_EQ(help->rect.top, 128);
+    // Centred less 20 pixels.
+    const int32_t left = (kWidth - 768) / 2 - 20;
+    const int32_t top = (kHeight - 512) / 2;
+    ASSERT_EQ(help->rect.left, left);
+    ASSERT_EQ(help->rect.top, top);
     XMultiLineCtrl* text = help->TextCtrl();
     ASSERT_GT(text->GetLineCount(), 3);
     auto* firstLine = static_cast<XSimpleLineCtrl*>(text->GetItem(0));
@@ -99,9 +101,9 @@ TEST_F(HelpGlPixelTest, InGameHelpOnItsFirstChapter) {
     const std::vector<uint32_t> pixels = DrawFrame(*help, kClear, "help_gl_pixel_test.png");
     const uitest::PixelProbe probes[] = {
         {title.left + 2, title.top + 2, 0xFFFF6901u, "the chapter's title in orange"},
-        {108 + 237 + 200, 128 + 20 + 300, kFrame, "the frame behind the text"},
-        {108 + 10, 128 + 10, kMenuBack, "the menu's background"},
-        {108 + 9 + 225 / 2, 128 + 33 + 5, 0xFFFF6901u, "the menu's title, centred in its label"},
+        {left + 237 + 200, top + 20 + 300, kFrame, "the frame behind the text"},
+        {left + 10, top + 10, kMenuBack, "the menu's background"},
+        {left + 9 + 225 / 2, top + 33 + 5, 0xFFFF6901u, "the menu's title, centred in its label"},
         {entry.right - 20, entry.top + 25, kEntry, "a menu entry"},
         {entry.left + 33 + 2, entry.top + 5 + 2, 0xFFFFFFFFu, "a menu entry's caption"},
         {ok.left + 5, ok.top + 3, kStrip, "the strip of the OK button"},
