@@ -27,7 +27,8 @@ std::string gHelpFolder = "local/";
 
 namespace {
 
-constexpr uint32_t kHelpTitleColour = 0xFF6901;
+// Orange, opaque: a colour without its alpha byte would draw nothing.
+constexpr uint32_t kHelpTitleColour = 0xFFFF6901;
 constexpr uint32_t kHelpTitleMode = 3;
 constexpr int32_t kHelpCaptionX = 33;
 constexpr int32_t kHelpCaptionY = 5;
