@@ -30,7 +30,8 @@ bool DirectoryHasFiles(const std::string& directory, uint32_t flags, const std::
     std::error_code ec;
     const std::string full = std::filesystem::absolute(plat::NormalizeSeparators(directory), ec).string();
     if (ec || full.size() > kMaxDirectoryPath) {
-        LogWarning("DirectoryHasFiles: the path of '%.64s...' is too long or invalid, not scanned.", directory.c_str());
+        LogWarning("DirectoryHasFiles: the path of '%.64s...' is too long or invalid, not scanned.",
+                   directory.c_str());
         EndDirectoryScanCursor();
         return false;
     }

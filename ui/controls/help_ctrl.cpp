@@ -2,8 +2,8 @@
 
 #include "core/base/log.h"
 #include "core/base/text_table.h"
-#include "core/render/bitmap_font.h"
 #include "core/engine/engine.h"
+#include "core/render/bitmap_font.h"
 #include "ui/controls/buttons_block.h"
 #include "ui/controls/help_unit_card.h"
 #include "ui/controls/markup_text.h"
@@ -39,16 +39,23 @@ struct XHelpEntry {
 };
 
 const XHelpEntry kIngameEntries[] = {
-    {"menu_help_1", &XHelpCtrl::ShowIngameControls}, {"menu_help_2", &XHelpCtrl::ShowTurnPhases},
-    {"menu_help_3", &XHelpCtrl::ShowSecretAllies},   {"menu_help_4", &XHelpCtrl::ShowGettingControl},
-    {"menu_help_5", &XHelpCtrl::ShowVictoryConditions}, {"menu_help_6", &XHelpCtrl::ShowCombatRules},
-    {"menu_help_7", &XHelpCtrl::ShowTips},           {"menu_help_8", &XHelpCtrl::ShowUnitCard},
+    {"menu_help_1", &XHelpCtrl::ShowIngameControls},
+    {"menu_help_2", &XHelpCtrl::ShowTurnPhases},
+    {"menu_help_3", &XHelpCtrl::ShowSecretAllies},
+    {"menu_help_4", &XHelpCtrl::ShowGettingControl},
+    {"menu_help_5", &XHelpCtrl::ShowVictoryConditions},
+    {"menu_help_6", &XHelpCtrl::ShowCombatRules},
+    {"menu_help_7", &XHelpCtrl::ShowTips},
+    {"menu_help_8", &XHelpCtrl::ShowUnitCard},
 };
 
 const XHelpEntry kNetworkEntries[] = {
-    {"menu_help_1", &XHelpCtrl::ShowMPControls},       {"net_play", &XHelpCtrl::ShowPlayNow},
-    {"multi_games", &XHelpCtrl::ShowGames},            {"tab_send_challenge", &XHelpCtrl::ShowSendChallenge},
-    {"multi_chat", &XHelpCtrl::ShowChat},              {"multi_myprof", &XHelpCtrl::ShowMyProfile},
+    {"menu_help_1", &XHelpCtrl::ShowMPControls},
+    {"net_play", &XHelpCtrl::ShowPlayNow},
+    {"multi_games", &XHelpCtrl::ShowGames},
+    {"tab_send_challenge", &XHelpCtrl::ShowSendChallenge},
+    {"multi_chat", &XHelpCtrl::ShowChat},
+    {"multi_myprof", &XHelpCtrl::ShowMyProfile},
     {"tab_sent_and_finished", &XHelpCtrl::ShowSentFinished},
 };
 
@@ -208,20 +215,48 @@ int XHelpCtrl::OpenChapter(int32_t index) {
     return 0;
 }
 
-int XHelpCtrl::ShowIngameControls() { return OpenChapter(0); }
-int XHelpCtrl::ShowTurnPhases() { return OpenChapter(1); }
-int XHelpCtrl::ShowSecretAllies() { return OpenChapter(2); }
-int XHelpCtrl::ShowGettingControl() { return OpenChapter(3); }
-int XHelpCtrl::ShowVictoryConditions() { return OpenChapter(4); }
-int XHelpCtrl::ShowCombatRules() { return OpenChapter(5); }
-int XHelpCtrl::ShowTips() { return OpenChapter(6); }
-int XHelpCtrl::ShowMPControls() { return OpenChapter(7); }
-int XHelpCtrl::ShowPlayNow() { return OpenChapter(8); }
-int XHelpCtrl::ShowGames() { return OpenChapter(9); }
-int XHelpCtrl::ShowSendChallenge() { return OpenChapter(10); }
-int XHelpCtrl::ShowChat() { return OpenChapter(11); }
-int XHelpCtrl::ShowMyProfile() { return OpenChapter(12); }
-int XHelpCtrl::ShowSentFinished() { return OpenChapter(13); }
+int XHelpCtrl::ShowIngameControls() {
+    return OpenChapter(0);
+}
+int XHelpCtrl::ShowTurnPhases() {
+    return OpenChapter(1);
+}
+int XHelpCtrl::ShowSecretAllies() {
+    return OpenChapter(2);
+}
+int XHelpCtrl::ShowGettingControl() {
+    return OpenChapter(3);
+}
+int XHelpCtrl::ShowVictoryConditions() {
+    return OpenChapter(4);
+}
+int XHelpCtrl::ShowCombatRules() {
+    return OpenChapter(5);
+}
+int XHelpCtrl::ShowTips() {
+    return OpenChapter(6);
+}
+int XHelpCtrl::ShowMPControls() {
+    return OpenChapter(7);
+}
+int XHelpCtrl::ShowPlayNow() {
+    return OpenChapter(8);
+}
+int XHelpCtrl::ShowGames() {
+    return OpenChapter(9);
+}
+int XHelpCtrl::ShowSendChallenge() {
+    return OpenChapter(10);
+}
+int XHelpCtrl::ShowChat() {
+    return OpenChapter(11);
+}
+int XHelpCtrl::ShowMyProfile() {
+    return OpenChapter(12);
+}
+int XHelpCtrl::ShowSentFinished() {
+    return OpenChapter(13);
+}
 
 int XHelpCtrl::ShowUnitCard() {
     if (unitCard_) return 0;
@@ -247,13 +282,11 @@ void XHelpCtrl::SetButtons(bool single) {
         buttons_->AddButton(GetText("stddb_ok"), XCallback<>(&XHelpCtrl::CloseBrowser, this));
     } else if (!single && count == 1) {
         buttons_->RemoveButton(0);
-        buttons_->AddButton(GetText("ca_prev"), XCallback<>([this] {
-                                return unitCard_ ? unitCard_->ShowPrevUnitType() : 0;
-                            }));
+        buttons_->AddButton(GetText("ca_prev"),
+                            XCallback<>([this] { return unitCard_ ? unitCard_->ShowPrevUnitType() : 0; }));
         buttons_->AddButton(GetText("stddb_ok"), XCallback<>(&XHelpCtrl::CloseBrowser, this));
-        buttons_->AddButton(GetText("ca_next"), XCallback<>([this] {
-                                return unitCard_ ? unitCard_->ShowNextUnitType() : 0;
-                            }));
+        buttons_->AddButton(GetText("ca_next"),
+                            XCallback<>([this] { return unitCard_ ? unitCard_->ShowNextUnitType() : 0; }));
     }
     OnScreenResize();
 }

@@ -3,8 +3,12 @@
 std::function<XHelpUnitCard*()> gHelpUnitCardFactory;
 
 void XHelpUnitCard::SetUnitType(int32_t) {}
-int XHelpUnitCard::ShowPrevUnitType() { return 0; }
-int XHelpUnitCard::ShowNextUnitType() { return 0; }
+int XHelpUnitCard::ShowPrevUnitType() {
+    return 0;
+}
+int XHelpUnitCard::ShowNextUnitType() {
+    return 0;
+}
 
 XHelpUnitCard* MakeHelpUnitCard() {
     XHelpUnitCard* card = gHelpUnitCardFactory ? gHelpUnitCardFactory() : nullptr;

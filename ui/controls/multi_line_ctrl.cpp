@@ -16,9 +16,13 @@ uint32_t gMultiLineKeyTime = 0;
 
 namespace {
 
-uint32_t MultiLineNowMs() { return static_cast<uint32_t>(UIClock().AppTime() * 1000.0f); }
+uint32_t MultiLineNowMs() {
+    return static_cast<uint32_t>(UIClock().AppTime() * 1000.0f);
+}
 
-bool MultiLineLeftHeld() { return gEngine && gEngine->input && gEngine->input->mouse.isDown(kMouseLeft); }
+bool MultiLineLeftHeld() {
+    return gEngine && gEngine->input && gEngine->input->mouse.isDown(kMouseLeft);
+}
 
 constexpr uint8_t kMultiLineKeys[] = {plat::kScanDown, plat::kScanUp, plat::kScanPageUp, plat::kScanPageDown};
 
@@ -81,11 +85,20 @@ void XMultiLineCtrl::ClampFirstVisible() {
 void XMultiLineCtrl::ScrollStep(uint8_t scanCode) {
     const int32_t page = scrollBar->GetPage();
     switch (scanCode) {
-        case plat::kScanDown: firstVisible += 1; break;
-        case plat::kScanUp: firstVisible -= 1; break;
-        case plat::kScanPageUp: firstVisible += 2 - page; break;
-        case plat::kScanPageDown: firstVisible += page - 2; break;
-        default: return;
+        case plat::kScanDown:
+            firstVisible += 1;
+            break;
+        case plat::kScanUp:
+            firstVisible -= 1;
+            break;
+        case plat::kScanPageUp:
+            firstVisible += 2 - page;
+            break;
+        case plat::kScanPageDown:
+            firstVisible += page - 2;
+            break;
+        default:
+            return;
     }
     ClampFirstVisible();
 }

@@ -21,7 +21,9 @@ std::wstring_view ContainerTextW(XCtrlItem* item) {
 }
 
 // The C runtime's wide case-insensitive compare folds only A to Z.
-wchar_t ContainerFoldW(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+wchar_t ContainerFoldW(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
 
 int ContainerCompareNoCaseW(std::wstring_view a, std::wstring_view b) {
     const size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -33,7 +35,9 @@ int ContainerCompareNoCaseW(std::wstring_view a, std::wstring_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-int ContainerSign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int ContainerSign(int v) {
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -43,10 +47,18 @@ bool ContainerItemBefore(XCtrlItem* a, XCtrlItem* b, uint32_t key) {
     const bool ascending = direction == 0 || direction == 0x1000;
     int order = 0;  // negative: a's value is lower
     switch (mode) {
-        case 0: order = ContainerSign(CompareNoCase(ContainerTextA(a), ContainerTextA(b))); break;
-        case 1: order = ContainerSign(ContainerTextA(a).compare(ContainerTextA(b))); break;
-        case 2: order = ContainerCompareNoCaseW(ContainerTextW(a), ContainerTextW(b)); break;
-        case 3: order = ContainerSign(ContainerTextW(a).compare(ContainerTextW(b))); break;
+        case 0:
+            order = ContainerSign(CompareNoCase(ContainerTextA(a), ContainerTextA(b)));
+            break;
+        case 1:
+            order = ContainerSign(ContainerTextA(a).compare(ContainerTextA(b)));
+            break;
+        case 2:
+            order = ContainerCompareNoCaseW(ContainerTextW(a), ContainerTextW(b));
+            break;
+        case 3:
+            order = ContainerSign(ContainerTextW(a).compare(ContainerTextW(b)));
+            break;
         case 4: {
             const int32_t x = a->GetData();
             const int32_t y = b->GetData();
@@ -54,9 +66,11 @@ bool ContainerItemBefore(XCtrlItem* a, XCtrlItem* b, uint32_t key) {
             break;
         }
         case 5:
-            if (a->GetData() == 0 && !IsOwnAlias(std::string(ContainerTextA(a))) && b->GetData() != 0) return true;
+            if (a->GetData() == 0 && !IsOwnAlias(std::string(ContainerTextA(a))) && b->GetData() != 0)
+                return true;
             return CompareNoCase(ContainerTextA(a), ContainerTextA(b)) < 0;
-        default: return false;
+        default:
+            return false;
     }
     return ascending ? order < 0 : order > 0;
 }
@@ -169,7 +183,9 @@ int XSimpleContainer::InsertItem(XCtrlItem* item, XCtrlItem* existing) {
     return 1;
 }
 
-XCtrlItem* XSimpleContainer::GetFirstItem() { return items.empty() ? nullptr : items.front(); }
+XCtrlItem* XSimpleContainer::GetFirstItem() {
+    return items.empty() ? nullptr : items.front();
+}
 
 XCtrlItem* XSimpleContainer::GetPrevItem(XCtrlItem* item) {
     const int32_t index = IndexOf(item);
@@ -280,4 +296,6 @@ int XSimpleContainer::NotifySelect(XCtrlItem* item) {
     return 0;
 }
 
-int XSimpleContainer::SetColumnCount(int32_t) { return 0; }
+int XSimpleContainer::SetColumnCount(int32_t) {
+    return 0;
+}

@@ -12,9 +12,13 @@ XSimpleLineCtrl::XSimpleLineCtrl(int32_t width, int32_t height) {
     words->MoveTo(rect.left, rect.top);
 }
 
-int XSimpleLineCtrl::OnLButtonDown(XPoint point) { return XWin::OnLButtonDown(point); }
+int XSimpleLineCtrl::OnLButtonDown(XPoint point) {
+    return XWin::OnLButtonDown(point);
+}
 
-int XSimpleLineCtrl::OnRButtonDown(XPoint point) { return XWin::OnRButtonDown(point); }
+int XSimpleLineCtrl::OnRButtonDown(XPoint point) {
+    return XWin::OnRButtonDown(point);
+}
 
 int32_t XSimpleLineCtrl::GetUsedWidth() {
     if (!words) return -1;

@@ -9,7 +9,9 @@
 
 namespace {
 
-uint32_t SimpleListNowMs() { return static_cast<uint32_t>(UIClock().AppTime() * 1000.0f); }
+uint32_t SimpleListNowMs() {
+    return static_cast<uint32_t>(UIClock().AppTime() * 1000.0f);
+}
 
 bool SimpleListMouseHeld() {
     if (!gEngine || !gEngine->input) return false;
@@ -22,8 +24,9 @@ bool SimpleListMouseHeld() {
 XSimpleListCtrl::XSimpleListCtrl(int32_t width, int32_t height, bool showBar, uint32_t scrollBarStyle,
                                  bool multi)
     : XSimpleContainer(width, height, multi), showScrollBar(showBar ? 1 : 0) {
-    scrollBar = new XScrollBar(scrollBarStyle | kScrollVertical, height,
-                               XCallback<int32_t>(&XSimpleContainer::SetColumnCount, static_cast<XSimpleContainer*>(this)));
+    scrollBar = new XScrollBar(
+        scrollBarStyle | kScrollVertical, height,
+        XCallback<int32_t>(&XSimpleContainer::SetColumnCount, static_cast<XSimpleContainer*>(this)));
     SetFlags(kWinFocusable);
     Relayout();
 }
@@ -150,7 +153,9 @@ int XSimpleListCtrl::RemoveItem(XCtrlItem* item) {
     return 0;
 }
 
-int XSimpleListCtrl::NotifySelect(XCtrlItem* item) { return XSimpleContainer::NotifySelect(item); }
+int XSimpleListCtrl::NotifySelect(XCtrlItem* item) {
+    return XSimpleContainer::NotifySelect(item);
+}
 
 int XSimpleListCtrl::SetColumnCount(int32_t index) {
     firstVisible = index;
@@ -190,7 +195,8 @@ void XSimpleListCtrl::Relayout() {
     scrollBar->SetLength(height);
     if (showScrollBar && overflow) {
         AddChildFirst(scrollBar, true);
-        scrollBar->MoveTo(rect.right - scrollBar->GetWidth() + 1 + scrollBarOffsetX, rect.top + scrollBarOffsetY);
+        scrollBar->MoveTo(rect.right - scrollBar->GetWidth() + 1 + scrollBarOffsetX,
+                          rect.top + scrollBarOffsetY);
     }
 }
 
@@ -210,7 +216,9 @@ void XSimpleListCtrl::ScrollToEnd() {
     Relayout();
 }
 
-int32_t XSimpleListCtrl::GetFirstVisible() { return firstVisible; }
+int32_t XSimpleListCtrl::GetFirstVisible() {
+    return firstVisible;
+}
 
 bool XSimpleListCtrl::IsItemVisible(XCtrlItem* item) {
     const int32_t index = IndexOf(item);
@@ -220,9 +228,13 @@ bool XSimpleListCtrl::IsItemVisible(XCtrlItem* item) {
     return used <= GetHeight();
 }
 
-void XSimpleListCtrl::SetScrollHandler(XCallback<const std::string&> handler) { typeAhead_ = std::move(handler); }
+void XSimpleListCtrl::SetScrollHandler(XCallback<const std::string&> handler) {
+    typeAhead_ = std::move(handler);
+}
 
-XScrollBar* XSimpleListCtrl::GetScrollBar() { return scrollBar; }
+XScrollBar* XSimpleListCtrl::GetScrollBar() {
+    return scrollBar;
+}
 
 void XSimpleListCtrl::SetScrollBarOffset(int32_t x, int32_t y) {
     scrollBarOffsetX = x;

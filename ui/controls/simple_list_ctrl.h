@@ -20,7 +20,8 @@ public:
     // Characters typed within this pause make one type-ahead text.
     static constexpr uint32_t kTypeAheadPauseMs = 1000;
 
-    XSimpleListCtrl(int32_t width, int32_t height, bool showScrollBar, uint32_t scrollBarStyle, bool multiSelect);
+    XSimpleListCtrl(int32_t width, int32_t height, bool showScrollBar, uint32_t scrollBarStyle,
+                    bool multiSelect);
     ~XSimpleListCtrl() override;
 
     XWin* HitTestRect(XPoint point) override;

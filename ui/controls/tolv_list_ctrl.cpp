@@ -11,7 +11,9 @@ XTolvListCtrl::XTolvListCtrl(int32_t frameStyle, int32_t width, int32_t height, 
     frame_ = new XBorderWithBg(width - 12, height + 6, frameStyle);
 }
 
-XTolvListCtrl::~XTolvListCtrl() { frame_->Destroy(); }
+XTolvListCtrl::~XTolvListCtrl() {
+    frame_->Destroy();
+}
 
 void XTolvListCtrl::Draw() {
     frame_->MoveTo(rect.left - 4, rect.top - 2);

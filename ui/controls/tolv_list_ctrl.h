@@ -9,8 +9,8 @@ class XBorderWithBg;
 
 class XTolvListCtrl : public XSimpleListCtrl {
 public:
-    XTolvListCtrl(int32_t frameStyle, int32_t width, int32_t height, bool showScrollBar, uint32_t scrollBarStyle,
-                  bool multiSelect);
+    XTolvListCtrl(int32_t frameStyle, int32_t width, int32_t height, bool showScrollBar,
+                  uint32_t scrollBarStyle, bool multiSelect);
     ~XTolvListCtrl() override;
 
     // The frame at (left - 4, top - 2), the scroll bar beside it, then the items.

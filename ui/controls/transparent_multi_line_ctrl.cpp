@@ -20,9 +20,15 @@ XTransparentMultiLineCtrl::XTransparentMultiLineCtrl(int32_t width, int32_t heig
 
 XTransparentMultiLineCtrl::~XTransparentMultiLineCtrl() = default;
 
-int XTransparentMultiLineCtrl::OnLButtonDown(XPoint point) { return XWin::OnLButtonDown(point); }
-int XTransparentMultiLineCtrl::OnLButtonUp(XPoint point) { return XWin::OnLButtonUp(point); }
-int XTransparentMultiLineCtrl::OnMouseMove(XPoint point, XPoint delta) { return XWin::OnMouseMove(point, delta); }
+int XTransparentMultiLineCtrl::OnLButtonDown(XPoint point) {
+    return XWin::OnLButtonDown(point);
+}
+int XTransparentMultiLineCtrl::OnLButtonUp(XPoint point) {
+    return XWin::OnLButtonUp(point);
+}
+int XTransparentMultiLineCtrl::OnMouseMove(XPoint point, XPoint delta) {
+    return XWin::OnMouseMove(point, delta);
+}
 
 XPhysicalLine* XTransparentMultiLineCtrl::GetPhysicalLine(int32_t index) {
     return dynamic_cast<XPhysicalLine*>(GetItem(index));

@@ -102,8 +102,8 @@ XTiledLocalCtrlItem* XUniversalMenu::AddEntry(XTiledLocalCtrlItem* entry, int32_
     AddChild(entry, true);
     entry->MoveTo(rect.left + skin.entryX, y + gap);
     const int32_t span = entry->rect.bottom - spanStart;
-    const int32_t room =
-        skin.upperHeight - skin.firstEntryY + kTileHeight * static_cast<int32_t>(tiles.size()) + kMenuLowerRoom;
+    const int32_t room = skin.upperHeight - skin.firstEntryY +
+                         kTileHeight * static_cast<int32_t>(tiles.size()) + kMenuLowerRoom;
     if (span > room && skin.middleTile) {
         const int32_t more = (span - room) / kTileHeight + 1;
         for (int32_t i = 0; i < more; ++i) tiles.push_back(LoadSprite(skin.middleTile));
@@ -130,7 +130,9 @@ void XUniversalMenu::SetLogo(const std::string& textureName) {
     if (!logo) logo = LoadSprite(textureName);
 }
 
-void XUniversalMenu::ReleaseLogo() { ReleaseMenuSprite(logo); }
+void XUniversalMenu::ReleaseLogo() {
+    ReleaseMenuSprite(logo);
+}
 
 int XUniversalMenu::OnItemClicked(XCtrlItem* item) {
     if (!item) return 0;
@@ -164,10 +166,16 @@ int XUniversalMenu::DispatchArgEntry(XCtrlItem* item) {
     return 0;
 }
 
-int XUniversalMenu::NotifySelect(XCtrlItem* item) { return XSimpleContainer::NotifySelect(item); }
+int XUniversalMenu::NotifySelect(XCtrlItem* item) {
+    return XSimpleContainer::NotifySelect(item);
+}
 
-int XUniversalMenu::OnLButtonDown(XPoint) { return 0; }
-int XUniversalMenu::OnLButtonUp(XPoint) { return 0; }
+int XUniversalMenu::OnLButtonDown(XPoint) {
+    return 0;
+}
+int XUniversalMenu::OnLButtonUp(XPoint) {
+    return 0;
+}
 
 int XUniversalMenu::OnKeyDown() {
     if (keysOff) return XWin::OnKeyDown();

@@ -63,11 +63,11 @@ public:
     XTiledLocalCtrlItem* AddItem(XCallback<> callback, const char* textKey, int32_t textX, int32_t textY,
                                  int32_t gap);
     // An entry captioned with the text; the menu callback becomes the given one.
-    XTiledLocalCtrlItem* AddTextItem(const std::wstring& text, XCallback<XCtrlItem*> menuCallback, int32_t textX,
-                                     int32_t textY, int32_t gap);
+    XTiledLocalCtrlItem* AddTextItem(const std::wstring& text, XCallback<XCtrlItem*> menuCallback,
+                                     int32_t textX, int32_t textY, int32_t gap);
     // An entry whose callback receives the entry.
-    XTiledLocalCtrlItem* AddItemWithArg(XCallback<XCtrlItem*> callback, const std::wstring& text, int32_t textX,
-                                        int32_t textY, int32_t gap);
+    XTiledLocalCtrlItem* AddItemWithArg(XCallback<XCtrlItem*> callback, const std::wstring& text,
+                                        int32_t textX, int32_t textY, int32_t gap);
     // Every entry destroyed and every tile released; the records and the menu's size stay.
     int Clear() override;
     void SetEnterHandler(XCallback<> handler);

@@ -93,7 +93,8 @@ protected:
     // The words the text list shows, with a blank between lines.
     static int WordCount(XMultiLineCtrl* text) {
         int words = 0;
-        for (XCtrlItem* line : text->items) words += static_cast<XSimpleLineCtrl*>(line)->GetWords()->GetItemCount();
+        for (XCtrlItem* line : text->items)
+            words += static_cast<XSimpleLineCtrl*>(line)->GetWords()->GetItemCount();
         return words;
     }
     static XSimpleTextCtrlItem* FirstWord(XMultiLineCtrl* text) {
@@ -148,7 +149,8 @@ TEST_F(HelpCtrlTest, InGameHelpOpensOnItsControls) {
 
 TEST_F(HelpCtrlTest, NetworkHelpOnGamesMarksTheThirdEntry) {
     XHelpCtrl* help = Make(XHelpCtrl::kNetworkHelp, 9);
-    EXPECT_EQ(Captions(help->Menu()), "Controls|Play now|Games|Send challenge|Chat|My profile|Sent and finished");
+    EXPECT_EQ(Captions(help->Menu()),
+              "Controls|Play now|Games|Send challenge|Chat|My profile|Sent and finished");
     EXPECT_EQ(help->ShownChapter(), L"Games");
     EXPECT_EQ(help->Menu()->GetCurrentIndex(), 2);
     EXPECT_TRUE(help->Menu()->items[2]->selected);

@@ -13,8 +13,8 @@
 
 #include "core/base/text_table.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "ui/controls/buttons_block.h"
 #include "platform/tests/source_tree.h"
+#include "ui/controls/buttons_block.h"
 #include "ui/controls/help_ctrl.h"
 #include "ui/controls/multi_line_ctrl.h"
 #include "ui/controls/simple_container.h"
@@ -42,7 +42,8 @@ class HelpGlPixelTest : public uitest::UiGlPixelTest {
 protected:
     void SetUp() override {
         for (int piece = 0; piece < 9; ++piece)
-            WriteData(TiledPieceName(1, piece), SolidDds(kTiledSkins[1].w[piece], kTiledSkins[1].h[piece], kFrame));
+            WriteData(TiledPieceName(1, piece),
+                      SolidDds(kTiledSkins[1].w[piece], kTiledSkins[1].h[piece], kFrame));
         WriteData("Menu_background_upper_tile.dds", SolidDds(227, 93, kMenuBack));
         WriteData("Menu_background_middle_tile.dds", SolidDds(227, 16, kMenuBack));
         WriteData("Menu_background_lower_tile.dds", SolidDds(227, 99, kMenuBack));

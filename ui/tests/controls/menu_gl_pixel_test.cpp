@@ -58,7 +58,8 @@ TEST_F(MenuGlPixelTest, MenuAndMarkupPanel) {
     auto* menu = new XUniversalMenu(1, false, false);
     screen->AddChild(menu, false);
     menu->MoveTo(10, 10);
-    for (const wchar_t* caption : {L"AAA", L"BBB", L"CCC"}) menu->AddTextItem(caption, XCallback<XCtrlItem*>(), 10, 5, 0);
+    for (const wchar_t* caption : {L"AAA", L"BBB", L"CCC"})
+        menu->AddTextItem(caption, XCallback<XCtrlItem*>(), 10, 5, 0);
     // Entries at (37, 89), (37, 121) and (37, 153), 32 high; three middle tiles make the menu
     // 93 + 48 + 99 high: tiles from y 103 to 151, the lower piece to 250.
     ASSERT_EQ(menu->GetTileCount(), 3);
@@ -67,9 +68,10 @@ TEST_F(MenuGlPixelTest, MenuAndMarkupPanel) {
     auto* panel = new XMultiLineCtrl(150, 80, gUIFonts[kSystemFont13], 0);
     screen->AddChild(panel, false);
     panel->MoveTo(260, 20);
-    XMarkupText markup(L"[chapter A][color ffff0000]red[/color] blue [img pic.dds][br]"
-                       L"[color ff00ffff]end[/color][/chapter]",
-                       true);
+    XMarkupText markup(
+        L"[chapter A][color ffff0000]red[/color] blue [img pic.dds][br]"
+        L"[color ff00ffff]end[/color][/chapter]",
+        true);
     markup.RenderChapter(L"A", *panel);
     panel->Relayout();
     ASSERT_EQ(panel->GetLineCount(), 2);

@@ -34,7 +34,8 @@ protected:
     }
     static std::string Selection(XSimpleContainer* box) {
         std::string out;
-        for (XCtrlItem* item : box->GetSelection()) out += (out.empty() ? "" : " ") + std::string(item->GetTextA());
+        for (XCtrlItem* item : box->GetSelection())
+            out += (out.empty() ? "" : " ") + std::string(item->GetTextA());
         return out;
     }
     static std::string Flags(XSimpleContainer* box) {
@@ -68,10 +69,19 @@ TEST_F(SimpleContainerTest, ClickSelectionTable) {
         {"Ctrl adds", true, {{"-", 2}, {"c", 5}}, "2 5", "..x..x....", "5"},
         {"Ctrl on one of two drops it", true, {{"-", 2}, {"c", 5}, {"c", 2}}, "5", ".....x....", ""},
         {"Ctrl on the only one keeps it", true, {{"-", 2}, {"c", 2}}, "2", "..x.......", ""},
-        {"Shift from 7 to 3 walks down", true, {{"-", 7}, {"s", 3}}, "7 6 5 4 3", "...xxxxx..", "7 6 5 4 3 3"},
+        {"Shift from 7 to 3 walks down",
+         true,
+         {{"-", 7}, {"s", 3}},
+         "7 6 5 4 3",
+         "...xxxxx..",
+         "7 6 5 4 3 3"},
         {"Shift from 1 to 4 walks up", true, {{"-", 1}, {"s", 4}}, "1 2 3 4", ".xxxx.....", "1 2 3 4 4"},
         {"Shift with nothing selected starts at 0", true, {{"s", 2}}, "0 1 2", "xxx.......", "0 1 2 2"},
-        {"Ctrl and Shift: the range from the first selected", true, {{"-", 2}, {"cs", 4}}, "2 3 4", "..xxx.....",
+        {"Ctrl and Shift: the range from the first selected",
+         true,
+         {{"-", 2}, {"cs", 4}},
+         "2 3 4",
+         "..xxx.....",
          "2 3 4 4"},
         {"without multi-select Ctrl selects one", false, {{"-", 2}, {"c", 5}}, "5", ".....x....", "5"},
         {"without multi-select Shift selects one", false, {{"-", 7}, {"s", 3}}, "3", "...x......", "3"},
@@ -165,20 +175,13 @@ TEST_F(SimpleContainerTest, ComparatorModes) {
         const char* texts;  // text:data pairs in the adding order
         const char* sorted;
     } rows[] = {
-        {0x0000, "b a C", "a b C"},
-        {0x1000, "b a C", "a b C"},
-        {0x2000, "b a C", "C b a"},
-        {0x0001, "b a C", "C a b"},
-        {0x2001, "b a C", "b a C"},
-        {0x0002, "b a C", "a b C"},
-        {0x3002, "b a C", "C b a"},
-        {0x0003, "b a C", "C a b"},
-        {0x2003, "b a C", "b a C"},
-        {0x0004, "x:3 y:-2 z:10", "y x z"},
-        {0x2004, "x:3 y:-2 z:10", "z x y"},
-        {0x0005, "c:2 b:1 a:0", "a b c"},
-        {0x2005, "c:2 b:1 a:0", "a b c"},
-        {0x0009, "b a C", "b a C"},
+        {0x0000, "b a C", "a b C"},         {0x1000, "b a C", "a b C"},
+        {0x2000, "b a C", "C b a"},         {0x0001, "b a C", "C a b"},
+        {0x2001, "b a C", "b a C"},         {0x0002, "b a C", "a b C"},
+        {0x3002, "b a C", "C b a"},         {0x0003, "b a C", "C a b"},
+        {0x2003, "b a C", "b a C"},         {0x0004, "x:3 y:-2 z:10", "y x z"},
+        {0x2004, "x:3 y:-2 z:10", "z x y"}, {0x0005, "c:2 b:1 a:0", "a b c"},
+        {0x2005, "c:2 b:1 a:0", "a b c"},   {0x0009, "b a C", "b a C"},
     };
     for (const auto& row : rows) {
         auto* box = new XSimpleContainer(10, 10, false);
@@ -224,8 +227,8 @@ TEST_F(SimpleContainerTest, OwnAliasAndDataMode) {
         int32_t bData;
         bool before;
     } rows[] = {
-        {"c", 0, "b", 1, true},  {"b", 1, "c", 0, true},  {"me", 0, "b", 1, false},
-        {"a", 0, "B", 0, true},  {"B", 3, "a", 4, false}, {"me", 0, "a", 0, false},
+        {"c", 0, "b", 1, true}, {"b", 1, "c", 0, true},  {"me", 0, "b", 1, false},
+        {"a", 0, "B", 0, true}, {"B", 3, "a", 4, false}, {"me", 0, "a", 0, false},
     };
     for (const auto& row : rows) {
         auto* a = new TextItem(row.a, 20, row.aData);

@@ -37,9 +37,9 @@ protected:
         for (int i = 0; i < entries; ++i) {
             const std::string label = "e" + std::to_string(i);
             menu->AddItem(XCallback<>([this, label] {
-                                 ran.push_back(label);
-                                 return 0;
-                             }),
+                              ran.push_back(label);
+                              return 0;
+                          }),
                           "no_such_key", 10, 5, gap);
         }
         return menu;
