@@ -36,7 +36,7 @@ XMultiTextInputCtrl::XMultiTextInputCtrl(int32_t width, int32_t height, int32_t 
     : maximumLength(std::max<int32_t>(maximumLength_, 0)) {
     SetSize(width, height);
     SetFlags(kWinFocusable);
-    display_ = new XTextCtrlEx(L"", kTextColor, width, height, gUIFonts[kSystemFont13], 0);
+    display_ = new XTextCtrlEx(L"", OpaqueTextColor(kTextColor), width, height, gUIFonts[kSystemFont13], 0);
     AddChildAt(0, 0, display_, false);
     caretObject_ = CreateTextSprite(L"|", gUIFonts[kSystemFont13]);
     Layout(false);
@@ -53,7 +53,8 @@ const std::wstring& XMultiTextInputCtrl::GetText() {
 }
 
 void XMultiTextInputCtrl::Layout(bool keepColumn) {
-    const XPoint at = display_->LayoutChars(text, kTextColor, caret);
+    // The toolkit's light blue, drawn opaque.
+    const XPoint at = display_->LayoutChars(text, OpaqueTextColor(kTextColor), caret);
     caretX = at.x;
     caretY = at.y;
     if (!keepColumn) wantedColumn = caretX;

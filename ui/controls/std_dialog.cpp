@@ -10,6 +10,7 @@
 #include "ui/controls/markup_text.h"
 #include "ui/controls/multi_line_ctrl.h"
 #include "ui/controls/named_dialogs.h"
+#include "ui/controls/text_ctrl_ex.h"
 #include "ui/controls/tiled_local_ctrl_item.h"
 #include "ui/controls/tip_host.h"
 #include "ui/controls/tip_table.h"
@@ -65,6 +66,7 @@ XStdDialog::XStdDialog(int32_t id, const wchar_t* text, const wchar_t* moreText)
                     &body, 1);
     checkBox_ = body.checkBox;
     background_ = body.background;
+    message_ = body.text;
     for (int32_t i = 0; i < kTipListSize && row_->buttons[i] != kTipButtonsEnd; ++i) AddStockButton(row_->buttons[i]);
     if (hasMore)
         block_->AddButton(GetText(kMoreKey), XCallback<>(&XStdDialog::ShowMore, this), XButtonsBlock::kAutomatic, -1,
@@ -131,6 +133,12 @@ int XStdDialog::OnScreenResize() {
 }
 
 int XStdDialog::ShowMore() {
+    // The explanation takes the message's place: left standing, the message would be drawn
+    // through the explanation's first lines.
+    if (message_) {
+        message_->RemoveFromParent();
+        message_ = nullptr;
+    }
     if (checkBox_) checkBox_->RemoveFromParent();
     if (background_) background_->RemoveFromParent();
     background_ = new XTiledWin(kDialogBodyWidth, 345, 1);

@@ -46,6 +46,8 @@ public:
     XButtonsBlock* Block() const { return block_; }
     XCheckBox* CheckBox() const { return checkBox_; }
     XTiledWin* Background() const { return background_; }
+    // The message; null once the explanation has taken its place.
+    XWin* Message() const { return message_; }
     const XTipRow& Row() const { return *row_; }
     // The window the explanation was rendered into, once unfolded.
     XWin* MoreView() const { return moreView_; }
@@ -59,5 +61,6 @@ private:
     XCheckBox* checkBox_ = nullptr;
     std::optional<std::wstring> moreText_;
     XTiledWin* background_ = nullptr;
+    XWin* message_ = nullptr;
     XWin* moreView_ = nullptr;
 };

@@ -361,6 +361,7 @@ TEST_F(TipDialogsTest, MoreUnfoldsTheExplanation) {
     int32_t buttonsBefore = 0, buttonsAfter = 0, heightAfter = 0, backgroundAfter = 0;
     bool viewed = false;
     const int32_t answer = Show(21, [&](XStdDialog* dialog) {
+        EXPECT_NE(dialog->Message(), nullptr);
         buttonsBefore = dialog->Block()->GetButtonCount();
         Click(ButtonOf(dialog, buttonsBefore - 1));
         Then([&, dialog] {
@@ -371,6 +372,7 @@ TEST_F(TipDialogsTest, MoreUnfoldsTheExplanation) {
             viewed = view && view->GetLineCount() > 0 && view->rect.left - dialog->rect.left == 36;
             EXPECT_EQ(dialog->Block()->GetButton(buttonsAfter - 1)->data, 14) << "the last stock id kept";
             EXPECT_EQ(dialog->CheckBox()->parent, dialog) << "the check box is back";
+            EXPECT_EQ(dialog->Message(), nullptr) << "the explanation takes the message's place";
         });
         Type('\r');
     }, nullptr, L"[chapter xxx]Phases follow one another.[/chapter]");
