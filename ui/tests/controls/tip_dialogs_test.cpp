@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -205,15 +206,23 @@ TEST_F(TipDialogsTest, EveryKeyIsInTheSampleTexts) {
 }
 
 TEST_F(TipDialogsTest, ASwitchedOffTipAnswersAtOnce) {
+    // Every switch off in one settings file, written once.
+    {
+        std::ofstream off(dir.str() + "/off.ini");
+        off << "[dialogs]\n";
+        for (const ExpectedTip& tip : kExpectedTips)
+            if (tip.setting) off << tip.setting << "=0\n";
+    }
     for (const ExpectedTip& tip : kExpectedTips) {
         const bool autofinish = (tip.id >= 16 && tip.id <= 19) || tip.id == 45;
         const int32_t expected = autofinish ? 1 : tip.enter;
         if (tip.setting) {
-            SetSettingInt(kDialogsSection, tip.setting, 0);
+            SetSettingsPath(dir.str() + "/off.ini");
             EXPECT_FALSE(IsTipEnabled(tip.id)) << tip.id;
             EXPECT_EQ(Show(tip.id, nullptr), expected) << tip.id << " switched off by its setting";
-            SetSettingInt(kDialogsSection, tip.setting, 1);
+            SetSettingsPath(dir.str() + "/settings.ini");
         }
+        ClearSettingsCache();
         host.running = true;
         host.properties.vShowMessageBoxes[tip.id - 1] = false;
         EXPECT_EQ(Show(tip.id, nullptr), expected) << tip.id << " switched off by the scenario";
@@ -222,6 +231,7 @@ TEST_F(TipDialogsTest, ASwitchedOffTipAnswersAtOnce) {
         host.replay = true;
         EXPECT_EQ(Show(tip.id, nullptr), expected) << tip.id << " during a command-line replay";
         host.replay = false;
+        ClearSettingsCache();
     }
     EXPECT_EQ(unanswered, 0) << "nothing was shown";
     EXPECT_TRUE(sounds.empty()) << "and nothing played";
