@@ -49,7 +49,8 @@ XPoint MiddleOf(const XWin* win) {
 class PlayedBox : public XMessageBox {
 public:
     PlayedBox(BoxRecord& record)
-        : XMessageBox(GetText("dialog_sure_disclose"), kStdYes | kStdNo, "SureDisclose", 0), record_(record) {}
+        : XMessageBox(GetText("dialog_sure_disclose"), kStdYes | kStdNo, "SureDisclose", 0),
+          record_(record) {}
 
     void Tick() override {
         XMessageBox::Tick();
@@ -60,7 +61,8 @@ public:
         const XPoint check = MiddleOf(CheckBox());
         record_.button = MiddleOf(Block()->GetButton(1)->button);
         if (frame == 3) engine.window->setCursorPosition(check.x, check.y);
-        if (frame > 3 && frame < 30 && mouse.posX == check.x && mouse.posY == check.y) record_.pointerOnCheckBox = true;
+        if (frame > 3 && frame < 30 && mouse.posX == check.x && mouse.posY == check.y)
+            record_.pointerOnCheckBox = true;
         if (frame == 30 && !record_.pointerOnCheckBox) {
             // The display never reported the move: placed as the window's motion event would.
             record_.warpsReported = false;

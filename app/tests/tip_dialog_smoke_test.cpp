@@ -69,8 +69,8 @@ public:
     }
 
 private:
-    // Over a few frames: the button let go, the pointer warped onto the button (placed by the input when the display
-    // does not report the move), a capture when asked, the press, the release.
+    // Over a few frames: the button let go, the pointer warped onto the button (placed by the input when the
+    // display does not report the move), a capture when asked, the press, the release.
     void Press(enEngine& engine, XButtonsBlock* block, int32_t index, bool capture) {
         XButtonsBlockEntry* entry = block->GetButton(index);
         if (!entry) return;

@@ -44,7 +44,8 @@ TEST(LauncherTest, AnInstalledLauncherReplacesTheSystemsUntilRemoved) {
     EXPECT_EQ(recording.opened, std::vector<std::string>{"https://example.org"});
     plat::SetLauncher(nullptr);
     EXPECT_NE(&plat::GetLauncher(), &recording);
-    EXPECT_FALSE(plat::GetLauncher().openAddress("file:///etc/passwd")) << "the system's refuses before starting";
+    EXPECT_FALSE(plat::GetLauncher().openAddress("file:///etc/passwd"))
+        << "the system's refuses before starting";
 }
 
 }  // namespace

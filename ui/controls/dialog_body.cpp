@@ -20,8 +20,8 @@ XPoint DialogCheckBoxPlace(const XCheckBox* checkBox, int32_t backgroundHeight) 
     return XPoint{(390 - captionWidth) / 2, backgroundHeight - 57};
 }
 
-void BuildDialogBody(XWin* dialog, const std::wstring& text, bool tall, bool withCheckBox, XCallback<> checkCallback,
-                     XDialogBody* out, uint32_t textAlignment) {
+void BuildDialogBody(XWin* dialog, const std::wstring& text, bool tall, bool withCheckBox,
+                     XCallback<> checkCallback, XDialogBody* out, uint32_t textAlignment) {
     XDialogBody body;
     // The toolkit's light blue, drawn opaque.
     body.text = new XTextCtrlEx(text, OpaqueTextColor(kDialogTextColor), kDialogBodyTextWidth, 0,

@@ -15,17 +15,17 @@ class XTiledWin;
 class XWin;
 
 struct XDialogBody {
-    XTextCtrlEx* text = nullptr;       // a child of the dialog
-    XCheckBox* checkBox = nullptr;     // added with keep-alive: the dialog's owner destroys it
-    XTiledWin* background = nullptr;   // a child of the dialog, drawn first
+    XTextCtrlEx* text = nullptr;      // a child of the dialog
+    XCheckBox* checkBox = nullptr;    // added with keep-alive: the dialog's owner destroys it
+    XTiledWin* background = nullptr;  // a child of the dialog, drawn first
 };
 
 constexpr int32_t kDialogBodyWidth = 420;
 constexpr uint32_t kDialogTextColor = 0x67A3D4;
 
 // tall: room for a longer explanation. textAlignment: 1 each line centred, 0 left-aligned.
-void BuildDialogBody(XWin* dialog, const std::wstring& text, bool tall, bool withCheckBox, XCallback<> checkCallback,
-                     XDialogBody* out, uint32_t textAlignment);
+void BuildDialogBody(XWin* dialog, const std::wstring& text, bool tall, bool withCheckBox,
+                     XCallback<> checkCallback, XDialogBody* out, uint32_t textAlignment);
 
 // Where the check box stands in a body whose background is backgroundHeight high, relative to
 // the dialog.

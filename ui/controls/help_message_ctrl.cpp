@@ -6,7 +6,8 @@
 #include "ui/ui_fonts.h"
 #include "ui/window_registry.h"
 
-XHelpMessageCtrl::XHelpMessageCtrl() : helpNotAllowed_(GetSettingInt("misc", "HelpIsNotAllowed", 0) != 0 ? 1 : 0) {}
+XHelpMessageCtrl::XHelpMessageCtrl()
+    : helpNotAllowed_(GetSettingInt("misc", "HelpIsNotAllowed", 0) != 0 ? 1 : 0) {}
 
 XHelpMessageCtrl::~XHelpMessageCtrl() = default;
 
@@ -16,7 +17,8 @@ int32_t XHelpMessageCtrl::AddMessage(const std::wstring& text) {
     int32_t above = 0;
     for (const XTextCtrlEx* message : messages_) above += message->GetTextHeight(false);
     // Hints are plain colours; drawn opaque.
-    auto* message = new XTextCtrlEx(text, OpaqueTextColor(lastColor_), maxWidth_, 20, gUIFonts[kSystemFont13], 0);
+    auto* message =
+        new XTextCtrlEx(text, OpaqueTextColor(lastColor_), maxWidth_, 20, gUIFonts[kSystemFont13], 0);
     messages_.push_back(message);
     AddChild(message, false);
     message->MoveTo(rect.left, rect.top + above);

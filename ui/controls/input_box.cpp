@@ -13,7 +13,8 @@
 #include "ui/tiled_win.h"
 #include "ui/ui_fonts.h"
 
-XInputBox::XInputBox(const std::wstring& prompt, uint32_t flags) : XOriginalDialogBox(flags, nullptr, kSound) {
+XInputBox::XInputBox(const std::wstring& prompt, uint32_t flags)
+    : XOriginalDialogBox(flags, nullptr, kSound) {
     auto* background = new XTiledWin(420, 155, 1);
     AddChildFirst(background, false);
     background->MoveTo(rect.left, rect.top);

@@ -10,8 +10,8 @@ XMessageBox::XMessageBox(const std::wstring& text, uint32_t flags, const char* d
     : XOriginalDialogBox(flags, dialogName, sound) {
     const bool withCheckBox = dialogName && std::strcmp(dialogName, kNoCheckBoxName) != 0;
     XDialogBody body;
-    BuildDialogBody(this, text, false, withCheckBox, XCallback<>(&XMessageBox::OnDontShowToggled, this), &body,
-                    (flags & kStdLeftAligned) ? 0 : 1);
+    BuildDialogBody(this, text, false, withCheckBox, XCallback<>(&XMessageBox::OnDontShowToggled, this),
+                    &body, (flags & kStdLeftAligned) ? 0 : 1);
     attachedWindow = body.checkBox;
     contentWindow = body.text;
     OnScreenResize();

@@ -22,7 +22,8 @@ constexpr uint32_t kMultiInputPaste = 22;
 
 bool MultiInputShiftHeld() {
     return gEngine && gEngine->input &&
-           (gEngine->input->asyncKeyDown(plat::kScanLeftShift) || gEngine->input->asyncKeyDown(plat::kScanRightShift));
+           (gEngine->input->asyncKeyDown(plat::kScanLeftShift) ||
+            gEngine->input->asyncKeyDown(plat::kScanRightShift));
 }
 
 }  // namespace
@@ -215,6 +216,7 @@ int XMultiTextInputCtrl::OnLButtonDown(XPoint point) {
 
 void XMultiTextInputCtrl::Draw() {
     const bool phase = Blink().Step(caretShown);
-    if (HasFocus() && (phase || caretShown)) DrawText(caretX - 1, caretY, caretObject_, OpaqueTextColor(kTextColor));
+    if (HasFocus() && (phase || caretShown))
+        DrawText(caretX - 1, caretY, caretObject_, OpaqueTextColor(kTextColor));
     XWin::Draw();
 }

@@ -5,14 +5,30 @@
 #include "core/base/settings.h"
 
 const XNamedDialog gNamedDialogTable[kNamedDialogCount] = {
-    {"SpentNotAllMoneyGuerilla", 1}, {"SpentNothingRecruit", 1}, {"ShowUnfiredUnits", 2},
-    {"ShowUnmovedUnits", 3},         {"PhaseCombat", 4},         {"PhaseDisclose", 4},
-    {"SureDisclose", 5},             {"SureInvade", 5},          {"YouGotIndemnity", 6},
-    {"YouCapturedCapital", 6},       {"YouCapturedCountry", 6},  {"YouMustSetGuerilla", 6},
-    {"YouLooseControl", 7},          {"LastRevenue", 8},         {"ShowRevenueCountries", 4},
-    {"ShowSecretAllies", 4},         {"ExplainWrongDsclClicks", 4}, {"EnemyDisclose", 11},
-    {"EnemyCapturedCapital", 11},    {"EnemyGotIndemnity", 11},  {"EnemyInvasion", 11},
-    {"FireRedirection", 12},         {"ShowTextTips", 13},       {"PurchasePlane", 14},
+    {"SpentNotAllMoneyGuerilla", 1},
+    {"SpentNothingRecruit", 1},
+    {"ShowUnfiredUnits", 2},
+    {"ShowUnmovedUnits", 3},
+    {"PhaseCombat", 4},
+    {"PhaseDisclose", 4},
+    {"SureDisclose", 5},
+    {"SureInvade", 5},
+    {"YouGotIndemnity", 6},
+    {"YouCapturedCapital", 6},
+    {"YouCapturedCountry", 6},
+    {"YouMustSetGuerilla", 6},
+    {"YouLooseControl", 7},
+    {"LastRevenue", 8},
+    {"ShowRevenueCountries", 4},
+    {"ShowSecretAllies", 4},
+    {"ExplainWrongDsclClicks", 4},
+    {"EnemyDisclose", 11},
+    {"EnemyCapturedCapital", 11},
+    {"EnemyGotIndemnity", 11},
+    {"EnemyInvasion", 11},
+    {"FireRedirection", 12},
+    {"ShowTextTips", 13},
+    {"PurchasePlane", 14},
 };
 
 int32_t IsDialogEnabled(const char* name) {

@@ -64,5 +64,6 @@ bool ReadNetMessageInfo(std::span<const uint8_t> bytes, XNetMessageInfo* out) {
 }
 
 bool IsOpenableWebLink(const std::string& link) {
-    return (StartsWithLower(link, "http://") || StartsWithLower(link, "https://")) && plat::IsLaunchableAddress(link);
+    return (StartsWithLower(link, "http://") || StartsWithLower(link, "https://")) &&
+           plat::IsLaunchableAddress(link);
 }

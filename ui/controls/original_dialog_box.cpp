@@ -45,7 +45,8 @@ XOriginalDialogBox::~XOriginalDialogBox() {
 }
 
 void XOriginalDialogBox::AddBlockButton(const std::wstring& caption) {
-    block_->AddButton(caption, XCallback<>(&XOriginalDialogBox::OnButton, this), XButtonsBlock::kAutomatic, -1, -1, -1);
+    block_->AddButton(caption, XCallback<>(&XOriginalDialogBox::OnButton, this), XButtonsBlock::kAutomatic,
+                      -1, -1, -1);
     keepShowing = 1;
 }
 

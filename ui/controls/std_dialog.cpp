@@ -35,7 +35,8 @@ bool IsTipEnabled(int32_t id) {
     if (XTipHost* host = GetTipHost()) {
         if (host->CommandLineReplayPlaying()) return false;
         const SCENARIO_PROPERTIES* properties = host->RunningGameProperties();
-        if (properties && row.id >= 1 && row.id <= kDialogKindCount && !properties->vShowMessageBoxes[row.id - 1])
+        if (properties && row.id >= 1 && row.id <= kDialogKindCount &&
+            !properties->vShowMessageBoxes[row.id - 1])
             return false;
     }
     if (!row.settingKey) return true;
@@ -62,15 +63,16 @@ XStdDialog::XStdDialog(int32_t id, const wchar_t* text, const wchar_t* moreText)
     const bool hasMore = *row_->moreKey || moreText_;
     const bool hasSwitch = row_->settingKey != nullptr;
     XDialogBody body;
-    BuildDialogBody(this, message, hasSwitch || hasMore, hasSwitch, XCallback<>(&XStdDialog::OnDontShowToggled, this),
-                    &body, 1);
+    BuildDialogBody(this, message, hasSwitch || hasMore, hasSwitch,
+                    XCallback<>(&XStdDialog::OnDontShowToggled, this), &body, 1);
     checkBox_ = body.checkBox;
     background_ = body.background;
     message_ = body.text;
-    for (int32_t i = 0; i < kTipListSize && row_->buttons[i] != kTipButtonsEnd; ++i) AddStockButton(row_->buttons[i]);
+    for (int32_t i = 0; i < kTipListSize && row_->buttons[i] != kTipButtonsEnd; ++i)
+        AddStockButton(row_->buttons[i]);
     if (hasMore)
-        block_->AddButton(GetText(kMoreKey), XCallback<>(&XStdDialog::ShowMore, this), XButtonsBlock::kAutomatic, -1,
-                          -1, -1);
+        block_->AddButton(GetText(kMoreKey), XCallback<>(&XStdDialog::ShowMore, this),
+                          XButtonsBlock::kAutomatic, -1, -1, -1);
     PlayDialogSound(row_->openSounds, row_->lastOpen);
     OnScreenResize();
 }
@@ -82,8 +84,8 @@ XStdDialog::~XStdDialog() {
 void XStdDialog::AddStockButton(int32_t id) {
     const XTipButton* stock = FindTipButton(id);
     if (!stock) return;
-    block_->AddButton(GetText(stock->textKey), XCallback<>(&XStdDialog::OnButton, this), XButtonsBlock::kAutomatic,
-                      -1, -1, -1);
+    block_->AddButton(GetText(stock->textKey), XCallback<>(&XStdDialog::OnButton, this),
+                      XButtonsBlock::kAutomatic, -1, -1, -1);
     block_->SetButtonIcon(block_->GetButtonCount() - 1, id);
 }
 
@@ -113,7 +115,8 @@ int XStdDialog::OnChar(uint32_t character) {
 }
 
 int XStdDialog::OnDontShowToggled() {
-    if (row_->settingKey && checkBox_) SetSettingInt(kDialogsSection, row_->settingKey, checkBox_->checked ? 0 : 1);
+    if (row_->settingKey && checkBox_)
+        SetSettingInt(kDialogsSection, row_->settingKey, checkBox_->checked ? 0 : 1);
     return 0;
 }
 
@@ -158,8 +161,8 @@ int XStdDialog::ShowMore() {
         entry->button->GetText(caption);
         const XCallback<> callback = entry->callback;
         const int32_t data = entry->data;
-        block_->ReplaceButton(last, caption, callback, last == 0 ? XButtonsBlock::kSingle : XButtonsBlock::kLast, -1,
-                              -1);
+        block_->ReplaceButton(last, caption, callback,
+                              last == 0 ? XButtonsBlock::kSingle : XButtonsBlock::kLast, -1, -1);
         block_->SetButtonIcon(last, data);
     }
     OnScreenResize();

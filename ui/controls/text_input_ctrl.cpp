@@ -43,7 +43,8 @@ void ReleaseTextInputSprite(enComplexSprite*& sprite) {
 
 bool ShiftHeld() {
     return gEngine && gEngine->input &&
-           (gEngine->input->asyncKeyDown(plat::kScanLeftShift) || gEngine->input->asyncKeyDown(plat::kScanRightShift));
+           (gEngine->input->asyncKeyDown(plat::kScanLeftShift) ||
+            gEngine->input->asyncKeyDown(plat::kScanRightShift));
 }
 
 }  // namespace
@@ -119,8 +120,9 @@ int32_t XTextInputCtrl::UpdateView() {
         else
             ++firstVisible;
     }
-    return measureTextWidthNarrow(LowBytes(display, static_cast<size_t>(firstVisible), static_cast<size_t>(caret)),
-                                  gUIFonts[kSystemFont13]);
+    return measureTextWidthNarrow(
+        LowBytes(display, static_cast<size_t>(firstVisible), static_cast<size_t>(caret)),
+        gUIFonts[kSystemFont13]);
 }
 
 void XTextInputCtrl::Draw() {
@@ -129,8 +131,8 @@ void XTextInputCtrl::Draw() {
         DrawSpriteAt(0, 0, leftTile_);
         const float rightX = static_cast<float>(rect.left + GetWidth() + 16) - rightTile_->width;
         DrawSprite(rightTile_, rightX, static_cast<float>(rect.top));
-        StretchSprite(middleTile_, static_cast<float>(rect.left) + leftTile_->width, static_cast<float>(rect.top),
-                      rightX, static_cast<float>(rect.top) + leftTile_->height);
+        StretchSprite(middleTile_, static_cast<float>(rect.left) + leftTile_->width,
+                      static_cast<float>(rect.top), rightX, static_cast<float>(rect.top) + leftTile_->height);
     } else if (border_) {
         border_->MoveTo(rect.left, rect.top);
         border_->Draw();
@@ -139,7 +141,8 @@ void XTextInputCtrl::Draw() {
     const int32_t offset = border_ ? 6 : 12;
     const int32_t y = (GetHeight() - offset) / 2;
     DrawText(4, y, viewText_, OpaqueTextColor(textColor));
-    if (HasFocus() && enabled && (phase || caretShown)) DrawText(caretX + 3, y, caretObject_, OpaqueTextColor(textColor));
+    if (HasFocus() && enabled && (phase || caretShown))
+        DrawText(caretX + 3, y, caretObject_, OpaqueTextColor(textColor));
     XWin::Draw();
 }
 

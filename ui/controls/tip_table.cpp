@@ -23,7 +23,8 @@ struct TipRange {
 };
 
 XTipRow TipRowOf(int32_t id, const char* text, const char* more, uint32_t placement, const char* setting,
-                 int32_t enter, int32_t escape, TipList buttons, TipRange open = {0, -1}, TipRange accept = {0, -1}) {
+                 int32_t enter, int32_t escape, TipList buttons, TipRange open = {0, -1},
+                 TipRange accept = {0, -1}) {
     XTipRow row{};
     row.id = id;
     row.textKey = text;
@@ -47,7 +48,9 @@ constexpr uint32_t BL = kTipBottomLeft;
 constexpr TipRange kQuestion{714, 721};
 constexpr TipRange kAlarm{647, 655};
 constexpr TipRange kMoved{656, 663};
-constexpr TipRange One(int32_t s) { return {s, s}; }
+constexpr TipRange One(int32_t s) {
+    return {s, s};
+}
 
 }  // namespace
 
@@ -108,12 +111,30 @@ std::array<XTipRow, kTipCount> gTipTable = {
 };
 
 const XTipButton gTipButtonTable[kTipButtonCount] = {
-    {0, "stddb_ok"},           {1, "stddb_cancel"},        {2, "stddb_fire"},        {3, "stddb_end_phase"},
-    {4, "stddb_show_next"},    {5, "stddb_move"},          {6, "stddb_dontmove"},    {7, "stddb_restart"},
-    {8, "stddb_cancel_disc"},  {9, "stddb_continue"},      {10, "stddb_showcountries"}, {11, "stddb_redirfire"},
-    {12, "stddb_finishem"},    {13, "stddb_showallies"},   {14, "stddb_Skip"},       {15, "stddb_invade"},
-    {16, "stddb_purchase"},    {17, "stddb_disclose"},     {18, "stddb_go"},         {19, "stddb_victory"},
-    {20, "menu_exittomenu"},   {21, "menu_savegame"},      {22, "stddb_showcountry"}, {23, "stddb_ignore"},
+    {0, "stddb_ok"},
+    {1, "stddb_cancel"},
+    {2, "stddb_fire"},
+    {3, "stddb_end_phase"},
+    {4, "stddb_show_next"},
+    {5, "stddb_move"},
+    {6, "stddb_dontmove"},
+    {7, "stddb_restart"},
+    {8, "stddb_cancel_disc"},
+    {9, "stddb_continue"},
+    {10, "stddb_showcountries"},
+    {11, "stddb_redirfire"},
+    {12, "stddb_finishem"},
+    {13, "stddb_showallies"},
+    {14, "stddb_Skip"},
+    {15, "stddb_invade"},
+    {16, "stddb_purchase"},
+    {17, "stddb_disclose"},
+    {18, "stddb_go"},
+    {19, "stddb_victory"},
+    {20, "menu_exittomenu"},
+    {21, "menu_savegame"},
+    {22, "stddb_showcountry"},
+    {23, "stddb_ignore"},
     {24, "stddb_autoopenchat"},
 };
 

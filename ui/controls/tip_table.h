@@ -16,8 +16,8 @@ constexpr uint32_t kTipBottomLeft = 1;
 
 struct XTipRow {
     int32_t id;
-    const char* textKey;     // "" when the caller always gives the text
-    const char* moreKey;     // "": no longer explanation
+    const char* textKey;  // "" when the caller always gives the text
+    const char* moreKey;  // "": no longer explanation
     uint32_t placement;
     const char* settingKey;  // null: cannot be switched off, no check box
     int32_t enterAnswer;     // also the answer while the tip is switched off

@@ -39,11 +39,14 @@ class MessageBoxesTest : public uitest::ModalScriptFixture {
 public:
     void SetUp() override {
         ModalScriptFixture::SetUp();
-        for (const char* key : {"stddb_ok", "stddb_yes", "stddb_cancel", "stddb_no"}) Text(key, NarrowToWide(key + 6));
+        for (const char* key : {"stddb_ok", "stddb_yes", "stddb_cancel", "stddb_no"})
+            Text(key, NarrowToWide(key + 6));
         Text("dont_show_msg", L"Do not show again");
         Text("net_visit_site", L"Visit");
     }
-    static std::wstring NarrowToWide(const char* text) { return std::wstring(text, text + std::strlen(text)); }
+    static std::wstring NarrowToWide(const char* text) {
+        return std::wstring(text, text + std::strlen(text));
+    }
 
     XTiledLocalCtrlItem* ButtonOf(XOriginalDialogBox* box, int index) {
         return box->Block()->GetButton(index)->button;
@@ -59,7 +62,8 @@ public:
     }
     static std::wstring Shown(XWin* content) {
         std::wstring out;
-        for (const auto& line : static_cast<XTextCtrlEx*>(content)->Lines()) out += line.label->GetText() + L"|";
+        for (const auto& line : static_cast<XTextCtrlEx*>(content)->Lines())
+            out += line.label->GetText() + L"|";
         return out;
     }
 };
@@ -134,7 +138,8 @@ TEST_F(MessageBoxesTest, CheckBoxesOfNamedConfirmations) {
     const struct {
         const char* name;
         bool checkBox;
-    } cases[] = {{nullptr, false}, {"ShowUnfiredUnits", false}, {"SureDisclose", true}, {"NotInTheTable", true}};
+    } cases[] = {
+        {nullptr, false}, {"ShowUnfiredUnits", false}, {"SureDisclose", true}, {"NotInTheTable", true}};
     for (const auto& c : cases) {
         auto* box = new XMessageBox(L"text", kStdOk, c.name, 0);
         EXPECT_EQ(box->CheckBox() != nullptr, c.checkBox) << (c.name ? c.name : "unnamed");
@@ -153,7 +158,9 @@ TEST_F(MessageBoxesTest, TickingTheCheckBoxSwitchesTheGroupOffWhenTheBoxCloses) 
         {"SureInvade", 1, "\x1b", {{"SureDisclose", 0}, {"SureInvade", 0}, {"ShowUnfiredUnits", 1}}},
         {"SureDisclose", 2, "0", {{"SureDisclose", 1}, {"SureInvade", 1}}},
         {"SureDisclose", 0, "1", {{"SureDisclose", 1}, {"SureInvade", 1}}},
-        {"PhaseCombat", 1, "\r",
+        {"PhaseCombat",
+         1,
+         "\r",
          {{"PhaseCombat", 0},
           {"PhaseDisclose", 0},
           {"ShowRevenueCountries", 0},
@@ -181,7 +188,8 @@ TEST_F(MessageBoxesTest, SwitchingGroups) {
     EXPECT_EQ(IsDialogEnabled(nullptr), 0);
     EXPECT_EQ(IsDialogEnabled("ShowTextTips"), 1) << "shown by default";
     SwitchDialogGroup("YouGotIndemnity", false);
-    for (const char* name : {"YouGotIndemnity", "YouCapturedCapital", "YouCapturedCountry", "YouMustSetGuerilla"})
+    for (const char* name :
+         {"YouGotIndemnity", "YouCapturedCapital", "YouCapturedCountry", "YouMustSetGuerilla"})
         EXPECT_EQ(IsDialogEnabled(name), 0) << name;
     EXPECT_EQ(IsDialogEnabled("YouLooseControl"), 1);
     SwitchDialogGroup("YouCapturedCountry", true);
@@ -215,19 +223,36 @@ TEST_F(MessageBoxesTest, ServerMessageLinksOpenOnlyOnTheWeb) {
         std::vector<std::string> opened;
         std::wstring shown;  // the message's lines, each ended by '|'
     } cases[] = {
-        {"http, visited", Info("News", "http://example.org/news"), '0', {L"Visit", L"cancel"},
-         {"http://example.org/news"}, L"News|"},
-        {"https, Enter", Info("News", "HTTPS://example.org/"), '\r', {L"Visit", L"cancel"}, {"HTTPS://example.org/"},
+        {"http, visited",
+         Info("News", "http://example.org/news"),
+         '0',
+         {L"Visit", L"cancel"},
+         {"http://example.org/news"},
+         L"News|"},
+        {"https, Enter",
+         Info("News", "HTTPS://example.org/"),
+         '\r',
+         {L"Visit", L"cancel"},
+         {"HTTPS://example.org/"},
          L"News|"},
         {"https, cancelled", Info("News", "https://example.org/"), '1', {L"Visit", L"cancel"}, {}, L"News|"},
         {"https, Escape", Info("News", "https://example.org/"), '\x1b', {L"Visit", L"cancel"}, {}, L"News|"},
         {"no link", Info("News", ""), '0', {L"ok"}, {}, L"News|"},
-        {"mailto is text", Info("News", "mailto:a@example.org"), '0', {L"ok"}, {}, L"News|mailto:a@example.org|"},
+        {"mailto is text",
+         Info("News", "mailto:a@example.org"),
+         '0',
+         {L"ok"},
+         {},
+         L"News|mailto:a@example.org|"},
         {"file is text", Info("News", "file:///etc/passwd"), '0', {L"ok"}, {}, L"News|file:///etc/passwd|"},
         {"a path is text", Info("News", "/usr/bin/xterm"), '0', {L"ok"}, {}, L"News|/usr/bin/xterm|"},
         {"a text with a space is text", Info("News", "http://a b"), '0', {L"ok"}, {}, L"News|http://a b|"},
-        {"an unterminated link is cut at 255", unterminated, '0', {L"Visit", L"cancel"},
-         {"https://" + std::string(247, 'a')}, L"News|"},
+        {"an unterminated link is cut at 255",
+         unterminated,
+         '0',
+         {L"Visit", L"cancel"},
+         {"https://" + std::string(247, 'a')},
+         L"News|"},
     };
     for (const auto& c : cases) {
         launcher.opened.clear();
@@ -301,7 +326,8 @@ TEST_F(MessageBoxesTest, InputBoxTakesTextAndAnswers) {
              t->Type(27);
          },
          1, L"q"},
-        {"the Cancel button", [](MessageBoxesTest* t, XInputBox* box) { t->Click(t->ButtonOf(box, 1)); }, 1, L""},
+        {"the Cancel button", [](MessageBoxesTest* t, XInputBox* box) { t->Click(t->ButtonOf(box, 1)); }, 1,
+         L""},
     };
     for (const auto& c : cases) {
         auto* box = new XInputBox(L"Name the game", kStdOk | kStdCancel);
@@ -338,7 +364,7 @@ TEST_F(MessageBoxesTest, InputBoxDrawsItsPromptOnTheStrip) {
     box->Draw();
     EXPECT_EQ(target.Starting("stretch 8513.dds").size(), 3u);
     EXPECT_EQ(target.Starting("stretch 8513.dds")[0], "stretch 8513.dds 267,188-535,200");  // box at 190,187
-    EXPECT_EQ(target.Starting("text \"Name\"")[0], "text \"Name\" at 386,186 #FFFFFFFF");  // (420 - 28) / 2
+    EXPECT_EQ(target.Starting("text \"Name\"")[0], "text \"Name\" at 386,186 #FFFFFFFF");   // (420 - 28) / 2
     box->Destroy();
 }
 

@@ -43,59 +43,59 @@ struct ExpectedTip {
 };
 
 const ExpectedTip kExpectedTips[] = {
-        {1, "", "", false, nullptr, 0, 0, {0}, {0, 0}, {0, 0}},
-        {2, "", "", false, "ShowSpentNothingGuerrilla", 0, 1, {0, 1}, {714, 721}, {0, 0}},
-        {3, "", "", true, "SureSpentNothingRevenue", 0, 1, {0, 1}, {714, 721}, {0, 0}},
-        {4, "", "", false, "SureSpentNothingRevenue", 0, 1, {0, 4, 1}, {714, 721}, {0, 0}},
-        {5, "warning_005", "", true, nullptr, 3, 2, {3, 2}, {647, 655}, {0, 0}},
-        {6, "warning_005", "", true, nullptr, 3, 2, {3, 2, 4}, {647, 655}, {0, 0}},
-        {42, "warning_117", "", true, "ForgottenUnit", 3, 1, {3, 1}, {0, 0}, {0, 0}},
-        {43, "warning_117", "", true, "ForgottenUnit", 3, 1, {3, 1, 4}, {0, 0}, {0, 0}},
-        {7, "warning_014", "", false, nullptr, 0, 0, {0}, {746, 746}, {0, 0}},
-        {8, "warning_114", "", false, nullptr, 0, 0, {0}, {746, 746}, {0, 0}},
-        {9, "tip_042", "", false, "SureCancelDisclose", 8, 9, {8, 9}, {714, 721}, {0, 0}},
-        {10, "warning_012", "", true, "SureUndoFire", 5, 6, {5, 6}, {714, 721}, {656, 663}},
-        {11, "warning_012a", "", true, "SureUndoFire", 5, 6, {5, 6}, {714, 721}, {656, 663}},
-        {12, "warning_016", "", true, "SureFireRedirection", 11, 1, {11, 1}, {714, 721}, {656, 663}},
-        {13, "", "", false, "ShowLastRevenue", 0, 0, {0}, {0, 0}, {0, 0}},
-        {14, "", "", false, "ShowLastRevenue", 10, 0, {10, 0}, {0, 0}, {0, 0}},
-        {15, "warning_051", "", false, nullptr, 7, 0, {7, 0}, {0, 0}, {0, 0}},
-        {16, "tip_036", "", false, "AutofinishGuerilla", 3, 1, {3, 1}, {0, 0}, {0, 0}},
-        {17, "tip_037", "", false, "AutofinishDisclose", 3, 1, {3, 1}, {0, 0}, {0, 0}},
-        {18, "tip_039", "", false, "AutofinishRevenue", 3, 1, {3, 1}, {0, 0}, {0, 0}},
-        {19, "tip_044", "", false, "AutofinishCombat", 3, 1, {3, 1}, {0, 0}, {0, 0}},
-        {20, "", "", false, "ShowEnemyDisclose", 0, 0, {0}, {0, 0}, {0, 0}},
-        {21, "tip_001", "tip_022", false, "ShowPhaseDisclose", 13, 14, {13, 14}, {758, 758}, {0, 0}},
-        {22, "tip_002", "", false, "ShowPhaseDisclose", 0, 0, {0}, {758, 758}, {0, 0}},
-        {23, "tip_007", "", false, "SureDisclose", 17, 1, {17, 1}, {714, 721}, {0, 0}},
-        {24, "tip_009", "tip_033", false, "ShowPhaseCombat", 0, 0, {0}, {754, 754}, {0, 0}},
-        {25, "tip_010", "tip_034", false, "ShowPhaseRevenue", 22, 0, {22, 0}, {774, 774}, {0, 0}},
-        {26, "", "tip_034", false, "ShowPhaseRevenue", 10, 0, {10, 0}, {774, 774}, {0, 0}},
-        {27, "", "", false, "ShowPhaseGuerrilla", 0, 0, {0}, {0, 0}, {0, 0}},
-        {28, "", "", false, "ShowEnemyInvade", 0, 0, {0}, {693, 693}, {0, 0}},
-        {29, "", "", false, "ShowEnemyCapturedCapital", 0, 0, {0}, {0, 0}, {0, 0}},
-        {30, "", "", false, "ShowYouCapturedCapital", 0, 0, {0}, {751, 751}, {0, 0}},
-        {31, "", "", false, "ShowEnemyGotIndemnity", 0, 0, {0}, {737, 737}, {0, 0}},
-        {32, "", "", false, "ShowYouGotIndemnity", 0, 0, {0}, {722, 722}, {0, 0}},
-        {33, "", "", false, "ShowYouCapturedCountry", 0, 0, {0}, {730, 730}, {0, 0}},
-        {34, "", "", false, "ShowEnemyCapturedCountry", 0, 0, {0}, {745, 745}, {0, 0}},
-        {40, "", "", false, "ShowYouClearedTerritory", 0, 0, {0}, {0, 0}, {0, 0}},
-        {41, "", "", false, "ShowEnemyClearedTerritory", 0, 0, {0}, {0, 0}, {0, 0}},
-        {35, "", "", false, "ShowYouMissedCountryCtrl", 0, 0, {0}, {0, 0}, {0, 0}},
-        {36, "tip_018", "tip_035", false, "PurchasePlane", 16, 1, {16, 1}, {0, 0}, {0, 0}},
-        {37, "tip_002", "", false, "SureInvade", 15, 1, {15, 1}, {714, 721}, {701, 701}},
-        {38, "", "", false, nullptr, 0, 0, {0}, {0, 0}, {0, 0}},
-        {39, "", "", false, nullptr, 18, 1, {18, 1}, {0, 0}, {0, 0}},
-        {44, "tip_045", "tip_045a", false, "ShowPhaseDrop", 0, 0, {0}, {0, 0}, {0, 0}},
-        {45, "tip_046", "", false, "AutofinishDrop", 3, 1, {3, 1}, {0, 0}, {0, 0}},
-        {46, "tip_047", "", false, nullptr, 0, 0, {0}, {0, 0}, {0, 0}},
-        {47, "tip_048", "", false, nullptr, 12, 19, {12, 19}, {0, 0}, {0, 0}},
-        {48, "warning_115", "", false, nullptr, 0, 0, {0}, {746, 746}, {0, 0}},
-        {49, "warning_085", "", false, nullptr, 21, 20, {21, 20}, {0, 0}, {0, 0}},
-        {50, "warning_087", "warning_087a", false, "IncomingChatMessage", 24, 23, {24, 23}, {0, 0}, {0, 0}},
-        {53, "", "", false, "InformImplicitUndo", 0, 1, {0, 1}, {0, 0}, {0, 0}},
-        {54, "", "", false, "WarningImplicitUndo", 0, 1, {0, 1}, {0, 0}, {0, 0}},
-        {55, "accept_random_warning", "", false, "AcceptRandomWarning", 0, 1, {0, 1}, {0, 0}, {0, 0}},
+    {1, "", "", false, nullptr, 0, 0, {0}, {0, 0}, {0, 0}},
+    {2, "", "", false, "ShowSpentNothingGuerrilla", 0, 1, {0, 1}, {714, 721}, {0, 0}},
+    {3, "", "", true, "SureSpentNothingRevenue", 0, 1, {0, 1}, {714, 721}, {0, 0}},
+    {4, "", "", false, "SureSpentNothingRevenue", 0, 1, {0, 4, 1}, {714, 721}, {0, 0}},
+    {5, "warning_005", "", true, nullptr, 3, 2, {3, 2}, {647, 655}, {0, 0}},
+    {6, "warning_005", "", true, nullptr, 3, 2, {3, 2, 4}, {647, 655}, {0, 0}},
+    {42, "warning_117", "", true, "ForgottenUnit", 3, 1, {3, 1}, {0, 0}, {0, 0}},
+    {43, "warning_117", "", true, "ForgottenUnit", 3, 1, {3, 1, 4}, {0, 0}, {0, 0}},
+    {7, "warning_014", "", false, nullptr, 0, 0, {0}, {746, 746}, {0, 0}},
+    {8, "warning_114", "", false, nullptr, 0, 0, {0}, {746, 746}, {0, 0}},
+    {9, "tip_042", "", false, "SureCancelDisclose", 8, 9, {8, 9}, {714, 721}, {0, 0}},
+    {10, "warning_012", "", true, "SureUndoFire", 5, 6, {5, 6}, {714, 721}, {656, 663}},
+    {11, "warning_012a", "", true, "SureUndoFire", 5, 6, {5, 6}, {714, 721}, {656, 663}},
+    {12, "warning_016", "", true, "SureFireRedirection", 11, 1, {11, 1}, {714, 721}, {656, 663}},
+    {13, "", "", false, "ShowLastRevenue", 0, 0, {0}, {0, 0}, {0, 0}},
+    {14, "", "", false, "ShowLastRevenue", 10, 0, {10, 0}, {0, 0}, {0, 0}},
+    {15, "warning_051", "", false, nullptr, 7, 0, {7, 0}, {0, 0}, {0, 0}},
+    {16, "tip_036", "", false, "AutofinishGuerilla", 3, 1, {3, 1}, {0, 0}, {0, 0}},
+    {17, "tip_037", "", false, "AutofinishDisclose", 3, 1, {3, 1}, {0, 0}, {0, 0}},
+    {18, "tip_039", "", false, "AutofinishRevenue", 3, 1, {3, 1}, {0, 0}, {0, 0}},
+    {19, "tip_044", "", false, "AutofinishCombat", 3, 1, {3, 1}, {0, 0}, {0, 0}},
+    {20, "", "", false, "ShowEnemyDisclose", 0, 0, {0}, {0, 0}, {0, 0}},
+    {21, "tip_001", "tip_022", false, "ShowPhaseDisclose", 13, 14, {13, 14}, {758, 758}, {0, 0}},
+    {22, "tip_002", "", false, "ShowPhaseDisclose", 0, 0, {0}, {758, 758}, {0, 0}},
+    {23, "tip_007", "", false, "SureDisclose", 17, 1, {17, 1}, {714, 721}, {0, 0}},
+    {24, "tip_009", "tip_033", false, "ShowPhaseCombat", 0, 0, {0}, {754, 754}, {0, 0}},
+    {25, "tip_010", "tip_034", false, "ShowPhaseRevenue", 22, 0, {22, 0}, {774, 774}, {0, 0}},
+    {26, "", "tip_034", false, "ShowPhaseRevenue", 10, 0, {10, 0}, {774, 774}, {0, 0}},
+    {27, "", "", false, "ShowPhaseGuerrilla", 0, 0, {0}, {0, 0}, {0, 0}},
+    {28, "", "", false, "ShowEnemyInvade", 0, 0, {0}, {693, 693}, {0, 0}},
+    {29, "", "", false, "ShowEnemyCapturedCapital", 0, 0, {0}, {0, 0}, {0, 0}},
+    {30, "", "", false, "ShowYouCapturedCapital", 0, 0, {0}, {751, 751}, {0, 0}},
+    {31, "", "", false, "ShowEnemyGotIndemnity", 0, 0, {0}, {737, 737}, {0, 0}},
+    {32, "", "", false, "ShowYouGotIndemnity", 0, 0, {0}, {722, 722}, {0, 0}},
+    {33, "", "", false, "ShowYouCapturedCountry", 0, 0, {0}, {730, 730}, {0, 0}},
+    {34, "", "", false, "ShowEnemyCapturedCountry", 0, 0, {0}, {745, 745}, {0, 0}},
+    {40, "", "", false, "ShowYouClearedTerritory", 0, 0, {0}, {0, 0}, {0, 0}},
+    {41, "", "", false, "ShowEnemyClearedTerritory", 0, 0, {0}, {0, 0}, {0, 0}},
+    {35, "", "", false, "ShowYouMissedCountryCtrl", 0, 0, {0}, {0, 0}, {0, 0}},
+    {36, "tip_018", "tip_035", false, "PurchasePlane", 16, 1, {16, 1}, {0, 0}, {0, 0}},
+    {37, "tip_002", "", false, "SureInvade", 15, 1, {15, 1}, {714, 721}, {701, 701}},
+    {38, "", "", false, nullptr, 0, 0, {0}, {0, 0}, {0, 0}},
+    {39, "", "", false, nullptr, 18, 1, {18, 1}, {0, 0}, {0, 0}},
+    {44, "tip_045", "tip_045a", false, "ShowPhaseDrop", 0, 0, {0}, {0, 0}, {0, 0}},
+    {45, "tip_046", "", false, "AutofinishDrop", 3, 1, {3, 1}, {0, 0}, {0, 0}},
+    {46, "tip_047", "", false, nullptr, 0, 0, {0}, {0, 0}, {0, 0}},
+    {47, "tip_048", "", false, nullptr, 12, 19, {12, 19}, {0, 0}, {0, 0}},
+    {48, "warning_115", "", false, nullptr, 0, 0, {0}, {746, 746}, {0, 0}},
+    {49, "warning_085", "", false, nullptr, 21, 20, {21, 20}, {0, 0}, {0, 0}},
+    {50, "warning_087", "warning_087a", false, "IncomingChatMessage", 24, 23, {24, 23}, {0, 0}, {0, 0}},
+    {53, "", "", false, "InformImplicitUndo", 0, 1, {0, 1}, {0, 0}, {0, 0}},
+    {54, "", "", false, "WarningImplicitUndo", 0, 1, {0, 1}, {0, 0}, {0, 0}},
+    {55, "accept_random_warning", "", false, "AcceptRandomWarning", 0, 1, {0, 1}, {0, 0}, {0, 0}},
 };
 
 class FakeTipHost : public XTipHost {
@@ -139,7 +139,9 @@ public:
         shown = nullptr;
         return ShowTipDialog(id, text, more);
     }
-    XTiledLocalCtrlItem* ButtonOf(XStdDialog* dialog, int index) { return dialog->Block()->GetButton(index)->button; }
+    XTiledLocalCtrlItem* ButtonOf(XStdDialog* dialog, int index) {
+        return dialog->Block()->GetButton(index)->button;
+    }
 
     std::vector<int32_t> sounds;
     XStdDialog* shown = nullptr;
@@ -171,11 +173,13 @@ TEST_F(TipDialogsTest, TheTipTable) {
         }
         EXPECT_EQ(buttons, want.buttons) << row.id;
         std::vector<int32_t> open, accept, wantOpen, wantAccept;
-        for (int32_t i = 0; i < kTipListSize && row.openSounds[i] != kTipSoundsEnd; ++i) open.push_back(row.openSounds[i]);
+        for (int32_t i = 0; i < kTipListSize && row.openSounds[i] != kTipSoundsEnd; ++i)
+            open.push_back(row.openSounds[i]);
         for (int32_t i = 0; i < kTipListSize && row.acceptSounds[i] != kTipSoundsEnd; ++i)
             accept.push_back(row.acceptSounds[i]);
         for (int32_t s = want.open.first; want.open.first && s <= want.open.last; ++s) wantOpen.push_back(s);
-        for (int32_t s = want.accept.first; want.accept.first && s <= want.accept.last; ++s) wantAccept.push_back(s);
+        for (int32_t s = want.accept.first; want.accept.first && s <= want.accept.last; ++s)
+            wantAccept.push_back(s);
         EXPECT_EQ(open, wantOpen) << row.id;
         EXPECT_EQ(accept, wantAccept) << row.id;
         EXPECT_EQ(row.otherSounds[0], kTipSoundsEnd) << row.id;
@@ -339,11 +343,15 @@ TEST_F(TipDialogsTest, TheCheckBoxWritesTheSwitchAtOnce) {
 TEST_F(TipDialogsTest, AnUnknownTipIsShownAsTipOneAndLogged) {
     qrvtest::LogCapture log(dir.str());
     std::vector<int32_t> buttons;
-    const int32_t answer = Show(51, [&](XStdDialog* dialog) {
-        EXPECT_EQ(dialog->Row().id, 1);
-        for (int i = 0; i < dialog->Block()->GetButtonCount(); ++i) buttons.push_back(dialog->Block()->GetButton(i)->data);
-        Type('\r');
-    }, L"A message");
+    const int32_t answer = Show(
+        51,
+        [&](XStdDialog* dialog) {
+            EXPECT_EQ(dialog->Row().id, 1);
+            for (int i = 0; i < dialog->Block()->GetButtonCount(); ++i)
+                buttons.push_back(dialog->Block()->GetButton(i)->data);
+            Type('\r');
+        },
+        L"A message");
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(buttons, std::vector<int32_t>{0});
     EXPECT_GE(log.Count("tip 51 is not in the tip table"), 1);
@@ -370,22 +378,25 @@ TEST_F(TipDialogsTest, PlacementAndBody) {
 TEST_F(TipDialogsTest, MoreUnfoldsTheExplanation) {
     int32_t buttonsBefore = 0, buttonsAfter = 0, heightAfter = 0, backgroundAfter = 0;
     bool viewed = false;
-    const int32_t answer = Show(21, [&](XStdDialog* dialog) {
-        EXPECT_NE(dialog->Message(), nullptr);
-        buttonsBefore = dialog->Block()->GetButtonCount();
-        Click(ButtonOf(dialog, buttonsBefore - 1));
-        Then([&, dialog] {
-            buttonsAfter = dialog->Block()->GetButtonCount();
-            heightAfter = dialog->GetHeight();
-            backgroundAfter = dialog->Background()->GetHeight();
-            auto* view = dynamic_cast<XMultiLineCtrl*>(dialog->MoreView());
-            viewed = view && view->GetLineCount() > 0 && view->rect.left - dialog->rect.left == 36;
-            EXPECT_EQ(dialog->Block()->GetButton(buttonsAfter - 1)->data, 14) << "the last stock id kept";
-            EXPECT_EQ(dialog->CheckBox()->parent, dialog) << "the check box is back";
-            EXPECT_EQ(dialog->Message(), nullptr) << "the explanation takes the message's place";
-        });
-        Type('\r');
-    }, nullptr, L"[chapter xxx]Phases follow one another.[/chapter]");
+    const int32_t answer = Show(
+        21,
+        [&](XStdDialog* dialog) {
+            EXPECT_NE(dialog->Message(), nullptr);
+            buttonsBefore = dialog->Block()->GetButtonCount();
+            Click(ButtonOf(dialog, buttonsBefore - 1));
+            Then([&, dialog] {
+                buttonsAfter = dialog->Block()->GetButtonCount();
+                heightAfter = dialog->GetHeight();
+                backgroundAfter = dialog->Background()->GetHeight();
+                auto* view = dynamic_cast<XMultiLineCtrl*>(dialog->MoreView());
+                viewed = view && view->GetLineCount() > 0 && view->rect.left - dialog->rect.left == 36;
+                EXPECT_EQ(dialog->Block()->GetButton(buttonsAfter - 1)->data, 14) << "the last stock id kept";
+                EXPECT_EQ(dialog->CheckBox()->parent, dialog) << "the check box is back";
+                EXPECT_EQ(dialog->Message(), nullptr) << "the explanation takes the message's place";
+            });
+            Type('\r');
+        },
+        nullptr, L"[chapter xxx]Phases follow one another.[/chapter]");
     EXPECT_EQ(answer, 13);
     EXPECT_EQ(buttonsBefore, 3) << "13, 14 and More";
     EXPECT_EQ(buttonsAfter, 2);
