@@ -56,6 +56,14 @@ TEST(NullWindowTest, RecordsWhatTheEngineAsks) {
     window.setCursorPosition(3, 4);
     window.setClipboardText(L"copy");
     EXPECT_EQ(window.clipboardText(), L"copy");
+    std::wstring read;
+    EXPECT_TRUE(window.readClipboardText(&read));
+    EXPECT_EQ(read, L"copy");
+    window.clipboardLocked = true;
+    read = L"kept";
+    EXPECT_FALSE(window.readClipboardText(&read)) << "a locked clipboard cannot be read";
+    EXPECT_EQ(read, L"kept");
+    EXPECT_EQ(window.clipboardReads, 2);
     EXPECT_EQ(window.presents.size(), 1u);
     EXPECT_EQ(window.cursorX, 3);
     EXPECT_EQ(window.title, "Quorvath");

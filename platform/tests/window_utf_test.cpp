@@ -30,3 +30,22 @@ TEST(WindowUtfTest, BrokenInputBecomesReplacementCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowUtfTest, EightBitClipboardTextKeepsLatin1AndMarksTheRest) {
+    const struct {
+        std::wstring in;
+        std::string out;
+    } cases[] = {
+        {L"", ""},
+        {L"ab\r\ncd", "ab\r\ncd"},
+        {std::wstring(1, wchar_t(0xE9)), "\xE9"},         // é stays one byte
+        {std::wstring(1, wchar_t(0x20AC)), "?"},          // the euro sign has no byte
+        {std::wstring(1, wchar_t(0xD83D)) + L"x", "?x"},  // a lone surrogate
+        {std::wstring(1, wchar_t(0)) + L"z", std::string(1, '\0') + "z"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::Utf16ToLatin1(c.in), c.out);
+}
+
+}  // namespace

@@ -76,6 +76,9 @@ public:
     // Clipboard text as UTF-16 code units (one unit per wchar_t element).
     virtual bool setClipboardText(const std::wstring& text) = 0;
     virtual std::wstring clipboardText() = 0;
+    // The clipboard's text, with whether it could be read: false when the clipboard cannot be
+    // opened or holds no text, and the caller then leaves everything as it was.
+    virtual bool readClipboardText(std::wstring* out) = 0;
 
     // The backend's own window object (the SDL_Window of the SDL backend), for the graphics
     // device; null for the null backend.
@@ -89,5 +92,8 @@ std::unique_ptr<MainWindow> CreateSdlMainWindow(InputSystem& input);
 // UTF-8 of UTF-16 units (unpaired surrogates become U+FFFD) and back.
 std::string Utf16ToUtf8(const std::wstring& units);
 std::wstring Utf8ToUtf16(const std::string& text);
+// The 8-bit text the system's clipboard gives programs that ask for plain text: each UTF-16 unit
+// below 256 as that byte, every other unit as '?'.
+std::string Utf16ToLatin1(const std::wstring& units);
 
 }  // namespace plat

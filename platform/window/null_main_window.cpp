@@ -68,4 +68,11 @@ bool NullMainWindow::setClipboardText(const std::wstring& text) {
     return true;
 }
 
+bool NullMainWindow::readClipboardText(std::wstring* out) {
+    ++clipboardReads;
+    if (clipboardLocked || !out) return false;
+    *out = clipboard_;
+    return true;
+}
+
 }  // namespace plat

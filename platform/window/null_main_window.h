@@ -28,6 +28,7 @@ public:
     void setCursorPosition(int32_t x, int32_t y) override;
     bool setClipboardText(const std::wstring& text) override;
     std::wstring clipboardText() override { return clipboard_; }
+    bool readClipboardText(std::wstring* out) override;
     void* nativeHandle() override { return nullptr; }
     const std::string& lastError() const override { return lastError_; }
 
@@ -39,6 +40,10 @@ public:
     // A created window has the focus, as a new window normally does: the input gets the
     // foreground and an activation message is queued.
     bool startsWithFocus = true;
+    // The clipboard cannot be read while set (another program holds it).
+    bool clipboardLocked = false;
+    // Reads of the clipboard, failed ones included.
+    int clipboardReads = 0;
     // Called at the start of every pump (the first peek after the queue was found empty), with
     // the number of that pump, counting from 1: the place to script the next frame's input.
     std::function<void(int pump)> onPump;

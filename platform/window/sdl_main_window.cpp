@@ -172,6 +172,15 @@ public:
         return result;
     }
 
+    bool readClipboardText(std::wstring* out) override {
+        if (!out || !SDL_HasClipboardText()) return false;
+        char* text = SDL_GetClipboardText();
+        if (!text) return false;
+        *out = Utf8ToUtf16(text);
+        SDL_free(text);
+        return true;
+    }
+
     void* nativeHandle() override { return window_; }
     const std::string& lastError() const override { return lastError_; }
 

@@ -98,4 +98,14 @@ std::wstring Utf8ToUtf16(const std::string& text) {
     return out;
 }
 
+std::string Utf16ToLatin1(const std::wstring& units) {
+    std::string out;
+    out.reserve(units.size());
+    for (wchar_t unit : units) {
+        const auto u = static_cast<uint32_t>(unit);
+        out += u < 0x100 ? static_cast<char>(static_cast<uint8_t>(u)) : '?';
+    }
+    return out;
+}
+
 }  // namespace plat

@@ -1,0 +1,29 @@
+#include "ui/controls/message_box.h"
+
+#include <cstring>
+
+#include "ui/controls/check_box.h"
+#include "ui/controls/dialog_body.h"
+#include "ui/controls/text_ctrl_ex.h"
+
+XMessageBox::XMessageBox(const std::wstring& text, uint32_t flags, const char* dialogName, int32_t sound)
+    : XOriginalDialogBox(flags, dialogName, sound) {
+    const bool withCheckBox = dialogName && std::strcmp(dialogName, kNoCheckBoxName) != 0;
+    XDialogBody body;
+    BuildDialogBody(this, text, false, withCheckBox, XCallback<>(&XMessageBox::OnDontShowToggled, this),
+                    &body, (flags & kStdLeftAligned) ? 0 : 1);
+    attachedWindow = body.checkBox;
+    contentWindow = body.text;
+    OnScreenResize();
+}
+
+XMessageBox::~XMessageBox() = default;
+
+XCheckBox* XMessageBox::CheckBox() const {
+    return static_cast<XCheckBox*>(attachedWindow);
+}
+
+int XMessageBox::OnDontShowToggled() {
+    if (XCheckBox* box = CheckBox()) keepShowing = box->checked ? 0 : 1;
+    return 1;
+}
