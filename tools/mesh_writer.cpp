@@ -31,8 +31,9 @@
 //   flag NAME.fmd SKIN.txs FRAMES              a flag waving over FRAMES frames (animation 0)
 //
 // Geometry is given in the coordinates of its node (y up, z forward); faces are wound for the
-// device's default culling. Node types (the scene's): 0 a part, 1 the body, 2 a turret (turns to
-// aim), 3 a muzzle (fire contact), 4 the ground contact.
+// device's default culling. Node types are the tags the scene reads (content/models/models.txt
+// lists them): 1 the body, 3 a muzzle, 4 the ground contact, 7 to 10 gun and flying parts, 13 and
+// 14 the feet, 0 other parts.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -745,6 +746,10 @@ struct Checker {
         if (mesh.nodeCount() == 0) return "no nodes";
         std::vector<int32_t> contacts;
         if (mesh.findNodes(0, 4, contacts) == 0) return "no ground contact node";
+        // A model that leans with the slope stands on the plane of three or four feet.
+        int feet = 0;
+        for (const enSkinNode& node : mesh.nodes) feet += node.type == 13 || node.type == 14 ? 1 : 0;
+        if (feet != 0 && feet != 3 && feet != 4) return "feet (parts 13 and 14) neither three nor four";
         if (!mesh.skin) return "no skin";
         enTexture *side = nullptr, *damage = nullptr;
         if (mesh.skin->getTexture(&side, &damage, 1, 0) < 0 &&

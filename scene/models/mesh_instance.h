@@ -89,6 +89,8 @@ public:
     // The n-th descendant of the part whose tag is the tag (the effects bank's look-up of a shot's
     // start part).
     enTransform* findBoneByTag(enTransform* bone, int32_t tag, int32_t n);
+    // The n-th part of the whole model with the tag (getBoneByTag).
+    enTransform* findBoneByTag(int32_t tag, int32_t n) { return getBoneByTag(tag, n); }
     // Every part flies free to a point within the radius around it and plays command 12.
     void explodeParts(float radius);
     // The current frame, and the first and last frame of the current animation; 0 (both 1e10)
