@@ -3,6 +3,7 @@
 #include "core/engine/engine_slots.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/command_scripts.h"
+#include "scene/motion/node_motion.h"
 #include "scene/scene_script_link.h"
 #include "script/added_packages.h"
 
@@ -10,4 +11,5 @@ void InstallScene() {
     gEngineFactories.initCommandScripts = initCommandScripts;
     SetScriptSceneLink(&SceneScriptLink());
     AddScriptPackage(OpenScenePackage);
+    InstallNodeMotion();
 }

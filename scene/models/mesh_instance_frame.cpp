@@ -9,7 +9,7 @@
 #include "scene/models/bone_transform.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/motion/motion_terrain.h"
-#include "scene/terrain_alignment.h"
+#include "scene/motion/node_motion.h"
 #include "scene/view_camera.h"
 #include "scene/world/world.h"
 
@@ -207,5 +207,5 @@ void enMeshInstance::revive() {
     const gfx::Matrix world = getWorldMatrix();
     const gfx::Vec3 lookAt = getWorldPosition() + gfx::Vec3{world.m[2][0], world.m[2][1], world.m[2][2]};
     animateBones(0.0f);
-    AlignToTerrain(*this, &lookAt);
+    alignToTerrain(*this, &lookAt);
 }
