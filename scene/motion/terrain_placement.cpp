@@ -1,6 +1,7 @@
 // Standing a node on the terrain by its move type: turning only, upright on the surface, or
 // leaning with the ground (models on the plane of their feet).
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/mesh/rigid_skinned_mesh.h"
@@ -21,6 +22,8 @@ constexpr uint32_t kFrontFootTag = 13;
 constexpr uint32_t kBackFootTag = 14;
 // Only the first four feet make the planes.
 constexpr size_t kMaxFeet = 4;
+// Below this the feet's cross product is taken for no plane at all.
+constexpr float kFlatFeet = 1e-6f;
 
 bool LeansWithGround(int32_t moveType) {
     return moveType == 1 || moveType == 6;
@@ -31,7 +34,8 @@ bool LeansWithGround(int32_t moveType) {
 bool PlaneHeightAt(const gfx::Vec3& a, const gfx::Vec3& b, const gfx::Vec3& c, float x, float z, float* y) {
     const gfx::Plane plane = gfx::PlaneFromPoints(a, b, c);
     gfx::Vec3 hit;
-    if (!gfx::PlaneIntersectLine(plane, {x, -1000.0f, z}, {x, 1000.0f, z}, &hit)) return false;
+    if (!gfx::PlaneIntersectLine(plane, {x, -1000.0f, z}, {x, 1000.0f, z}, &hit) || !std::isfinite(hit.y))
+        return false;
     *y = hit.y;
     return true;
 }
@@ -52,13 +56,18 @@ void StandOnFeet(enMeshInstance& model, gfx::Vec3& p, gfx::Vec3& n) {
         if (feet.size() == kMaxFeet) break;
     }
     if (feet.size() < 3) return;
-    n = UpwardNormal(gfx::Vec3Cross(feet[1] - feet[0], feet[2] - feet[1]));
+    // Feet in one point or on one line make no plane (a pose that gathers them): the model keeps
+    // the terrain's normal and its standing height.
+    const gfx::Vec3 first = gfx::Vec3Cross(feet[1] - feet[0], feet[2] - feet[1]);
+    if (!(gfx::Vec3Length(first) > kFlatFeet)) return;
+    n = UpwardNormal(first);
     float y = p.y;
     const bool onFirst = PlaneHeightAt(feet[0], feet[1], feet[2], p.x, p.z, &y);
     if (feet.size() == 4) {
-        n = gfx::Vec3Normalize(n + UpwardNormal(gfx::Vec3Cross(feet[2] - feet[1], feet[3] - feet[2])));
-        float second = y;
-        if (PlaneHeightAt(feet[0], feet[2], feet[3], p.x, p.z, &second)) y = onFirst ? std::max(y, second) : second;
+        const gfx::Vec3 second = gfx::Vec3Cross(feet[2] - feet[1], feet[3] - feet[2]);
+        if (gfx::Vec3Length(second) > kFlatFeet) n = gfx::Vec3Normalize(n + UpwardNormal(second));
+        float other = y;
+        if (PlaneHeightAt(feet[0], feet[2], feet[3], p.x, p.z, &other)) y = onFirst ? std::max(y, other) : other;
     }
     p.y = y;
     model.setLocalPositionVector(p);

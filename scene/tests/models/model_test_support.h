@@ -44,7 +44,7 @@ inline ModelEngine& TheModelEngine() {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         std::vector<std::string> names = {kSideNames[0], kSideNames[1], kSideNames[2], "test_nation0_r.dds",
-                                          "environment_map.dds", "black.dds"};
+                                          "environment_map.dds", "black.dds", "shadowcaster.dds"};
         for (int level = 0; level < kSkinDamageLevels; ++level) names.push_back(SkinDamageTextureName(level));
         uint32_t colour = 0xFF102030u;
         for (const std::string& name : names) {

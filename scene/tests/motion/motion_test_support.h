@@ -41,6 +41,11 @@ inline std::unique_ptr<enMap> FlatMap(float height = 0.0f, float water = -100.0f
 // The fake factory, recording the file names and loop values of the records it builds from.
 class SoundRecordingFactory : public scenetest::FakeFactory {
 public:
+    enTransform* createEffect(int32_t kind, enTransform* parent, const enEffectParameters* block) override {
+        hadBlock.push_back(block != nullptr);
+        targets.push_back(parent ? parent->currentCommand.target : nullptr);
+        return FakeFactory::createEffect(kind, parent, block);
+    }
     enTransform* createEffectFromParameters(const enEffectsCreationParameters& record, enTransform* parent,
                                             const enEffectParameters* block) override {
         soundFiles.push_back(record.FileName);
@@ -52,6 +57,9 @@ public:
     std::vector<std::string> soundFiles;
     std::vector<int32_t> soundLoops;
     std::vector<enTransform*> sounds;  // not counted
+    std::vector<bool> hadBlock;
+    // The parent's command target when each effect was made.
+    std::vector<enTransform*> targets;
 };
 
 class MotionTest : public scenetest::SceneTest {
