@@ -13,7 +13,7 @@ namespace {
 using namespace modeltest;
 using scenetest::ExpectMatrixNear;
 
-const std::vector<Part> kTwoParts = {{-1, 1, {0, 0, 0}}, {0, 9, {0, 1, 0}}};
+const std::vector<Part> kCloneTestParts = {{-1, 1, {0, 0, 0}}, {0, 9, {0, 1, 0}}};
 
 class MeshInstanceCloneTest : public ModelTest {
 protected:
@@ -22,7 +22,7 @@ protected:
 
     // A clone of the model in the render mode, hanging from it.
     enMeshInstance* Clone(enMeshInstance& model, int32_t mode) {
-        enMeshInstance* clone = MakeModel(kTwoParts);
+        enMeshInstance* clone = MakeModel(kCloneTestParts);
         clone->renderMode = mode;
         if (mode == 1) {
             clone->extraItems = std::make_unique<enRenderItem[]>(3);
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(MeshInstanceCloneTest, AMaskCloneDrawsItsOwnersPose) {
-    enMeshInstance* model = MakeModel(kTwoParts);
+    enMeshInstance* model = MakeModel(kCloneTestParts);
     model->setLocalPosition(10, 0, -10);
     model->getBoneAt(1)->setLocalMatrix(gfx::MatrixTranslation(0, 0, 3));
     model->update(0.0f);
@@ -57,7 +57,7 @@ TEST_F(MeshInstanceCloneTest, AMaskCloneDrawsItsOwnersPose) {
 }
 
 TEST_F(MeshInstanceCloneTest, AProjectedCloneNearAPatchCornerIsDrawnIntoFourPatches) {
-    enMeshInstance* model = MakeModel(kTwoParts);
+    enMeshInstance* model = MakeModel(kCloneTestParts);
     model->localBox->setBox({-10, 0, 0}, {10, 0, 0});  // radius 10: d = 20
     model->update(0.0f);
     enMeshInstance* shadow = Clone(*model, 1);

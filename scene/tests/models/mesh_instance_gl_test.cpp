@@ -23,7 +23,7 @@ namespace gfx = plat::gfx;
 using meshtest::SkinVertex;
 
 // A body square (-3..-1) on part 0 and a turret square (0..1) on part 1, tagged 9, without motion.
-enSkinFile BodyAndTurret() {
+enSkinFile GlModelBodyAndTurret() {
     enSkinFile file;
     file.secondCount = 2;
     file.nodes.resize(2);
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(MeshInstanceGlTest, PartsAreDrawnWhereTheModelAndTheirOwnMatricesPutThem) {
-    WriteData("turret.rmd", WriteRigidSkinnedMeshFile(BodyAndTurret()));
+    WriteData("turret.rmd", WriteRigidSkinnedMeshFile(GlModelBodyAndTurret()));
     WriteText("turret.rmd.ini", "[skin]\r\n[[Nation0]]\r\nNotDamaged = green.dds\r\n");
     WriteData("green.dds", devtest::SolidDds(8, 8, 0xFF20C040u));
     WriteData("not_damaged.dds", devtest::SolidDds(8, 8, 0xFFFFFFFFu));

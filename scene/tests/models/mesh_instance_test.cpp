@@ -17,23 +17,23 @@ using scenetest::RefProbe;
 
 // A tank: body, turret (tag 9) with its gun (tag 8), a part playing set 92 (tag 7) and four
 // contact parts (13, 13, 14, 14).
-const std::vector<Part> kTank = {
+const std::vector<Part> kModelTestTank = {
     {-1, 1, {0, 0, 0}}, {0, 9, {0, 10, 0}}, {1, 8, {0, 10, 5}}, {0, 7, {0, 5, -5}},
     {0, 13, {-5, 0, 5}}, {0, 13, {5, 0, 5}}, {0, 14, {5, 0, -5}}, {0, 14, {-5, 0, -5}},
 };
 
-float ZeroStep() {
+float ModelTestZeroStep() {
     return 0.0f;
 }
 
 class MeshInstanceTest : public ModelTest {
 protected:
-    MeshInstanceTest() { SetWorldFrameSources(ZeroStep, nullptr); }
+    MeshInstanceTest() { SetWorldFrameSources(ModelTestZeroStep, nullptr); }
     ~MeshInstanceTest() override { SetWorldFrameSources(nullptr, nullptr); }
 };
 
 TEST_F(MeshInstanceTest, ConstructionMakesOnePartPerMeshBone) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     EXPECT_EQ(model->typeCode, kClassMeshInstance);
     EXPECT_EQ(model->getBonesCount(), 8);
     ASSERT_EQ(model->bones.size(), 8u);
@@ -66,7 +66,7 @@ TEST_F(MeshInstanceTest, ConstructionMakesOnePartPerMeshBone) {
 }
 
 TEST_F(MeshInstanceTest, ConstructionTakesTheTexturesOfTheSideAndItsReflectionMask) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     EXPECT_EQ(model->item.textures[0], CachedTexture(kSideNames[1]));
     EXPECT_EQ(model->item.textures[1], CachedTexture("not_damaged.dds"));
     EXPECT_EQ(model->item.textures[2], CachedTexture("environment_map.dds"));
@@ -75,7 +75,7 @@ TEST_F(MeshInstanceTest, ConstructionTakesTheTexturesOfTheSideAndItsReflectionMa
     model->Release();
 
     // A skin without a texture for the side: stages 0 and 1 stay empty, the mask is black.
-    enMeshInstance* plain = MakeModel(kTank, 300, false);
+    enMeshInstance* plain = MakeModel(kModelTestTank, 300, false);
     EXPECT_EQ(plain->item.textures[0], nullptr);
     EXPECT_EQ(plain->reflectionMaskName, "black.dds");
     EXPECT_EQ(plain->item.textures[3], CachedTexture("black.dds"));
@@ -91,7 +91,7 @@ TEST_F(MeshInstanceTest, ReflectionMaskNamesInsertBeforeTheLastDot) {
 }
 
 TEST_F(MeshInstanceTest, NationPicksTheSkinRow) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     const struct {
         int32_t nation;
         const char* texture;
@@ -108,7 +108,7 @@ TEST_F(MeshInstanceTest, NationPicksTheSkinRow) {
 }
 
 TEST_F(MeshInstanceTest, DamageLevelsFollowTheLifeFraction) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     const struct {
         float life;
         int32_t level;
@@ -140,7 +140,7 @@ TEST_F(MeshInstanceTest, LifeLabelShowsTheHitPointsLeft) {
     };
     for (const auto& c : cases) {
         SetModelHitPointsByNumbers(c.numbers);
-        enMeshInstance* model = MakeModel(kTank);
+        enMeshInstance* model = MakeModel(kModelTestTank);
         RecordingLabel* label = AddLabel(*model);
         model->setLifeParams(c.hitPoints, c.life);
         EXPECT_EQ(model->maxHitPoints, static_cast<uint32_t>(c.hitPoints));
@@ -153,7 +153,7 @@ TEST_F(MeshInstanceTest, LifeLabelShowsTheHitPointsLeft) {
 }
 
 TEST_F(MeshInstanceTest, ALabelThatShowsNoTextAndNoLabelAreLeftAlone) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     scenetest::AddChild(*model, enMeshInstance::kLifeLabelKind);  // not a text object
     model->setLifeParams(10, 0.5f);
     model->setLifeParams(1e30f, 1.0f);  // more hit points than the count holds
@@ -162,7 +162,7 @@ TEST_F(MeshInstanceTest, ALabelThatShowsNoTextAndNoLabelAreLeftAlone) {
 }
 
 TEST_F(MeshInstanceTest, DeathStartsCommandTwelveOnce) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     model->applyDamage(1.0f);
     EXPECT_NEAR(model->getLife(), -0.0001f, 1e-7f);
     EXPECT_EQ(model->damageLevel, 4);
@@ -173,7 +173,7 @@ TEST_F(MeshInstanceTest, DeathStartsCommandTwelveOnce) {
 }
 
 TEST_F(MeshInstanceTest, RevivalBringsThePartsBackAndResetsThePose) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     model->setLocalPosition(100, 0, 50);
     model->getBoneAt(1)->setLocalMatrix(gfx::MatrixRotationY(1.0f));
     model->applyDamage(2.0f);
@@ -195,7 +195,7 @@ TEST_F(MeshInstanceTest, RevivalBringsThePartsBackAndResetsThePose) {
 }
 
 TEST_F(MeshInstanceTest, PartsByTag) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     EXPECT_EQ(model->getBone(16, 3), model->getBoneAt(3));  // any part
     EXPECT_EQ(model->getBone(16, 8), nullptr);
     EXPECT_EQ(model->getBone(7, 0), model->getBoneAt(3));
@@ -212,7 +212,7 @@ TEST_F(MeshInstanceTest, PartsByTag) {
 }
 
 TEST_F(MeshInstanceTest, EveryPartPlaysTheModelsCommand) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     enSceneCommand record;
     record.command = 50;
     model->executeCommandRecord(record);
@@ -221,7 +221,7 @@ TEST_F(MeshInstanceTest, EveryPartPlaysTheModelsCommand) {
 }
 
 TEST_F(MeshInstanceTest, APartsOwnMatrixTurnsItAndEverythingBelowIt) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     model->setLocalPosition(100, 0, 0);
     model->getBoneAt(1)->setLocalMatrix(gfx::MatrixTranslation(1, 2, 3));
     EXPECT_EQ(model->update(0.1f), 0u);
@@ -239,7 +239,7 @@ TEST_F(MeshInstanceTest, APartsOwnMatrixTurnsItAndEverythingBelowIt) {
 }
 
 TEST_F(MeshInstanceTest, FreePartsAreDrawnAtTheirOwnPlacement) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     model->setLocalPosition(100, 0, 0);
     model->update(0.1f);
     model->render();
@@ -266,7 +266,7 @@ TEST_F(MeshInstanceTest, FreePartsAreDrawnAtTheirOwnPlacement) {
 TEST_F(MeshInstanceTest, ExplosionScattersThePartsOntoTheSurfaceWithCommandTwelve) {
     view.flatHeight = 7.0f;
     for (int32_t radius : {40, 1, 0, -3}) {
-        enMeshInstance* model = MakeModel(kTank);
+        enMeshInstance* model = MakeModel(kModelTestTank);
         const int before = log.Count("command = 12");
         model->explode(radius);
         EXPECT_EQ(log.Count("command = 12") - before, 8) << radius;
@@ -279,7 +279,7 @@ TEST_F(MeshInstanceTest, ExplosionScattersThePartsOntoTheSurfaceWithCommandTwelv
 }
 
 TEST_F(MeshInstanceTest, ModelsForwardNodeOperationsToTheirParts) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     scenetest::TestEffect* onGun = scenetest::AddChild(*model->getBoneAt(2), 33);
     onGun->uid = 4242;
     EXPECT_EQ(model->findEffect(33, 0), onGun);
@@ -296,7 +296,7 @@ TEST_F(MeshInstanceTest, ModelsForwardNodeOperationsToTheirParts) {
 }
 
 TEST_F(MeshInstanceTest, ADeadModelsUpdateFinishes) {
-    enMeshInstance* model = MakeModel(kTank);
+    enMeshInstance* model = MakeModel(kModelTestTank);
     model->destroy();
     EXPECT_EQ(model->update(0.1f), enTransform::kFinished);
     model->Release();

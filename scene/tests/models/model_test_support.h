@@ -65,6 +65,19 @@ inline ModelEngine& TheModelEngine() {
     return *engine;
 }
 
+// Textures are made on the current device: the model engine's while a model test runs (a test
+// of the same program that made and dropped a device of its own leaves none current).
+class ModelDeviceScope {
+public:
+    ModelDeviceScope() : saved_(gDevice) { gDevice = TheModelEngine().device.get(); }
+    ~ModelDeviceScope() { gDevice = saved_; }
+    ModelDeviceScope(const ModelDeviceScope&) = delete;
+    ModelDeviceScope& operator=(const ModelDeviceScope&) = delete;
+
+private:
+    enDevice* saved_;
+};
+
 inline enTexture* LoadTestTexture(const std::string& name) {
     enResource* loaded = nullptr;
     if (TheModelEngine().resources->getResource(name, &loaded, 0, true) < 0) return nullptr;
@@ -153,7 +166,6 @@ inline RecordingLabel* AddLabel(enTransform& owner) {
 class ModelTest : public scenetest::SceneTest {
 protected:
     ModelTest() {
-        TheModelEngine();
         SetModelLoaders(nullptr, LoadTestTexture);
         SetModelHitPointsByNumbers(0);
     }
@@ -161,6 +173,8 @@ protected:
         SetModelLoaders(nullptr, nullptr);
         SetModelHitPointsByNumbers(-1);
     }
+
+    ModelDeviceScope deviceScope;
 };
 
 }  // namespace modeltest

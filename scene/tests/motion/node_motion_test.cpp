@@ -23,11 +23,10 @@ using scenetest::TestEffect;
 
 class NodeMotionTest : public MotionTest {
 protected:
-    NodeMotionTest() {
-        modeltest::TheModelEngine();
-        SetModelLoaders(nullptr, modeltest::LoadTestTexture);
-    }
+    NodeMotionTest() { SetModelLoaders(nullptr, modeltest::LoadTestTexture); }
     ~NodeMotionTest() override { SetModelLoaders(nullptr, nullptr); }
+
+    modeltest::ModelDeviceScope deviceScope;
 
     const enEffectParameters& lastBlock() const { return sounds.blocks.back(); }
 };

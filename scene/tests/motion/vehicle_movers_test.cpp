@@ -15,7 +15,7 @@ using namespace motiontest;
 using scenetest::ExpectVecNear;
 using scenetest::TestEffect;
 
-constexpr float kVehiclePi = 3.14159265358979f;
+constexpr float kVehicleTestPi = 3.14159265358979f;
 
 class VehicleMoverTest : public MotionTest {
 protected:
@@ -59,7 +59,7 @@ TEST_F(VehicleMoverTest, ARightAngleIsCutByAnArcOfRadiusThirty) {
 
 TEST_F(VehicleMoverTest, ASlightTurnHasNoArc) {
     TestEffect* node = FreeNode({0, 0, 0});
-    const float turn = 2.0f * kVehiclePi / 180.0f;  // dot 0.99939, above 0.999
+    const float turn = 2.0f * kVehicleTestPi / 180.0f;  // dot 0.99939, above 0.999
     Drive(*node, {{0, 0, 100}, {100 * std::sin(turn), 0, 100 + 100 * std::cos(turn)}}, 10.0f);
     for (int i = 0; i < 100; ++i) node->update(0.1f);
     ExpectVecNear(node->getLocalPosition(), {0, 0.2f, 100}, 1e-2f);
@@ -108,7 +108,7 @@ TEST_F(VehicleMoverTest, AHelicopterTakesOffFliesBrakesAndLands) {
     enTransform* rotor = sounds.sounds[0];
     scenetest::RefProbe rotorProbe(rotor);
     EXPECT_TRUE(node->hasChild(rotor));
-    EXPECT_FLOAT_EQ(mover->turnRate, kVehiclePi / 2.0f);
+    EXPECT_FLOAT_EQ(mover->turnRate, kVehicleTestPi / 2.0f);
     EXPECT_FLOAT_EQ(mover->maxSpeed, 200.0f);
 
     float topSpeed = 0.0f, topAltitude = 0.0f, lastY = 0.0f;
@@ -155,7 +155,7 @@ TEST_F(VehicleMoverTest, AHelicopterTakesOffFliesBrakesAndLands) {
 TEST_F(VehicleMoverTest, AHelicopterNearItsTargetTurnsFasterAndFliesSlower) {
     TestEffect* node = FreeNode({0, 0.2f, 0});
     auto* near = static_cast<en3DHelicopterMover*>(helicopterFly(*node, {60, 0, 60}));
-    EXPECT_FLOAT_EQ(near->turnRate, kVehiclePi);
+    EXPECT_FLOAT_EQ(near->turnRate, kVehicleTestPi);
     EXPECT_FLOAT_EQ(near->maxSpeed, 140.0f);
     EXPECT_GT(RunUntilGone(*node, near, 0.02f, 3000), 0);
     EXPECT_NEAR(FlatDistance(node->getLocalPosition(), {60, 0, 60}), 0.0f, 1e-2f);
