@@ -24,7 +24,25 @@
 #include "ui/window_tree.h"
 #include "ui/window_tree_host.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace apptest {
+
+// The leak check runs once every test of the program is done, while the window system's and the
+// GL driver's modules are all still loaded: the check the sanitizer makes at exit comes after
+// the display libraries are unloaded and its thread scan then crashes now and again.
+class LeakCheckBeforeExit : public ::testing::Environment {
+public:
+    void TearDown() override {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_do_leak_check();
+#endif
+    }
+};
+inline ::testing::Environment* const kLeakCheckBeforeExit =
+    ::testing::AddGlobalTestEnvironment(new LeakCheckBeforeExit);
 
 // A fresh user folder for this process, made the program's through XDG_DATA_HOME.
 inline std::filesystem::path MakeGameHome(const std::string& tag) {
