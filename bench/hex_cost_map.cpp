@@ -8,15 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <queue>
-#include <utility>
 #include <vector>
 
 #include "bench/bench_size.h"
+#include "bench/textbook_dijkstra.h"
 #include "core/base/random.h"
 #include "model/grid/hex_grid.h"
-#include "model/grid/hex_neighbours.h"
 
 namespace {
 
@@ -41,36 +38,9 @@ struct Setup {
     int64_t hexes() const { return static_cast<int64_t>(grid.GetWidth()) * grid.GetHeight() / 2; }
 };
 
-// The baseline: what anyone would write first.
+// The baseline over the whole map, without a budget.
 void TextbookCostMap(const XHexGrid& grid, XPOS start, std::vector<int32_t>& dist) {
-    const int32_t w = grid.GetWidth();
-    const int32_t h = grid.GetHeight();
-    dist.assign(static_cast<size_t>(w) * static_cast<size_t>(h), kImpassable);
-    using Entry = std::pair<int32_t, int32_t>;  // cost, cell index
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
-    dist[static_cast<size_t>(start.x + start.y * w)] = 0;
-    queue.push({0, start.x + start.y * w});
-    while (!queue.empty()) {
-        const auto [g, index] = queue.top();
-        queue.pop();
-        if (g > dist[static_cast<size_t>(index)]) continue;
-        const int32_t x = index % w;
-        const int32_t y = index / w;
-        for (const XPOS& o : gHexNeighbourOffsets) {
-            if (o.x == 0 && o.y == 0) continue;
-            const int32_t nx = x + o.x;
-            const int32_t ny = y + o.y;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-            const int32_t step = grid.GetMoveCost(nx, ny, 0);
-            if (step == kImpassable) continue;
-            const int32_t next = g + step;
-            const auto n = static_cast<size_t>(nx + ny * w);
-            if (next < dist[n]) {
-                dist[n] = next;
-                queue.push({next, nx + ny * w});
-            }
-        }
-    }
+    TextbookDijkstra(grid, start, dist);
 }
 
 // Same map from both, or the figures mean nothing.
