@@ -23,7 +23,9 @@
 
 namespace devtest {
 
-// The window in the size of its first request; null when no window can be made.
+// The window, in the size of this request: a test drawing a larger frame than the one before it
+// would otherwise read pixels the window's back buffer does not have. Null when no window can be
+// made.
 inline plat::MainWindow* OffscreenGlWindow(int32_t width, int32_t height) {
     static plat::InputSystem* input = new plat::InputSystem();
     static plat::MainWindow* window = [width, height] {
@@ -33,6 +35,10 @@ inline plat::MainWindow* OffscreenGlWindow(int32_t width, int32_t height) {
             return static_cast<plat::MainWindow*>(nullptr);
         return w;
     }();
+    if (window && (window->mode().width != width || window->mode().height != height)) {
+        int32_t w = 0, h = 0;
+        window->setMode(plat::WindowMode{false, width, height, 0}, &w, &h);
+    }
     return window;
 }
 
