@@ -46,6 +46,9 @@ inline NullEngine& TheNullEngine() {
         e->device->init(true, 640, 480);
         return e;
     }();
+    // The device global names the device made last; a test that made and dropped its own left it
+    // empty, so every user of this engine names its device again.
+    gDevice = engine->device.get();
     return *engine;
 }
 
