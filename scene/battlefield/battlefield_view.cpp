@@ -4,7 +4,9 @@
 
 #include "core/base/log.h"
 #include "core/gfx/device.h"
+#include "model/grid/hex_grid.h"
 #include "model/map_file.h"
+#include "scene/battlefield/battlefield_marks.h"
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_links.h"
 #include "scene/camera/camera_slot.h"
@@ -85,7 +87,29 @@ bool enBattlefieldView::loadMapFile(const std::string& name) {
     if (!map.load(*stream) || !world.setMap(&map)) return false;
     BuildMapWater(map, world);
     loaded_ = true;
+    std::unique_ptr<XStream> mapStream = file.OpenMapStream();
+    if (!mapStream || !loadHexGrid(*mapStream)) LogError("Battlefield: map %s has no hex grid", name.c_str());
     return true;
+}
+
+bool enBattlefieldView::loadHexGrid(XStream& mapStream) {
+    auto grid = std::make_unique<XHexGrid>();
+    if (!grid->Read(mapStream)) {
+        grid_.reset();
+        return false;
+    }
+    grid_ = std::move(grid);
+    return true;
+}
+
+int32_t enBattlefieldView::showTerritoryBorders(const std::vector<int32_t>& sideOfCountry) {
+    if (!loaded_ || !grid_) return 0;
+    return BuildTerritoryBorders(map, world, *grid_, sideOfCountry);
+}
+
+int32_t enBattlefieldView::showSurf(float firstStart) {
+    if (!loaded_) return 0;
+    return BuildShoreSurf(map, world, firstStart);
 }
 
 gfx::Vec3 enBattlefieldView::hexCentre(int32_t col, int32_t row) const {
@@ -95,7 +119,10 @@ gfx::Vec3 enBattlefieldView::hexCentre(int32_t col, int32_t row) const {
 }
 
 void enBattlefieldView::aimAtHex(int32_t col, int32_t row, float height, float pitch, float yaw) {
-    const gfx::Vec3 target = hexCentre(col, row);
+    aimAt(hexCentre(col, row), height, pitch, yaw);
+}
+
+void enBattlefieldView::aimAt(const gfx::Vec3& target, float height, float pitch, float yaw) {
     gfx::Matrix m = gfx::MatrixRotationYawPitchRoll(yaw, pitch, 0.0f);
     m.m[3][0] = target.x;
     m.m[3][1] = target.y + height;
