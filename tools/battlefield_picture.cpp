@@ -119,17 +119,18 @@ int main(int argc, char** argv) {
             renderer.camera = &view.cameraSlot();
             SetRendererView(&view);
             device->setClearColorArgb(view.backgroundColor());
-            const int32_t borders =
-                view.showTerritoryBorders(std::vector<int32_t>(std::begin(kSampleSides), std::end(kSampleSides)));
+            const int32_t borders = view.showTerritoryBorders(
+                std::vector<int32_t>(std::begin(kSampleSides), std::end(kSampleSides)));
             const int32_t surf = view.showSurf(RandomSurfStart());
             // Units of both sides on the coasts of the strait.
             struct Placed {
                 const char* mesh;
                 int32_t col, row, nation;
             };
-            const Placed units[] = {{"unit_tank_h.rmd", 20, 14, 1},      {"unit_light_bot_h.rmd", 18, 16, 1},
-                                    {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_tank_a.rmd", 30, 14, 2},
-                                    {"unit_heavy_bot_a.rmd", 30, 12, 2}, {"unit_battleship_h.rmd", 23, 13, 1}};
+            const Placed units[] = {
+                {"unit_tank_h.rmd", 20, 14, 1},      {"unit_light_bot_h.rmd", 18, 16, 1},
+                {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_tank_a.rmd", 30, 14, 2},
+                {"unit_heavy_bot_a.rmd", 30, 12, 2}, {"unit_battleship_h.rmd", 23, 13, 1}};
             int32_t uid = 1;
             for (const Placed& u : units)
                 if (!view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++))
@@ -151,9 +152,10 @@ int main(int argc, char** argv) {
                     result = Fail("cannot write " + out);
                 copy->unlockRect();
             }
-            std::printf("battlefield: hex %d, %d, %d border(s), %d surf strip(s), %u reflection pass(es), "
-                        "written to %s\n",
-                        col, row, borders, surf, renderer.reflectionPasses, out.c_str());
+            std::printf(
+                "battlefield: hex %d, %d, %d border(s), %d surf strip(s), %u reflection pass(es), "
+                "written to %s\n",
+                col, row, borders, surf, renderer.reflectionPasses, out.c_str());
             SetRendererView(nullptr);
             renderer.camera = nullptr;
         }

@@ -59,7 +59,8 @@ public:
     // A unit model (a mesh of the game folder) standing on the hex in the side's colours (1 the
     // first side, 2 the second), filed in the world; the world holds it. Null when the mesh
     // cannot be loaded.
-    enMeshInstance* placeUnit(const std::string& meshName, int32_t col, int32_t row, int32_t nation, int32_t uid);
+    enMeshInstance* placeUnit(const std::string& meshName, int32_t col, int32_t row, int32_t nation,
+                              int32_t uid);
     // The map's background colour as the device's clear colour (A8R8G8B8, opaque).
     uint32_t backgroundColor() const;
     // Where a world point lands in the picture (pixels and depth).

@@ -22,9 +22,9 @@
 #include "model/map_description.h"
 #include "scene/battlefield/battlefield_marks.h"
 #include "scene/battlefield/battlefield_view.h"
+#include "scene/camera/camera_slot.h"
 #include "scene/effects/builders/geometry_builders.h"
 #include "scene/effects/geometry_effect.h"
-#include "scene/camera/camera_slot.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/terrain/terrain_links.h"
 #include "scene/tests/terrain/terrain_test_support.h"
@@ -70,8 +70,9 @@ protected:
         ASSERT_TRUE(waterProgram.has_value());
         WriteData("waterPS_14.nvv", *waterProgram);
         WriteData("plate.rmd", WriteRigidSkinnedMeshFile(Plate()));
-        WriteText("plate.rmd.ini",
-                  "[skin]\r\n[[Nation0]]\r\nNotDamaged = blue.dds\r\n[[Nation1]]\r\nNotDamaged = red.dds\r\n");
+        WriteText(
+            "plate.rmd.ini",
+            "[skin]\r\n[[Nation0]]\r\nNotDamaged = blue.dds\r\n[[Nation1]]\r\nNotDamaged = red.dds\r\n");
         WriteData("blue.dds", devtest::SolidDds(4, 4, 0xFF2040E0u));
         WriteData("red.dds", devtest::SolidDds(4, 4, 0xFFE04020u));
         WriteData("not_damaged.dds", devtest::SolidDds(4, 4, 0xFFFFFFFFu));
@@ -90,7 +91,8 @@ protected:
 };
 
 // The pixel a world point lands on; false when it is outside the frame.
-bool BattlefieldPixelAt(enBattlefieldView& view, const std::vector<uint32_t>& p, const gfx::Vec3& point, uint32_t* out) {
+bool BattlefieldPixelAt(enBattlefieldView& view, const std::vector<uint32_t>& p, const gfx::Vec3& point,
+                        uint32_t* out) {
     const gfx::Vec3 at = view.pixelOf(point);
     const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
     if (x < 0 || y < 0 || x >= devtest::GlDeviceTest::kGlWidth || y >= devtest::GlDeviceTest::kGlHeight)
@@ -217,7 +219,8 @@ TEST_F(BattlefieldGlTest, EachSideColoursTheBorderOnItsOwnSideOfTheLine) {
     ASSERT_TRUE(LoadBattlefieldGrid(view));
     // Every country but the island has a land border.
     EXPECT_EQ(view.showTerritoryBorders(BattlefieldSides()), 11);
-    auto* osterlin = dynamic_cast<enGeometryEffect*>(view.world.getTransformByUID(kTerritoryBorderUidBase + kOsterlin));
+    auto* osterlin =
+        dynamic_cast<enGeometryEffect*>(view.world.getTransformByUID(kTerritoryBorderUidBase + kOsterlin));
     ASSERT_NE(osterlin, nullptr);
     EXPECT_EQ(osterlin->effectKind, kKindOutlineGeometry);
     EXPECT_EQ(view.world.getTransformByUID(kTerritoryBorderUidBase + 12), nullptr);
@@ -237,7 +240,8 @@ TEST_F(BattlefieldGlTest, EachSideColoursTheBorderOnItsOwnSideOfTheLine) {
             bool shared = false;
             for (const auto& other : theirs)
                 for (size_t j = 0; j + 1 < other.size(); ++j)
-                    shared = shared || (BattlefieldDistance2(other[j], b) < 0.01f && BattlefieldDistance2(other[j + 1], a) < 0.01f);
+                    shared = shared || (BattlefieldDistance2(other[j], b) < 0.01f &&
+                                        BattlefieldDistance2(other[j + 1], a) < 0.01f);
             if (!shared) continue;
             middle = (a + b) * 0.5f;
             const gfx::Vec3 side = BuilderSideVector(a - b);
@@ -245,7 +249,8 @@ TEST_F(BattlefieldGlTest, EachSideColoursTheBorderOnItsOwnSideOfTheLine) {
             inDunmere = middle - side * 2.5f;
             inOsterlin.y = view.map.getHeight(inOsterlin.x, inOsterlin.z) + 2.5f;
             inDunmere.y = view.map.getHeight(inDunmere.x, inDunmere.z) + 2.5f;
-            found = BattlefieldCountryAt(view, inOsterlin) == kOsterlin && BattlefieldCountryAt(view, inDunmere) == kDunmere;
+            found = BattlefieldCountryAt(view, inOsterlin) == kOsterlin &&
+                    BattlefieldCountryAt(view, inDunmere) == kDunmere;
         }
     }
     ASSERT_TRUE(found) << "no stretch of the Osterlin-Dunmere border with each strip in its own country";
@@ -262,9 +267,11 @@ TEST_F(BattlefieldGlTest, EachSideColoursTheBorderOnItsOwnSideOfTheLine) {
     uint32_t second = 0, first = 0;
     ASSERT_TRUE(BattlefieldPixelAt(view, p, inOsterlin, &second));
     ASSERT_TRUE(BattlefieldPixelAt(view, p, inDunmere, &first));
-    EXPECT_TRUE(BattlefieldChannel(second, 8) > BattlefieldChannel(second, 16) + 80 && BattlefieldChannel(second, 8) > BattlefieldChannel(second, 0) + 80)
+    EXPECT_TRUE(BattlefieldChannel(second, 8) > BattlefieldChannel(second, 16) + 80 &&
+                BattlefieldChannel(second, 8) > BattlefieldChannel(second, 0) + 80)
         << "second side's green: " << std::hex << second;
-    EXPECT_TRUE(BattlefieldChannel(first, 16) > BattlefieldChannel(first, 8) + 80 && BattlefieldChannel(first, 16) > BattlefieldChannel(first, 0) + 80)
+    EXPECT_TRUE(BattlefieldChannel(first, 16) > BattlefieldChannel(first, 8) + 80 &&
+                BattlefieldChannel(first, 16) > BattlefieldChannel(first, 0) + 80)
         << "first side's red: " << std::hex << first;
     SetRendererView(nullptr);
     renderer.camera = nullptr;
@@ -332,7 +339,8 @@ TEST_F(BattlefieldGlTest, SurfBrightensTheSeaOffTheShore) {
     ASSERT_TRUE(BattlefieldPixelAt(view, withSurf, foam, &a));
     ASSERT_TRUE(BattlefieldPixelAt(view, without, foam, &b));
     for (int shiftBits : {0, 8, 16})
-        EXPECT_GE(BattlefieldChannel(a, shiftBits), BattlefieldChannel(b, shiftBits) + 20) << std::hex << a << " over " << b;
+        EXPECT_GE(BattlefieldChannel(a, shiftBits), BattlefieldChannel(b, shiftBits) + 20)
+            << std::hex << a << " over " << b;
     // Nothing is laid on the land's side of the line.
     ASSERT_TRUE(BattlefieldPixelAt(view, withSurf, land, &a));
     ASSERT_TRUE(BattlefieldPixelAt(view, without, land, &b));
