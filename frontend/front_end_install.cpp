@@ -2,10 +2,12 @@
 
 #include "core/engine/start_up.h"
 #include "frontend/profiles/profiles.h"
+#include "frontend/root/ingame_links.h"
 #include "frontend/root/root_window.h"
 #include "ui/window_tree.h"
 
 void InstallFrontEnd(XStartUpHooks& hooks) {
+    InstallInGameLinks();
     hooks.switchToLastProfile = [] { SwitchProfile(GetLastProfileAlias(), false); };
     hooks.createRootWindow = [](bool godMode, const std::string& replayPath) {
         if (!gDesktop) return;

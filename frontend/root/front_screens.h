@@ -10,6 +10,8 @@ class XWin;
 struct XFrontScreens {
     // A new main menu (one reference for the caller).
     std::function<XWin*()> createMainMenu;
+    // A new single-player screen (one reference for the caller).
+    std::function<XWin*()> createSinglePlayerScreen;
     // Runs the in-game quick menu modally; its result (1: leave the game).
     std::function<int32_t()> runQuickMenu;
     // Runs the options menu modally with its exit entries.
