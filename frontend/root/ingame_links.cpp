@@ -58,6 +58,10 @@ void XInGameScreenLink::ExitToMenu() {
     if (gGameMain) gGameMain->ExitToMenu();
 }
 
+void XInGameScreenLink::CloseCurrentGame() {
+    XGameMain::CloseCurrent();
+}
+
 void XFrontEndSide::OpenMenuAfterGame(XWin* parent, bool firstMenu) {
     const bool opened = !firstMenu && OpenScreenUnder(parent, gFrontScreens.createSinglePlayerScreen);
     if (!opened) OpenScreenUnder(parent, gFrontScreens.createMainMenu);

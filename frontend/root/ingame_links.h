@@ -13,6 +13,7 @@ public:
     bool IsThreatViewOn() override;
     void UpdateHover() override;
     void ExitToMenu() override;
+    void CloseCurrentGame() override;
 };
 
 class XFrontEndSide : public XFrontEndLink {
