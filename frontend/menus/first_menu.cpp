@@ -72,7 +72,7 @@ XFirstMenu::XFirstMenu() {
     if (single) entry(&XFirstMenu::OnSinglePlayer, "menu_single");
     const std::string last = GetLastProfileAlias();
     if ((last.empty() || last == kDefaultProfileAlias) && gFrontScreens.createProfileCreation) {
-        entry(&XFirstMenu::OnCreateProfile, "menu_createprof");
+        createEntry_ = entry(&XFirstMenu::OnCreateProfile, "menu_createprof");
         createShown_ = 1;
     }
     if (single) entry(&XFirstMenu::OnHotSeat, "menu_hotseat");
@@ -116,6 +116,7 @@ void XFirstMenu::Destroy() {
     if (profileMenu_ && profileMenu_->parent != this) profileMenu_->Destroy();
     profileMenu_ = nullptr;
     mainMenu_ = nullptr;
+    createEntry_ = nullptr;
     XWin::Destroy();
 }
 
@@ -180,12 +181,11 @@ void XFirstMenu::Layout() {
 }
 
 void XFirstMenu::Tick() {
-    if (createShown_ && mainMenu_ && mainMenu_->GetItemCount() > 1) {
-        if (auto* entry = dynamic_cast<XTiledLocalCtrlItem*>(mainMenu_->GetItem(1))) {
-            plat::gfx::Material material{};
-            initMaterialRGBA(material, 0, 0, 0, 0, 0, 0, 0, 0, 0.8f + gFirstMenuPulse / 3.0f, 1, 0, 1);
-            entry->SetCaptionData(material);
-        }
+    // The create entry itself pulses, wherever the screens registered put it in the list.
+    if (createShown_ && mainMenu_ && createEntry_) {
+        plat::gfx::Material material{};
+        initMaterialRGBA(material, 0, 0, 0, 0, 0, 0, 0, 0, 0.8f + gFirstMenuPulse / 3.0f, 1, 0, 1);
+        createEntry_->SetCaptionData(material);
         const float step = GetInstantMenuHost()->FrameDelta();
         gFirstMenuPulse += gFirstMenuPulseRising ? step : -step;
         if (gFirstMenuPulse >= kPulseTop) {

@@ -15,6 +15,7 @@
 
 class XCopyright;
 class XCtrlItem;
+class XTiledLocalCtrlItem;
 class XUniversalMenu;
 
 // The pulse of the create-profile entry, shared by every main menu: value and direction (1
@@ -78,6 +79,7 @@ private:
     XUniversalMenu* mainMenu_ = nullptr;
     XUniversalMenu* profileMenu_ = nullptr;
     XCopyright* notice_ = nullptr;
+    XTiledLocalCtrlItem* createEntry_ = nullptr;
     uint8_t createShown_ = 0;
     uint8_t leaving_ = 0;
     std::vector<std::string> shownNames_;

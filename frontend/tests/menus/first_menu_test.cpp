@@ -194,6 +194,19 @@ TEST_F(FirstMenuTest, CreateEntryPulsesOverOnePointTwoSeconds) {
     EXPECT_NEAR(highest, 1.0f, 1e-4f);
 }
 
+TEST_F(FirstMenuTest, CreateEntryPulsesWhereverItStands) {
+    gFrontScreens.createProfileCreation = [] { return new XWin(); };
+    XFirstMenu* menu = Open();
+    ASSERT_TRUE(menu->CreateEntryShown());
+    gFirstMenuPulse = 0.3f;
+    host.delta = 0.0f;
+    menu->Tick();
+    const auto* create = static_cast<XTiledLocalCtrlItem*>(menu->MainMenu()->GetItem(0));
+    const auto* community = static_cast<XTiledLocalCtrlItem*>(menu->MainMenu()->GetItem(1));
+    EXPECT_NEAR(create->GetMaterial().emissive.r, 0.9f, 1e-4f);
+    EXPECT_FALSE(create->GetMaterial() == community->GetMaterial()) << "only the create entry pulses";
+}
+
 TEST_F(FirstMenuTest, EntriesHandOverAndLeave) {
     RegisterAll();
     XFirstMenu* menu = Open();
