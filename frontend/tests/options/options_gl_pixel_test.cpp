@@ -1,0 +1,114 @@
+// The first page of message switches and the message console, drawn by the renderer on the
+// OpenGL drawing layer (SDL's offscreen driver, Mesa llvmpipe) at 1024 x 768 and checked by their
+// pixels. The frames are written to message_switches_gl_pixel_test.png and
+// console_gl_pixel_test.png in the test's folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/base/settings.h"
+#include "core/tests/gfx/device_test_support.h"
+#include "frontend/console/console.h"
+#include "frontend/options/dialog_settings_dialog.h"
+#include "ui/controls/buttons_file.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/text_input_ctrl.h"
+#include "ui/tests/controls/controls_test_support.h"
+#include "ui/tests/support/ui_gl_fixture.h"
+#include "ui/tiled_win.h"
+
+namespace options_gl {
+
+using devtest::SolidDds;
+
+constexpr int32_t kWidth = 1024;
+constexpr int32_t kHeight = 768;
+constexpr uint32_t kClear = 0xFF000000u;
+constexpr uint32_t kSkin1 = 0xFF203040u;
+constexpr uint32_t kSkin2 = 0xFFC0C0B0u;
+constexpr uint32_t kTicked = 0xFF20C040u;
+constexpr uint32_t kClearBox = 0xFF802020u;
+constexpr uint32_t kButton = 0xFF20A0A0u;
+constexpr uint32_t kStrip = 0xFF101060u;
+constexpr uint32_t kTyping = 0xFF304050u;
+
+class OptionsGlPixelTest : public uitest::UiGlPixelTest {
+protected:
+    void SetUp() override {
+        for (int32_t style : {1, 2})
+            for (int i = 0; i < 9; ++i) {
+                const XTiledSkin& s = kTiledSkins[style];
+                WriteData(TiledPieceName(style, i), SolidDds(static_cast<uint32_t>(std::max(1, s.w[i])),
+                                                             static_cast<uint32_t>(std::max(1, s.h[i])),
+                                                             style == 1 ? kSkin1 : kSkin2));
+            }
+        WriteData("Checker_enabled.dds", SolidDds(26, 26, kTicked));
+        WriteData("Checker_empty.dds", SolidDds(26, 26, kClearBox));
+        WriteData("button.dds", SolidDds(8, 40, kButton));
+        for (const char* tile : {"Start-back_background_left_tile.dds", "Start-back_background_middle_tile.dds",
+                                 "Start-back_background_right_tile.dds"})
+            WriteData(tile, SolidDds(16, 60, kStrip));
+        for (const char* tile : {XTextInputCtrl::kLeftTileName, XTextInputCtrl::kMiddleTileName,
+                                 XTextInputCtrl::kRightTileName})
+            WriteData(tile, SolidDds(8, 20, kTyping));
+        WriteBlockFonts();
+        StartGl(kWidth, kHeight);
+        SetSettingsPath(dir.str() + "/settings.ini");
+        ClearSettingsCache();
+    }
+    void TearDown() override {
+        ResetSettingsPath();
+        ClearSettingsCache();
+        UiGlPixelTest::TearDown();
+    }
+
+    uitest::ButtonRecords records{{
+        L"tolv_round_lleft 0 0 8 40 button.dds button.dds button.dds button.dds button.dds",
+        L"tolv_round_lmid 0 0 8 40 button.dds button.dds button.dds button.dds button.dds",
+        L"tolv_round_lright 0 0 8 40 button.dds button.dds button.dds button.dds button.dds",
+        L"tolv_round_rleft 0 0 8 40 button.dds button.dds button.dds button.dds button.dds",
+        L"tolv_round_rright 0 0 8 40 button.dds button.dds button.dds button.dds button.dds",
+    }};
+};
+
+TEST_F(OptionsGlPixelTest, MessageSwitchesAndConsole) {
+    SetSettingInt("dialogs", "SureDisclose", 0);
+    auto* switches = new XDialogSettingsDialog(1);
+    const int32_t left = (kWidth - 500) / 2;
+    const int32_t top = (kHeight - 530) / 2;
+    ASSERT_EQ(switches->rect.left, left);
+    std::vector<uint32_t> pixels = DrawFrame(*switches, kClear, "message_switches_gl_pixel_test.png");
+    ASSERT_FALSE(pixels.empty());
+    const uitest::PixelProbe switchProbes[] = {
+        {left + 250, top + 10, kSkin1, "the page's skin"},
+        {left + 43 + 5, top + 29 + 5, kTicked, "the first box, on by default"},
+        {left + 43 + 5, top + 58 + 5, kClearBox, "the second box, stored off"},
+        {left + 43 + 5, top + 406 + 5, kTicked, "the last box at 406"},
+        {left + 250, top + 482 + 30, kButton, "the buttons at 482"},
+        {left + 250, top + 520, kButton, "the buttons reach below the skin"},
+        {left - 5, top + 100, kClear, "nothing left of the dialog"},
+    };
+    ExpectPixels(pixels, switchProbes);
+    switches->Destroy();
+
+    XConsole* console = CreateConsole();
+    for (int i = 0; i < 25; ++i) console->AddLine("LINE");
+    const int32_t cl = (kWidth - 500) / 2;
+    const int32_t ct = (kHeight - 400) / 2;
+    pixels = DrawFrame(*console, kClear, "console_gl_pixel_test.png");
+    ASSERT_FALSE(pixels.empty());
+    const uitest::PixelProbe consoleProbes[] = {
+        {cl + 450, ct + 50, kSkin2, "the console's skin"},
+        {cl + 40 + 2, ct + 280 + 2, 0xFF000000u, "the newest line at 280, black"},
+        {cl + 40 + 2, ct + 70 + 2, 0xFF000000u, "the oldest shown line at 70"},
+        {cl + 40 + 2, ct + 60 + 2, kSkin2, "nothing above the 22 lines"},
+        {cl + 40 + 100, ct + 300 + 5, kTyping, "the command line at 300"},
+        {cl - 5, ct + 100, kClear, "no dimmed backdrop"},
+    };
+    ExpectPixels(pixels, consoleProbes);
+    console->Destroy();
+}
+
+}  // namespace options_gl
