@@ -1,7 +1,7 @@
-// The first page of message switches and the message console, drawn by the renderer on the
+// The first page of message switches, the message console and the network settings, drawn by the renderer on the
 // OpenGL drawing layer (SDL's offscreen driver, Mesa llvmpipe) at 1024 x 768 and checked by their
-// pixels. The frames are written to message_switches_gl_pixel_test.png and
-// console_gl_pixel_test.png in the test's folder.
+// pixels. The frames are written to message_switches_gl_pixel_test.png, console_gl_pixel_test.png
+// and network_settings_gl_pixel_test.png in the test's folder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "core/tests/gfx/device_test_support.h"
 #include "frontend/console/console.h"
 #include "frontend/options/dialog_settings_dialog.h"
+#include "frontend/options/net_settings_dialog.h"
 #include "ui/controls/buttons_file.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/text_input_ctrl.h"
@@ -109,6 +110,30 @@ TEST_F(OptionsGlPixelTest, MessageSwitchesAndConsole) {
     };
     ExpectPixels(pixels, consoleProbes);
     console->Destroy();
+
+    SetSettingInt("network", "ShowIngameChat", 1);
+    SetSettingInt("network", "GetPlayersList", 0);
+    auto* network = new XNetSettingsDialog();
+    const int32_t nl = (kWidth - 600) / 2;
+    const int32_t nt = (kHeight - 380) / 2;
+    pixels = DrawFrame(*network, kClear, "network_settings_gl_pixel_test.png");
+    ASSERT_FALSE(pixels.empty());
+    const int32_t h = network->GetRefreshLabel()->GetTextHeight(false);
+    const uitest::PixelProbe networkProbes[] = {
+        {nl + 550, nt + 20, kSkin1, "the settings' skin"},
+        {nl + 43 + 5, nt + 28 + 5, kTicked, "reconnection on by default"},
+        {nl + 43 + 5, nt + 75 + 5, kTicked, "the in-game chat, stored on"},
+        {nl + 43 + 5, nt + 105 + 5, kClearBox, "join notices, off by default"},
+        {nl + 43 + 5, nt + 135 + 5, kClearBox, "the players list, stored off"},
+        {nl + 43 + 5, nt + 165 + 5, kClearBox, "automatic refresh, off by default"},
+        {nl + 43 + 5, nt + h + 179 + 5, kTicked, "connect at start below the refresh label"},
+        {nl + 43 + 5, nt + h + 209 + 5, kTicked, "the connection information"},
+        {nl + 190 + 13 + 20, nt + 322 + 30, kButton, "the buttons at 190, 322"},
+        {nl + 190 + 5, nt + 322 + 30, kStrip, "their strip"},
+        {nl + 300, nt + 316, kClear, "the skin ends at 312"},
+    };
+    ExpectPixels(pixels, networkProbes);
+    network->Destroy();
 }
 
 }  // namespace options_gl
