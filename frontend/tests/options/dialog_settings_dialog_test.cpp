@@ -133,6 +133,10 @@ TEST_F(DialogSettingsDialogTest, DefaultSettingsAndTextsHoldEverySwitch) {
             ASSERT_NE(caption, nullptr) << entry.captionKey;
             EXPECT_FALSE(caption->empty());
         }
+    // The display aids and the hint texts are shipped on, as the game acts without them.
+    EXPECT_EQ(GetSettingInt("Graphix", "DrawFireArrows", -1), 1);
+    EXPECT_EQ(GetSettingInt("Graphix", "DrawHitpoints", -1), 1);
+    EXPECT_EQ(GetSettingInt("dialogs", "ShowTextTips", -1), 1);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The first page of message switches, the message console and the network settings, drawn by the renderer on the
+// The first page of message switches, the message console, the network settings and the gameplay
+// preferences, drawn by the renderer on the
 // OpenGL drawing layer (SDL's offscreen driver, Mesa llvmpipe) at 1024 x 768 and checked by their
 // pixels. The frames are written to message_switches_gl_pixel_test.png, console_gl_pixel_test.png
-// and network_settings_gl_pixel_test.png in the test's folder.
+// network_settings_gl_pixel_test.png and preferences_gl_pixel_test.png in the test's folder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "frontend/console/console.h"
 #include "frontend/options/dialog_settings_dialog.h"
 #include "frontend/options/net_settings_dialog.h"
+#include "frontend/options/preferences_dialog.h"
 #include "ui/controls/buttons_file.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/text_input_ctrl.h"
@@ -134,6 +136,22 @@ TEST_F(OptionsGlPixelTest, MessageSwitchesAndConsole) {
     };
     ExpectPixels(pixels, networkProbes);
     network->Destroy();
+
+    SetSettingInt("Graphix", "solidTrees", 1);
+    auto* preferences = new XPreferencesDialog();
+    const int32_t pl = (kWidth - 500) / 2;
+    const int32_t pt = (kHeight - 555) / 2;
+    pixels = DrawFrame(*preferences, kClear, "preferences_gl_pixel_test.png");
+    ASSERT_FALSE(pixels.empty());
+    const uitest::PixelProbe preferenceProbes[] = {
+        {pl + 450, pt + 20, kSkin1, "the preferences' skin"},
+        {pl + 43 + 5, pt + 42 + 5, kTicked, "fire arrows, on by default"},
+        {pl + 43 + 5, pt + 42 + 90 + 5, kClearBox, "transparent trees, solid trees stored"},
+        {pl + 43 + 5, pt + 42 + 390 + 5, kClearBox, "the last row, off by default"},
+        {pl + 250, pt + 505 + 30, kButton, "the buttons 50 above the bottom"},
+    };
+    ExpectPixels(pixels, preferenceProbes);
+    preferences->Destroy();
 }
 
 }  // namespace options_gl
