@@ -6,10 +6,12 @@
 #include "frontend/root/front_screens.h"
 #include "frontend/root/ingame_links.h"
 #include "frontend/root/root_window.h"
+#include "frontend/scenarios/scenarios_install.h"
 #include "ui/window_tree.h"
 
 void InstallFrontEnd(XStartUpHooks& hooks) {
     InstallInGameLinks();
+    InstallScenarioScreens();
     gFrontScreens.createMainMenu = []() -> XWin* { return new XFirstMenu(); };
     hooks.switchToLastProfile = [] { SwitchProfile(GetLastProfileAlias(), false); };
     hooks.createRootWindow = [](bool godMode, const std::string& replayPath) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/base/settings.h"
+#include "frontend/root/front_screens.h"
 #include "frontend/scenarios/completion_record.h"
+#include "frontend/scenarios/scenarios_install.h"
 #include "frontend/tests/scenarios/scenario_test_support.h"
 #include "script/scenario_info.h"
 #include "ui/wait_cursor.h"
@@ -118,10 +120,16 @@ TEST_F(ScenarioCatalogueTest, KindsAndTheirFolders) {
     for (const auto& [kind, folder] : table) EXPECT_STREQ(ScenarioFolderOfKind(kind), folder) << kind;
 }
 
-TEST_F(ScenarioCatalogueTest, StartUpScanFillsTheCache) {
+TEST_F(ScenarioCatalogueTest, RootWindowScanFillsTheCache) {
+    const auto saved = gFrontScreens.scanNetworkScenarios;
+    gFrontScreens.scanNetworkScenarios = nullptr;
+    InstallScenarioScreens();
+    ASSERT_TRUE(gFrontScreens.scanNetworkScenarios);
     folders.WriteScript("net", "any.scl", fetest::ScriptSpec("Any"));
-    ScanNetworkScenariosAtStart();
-    EXPECT_EQ(GetScenarioStatus("any.scl", false), kScenarioPlayable);
+    EXPECT_EQ(GetScenarioStatus("any.scl", false), kScenarioNotCached);
+    gFrontScreens.scanNetworkScenarios();
+    EXPECT_EQ(GetScenarioStatus("any.scl", false), kScenarioPlayable) << "every file, not only the default ones";
+    gFrontScreens.scanNetworkScenarios = saved;
 }
 
 }  // namespace
