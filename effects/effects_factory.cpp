@@ -34,6 +34,11 @@ enTransform* enEffectsFactory::createEffect(int32_t kind, enTransform* owner,
     }
     if (showAI_ < 0) showAI_ = GetSettingFlag(nullptr, "Misc", "ShowAI", false) ? 1 : 0;
     if (!showAI_ && kind == kDebugLabelKind) return nullptr;
+    if (kind == kFireArrowKind && !owner) {
+        // The arrow takes its number from the node the 3D view made it on.
+        LogError("createEffect: fire arrow kind %d needs an owner", kind);
+        return nullptr;
+    }
 
     enTransform* node = CommandNode(owner);
     enTransform* effect = createByKind(kind, node, block);
@@ -50,7 +55,7 @@ enTransform* enEffectsFactory::createEffect(int32_t kind, enTransform* owner,
     }
     if (kind == kFireArrowKind) {
         // The arrow stands free in the world under the number the 3D view gave the owner's command.
-        const int32_t arrowUID = node ? node->currentCommand.fireLink : 0;
+        const int32_t arrowUID = node->currentCommand.fireLink;
         effect->detachFromOwner();
         effect->uid = arrowUID;
         return effect;

@@ -156,6 +156,7 @@ TEST_F(BuildersTest, EveryKindBuildsTheClassItsTemplateNames) {
     EXPECT_EQ(made["sound"], static_cast<int>(KindsOfClassType(8).size()));
     EXPECT_EQ(log.Count("Resource not found"), 0);
     EXPECT_EQ(log.Count("could not be loaded"), 0);
+    EXPECT_EQ(log.Count("names no field"), 0);
 }
 
 TEST_F(BuildersTest, SpriteCurvesStartAtTheBlocksTime) {
@@ -309,6 +310,16 @@ TEST_F(BuildersTest, ProjectedSpritesLieUnderTheirOwner) {
     EXPECT_EQ(sprite->getTransformOwner(), owner);
     made->Release();
     GiveBack();
+}
+
+TEST_F(BuildersTest, KindTwoThirtyFoursCurveDrivesTheTrajectorysSpeed) {
+    enTransform* made = factory().createEffect(234, owner, &block);
+    auto* trajectory = dynamic_cast<enTrajectoryEffect*>(made);
+    ASSERT_NE(trajectory, nullptr);
+    ASSERT_EQ(trajectory->interpolators.size(), 1u);
+    EXPECT_EQ(trajectory->interpolators.front().boundField, &trajectory->speed);
+    EXPECT_EQ(log.Count("names no field"), 0);
+    made->Release();
 }
 
 TEST_F(BuildersTest, GeometryKindsStartTheTemplatesCommandOnAModel) {

@@ -76,7 +76,7 @@ TEST_F(SpecialKindsTest, WhatEachKindNeedsIsRefusedWithoutIt) {
         {56, nullptr, true},  {57, nullptr, true},  {64, nullptr, true},  {65, nullptr, true},
         {65, bare, true},     {78, nullptr, true},  {78, tank, false},    {385, tank, true},
         {385, nullptr, true}, {457, nullptr, true}, {463, nullptr, true}, {463, bare, true},
-        {41, bare, true},     {57, bare, true},
+        {41, bare, true},     {57, bare, true},     {106, nullptr, true},
     };
     for (const Case& c : cases) {
         const int before = log.Count("createEffect");

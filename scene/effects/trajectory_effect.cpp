@@ -6,6 +6,7 @@
 #include "core/base/random.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/effects_map_link.h"
+#include "scene/field_selectors.h"
 #include "scene/terrain_alignment.h"
 
 namespace gfx = plat::gfx;
@@ -33,6 +34,10 @@ void enTrajectoryEffect::holdTarget(enTransform* target) {
     if (target) target->AddRef();
     if (target_) std::exchange(target_, nullptr)->Release();
     target_ = target;
+}
+
+float* enTrajectoryEffect::fieldOfSelector(int32_t selector) {
+    return selector == kFieldMoverSpeed ? &speed : enEffect::fieldOfSelector(selector);
 }
 
 void enTrajectoryEffect::setup(const gfx::Matrix* endPlacement, const gfx::Vec3* targetPoint, float speedIn,

@@ -54,6 +54,8 @@ public:
     // Advances the motion; 1 when it is complete.
     int32_t step(float dt);
     int32_t draw() override { return 0; }
+    // Curves may drive the speed (the mover-speed selector) besides the node's own fields.
+    float* fieldOfSelector(int32_t selector) override;
     int32_t prepareRender() override { return 0; }
 
     enTransform* target() const { return target_; }
