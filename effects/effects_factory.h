@@ -76,7 +76,7 @@ public:
     // update, then the list's reference goes.
     void update();
     // Appends an effect to the pending list with a reference of the list's own.
-    void addPending(enTransform* effect);
+    void addPending(enTransform* effect) override;
     size_t pendingCount() const { return pending_.size(); }
 
     // ---- Builders' shared steps ----------------------------------------------------------------
