@@ -28,6 +28,8 @@ namespace {
 constexpr int32_t kAnchorOrigin = 0;
 constexpr int32_t kAnchorBlock = 16;
 constexpr int32_t kAnchorTargetSurface = 20;
+// Farther from its anchor than this no effect is placed (maps are a few thousand units across).
+constexpr float kFarthestPlacement = 1.0e6f;
 
 // The class types whose templates are placed by their anchor.
 bool IsPlacedClassType(int32_t classType) {
@@ -93,12 +95,13 @@ bool enEffectsFactory::placeEffect(enTransform& effect, int32_t kind, const enEf
             break;
     }
     // Templates and blocks come from scripts, which can write any number: a position that is not
-    // a number would spread through every matrix below the effect.
-    if (!effectsbank::IsFinite(position)) {
+    // a number would spread through every matrix below the effect, and one far off every map would
+    // grow with each nested child (and each curve that scales it) until it is no number either.
+    if (!effectsbank::IsFinite(position) || std::fabs(position.x) > kFarthestPlacement ||
+        std::fabs(position.y) > kFarthestPlacement || std::fabs(position.z) > kFarthestPlacement) {
         LogError(
-            "createEffect: kind %d would be placed at a position that is not a number; placed at its "
-            "anchor's "
-            "origin",
+            "createEffect: kind %d would be placed at a position that is not a number or far off any "
+            "map; placed at its anchor's origin",
             kind);
         position = {0, 0, 0};
     }
@@ -110,8 +113,25 @@ void enEffectsFactory::attachTemplateInterpolators(enTransform& effect, int32_t 
     // A copy: a script run by an attached curve's field could not, but a child's onCreate could
     // replace the template's lists while they are walked.
     const std::vector<enInterpolatorEntry> entries = bank_[kind].interpolators;
-    for (const enInterpolatorEntry& entry : entries)
+    if (entries.empty()) return;
+    if (entries.size() > static_cast<size_t>(kMaxTemplateCurves))
+        LogError("createEffect: kind %d lists %zu curves; only the first %d are bound", kind, entries.size(),
+                 kMaxTemplateCurves);
+    const gfx::Vec3 placed = effect.getLocalPosition();
+    int32_t bound = 0;
+    for (const enInterpolatorEntry& entry : entries) {
+        if (bound++ == kMaxTemplateCurves) break;
         effect.attachInterpolator(entry.interpolator, entry.field, startTime);
+    }
+    // Curves that scale the position by the value they find compound one another: a list of them
+    // can carry the effect beyond any number.
+    const gfx::Vec3 now = effect.getLocalPosition();
+    if (!effectsbank::IsFinite(now) || std::fabs(now.x) > kFarthestPlacement ||
+        std::fabs(now.y) > kFarthestPlacement || std::fabs(now.z) > kFarthestPlacement) {
+        LogError("createEffect: the curves of kind %d carry it far off any map; none is bound", kind);
+        effect.removeAllInterpolators();
+        effect.setLocalPositionVector(placed);
+    }
 }
 
 void enEffectsFactory::createChildEffects(enTransform& effect, int32_t kind) {

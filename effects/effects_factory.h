@@ -38,6 +38,8 @@ public:
     // How many child effects one creation may make in all: lists that name their own kind several
     // times would otherwise grow a tree of that width to the power of the depth.
     static constexpr int32_t kMaxChildrenPerCreation = 64;
+    // How many of a template's curves are bound to one effect: scripts can list any number.
+    static constexpr int32_t kMaxTemplateCurves = 8;
     // The first update a builder gives an effect made on an owner.
     static constexpr float kFirstStep = 0.0001f;
 

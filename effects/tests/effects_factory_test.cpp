@@ -280,6 +280,47 @@ TEST_F(FactoryTest, TemplateCurvesAreBoundInOrder) {
     EXPECT_EQ(log.Count("names no field"), 1);
 }
 
+TEST_F(FactoryTest, CurvesBeyondTheLimitAreNotBound) {
+    enEffectsCreationParameters t = DummyTemplate();
+    enInterpolator curve;
+    const enInterpolatorKey keys[2] = {{0, 1}, {1, 1}};
+    curve.setup(1, 1, 1.0f, 10.0f, 2, keys, 0.0f);
+    for (int i = 0; i < 20; ++i) t.addInterpolator(curve, kFieldScaleX);
+    factory.setTemplate(kPlain, t);
+    enTransform* effect = MakeOn(owner, kPlain);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->interpolators.size(), static_cast<size_t>(enEffectsFactory::kMaxTemplateCurves));
+    EXPECT_EQ(log.Count("only the first 8 are bound"), 1);
+}
+
+TEST_F(FactoryTest, CurvesThatCarryAnEffectBeyondAnyNumberAreDropped) {
+    // Relative curves (values times what the field held) compound one another on one field.
+    enEffectsCreationParameters t = DummyTemplate();
+    t.LocalPosition = {0, 0, 1000};
+    enInterpolator curve;
+    const enInterpolatorKey keys[2] = {{0, 1e6f}, {1, 1e6f}};
+    curve.setup(1, 0, 1.0f, 10.0f, 2, keys, 0.0f);
+    for (int i = 0; i < 8; ++i) t.addInterpolator(curve, kFieldPositionZ);
+    factory.setTemplate(kPlain, t);
+    enTransform* effect = MakeOn(owner, kPlain);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->interpolators.empty());
+    ExpectVecNear(effect->getLocalPosition(), {0, 0, 1000});
+    EXPECT_EQ(log.Count("carry it far off any map"), 1);
+}
+
+TEST_F(FactoryTest, PlacementsFarOffAnyMapAreRefused) {
+    enEffectsCreationParameters t = DummyTemplate();
+    for (float far : {2e6f, -3e30f, INFINITY}) {
+        t.LocalPosition = {1, far, 1};
+        factory.setTemplate(kPlain, t);
+        enTransform* effect = MakeOn(owner, kPlain);
+        ASSERT_NE(effect, nullptr);
+        ExpectVecNear(effect->getLocalPosition(), {0, 0, 0});
+    }
+    EXPECT_EQ(log.Count("far off any map; placed"), 3);
+}
+
 TEST_F(FactoryTest, ChildEffectsInListOrderWithTheirBlocks) {
     enEffectsCreationParameters child = DummyTemplate();
     child.RelativePosition = 16;
