@@ -94,56 +94,26 @@ enTransform* enEffectsFactory::createByClassType(int32_t kind, enTransform* owne
                                                  const enEffectParameters* block) {
     const int32_t classType = bank_[kind].EffectClassType;
     switch (classType) {
+        case 1:
+            return createOrientedSprite(kind, owner, block);
         case 2:
             return createGeometry(kind, owner, block);
-        case 1:   // oriented sprite
-        case 3:   // particle system
-        case 4:   // light
-        case 5:   // trajectory
-        case 8:   // sound
-        case 9:   // effects emitter
-        case 10:  // projected sprite
-            LogNotice("createEffect: kind %d of class type %d: no builder for that class yet", kind,
-                      classType);
-            return nullptr;
+        case 3:
+            return createParticleSystem(kind, owner);
+        case 4:
+            return createLight(kind, owner);
+        case 5:
+            return createTrajectory(kind, owner, block, nullptr);
+        case 8:
+            return createSound(kind, owner);
+        case 9:
+            return createEffectsEmitter(kind, owner);
+        case 10:
+            return createProjectedSprite(kind, owner);
         default:
             LogNotice("??Unknown effect type - %d", kind);
             return nullptr;
     }
-}
-
-enTransform* enEffectsFactory::createSpecial(int32_t kind, enTransform* owner,
-                                             const enEffectParameters* block, bool* handled) {
-    (void)owner;
-    (void)block;
-    bool special = kind == 385 || kind == 457 || kind == 463;
-    if (!special && kind >= 1 && kind <= 228) {
-        switch (kind) {
-            case 1:
-            case 5:
-            case 11:
-            case 18:
-            case 36:
-            case 40:
-            case 41:
-            case 56:
-            case 57:
-            case 64:
-            case 65:
-            case 75:
-            case 78:
-            case 118:
-            case 228:
-                special = true;
-                break;
-            default:
-                break;
-        }
-    }
-    *handled = special;
-    if (!special) return nullptr;
-    LogNotice("createEffect: kind %d has code of its own that is not built yet", kind);
-    return nullptr;
 }
 
 // ---- Templates -------------------------------------------------------------------------------------

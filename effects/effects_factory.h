@@ -16,6 +16,7 @@
 #include <list>
 #include <memory>
 
+#include "platform/gfx/gfx_math.h"
 #include "scene/effect_parameters.h"
 #include "scene/effects_creation_parameters.h"
 #include "scene/effects_factory_link.h"
@@ -37,6 +38,8 @@ public:
     // How many child effects one creation may make in all: lists that name their own kind several
     // times would otherwise grow a tree of that width to the power of the depth.
     static constexpr int32_t kMaxChildrenPerCreation = 64;
+    // How many of a template's curves are bound to one effect: scripts can list any number.
+    static constexpr int32_t kMaxTemplateCurves = 8;
     // The first update a builder gives an effect made on an owner.
     static constexpr float kFirstStep = 0.0001f;
 
@@ -91,7 +94,21 @@ public:
     void createChildEffects(enTransform& effect, int32_t kind);
 
     // ---- Builders ------------------------------------------------------------------------------
+    // One per template class type; each returns the new object with the creator's reference, or
+    // null (logged) when the template cannot be built on what the caller gave.
+    enTransform* createOrientedSprite(int32_t kind, enTransform* owner, const enEffectParameters* block);
     enTransform* createGeometry(int32_t kind, enTransform* owner, const enEffectParameters* block);
+    // Null while Graphix "PSCap" is 0: no particle systems are built then.
+    enTransform* createParticleSystem(int32_t kind, enTransform* owner);
+    enTransform* createLight(int32_t kind, enTransform* owner);
+    // The block is required; a start matrix places the shot (null: the trajectory plans it).
+    // Kind 7 gives a path mover while the engine's mover switch is on.
+    enTransform* createTrajectory(int32_t kind, enTransform* owner, const enEffectParameters* block,
+                                  const plat::gfx::Matrix* start);
+    // Null when the sound file cannot be had.
+    enTransform* createSound(int32_t kind, enTransform* owner);
+    enTransform* createEffectsEmitter(int32_t kind, enTransform* owner);
+    enTransform* createProjectedSprite(int32_t kind, enTransform* owner);
 
 private:
     // The builder of the template's class type.
@@ -99,6 +116,29 @@ private:
     // The special kinds; handled is false when the kind is not one of them.
     enTransform* createSpecial(int32_t kind, enTransform* owner, const enEffectParameters* block,
                                bool* handled);
+    // The special kinds' own classes: render modifier, beam, timers, light maps, text labels.
+    enTransform* createWireframeModifier(enTransform* owner);
+    enTransform* createBeam(enTransform* owner);
+    enTransform* createTimer(int32_t kind, enTransform* owner, const enEffectParameters* block);
+    enTransform* createLightMap(int32_t kind, enTransform* owner);
+    enTransform* createLabel(int32_t kind, enTransform* owner, const enEffectParameters* block);
+    // The special kinds whose motion is computed from the owner's scene command.
+    enTransform* createGunTurn(int32_t kind, enTransform* owner, const enEffectParameters* block);
+    enTransform* createGunRecoil(int32_t kind, enTransform* owner, const enEffectParameters* block);
+    enTransform* createShotFromTarget(enTransform* owner);
+    enTransform* createTurnToTarget(enTransform* owner);
+    enTransform* createShotAtScreenCentre(enTransform* owner, const enEffectParameters* block);
+    enTransform* createFallingShell(enTransform* owner);
+    enTransform* createShotBetweenNodes(enTransform* owner);
+    // Builds the shot kind on the owner from a start matrix with the owner's command target node
+    // cleared for the call (the shot flies to the start matrix's line, not at the node).
+    enTransform* createShotWithoutTarget(int32_t kind, enTransform* owner, const enEffectParameters& block,
+                                         const plat::gfx::Matrix* start);
+    // The geometry classes that need more than construction: a mesh loaded by name (scaled for
+    // usage type 2), a ring (its radius from the block: null without one), a trail.
+    enEffect* createStaticGeometry(int32_t kind);
+    enEffect* createRing(int32_t kind, const enEffectParameters* block);
+    enEffect* createTrail(int32_t kind, enTransform* owner);
     // The steps every geometry object shares after its class was made.
     void finishGeometry(enEffect& object, int32_t kind, enTransform* owner, const enEffectParameters* block);
 

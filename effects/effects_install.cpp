@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "core/engine/engine_slots.h"
+#include "core/sound/sound_install.h"
 #include "effects/effects_factory.h"
+#include "scene/effects/sound_effect_links.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ private:
 
 void InstallEffects() {
     gEngineFactories.effectsFactory = [] { return std::make_unique<EngineEffects>(); };
+    // The music controller plays its tracks and one-shot sounds as the bank's sound effects.
+    SetSoundEffectFactoryMaker([] { return std::make_unique<enSceneSoundEffects>(); });
 }
 
 enEffectsFactory* GetEffectsFactory() {

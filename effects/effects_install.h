@@ -1,7 +1,8 @@
 #pragma once
 // Plugs the effects bank into the engine: the engine's start-up makes the one factory (its step
 // "Effects"), which the scene then reaches through its factory link, and the main loop drains the
-// factory's pending effects every active frame. Called once from main() before the engine starts.
+// factory's pending effects every active frame; the music controller makes its sounds as the
+// bank's sound effects. Called once from main() before the engine starts.
 void InstallEffects();
 
 class enEffectsFactory;

@@ -4,18 +4,28 @@
 // their fields, child effects with their blocks) and a block; the record is built through the
 // scratch entry and written into a bank kind of its own (its child list may name that kind), both
 // are made on a node that plays a command with a target, the tree runs a few frames and is let go.
-// Every node made must stand at a position that is a number.
+// Every node made must stand at a position that is a number. The builders make their real scene
+// classes on the null drawing device; the files they name are not there (or are of another kind),
+// so every fetch may fail.
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/base/log.h"
+#include "core/mesh/mesh_resources.h"
+#include "core/render/bitmap_font.h"
+#include "core/sound/sound_resources.h"
 #include "effects/effects_factory.h"
+#include "fuzz/null_device_engine.h"
 #include "scene/camera/dummy_effect.h"
 #include "scene/command_scripts.h"
 #include "scene/effects/bounding_box.h"
+#include "scene/effects/particles/particle_links.h"
+#include "scene/effects_factory_link.h"
+#include "scene/terrain/terrain_links.h"
 #include "scene/transform.h"
 
 namespace {
@@ -57,6 +67,11 @@ private:
 
 constexpr int32_t kOwnKind = 1200;
 
+// Names a script may write: files of each kind the builders fetch, a file of the wrong kind for
+// the builder, and none.
+constexpr const char* kFileNames[] = {"", "unit_tank_h.rmd", "tree.smd", "flag.fmd", "smoke.dds",
+                                      "setup.wav", "intro.ogg", "no_such_file.dds"};
+
 void ReadBlock(Reader& in, enEffectParameters& block) {
     const int count = in.byte() % 8;
     for (int i = 0; i < count; ++i) block.slots[in.byte() % enEffectParameters::kSlotCount] = in.slot();
@@ -75,9 +90,20 @@ void ReadRecord(Reader& in, enEffectsCreationParameters& t) {
     t.effectUsageType = in.small(3);
     t.Geometry.Command = in.small(20);
     t.Geometry.isCollisionable = in.byte();
+    t.FileName = kFileNames[in.byte() % std::size(kFileNames)];
+    t.Geometry.TextureSkinFileName = kFileNames[in.byte() % std::size(kFileNames)];
+    t.Geometry.isInitAsRing = in.byte() & 1;
+    t.Geometry.ringWidth = in.number();
+    t.Geometry.segmentLength = in.number();
+    t.OrientedSprite.SpriteType = in.small(4);
+    t.OrientedSprite.IsTargetted = in.byte() & 1;
+    t.OrientedSprite.xsize = in.number();
+    t.OrientedSprite.ysize = in.number();
+    t.loadFlags = in.small(4);
+    t.loop = in.small(3);
     t.capacity = in.number();
     t.heldSpace = in.number();
-    const int curves = in.byte() % 5;
+    const int curves = in.byte() % 13;
     for (int i = 0; i < curves; ++i) {
         enInterpolator curve;
         enInterpolatorKey keys[12];
@@ -115,11 +141,21 @@ bool AllPositionsAreNumbers(enTransform& node) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static enEffectsFactory* factory = [] {
         gLogMask = 0;
-        return new enEffectsFactory();
+        enResourceManager& resources = *fuzzsupport::TheNullDeviceEngine().resources;
+        RegisterMeshResources(resources);
+        RegisterFontResources(resources);
+        RegisterSoundResources(resources);
+        SetTerrainResourceManager(&resources);
+        SetParticleResourceManager(&resources);
+        auto* made = new enEffectsFactory();
+        SetSceneEffectsFactory(made);
+        return made;
     }();
     initCommandScripts();
     Reader in(data, size);
-    enEffectsCreationParameters record = *factory->templateEntry(kOwnKind);
+    // Every input starts from the template as start-up filled it, so that a crash replays alone.
+    static const enEffectsCreationParameters pristine = *factory->templateEntry(kOwnKind);
+    enEffectsCreationParameters record = pristine;
     ReadRecord(in, record);
     enEffectParameters block;
     ReadBlock(in, block);

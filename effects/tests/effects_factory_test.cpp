@@ -104,13 +104,20 @@ TEST_F(FactoryTest, DebugLabelOnlyWithShowAI) {
         SetSettingsPath(path);
         ClearSettingsCache();
         enEffectsFactory fresh;
-        EXPECT_EQ(fresh.createEffect(75, owner, nullptr), nullptr);
-        // The setting is read once: a later change does not count.
-        std::ofstream(path) << "[Misc]\nShowAI=" << (1 - showAI) << "\n";
-        ClearSettingsCache();
-        EXPECT_EQ(fresh.createEffect(75, owner, nullptr), nullptr);
-        EXPECT_EQ(log.Count("kind 75 has code of its own"), showAI ? 2 : 0);
+        for (int round = 0; round < 2; ++round) {
+            enTransform* label = fresh.createEffect(75, owner, nullptr);
+            EXPECT_EQ(label != nullptr, showAI == 1) << round;
+            if (label) {
+                EXPECT_EQ(label->typeCode, kClassText);
+                EXPECT_EQ(label->getEffectType(), 75);
+                label->Release();
+            }
+            // The setting is read once: a later change does not count.
+            std::ofstream(path) << "[Misc]\nShowAI=" << (1 - showAI) << "\n";
+            ClearSettingsCache();
+        }
     }
+    owner->removeAllEffects();
     SetSettingsPath(saved);
     ClearSettingsCache();
 }
@@ -273,6 +280,47 @@ TEST_F(FactoryTest, TemplateCurvesAreBoundInOrder) {
     EXPECT_EQ(log.Count("names no field"), 1);
 }
 
+TEST_F(FactoryTest, CurvesBeyondTheLimitAreNotBound) {
+    enEffectsCreationParameters t = DummyTemplate();
+    enInterpolator curve;
+    const enInterpolatorKey keys[2] = {{0, 1}, {1, 1}};
+    curve.setup(1, 1, 1.0f, 10.0f, 2, keys, 0.0f);
+    for (int i = 0; i < 20; ++i) t.addInterpolator(curve, kFieldScaleX);
+    factory.setTemplate(kPlain, t);
+    enTransform* effect = MakeOn(owner, kPlain);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->interpolators.size(), static_cast<size_t>(enEffectsFactory::kMaxTemplateCurves));
+    EXPECT_EQ(log.Count("only the first 8 are bound"), 1);
+}
+
+TEST_F(FactoryTest, CurvesThatCarryAnEffectBeyondAnyNumberAreDropped) {
+    // Relative curves (values times what the field held) compound one another on one field.
+    enEffectsCreationParameters t = DummyTemplate();
+    t.LocalPosition = {0, 0, 1000};
+    enInterpolator curve;
+    const enInterpolatorKey keys[2] = {{0, 1e6f}, {1, 1e6f}};
+    curve.setup(1, 0, 1.0f, 10.0f, 2, keys, 0.0f);
+    for (int i = 0; i < 8; ++i) t.addInterpolator(curve, kFieldPositionZ);
+    factory.setTemplate(kPlain, t);
+    enTransform* effect = MakeOn(owner, kPlain);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->interpolators.empty());
+    ExpectVecNear(effect->getLocalPosition(), {0, 0, 1000});
+    EXPECT_EQ(log.Count("carry it far off any map"), 1);
+}
+
+TEST_F(FactoryTest, PlacementsFarOffAnyMapAreRefused) {
+    enEffectsCreationParameters t = DummyTemplate();
+    for (float far : {2e6f, -3e30f, INFINITY}) {
+        t.LocalPosition = {1, far, 1};
+        factory.setTemplate(kPlain, t);
+        enTransform* effect = MakeOn(owner, kPlain);
+        ASSERT_NE(effect, nullptr);
+        ExpectVecNear(effect->getLocalPosition(), {0, 0, 0});
+    }
+    EXPECT_EQ(log.Count("far off any map; placed"), 3);
+}
+
 TEST_F(FactoryTest, ChildEffectsInListOrderWithTheirBlocks) {
     enEffectsCreationParameters child = DummyTemplate();
     child.RelativePosition = 16;
@@ -403,32 +451,6 @@ TEST_F(FactoryTest, PendingEffectsGetOneUpdateWhileOthersHoldThem) {
     kept->Release();
     // An empty list is drained every frame without harm.
     factory.update();
-}
-
-TEST_F(FactoryTest, EveryKindOnAnOwnerWithACommandTarget) {
-    enDummyEffect* target = new enDummyEffect();
-    owner->currentCommand.target = target;
-    owner->currentCommand.position = {10, 0, 10};
-    owner->currentCommand.setPath({{0, 0, 0}, {10, 0, 10}});
-    enEffectParameters block;
-    block.setSpeed(10);
-    block.setLength(1);
-    block.setRadius(5);
-    for (int32_t kind = 0; kind < enEffectsFactory::kKindCount; ++kind) {
-        enTransform* effect = factory.createEffect(kind, owner, &block);
-        if (effect) {
-            EXPECT_TRUE(std::isfinite(effect->getWorldPosition().x)) << kind;
-            effect->Release();
-        }
-    }
-    // Everything made is the owner's child, and only dummies are made so far.
-    for (enTransform* child : owner->children) EXPECT_EQ(child->typeCode, kClassDummy);
-    EXPECT_EQ(owner->children.size(), 18u);
-    EXPECT_EQ(log.Count("Resource not found"), 0);
-    owner->removeAllEffects();
-    owner->currentCommand = enSceneCommand{};
-    owner->currentCommand.ownerLink = owner;
-    target->Release();
 }
 
 }  // namespace
