@@ -7,10 +7,14 @@ TOLUA_API int tolua_effect_records_open(lua_State* tolua_S);
 TOLUA_API int tolua_fog_records_open(lua_State* tolua_S);
 TOLUA_API int tolua_engine_functions_open(lua_State* tolua_S);
 TOLUA_API int tolua_node_methods_open(lua_State* tolua_S);
+TOLUA_API int tolua_scene_context_open(lua_State* tolua_S);
+TOLUA_API int tolua_terrain_editor_open(lua_State* tolua_S);
 
 void OpenSceneEnginePackages(lua_State* L) {
     tolua_effect_records_open(L);
     tolua_fog_records_open(L);
     tolua_engine_functions_open(L);
     tolua_node_methods_open(L);
+    tolua_scene_context_open(L);
+    tolua_terrain_editor_open(L);
 }
