@@ -44,6 +44,8 @@ constexpr float kSurfCycle = 11.0f;
 constexpr int32_t kSurfTechnique = 21;
 // The file search keeps names as the platform's search did: at most 259 characters.
 constexpr size_t kMaxFoundName = 259;
+// Script names are kept in buffers of 200 characters by the host.
+constexpr size_t kMaxDataName = 199;
 
 constexpr float kHexRadii[12] = {0, 90, 160, 235, 290, 355, 420, 0, 0, 0, 0, 0};
 
@@ -158,7 +160,17 @@ bool WildcardMatch(const char* pattern, const char* name) {
 }  // namespace
 
 bool IsRelativeDataName(const std::string& name) {
-    return !name.empty() && !ConfinedGamePath(".", name).empty();
+    if (name.empty() || name.size() > kMaxDataName || name[0] == '/' || name[0] == '\\') return false;
+    size_t componentStart = 0;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        const unsigned char c = i < name.size() ? static_cast<unsigned char>(name[i]) : '/';
+        if (c < 32 || c == 127 || c == ':') return false;
+        if (c == '/' || c == '\\') {
+            if (name.compare(componentStart, i - componentStart, "..") == 0 && i - componentStart == 2) return false;
+            componentStart = i + 1;
+        }
+    }
+    return true;
 }
 
 enTransform* ScriptCreateEffect(int32_t kind) {
