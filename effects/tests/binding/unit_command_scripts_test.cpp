@@ -41,7 +41,7 @@ protected:
         // The units stand in the camera's view, where the world updates everything.
         battlefield.cameraSlot().setViewport({0, 0, 1024, 768, 0, 1}, enRenderer::kFieldOfView,
                                              enRenderer::kNearPlane, enRenderer::kFarPlane);
-        battlefield.aimAtHex(22, 14, 420.0f, 0.75f, 0.35f);
+        battlefield.aimAtHex(20, 14, 420.0f, 0.75f, 0.35f);
         SetSceneView(&scene);
         SetScriptEngineLink(&scene);
         SetScriptSceneLink(&SceneScriptLink());
@@ -95,14 +95,14 @@ TEST_F(UnitCommandScriptsTest, ATankMovesFiresAndItsTargetDies) {
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(started);
     SetWorldFrameSources(FixedUnitStep, nullptr);
-    enTransform* tank = PlaceUnit(kTankModelKind, 20, 14, 1);
-    enTransform* enemy = PlaceUnit(kEnemyTankModelKind, 24, 14, 2);
+    enTransform* tank = PlaceUnit(kTankModelKind, 18, 16, 1);
+    enTransform* enemy = PlaceUnit(kEnemyTankModelKind, 20, 18, 2);
     ASSERT_NE(tank, nullptr);
     ASSERT_NE(enemy, nullptr);
     EXPECT_STREQ(scriptForCommand(tank->getScriptSet(), 1), "units_move") << "start-up registered the scripts";
 
-    // Move: two hexes east, along the ground.
-    const plat::gfx::Vec3 goal = battlefield.hexCentre(22, 14);
+    // Move: to a hex of the same coast, along the ground.
+    const plat::gfx::Vec3 goal = battlefield.hexCentre(20, 14);
     enSceneCommand move;
     move.command = 1;
     move.position = goal;
@@ -141,7 +141,7 @@ TEST_F(UnitCommandScriptsTest, ATankMovesFiresAndItsTargetDies) {
 TEST_F(UnitCommandScriptsTest, IdleLoopsTheStandingAnimation) {
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(started);
-    enTransform* tank = PlaceUnit(kTankModelKind, 20, 14, 1);
+    enTransform* tank = PlaceUnit(kTankModelKind, 18, 16, 1);
     ASSERT_NE(tank, nullptr);
     tank->addAnimationToQueue(2, 1);
     enSceneCommand idle;
