@@ -66,12 +66,12 @@ public:
     // ---- Templates -----------------------------------------------------------------------------
     // Each refuses a kind outside 0..1800 with one log line (false, 0, or null).
     bool getTemplate(int32_t kind, enEffectsCreationParameters& out) override;
-    bool setTemplate(int32_t kind, const enEffectsCreationParameters& record);
+    bool setTemplate(int32_t kind, const enEffectsCreationParameters& record) override;
     int32_t getTemplateInt(int32_t kind) override;
     int32_t getTemplateClassType(int32_t kind) override;
     bool isPlacesVisible(int32_t kind) override;
     // The bank entry itself (scripts edit it in place), or null for a kind outside the bank.
-    enEffectsCreationParameters* templateEntry(int32_t kind);
+    enEffectsCreationParameters* templateEntry(int32_t kind) override;
     const enEffectsCreationParameters& defaultTemplate() const { return default_; }
 
     // ---- Per-frame -----------------------------------------------------------------------------
@@ -79,7 +79,7 @@ public:
     // update, then the list's reference goes.
     void update();
     // Appends an effect to the pending list with a reference of the list's own.
-    void addPending(enTransform* effect);
+    void addPending(enTransform* effect) override;
     size_t pendingCount() const { return pending_.size(); }
 
     // ---- Builders' shared steps ----------------------------------------------------------------

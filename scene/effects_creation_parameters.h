@@ -25,6 +25,8 @@ struct enTimedBehaviorKey {
 // A particle curve of ten keys: (0, 1) and (1, 1), the other eight (0, 0).
 struct enTimedBehaviorCurve {
     enTimedBehaviorKey keys[10] = {{0, 1}, {1, 1}};
+    // Scripts see a curve as an array of its keys (callers check the index).
+    enTimedBehaviorKey& operator[](int i) { return keys[i]; }
     bool operator==(const enTimedBehaviorCurve&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "scene/effects_factory_link.h"
 
+#include "scene/transform.h"
+
 namespace {
 enSceneEffectsFactory* gFactory = nullptr;
 }
@@ -10,4 +12,8 @@ void SetSceneEffectsFactory(enSceneEffectsFactory* factory) {
 
 enSceneEffectsFactory* GetSceneEffectsFactory() {
     return gFactory;
+}
+
+void enSceneEffectsFactory::addPending(enTransform* effect) {
+    if (effect) effect->AddRef();
 }

@@ -26,6 +26,13 @@ public:
     virtual int32_t getTemplateClassType(int32_t kind) = 0;
     // The template's "isPlacesVisible" flag.
     virtual bool isPlacesVisible(int32_t kind) = 0;
+    // The bank's own template of a kind (scripts edit it in place), or null.
+    virtual enEffectsCreationParameters* templateEntry(int32_t kind) { return nullptr; }
+    // Keeps a new unplaced effect until the next frame: then it goes unless someone else holds it.
+    // Without an override the effect is kept for good.
+    virtual void addPending(enTransform* effect);
+    // Overwrites the template of a kind with a copy of the record; false for a kind outside the bank.
+    virtual bool setTemplate(int32_t kind, const enEffectsCreationParameters& record) { return false; }
 };
 
 void SetSceneEffectsFactory(enSceneEffectsFactory* factory);

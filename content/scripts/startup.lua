@@ -7,7 +7,16 @@ function WaitSeconds(seconds)
     pause(seconds)
 end
 
+-- The model kinds of the unit roster (content/scripts/units.lua): their script sets play the unit
+-- command scripts.
+UNIT_MODEL_KINDS = {81, 82, 83, 84, 85, 86, 87, 88, 90, 91, 92, 93, 135, 136, 137, 138, 139, 140, 141,
+                    142, 144, 145, 146, 147, 148, 156, 157}
+
+-- The scene's functions are there when the host runs beside the 3D view.
+if registerCommand ~= nil then
+    executeScript("scripts\\unit_commands.lua")
+    RegisterUnitCommands(UNIT_MODEL_KINDS)
+end
+
 ENGINE_STARTUP_DONE = true
 
--- The unit command scripts are read the first time a node plays one of them.
-units_executesimplecommand = "scripts\\unit_commands.lua"

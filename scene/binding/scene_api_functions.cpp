@@ -1,6 +1,7 @@
 #include "scene/binding/scene_api_functions.h"
 
 #include "core/base/log.h"
+#include "scene/binding/engine_packages.h"
 #include "scene/command_scripts.h"
 #include "script/bound_objects.h"
 #include "script/lua_script_instance.h"
@@ -76,6 +77,7 @@ int OpenScenePackage(lua_State* L) {
     const int top = lua_gettop(L);
     ScriptBindingOpen(L);
     tolua_scene_api_open(L);
+    OpenSceneEnginePackages(L);
     ScriptBindingSecure(L);
     lua_settop(L, top);
     return 1;

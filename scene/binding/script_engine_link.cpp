@@ -1,0 +1,14 @@
+#include "scene/binding/script_engine_link.h"
+
+namespace {
+enScriptEngineLink* gScriptEngineLinkInstalled = nullptr;
+}  // namespace
+
+void SetScriptEngineLink(enScriptEngineLink* link) {
+    gScriptEngineLinkInstalled = link;
+}
+
+enScriptEngineLink& ScriptEngineLink() {
+    static enScriptEngineLink none;
+    return gScriptEngineLinkInstalled ? *gScriptEngineLinkInstalled : none;
+}
