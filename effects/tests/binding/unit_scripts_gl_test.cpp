@@ -36,8 +36,8 @@
 
 namespace {
 
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 768;
+constexpr int32_t kUnitScriptsWidth = 1024;
+constexpr int32_t kUnitScriptsHeight = 768;
 constexpr float kGlStep = 0.05f;
 
 enResourceManager* gUnitGlResources = nullptr;
@@ -57,9 +57,9 @@ enTexture* UnitGlTexture(const std::string& name) {
 }
 
 TEST(UnitScriptsGlTest, TheTankStandsWhereItsMoveScriptTookIt) {
-    plat::MainWindow* window = devtest::KeptOffscreenGlWindow(kWidth, kHeight);
+    plat::MainWindow* window = devtest::KeptOffscreenGlWindow(kUnitScriptsWidth, kUnitScriptsHeight);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->mode().width, kWidth);
+    ASSERT_EQ(window->mode().width, kUnitScriptsWidth);
     const std::string game = effectstest::BuiltGameFolder();
     std::unique_ptr<enFileSystemManager> files = CreateGameFileSystem(game + "/data");
     auto resources = std::make_unique<enResourceManager>(*files);
@@ -75,10 +75,10 @@ TEST(UnitScriptsGlTest, TheTankStandsWhereItsMoveScriptTookIt) {
         RegisterDeviceResources(*resources, *device);
         RegisterMeshResources(*resources);
         RegisterFontResources(*resources);
-        device->init(true, kWidth, kHeight);
+        device->init(true, kUnitScriptsWidth, kUnitScriptsHeight);
         enVideoMode mode;
-        mode.width = kWidth;
-        mode.height = kHeight;
+        mode.width = kUnitScriptsWidth;
+        mode.height = kUnitScriptsHeight;
         mode.bitsPerPixel = 32;
         ASSERT_EQ(device->changeVideoMode(&mode), 0);
         gUnitGlResources = resources.get();
@@ -95,8 +95,8 @@ TEST(UnitScriptsGlTest, TheTankStandsWhereItsMoveScriptTookIt) {
         SetScriptSceneLink(&SceneScriptLink());
         {
             enRenderer renderer(*device);
-            renderer.screenWidth = kWidth;
-            renderer.screenHeight = kHeight;
+            renderer.screenWidth = kUnitScriptsWidth;
+            renderer.screenHeight = kUnitScriptsHeight;
             renderer.restoreDeviceObjects();
             renderer.setShadowQuality(false, 0);
             renderer.waterShading = true;
@@ -110,7 +110,7 @@ TEST(UnitScriptsGlTest, TheTankStandsWhereItsMoveScriptTookIt) {
             renderer.camera = &view.cameraSlot();
             SetRendererView(&view);
             device->setClearColorArgb(view.backgroundColor());
-            view.cameraSlot().setViewport({0, 0, kWidth, kHeight, 0, 1}, enRenderer::kFieldOfView,
+            view.cameraSlot().setViewport({0, 0, kUnitScriptsWidth, kUnitScriptsHeight, 0, 1}, enRenderer::kFieldOfView,
                                           enRenderer::kNearPlane, enRenderer::kFarPlane);
             view.aimAtHex(20, 14, 420.0f, 0.75f, 0.35f);
             {
@@ -148,15 +148,15 @@ TEST(UnitScriptsGlTest, TheTankStandsWhereItsMoveScriptTookIt) {
                 for (int i = 0; i < 6; ++i) view.world.updateAndDraw(true);
                 tankPixel = view.pixelOf(goal);
                 renderer.drawFrame();
-                pixels = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
+                pixels = std::vector<uint32_t>(static_cast<size_t>(kUnitScriptsWidth) * kUnitScriptsHeight);
                 std::shared_ptr<plat::gfx::Surface> back, copy;
                 ASSERT_EQ(device->getBackBuffer(&back), 0);
-                ASSERT_EQ(device->d3dDevice()->createImageSurface(kWidth, kHeight, plat::gfx::kFmtA8R8G8B8, &copy), 0);
+                ASSERT_EQ(device->d3dDevice()->createImageSurface(kUnitScriptsWidth, kUnitScriptsHeight, plat::gfx::kFmtA8R8G8B8, &copy), 0);
                 ASSERT_EQ(device->d3dDevice()->copyRects(*back, {}, *copy, {}), 0);
                 plat::gfx::LockedRect locked;
                 copy->lockRect(&locked, nullptr, 0);
-                for (int32_t y = 0; y < kHeight; ++y)
-                    std::memcpy(&pixels[static_cast<size_t>(y) * kWidth], locked.bits + y * locked.pitch, kWidth * 4);
+                for (int32_t y = 0; y < kUnitScriptsHeight; ++y)
+                    std::memcpy(&pixels[static_cast<size_t>(y) * kUnitScriptsWidth], locked.bits + y * locked.pitch, kUnitScriptsWidth * 4);
                 copy->unlockRect();
                 lua.close();
                 view.world.clear();
@@ -181,17 +181,17 @@ TEST(UnitScriptsGlTest, TheTankStandsWhereItsMoveScriptTookIt) {
     resources.reset();
     device.reset();
     if (const char* folder = std::getenv("QRV_TEST_PICTURES")) {
-        EXPECT_TRUE(qrvtest::WritePng(std::string(folder) + "/unit_scripts.png", pixels.data(), kWidth, kHeight));
+        EXPECT_TRUE(qrvtest::WritePng(std::string(folder) + "/unit_scripts.png", pixels.data(), kUnitScriptsWidth, kUnitScriptsHeight));
     }
     // The tank's hex is in the picture and drawn: the pixels around it are not all the ground's.
     ASSERT_GE(tankPixel.x, 8.0f);
     ASSERT_GE(tankPixel.y, 8.0f);
-    ASSERT_LT(tankPixel.x, kWidth - 8.0f);
-    ASSERT_LT(tankPixel.y, kHeight - 8.0f);
+    ASSERT_LT(tankPixel.x, kUnitScriptsWidth - 8.0f);
+    ASSERT_LT(tankPixel.y, kUnitScriptsHeight - 8.0f);
     std::set<uint32_t> colours;
     for (int dy = -8; dy <= 8; ++dy)
         for (int dx = -8; dx <= 8; ++dx)
-            colours.insert(pixels[static_cast<size_t>(tankPixel.y + dy) * kWidth + static_cast<size_t>(tankPixel.x + dx)] &
+            colours.insert(pixels[static_cast<size_t>(tankPixel.y + dy) * kUnitScriptsWidth + static_cast<size_t>(tankPixel.x + dx)] &
                            0xFFFFFFu);
     EXPECT_GT(colours.size(), 20u) << "a model, not a flat patch of ground";
 }
