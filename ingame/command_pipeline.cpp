@@ -39,6 +39,8 @@ std::wstring WidenMessage(const std::string& text) {
 
 void XGameMain::AddCommand(XBasicCmdPtr cmd) {
     if (!cmd || !game) return;
+    // Applying and the scenario event may run nested loops whose ticks can make the screen leave.
+    XWinRef self(this);
     XHistory& history = game->GetMainHistory();
     // Outside the movement display one command at a time: a second one waits for nothing, it is
     // refused.
@@ -81,6 +83,7 @@ void XGameMain::AddCommand(XBasicCmdPtr cmd) {
 
 void XGameMain::ApplyPendingCommand() {
     if (!game) return;
+    XWinRef self(this);
     XHistory& history = game->GetMainHistory();
     const bool own = game->GetPhase() != kPhaseShowMovement;
     history.RedoNext(true);
@@ -114,6 +117,7 @@ void XGameMain::ApplyPendingCommand() {
 
 void XGameMain::ShowEvent(const XViewEvent& ev) {
     if (!game) return;
+    XWinRef self(this);
     XBattlefieldView* view = GetBattlefieldView();
     const bool movement = game->GetPhase() == kPhaseShowMovement;
     const bool replay = (game->GetModeFlags() & kModeReplay) != 0;
@@ -151,6 +155,7 @@ void XGameMain::ShowEvent(const XViewEvent& ev) {
 }
 
 void XGameMain::PostScriptEvent(const XScriptEvent& ev) {
+    XWinRef self(this);
     pendingScriptEvents.push_back(ev);
     // Made while a scripted scene played: shown later, but it fires nothing.
     if (ev.replay) return;

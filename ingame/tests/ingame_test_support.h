@@ -261,9 +261,14 @@ protected:
         savedFrameTime = gFrameTime;
     }
     void TearDown() override {
+        // Leaving the last screen may wait (LAN and observer games): time runs, dialogs close.
+        script = [this](int) {
+            clock.Advance(100);
+            if (XWin* front = FrontModal()) front->Close(1);
+        };
+        XGameMain::CloseCurrent();
         nullWindow->onPump = nullptr;
         script = nullptr;
-        XGameMain::CloseCurrent();
         UninstallInGame();
         plat::SetClock(nullptr);
         SetSceneDialogs(nullptr);
