@@ -249,6 +249,12 @@ protected:
         SetSceneDialogs(&dialogs);
         plat::SetClock(&clock);
         InstallInGame();
+        // A pass-through top-layer window stands in for the quick tools menu, which lets typed
+        // characters on to the focused window.
+        menu = new uitest::TestWin(journal, "menu", XRect{0, 0, 0, 0});
+        menu->charResult = 1;
+        menu->keyResult = 1;
+        gInstantMenu = menu;
         nullWindow->onPump = [this](int) {
             ++frames;
             if (frames > 2000) {  // a loop the test failed to end
@@ -269,6 +275,8 @@ protected:
         XGameMain::CloseCurrent();
         nullWindow->onPump = nullptr;
         script = nullptr;
+        gInstantMenu = nullptr;
+        menu->Destroy();
         UninstallInGame();
         plat::SetClock(nullptr);
         SetSceneDialogs(nullptr);
@@ -291,6 +299,7 @@ protected:
         return screen;
     }
 
+public:
     // A game of members only, in the given phase and mode.
     static std::unique_ptr<XGameData> BareGame(int32_t modeFlags, int32_t phase) {
         auto game = std::make_unique<XGameData>();
@@ -299,6 +308,7 @@ protected:
         return game;
     }
 
+    uitest::TestWin* menu = nullptr;
     qrvtest::TempDir dir;
     qrvtest::LogCapture log{dir.str()};
     std::string savedSettings;
