@@ -235,6 +235,11 @@ public:
     std::vector<std::string> log;
 };
 
+// Closes the front modal window (a script's answer to a box or tip).
+inline void CloseFront() {
+    if (XWin* front = FrontModal()) front->Close(1);
+}
+
 class ScreenFixture : public uitest::UiFixture {
 protected:
     void SetUp() override {
