@@ -3,6 +3,7 @@
 // selection highlights, free scene objects, the HUD's flags, sounds and music, a log line, a file
 // test and the capitals' transparency. None changes the game. Most do nothing while a scripted
 // scene is being skipped (gMobSkip); the list below says which.
+#include <cstddef>
 #include <cstdint>
 
 // Scene objects placed by scripts are 70000 + n; their effect template.
