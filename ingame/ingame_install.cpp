@@ -4,6 +4,7 @@
 #include "ingame/game_main.h"
 #include "ingame/invisible_animation_dialog.h"
 #include "ingame/invisible_wait_end_event_mob_dialog.h"
+#include "ingame/toolkit_scene_dialogs.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_screen.h"
 #include "model/game_data.h"
@@ -14,6 +15,7 @@
 #include "script/mob_state.h"
 #include "script/presentation_screen.h"
 #include "script/scenario_events.h"
+#include "ui/scripted_scene/mob_dialog.h"
 #include "ui/scripted_scene/mob_dialog_host.h"
 
 namespace {
@@ -73,7 +75,11 @@ public:
             view->SetDrawSwitches(GetSettingInt("Graphix", "DrawHitpoints", 1) != 0,
                                   GetSettingInt("Graphix", "DrawFireArrows", 1) != 0);
     }
-    bool EndScriptedScenePlayback() override { return false; }
+    bool EndScriptedScenePlayback() override {
+        if (!gMobDialog) return false;
+        gMobDialog->End();
+        return true;
+    }
 };
 
 class XScreenScriptLink : public enScriptGameScreenLink {
@@ -121,6 +127,7 @@ XScreenMission gScreenMission;
 XScreenScriptLink gScreenScriptLink;
 XScreenPresentation gScreenPresentation;
 XScreenMobHost gScreenMobHost;
+XToolkitSceneDialogs gToolkitSceneDialogs;
 
 // The computer player's copy of the game, and a replayed game, fire no scenario events.
 bool RefusesScenarioEvents(const XLuaScriptParser& parser) {
@@ -144,6 +151,7 @@ void InstallInGame() {
     SetScriptGameScreenLink(&gScreenScriptLink);
     SetPresentationScreen(&gScreenPresentation);
     SetMobDialogHost(&gScreenMobHost);
+    SetSceneDialogs(&gToolkitSceneDialogs);
     SetScenarioEventGuard(RefusesScenarioEvents);
     SetEndTurnWait(WaitForEndTurnHandlers);
 }
@@ -155,6 +163,7 @@ void UninstallInGame() {
     SetScriptGameScreenLink(nullptr);
     SetPresentationScreen(nullptr);
     SetMobDialogHost(nullptr);
+    SetSceneDialogs(nullptr);
     SetScenarioEventGuard(nullptr);
     SetEndTurnWait(nullptr);
 }

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "ingame/tests/ingame_test_support.h"
+#include "ingame/toolkit_scene_dialogs.h"
+#include "ui/modal_stack.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/move_cmd.h"
 #include "model/game_data.h"
@@ -227,6 +229,34 @@ TEST_F(HotSeatScreenTest, TheHeaderShowsTheScenarioTitleAtTheRightEdge) {
     screen->watchMode = 1;
     screen->LayoutHeader();
     EXPECT_TRUE(screen->headerTexts[0]->GetText().empty()) << "watch mode empties the header";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HotSeatScreenTest, TabShowsTheScenarioObjectivesInTheBriefPanel) {
+    XToolkitSceneDialogs toolkit;
+    SetSceneDialogs(&toolkit);
+    bool shownDuring = false;
+    script = [&](int) {
+        if (!FrontModal()) return;
+        shownDuring = toolkit.IsBriefingShown();
+        ingametest::CloseFront();
+    };
+    screen->GetGame()->SetPhase(kPhaseCombat);
+    screen->OnChar(9);
+    EXPECT_TRUE(shownDuring);
+    EXPECT_FALSE(toolkit.IsBriefingShown());
+    EXPECT_EQ(log.Count("BriefDesc on"), 1);
+    EXPECT_EQ(log.Count("BriefDesc off"), 1);
+    EXPECT_EQ(log.Count("OnShowObjectives"), 0) << "the sample scenario has its objectives";
+    // The movement display shows none.
+    screen->GetGame()->SetPhase(kPhaseShowMovement);
+    screen->OnChar(9);
+    EXPECT_EQ(log.Count("BriefDesc on"), 1);
+    toolkit.DestroySceneDialog();
+    SetSceneDialogs(&dialogs);
 }
 
 }  // namespace
