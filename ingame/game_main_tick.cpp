@@ -82,7 +82,11 @@ void XGameMain::Tick() {
 
     // 11. A scripted scene a resumed instance asked for.
     PlayScriptedScene();
-    if (!game) return;
+    // The scene may have ended the game.
+    if (exiting || !parent) {
+        XWin::Tick();
+        return;
+    }
 
     // 12 to 15.
     RefreshHud();

@@ -17,6 +17,7 @@
 #include "script/scenario_events.h"
 #include "ui/scripted_scene/mob_dialog.h"
 #include "ui/scripted_scene/mob_dialog_host.h"
+#include "ui/scripted_scene/prompt_host.h"
 
 namespace {
 
@@ -97,9 +98,13 @@ public:
     void RefreshCountryOwner(int32_t) override {}
     void AddSceneEffect(int32_t, int32_t, const float*, const float*, int32_t, float) override {}
     void RemoveSceneObject(int32_t) override {}
-    void ShowPrompt(const std::wstring&) override {}
-    void HidePrompt() override {}
-    bool HasPrompt() override { return false; }
+    void ShowPrompt(const std::wstring& text) override {
+        if (gGameMain) gGameMain->Prompt().Show(text);
+    }
+    void HidePrompt() override {
+        if (gGameMain) gGameMain->Prompt().Hide();
+    }
+    bool HasPrompt() override { return gGameMain && gGameMain->Prompt().Has(); }
 };
 
 class XScreenMobHost : public XMobDialogHost {
