@@ -12,6 +12,7 @@
 #include "model/computer_player.h"
 #include "model/game_data.h"
 #include "ui/controls/text_ctrl.h"
+#include "ui/scripted_scene/prompt_host.h"
 #include "ui/window_tree.h"
 
 XGameMain* gGameMain = nullptr;
@@ -29,7 +30,7 @@ void ReadEngineDrawingSwitches() {
 
 }  // namespace
 
-XGameMain::XGameMain() : hud(std::make_unique<XHudPanels>()) {
+XGameMain::XGameMain() : hud(std::make_unique<XHudPanels>()), prompt(std::make_unique<XPromptHost>(this)) {
     distanceStart = XPOS(-1, -1);
     mouseHex = XPOS(-1, -1);
     mousePoint = XPoint{0, 0};
@@ -87,6 +88,7 @@ void XGameMain::CloseCurrent() {
 }
 
 XGameMain::~XGameMain() {
+    prompt.reset();
     phaseSnapshot.reset();
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
@@ -107,6 +109,11 @@ XGameMain::~XGameMain() {
     ai.reset();
     aiGame.reset();
     pendingScriptEvents.clear();
+}
+
+void XGameMain::Destroy() {
+    if (prompt) prompt->Hide();
+    XWin::Destroy();
 }
 
 void XGameMain::DestroyHeaderTexts() {

@@ -27,6 +27,7 @@ class XAITemplate;
 class XGameData;
 class XHudPanels;
 class XMemoryStream;
+class XPromptHost;
 class XTextCtrl;
 
 class XGameMain : public XWin {
@@ -52,6 +53,9 @@ public:
     int ExitToMenu() { return Exit(false, 0, true, 1); }
 
     // ---- Window slots ---------------------------------------------------------------------------
+    // The prompt balloon goes first: destroying the children would leave the prompt's pointer
+    // behind.
+    void Destroy() override;
     // In watch mode the screen itself is never hit; its children still are.
     XWin* HitTest(XPoint point) override;
     int OnLButtonDown(XPoint point) override;
@@ -133,6 +137,8 @@ public:
     XGameData* GetAIGame() const { return aiGame.get(); }
     void SetAIGame(std::unique_ptr<XGameData> copy) { aiGame = std::move(copy); }
     XHudPanels& Hud() const { return *hud; }
+    // The scripts' prompt balloon at the screen's lower left.
+    XPromptHost& Prompt() const { return *prompt; }
     // Later parts put their panels in place of the plain set.
     void SetHud(std::unique_ptr<XHudPanels> panels);
     bool IsExiting() const { return exiting != 0; }
@@ -203,6 +209,8 @@ private:
     std::unique_ptr<XGameData> game;
     std::unique_ptr<XGameData> aiGame;
     std::unique_ptr<XHudPanels> hud;
+    // Goes before the window's children, taking its balloon with it.
+    std::unique_ptr<XPromptHost> prompt;
     std::vector<XScriptEvent> pendingScriptEvents;
 };
 

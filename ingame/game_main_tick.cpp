@@ -1,4 +1,5 @@
 // The per-frame tick: everything that happens every frame, in a fixed order.
+#include "core/base/engine_time.h"
 #include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
@@ -72,8 +73,8 @@ void XGameMain::Tick() {
         AddChild(debugText, true);
     }
 
-    // 10. Hints, four times a second.
-    const float now = timerCommand(kTimerAppTime);
+    // 10. Hints, four times a second of engine time.
+    const float now = gEngineTime;
     if (now - lastHintTime > kHintInterval) {
         OnUpdate();
         lastHintTime = now;
@@ -81,7 +82,11 @@ void XGameMain::Tick() {
 
     // 11. A scripted scene a resumed instance asked for.
     PlayScriptedScene();
-    if (!game) return;
+    // The scene may have ended the game.
+    if (exiting || !parent) {
+        XWin::Tick();
+        return;
+    }
 
     // 12 to 15.
     RefreshHud();

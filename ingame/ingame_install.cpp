@@ -4,6 +4,7 @@
 #include "ingame/game_main.h"
 #include "ingame/invisible_animation_dialog.h"
 #include "ingame/invisible_wait_end_event_mob_dialog.h"
+#include "ingame/toolkit_scene_dialogs.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_screen.h"
 #include "model/game_data.h"
@@ -14,7 +15,9 @@
 #include "script/mob_state.h"
 #include "script/presentation_screen.h"
 #include "script/scenario_events.h"
+#include "ui/scripted_scene/mob_dialog.h"
 #include "ui/scripted_scene/mob_dialog_host.h"
+#include "ui/scripted_scene/prompt_host.h"
 
 namespace {
 
@@ -73,7 +76,11 @@ public:
             view->SetDrawSwitches(GetSettingInt("Graphix", "DrawHitpoints", 1) != 0,
                                   GetSettingInt("Graphix", "DrawFireArrows", 1) != 0);
     }
-    bool EndScriptedScenePlayback() override { return false; }
+    bool EndScriptedScenePlayback() override {
+        if (!gMobDialog) return false;
+        gMobDialog->End();
+        return true;
+    }
 };
 
 class XScreenScriptLink : public enScriptGameScreenLink {
@@ -91,9 +98,13 @@ public:
     void RefreshCountryOwner(int32_t) override {}
     void AddSceneEffect(int32_t, int32_t, const float*, const float*, int32_t, float) override {}
     void RemoveSceneObject(int32_t) override {}
-    void ShowPrompt(const std::wstring&) override {}
-    void HidePrompt() override {}
-    bool HasPrompt() override { return false; }
+    void ShowPrompt(const std::wstring& text) override {
+        if (gGameMain) gGameMain->Prompt().Show(text);
+    }
+    void HidePrompt() override {
+        if (gGameMain) gGameMain->Prompt().Hide();
+    }
+    bool HasPrompt() override { return gGameMain && gGameMain->Prompt().Has(); }
 };
 
 class XScreenMobHost : public XMobDialogHost {
@@ -121,6 +132,7 @@ XScreenMission gScreenMission;
 XScreenScriptLink gScreenScriptLink;
 XScreenPresentation gScreenPresentation;
 XScreenMobHost gScreenMobHost;
+XToolkitSceneDialogs gToolkitSceneDialogs;
 
 // The computer player's copy of the game, and a replayed game, fire no scenario events.
 bool RefusesScenarioEvents(const XLuaScriptParser& parser) {
@@ -144,6 +156,7 @@ void InstallInGame() {
     SetScriptGameScreenLink(&gScreenScriptLink);
     SetPresentationScreen(&gScreenPresentation);
     SetMobDialogHost(&gScreenMobHost);
+    SetSceneDialogs(&gToolkitSceneDialogs);
     SetScenarioEventGuard(RefusesScenarioEvents);
     SetEndTurnWait(WaitForEndTurnHandlers);
 }
@@ -155,6 +168,7 @@ void UninstallInGame() {
     SetScriptGameScreenLink(nullptr);
     SetPresentationScreen(nullptr);
     SetMobDialogHost(nullptr);
+    SetSceneDialogs(nullptr);
     SetScenarioEventGuard(nullptr);
     SetEndTurnWait(nullptr);
 }

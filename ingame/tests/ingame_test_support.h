@@ -235,6 +235,11 @@ public:
     std::vector<std::string> log;
 };
 
+// Closes the front modal window (a script's answer to a box or tip).
+inline void CloseFront() {
+    if (XWin* front = FrontModal()) front->Close(1);
+}
+
 class ScreenFixture : public uitest::UiFixture {
 protected:
     void SetUp() override {
@@ -242,13 +247,14 @@ protected:
         savedSettings = GetSettingsPath();
         SetSettingsPath(dir.str() + "/settings.ini");
         ClearSettingsCache();
+        // The screen's own registrations first; the fakes below take the place of its defaults.
+        InstallInGame();
         SetBattlefieldView(&view);
         SetFrontEndLink(&front);
         SetNetPlay(&net);
         SetIngameSounds(&sounds);
         SetSceneDialogs(&dialogs);
         plat::SetClock(&clock);
-        InstallInGame();
         // A pass-through top-layer window stands in for the quick tools menu, which lets typed
         // characters on to the focused window.
         menu = new uitest::TestWin(journal, "menu", XRect{0, 0, 0, 0});

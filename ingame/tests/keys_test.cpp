@@ -1,0 +1,232 @@
+// The screen's key and character tables: watch mode ignores everything, a flight is only stopped,
+// F8 and F9 with and without god mode, keys that also reach the 3D view.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ingame/hud/hud_panels.h"
+#include "model/commands/message_cmd.h"
+#include "ui/controls/input_box.h"
+#include "ui/controls/multi_text_input_ctrl.h"
+#include "ui/modal_stack.h"
+#include "ingame/tests/ingame_test_support.h"
+#include "platform/input/scan_codes.h"
+
+namespace {
+
+using ingametest::RecordingScreen;
+using ingametest::ScreenFixture;
+using Strings = std::vector<std::string>;
+
+class KeysTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        screen = NewScreen();
+        screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
+        script = [](int) {};
+    }
+    void Hold(std::initializer_list<uint8_t> codes) {
+        engine->input->keyboard.state.fill(0);
+        for (uint8_t code : codes) engine->input->keyboard.state[code] |= plat::kKeyDownBit;
+    }
+    void Reset() {
+        screen->log.clear();
+        view.input.clear();
+        front.calls.clear();
+        screen->watchMode = 0;
+        screen->cameraState = XGameMain::kCameraIdle;
+        view.flightStops = 0;
+    }
+    RecordingScreen* screen = nullptr;
+};
+
+TEST_F(KeysTest, KeyTable) {
+    const struct {
+        const char* name;
+        std::initializer_list<uint8_t> keys;
+        bool god;
+        bool watch;
+        int32_t camera;
+        Strings screenLog;
+        Strings viewInput;
+        Strings frontCalls;
+    } cases[] = {
+        {"watch mode ignores F1", {plat::kScanF1}, false, true, -1, {}, {}, {}},
+        {"a flight is only stopped", {plat::kScanF1}, false, false, 2, {}, {}, {}},
+        {"F1 opens the help", {plat::kScanF1}, false, false, -1, {}, {}, {"help"}},
+        {"F9 without god mode: the connection panel", {plat::kScanF9}, false, false, -1, {"connection panel"}, {}, {}},
+        {"F9 with god mode: not the connection panel", {plat::kScanF9}, true, false, -1, {}, {}, {}},
+        {"F8 without god mode also reaches the view", {plat::kScanF8}, false, false, -1, {}, {"key"}, {}},
+        {"F8 with god mode stays", {plat::kScanF8}, true, false, -1, {}, {}, {}},
+        {"Alt+Backspace rewinds when allowed", {plat::kScanLeftAlt, plat::kScanBackspace}, false, false, -1,
+         {"rewind -1"}, {}, {}},
+        {"F6 without god mode goes to the view", {plat::kScanF6}, false, false, -1, {}, {"key"}, {}},
+        {"another key goes to the view", {plat::kScanSpace}, false, false, -1, {}, {"key"}, {}},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        front.god = c.god;
+        screen->watchMode = c.watch ? 1 : 0;
+        screen->cameraState = c.camera;
+        screen->Hud().rewindEnabled = true;
+        Hold(c.keys);
+        screen->OnKeyDown();
+        EXPECT_EQ(screen->log, c.screenLog) << c.name;
+        EXPECT_EQ(view.input, c.viewInput) << c.name;
+        EXPECT_EQ(front.calls, c.frontCalls) << c.name;
+        if (c.camera > 0) {
+            EXPECT_EQ(screen->cameraState, XGameMain::kCameraFlyBack) << c.name;
+            EXPECT_EQ(view.flightStops, 1) << c.name;
+        }
+    }
+}
+
+TEST_F(KeysTest, DeveloperKeysWithGodMode) {
+    front.god = true;
+    Hold({plat::kScanF6});
+    screen->OnKeyDown();
+    EXPECT_EQ(screen->bothSidesMode, 1);
+    Hold({plat::kScanF7});
+    view.fireArrows = true;
+    screen->OnKeyDown();
+    EXPECT_FALSE(view.fireArrows);
+    EXPECT_FALSE(view.hitPoints);
+    screen->Hud().panelsAttached = true;
+    Hold({plat::kScanF9});
+    screen->OnKeyDown();
+    EXPECT_FALSE(screen->Hud().panelsAttached);
+    screen->Hud().combatSpeedShown = true;
+    Hold({plat::kScanF8});
+    screen->OnKeyDown();
+    EXPECT_FALSE(screen->Hud().combatSpeedShown);
+    EXPECT_TRUE(view.input.empty());
+}
+
+TEST_F(KeysTest, TheDistanceToolGoesOffWithAnyKeyOnceItHasAStart) {
+    front.distanceTool = true;
+    Hold({plat::kScanSpace});
+    screen->OnKeyDown();
+    EXPECT_TRUE(front.distanceTool) << "no start hex yet";
+    screen->distanceStart = XPOS(4, 5);
+    screen->OnKeyDown();
+    EXPECT_FALSE(front.distanceTool);
+}
+
+TEST_F(KeysTest, CharacterTable) {
+    const struct {
+        const char* name;
+        uint32_t character;
+        int32_t flags;
+        bool watch;
+        int32_t camera;
+        bool showAI;
+        Strings screenLog;
+        Strings viewInput;
+        Strings frontCalls;
+    } cases[] = {
+        {"watch mode ignores Esc", 27, kModeHotSeat, true, -1, false, {}, {}, {}},
+        {"a flight takes any character", 'n', kModeHotSeat, false, 1, false, {}, {}, {}},
+        {"Esc opens the quick menu", 27, kModeHotSeat, false, -1, false, {}, {}, {"quick menu"}},
+        {"N selects the next idle unit", 'N', kModeHotSeat, false, -1, false, {"next idle"}, {}, {}},
+        {"Tab shows the objectives", 9, kModeHotSeat, false, -1, false, {}, {}, {}},
+        {"Tab in a game of flags exactly 1 goes to the view", 9, kModeTraining, false, -1, false, {}, {"char 9"}, {}},
+        {"Ctrl+S saves", 19, kModeHotSeat, false, -1, false, {"save dialog"}, {}, {}},
+        {"Ctrl+L loads", 12, kModeHotSeat, false, -1, false, {"load dialog"}, {}, {}},
+        {"Backspace rewinds and reaches the view", 8, kModeHotSeat, false, -1, false, {"rewind button"}, {"char 8"},
+         {}},
+        {"Ctrl+Z the same", 26, kModeHotSeat, false, -1, false, {"rewind button"}, {"char 26"}, {}},
+        {"backslash undoes", '\\', kModeHotSeat, false, -1, false, {"undo button"}, {}, {}},
+        {"V without show AI goes to the view", 'v', kModeHotSeat, false, -1, false, {}, {"char 118"}, {}},
+        {"V with show AI previews the hex under the mouse", 'V', kModeHotSeat, false, -1, true, {"preview 3,4"}, {},
+         {}},
+        {"G without show AI goes to the view", 'g', kModeHotSeat, false, -1, false, {}, {"char 103"}, {}},
+        {"another character goes to the view", 'x', kModeHotSeat, false, -1, false, {}, {"char 120"}, {}},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        screen->GetGame()->SetModeFlags(c.flags);
+        screen->watchMode = c.watch ? 1 : 0;
+        screen->cameraState = c.camera;
+        screen->showAI = c.showAI ? 1 : 0;
+        screen->Hud().panelsAttached = true;
+        screen->Hud().rewindEnabled = true;
+        screen->Hud().undoEnabled = true;
+        dialogs.calls.clear();
+        screen->OnChar(c.character);
+        EXPECT_EQ(screen->log, c.screenLog) << c.name;
+        EXPECT_EQ(view.input, c.viewInput) << c.name;
+        EXPECT_EQ(front.calls, c.frontCalls) << c.name;
+        if (c.character == 9 && c.flags != kModeTraining) {
+            EXPECT_EQ(dialogs.calls, (Strings{"objectives", "briefing shown"})) << c.name;
+        }
+    }
+}
+
+TEST_F(KeysTest, EnterSendsAMessageInNetworkGamesAndEndsThePhaseElsewhere) {
+    struct EndPhaseHud : XHudPanels {
+        void OnEndPhase() override { ++ends; }
+        int ends = 0;
+    };
+    auto hud = std::make_unique<EndPhaseHud>();
+    EndPhaseHud* panels = hud.get();
+    screen->SetHud(std::move(hud));
+    panels->panelsAttached = true;
+    panels->endPhaseEnabled = true;
+    screen->OnChar(13);
+    EXPECT_EQ(panels->ends, 1);
+    panels->endPhaseEnabled = false;
+    screen->OnChar(13);
+    EXPECT_EQ(panels->ends, 1);
+    // A network game asks for a message instead: cancelled, nothing; accepted, a message command
+    // with the camera and the text.
+    screen->GetGame()->SetModeFlags(kModeNetwork);
+    script = [](int) {
+        if (auto* box = dynamic_cast<XInputBox*>(FrontModal())) {
+            box->result = 1;
+            box->Close(1);
+        }
+    };
+    screen->OnChar(13);
+    EXPECT_EQ(panels->ends, 1);
+    EXPECT_EQ(screen->GetGame()->GetMainHistory().Count(), 0);
+    view.camera[12] = 42.0f;
+    script = [](int) {
+        if (auto* box = dynamic_cast<XInputBox*>(FrontModal())) {
+            box->Input()->InsertText(L"hello");
+            box->result = 0;
+            box->Close(1);
+        }
+    };
+    screen->OnChar(13);
+    ASSERT_EQ(screen->GetGame()->GetMainHistory().Count(), 1);
+    const auto* message = dynamic_cast<const XMessageCmd2*>(screen->GetGame()->GetMainHistory().GetCurrent());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->Text(), "hello");
+    float camera[16];
+    std::memcpy(camera, message->Camera().data(), sizeof(camera));
+    EXPECT_EQ(camera[12], 42.0f);
+    // Local games never ask.
+    screen->GetGame()->SetModeFlags(kModeHotSeat);
+    EXPECT_EQ(screen->AskMessageText(), 0);
+    EXPECT_EQ(screen->GetGame()->GetMainHistory().Count(), 1);
+}
+
+TEST_F(KeysTest, ClicksDuringAFlightOnlyStopIt) {
+    screen->cameraState = 4;
+    screen->OnLButtonDown(XPoint{10, 10});
+    EXPECT_EQ(screen->cameraState, XGameMain::kCameraFlyBack);
+    EXPECT_TRUE(view.input.empty());
+    screen->cameraState = XGameMain::kCameraIdle;
+    screen->OnLButtonDown(XPoint{10, 10});
+    screen->OnRButtonDown(XPoint{10, 10});
+    EXPECT_EQ(view.input, (Strings{"lclick", "rclick"}));
+}
+
+TEST_F(KeysTest, InWatchModeTheScreenItselfIsNeverHit) {
+    EXPECT_EQ(screen->HitTest(XPoint{10, 10}), screen);
+    screen->watchMode = 1;
+    EXPECT_EQ(screen->HitTest(XPoint{10, 10}), nullptr);
+}
+
+}  // namespace

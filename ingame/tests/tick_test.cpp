@@ -1,0 +1,241 @@
+// The per-frame tick as a table of screen states against the steps that ran, and the HUD refresh
+// of each phase.
+#include <gtest/gtest.h>
+
+#include "core/base/engine_time.h"
+#include "ingame/tests/ingame_test_support.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/commands/message_cmd.h"
+#include "model/commands/setup_cmd.h"
+
+namespace {
+
+using ingametest::RecordingScreen;
+using ingametest::ScreenFixture;
+
+class TickTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        savedEngineTime = gEngineTime;
+        script = [](int) { ingametest::CloseFront(); };
+    }
+    void TearDown() override {
+        gEngineTime = savedEngineTime;
+        ScreenFixture::TearDown();
+    }
+    float savedEngineTime = 0.0f;
+};
+
+TEST_F(TickTest, StepsThatRunByScreenState) {
+    const struct {
+        const char* name;
+        bool withGame;
+        bool attached;
+        bool exiting;
+        bool hudRefreshed;
+        bool commandApplied;
+    } cases[] = {
+        {"no game: the base tick only", false, true, false, false, false},
+        {"off the tree: the base tick only", true, false, false, false, false},
+        {"running", true, true, false, true, true},
+        {"leaving: no HUD, no playback", true, true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        auto* screen = new RecordingScreen();
+        if (c.attached) root->AddChild(screen, false);
+        if (c.withGame) {
+            screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
+            screen->GetGame()->GetMainHistory().Append(std::make_unique<XMessageCmd2>());
+        }
+        screen->exiting = c.exiting ? 1 : 0;
+        gEngineTime = 100.0f;
+        screen->Hud().rightPanelMode = -7;
+        screen->Tick();
+        EXPECT_EQ(screen->Hud().rightPanelMode != -7, c.hudRefreshed) << c.name;
+        const bool applied = c.withGame && screen->GetGame()->GetMainHistory().GetCurrent() == nullptr;
+        EXPECT_EQ(applied, c.commandApplied) << c.name;
+        const bool hints = std::count(screen->log.begin(), screen->log.end(), "hints") > 0;
+        EXPECT_EQ(hints, c.withGame && c.attached) << c.name;
+        screen->exiting = 0;
+        XGameMain::CloseCurrent();
+        if (!c.attached) screen->Destroy();
+    }
+}
+
+TEST_F(TickTest, HintsFourTimesASecondOfEngineTime) {
+    RecordingScreen* screen = NewScreen();
+    screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
+    int hints = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        gEngineTime = 10.0f + frame * 0.02f;  // two seconds of 50 frames a second
+        screen->Tick();
+    }
+    for (const std::string& entry : screen->log) hints += entry == "hints";
+    EXPECT_GE(hints, 7);
+    EXPECT_LE(hints, 8);
+}
+
+TEST_F(TickTest, APhaseRequestIsNotAppliedByThePlayback) {
+    RecordingScreen* screen = NewScreen();
+    screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
+    screen->GetGame()->GetMainHistory().Append(std::make_unique<XEndPhaseCmd>(0, 5, 1));
+    screen->Tick();
+    EXPECT_NE(screen->GetGame()->GetMainHistory().GetCurrent(), nullptr);
+}
+
+TEST_F(TickTest, ThePlaybackWaitsForModalDialogsPausesAndUndo) {
+    RecordingScreen* screen = NewScreen();
+    screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
+    XHistory& history = screen->GetGame()->GetMainHistory();
+    history.Append(std::make_unique<XMessageCmd2>());
+    screen->playbackPaused = 1;
+    screen->Tick();
+    screen->playbackPaused = 0;
+    screen->undoUnitBusy = 1;
+    screen->Tick();
+    screen->undoUnitBusy = 0;
+    EXPECT_NE(history.GetCurrent(), nullptr);
+    screen->Tick();
+    EXPECT_EQ(history.GetCurrent(), nullptr);
+}
+
+TEST_F(TickTest, TheCameraComesBackAfterTheComputersTurnWhenItWasParked) {
+    RecordingScreen* screen = NewScreen();
+    screen->SetGame(BareGame(kModeTraining, kPhaseCombat));
+    screen->cameraReturnPending = 1;
+    screen->Tick();
+    EXPECT_TRUE(view.flights.empty()) << "parking is off by default";
+    SetSettingInt("misc", "ParkCameraBeforeAITurn", 1);
+    for (int i = 0; i < 16; ++i) view.camera[i] = static_cast<float>(i);
+    screen->ParkCameraForAI();
+    ASSERT_EQ(view.flights.size(), 1u);
+    EXPECT_EQ(view.flightSpeeds[0], 0.8f);
+    EXPECT_EQ(view.flights[0][12], 500.0f);
+    EXPECT_EQ(view.flights[0][13], 160.0f);
+    EXPECT_EQ(view.flights[0][14], -400.0f);
+    screen->cameraReturnPending = 1;
+    screen->Tick();
+    ASSERT_EQ(view.flights.size(), 2u);
+    EXPECT_EQ(view.flights[1][5], 5.0f) << "back to the camera saved when parking";
+    EXPECT_EQ(screen->cameraReturnPending, 0);
+    EXPECT_EQ(log.Count("Before second lua_FlyCamera"), 1);
+}
+
+TEST_F(TickTest, TheGameIsLeftWhenTheOpponentOrBothPlayersLeave) {
+    const struct {
+        const char* name;
+        int32_t flags;
+        int32_t phase;
+        std::vector<std::string> present;
+        const char* key;
+    } cases[] = {
+        {"network opponent gone, server session off", kModeNetwork, kPhaseShowMovement, {}, "opponent_left_game_force_exit"},
+        {"observed players both gone", kModeObserving, kPhaseShowMovement, {}, "bothpl_left_game_force_exit"},
+    };
+    for (const auto& c : cases) {
+        net.server = true;
+        net.session = false;
+        net.present = c.present;
+        RecordingScreen* screen = NewScreen();
+        auto game = BareGame(c.flags, c.phase);
+        game->SetGameId(12);
+        game->GetLocalPlayer().side = 2;  // side 1 is to move: not the local turn
+        screen->SetGame(std::move(game));
+        screen->Tick();
+        EXPECT_EQ(gGameMain, nullptr) << c.name;
+        EXPECT_EQ(log.Count(c.key), 1) << c.name;
+    }
+    // Present opponent: the game goes on.
+    net.present = {""};
+    RecordingScreen* screen = NewScreen();
+    auto game = BareGame(kModeNetwork, kPhaseShowMovement);
+    game->SetGameId(12);
+    screen->SetGame(std::move(game));
+    net.SetPersonaGame(true);
+    screen->Tick();
+    EXPECT_EQ(gGameMain, screen);
+}
+
+TEST_F(TickTest, RightPanelModes) {
+    const struct {
+        int32_t flags;
+        int32_t phase;
+        int32_t mode;
+    } cases[] = {
+        {kModeAssault, kPhaseDeployment, 6}, {kModeAssault, kPhaseCombat, 4}, {kModeAssault, kPhaseGuerilla, -7},
+        {kModeObserving, kPhaseCombat, 1},   {kModeHotSeat, kPhaseCombat, 5},  {kModeHotSeat, kPhaseShowMovement, 1},
+        {kModeAssault, kPhaseShowMovement, 0},
+    };
+    for (const auto& c : cases) {
+        RecordingScreen* screen = NewScreen();
+        screen->SetGame(BareGame(c.flags, c.phase));
+        screen->Hud().rightPanelMode = -7;
+        screen->RefreshHud();
+        EXPECT_EQ(screen->Hud().rightPanelMode, c.mode) << c.flags << " phase " << c.phase;
+        XGameMain::CloseCurrent();
+    }
+}
+
+TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
+    SetSettingInt("Graphix", "DrawHitpoints", 1);
+    SetSettingInt("Graphix", "DrawFireArrows", 0);
+    RecordingScreen* screen = NewScreen();
+    screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
+    XHistory& history = screen->GetGame()->GetMainHistory();
+    screen->RefreshHud();
+    EXPECT_TRUE(screen->Hud().panelsAttached);
+    EXPECT_TRUE(screen->Hud().endPhaseEnabled);
+    EXPECT_FALSE(screen->Hud().rewindEnabled) << "nothing applied yet";
+    EXPECT_FALSE(screen->Hud().undoEnabled);
+    EXPECT_TRUE(view.hitPoints);
+    EXPECT_FALSE(view.fireArrows);
+    EXPECT_TRUE(view.capitalsTransparent);
+    EXPECT_FALSE(view.freeLimits);
+
+    history.AddAndApply(std::make_unique<XSetupCmd>(1, 1, 2, 2, kPhaseCombat), false);
+    history.AddAndApply(std::make_unique<XMessageCmd2>(), false);
+    screen->RefreshHud();
+    EXPECT_TRUE(screen->Hud().rewindEnabled);
+
+    screen->undoPhaseBusy = 1;
+    screen->RefreshHud();
+    EXPECT_FALSE(screen->Hud().rewindEnabled);
+    EXPECT_FALSE(screen->Hud().endPhaseEnabled);
+    screen->undoPhaseBusy = 0;
+
+    // Busy: a flight the player may interrupt.
+    screen->cameraState = 2;
+    screen->Hud().combatSpeedShown = true;
+    screen->RefreshHud();
+    EXPECT_FALSE(screen->Hud().panelsAttached);
+    EXPECT_FALSE(screen->Hud().combatSpeedShown);
+    EXPECT_FALSE(view.hitPoints);
+    EXPECT_TRUE(view.freeLimits);
+    screen->cameraState = XGameMain::kCameraIdle;
+
+    // The movement display: no undo, and a phase request only signals the turn.
+    screen->GetGame()->SetPhase(kPhaseShowMovement);
+    screen->Hud().undoEnabled = screen->Hud().rewindEnabled = true;
+    screen->Hud().panelsAttached = false;
+    history.Append(std::make_unique<XEndPhaseCmd>(0, 1, 1));
+    screen->turnSignalled = 0;
+    screen->RefreshHud();
+    EXPECT_FALSE(screen->Hud().undoEnabled);
+    EXPECT_FALSE(screen->Hud().rewindEnabled);
+    EXPECT_EQ(screen->turnSignalled, 1);
+    EXPECT_FALSE(screen->Hud().panelsAttached);
+    history.DropCurrent();
+    screen->RefreshHud();
+    EXPECT_TRUE(screen->Hud().panelsAttached);
+    EXPECT_FALSE(screen->Hud().combatSpeedShown) << "side 1 has ended no turn yet";
+    screen->GetGame()->SetModeFlags(kModeReplay);
+    screen->RefreshHud();
+    EXPECT_TRUE(screen->Hud().combatSpeedShown) << "replays show the playback control";
+    EXPECT_FALSE(screen->Hud().pauseOnly);
+    screen->GetGame()->SetModeFlags(kModeHotSeatNoCopy);
+    screen->RefreshHud();
+    EXPECT_TRUE(screen->Hud().pauseOnly) << "LAN games have the pause button only";
+}
+
+}  // namespace
