@@ -13,6 +13,7 @@
 #include "core/render/renderer_install.h"
 #include "core/sound/sound_install.h"
 #include "effects/effects_install.h"
+#include "frontend/front_end_install.h"
 #include "platform/sys/files.h"
 #include "scene/scene_install.h"
 #include "script/engine_script_host.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     InstallSound(hooks);
     InstallGraphicsDevice();
     InstallRenderer();
+    InstallFrontEnd(hooks);
     hooks.playIntro = [](const std::vector<std::string>& names) { PlayIntro(names); };
     // The program opens in its menu, whose music starts with the root window.
     auto createRootWindow = hooks.createRootWindow;

@@ -1,0 +1,16 @@
+#include "frontend/front_end_install.h"
+
+#include "core/engine/start_up.h"
+#include "frontend/profiles/profiles.h"
+#include "frontend/root/root_window.h"
+#include "ui/window_tree.h"
+
+void InstallFrontEnd(XStartUpHooks& hooks) {
+    hooks.switchToLastProfile = [] { SwitchProfile(GetLastProfileAlias(), false); };
+    hooks.createRootWindow = [](bool godMode, const std::string& replayPath) {
+        if (!gDesktop) return;
+        // The desktop's child list takes the creator's reference: the root window lives until
+        // the desktop goes.
+        gDesktop->AddChild(new XGame(godMode ? 1 : 0, replayPath), false);
+    };
+}

@@ -1,0 +1,89 @@
+#include "frontend/profiles/account_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/base/log.h"
+#include "core/base/user_folders.h"
+#include "frontend/profiles/profiles.h"
+#include "platform/sys/files.h"
+
+namespace {
+
+XPlainAccountStore gPlainAccountStore;
+XAccountStore* gAccountStore = nullptr;
+
+bool WriteOwnerOnly(const std::string& path, const uint8_t* data, size_t size) {
+    const std::string target = plat::ResolvePath(path);
+    const std::string tmp = target + ".tmp" + std::to_string(::getpid());
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    plat::NoteFilesChanged();
+    return true;
+}
+
+}  // namespace
+
+XAccountStore* GetAccountStore() {
+    return gAccountStore ? gAccountStore : &gPlainAccountStore;
+}
+
+void SetAccountStore(XAccountStore* store) {
+    gAccountStore = store;
+}
+
+std::string AccountRecordPath(const std::string& alias) {
+    return GetProfileSaveFolder(alias) + "/" + kAccountRecordFileName;
+}
+
+bool ReadAccountRecordFile(const std::string& path, XAccountRecord* record) {
+    *record = XAccountRecord{};
+    FILE* f = plat::OpenFile(path, "rb");
+    if (!f) return false;
+    uint8_t raw[kAccountRecordSize] = {};
+    const size_t got = std::fread(raw, 1, sizeof raw, f);
+    std::fclose(f);
+    if (got == 0) return false;
+    *record = ParseAccountRecord(std::span<const uint8_t>(raw, got));
+    UnscrambleProfileField(record->password.data());
+    return true;
+}
+
+bool WriteAccountRecordFile(const std::string& path, const XAccountRecord& record) {
+    XAccountRecord stored = record;
+    ScrambleProfileField(stored.password.data());
+    const auto raw = SerializeAccountRecord(stored);
+    if (!WriteOwnerOnly(path, raw.data(), raw.size())) {
+        LogError("the account record %s could not be written", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool XPlainAccountStore::ReadPlayerInfoFileOf(XAccountRecord* record, const std::string& alias) {
+    return ReadAccountRecordFile(AccountRecordPath(alias), record);
+}
+
+bool XPlainAccountStore::SetAccountRecord(const XAccountRecord& record) {
+    const std::string alias = AccountFieldText(record.alias);
+    MakeDirectory(GetProfileFolder(alias));
+    MakeDirectory(GetProfileSaveFolder(alias));
+    return WriteAccountRecordFile(AccountRecordPath(alias), record);
+}

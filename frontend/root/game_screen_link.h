@@ -1,0 +1,38 @@
+#pragma once
+// What the front end asks of the in-game screen and its 3D view, which the in-game library
+// implements and registers. Until it does, the link answers as a program without a game screen:
+// no game on screen, no 3D view, and a replay that cannot be played.
+#include <cstdint>
+#include <string>
+
+class XWin;
+
+class XGameScreenLink {
+public:
+    virtual ~XGameScreenLink() = default;
+    // A game is on screen: the in-game screen exists, has a game, and it is not the replay that
+    // plays behind the menus.
+    virtual bool IsGameOnScreen() { return false; }
+    // The running game's phase (7: the other side's moves are shown).
+    virtual int32_t CurrentPhase() { return 0; }
+    virtual void ToggleThreatView() {}
+    virtual bool IsThreatViewOn() { return false; }
+    // The 3D view refreshes what the pointer hovers.
+    virtual void UpdateHover() {}
+    // Leaves the running game for the menus.
+    virtual void ExitToMenu() {}
+    virtual void RestartScenario() {}
+    // The 3D view window, or null while there is none.
+    virtual XWin* Viewport() { return nullptr; }
+    // Builds the in-game screen under parent, loads the replay into it and gives it the focus;
+    // false when the replay could not be loaded (the screen is closed again then).
+    virtual bool PlayReplay(XWin* parent, const std::string& path) { return false; }
+    // Rebuilds the replay that plays behind the menus.
+    virtual void ShowMenuBackground(bool withIntro) {}
+};
+
+// The registered link; the one without a game screen when none is. Set null to go back.
+XGameScreenLink* GetGameScreenLink();
+void SetGameScreenLink(XGameScreenLink* link);
+// Shorthand of GetGameScreenLink()->IsGameOnScreen().
+bool IsGameOnScreen();

@@ -1,0 +1,99 @@
+#include "frontend/root/instant_menu_host.h"
+
+#include <algorithm>
+
+#include "core/base/engine_time.h"
+#include "core/engine/engine.h"
+#include "core/gfx/device.h"
+#include "core/gfx/device_install.h"
+#include "frontend/root/front_screens.h"
+#include "platform/input/scan_codes.h"
+#include "ui/controls/help_ctrl.h"
+#include "ui/controls/message_box.h"
+
+namespace {
+
+XInstantMenuHost gEngineInstantMenuHost;
+XInstantMenuHost* gInstantMenuHost = nullptr;
+
+// The sound the toolkit's message boxes play when they open.
+constexpr int32_t kMessageBoxSound = 714;
+
+}  // namespace
+
+bool XInstantMenuHost::IsFullScreen() {
+    return gEngine && gEngine->isFullScreen();
+}
+
+void XInstantMenuHost::SwitchToFullScreen() {
+    if (!gEngine) return;
+    enEngineSettings copy = gEngine->settings;
+    copy.fullScreen = true;
+    gEngine->setVideoMode(copy);
+    gEngine->settings.fullScreen = false;
+}
+
+int32_t XInstantMenuHost::CaptureCount() {
+    return gEngine ? gEngine->captureCount : 0;
+}
+
+void XInstantMenuHost::SetCaptureCount(int32_t count) {
+    if (gEngine) gEngine->captureCount = count;
+}
+
+bool XInstantMenuHost::ScreenshotReported(std::string* fileName) {
+    enDevice* device = EngineDevice();
+    if (!device || !device->screenshotTaken) return false;
+    if (fileName) *fileName = device->screenshotFileName;
+    return true;
+}
+
+void XInstantMenuHost::ClearScreenshotReport() {
+    if (enDevice* device = EngineDevice()) device->screenshotTaken = false;
+}
+
+float XInstantMenuHost::FrameDelta() {
+    if (gEngine && gEngine->timer) return gEngine->timer->getFrameDelta();
+    return gFrameTime;
+}
+
+bool XInstantMenuHost::AltDown() {
+    if (!gEngine || !gEngine->input) return false;
+    return gEngine->input->asyncKeyDown(plat::kScanLeftAlt) || gEngine->input->asyncKeyDown(plat::kScanRightAlt);
+}
+
+void XInstantMenuHost::SettleKeyboard() {
+    if (gEngine && gEngine->input) gEngine->input->keyboard.prevState = gEngine->input->keyboard.state;
+}
+
+int32_t XInstantMenuHost::RunMessageBox(const std::wstring& text, uint32_t buttonFlags, const char* name) {
+    auto* box = new XMessageBox(text, buttonFlags, name, kMessageBoxSound);
+    // The strip finds its own dialogs by name.
+    if (name) box->SetName(name);
+    return box->DoModal(true);
+}
+
+void XInstantMenuHost::RunHelp(bool outsideGame, int32_t chapter) {
+    auto* help = new XHelpCtrl("help.txt", outsideGame ? XHelpCtrl::kNetworkHelp : XHelpCtrl::kIngameHelp, chapter);
+    help->DoModal(true);
+}
+
+int32_t XInstantMenuHost::RunQuickMenu() {
+    return gFrontScreens.runQuickMenu ? gFrontScreens.runQuickMenu() : 0;
+}
+
+void XInstantMenuHost::RunOptionsMenu() {
+    if (gFrontScreens.runOptionsMenu) gFrontScreens.runOptionsMenu();
+}
+
+void XInstantMenuHost::CloseMainWindow() {
+    if (gEngine) gEngine->windowProc({plat::WindowMessageType::kClose, 0});
+}
+
+XInstantMenuHost* GetInstantMenuHost() {
+    return gInstantMenuHost ? gInstantMenuHost : &gEngineInstantMenuHost;
+}
+
+void SetInstantMenuHost(XInstantMenuHost* host) {
+    gInstantMenuHost = host;
+}
