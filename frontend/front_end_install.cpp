@@ -1,11 +1,13 @@
 #include "frontend/front_end_install.h"
 
 #include "core/engine/start_up.h"
+#include "frontend/game_end/quick_menu.h"
 #include "frontend/profiles/profiles.h"
 #include "frontend/root/root_window.h"
 #include "ui/window_tree.h"
 
 void InstallFrontEnd(XStartUpHooks& hooks) {
+    InstallQuickMenu();
     hooks.switchToLastProfile = [] { SwitchProfile(GetLastProfileAlias(), false); };
     hooks.createRootWindow = [](bool godMode, const std::string& replayPath) {
         if (!gDesktop) return;
