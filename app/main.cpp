@@ -14,6 +14,7 @@
 #include "core/sound/sound_install.h"
 #include "effects/effects_install.h"
 #include "frontend/front_end_install.h"
+#include "ingame/ingame_install.h"
 #include "platform/sys/files.h"
 #include "scene/scene_install.h"
 #include "script/engine_script_host.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     InstallWindowTree();
     InstallScene();
     InstallEffects();
+    InstallInGame();
     InstallWindowTreeStartUp(hooks);
     InstallEngineScriptHost(hooks);
     InstallSound(hooks);

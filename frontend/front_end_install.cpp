@@ -2,12 +2,17 @@
 
 #include "core/engine/start_up.h"
 #include "frontend/game_end/quick_menu.h"
+#include "frontend/menus/first_menu.h"
 #include "frontend/profiles/profiles.h"
+#include "frontend/root/front_screens.h"
+#include "frontend/root/ingame_links.h"
 #include "frontend/root/root_window.h"
 #include "ui/window_tree.h"
 
 void InstallFrontEnd(XStartUpHooks& hooks) {
+    InstallInGameLinks();
     InstallQuickMenu();
+    gFrontScreens.createMainMenu = []() -> XWin* { return new XFirstMenu(); };
     hooks.switchToLastProfile = [] { SwitchProfile(GetLastProfileAlias(), false); };
     hooks.createRootWindow = [](bool godMode, const std::string& replayPath) {
         if (!gDesktop) return;

@@ -96,6 +96,8 @@ public:
     int32_t GetModeFlags() const { return modeFlags_; }
     void SetModeFlags(int32_t flags) { modeFlags_ = flags; }
     int32_t GetGameId() const { return gameId_; }
+    // The game-server id of a network game (0 for local games); set by whoever opens it.
+    void SetGameId(int32_t id) { gameId_ = id; }
     int32_t GetScenarioType() const { return scenarioType_; }
     void SetScenarioType(int32_t type) { scenarioType_ = type; }
     int32_t GetGodMode() const { return godMode_; }

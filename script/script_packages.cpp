@@ -8,6 +8,7 @@
 TOLUA_API int tolua_script_api_open(lua_State* tolua_S);
 TOLUA_API int tolua_dialog_kinds_open(lua_State* tolua_S);
 TOLUA_API int tolua_mission_api_open(lua_State* tolua_S);
+TOLUA_API int tolua_presentation_api_open(lua_State* tolua_S);
 
 void RegisterScriptTypes(lua_State* L) {
     static const char* const kTypes[] = {
@@ -53,6 +54,7 @@ int OpenScriptApiPackage(lua_State* L) {
     RegisterScriptTypes(L);
     tolua_script_api_open(L);
     tolua_mission_api_open(L);
+    tolua_presentation_api_open(L);
     RegisterRegionQueries(L);
     InstallRegionRecorder();
     ScriptBindingSecure(L);

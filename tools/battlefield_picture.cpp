@@ -1,5 +1,8 @@
 // Draws the sample battlefield as the renderer draws it: the planet's terrain with its water read
-// from the map file, the camera aimed at a hex, one 1024 x 768 frame through the OpenGL device in
+// from the map file, the territory borders in the colours of the sides (Osterlin, as in the sample
+// scenarios, and the countries east of the strait with the second side, the rest of the west
+// continent with the first), the surf along the shores, units
+// of both sides, the camera aimed at a hex, one 1024 x 768 frame through the OpenGL device in
 // an offscreen window, written as a PNG file:
 //
 //   battlefield_picture [--plain-water] OUT.png [MAP [COLUMN ROW]]
@@ -9,9 +12,12 @@
 // the hex to the strait between the two continents. 1 when the picture cannot be drawn.
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/base/random.h"
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/device.h"
@@ -22,6 +28,7 @@
 #include "platform/gfx/gl_gfx_device.h"
 #include "platform/input/input_system.h"
 #include "platform/window/main_window.h"
+#include "scene/battlefield/battlefield_marks.h"
 #include "scene/battlefield/battlefield_view.h"
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_slot.h"
@@ -34,6 +41,9 @@ namespace gfx = plat::gfx;
 
 constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
+// The sample planet's countries: 1 to 6 on the west continent (2 is Osterlin), 7 to 11 on the east
+// one, and the island state 12, left neutral.
+constexpr int32_t kSampleSides[] = {0, 1, 2, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0};
 
 class PictureHost : public enDeviceHost {
 public:
@@ -109,14 +119,18 @@ int main(int argc, char** argv) {
             renderer.camera = &view.cameraSlot();
             SetRendererView(&view);
             device->setClearColorArgb(view.backgroundColor());
+            const int32_t borders = view.showTerritoryBorders(
+                std::vector<int32_t>(std::begin(kSampleSides), std::end(kSampleSides)));
+            const int32_t surf = view.showSurf(RandomSurfStart());
             // Units of both sides on the coasts of the strait.
             struct Placed {
                 const char* mesh;
                 int32_t col, row, nation;
             };
-            const Placed units[] = {{"unit_tank_h.rmd", 20, 14, 1},      {"unit_light_bot_h.rmd", 18, 16, 1},
-                                    {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_tank_a.rmd", 30, 14, 2},
-                                    {"unit_heavy_bot_a.rmd", 30, 12, 2}, {"unit_battleship_h.rmd", 23, 13, 1}};
+            const Placed units[] = {
+                {"unit_tank_h.rmd", 20, 14, 1},      {"unit_light_bot_h.rmd", 18, 16, 1},
+                {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_tank_a.rmd", 30, 14, 2},
+                {"unit_heavy_bot_a.rmd", 30, 12, 2}, {"unit_battleship_h.rmd", 23, 13, 1}};
             int32_t uid = 1;
             for (const Placed& u : units)
                 if (!view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++))
@@ -138,8 +152,10 @@ int main(int argc, char** argv) {
                     result = Fail("cannot write " + out);
                 copy->unlockRect();
             }
-            std::printf("battlefield: hex %d, %d, %u reflection pass(es), written to %s\n", col, row,
-                        renderer.reflectionPasses, out.c_str());
+            std::printf(
+                "battlefield: hex %d, %d, %d border(s), %d surf strip(s), %u reflection pass(es), "
+                "written to %s\n",
+                col, row, borders, surf, renderer.reflectionPasses, out.c_str());
             SetRendererView(nullptr);
             renderer.camera = nullptr;
         }

@@ -22,6 +22,8 @@ public:
     // Leaves the running game for the menus.
     virtual void ExitToMenu() {}
     virtual void RestartScenario() {}
+    // Closes the running game, the one behind the menus included.
+    virtual void CloseCurrentGame() {}
     // The 3D view window, or null while there is none.
     virtual XWin* Viewport() { return nullptr; }
     // Builds the in-game screen under parent, loads the replay into it and gives it the focus;

@@ -83,7 +83,7 @@ int32_t XInstantMenuHost::RunQuickMenu() {
 }
 
 void XInstantMenuHost::RunOptionsMenu() {
-    if (gFrontScreens.runOptionsMenu) gFrontScreens.runOptionsMenu();
+    if (gFrontScreens.runOptionsMenu) gFrontScreens.runOptionsMenu(true);
 }
 
 void XInstantMenuHost::CloseMainWindow() {

@@ -13,6 +13,10 @@
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"
 
+// The per-neighbour step of the hexes-only search is written out six times; it must not become
+// six calls.
+#define QRV_ALWAYS_INLINE __attribute__((always_inline))
+
 namespace {
 
 constexpr int32_t X = kImpassable;
@@ -92,6 +96,38 @@ XSearchShape ShapeOf(const XValueGrid<T>* grid, const char* what) {
 }  // namespace
 
 class XHexSearchRun {
+    // What a search reads per cell code (terrain and aura bits): the cost of stepping in, whether a
+    // flight may land there, and whether a landing there costs the flat water cost.
+    struct XCodeTables {
+        int32_t stepCost[XHexGrid::kCodeCount] = {};
+        bool landable[XHexGrid::kCodeCount] = {};
+        bool flatLanding[XHexGrid::kCodeCount] = {};
+    };
+
+    static void FillCodeTables(XCodeTables& t, int32_t moveClass, int32_t flatWaterCost, bool flatInFlights) {
+        for (int code = 0; code < XHexGrid::kCodeCount; ++code) {
+            const int terrain = code & XHexGrid::kCodeTerrainMask;
+            const int32_t table = terrain < kTerrainCount ? gMoveCostTable[terrain][moveClass] : X;
+            t.stepCost[code] = (terrain == kTerrainWater && flatWaterCost != X) ? flatWaterCost : table;
+            // A flight lands where the class may enter and the other side's aura does not reach.
+            const uint8_t barring = moveClass == kMoveClassFlight1   ? XHexGrid::kCodeAura2
+                                    : moveClass == kMoveClassFlight2 ? XHexGrid::kCodeAura1
+                                                                     : 0;
+            t.landable[code] = table != X && (code & barring) == 0;
+            t.flatLanding[code] = flatInFlights && terrain == kTerrainWater;
+        }
+    }
+
+    // The tables of every class without a flat water cost, made once.
+    static const XCodeTables* PlainCodeTables() {
+        static const auto* tables = [] {
+            static XCodeTables all[kMoveClassCount];
+            for (int32_t c = 0; c < kMoveClassCount; ++c) FillCodeTables(all[c], c, X, false);
+            return all;
+        }();
+        return tables;
+    }
+
 public:
     // The grid is claimed for as long as the run lives: a second search on it would overwrite
     // this one's heap and buffers.
@@ -127,16 +163,17 @@ public:
         extra_ = in.extraCost ? in.extraCost->Data() : nullptr;
         flat_ = flatWaterCost;
         flatInFlights_ = in.flatInFlights && flatWaterCost != X;
-        for (int code = 0; code < XHexGrid::kCodeCount; ++code) {
-            const int terrain = code & XHexGrid::kCodeTerrainMask;
-            const int32_t table = terrain < kTerrainCount ? gMoveCostTable[terrain][moveClass] : X;
-            stepCost_[code] = (terrain == kTerrainWater && flatWaterCost != X) ? flatWaterCost : table;
-            // A flight lands where the class may enter and the other side's aura does not reach.
-            const uint8_t barring = moveClass == kMoveClassFlight1   ? XHexGrid::kCodeAura2
-                                    : moveClass == kMoveClassFlight2 ? XHexGrid::kCodeAura1
-                                                                     : 0;
-            landable_[code] = table != X && (code & barring) == 0;
-            flatLanding_[code] = flatInFlights_ && terrain == kTerrainWater;
+        if (flatWaterCost == X) {
+            // The tables of a class without a flat water cost are the same for every search.
+            const XCodeTables& tables = PlainCodeTables()[moveClass];
+            stepCost_ = tables.stepCost;
+            landable_ = tables.landable;
+            flatLanding_ = tables.flatLanding;
+        } else {
+            FillCodeTables(ownTables_, moveClass, flatWaterCost, flatInFlights_);
+            stepCost_ = ownTables_.stepCost;
+            landable_ = ownTables_.landable;
+            flatLanding_ = ownTables_.flatLanding;
         }
         // The points left in the current turn: the part of the budget that is not whole turns.
         if (a_ > 0 && b_ > 0) {
@@ -188,7 +225,8 @@ public:
         buckets_ = nullptr;
         if (flights_ || track_ || lowest < 0 || highest - lowest >= XCostBuckets::kBuckets) return;
         int64_t most = 0;
-        for (int32_t step : stepCost_) {
+        for (int code = 0; code < XHexGrid::kCodeCount; ++code) {
+            const int32_t step = stepCost_[code];
             if (step == X) continue;
             if (step < 0) return;
             most = std::max<int64_t>(most, step);
@@ -281,9 +319,10 @@ public:
     // RunSteps for a search that StepsFitHexes, for hooks that read nothing but what they are
     // handed. The costs are worked on in the hexes-only layout of the grid's hexCodes_ (half the
     // memory of the cell layout, every neighbour inside the frame): a small search far from the
-    // last one touches half the cache lines. The heap, the order of the neighbours and the
-    // relaxations are RunSteps' own, so the hexes come out in the very same order. Afterwards the
-    // cell-layout costs hold the starts only.
+    // last one touches half the cache lines. The queue is the eight-byte step heap, which takes
+    // over the seeded entries slot for slot and sifts as the grid heap does; with the order of
+    // the neighbours and the relaxations of RunSteps, the hexes come out in the very same order.
+    // Afterwards the cell-layout costs hold the starts only.
     template <class Hooks>
     void RunStepsInHexes(Hooks& hooks) {
         const int32_t w = width_;
@@ -297,45 +336,66 @@ public:
             cost[hp] = cost_[index];
             touched.push_back(hp);
         }
+        XHexStepHeap& heap = scratch_.StepHeap();
+        heap.TakeOver(heap_);
+        heap_.Clear();
+        // Per direction: the step in cell indexes and in packed positions (x + 65536 y, as the
+        // entries carry them).
         const int32_t delta[kHexDirections] = {1 - w, 1 + w, 2 * w, w - 1, -1 - w, -2 * w};
-        const int32_t hexDelta[2][kHexDirections] = {
-            {-stride, stride, 2 * stride, stride - 1, -stride - 1, -2 * stride},
-            {1 - stride, stride + 1, 2 * stride, stride, -stride, -2 * stride},
-        };
-        const bool passBlock = cls_ == kMoveClassPassBlock;
-        const uint8_t* block = block_;
+        uint32_t packedDelta[kHexDirections];
+        for (int d = 0; d < kHexDirections; ++d)
+            packedDelta[d] = XHexStepHeap::Pack(gHexNeighbourOffsets[d].x, 0) +
+                             (static_cast<uint32_t>(gHexNeighbourOffsets[d].y) << 16);
+        const uint8_t* block = cls_ == kMoveClassPassBlock ? nullptr : block_;
         const int32_t* stepCost = stepCost_;
         const int64_t b = b_;
-        while (!heap_.IsEmpty()) {
-            const XHexHeapEntry e = heap_.Pop();
-            const int32_t p = grid_.HexIndex(e.x, e.y);
-            const int32_t index = e.x + e.y * w;
+        bool stop = false;
+        // One neighbour of the popped hex; false when the search must stop.
+        auto relax = [&](int32_t g, int32_t pn, int32_t n, uint32_t xy, bool& passed) QRV_ALWAYS_INLINE {
+            // Off the map the code costs kImpassable, past any budget this search runs with.
+            const int64_t next = static_cast<int64_t>(g) + stepCost[codes[pn]];
+            if (next > b) return;
+            if (block && block[n]) return;
+            passed = true;
+            if (!hooks.Accept(n, next)) return;
+            const int32_t recorded = cost[pn];
+            if (next < recorded || (hooks.startReentry && recorded == 0 && next != 0 && next < X)) {
+                if (recorded == X) touched.push_back(pn);
+                const int32_t v = Clamp32(next);
+                cost[pn] = v;
+                if (!PushStep(heap, xy, v)) stop = true;
+            }
+        };
+        while (!heap.IsEmpty()) {
+            const XHexStepEntry e = heap.Pop();
+            const int32_t x = XHexStepHeap::X(e);
+            const int32_t y = XHexStepHeap::Y(e);
+            const int32_t p = grid_.HexIndex(x, y);
+            const int32_t index = x + y * w;
             const int32_t g = e.cost;
             if (g > cost[p]) {
-                hooks.Stale(e, index);
+                hooks.Stale(XHexHeapEntry{x, y, g}, index);
                 continue;
             }
-            if (!hooks.Settled(index, e.x, e.y, g, g)) break;
+            if (!hooks.Settled(index, x, y, g, g)) break;
             bool passed = false;
-            const int32_t* hd = hexDelta[e.y & 1];
-            for (int d = 0; d < kHexDirections; ++d) {
-                const int32_t pn = p + hd[d];
-                // Off the map the code costs kImpassable, past any budget this search runs with.
-                const int64_t next = static_cast<int64_t>(g) + stepCost[codes[pn]];
-                if (next > b) continue;
-                const int32_t n = index + delta[d];
-                if (block && block[n] && !passBlock) continue;
-                passed = true;
-                if (!hooks.Accept(n, next)) continue;
-                const int32_t recorded = cost[pn];
-                if (next < recorded || (hooks.startReentry && recorded == 0 && next != 0 && next < X)) {
-                    if (recorded == X) touched.push_back(pn);
-                    const int32_t v = Clamp32(next);
-                    cost[pn] = v;
-                    if (!Push(e.x + gHexNeighbourOffsets[d].x, e.y + gHexNeighbourOffsets[d].y, v)) return;
-                }
-            }
-            hooks.Expanded(index, e.x, e.y, g, passed);
+            // The six directions in their fixed order, written out: in the hexes-only layout the
+            // diagonal steps depend on the row's parity (odd rows sit half a hex further on).
+            const int32_t odd = y & 1;
+            const uint32_t xy = e.xy;
+            relax(g, p - stride + odd, index + delta[0], xy + packedDelta[0], passed);
+            if (stop) return;
+            relax(g, p + stride + odd, index + delta[1], xy + packedDelta[1], passed);
+            if (stop) return;
+            relax(g, p + 2 * stride, index + delta[2], xy + packedDelta[2], passed);
+            if (stop) return;
+            relax(g, p + stride - 1 + odd, index + delta[3], xy + packedDelta[3], passed);
+            if (stop) return;
+            relax(g, p - stride - 1 + odd, index + delta[4], xy + packedDelta[4], passed);
+            if (stop) return;
+            relax(g, p - 2 * stride, index + delta[5], xy + packedDelta[5], passed);
+            if (stop) return;
+            hooks.Expanded(index, x, y, g, passed);
         }
     }
 
@@ -412,6 +472,18 @@ private:
         }
         overflowed_ = true;
         heap_.Clear();
+        return false;
+    }
+
+    // Push for the step heap, with the same limits and log line.
+    bool PushStep(XHexStepHeap& heap, uint32_t xy, int32_t cost) {
+        if (++pushes_ <= pushLimit_ && heap.Push(xy, cost)) return true;
+        if (!overflowed_) {
+            LogError("%s: search stopped after %lld entries (queue room %d)", member_,
+                     static_cast<long long>(pushes_), heap_.GetCapacity());
+        }
+        overflowed_ = true;
+        heap.Clear();
         return false;
     }
 
@@ -654,10 +726,11 @@ private:
     const int32_t* extra_ = nullptr;
     int32_t flat_ = X;
     bool flatInFlights_ = false;
-    // By cell code.
-    int32_t stepCost_[XHexGrid::kCodeCount] = {};
-    bool landable_[XHexGrid::kCodeCount] = {};
-    bool flatLanding_[XHexGrid::kCodeCount] = {};
+    // By cell code: the shared tables of the class, or ownTables_ with a flat water cost.
+    const int32_t* stepCost_ = nullptr;
+    const bool* landable_ = nullptr;
+    const bool* flatLanding_ = nullptr;
+    XCodeTables ownTables_;
 
     int32_t* cost_ = nullptr;
     XPOS* pred_ = nullptr;
@@ -684,7 +757,7 @@ struct ReachHooks {
     void Stale(const XHexHeapEntry&, int32_t) {}
     bool Settled(int32_t, int32_t, int32_t, int32_t, int64_t) { return true; }
     bool Accept(int32_t, int64_t) { return true; }
-    void Expanded(int32_t index, int32_t x, int32_t y, int64_t value, bool passed) {
+    QRV_ALWAYS_INLINE void Expanded(int32_t index, int32_t x, int32_t y, int64_t value, bool passed) {
         if (!includeStarts && value <= 0) return;
         if (onward && !passed) return;
         // A blocked hex is listed only as a start (value 0) of a step search.

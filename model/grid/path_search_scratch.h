@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/grid/hex_heap.h"
+#include "model/grid/hex_step_heap.h"
 #include "model/grid/movement_costs.h"
 #include "model/grid/value_grid.h"
 #include "model/grid/xpos.h"
@@ -98,6 +99,8 @@ public:
     // writes in HexTouched and the next one restores those entries when it begins.
     int32_t* BeginHexSteps();
     std::vector<int32_t>& HexTouched() { return hexTouched_; }
+    // Their queue, which takes over the grid heap's seeded entries.
+    XHexStepHeap& StepHeap() { return stepHeap_; }
 
     // The source map of the two-stage searches.
     XIntGrid& SourceMap() { return sourceMap_; }
@@ -120,6 +123,7 @@ private:
     std::vector<int32_t> hexCost_;
     std::vector<int32_t> hexStepCost_;
     std::vector<int32_t> hexTouched_;
+    XHexStepHeap stepHeap_;
     std::vector<XRingOffset> rings_;
     int32_t ringRadius_ = 0;
     std::atomic<bool> busy_{false};

@@ -3,14 +3,16 @@
 #include <cmath>
 
 #include "core/base/log.h"
+#include "core/files/resource_manager.h"
 #include "core/gfx/device.h"
+#include "core/gfx/texture.h"
+#include "core/mesh/rigid_skinned_mesh.h"
+#include "model/grid/hex_grid.h"
 #include "model/map_file.h"
+#include "scene/battlefield/battlefield_marks.h"
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_links.h"
 #include "scene/camera/camera_slot.h"
-#include "core/files/resource_manager.h"
-#include "core/gfx/texture.h"
-#include "core/mesh/rigid_skinned_mesh.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/models/model_links.h"
 #include "scene/terrain/terrain_links.h"
@@ -24,13 +26,15 @@ namespace {
 // Unit models and their textures come from the resources the terrain's come from.
 enRigidSkinnedMesh* BattlefieldMesh(const std::string& name) {
     enRigidSkinnedMesh* mesh = nullptr;
-    if (enResourceManager* resources = TerrainResourceManager()) resources->getResourceAs(name, &mesh, 0, true);
+    if (enResourceManager* resources = TerrainResourceManager())
+        resources->getResourceAs(name, &mesh, 0, true);
     return mesh;
 }
 
 enTexture* BattlefieldTexture(const std::string& name) {
     enTexture* texture = nullptr;
-    if (enResourceManager* resources = TerrainResourceManager()) resources->getResourceAs(name, &texture, 0, true);
+    if (enResourceManager* resources = TerrainResourceManager())
+        resources->getResourceAs(name, &texture, 0, true);
     return texture;
 }
 
@@ -85,7 +89,29 @@ bool enBattlefieldView::loadMapFile(const std::string& name) {
     if (!map.load(*stream) || !world.setMap(&map)) return false;
     BuildMapWater(map, world);
     loaded_ = true;
+    std::unique_ptr<XStream> mapStream = file.OpenMapStream();
+    if (!mapStream || !loadHexGrid(*mapStream)) LogError("Battlefield: map %s has no hex grid", name.c_str());
     return true;
+}
+
+bool enBattlefieldView::loadHexGrid(XStream& mapStream) {
+    auto grid = std::make_unique<XHexGrid>();
+    if (!grid->Read(mapStream)) {
+        grid_.reset();
+        return false;
+    }
+    grid_ = std::move(grid);
+    return true;
+}
+
+int32_t enBattlefieldView::showTerritoryBorders(const std::vector<int32_t>& sideOfCountry) {
+    if (!loaded_ || !grid_) return 0;
+    return BuildTerritoryBorders(map, world, *grid_, sideOfCountry);
+}
+
+int32_t enBattlefieldView::showSurf(float firstStart) {
+    if (!loaded_) return 0;
+    return BuildShoreSurf(map, world, firstStart);
 }
 
 gfx::Vec3 enBattlefieldView::hexCentre(int32_t col, int32_t row) const {
@@ -95,7 +121,10 @@ gfx::Vec3 enBattlefieldView::hexCentre(int32_t col, int32_t row) const {
 }
 
 void enBattlefieldView::aimAtHex(int32_t col, int32_t row, float height, float pitch, float yaw) {
-    const gfx::Vec3 target = hexCentre(col, row);
+    aimAt(hexCentre(col, row), height, pitch, yaw);
+}
+
+void enBattlefieldView::aimAt(const gfx::Vec3& target, float height, float pitch, float yaw) {
     gfx::Matrix m = gfx::MatrixRotationYawPitchRoll(yaw, pitch, 0.0f);
     m.m[3][0] = target.x;
     m.m[3][1] = target.y + height;
@@ -103,13 +132,13 @@ void enBattlefieldView::aimAtHex(int32_t col, int32_t row, float height, float p
     camera_->setLocalMatrixUnclamped(m);
     gfx::Vec3 eye;
     camera_->getCenterPointAtHeight(&eye, target);
-    camera_->setLocalMatrixUnclamped(gfx::MatrixMultiply(
-        gfx::MatrixRotationYawPitchRoll(yaw, pitch, 0.0f), gfx::MatrixTranslation(eye.x, eye.y, eye.z)));
+    camera_->setLocalMatrixUnclamped(gfx::MatrixMultiply(gfx::MatrixRotationYawPitchRoll(yaw, pitch, 0.0f),
+                                                         gfx::MatrixTranslation(eye.x, eye.y, eye.z)));
     camera_->update(0.0f);
 }
 
-enMeshInstance* enBattlefieldView::placeUnit(const std::string& meshName, int32_t col, int32_t row, int32_t nation,
-                                             int32_t uid) {
+enMeshInstance* enBattlefieldView::placeUnit(const std::string& meshName, int32_t col, int32_t row,
+                                             int32_t nation, int32_t uid) {
     const gfx::Vec3 at = hexCentre(col, row);
     auto* unit = new enMeshInstance(meshName, at, uid, 0);
     if (!unit->mesh) {
@@ -130,7 +159,9 @@ enMeshInstance* enBattlefieldView::placeUnit(const std::string& meshName, int32_
 }
 
 uint32_t enBattlefieldView::backgroundColor() const {
-    auto channel = [](float v) { return v <= 0.0f ? 0u : v >= 1.0f ? 255u : static_cast<uint32_t>(v * 255.0f); };
+    auto channel = [](float v) {
+        return v <= 0.0f ? 0u : v >= 1.0f ? 255u : static_cast<uint32_t>(v * 255.0f);
+    };
     const float* bg = map.backgroundColour;
     return 0xFF000000u | channel(bg[0]) << 16 | channel(bg[1]) << 8 | channel(bg[2]);
 }

@@ -1,0 +1,83 @@
+// The front end as the in-game screen asks for it: menus after a game, the quick tools' state,
+// their suspension and the version label; and the game screen as the front end sees it while no
+// in-game screen exists.
+#include <gtest/gtest.h>
+
+#include "frontend/root/front_screens.h"
+#include "frontend/root/ingame_links.h"
+#include "frontend/root/instant_menu.h"
+#include "frontend/root/root_window.h"
+#include "frontend/tests/root/root_test_support.h"
+#include "ui/controls/text_ctrl.h"
+
+namespace {
+
+class InGameLinksTest : public fetest::RootFixture {
+protected:
+    void SetUp() override {
+        RootFixture::SetUp();
+        gFrontScreens.createMainMenu = [this] {
+            opened.push_back("main");
+            return new XWin();
+        };
+        game = new XGame(0, "");
+        gDesktop->AddChild(game, false);
+        opened.clear();
+    }
+    void TearDown() override {
+        game->RemoveFromParent();
+        gFrontScreens = XFrontScreens{};
+        RootFixture::TearDown();
+    }
+    XGame* game = nullptr;
+    XFrontEndSide side;
+    std::vector<std::string> opened;
+};
+
+TEST_F(InGameLinksTest, MenusAfterAGame) {
+    side.OpenMenuAfterGame(nullptr, true);
+    side.OpenMenuAfterGame(game, false);  // no single-player screen yet: the main menu
+    gFrontScreens.createSinglePlayerScreen = [this] {
+        opened.push_back("single");
+        return new XWin();
+    };
+    side.OpenMenuAfterGame(game, false);
+    side.OpenLobbyAfterGame(nullptr);  // no lobby: the main menu
+    EXPECT_EQ(opened, (std::vector<std::string>{"main", "main", "single", "main"}));
+    side.RequestLobbyRefresh();
+    EXPECT_EQ(online.calls, (std::vector<std::string>{"refresh"}));
+}
+
+TEST_F(InGameLinksTest, QuickToolsAnswerFromTheStrip) {
+    XInstantMenu* menu = GetInstantMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(side.HasQuickMenu());
+    menu->SetLayout(XInstantMenu::kShortButton);
+    EXPECT_EQ(side.QuickMenuBottom(), 25);
+    side.SetDistanceTool(true);
+    EXPECT_TRUE(side.IsDistanceToolOn());
+    EXPECT_FALSE(side.IsGridShown());
+    side.SetQuickToolsHidden(true);
+    EXPECT_EQ(menu->GetLayout(), XInstantMenu::kHidden);
+    side.SetQuickToolsHidden(false);
+    EXPECT_EQ(menu->GetLayout(), XInstantMenu::kShortButton);
+    EXPECT_EQ(side.VersionTextWidth(), gVersionLabel->GetWidth());
+    EXPECT_GT(side.VersionTextWidth(), 0);
+    EXPECT_FALSE(side.IsGodMode());
+    side.ShowHelp();
+    side.OpenQuickMenu();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"help 1 0", "settle", "options"}));
+}
+
+TEST(InGameScreenLinkTest, NoScreenNoGame) {
+    XInGameScreenLink link;
+    EXPECT_FALSE(link.IsGameOnScreen());
+    EXPECT_EQ(link.CurrentPhase(), 0);
+    EXPECT_FALSE(link.IsThreatViewOn());
+    link.ToggleThreatView();
+    link.ExitToMenu();
+    link.UpdateHover();
+    EXPECT_FALSE(link.IsThreatViewOn());
+}
+
+}  // namespace

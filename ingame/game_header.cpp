@@ -1,0 +1,64 @@
+// The header of the game screen: the scenario's title (the strength balance in deathmatch
+// games) at the right edge, and the auxiliary line under it. The versus line, the turn banner
+// and the turn indicators belong to network and LAN play.
+#include "core/base/text_format.h"
+#include "core/base/text_table.h"
+#include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
+#include "model/game_data.h"
+#include "ui/controls/text_ctrl.h"
+#include "ui/ui_fonts.h"
+#include "ui/window_tree.h"
+
+namespace {
+
+constexpr int32_t kHeaderMargin = 5;
+constexpr uint32_t kHeaderColor = 0xFFFFFFFF;
+
+enum XHeaderText { kHeaderTitle = 0, kHeaderAuxiliary = 1, kHeaderVersus = 2, kHeaderBanner = 3 };
+
+std::wstring WidenTitle(const std::string& text) {
+    std::wstring wide;
+    for (char c : text) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return wide;
+}
+
+}  // namespace
+
+void XGameMain::LayoutHeader() {
+    if (!game) return;
+    if (bothSidesMode || watchMode) {
+        for (XTextCtrl* text : headerTexts)
+            if (text) text->SetText(std::wstring());
+        return;
+    }
+    for (XTextCtrl*& text : headerTexts) {
+        if (text) continue;
+        text = new XTextCtrl(std::wstring(), kHeaderColor, gUIFonts[0], -1);
+        AddChild(text, true);
+    }
+
+    std::wstring title;
+    if (game->IsDeathmatch()) {
+        const int32_t side = (game->GetModeFlags() & kModeReplay) ? 1 : game->GetLocalSide();
+        title = FormatText(GetText("balance"), game->GetBalance(side));
+    } else if (const XScenarioScript* script = game->GetScenarioScript()) {
+        title = script->GetTitle();
+    }
+    if (title.empty() && !game->IsDeathmatch()) title = WidenTitle(game->GetScenarioTitle());
+
+    XTextCtrl* titleText = headerTexts[kHeaderTitle];
+    titleText->SetText(title);
+    const XScreenSize screen = GetScreenSize();
+    const int32_t minimapHeight = hud->MinimapHeight();
+    const int32_t top = minimapHeight > 0 ? minimapHeight + kHeaderMargin : 0;
+    const int32_t titleLeft = screen.width - kHeaderMargin - titleText->GetWidth();
+    titleText->MoveToInParent(titleLeft, top);
+
+    if (!game->IsDeathmatch()) {
+        XTextCtrl* aux = headerTexts[kHeaderAuxiliary];
+        aux->SetText(auxiliaryText);
+        const int32_t centre = titleLeft + titleText->GetWidth() / 2;
+        aux->MoveToInParent(centre - aux->GetWidth() / 2, top + titleText->GetHeight() + kHeaderMargin);
+    }
+}

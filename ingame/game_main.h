@@ -1,0 +1,221 @@
+#pragma once
+// XGameMain: the in-game screen and the controller of one running game. A full-screen window of
+// the toolkit that owns the game (and, against the computer, the computer player's own copy),
+// updates it every frame, turns the player's keys and clicks into commands, applies them one by
+// one with their sounds and scenario events, and waits for camera flights, sounds and scripted
+// scenes through invisible modal dialogs, so that frames go on meanwhile.
+//
+// One screen exists at a time (gGameMain); making a new one first makes the old one leave. Its
+// method groups live in files by concern: game_main.cpp (life), game_main_exit.cpp,
+// game_main_tick.cpp, game_main_hud.cpp, game_main_keys.cpp, game_main_services.cpp,
+// command_pipeline.cpp, game_header.cpp, script_waits.cpp.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/base/critical_section.h"
+#include "model/commands/basic_cmd.h"
+#include "model/grid/xpos.h"
+#include "model/script_event.h"
+#include "model/view_event.h"
+#include "ui/win.h"
+
+class XAITemplate;
+class XGameData;
+class XHudPanels;
+class XMemoryStream;
+class XTextCtrl;
+
+class XGameMain : public XWin {
+public:
+    // Camera state word: idle, and the state a click or key sends a flight to (fly back).
+    static constexpr int32_t kCameraIdle = -1;
+    static constexpr int32_t kCameraFlyBack = 3;
+    // Seconds of engine time between two hint refreshes.
+    static constexpr float kHintInterval = 0.25f;
+
+    XGameMain();
+    ~XGameMain() override;
+
+    // Second-stage construction; always true.
+    bool Init();
+    // Makes the current screen, when one exists, leave without a menu question, then forgets it
+    // and re-reads the engine's drawing switches.
+    static void CloseCurrent();
+    // Leaves the game: 0 when there was no game or the screen was already leaving, else 1. The
+    // second and fourth arguments are not used.
+    int Exit(bool noMenu, int32_t unused1, bool refreshOnReturn, int32_t unused2);
+    // The quick menu's leave choice.
+    int ExitToMenu() { return Exit(false, 0, true, 1); }
+
+    // ---- Window slots ---------------------------------------------------------------------------
+    // In watch mode the screen itself is never hit; its children still are.
+    XWin* HitTest(XPoint point) override;
+    int OnLButtonDown(XPoint point) override;
+    int OnRButtonDown(XPoint point) override;
+    int OnMouseMove(XPoint point, XPoint delta) override;
+    int OnChar(uint32_t character) override;
+    int OnMouseWheel(XPoint point) override;
+    int OnKeyDown() override;
+    void Tick() override;
+    int OnScreenResize() override;
+
+    // ---- Per frame ------------------------------------------------------------------------------
+    void RefreshHud();
+    // The title or balance, the auxiliary line and the versus line and turn banner.
+    void LayoutHeader();
+    // The playback step: applies the pending command when nothing holds it back; 1 when one was
+    // applied. Its camera and pacing come with the playback of received turns.
+    int PlayReceivedTurn();
+
+    // ---- Services -------------------------------------------------------------------------------
+    void OnHelp();
+    int OpenQuickMenu();
+    void PlayIngameMusic();
+    void ParkCameraForAI();
+    bool IsThreatViewOn() const { return threatView != 0; }
+
+    // ---- Command pipeline -----------------------------------------------------------------------
+    // Takes the command: appends it to the main history or, refused, deletes it.
+    void AddCommand(XBasicCmdPtr cmd);
+    void ApplyPendingCommand();
+    // Shows an event; the caller keeps it.
+    void ShowEvent(const XViewEvent& ev);
+    void PostScriptEvent(const XScriptEvent& ev);
+    // Chooses, queues and returns a sound kind of the group; 775 for none.
+    int32_t PickSoundVariant(int32_t group);
+    bool IsWatchedByObserver();
+
+    // ---- Network play (what every local game needs) ---------------------------------------------
+    // 0 none, 1 one, 2 both players in the game's room of the chat.
+    int32_t GetPlayersOnlineState();
+    bool HasOpponentLeft();
+    // Ends the worker of a persona game and takes the screen off its parent.
+    void StopAIThread();
+
+    // ---- Script waits ---------------------------------------------------------------------------
+    bool IsMobWaitDialogOpen();
+    void OnShowObjectives();
+    int AskMessageText();
+    int ShowStatistics();
+    void RefreshBriefing();
+
+    // ---- Handlers filled by later parts of the screen (they do nothing yet) ---------------------
+    virtual void OnUpdate() {}
+    virtual void MarkThreateningUnits(XPOS /*hex*/) {}
+    virtual void SelectUnit(int32_t /*unitId*/, int32_t /*flag*/) {}
+    virtual void SelectNextIdleUnit() {}
+    virtual void RewindPhase(int32_t /*value*/, int32_t /*mode*/, bool /*show*/) {}
+    virtual void UndoUnit(int32_t /*unitId*/, bool /*withFire*/, bool /*show*/) {}
+    virtual void UndoFire(int32_t /*unitId*/, int32_t /*weapon*/, bool /*show*/) {}
+    virtual void OnRewindButton() {}
+    virtual void OnUndoButton() {}
+    virtual void SaveGameDialog() {}
+    virtual void LoadGameDialog() {}
+    virtual void PreviewBalloon(XPOS /*hex*/) {}
+    virtual void RemoveHistoryModels() {}
+    virtual void ClearCountryMarkers() {}
+    virtual void ClearMoveRange() {}
+    virtual void RemoveFireMarkers() {}
+    virtual void SaveGameCamera() {}
+    virtual void TakePhaseSnapshot() {}
+    virtual void ShowConnectionPanel() {}
+    virtual void ShowStatisticsDialog() {}
+    virtual void DumpComputerPlans() {}
+
+    // ---- The game -------------------------------------------------------------------------------
+    XGameData* GetGame() const { return game.get(); }
+    // The screen owns the game from here on; the game's ready state is the caller's to check.
+    void SetGame(std::unique_ptr<XGameData> newGame);
+    XGameData* GetAIGame() const { return aiGame.get(); }
+    void SetAIGame(std::unique_ptr<XGameData> copy) { aiGame = std::move(copy); }
+    XHudPanels& Hud() const { return *hud; }
+    // Later parts put their panels in place of the plain set.
+    void SetHud(std::unique_ptr<XHudPanels> panels);
+    bool IsExiting() const { return exiting != 0; }
+    const std::vector<XScriptEvent>& PendingScriptEvents() const { return pendingScriptEvents; }
+
+    // Process-wide: commands an observer still has to catch up with (the playback counts it down),
+    // and [dialogs] ShowTextTips as the latest screen read it at its start.
+    static inline int32_t observerCatchUp = 0;
+    static inline uint8_t textTipsOn = 1;
+
+    // ---- Members (the later parts of the screen read and write them) ----------------------------
+    uint8_t undoUnitBusy = 0;
+    uint8_t undoPhaseBusy = 0;
+    uint8_t phaseBegun = 0;
+    uint8_t victoryCheckDone = 0;
+    uint8_t waitingForOpponent = 0;
+    float nextCommandTime = 0.0f;
+    int32_t chosenWeapon = -1;
+    int32_t cameraState = kCameraIdle;
+    std::set<int32_t> idleAttackerWarned;
+    std::set<int32_t> forgottenUnitWarned;
+    std::set<int32_t> cameraShownUnits;
+    std::unique_ptr<XMemoryStream> phaseSnapshot;
+    uint8_t threatView = 0;
+    uint8_t hoverFlags[2] = {0, 0};
+    int32_t lastActor = 0;
+    int32_t lastCarrier = 0;
+    std::array<float, 16> savedCamera{};
+    int32_t playerGenders[2] = {-1, -1};
+    XPOS distanceStart{-1, -1};
+    XPOS mouseHex{-1, -1};
+    XPoint mousePoint{0, 0};
+    XCriticalSection screenLock;
+    uint8_t watchMode = 0;
+    // The developer switch by which one screen plays both sides (F6 with god mode).
+    uint8_t bothSidesMode = 0;
+    uint8_t aiStopRequest = 0;
+    uint8_t aiPlayRequest = 0;
+    uint8_t aiPlaysToEnd = 0;
+    uint8_t cameraReturnPending = 0;
+    XCriticalSection synchronizerLock;
+    uint8_t playbackPaused = 0;
+    uint8_t gameSaved = 0;
+    int32_t victoryState = 0;
+    uint8_t showAI = 0;
+    XTextCtrl* debugText = nullptr;
+    // Scenario title or balance, auxiliary line, versus line, turn banner.
+    XTextCtrl* headerTexts[4] = {nullptr, nullptr, nullptr, nullptr};
+    std::wstring auxiliaryText;
+    int32_t selectedUnit = 0;
+    std::string replayPath;
+    uint8_t exiting = 0;
+    std::unique_ptr<XAITemplate> ai;
+    // The turn-signalled flag of the movement display's refresh.
+    uint8_t turnSignalled = 0;
+    // The quick menu's grid as the previous frame saw it.
+    uint8_t gridShownBefore = 0;
+    // Engine time of the last hint refresh.
+    float lastHintTime = 0.0f;
+
+private:
+    void DestroyHeaderTexts();
+    // Step 4 of the HUD refresh: whether the screen is busy with something the player watches.
+    bool IsBusyForHud();
+    // The scripted scene of the tick, when a resumed instance asked for one.
+    void PlayScriptedScene();
+
+    std::unique_ptr<XGameData> game;
+    std::unique_ptr<XGameData> aiGame;
+    std::unique_ptr<XHudPanels> hud;
+    std::vector<XScriptEvent> pendingScriptEvents;
+};
+
+// The one in-game screen, null when none.
+extern XGameMain* gGameMain;
+
+// "key_thinking", "Guerrilla", "Combat", "Disclose", "Drop" (assault games) or "Recruitment",
+// "Waiting", "Enemy_turn" for phases 0, 1, 2, 4, 5, 6, 7; an empty text for any other phase.
+std::wstring GetPhaseTitle(int32_t phase);
+
+// The developer camera file: the camera's 16 floats as one line of text.
+inline constexpr const char* kDebugCameraFile = "camera.tmp";
+// Writes the camera's state to the file (through a temporary file) and the clipboard.
+void SaveDebugCamera(const std::string& path = kDebugCameraFile);
+// Sets the camera from the file; a missing file, or fewer than 16 numbers, changes nothing.
+void LoadDebugCamera(const std::string& path = kDebugCameraFile);

@@ -1,0 +1,136 @@
+// The per-frame HUD refresh: the right panel's mode and buttons, the camera limits, and which
+// panels and drawing switches the moment calls for.
+#include "core/base/settings.h"
+#include "ingame/front_end_link.h"
+#include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
+#include "ingame/ingame_sounds.h"
+#include "ingame/net_play.h"
+#include "ingame/scene_dialogs.h"
+#include "ingame/view/battlefield_view.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/game_data.h"
+#include "script/mob_state.h"
+#include "script/presentation_functions.h"
+#include "script/scenario_events.h"
+
+namespace {
+
+// Right panel modes.
+constexpr int32_t kPanelMovement = 0;
+constexpr int32_t kPanelObserver = 1;
+constexpr int32_t kPanelAssaultCombat = 4;
+constexpr int32_t kPanelGame = 5;
+constexpr int32_t kPanelAssaultDrop = 6;
+
+bool HoldsCommandOfType(const XHistory& history, int32_t type) {
+    return history.HasCommandOfType(type, true) || history.HasCommandOfType(type, false);
+}
+
+bool HudGraphixFlag(const char* key) {
+    return GetSettingInt("Graphix", key, 0) != 0;
+}
+
+}  // namespace
+
+bool XGameMain::IsBusyForHud() {
+    if (watchMode || victoryState != 0 || cameraState > 0) return true;
+    return IsScenarioScriptBusy() && !GetSceneDialogs().IsSceneCameraRunning();
+}
+
+void XGameMain::RefreshHud() {
+    if (exiting || !game) return;
+    XBattlefieldView* view = GetBattlefieldView();
+    const int32_t flags = game->GetModeFlags();
+    const int32_t phase = game->GetPhase();
+    XHistory& history = game->GetMainHistory();
+
+    // 1. The right panel's mode.
+    if (flags & kModeAssault) {
+        if (phase == kPhaseDeployment)
+            hud->SetRightPanelMode(kPanelAssaultDrop);
+        else if (phase == kPhaseCombat)
+            hud->SetRightPanelMode(kPanelAssaultCombat);
+    } else if (flags & kModeObserving) {
+        hud->SetRightPanelMode(kPanelObserver);
+    } else {
+        hud->SetRightPanelMode(kPanelGame);
+    }
+
+    // 2, 3. Camera limits and how capitals are drawn.
+    if (view) {
+        view->SetFreeCameraLimits(gMobInstance != nullptr || cameraState > 0);
+        view->SetCapitalsTransparent(GetTransparencyOfCapitals());
+    }
+
+    if (IsBusyForHud()) {
+        // 4. The player watches: no panels, no marks.
+        turnSignalled = 1;
+        hud->AttachPanels(this, false);
+        hud->HideCombatSpeed();
+        if (view) {
+            view->SetDrawSwitches(false, false);
+            view->SetSolidTrees(true);
+        }
+    } else if (phase >= kPhaseGuerilla && phase <= kPhaseDeployment) {
+        // 5. The local side plays.
+        turnSignalled = 1;
+        if (!bothSidesMode) hud->AttachPanels(this, true);
+        hud->HideCombatSpeed();
+        if (undoUnitBusy || undoPhaseBusy) {
+            hud->SetUndoEnabled(false);
+            hud->SetRewindEnabled(false);
+            hud->SetEndPhaseEnabled(false);
+        } else {
+            hud->SetRewindEnabled(history.HasUndoableCommand() || history.GetLastAppliedType() != 0);
+            hud->SetUndoEnabled(selectedUnit != 0 && history.HasCommand(selectedUnit));
+            if (phase < kPhaseEndTurn) hud->SetEndPhaseEnabled(true);
+        }
+        if (view) {
+            view->SetDrawSwitches(HudGraphixFlag("DrawHitpoints"), HudGraphixFlag("DrawFireArrows"));
+            view->SetSolidTrees(HudGraphixFlag("solidTrees"));
+            view->SetCapitalsTransparent(true);
+        }
+    } else if (phase == kPhaseShowMovement) {
+        // 6. The opponent's moves are shown.
+        hud->SetUndoEnabled(false);
+        hud->SetRewindEnabled(false);
+        XBasicCmd* current = history.GetCurrent();
+        if (current && current->GetTypeId() == cmdtype::kEndPhase &&
+            static_cast<XEndPhaseCmd*>(current)->PhaseLeft() == 0) {
+            turnSignalled = 1;
+        } else {
+            hud->AttachPanels(this, true);
+            hud->SetRightPanelMode((flags & kModeAssault) ? kPanelMovement : kPanelObserver);
+            hud->ReapplyCombatSpeed();
+            const int32_t presence = GetPlayersOnlineState();
+            const bool endTurnQueued = HoldsCommandOfType(history, cmdtype::kEndTurn);
+            if (turnSignalled && (flags & kModeNetwork) && presence == 2 && endTurnQueued) {
+                turnSignalled = 0;
+                GetIngameSounds().PlayFile("./data/beep.wav");
+            }
+            const bool observer = (flags & kModeObserving) != 0;
+            const bool side1Ended = game->GetPreviousHistory().CountEndTurns(1, false) > 0;
+            if (!observer && !hud->IsCombatSpeedShown() && ((flags & kModeReplay) || side1Ended))
+                hud->AttachCombatSpeed(this);
+            if (flags & kModeReplay) hud->SetCombatSpeedPauseOnly(false);
+            const bool lan = (flags & (kModeHotSeatNoCopy | kModeHotSeatDealt)) != 0;
+            hud->SetCombatSpeedPauseOnly(lan || ((flags & kModeNetwork) && presence == 2 && !endTurnQueued));
+            if (view) {
+                view->SetDrawSwitches(HudGraphixFlag("DrawHitpoints"),
+                                      GetSettingBool("misc", "ShowAI", false));
+                view->SetSolidTrees(HudGraphixFlag("solidTrees"));
+                view->SetCapitalsTransparent(true);
+            }
+        }
+    }
+
+    // 7. Threat marks only with the quick menu's grid.
+    XFrontEndLink* front = GetFrontEndLink();
+    const bool gridShown = front && front->IsGridShown();
+    if (!gridShown) {
+        MarkThreateningUnits(XPOS(-1, -1));
+        if (gridShownBefore && view) view->UpdateHover();
+    }
+    gridShownBefore = gridShown ? 1 : 0;
+}

@@ -1,0 +1,60 @@
+// The network questions every game asks, answered through the network side (nobody is present
+// in a local game), and the end of the persona worker.
+#include <string>
+
+#include "ingame/game_main.h"
+#include "ingame/net_play.h"
+#include "model/game_data.h"
+
+namespace {
+
+std::string NarrowPlayerName(const XPlayer& player) {
+    std::string name;
+    for (wchar_t c : player.GetName()) name.push_back(static_cast<char>(c & 0xFF));
+    return name;
+}
+
+bool IsNetworkOrObserverGame(const XGameData& game) {
+    return (game.GetModeFlags() & (kModeNetwork | kModeObserving)) != 0 && game.GetGameId() > 0;
+}
+
+}  // namespace
+
+int32_t XGameMain::GetPlayersOnlineState() {
+    if (!game || !IsNetworkOrObserverGame(*game)) return 0;
+    XNetPlay& net = GetNetPlay();
+    const int32_t id = game->GetGameId();
+    const bool first = net.IsPlayerInGame(NarrowPlayerName(game->GetLocalPlayer()), id);
+    const bool second = net.IsPlayerInGame(NarrowPlayerName(game->GetOpponent()), id);
+    if (first && second) return 2;
+    if (first || second) return net.IsPersonaGame() ? 2 : 1;
+    return 0;
+}
+
+bool XGameMain::IsWatchedByObserver() {
+    if (!game || !IsNetworkOrObserverGame(*game)) return false;
+    return GetNetPlay().IsUserInGame(game->GetGameId());
+}
+
+bool XGameMain::HasOpponentLeft() {
+    if (!game || game->GetModeFlags() != kModeNetwork || exiting || victoryState != 0) return false;
+    if (game->IsLocalTurn() || GetPlayersOnlineState() == 2) return false;
+    XNetPlay& net = GetNetPlay();
+    if (net.HasGameServer() && !net.IsServerSessionOn()) return true;
+    if (net.OpponentLeftFlag()) return true;
+    if (!net.HasChat()) return false;
+    return !net.IsUserListed(NarrowPlayerName(game->GetOpponent()));
+}
+
+void XGameMain::StopAIThread() {
+    observerCatchUp = 0;
+    XNetPlay& net = GetNetPlay();
+    net.SetPersonaGame(false);
+    // Asked to stop and joined: a killed worker could leave the game's locks held.
+    if (net.HasWorker()) {
+        aiStopRequest = 1;
+        net.StopWorker();
+    }
+    net.ClearPersonaStream();
+    RemoveFromParent();
+}

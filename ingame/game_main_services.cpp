@@ -1,0 +1,118 @@
+// Small services of the screen: help, the quick menu, the in-game music, the camera parked for
+// the computer's turn, the phase titles and the developer camera file.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/base/log.h"
+#include "core/base/settings.h"
+#include "core/base/text_table.h"
+#include "core/engine/engine.h"
+#include "ingame/front_end_link.h"
+#include "ingame/game_main.h"
+#include "ingame/ingame_sounds.h"
+#include "ingame/view/battlefield_view.h"
+#include "model/game_data.h"
+#include "platform/sys/files.h"
+
+namespace {
+
+// The camera speed of the flight that parks the camera.
+constexpr float kParkingSpeed = 0.8f;
+constexpr int32_t kCameraFloats = 16;
+
+}  // namespace
+
+void XGameMain::OnHelp() {
+    if (XFrontEndLink* front = GetFrontEndLink()) front->ShowHelp();
+}
+
+int XGameMain::OpenQuickMenu() {
+    XFrontEndLink* front = GetFrontEndLink();
+    if (front && front->HasQuickMenu()) front->OpenQuickMenu();
+    return 1;
+}
+
+void XGameMain::PlayIngameMusic() {
+    XIngameSounds& sounds = GetIngameSounds();
+    if (!sounds.HasController()) return;
+    // There is no first and no third ambient track.
+    static const std::vector<std::string> kTracks = {
+        "Ambient_10.ogg", "Ambient_11.ogg", "Ambient_02.ogg", "Ambient_04.ogg", "Ambient_05.ogg", "Ambient_06.ogg",
+        "Ambient_07.ogg", "Ambient_08.ogg", "Ambient_09.ogg", "Battle_01.ogg",  "Battle_02.ogg",  "Battle_03.ogg",
+        "Battle_04.ogg",  "Battle_05.ogg",  "Battle_06.ogg",  "Battle_07.ogg",  "Battle_08.ogg"};
+    sounds.SetPlaylist(kTracks, true);
+}
+
+void XGameMain::ParkCameraForAI() {
+    if (GetSettingInt("misc", "ParkCameraBeforeAITurn", 0) == 0) return;
+    XBattlefieldView* view = GetBattlefieldView();
+    if (!view) return;
+    LogNotice("Before first lua_FlyCamera");
+    view->GetCameraState(savedCamera.data());
+    const float width = view->WorldWidth();
+    const float depth = view->WorldDepth();
+    const float parked[kCameraFloats] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, width / 2, 0.2f * depth, -depth / 2, 1};
+    view->FlyCamera(parked, kParkingSpeed);
+    LogNotice("After first lua_FlyCamera");
+}
+
+std::wstring GetPhaseTitle(int32_t phase) {
+    switch (phase) {
+        case 0:
+            return GetText("key_thinking");
+        case kPhaseGuerilla:
+            return GetText("Guerrilla");
+        case kPhaseCombat:
+            return GetText("Combat");
+        case kPhaseDisclose:
+            return GetText("Disclose");
+        case kPhaseDeployment: {
+            const bool assault = gGameMain && gGameMain->GetGame() && gGameMain->GetGame()->GetModeFlags() == kModeAssault;
+            return GetText(assault ? "Drop" : "Recruitment");
+        }
+        case kPhaseEndTurn:
+            return GetText("Waiting");
+        case kPhaseShowMovement:
+            return GetText("Enemy_turn");
+        default:
+            return std::wstring();
+    }
+}
+
+void SaveDebugCamera(const std::string& path) {
+    XBattlefieldView* view = GetBattlefieldView();
+    if (!view) return;
+    float state[kCameraFloats] = {};
+    view->GetCameraState(state);
+    std::string line;
+    for (int32_t i = 0; i < kCameraFloats; ++i) {
+        char number[64];
+        std::snprintf(number, sizeof(number), i ? " %f" : "%f", static_cast<double>(state[i]));
+        line += number;
+    }
+    if (gEngine && gEngine->window) gEngine->window->setClipboardText(std::wstring(line.begin(), line.end()));
+    if (!plat::WriteFileAtomically(path, line.data(), line.size())) LogError("SaveDebugCamera: cannot write %s", path.c_str());
+}
+
+void LoadDebugCamera(const std::string& path) {
+    XBattlefieldView* view = GetBattlefieldView();
+    if (!view) return;
+    const auto bytes = plat::ReadWholeFile(path);
+    if (!bytes) return;
+    const std::string text(bytes->begin(), bytes->end());
+    float state[kCameraFloats] = {};
+    const int read = std::sscanf(text.c_str(), "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f", &state[0],
+                                 &state[1], &state[2], &state[3], &state[4], &state[5], &state[6], &state[7],
+                                 &state[8], &state[9], &state[10], &state[11], &state[12], &state[13], &state[14],
+                                 &state[15]);
+    // A short or garbled file would leave the camera half set.
+    bool finite = read == kCameraFloats;
+    for (int32_t i = 0; finite && i < kCameraFloats; ++i) finite = std::isfinite(state[i]);
+    if (!finite) {
+        LogNotice("LoadDebugCamera: %s holds %d of 16 numbers", path.c_str(), read < 0 ? 0 : read);
+        return;
+    }
+    view->SetCameraState(state);
+}

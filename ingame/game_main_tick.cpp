@@ -1,0 +1,120 @@
+// The per-frame tick: everything that happens every frame, in a fixed order.
+#include "core/base/log.h"
+#include "core/base/settings.h"
+#include "core/base/text_table.h"
+#include "core/engine/frame_timer.h"
+#include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
+#include "ingame/net_play.h"
+#include "ingame/scene_dialogs.h"
+#include "ingame/view/battlefield_view.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/game_data.h"
+#include "script/mob_state.h"
+#include "script/presentation_functions.h"
+#include "script/scenario_events.h"
+#include "ui/controls/std_dialog.h"
+#include "ui/controls/text_ctrl.h"
+#include "ui/modal_stack.h"
+#include "ui/ui_fonts.h"
+
+namespace {
+
+void LeaveWithTip(XGameMain& screen, const char* key) {
+    CloseAllModals();
+    screen.Exit(false, 0, true, 1);
+    ShowTipDialog(1, GetText(key).c_str(), nullptr);
+}
+
+}  // namespace
+
+void XGameMain::Tick() {
+    // 1. Nothing of the game without one, or while the screen is off the tree.
+    if (!game || !parent) {
+        XWin::Tick();
+        return;
+    }
+    XWinRef self(this);
+    XNetPlay& net = GetNetPlay();
+    XBattlefieldView* view = GetBattlefieldView();
+
+    // 2. The camera comes back from where it was parked for the computer's turn.
+    if (cameraReturnPending && GetSettingInt("misc", "ParkCameraBeforeAITurn", 0) != 0) {
+        cameraReturnPending = 0;
+        LogNotice("Before second lua_FlyCamera");
+        if (view) view->FlyCamera(savedCamera.data(), 1.0f);
+        LogNotice("After second lua_FlyCamera");
+    }
+
+    // 3, 4. Presence of both players.
+    const int32_t presence = GetPlayersOnlineState();
+    if (hud->IsCombatSpeedShown())
+        hud->SetCombatSpeedPauseEnabled(!(presence == 2 && !net.IsPersonaGame()));
+    if (presence == 2 && net.HasGameServer() && net.IsServerSessionOn()) net.SetServerSessionOn(false);
+
+    // 5, 6. The opponent, or both players, left.
+    if (HasOpponentLeft()) {
+        net.ClearOpponentLeftFlag();
+        LeaveWithTip(*this, "opponent_left_game_force_exit");
+        return;
+    }
+    if (!exiting && (game->GetModeFlags() & kModeObserving) && GetPlayersOnlineState() == 0) {
+        LeaveWithTip(*this, "bothpl_left_game_force_exit");
+        return;
+    }
+
+    // 7, 8. The network status and the turn indicators of replays come with network play.
+
+    // 9. The developer text of [Misc] ShowAI.
+    if (GetSettingInt("Misc", "ShowAI", 0) != 0 && !debugText) {
+        debugText = new XTextCtrl(L"xxx", 0xFFFF00, gUIFonts[1], -1);
+        debugText->SetSize(100, 22);
+        AddChild(debugText, true);
+    }
+
+    // 10. Hints, four times a second.
+    const float now = timerCommand(kTimerAppTime);
+    if (now - lastHintTime > kHintInterval) {
+        OnUpdate();
+        lastHintTime = now;
+    }
+
+    // 11. A scripted scene a resumed instance asked for.
+    PlayScriptedScene();
+    if (!game) return;
+
+    // 12 to 15.
+    RefreshHud();
+    LayoutHeader();
+    PlayReceivedTurn();
+    XWin::Tick();
+}
+
+void XGameMain::PlayScriptedScene() {
+    enLuaScriptInstance* instance = ResumeScenarioScripts();
+    if (!instance) return;
+    SetTimeScale(1.0f, 1.0f);
+    XSceneDialogs& dialogs = GetSceneDialogs();
+    dialogs.BeginScene(instance);
+    gMobInstance = instance;
+    SetTransparencyOfCapitals(false);
+    LogNotice("XLuaMOBDialog::DoModal");
+    dialogs.RunScene();
+    LogNotice("XLuaMOBDialog after DoModal");
+    SetTransparencyOfCapitals(true);
+}
+
+int XGameMain::PlayReceivedTurn() {
+    if (exiting || !game) return 0;
+    if (playbackPaused || undoUnitBusy || undoPhaseBusy) return 0;
+    if (gMobInstance) return 0;
+    if (IsScenarioScriptBusy() && cameraState <= 0) return 0;
+    if (!watchMode && !gModalStack.empty()) return 0;
+    XBasicCmd* pending = game->GetMainHistory().GetCurrent();
+    if (!pending) return 0;
+    // A phase request is the phase flow's to take out of the history, not a change to apply.
+    if (pending->GetTypeId() == cmdtype::kEndPhase && static_cast<XEndPhaseCmd*>(pending)->PhaseLeft() == 0)
+        return 0;
+    ApplyPendingCommand();
+    return 1;
+}

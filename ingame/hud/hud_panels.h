@@ -1,0 +1,57 @@
+#pragma once
+// The HUD panels the in-game screen drives every frame: the right panel (its mode and its end
+// phase, undo and rewind buttons), the minimap and the combat speed control. The panels
+// themselves come with the HUD; until then the screen holds this plain set, which keeps the
+// states it is given so that the screen's rules can be read back.
+#include <cstdint>
+
+class XWin;
+
+class XHudPanels {
+public:
+    virtual ~XHudPanels() = default;
+
+    // ---- Right panel and minimap ----------------------------------------------------------------
+    virtual void SetRightPanelMode(int32_t mode) { rightPanelMode = mode; }
+    virtual int32_t GetRightPanelMode() const { return rightPanelMode; }
+    // Puts the minimap and the right panel on the screen, or takes them off.
+    virtual void AttachPanels(XWin* /*screen*/, bool attach) { panelsAttached = attach; }
+    virtual bool IsRightPanelShown() const { return panelsAttached; }
+    virtual void SetUndoEnabled(bool on) { undoEnabled = on; }
+    virtual void SetRewindEnabled(bool on) { rewindEnabled = on; }
+    virtual void SetEndPhaseEnabled(bool on) { endPhaseEnabled = on; }
+    virtual bool IsUndoEnabled() const { return undoEnabled; }
+    virtual bool IsRewindEnabled() const { return rewindEnabled; }
+    virtual bool IsEndPhaseEnabled() const { return endPhaseEnabled; }
+    // The right panel's end-phase action.
+    virtual void OnEndPhase() {}
+    // Developer key: the right panel alone off the screen, or back with a new layout.
+    virtual void ToggleRightPanel(XWin* /*screen*/) { panelsAttached = !panelsAttached; }
+    // The minimap's other display mode.
+    virtual void ToggleMinimapZoom() {}
+    // Developer key: the minimap off the screen.
+    virtual void DetachMinimap() {}
+    // The minimap's width and height while it is on the screen; 0 otherwise.
+    virtual int32_t MinimapWidth() const { return 0; }
+    virtual int32_t MinimapHeight() const { return 0; }
+
+    // ---- Combat speed control -------------------------------------------------------------------
+    virtual bool IsCombatSpeedShown() const { return combatSpeedShown; }
+    // Hiding puts the time scale back to 1.
+    virtual void HideCombatSpeed() { combatSpeedShown = false; }
+    virtual void AttachCombatSpeed(XWin* /*screen*/) { combatSpeedShown = true; }
+    virtual void ReapplyCombatSpeed() {}
+    virtual void SetCombatSpeedPauseOnly(bool on) { pauseOnly = on; }
+    virtual void SetCombatSpeedPauseEnabled(bool on) { pauseEnabled = on; }
+    // Space while the control is shown: pause or go on.
+    virtual void ToggleCombatSpeedPause() {}
+
+    int32_t rightPanelMode = 0;
+    bool panelsAttached = false;
+    bool undoEnabled = false;
+    bool rewindEnabled = false;
+    bool endPhaseEnabled = false;
+    bool combatSpeedShown = false;
+    bool pauseOnly = false;
+    bool pauseEnabled = false;
+};

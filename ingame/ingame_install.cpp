@@ -1,0 +1,160 @@
+#include "ingame/ingame_install.h"
+
+#include "core/base/settings.h"
+#include "ingame/game_main.h"
+#include "ingame/invisible_animation_dialog.h"
+#include "ingame/invisible_wait_end_event_mob_dialog.h"
+#include "ingame/view/battlefield_view.h"
+#include "model/commands/command_screen.h"
+#include "model/game_data.h"
+#include "model/game_view.h"
+#include "script/game_screen_link.h"
+#include "script/lua_script_parser.h"
+#include "script/mission_screen.h"
+#include "script/mob_state.h"
+#include "script/presentation_screen.h"
+#include "script/scenario_events.h"
+#include "ui/scripted_scene/mob_dialog_host.h"
+
+namespace {
+
+XGameData* ScreenGame() {
+    return gGameMain ? gGameMain->GetGame() : nullptr;
+}
+
+class XScreenGameView : public XGameView {
+public:
+    void ShowEvent(const XViewEvent& event) override {
+        if (gGameMain) gGameMain->ShowEvent(event);
+    }
+    void ClearAirSelection(bool) override {}
+    bool IsShowAIOn() const override { return gGameMain && gGameMain->showAI; }
+    void OnMapLoaded(const std::string&, bool, bool, const XHexGrid&) override {}
+    void PlaceCamera(const float*) override {}
+    int32_t PickSoundVariant(int32_t group) override { return gGameMain ? gGameMain->PickSoundVariant(group) : 0; }
+};
+
+class XScreenCommands : public XCommandScreen {
+public:
+    bool ShowsGame(const XGameData& game) const override { return ScreenGame() == &game; }
+    // The byte the model asks for marks events made while a scripted scene plays.
+    bool IsReplaying() const override { return gMobInstance != nullptr; }
+    void PostScriptEvent(const XScriptEvent& event) override {
+        if (gGameMain) gGameMain->PostScriptEvent(event);
+    }
+    void UndoUnit(int32_t unit, bool withFire, bool show) override {
+        if (gGameMain) gGameMain->UndoUnit(unit, withFire, show);
+    }
+    void UndoFire(int32_t unit, int32_t weapon, bool show) override {
+        if (gGameMain) gGameMain->UndoFire(unit, weapon, show);
+    }
+    void RewindPhase(int32_t value, int32_t mode, bool show) override {
+        if (gGameMain) gGameMain->RewindPhase(value, mode, show);
+    }
+    void RemoveFireMarkers() override {
+        if (gGameMain) gGameMain->RemoveFireMarkers();
+    }
+};
+
+class XScreenMission : public XMissionScreen {
+public:
+    XGameData* GetRunningGame() override { return ScreenGame(); }
+    XGameData* GetComputerGame() override { return gGameMain ? gGameMain->GetAIGame() : nullptr; }
+    bool IsUnitOnScreen(int32_t) override { return false; }
+    bool HexToWorld(XPOS, float*) override { return false; }
+    void FlyCameraTo(const float*) override {}
+    void SetScriptedOutcome(int32_t) override {}
+    int32_t GetSelectedUnit() override { return gGameMain ? gGameMain->selectedUnit : 0; }
+    int32_t GetSelectedCountry() override { return 0; }
+    bool IsDesantInfoDisplaying() override { return false; }
+    bool AllUnitsActed() override { return true; }
+    void ReadHudFlags() override {
+        if (XBattlefieldView* view = GetBattlefieldView())
+            view->SetDrawSwitches(GetSettingInt("Graphix", "DrawHitpoints", 1) != 0,
+                                  GetSettingInt("Graphix", "DrawFireArrows", 1) != 0);
+    }
+    bool EndScriptedScenePlayback() override { return false; }
+};
+
+class XScreenScriptLink : public enScriptGameScreenLink {
+public:
+    void waitForAnimations() override { (new XInvisibleAnimationDialog())->DoModal(true); }
+    bool isIdleForScriptedScene() override { return !gGameMain || gGameMain->IsMobWaitDialogOpen(); }
+};
+
+class XScreenPresentation : public XPresentationScreen {
+public:
+    void PlayViewEvent(const XViewEvent& event) override {
+        if (XBattlefieldView* view = GetBattlefieldView()) view->PlayEvent(event);
+    }
+    void ShowMarker(int32_t, bool) override {}
+    void RefreshCountryOwner(int32_t) override {}
+    void AddSceneEffect(int32_t, int32_t, const float*, const float*, int32_t, float) override {}
+    void RemoveSceneObject(int32_t) override {}
+    void ShowPrompt(const std::wstring&) override {}
+    void HidePrompt() override {}
+    bool HasPrompt() override { return false; }
+};
+
+class XScreenMobHost : public XMobDialogHost {
+public:
+    void RefreshBriefing() override {
+        if (gGameMain) gGameMain->RefreshBriefing();
+    }
+    void RebuildCapitalViews() override {}
+    void ClearAllUnitModels() override {}
+    void RefreshAllCapitals() override {}
+    void RefreshAllUnitViews() override {}
+    void RefreshCountryOwners(int32_t) override {}
+    void UpdateHover() override {
+        if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
+    }
+    uint32_t GameModeFlags() override {
+        XGameData* game = ScreenGame();
+        return game ? static_cast<uint32_t>(game->GetModeFlags()) : 0u;
+    }
+};
+
+XScreenGameView gScreenGameView;
+XScreenCommands gScreenCommands;
+XScreenMission gScreenMission;
+XScreenScriptLink gScreenScriptLink;
+XScreenPresentation gScreenPresentation;
+XScreenMobHost gScreenMobHost;
+
+// The computer player's copy of the game, and a replayed game, fire no scenario events.
+bool RefusesScenarioEvents(const XLuaScriptParser& parser) {
+    if (!gGameMain) return false;
+    const XGameData* game = parser.properties.pGameData;
+    if (!game) return false;
+    if (game == gGameMain->GetAIGame()) return true;
+    return game == gGameMain->GetGame() && (game->GetModeFlags() & kModeReplay) != 0;
+}
+
+void WaitForEndTurnHandlers() {
+    (new XInvisibleWaitEndEventMobDialog(kEventEndTurn))->DoModal(true);
+}
+
+}  // namespace
+
+void InstallInGame() {
+    SetGameView(&gScreenGameView);
+    SetCommandScreen(&gScreenCommands);
+    SetMissionScreen(&gScreenMission);
+    SetScriptGameScreenLink(&gScreenScriptLink);
+    SetPresentationScreen(&gScreenPresentation);
+    SetMobDialogHost(&gScreenMobHost);
+    SetScenarioEventGuard(RefusesScenarioEvents);
+    SetEndTurnWait(WaitForEndTurnHandlers);
+}
+
+void UninstallInGame() {
+    SetGameView(nullptr);
+    SetCommandScreen(nullptr);
+    SetMissionScreen(nullptr);
+    SetScriptGameScreenLink(nullptr);
+    SetPresentationScreen(nullptr);
+    SetMobDialogHost(nullptr);
+    SetScenarioEventGuard(nullptr);
+    SetEndTurnWait(nullptr);
+}

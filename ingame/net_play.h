@@ -1,0 +1,91 @@
+#pragma once
+// Everything of network play that the in-game screen calls: who is in the game's room of the
+// chat, live command chunks, observers, leaving a game, the stored game record, the game server's
+// session and turn updates, and the worker thread of a game against a built-in AI persona. The
+// local implementation answers as a game without network does (nobody present, nothing sent, no
+// worker); network play registers its own.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The two player-state fields of a stored game record (1 playing, 2 won, 4 lost, 5 surrendered).
+struct XNetGameStates {
+    int32_t side1 = 0;
+    int32_t side2 = 0;
+};
+
+class XNetPlay {
+public:
+    virtual ~XNetPlay() = default;
+
+    // ---- Chat -----------------------------------------------------------------------------------
+    virtual bool HasChat() = 0;
+    // Whether the named player is in the chat room of the game.
+    virtual bool IsPlayerInGame(const std::string& name, int32_t gameId) = 0;
+    // Whether any chat user (an observer) is in the game.
+    virtual bool IsUserInGame(int32_t gameId) = 0;
+    // Whether the chat's user list holds the name.
+    virtual bool IsUserListed(const std::string& name) = 0;
+    virtual bool OpponentLeftFlag() = 0;
+    virtual void ClearOpponentLeftFlag() = 0;
+    // A chunk of framed commands to the game's opponent, or to the named user when not empty.
+    virtual void SendHistoryChunk(const std::string& gameIdText, const std::vector<uint8_t>& frames,
+                                  const std::string& user) = 0;
+    virtual void StopObserving(const std::string& gameIdText) = 0;
+    // Tells the chat server that the user left the game.
+    virtual void LeaveGame(const std::string& gameIdText) = 0;
+    // The chat client's own handling of a (persona) user leaving the game.
+    virtual void OnUserLeftGame(const std::string& user, const std::string& gameIdText) = 0;
+
+    // ---- Game server and data store -------------------------------------------------------------
+    virtual bool HasGameServer() = 0;
+    virtual bool IsServerSessionOn() = 0;
+    virtual void SetServerSessionOn(bool on) = 0;
+    virtual void UpdateTurns(bool force, int32_t gameId, const std::string& playerName) = 0;
+    // The stored record's player states; false when the game is unknown.
+    virtual bool GetGameStates(int32_t gameId, XNetGameStates* out) = 0;
+    virtual bool IsGameIdle(int32_t gameId) = 0;
+
+    // ---- Games against a built-in AI persona ----------------------------------------------------
+    virtual bool IsPersonaGame() = 0;
+    virtual void SetPersonaGame(bool on) = 0;
+    // Asks the worker thread to stop and waits until it has ended; nothing when none runs.
+    virtual void StopWorker() = 0;
+    virtual bool HasWorker() = 0;
+    // Drops what the persona's command stream still holds.
+    virtual void ClearPersonaStream() = 0;
+};
+
+// Answers as a game without network: nobody present, nothing sent, no worker.
+class XLocalNetPlay : public XNetPlay {
+public:
+    bool HasChat() override { return false; }
+    bool IsPlayerInGame(const std::string&, int32_t) override { return false; }
+    bool IsUserInGame(int32_t) override { return false; }
+    bool IsUserListed(const std::string&) override { return false; }
+    bool OpponentLeftFlag() override { return false; }
+    void ClearOpponentLeftFlag() override {}
+    void SendHistoryChunk(const std::string&, const std::vector<uint8_t>&, const std::string&) override {}
+    void StopObserving(const std::string&) override {}
+    void LeaveGame(const std::string&) override {}
+    void OnUserLeftGame(const std::string&, const std::string&) override {}
+    bool HasGameServer() override { return false; }
+    bool IsServerSessionOn() override { return false; }
+    void SetServerSessionOn(bool) override {}
+    void UpdateTurns(bool, int32_t, const std::string&) override {}
+    bool GetGameStates(int32_t, XNetGameStates*) override { return false; }
+    bool IsGameIdle(int32_t) override { return true; }
+    bool IsPersonaGame() override { return persona_; }
+    void SetPersonaGame(bool on) override { persona_ = on; }
+    void StopWorker() override {}
+    bool HasWorker() override { return false; }
+    void ClearPersonaStream() override {}
+
+private:
+    bool persona_ = false;
+};
+
+// Registers the network side; null puts the local answers back.
+void SetNetPlay(XNetPlay* net);
+// Never null.
+XNetPlay& GetNetPlay();

@@ -1,0 +1,327 @@
+#pragma once
+// The in-game screen on the toolkit's display-less engine, with recording fakes of everything it
+// reaches through interfaces: the 3D view, the front end, network play, the sound controller and
+// the dialogs of scripted scenes. Modal loops run on the null window; each pump (once a frame) is
+// where a test scripts the next frame.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/engine_time.h"
+#include "core/base/settings.h"
+#include "core/tests/support/log_capture.h"
+#include "ingame/front_end_link.h"
+#include "ingame/game_main.h"
+#include "ingame/ingame_install.h"
+#include "ingame/ingame_sounds.h"
+#include "ingame/net_play.h"
+#include "ingame/scene_dialogs.h"
+#include "ingame/view/battlefield_view.h"
+#include "model/game_data.h"
+#include "platform/sys/clock.h"
+#include "ui/tests/ui_test_support.h"
+
+namespace ingametest {
+
+class FakeView : public XBattlefieldView {
+public:
+    void PlayEvent(const XViewEvent& e) override { events.push_back(e); }
+    void UpdateHover() override { ++hovers; }
+    bool IsAnimating(int32_t excluded) override {
+        animatingAsked.push_back(excluded);
+        return animating;
+    }
+    void ResetCountryView(int32_t) override { ++countryResets; }
+    bool IsCameraFlying() override { return flying; }
+    void StopCameraFlight() override {
+        ++flightStops;
+        flying = false;
+    }
+    void GetCameraState(float out[16]) override {
+        for (int i = 0; i < 16; ++i) out[i] = camera[i];
+    }
+    void SetCameraState(const float s[16]) override {
+        for (int i = 0; i < 16; ++i) camera[i] = s[i];
+        ++cameraSets;
+    }
+    void FlyCamera(const float s[16], float speed) override {
+        flights.push_back(std::vector<float>(s, s + 16));
+        flightSpeeds.push_back(speed);
+    }
+    void MoveCameraTo(const float p[3], const float d[3]) override {
+        movedTo = {p[0], p[1], p[2], d[0], d[1], d[2]};
+    }
+    void SetFreeCameraLimits(bool free) override { freeLimits = free; }
+    float WorldWidth() override { return 1000.0f; }
+    float WorldDepth() override { return 800.0f; }
+    bool PickHex(XPoint, XPOS* hex) override {
+        *hex = XPOS(3, 4);
+        return true;
+    }
+    void SetDrawSwitches(bool hp, bool arrows) override {
+        hitPoints = hp;
+        fireArrows = arrows;
+    }
+    bool FireArrowsOn() override { return fireArrows; }
+    void SetSolidTrees(bool solid) override { solidTrees = solid; }
+    void SetCapitalsTransparent(bool t) override { capitalsTransparent = t; }
+    void SetScreenSize(int32_t, int32_t) override {}
+    int OnLButtonDown(XPoint) override { return Note("lclick"); }
+    int OnRButtonDown(XPoint) override { return Note("rclick"); }
+    int OnMouseMove(XPoint, XPoint) override { return 1; }
+    int OnMouseWheel(XPoint) override { return Note("wheel"); }
+    int OnKeyDown() override { return Note("key"); }
+    int OnChar(uint32_t c) override { return Note("char " + std::to_string(c)); }
+
+    int Note(const std::string& what) {
+        input.push_back(what);
+        return 1;
+    }
+
+    std::vector<XViewEvent> events;
+    std::vector<std::string> input;
+    std::vector<int32_t> animatingAsked;
+    std::vector<std::vector<float>> flights;
+    std::vector<float> flightSpeeds;
+    std::vector<float> movedTo;
+    float camera[16] = {};
+    int hovers = 0, countryResets = 0, flightStops = 0, cameraSets = 0;
+    bool animating = false, flying = false, freeLimits = false;
+    bool hitPoints = true, fireArrows = true, solidTrees = false, capitalsTransparent = false;
+};
+
+class FakeFrontEnd : public XFrontEndLink {
+public:
+    void OpenMenuAfterGame(XWin* parent, bool firstMenu) override {
+        calls.push_back(std::string(firstMenu ? "first menu" : "training menu") + (parent ? "" : " without parent"));
+    }
+    void OpenLobbyAfterGame(XWin*) override { calls.push_back("lobby"); }
+    void RequestLobbyRefresh() override { calls.push_back("lobby refresh"); }
+    bool HasQuickMenu() override { return true; }
+    void OpenQuickMenu() override { calls.push_back("quick menu"); }
+    void ShowHelp() override { calls.push_back("help"); }
+    bool IsGridShown() override { return grid; }
+    bool IsDistanceToolOn() override { return distanceTool; }
+    void SetDistanceTool(bool on) override { distanceTool = on; }
+    void SetQuickToolsHidden(bool hidden) override { calls.push_back(hidden ? "tools hidden" : "tools back"); }
+    int32_t QuickMenuBottom() override { return 0; }
+    int32_t VersionTextWidth() override { return 0; }
+    bool IsGodMode() override { return god; }
+
+    std::vector<std::string> calls;
+    bool grid = false, distanceTool = false, god = false;
+};
+
+class FakeNet : public XLocalNetPlay {
+public:
+    bool HasChat() override { return chat; }
+    bool IsPlayerInGame(const std::string& name, int32_t) override {
+        for (const std::string& n : present)
+            if (n == name) return true;
+        return false;
+    }
+    bool IsUserInGame(int32_t) override { return observer; }
+    void SendHistoryChunk(const std::string& id, const std::vector<uint8_t>& frames, const std::string& user) override {
+        chunks.push_back({id, frames, user});
+    }
+    void StopObserving(const std::string& id) override { calls.push_back("stop observing " + id); }
+    void LeaveGame(const std::string& id) override { calls.push_back("leave " + id); }
+    void OnUserLeftGame(const std::string& user, const std::string& id) override {
+        calls.push_back("left " + user + " " + id);
+    }
+    bool HasGameServer() override { return server; }
+    bool IsServerSessionOn() override { return session; }
+    void SetServerSessionOn(bool on) override { session = on; }
+    void UpdateTurns(bool force, int32_t id, const std::string& name) override {
+        calls.push_back("update " + std::to_string(force) + " " + std::to_string(id) + " " + name);
+    }
+    bool GetGameStates(int32_t, XNetGameStates* out) override {
+        *out = states;
+        return known;
+    }
+    bool IsGameIdle(int32_t) override { return idle; }
+    void StopWorker() override {
+        calls.push_back("stop worker");
+        worker = false;
+    }
+    bool HasWorker() override { return worker; }
+    void ClearPersonaStream() override { calls.push_back("clear persona stream"); }
+
+    struct Chunk {
+        std::string id;
+        std::vector<uint8_t> frames;
+        std::string user;
+    };
+    std::vector<Chunk> chunks;
+    std::vector<std::string> calls;
+    std::vector<std::string> present;
+    XNetGameStates states;
+    bool chat = false, observer = false, server = false, session = false, known = true, idle = false,
+         worker = false;
+};
+
+class FakeSounds : public XIngameSounds {
+public:
+    bool HasController() override { return controller; }
+    void QueueSound(int32_t kind) override { queued.push_back(kind); }
+    bool IsQueued(int32_t kind) override {
+        for (int32_t k : playing)
+            if (k == kind) return true;
+        return false;
+    }
+    void SetPlaylist(const std::vector<std::string>& names, bool shuffle) override {
+        playlist = names;
+        shuffled = shuffle;
+    }
+    void PlayFile(const std::string& path) override { files.push_back(path); }
+
+    bool controller = true, shuffled = false;
+    std::vector<int32_t> queued, playing;
+    std::vector<std::string> playlist, files;
+};
+
+class FakeSceneDialogs : public XNoSceneDialogs {
+public:
+    void BeginScene(enLuaScriptInstance* i) override {
+        calls.push_back("begin");
+        instance = i;
+    }
+    void RunScene() override {
+        calls.push_back("run");
+        if (onRun) onRun();
+    }
+    bool IsSceneCameraRunning() override { return sceneCamera; }
+    std::vector<std::string> CollectObjectives() override {
+        calls.push_back("objectives");
+        return objectives;
+    }
+    bool IsBriefingShown() override { return briefingShown; }
+    void ClearBriefing() override { briefing.clear(); }
+    void AddBriefingText(const std::string& t) override { briefing.push_back(t); }
+    void ShowBriefingModal() override { calls.push_back("briefing shown"); }
+    void CloseBriefing() override { calls.push_back("briefing closed"); }
+    void ShowBalloon(const std::wstring& text) override { balloons.push_back(text); }
+    void RemoveBalloon() override { calls.push_back("balloon removed"); }
+
+    std::vector<std::string> calls, objectives, briefing;
+    std::vector<std::wstring> balloons;
+    enLuaScriptInstance* instance = nullptr;
+    std::function<void()> onRun;
+    bool sceneCamera = false, briefingShown = false;
+};
+
+// The screen's handlers of later parts, recorded.
+class RecordingScreen : public XGameMain {
+public:
+    void OnUpdate() override { log.push_back("hints"); }
+    void SelectUnit(int32_t id, int32_t) override { log.push_back("select " + std::to_string(id)); }
+    void SelectNextIdleUnit() override { log.push_back("next idle"); }
+    void RewindPhase(int32_t v, int32_t, bool) override { log.push_back("rewind " + std::to_string(v)); }
+    void OnRewindButton() override { log.push_back("rewind button"); }
+    void OnUndoButton() override { log.push_back("undo button"); }
+    void SaveGameDialog() override { log.push_back("save dialog"); }
+    void LoadGameDialog() override { log.push_back("load dialog"); }
+    void PreviewBalloon(XPOS hex) override {
+        log.push_back("preview " + std::to_string(hex.x) + "," + std::to_string(hex.y));
+    }
+    void ShowConnectionPanel() override { log.push_back("connection panel"); }
+    void TakePhaseSnapshot() override { log.push_back("snapshot"); }
+    void RemoveHistoryModels() override { log.push_back("history models removed"); }
+    void ShowStatisticsDialog() override { log.push_back("statistics"); }
+
+    std::vector<std::string> log;
+};
+
+class ScreenFixture : public uitest::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        savedSettings = GetSettingsPath();
+        SetSettingsPath(dir.str() + "/settings.ini");
+        ClearSettingsCache();
+        SetBattlefieldView(&view);
+        SetFrontEndLink(&front);
+        SetNetPlay(&net);
+        SetIngameSounds(&sounds);
+        SetSceneDialogs(&dialogs);
+        plat::SetClock(&clock);
+        InstallInGame();
+        // A pass-through top-layer window stands in for the quick tools menu, which lets typed
+        // characters on to the focused window.
+        menu = new uitest::TestWin(journal, "menu", XRect{0, 0, 0, 0});
+        menu->charResult = 1;
+        menu->keyResult = 1;
+        gInstantMenu = menu;
+        nullWindow->onPump = [this](int) {
+            ++frames;
+            if (frames > 2000) {  // a loop the test failed to end
+                failedToEnd = true;
+                engine->exitLoop(1);
+                return;
+            }
+            if (script) script(frames);
+        };
+        savedFrameTime = gFrameTime;
+    }
+    void TearDown() override {
+        // Leaving the last screen may wait (LAN and observer games): time runs, dialogs close.
+        script = [this](int) {
+            clock.Advance(100);
+            if (XWin* front = FrontModal()) front->Close(1);
+        };
+        XGameMain::CloseCurrent();
+        nullWindow->onPump = nullptr;
+        script = nullptr;
+        gInstantMenu = nullptr;
+        menu->Destroy();
+        UninstallInGame();
+        plat::SetClock(nullptr);
+        SetSceneDialogs(nullptr);
+        SetIngameSounds(nullptr);
+        SetNetPlay(nullptr);
+        SetFrontEndLink(nullptr);
+        SetBattlefieldView(nullptr);
+        gFrameTime = savedFrameTime;
+        SetSettingsPath(savedSettings);
+        ClearSettingsCache();
+        EXPECT_FALSE(failedToEnd);
+        UiFixture::TearDown();
+    }
+
+    // A screen on the root window, as the game start makes it.
+    template <class Screen = RecordingScreen>
+    Screen* NewScreen() {
+        auto* screen = new Screen();
+        root->AddChild(screen, false);
+        return screen;
+    }
+
+public:
+    // A game of members only, in the given phase and mode.
+    static std::unique_ptr<XGameData> BareGame(int32_t modeFlags, int32_t phase) {
+        auto game = std::make_unique<XGameData>();
+        game->SetModeFlags(modeFlags);
+        game->SetPhase(phase);
+        return game;
+    }
+
+    uitest::TestWin* menu = nullptr;
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+    std::string savedSettings;
+    FakeView view;
+    FakeFrontEnd front;
+    FakeNet net;
+    FakeSounds sounds;
+    FakeSceneDialogs dialogs;
+    plat::ManualClock clock{1000};
+    int frames = 0;
+    bool failedToEnd = false;
+    std::function<void(int frame)> script;
+    float savedFrameTime = 0.0f;
+};
+
+}  // namespace ingametest
