@@ -1,6 +1,7 @@
 #include "frontend/front_end_install.h"
 
 #include "core/engine/start_up.h"
+#include "frontend/game_end/quick_menu.h"
 #include "frontend/menus/first_menu.h"
 #include "frontend/profiles/profiles.h"
 #include "frontend/root/front_screens.h"
@@ -12,6 +13,7 @@
 void InstallFrontEnd(XStartUpHooks& hooks) {
     InstallInGameLinks();
     InstallScenarioScreens();
+    InstallQuickMenu();
     gFrontScreens.createMainMenu = []() -> XWin* { return new XFirstMenu(); };
     hooks.switchToLastProfile = [] { SwitchProfile(GetLastProfileAlias(), false); };
     hooks.createRootWindow = [](bool godMode, const std::string& replayPath) {

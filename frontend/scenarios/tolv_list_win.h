@@ -9,6 +9,7 @@
 #include "ui/callback.h"
 #include "ui/win.h"
 
+class XCtrlItem;
 class XScenarioList;
 class XTextCtrlEx;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/settings.h"
+#include "frontend/scenarios/completion_record.h"
 #include "frontend/scenarios/death_match_options.h"
 #include "frontend/scenarios/scenario_item.h"
 #include "frontend/scenarios/scenario_list.h"

@@ -1,0 +1,33 @@
+#pragma once
+// What the file browser asks of the rest of the game: its questions (message boxes), the
+// scenario status of a replay or saved game, the lobby's special map data, the developer switch
+// of the script button and the keyboard. The game's host answers from the real services; tests
+// record and answer as they like.
+#include <cstdint>
+#include <string>
+
+// Button flags of the questions: OK, and OK with Cancel.
+constexpr uint32_t kAskOk = 4;
+constexpr uint32_t kAskOkCancel = 6;
+// The index of OK among the buttons of a question.
+constexpr int32_t kAnswerOk = 0;
+
+class XFileBrowserHost {
+public:
+    virtual ~XFileBrowserHost() = default;
+    // Shows the text of the key in a message box with the buttons, modally; the index of the
+    // button pressed (OK first).
+    virtual int32_t Ask(const char* textKey, uint32_t buttonFlags);
+    // The status code of the scenario-info cache for the name.
+    virtual int32_t ScenarioStatus(const std::string& name);
+    // The lobby's special map data of the scenario can be opened. None is known yet.
+    virtual bool IsMapDataAvailable(const std::string& name);
+    // Misc "ShowAI" (default off): the "Generate Script" button.
+    virtual bool ShowAI();
+    // Clears the keyboard state, so that the key that accepted does not reach the window below.
+    virtual void FlushKeyboard();
+};
+
+// The registered host; the game's host when none is. Set null to go back.
+XFileBrowserHost& GetFileBrowserHost();
+void SetFileBrowserHost(XFileBrowserHost* host);
