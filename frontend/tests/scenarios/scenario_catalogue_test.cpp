@@ -11,7 +11,6 @@
 #include "frontend/root/front_screens.h"
 #include "frontend/scenarios/completion_record.h"
 #include "frontend/scenarios/scenarios_install.h"
-#include "frontend/scenarios/completion_record.h"
 #include "frontend/tests/scenarios/scenario_test_support.h"
 #include "script/scenario_info.h"
 #include "ui/wait_cursor.h"
