@@ -18,6 +18,9 @@ public:
     virtual void AdjustBalloon(int32_t key) = 0;
     // The first balloon with that key goes; an unknown key changes nothing.
     virtual void HideBalloon(int32_t key) = 0;
+    // The scene's instance finished (an error, or the end of its function) without reaching
+    // _FinishMOB: the scene ends all the same, so the cursor, the input and the camera come back.
+    virtual void EndUnfinishedScene() = 0;
 };
 
 void SetScriptedSceneDialog(XScriptedSceneDialog* dialog);

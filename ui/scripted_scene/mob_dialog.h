@@ -46,6 +46,8 @@ public:
                              const char* textKey) override;
     void AdjustBalloon(int32_t key) override;
     void HideBalloon(int32_t key) override;
+    // Logs the scene that ended without _FinishMOB, re-reads the HUD flags and ends it.
+    void EndUnfinishedScene() override;
 
     void Draw() override;
     int OnLButtonDown(XPoint point) override;

@@ -11,7 +11,6 @@ class XMarkupText;
 class XTransparentMultiLineCtrl;
 class XTextCtrlEx;
 class XTiledLocalCtrlItem;
-class XCtrlItem;
 
 class XScenarioBriefDescription : public XDialog {
 public:
@@ -36,7 +35,7 @@ public:
     enComplexSprite* background = nullptr;
 
 private:
-    int OnOk(XCtrlItem* item);
+    int OnOk();
 
     XMarkupText* markup_ = nullptr;  // owned
     XTransparentMultiLineCtrl* textArea_ = nullptr;
