@@ -3,6 +3,7 @@
 #include "core/engine/engine_slots.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/camera_slot.h"
+#include "scene/camera/scripted_camera.h"
 #include "scene/command_scripts.h"
 #include "scene/motion/node_motion.h"
 #include "scene/scene_script_link.h"
@@ -13,5 +14,6 @@ void InstallScene() {
     SetScriptSceneLink(&SceneScriptLink());
     AddScriptPackage(OpenScenePackage);
     InstallCameras();
+    InstallScriptedCamera();
     InstallNodeMotion();
 }

@@ -11,6 +11,7 @@
 #include "script/mob_state.h"
 #include "script/running_scenario_scripts.h"
 #include "script/script_hosts.h"
+#include "script/scripted_scene_dialog.h"
 
 std::vector<LUA_GAME_EVENT> gFiredScenarioEvents;
 
@@ -171,6 +172,7 @@ enLuaScriptInstance* ResumeScenarioScripts() {
             const char* name = GetScriptEventName(instance->eventNumber);
             LogNotice("%s finished, event = #%d", name ? name : "???", instance->eventNumber);
             if (ClearsFiredEvents(instance->eventNumber)) gFiredScenarioEvents.clear();
+            if (instance == gMobInstance) EndUnfinishedScene();
             gRunningScenarioScripts.erase(gRunningScenarioScripts.begin() + static_cast<std::ptrdiff_t>(i));
             delete instance;
             continue;

@@ -1,5 +1,8 @@
 #include "script/scripted_scene_dialog.h"
 
+#include "core/base/log.h"
+#include "script/mob_state.h"
+
 namespace {
 XScriptedSceneDialog* gScriptedSceneDialogImpl = nullptr;
 }
@@ -10,4 +13,13 @@ void SetScriptedSceneDialog(XScriptedSceneDialog* dialog) {
 
 XScriptedSceneDialog* GetScriptedSceneDialog() {
     return gScriptedSceneDialogImpl;
+}
+
+void EndUnfinishedScene() {
+    if (gScriptedSceneDialogImpl) gScriptedSceneDialogImpl->EndUnfinishedScene();
+    if (gMobInstance) {
+        LogError("A scripted scene ended without _FinishMOB and without its dialog");
+        gMobInstance = nullptr;
+    }
+    gMobSkip = 0;
 }

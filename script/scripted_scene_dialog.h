@@ -25,3 +25,8 @@ public:
 
 void SetScriptedSceneDialog(XScriptedSceneDialog* dialog);
 XScriptedSceneDialog* GetScriptedSceneDialog();
+
+// Called by the owner of the scene's instance when it finished while still being gMobInstance
+// (it never reached _FinishMOB, or failed): the dialog ends the scene, and gMobInstance never
+// points at a deleted instance.
+void EndUnfinishedScene();
