@@ -7,6 +7,7 @@
 
 #include "model/country.h"
 #include "model/country_list.h"
+#include "script/lua_script_instance.h"
 #include "script/lua_script_parser.h"
 #include "script/lua_vm.h"
 #include "script/running_scenario_scripts.h"
@@ -68,7 +69,12 @@ TEST_F(SampleScenarioTest, EachLoadsAnswersEventsAndVictory) {
             if (number == kEventCheckForVictory) continue;
             EXPECT_EQ(parser.FireEvent(number, true), 1);
         }
-        EXPECT_TRUE(gRunningScenarioScripts.empty());
+        // Only an opening scene waits: it waits for the scripted-scene dialog.
+        for (const enLuaScriptInstance* waiting : gRunningScenarioScripts) {
+            EXPECT_EQ(waiting->eventNumber, kEventInitialMOB);
+            EXPECT_EQ(waiting->state, enLuaScriptInstance::kSequence);
+        }
+        ClearRunningScenarioScripts();
         XScenario scenario(nullptr);
         // A captured capital of Osterlin wins the two-capital scenarios; a deathmatch goes on.
         EXPECT_EQ(scenario.CheckForVictory(), c.type == 2 ? 0 : 1);
