@@ -104,6 +104,32 @@ TEST_F(BallonBoxTest, ArrowsAndPictureDrawWhereTheStyleSaysAndLeakNothing) {
     }
 }
 
+TEST_F(BallonBoxTest, HostileTextsAndStylesStayInBounds) {
+    struct Case {
+        const char* what;
+        std::wstring text;
+        int32_t style;
+        int32_t unitType;
+    };
+    std::wstring breaks;
+    for (int i = 0; i < 5000; ++i) breaks += L"[br]";
+    const Case cases[] = {
+        {"a text far beyond what a layout takes", std::wstring(100000, L'x'), 0, 43},
+        {"nothing but breaks", breaks, 1, 43},
+        {"an empty text", L"", 2, 0},
+        {"a cut break at the start", L"[br", 0, 43},
+        {"every style bit", L"Hello", -1, 2147483647},
+        {"the lowest unit type", L"Hello", 8, -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        auto* balloon = new XBallonBox(c.text, c.style, c.unitType);
+        EXPECT_GE(balloon->GetContentHeight(), 64) << c.what;
+        EXPECT_GT(balloon->GetWidth(), 0) << c.what;
+        EXPECT_LE(balloon->GetText().size(), c.text.size()) << c.what;
+        balloon->Destroy();
+    }
+}
+
 TEST(BalloonTextTest, KnownKeysShowTheirTextOthersThemselves) {
     EXPECT_EQ(BalloonText(nullptr), L"");
     EXPECT_EQ(BalloonText("not a key \xE9"), L"not a key \u00E9");
