@@ -157,6 +157,10 @@ void DrawArrows(bool on) {
 
 void PlaySound(const char* fileName) {
     if (gMobSkip || !fileName || !gSoundController) return;
+    if (ConfinedGamePath("data", fileName).empty()) {
+        LogWarning("PlaySound: \"%s\" is not a name under the data folders; refused", fileName);
+        return;
+    }
     gSoundController->playVoice(fileName);
 }
 

@@ -222,6 +222,9 @@ TEST_F(PresentationFunctionsTest, MarkersAndHudFlags) {
 TEST_F(PresentationFunctionsTest, SoundsMusicAndItsVolume) {
     EXPECT_EQ(Eval(*host, "PlaySound('hello.wav')"), "nil");
     EXPECT_EQ(soundLog, (std::vector<std::string>{"play 797 hello.wav"}));
+    // A sound's name reaches the data folders only.
+    EXPECT_EQ(Eval(*host, "PlaySound('../../etc/passwd') PlaySound('/tmp/x.wav') PlaySound('')"), "nil");
+    EXPECT_EQ(soundLog.size(), 1u);
     // Without a playing track the volume calls do nothing.
     EXPECT_EQ(Eval(*host, "ReduceMusicVolume() RestoreMusicVolume()"), "nil");
     EXPECT_EQ(soundLog.size(), 1u);
