@@ -37,7 +37,8 @@ std::wstring PresentedText(const char* textOrKey) {
     if (!textOrKey) return {};
     if (GetTextNarrow(textOrKey)) return GetText(textOrKey);
     std::wstring widened;
-    for (const char* c = textOrKey; *c; ++c) widened.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
+    for (const char* c = textOrKey; *c; ++c)
+        widened.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
     return widened;
 }
 
@@ -120,8 +121,8 @@ void UnselectCountry(int32_t country) {
     screen->RefreshCountryOwner(country);
 }
 
-void ShowObject(int32_t off, int32_t n, int32_t alpha, float height, float size, int32_t column1, int32_t row1,
-                int32_t column2, int32_t row2) {
+void ShowObject(int32_t off, int32_t n, int32_t alpha, float height, float size, int32_t column1,
+                int32_t row1, int32_t column2, int32_t row2) {
     if (off != 0 || gMobSkip) return;
     XPresentationScreen* screen = GetPresentationScreen();
     enScriptCamera* camera = GetScriptCamera();
@@ -156,6 +157,10 @@ void DrawArrows(bool on) {
 
 void PlaySound(const char* fileName) {
     if (gMobSkip || !fileName || !gSoundController) return;
+    if (ConfinedGamePath("data", fileName).empty()) {
+        LogWarning("PlaySound: \"%s\" is not a name under the data folders; refused", fileName);
+        return;
+    }
     gSoundController->playVoice(fileName);
 }
 

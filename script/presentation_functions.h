@@ -34,8 +34,8 @@ void UnselectUnit(int32_t unit);
 void UnselectUnit2(int32_t unit);
 void SelectCountry(int32_t country);
 void UnselectCountry(int32_t country);
-void ShowObject(int32_t off, int32_t n, int32_t alpha, float height, float size, int32_t column1, int32_t row1,
-                int32_t column2, int32_t row2);
+void ShowObject(int32_t off, int32_t n, int32_t alpha, float height, float size, int32_t column1,
+                int32_t row1, int32_t column2, int32_t row2);
 void HideObject(int32_t n);
 void DrawHitPoints(bool on);
 void DrawArrows(bool on);

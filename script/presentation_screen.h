@@ -18,8 +18,8 @@ public:
     virtual void RefreshCountryOwner(int32_t country) = 0;
     // Places a scene object with that id between the two world points: an effect of the
     // template, alpha in 1/256 steps, size.
-    virtual void AddSceneEffect(int32_t objectId, int32_t effectTemplate, const float from[3], const float to[3],
-                                int32_t alpha, float size) = 0;
+    virtual void AddSceneEffect(int32_t objectId, int32_t effectTemplate, const float from[3],
+                                const float to[3], int32_t alpha, float size) = 0;
     // Removes the object with that id from the 3D view's world at once; none is harmless.
     virtual void RemoveSceneObject(int32_t objectId) = 0;
 

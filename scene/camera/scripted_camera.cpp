@@ -94,8 +94,7 @@ bool enScriptedCamera::hexToWorld(int32_t column, int32_t row, float out[3]) {
 
 void enScriptedCamera::projectToScreen(const float point[3], float out[3]) {
     plat::gfx::Vec3 screen;
-    if (enCamera* camera = MainCamera())
-        camera->projectToScreen(&screen, PointOf(point));
+    if (enCamera* camera = MainCamera()) camera->projectToScreen(&screen, PointOf(point));
     Store(screen, out);
 }
 

@@ -85,8 +85,9 @@ TEST_F(CameraFunctionsTest, KeyFlightsLastTheSpeedTimesSixHundred) {
 TEST_F(CameraFunctionsTest, OnePointFlightIgnoresItsTime) {
     enLuaVM* host = EnsureGameLuaVM();
     ASSERT_NE(host, nullptr);
-    EXPECT_EQ(Eval(*host, "InitCameraPointsList() AddCameraPoint(" + KeyArguments(40) + ") FlyCameraByPoints(9)"),
-              "nil");
+    EXPECT_EQ(
+        Eval(*host, "InitCameraPointsList() AddCameraPoint(" + KeyArguments(40) + ") FlyCameraByPoints(9)"),
+        "nil");
     ASSERT_EQ(camera.flights.size(), 1u);
     EXPECT_EQ(camera.flights[0].command, enFlightParams::kFlyToKey);
     EXPECT_EQ(camera.flights[0].duration, 600.0f);

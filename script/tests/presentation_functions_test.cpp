@@ -33,7 +33,8 @@ class FadeLink : public enSoundEffectLink {
 public:
     explicit FadeLink(std::vector<std::string>& log) : log_(log) {}
     void fadeVolume(float target, float seconds) override {
-        log_.push_back("fade " + std::to_string(target).substr(0, 5) + " " + std::to_string(seconds).substr(0, 3));
+        log_.push_back("fade " + std::to_string(target).substr(0, 5) + " " +
+                       std::to_string(seconds).substr(0, 3));
     }
     bool isPlaying() override { return true; }
     void refillStream() override {}
@@ -51,11 +52,14 @@ private:
 class RecordingSoundFactory : public enSoundEffectFactory {
 public:
     explicit RecordingSoundFactory(std::vector<std::string>& log) : log_(log) {}
-    std::unique_ptr<enSoundEffectLink> createFromTemplate(int32_t kind, const std::string& fileName) override {
+    std::unique_ptr<enSoundEffectLink> createFromTemplate(int32_t kind,
+                                                          const std::string& fileName) override {
         log_.push_back("play " + std::to_string(kind) + " " + fileName);
         return std::make_unique<FadeLink>(log_);
     }
-    std::unique_ptr<enSoundEffectLink> createEffect(int32_t kind) override { return std::make_unique<FadeLink>(log_); }
+    std::unique_ptr<enSoundEffectLink> createEffect(int32_t kind) override {
+        return std::make_unique<FadeLink>(log_);
+    }
 
 private:
     std::vector<std::string>& log_;
@@ -80,7 +84,8 @@ protected:
         engine = std::make_unique<enEngine>();
         enSoundController::Hooks hooks;
         hooks.waiter = std::make_unique<EndingWaiter>();
-        sound = std::make_unique<enSoundController>(std::make_unique<RecordingSoundFactory>(soundLog), std::move(hooks));
+        sound = std::make_unique<enSoundController>(std::make_unique<RecordingSoundFactory>(soundLog),
+                                                    std::move(hooks));
         gMobSkip = 0;
         gCapitalsTransparent = 0;
     }
@@ -95,7 +100,8 @@ protected:
         std::vector<std::string> all = screen.calls;
         all.insert(all.end(), dialog.calls.begin(), dialog.calls.end());
         all.insert(all.end(), soundLog.begin(), soundLog.end());
-        all.push_back("hud " + std::to_string(engine->settings.drawHitpoints) + std::to_string(engine->settings.drawFireArrows));
+        all.push_back("hud " + std::to_string(engine->settings.drawHitpoints) +
+                      std::to_string(engine->settings.drawFireArrows));
         all.push_back("capitals " + std::to_string(gCapitalsTransparent));
         all.push_back("playlist " + std::to_string(sound->playlist().size()));
         return all;
@@ -165,11 +171,12 @@ TEST_F(PresentationFunctionsTest, SkippedScenesSilenceTheListedFunctionsOnly) {
 }
 
 TEST_F(PresentationFunctionsTest, BalloonsReachTheDialogWithTheirPictureType) {
-    EXPECT_EQ(Eval(*host, "_ShowBallon(5, 50, 2, 3, 4, 'mob_a') _ShowXBallon(6, 13, 0, 500, 250, 'mob_b')"), "nil");
+    EXPECT_EQ(Eval(*host, "_ShowBallon(5, 50, 2, 3, 4, 'mob_a') _ShowXBallon(6, 13, 0, 500, 250, 'mob_b')"),
+              "nil");
     EXPECT_EQ(Eval(*host, "AdjustBallon(6) HideBallon(9)"), "nil");
-    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"hex balloon 5 43 2 3,4 mob_a",
-                                                      "screen balloon 6 13 0 500,250 mob_b", "adjust 6",
-                                                      "hide 9"}));
+    EXPECT_EQ(dialog.calls,
+              (std::vector<std::string>{"hex balloon 5 43 2 3,4 mob_a", "screen balloon 6 13 0 500,250 mob_b",
+                                        "adjust 6", "hide 9"}));
 }
 
 TEST_F(PresentationFunctionsTest, PromptShownTwiceLeavesTheSecond) {
@@ -183,9 +190,10 @@ TEST_F(PresentationFunctionsTest, PromptShownTwiceLeavesTheSecond) {
 TEST_F(PresentationFunctionsTest, HighlightsOfUnitsThatExistAndLogOfOnesThatDoNot) {
     qrvtest::TempDir dir;
     ScriptLog log(dir);
-    EXPECT_EQ(Eval(*host, "SelectUnit(7) SelectUnit2(7) UnselectUnit(7) UnselectUnit2(7) SelectUnit(99)"), "nil");
-    EXPECT_EQ(screen.calls, (std::vector<std::string>{"event 128 7 0", "event 128 7 2", "event 129 7 0",
-                                                      "event 129 7 1"}));
+    EXPECT_EQ(Eval(*host, "SelectUnit(7) SelectUnit2(7) UnselectUnit(7) UnselectUnit2(7) SelectUnit(99)"),
+              "nil");
+    EXPECT_EQ(screen.calls,
+              (std::vector<std::string>{"event 128 7 0", "event 128 7 2", "event 129 7 0", "event 129 7 1"}));
     EXPECT_TRUE(log.contains("Executing LuaMOBScript. Unit 99 not found."));
 }
 
@@ -203,7 +211,8 @@ TEST_F(PresentationFunctionsTest, SceneObjectsArePlacedAndRemoved) {
 }
 
 TEST_F(PresentationFunctionsTest, MarkersAndHudFlags) {
-    EXPECT_EQ(Eval(*host, "SelectCountry(4) UnselectCountry(4) DrawHitPoints(false) DrawArrows(true)"), "nil");
+    EXPECT_EQ(Eval(*host, "SelectCountry(4) UnselectCountry(4) DrawHitPoints(false) DrawArrows(true)"),
+              "nil");
     EXPECT_EQ(screen.calls, (std::vector<std::string>{"marker 4 on", "marker 4 off", "owner 4"}));
     EXPECT_EQ(engine->settings.drawHitpoints, 0);
     EXPECT_EQ(engine->settings.drawFireArrows, 1);
@@ -213,6 +222,9 @@ TEST_F(PresentationFunctionsTest, MarkersAndHudFlags) {
 TEST_F(PresentationFunctionsTest, SoundsMusicAndItsVolume) {
     EXPECT_EQ(Eval(*host, "PlaySound('hello.wav')"), "nil");
     EXPECT_EQ(soundLog, (std::vector<std::string>{"play 797 hello.wav"}));
+    // A sound's name reaches the data folders only.
+    EXPECT_EQ(Eval(*host, "PlaySound('../../etc/passwd') PlaySound('/tmp/x.wav') PlaySound('')"), "nil");
+    EXPECT_EQ(soundLog.size(), 1u);
     // Without a playing track the volume calls do nothing.
     EXPECT_EQ(Eval(*host, "ReduceMusicVolume() RestoreMusicVolume()"), "nil");
     EXPECT_EQ(soundLog.size(), 1u);
@@ -239,7 +251,8 @@ TEST_F(PresentationFunctionsTest, FileTestReachesOnlyTheDataFolders) {
     WriteTextFile(dir.path() / "data" / "present.txt", "x");
     WriteTextFile(dir.path() / "data" / "sub" / "inner.txt", "x");
     WriteTextFile(dir.path() / "secret.txt", "x");
-    engine->fileSystem = std::make_unique<enFileSystemManager>(dir.str() + "/data/*.dat", dir.str() + "/data");
+    engine->fileSystem =
+        std::make_unique<enFileSystemManager>(dir.str() + "/data/*.dat", dir.str() + "/data");
     ScriptLog log(dir);
     const std::string longName(101, 'a');
     struct Case {

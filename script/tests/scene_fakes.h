@@ -80,7 +80,9 @@ public:
     void ShowMarker(int32_t country, bool on) override {
         calls.push_back("marker " + std::to_string(country) + (on ? " on" : " off"));
     }
-    void RefreshCountryOwner(int32_t country) override { calls.push_back("owner " + std::to_string(country)); }
+    void RefreshCountryOwner(int32_t country) override {
+        calls.push_back("owner " + std::to_string(country));
+    }
     void AddSceneEffect(int32_t objectId, int32_t effectTemplate, const float from[3], const float to[3],
                         int32_t alpha, float size) override {
         calls.push_back("effect " + std::to_string(objectId) + " " + std::to_string(effectTemplate) + " " +
@@ -132,13 +134,14 @@ public:
     void ShowBalloonAtHex(int32_t key, int32_t unitType, int32_t style, int32_t column, int32_t row,
                           const char* textKey) override {
         calls.push_back("hex balloon " + std::to_string(key) + " " + std::to_string(unitType) + " " +
-                        std::to_string(style) + " " + std::to_string(column) + "," + std::to_string(row) + " " +
-                        textKey);
+                        std::to_string(style) + " " + std::to_string(column) + "," + std::to_string(row) +
+                        " " + textKey);
     }
     void ShowBalloonAtScreen(int32_t key, int32_t unitType, int32_t style, int32_t x, int32_t y,
                              const char* textKey) override {
         calls.push_back("screen balloon " + std::to_string(key) + " " + std::to_string(unitType) + " " +
-                        std::to_string(style) + " " + std::to_string(x) + "," + std::to_string(y) + " " + textKey);
+                        std::to_string(style) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+                        textKey);
     }
     void AdjustBalloon(int32_t key) override { calls.push_back("adjust " + std::to_string(key)); }
     void HideBalloon(int32_t key) override { calls.push_back("hide " + std::to_string(key)); }

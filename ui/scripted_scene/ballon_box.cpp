@@ -7,6 +7,7 @@
 #include "model/unit_desc.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/text_ctrl_ex.h"
+#include "ui/draw_target.h"
 #include "ui/load_sprite.h"
 #include "ui/tiled_win.h"
 #include "ui/ui_fonts.h"
@@ -35,7 +36,8 @@ std::wstring BalloonText(const char* textOrKey) {
     if (!textOrKey) return {};
     if (GetTextNarrow(textOrKey)) return GetText(textOrKey);
     std::wstring widened;
-    for (const char* c = textOrKey; *c; ++c) widened.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
+    for (const char* c = textOrKey; *c; ++c)
+        widened.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
     return widened;
 }
 
@@ -95,7 +97,9 @@ XBallonBox::~XBallonBox() {
 void XBallonBox::Draw() {
     XWin::Draw();
     const int32_t shape = ShapeOf(style);
-    if (shape == kArrowLeft) DrawSprite(leftArrow, static_cast<float>(rect.left - 6), static_cast<float>(rect.bottom - 25));
-    if (shape == kArrowRight) DrawSprite(rightArrow, static_cast<float>(rect.right), static_cast<float>(rect.bottom - 25));
+    if (shape == kArrowLeft)
+        DrawSprite(leftArrow, static_cast<float>(rect.left - 6), static_cast<float>(rect.bottom - 25));
+    if (shape == kArrowRight)
+        DrawSprite(rightArrow, static_cast<float>(rect.right), static_cast<float>(rect.bottom - 25));
     if (picture) DrawSpriteAt(48, 30, picture);
 }

@@ -50,8 +50,8 @@ public:
     int32_t style = 0;
 
 private:
-    XTiledWin* frame_ = nullptr;    // a child
-    XTextCtrlEx* text_ = nullptr;   // a child of the frame
+    XTiledWin* frame_ = nullptr;   // a child
+    XTextCtrlEx* text_ = nullptr;  // a child of the frame
     std::wstring shownText_;
 };
 

@@ -97,7 +97,8 @@ int XLuaMOBDialog::OnScreenResize() {
     if (!buttons) return 0;
     buttons->OnScreenResize();
     const int32_t height = buttons->GetHeight();
-    const int32_t top = buttons->GetButtonCount() > 0 ? screen.height - 23 - height : screen.height - 23 + height;
+    const int32_t top =
+        buttons->GetButtonCount() > 0 ? screen.height - 23 - height : screen.height - 23 + height;
     buttons->MoveTo(screen.width - 5 - buttons->GetWidth(), top);
     return 0;
 }
@@ -228,8 +229,8 @@ int XLuaMOBDialog::Repeat() {
     return 1;
 }
 
-void XLuaMOBDialog::PlaceBalloon(int32_t key, int32_t unitType, int32_t style, int32_t anchorX, int32_t anchorY,
-                                 const char* textKey) {
+void XLuaMOBDialog::PlaceBalloon(int32_t key, int32_t unitType, int32_t style, int32_t anchorX,
+                                 int32_t anchorY, const char* textKey) {
     auto* balloon = new XBallonBox(BalloonText(textKey), style, unitType);
     AddChild(balloon, false);
     const int32_t width = balloon->GetWidth();
@@ -242,15 +243,16 @@ void XLuaMOBDialog::PlaceBalloon(int32_t key, int32_t unitType, int32_t style, i
     balloons.push_back({balloon, key});
 }
 
-void XLuaMOBDialog::ShowBalloonAtHex(int32_t key, int32_t unitType, int32_t style, int32_t column, int32_t row,
-                                     const char* textKey) {
+void XLuaMOBDialog::ShowBalloonAtHex(int32_t key, int32_t unitType, int32_t style, int32_t column,
+                                     int32_t row, const char* textKey) {
     float screen[3] = {0.0f, 0.0f, 0.0f};
     if (enScriptCamera* camera = GetScriptCamera()) {
         float world[3] = {0.0f, 0.0f, 0.0f};
         camera->hexToWorld(column, row, world);
         camera->projectToScreen(world, screen);
     }
-    PlaceBalloon(key, unitType, style, static_cast<int32_t>(screen[0]), static_cast<int32_t>(screen[1]), textKey);
+    PlaceBalloon(key, unitType, style, static_cast<int32_t>(screen[0]), static_cast<int32_t>(screen[1]),
+                 textKey);
 }
 
 void XLuaMOBDialog::ShowBalloonAtScreen(int32_t key, int32_t unitType, int32_t style, int32_t x, int32_t y,

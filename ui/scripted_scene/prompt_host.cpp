@@ -19,8 +19,8 @@ void XPromptHost::Show(const std::wstring& text) {
     if (!parent_) return;
     auto* prompt = new XBallonBox(text, kPromptStyle, XBallonBox::kNoPicture);
     parent_->AddChild(prompt, false);
-    prompt->MoveTo(parent_->rect.left + kPromptX, parent_->rect.top + parent_->GetHeight() - prompt->GetHeight() -
-                                                        kPromptAboveBottom);
+    prompt->MoveTo(parent_->rect.left + kPromptX,
+                   parent_->rect.top + parent_->GetHeight() - prompt->GetHeight() - kPromptAboveBottom);
     gPrompt = prompt;
 }
 

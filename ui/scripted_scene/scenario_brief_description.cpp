@@ -34,8 +34,8 @@ XScenarioBriefDescription::XScenarioBriefDescription(int32_t width, int32_t heig
     enFont* font = gUIFonts[kSystemFont13];
     const uint32_t captionColour = OpaqueTextColor(kCaptionColor);
 
-    auto* caption = new XTextCtrlEx(GetText("mob_brief_subscr"), captionColour, width - kMargin, kLabelHeight, font,
-                                    kTextCentreLines);
+    auto* caption = new XTextCtrlEx(GetText("mob_brief_subscr"), captionColour, width - kMargin, kLabelHeight,
+                                    font, kTextCentreLines);
     AddChild(caption, false);
     caption->MoveTo(rect.left + kMargin, rect.top + kMargin);
 
@@ -44,12 +44,14 @@ XScenarioBriefDescription::XScenarioBriefDescription(int32_t width, int32_t heig
     AddChild(ok_, false);
     ok_->MoveTo(rect.right - kMargin - ok_->GetWidth(), rect.bottom - kMargin - ok_->GetHeight());
 
-    auto* notice = new XTextCtrlEx(GetText("mob_brief_notice"), captionColour, width - 110, kLabelHeight, font, 0);
+    auto* notice =
+        new XTextCtrlEx(GetText("mob_brief_notice"), captionColour, width - 110, kLabelHeight, font, 0);
     AddChild(notice, false);
     const int32_t noticeHeight = notice->GetHeight();
     notice->MoveTo(rect.left + kMargin, rect.bottom - kMargin - noticeHeight);
 
-    textArea_ = new XTransparentMultiLineCtrl(width - 2 * kMargin, height - noticeHeight - kTextAreaSpare, font, 0, 0);
+    textArea_ = new XTransparentMultiLineCtrl(width - 2 * kMargin, height - noticeHeight - kTextAreaSpare,
+                                              font, 0, 0);
     AddChild(textArea_, false);
     textArea_->MoveTo(rect.left + kMargin, rect.top + kTextAreaTop);
 }

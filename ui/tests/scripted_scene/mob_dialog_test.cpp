@@ -56,11 +56,21 @@ TEST_F(MobDialogTest, InputsWaitsCameraAndModeDecideTheState) {
         d->Tick();
         EXPECT_EQ(d->IsReadyForInput(), c.waitTime <= 0.0f && !c.cameraFlying);
         switch (c.input) {
-            case Input::kClick: d->OnLButtonDown(XPoint{300, 300}); break;
-            case Input::kEnter: d->OnChar(13); break;
-            case Input::kSpace: d->OnChar(32); break;
-            case Input::kEscape: d->OnChar(27); break;
-            case Input::kOther: d->OnChar('x'); break;
+            case Input::kClick:
+                d->OnLButtonDown(XPoint{300, 300});
+                break;
+            case Input::kEnter:
+                d->OnChar(13);
+                break;
+            case Input::kSpace:
+                d->OnChar(32);
+                break;
+            case Input::kEscape:
+                d->OnChar(27);
+                break;
+            case Input::kOther:
+                d->OnChar('x');
+                break;
             case Input::kEscapeTwice:
                 d->OnChar(27);
                 d->OnChar(27);
@@ -93,7 +103,8 @@ TEST_F(MobDialogTest, InputsWaitsCameraAndModeDecideTheState) {
 
 TEST_F(MobDialogTest, BeginTurnsTheHudOffRemovesSceneObjectsAndFocuses) {
     const float from[3] = {0, 0, 0};
-    for (int32_t id : {69999, 70000, 70042, 70099, 70100}) screen.AddSceneEffect(id, 383, from, from, 1, 1.0f);
+    for (int32_t id : {69999, 70000, 70042, 70099, 70100})
+        screen.AddSceneEffect(id, 383, from, from, 1, 1.0f);
     XLuaMOBDialog* d = Open(2);
     EXPECT_EQ(screen.objects, (std::vector<int32_t>{69999, 70100}));
     EXPECT_EQ(engine->settings.drawHitpoints, 0);

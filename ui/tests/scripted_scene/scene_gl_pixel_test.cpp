@@ -41,10 +41,12 @@ protected:
         // Skin style 1 in the dark of its body; the centre piece a shade lighter, to see it.
         const XTiledSkin& skin = kTiledSkins[1];
         for (int i = 0; i < 9; ++i)
-            WriteData(TiledPieceName(1, i), SolidDds(static_cast<uint32_t>(skin.w[i]), static_cast<uint32_t>(skin.h[i]),
-                                                     i == 4 ? kCentre : kBody));
+            WriteData(TiledPieceName(1, i),
+                      SolidDds(static_cast<uint32_t>(skin.w[i]), static_cast<uint32_t>(skin.h[i]),
+                               i == 4 ? kCentre : kBody));
         for (const char* piece : {"left", "mid", "right"})
-            WriteData(std::string("briefing_") + piece + ".dds", SolidDds(piece[0] == 'm' ? 8 : 14, 32, kButton));
+            WriteData(std::string("briefing_") + piece + ".dds",
+                      SolidDds(piece[0] == 'm' ? 8 : 14, 32, kButton));
         WriteData(XBallonBox::kLeftArrowName, SolidDds(32, 45, kTail));
         WriteData(XBallonBox::kRightArrowName, SolidDds(32, 45, kTail));
         WriteData("icon13.dds", SolidDds(56, 56, kIcon));
@@ -55,7 +57,8 @@ protected:
         logic_getUnitDescP(13)->unit_icon_id = "icon13.dds";
         savedTexts = std::move(gTextTable);
         gTextTable.clear();
-        const std::string texts = "mob_brief_subscr \"OBJECTIVES\"\nmob_brief_notice \"ENTER CLOSES\"\nstddb_ok OK\n";
+        const std::string texts =
+            "mob_brief_subscr \"OBJECTIVES\"\nmob_brief_notice \"ENTER CLOSES\"\nstddb_ok OK\n";
         ParseTextFile(gTextTable, std::vector<uint8_t>(texts.begin(), texts.end()), "texts.txt");
     }
     void TearDown() override {
@@ -65,9 +68,12 @@ protected:
 
     XTextTable savedTexts;
     uitest::ButtonRecords records{{
-        L"briefing_left 0 0 14 32 briefing_left.dds briefing_left.dds briefing_left.dds briefing_left.dds briefing_left.dds",
-        L"briefing_mid 0 0 8 32 briefing_mid.dds briefing_mid.dds briefing_mid.dds briefing_mid.dds briefing_mid.dds",
-        L"briefing_right 0 0 14 32 briefing_right.dds briefing_right.dds briefing_right.dds briefing_right.dds "
+        L"briefing_left 0 0 14 32 briefing_left.dds briefing_left.dds briefing_left.dds briefing_left.dds "
+        L"briefing_left.dds",
+        L"briefing_mid 0 0 8 32 briefing_mid.dds briefing_mid.dds briefing_mid.dds briefing_mid.dds "
+        L"briefing_mid.dds",
+        L"briefing_right 0 0 14 32 briefing_right.dds briefing_right.dds briefing_right.dds "
+        L"briefing_right.dds "
         L"briefing_right.dds",
     }};
 };
@@ -75,7 +81,8 @@ protected:
 TEST_F(SceneGlPixelTest, BalloonWithPictureAndLeftTail) {
     ASSERT_NE(gUIFonts[kSystemFont13], nullptr);
     auto* screen = new XWin(XRect{0, 0, kWidth, kHeight});
-    auto* balloon = new XBallonBox(L"[br]VANGUARD HERE. WE ARE DOWN ON THE BORDER.", XBallonBox::kArrowLeft, 13);
+    auto* balloon =
+        new XBallonBox(L"[br]VANGUARD HERE. WE ARE DOWN ON THE BORDER.", XBallonBox::kArrowLeft, 13);
     screen->AddChild(balloon, false);
     balloon->MoveTo(100, 100);
     ASSERT_EQ(balloon->GetWidth(), 320);
@@ -109,7 +116,8 @@ TEST_F(SceneGlPixelTest, BriefPanelWithThreeObjectives) {
     auto* panel = new XScenarioBriefDescription(500, 200);
     screen->AddChild(panel, false);
     panel->MoveTo(5, kHeight - 200);
-    for (const char* objective : {"TAKE THE CAPITAL", "KEEP THE VANGUARD", "WIN IN TEN TURNS"}) panel->AddText(objective);
+    for (const char* objective : {"TAKE THE CAPITAL", "KEEP THE VANGUARD", "WIN IN TEN TURNS"})
+        panel->AddText(objective);
 
     const std::vector<uint32_t> pixels = DrawFrame(*screen, kClear, "brief_panel_gl_pixel_test.png");
 
