@@ -138,9 +138,7 @@ TEST(DialogSmokeTest, ADialogWithWrappedTextAndPicturesOpensAndClosesWithEscape)
     XStartUpHooks hooks = apptest::GameHooks();
     PassThrough* top = nullptr;
     hooks.createRootWindow = [&](bool, const std::string&) {
-        auto* root = new Root(record);
-        gDesktop->AddChild(root, false);
-        gAppRootWindow = root;
+        apptest::PlaceRoot(new Root(record));
         top = new PassThrough();
         gInstantMenu = top;
     };

@@ -104,6 +104,21 @@ private:
     bool& forcedClose_;
 };
 
+// The root window the program makes at start-up, standing in for its own: a child of the desktop
+// and the program's root.
+inline void PlaceRoot(XWin* root) {
+    gDesktop->AddChild(root, false);
+    gAppRootWindow = root;
+}
+
+// The game's start-up hooks with a scripted root of type Root, made from the test's record.
+template <class Root, class Record>
+XStartUpHooks HooksWithRoot(Record& record) {
+    XStartUpHooks hooks = GameHooks();
+    hooks.createRootWindow = [&record](bool, const std::string&) { PlaceRoot(new Root(record)); };
+    return hooks;
+}
+
 // A screenshot of the run as pixels (A8R8G8B8), and as a PNG in the folder when one is given.
 inline std::vector<uint32_t> Screenshot(const std::filesystem::path& jpegPath, const char* pngFolder,
                                         const char* pngName, uint32_t* width, uint32_t* height) {

@@ -115,12 +115,7 @@ TEST(MessageBoxSmokeTest, ANamedConfirmationAsksAndIsSwitchedOffByItsCheckBox) {
     ASSERT_FALSE(GetText("dialog_sure_disclose").empty()) << "the sample texts hold the question";
 
     BoxRecord record;
-    XStartUpHooks hooks = apptest::GameHooks();
-    hooks.createRootWindow = [&](bool, const std::string&) {
-        auto* root = new Root(record);
-        gDesktop->AddChild(root, false);
-        gAppRootWindow = root;
-    };
+    XStartUpHooks hooks = apptest::HooksWithRoot<Root>(record);
 
     EXPECT_EQ(WinMain("", hooks), 0);
     EXPECT_TRUE(record.shownBefore) << "a confirmation is shown until switched off";

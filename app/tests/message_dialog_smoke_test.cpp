@@ -158,12 +158,7 @@ TEST(MessageDialogSmokeTest, TheDialogAnswersTheButtonPressedInTheRealWindow) {
     LoadTexts();
 
     Record record;
-    XStartUpHooks hooks = apptest::GameHooks();
-    hooks.createRootWindow = [&](bool, const std::string&) {
-        auto* root = new Root(record);
-        gDesktop->AddChild(root, false);
-        gAppRootWindow = root;
-    };
+    XStartUpHooks hooks = apptest::HooksWithRoot<Root>(record);
 
     EXPECT_EQ(WinMain("", hooks), 0);
     EXPECT_TRUE(record.pointerWarped);

@@ -126,12 +126,7 @@ TEST(TipDialogSmokeTest, AnInputBoxAndATipAnswerInTheRealWindow) {
     LoadTexts();
 
     TipRecord record;
-    XStartUpHooks hooks = apptest::GameHooks();
-    hooks.createRootWindow = [&](bool, const std::string&) {
-        auto* root = new Root(record);
-        gDesktop->AddChild(root, false);
-        gAppRootWindow = root;
-    };
+    XStartUpHooks hooks = apptest::HooksWithRoot<Root>(record);
 
     EXPECT_EQ(WinMain("", hooks), 0);
     EXPECT_EQ(record.stuck, 0);
