@@ -42,9 +42,15 @@ bool ReadSavedGameScenario(std::span<const uint8_t> bytes, std::string* name) {
     }
     std::array<uint8_t, kSavedCameraBytes> camera{};
     int32_t length = kSavedCameraBytes;
+    // The game's saves name the map first and the scenario file after it; the computer-against-
+    // computer runs write the scenario alone.
     std::string scenario;
-    if (!packet.Pop(kPacketRaw, camera.data(), kSavedCameraBytes, &length) || length != kSavedCameraBytes ||
-        !packet.PopText(&scenario) || scenario.size() > kMaxScenarioName) {
+    int32_t next = -1;
+    bool named = packet.Pop(kPacketRaw, camera.data(), kSavedCameraBytes, &length) &&
+                 length == kSavedCameraBytes && packet.PopText(&scenario) && scenario.size() <= kMaxScenarioName;
+    if (named && packet.PeekType(&next) && next == kPacketText)
+        named = packet.PopText(&scenario) && scenario.size() <= kMaxScenarioName;
+    if (!named) {
         LogNotice("File browser: the saved game names no scenario");
         return false;
     }

@@ -9,8 +9,9 @@
 
 class XFileBrowserHost;
 
-// The scenario name of a saved game's first packet (a 64-byte block, then the name of at most
-// 255 characters); false when the bytes do not hold one.
+// The scenario name of a saved game's first packet (a 64-byte block, the map's name, then the
+// scenario's, each of at most 255 characters; a computer-against-computer run's save has the
+// scenario's name alone); false when the bytes do not hold one.
 bool ReadSavedGameScenario(std::span<const uint8_t> bytes, std::string* name);
 // The scenario name of a replay (its whole record must read); false when it does not.
 bool ReadReplayScenario(std::span<const uint8_t> bytes, std::string* name);

@@ -309,6 +309,7 @@ TEST_F(FileDialogTest, OkFollowsTheReplayAndTheSavedGame) {
     XPacket packet;
     std::vector<uint8_t> camera(64, 0);
     packet.PushBuffer(camera.data(), 64, false);
+    packet.PushText("planet.map");
     packet.PushText("gone.scl");
     XMemoryStream stream;
     packet.Send(stream);

@@ -27,11 +27,12 @@ std::vector<uint8_t> PacketBytes(XPacket& packet) {
     return bytes;
 }
 
-// The first packet of a saved game as the game writes it: camera block, scenario, faction.
+// The first items of a saved game as the game writes them: camera block, map, scenario, side.
 std::vector<uint8_t> SavedGameBytes(const std::string& scenario, int32_t cameraBytes = 64) {
     XPacket packet;
     std::vector<uint8_t> camera(static_cast<size_t>(cameraBytes), 0);
     packet.PushBuffer(camera.data(), cameraBytes, false);
+    packet.PushText("planet.map");
     packet.PushText(scenario.c_str());
     packet.PushInt(1);
     return PacketBytes(packet);
@@ -97,6 +98,8 @@ TEST_F(FileHeadersTest, DamagedReplaysAreNotPlayable) {
 }
 
 TEST_F(FileHeadersTest, SavedGames) {
+    // The map is known too: only the scenario's status may decide.
+    host.status["planet.map"] = 32;
     host.status["good.scl"] = 32;
     host.status["gone.scl"] = 1;
     host.status["zero.scl"] = 2;
