@@ -375,6 +375,11 @@ const GeometryRow kGeometry[] = {
     {245, 6, nullptr, 1, 0, {1, 1, 1}, 4, 86, 0, 0, kDefaultWord, 0, 0, 0, 0},
     {260, 6, nullptr, 1, 0, {1, 1, 1}, 4, 87, 0, 0, kDefaultWord, 0, 0, 0, 0},
     {264, 6, nullptr, 1, 0, {1, 1, 1}, 4, 88, 0, 0, kDefaultWord, 0, 0, 0, 0},
+    // The capital flags of allies of the first and second side (raised by their script set's
+    // commands 2 and 3), and the super-weapon's falling body.
+    {841, 4, "unit_flag_red.fmd", 35, 0, {0.5f, 0.5f, 0.5f}, 4, 120, 0, 0, kDefaultWord, 0, 0, 0, 0},
+    {842, 4, "unit_flag_green.fmd", 35, 0, {0.5f, 0.5f, 0.5f}, 4, 120, 0, 0, kDefaultWord, 0, 0, 0, 0},
+    {889, 5, "bigrocket_rocket.smd", 1, 0.4f, {0, 0, 0}, 4, 121, 0, 0, kDefaultWord, 0, 0, 0, 0},
 };
 
 struct TrackRow {

@@ -11,5 +11,5 @@ int32_t getFieldOffset(int32_t number) {
 }
 
 bool IsFieldSelector(int32_t selector) {
-    return selector >= kFieldScaleX && selector <= kFieldShaderParameter3;
+    return selector >= kFieldScaleX && selector <= kFieldEmissiveBlue;
 }

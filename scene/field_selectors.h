@@ -25,6 +25,10 @@ enum enFieldSelector : int32_t {
     kFieldShaderParameter1 = 14,  // the render item's shader parameters 1 to 3 (the surf's curves)
     kFieldShaderParameter2 = 15,
     kFieldShaderParameter3 = 16,
+    // Selectors only the 3D view uses: the Emissive colour (a pulsing border's glow).
+    kFieldEmissiveRed = 17,
+    kFieldEmissiveGreen = 18,
+    kFieldEmissiveBlue = 19,
 };
 
 constexpr int32_t kFieldNumberCount = 12;

@@ -129,6 +129,12 @@ float* enTransform::fieldOfSelector(int32_t selector) {
             return &item.d3dMaterial.diffuse.g;
         case kFieldDiffuseBlue:
             return &item.d3dMaterial.diffuse.b;
+        case kFieldEmissiveRed:
+            return &item.d3dMaterial.emissive.r;
+        case kFieldEmissiveGreen:
+            return &item.d3dMaterial.emissive.g;
+        case kFieldEmissiveBlue:
+            return &item.d3dMaterial.emissive.b;
         default:
             return nullptr;  // light range and mover speed belong to those classes
     }

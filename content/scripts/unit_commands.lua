@@ -12,14 +12,36 @@ end
 UNIT_COMMAND_MOVE = 1
 UNIT_COMMAND_FIRE = 2
 UNIT_COMMAND_FIRE_SECOND = 3
+UNIT_COMMAND_LOAD = 4
+UNIT_COMMAND_UNLOAD = 5
+UNIT_COMMAND_SELECT = 6
 UNIT_COMMAND_IDLE = 7
+UNIT_COMMAND_SELECT_SECOND = 10
+UNIT_COMMAND_PLACE = 11
 UNIT_COMMAND_DIE = 12
+UNIT_COMMAND_SELECT_THIRD = 18
+UNIT_COMMAND_REPLACE = 19
+UNIT_COMMAND_RELOAD = 20
+UNIT_COMMAND_BOARD = 21
+
+-- The camera's script set and its flights.
+CAMERA_SCRIPT_SET = 25
+CAMERA_FLIGHT_TO_OBJECT = 1
+-- Script sets of the capital flags and of the super-weapon's body (the effects bank's templates).
+CAPITAL_FLAG_SCRIPT_SET = 120
+SUPER_WEAPON_SCRIPT_SET = 121
 
 -- Effect kinds of the effects bank these scripts make.
 UNIT_EFFECT_EXPLOSION = 44
 UNIT_EFFECT_SMOKE = 21
 UNIT_EFFECT_BLAST = 37
 UNIT_EFFECT_BURNING = 53
+-- The selection rings: the first, second and third look of a selected unit.
+UNIT_EFFECT_SELECT = 301
+UNIT_EFFECT_SELECT_SECOND = 374
+UNIT_EFFECT_SELECT_THIRD = 386
+-- The path mover that drives a unit along its command's path.
+UNIT_EFFECT_PATH_MOVER = 7
 
 -- Animations of the unit models' skins.
 UNIT_ANIMATION_IDLE = 0
@@ -29,6 +51,12 @@ UNIT_ANIMATION_FIRE = 2
 UNIT_MOVE_SPEED = 120
 UNIT_SHOT_TIME = 0.4
 UNIT_WRECK_TIME = 3
+UNIT_MOVE_LIMIT = 60
+UNIT_BOARD_LIMIT = 20
+UNIT_FLAG_TIME = 0.5
+UNIT_PLACE_TIME = 0.1
+CAMERA_FLIGHT_SPEED = 1500
+CAMERA_FLIGHT_PITCH_SLOPE = 1.25
 
 -- Waits until a node made by the script has done its work: the holder keeps it, so the script can
 -- ask it even after its owner let it go.
@@ -45,16 +73,21 @@ local function WaitForEnd(node, limit)
     holder:delete()
 end
 
--- Move: to the command's position along a straight line on the ground, walking.
+-- Move: along the command's path (the path mover), walking; a command without a path (or with the
+-- engine's mover switched off) goes straight to its position.
 function units_move()
     local self = uniGetExecutor()
-    local to = uniGetPosition()
-    to.y = getHeight(to.x, to.z)
     self:resetAnimations()
     self:addAnimationToQueue(UNIT_ANIMATION_MOVE, 1000)
-    local mover = self:linearFly(to, UNIT_MOVE_SPEED, true)
-    WaitForEnd(mover, 60)
-    self:setLocalPosition(to.x, to.y, to.z)
+    local mover = self:addMoveEffect(UNIT_EFFECT_PATH_MOVER, UNIT_MOVE_SPEED, nil, UNIT_MOVE_LIMIT)
+    if mover ~= nil then
+        WaitForEnd(mover, UNIT_MOVE_LIMIT)
+    else
+        local to = uniGetPosition()
+        to.y = getHeight(to.x, to.z)
+        WaitForEnd(self:linearFly(to, UNIT_MOVE_SPEED, true), UNIT_MOVE_LIMIT)
+        self:setLocalPosition(to.x, to.y, to.z)
+    end
     self:resetAnimations()
     self:addAnimationToQueue(UNIT_ANIMATION_IDLE, 1000)
 end
@@ -82,9 +115,14 @@ function units_idle()
     self:addAnimationToQueue(UNIT_ANIMATION_IDLE, 1000)
 end
 
--- Death: a blast and fire, the model thrown apart, the wreck gone a few seconds later.
+-- Death: a blast and fire, the model thrown apart, the wreck gone a few seconds later. A model
+-- that still has life plays the same number when it enters a scenario region: a short blast.
 function units_die()
     local self = uniGetExecutor()
+    if self:getLife() > 0 then
+        self:addSimpleEffect(UNIT_EFFECT_BLAST)
+        return
+    end
     self:resetAnimations()
     self:addSimpleEffect(UNIT_EFFECT_BLAST)
     self:addSimpleEffect(UNIT_EFFECT_BURNING)
@@ -92,7 +130,126 @@ function units_die()
     self:delayedDestroy(UNIT_WRECK_TIME)
 end
 
--- Registers the unit command scripts for the script set of every unit model kind.
+-- Waits until the node runs no command (a unit still walking aboard), at most limit seconds.
+local function WaitUntilIdle(node, limit)
+    if node == nil then
+        return
+    end
+    local holder = enHolder:new(node)
+    local waited = 0
+    while node:isAlive() and node:getCurrentCommand() ~= 0 and waited < limit do
+        pause(0.05)
+        waited = waited + 0.05
+    end
+    holder:delete()
+end
+
+-- Selection: the ring of the look (first, second, third); deselect (the idle command) takes the
+-- rings off through the 3D view.
+function units_select()
+    uniGetExecutor():addSimpleEffect(UNIT_EFFECT_SELECT)
+end
+function units_select_second()
+    uniGetExecutor():addSimpleEffect(UNIT_EFFECT_SELECT_SECOND)
+end
+function units_select_third()
+    uniGetExecutor():addSimpleEffect(UNIT_EFFECT_SELECT_THIRD)
+end
+
+-- Placed on the map (a new model), or placed again after an undo: the standing animation, held
+-- for a moment while the model settles.
+function units_place()
+    units_idle()
+    pause(UNIT_PLACE_TIME)
+end
+
+-- Board: a unit leaves any carrier, shows itself and walks to the command's position (the
+-- carrier's hex when it goes aboard, the landing hex when it leaves).
+function units_board()
+    local self = uniGetExecutor()
+    if self:getTransformOwner() ~= nil then
+        self:setTransformOwner(nil)
+    end
+    self:setVisibility(1, 1)
+    local to = uniGetPosition()
+    to.y = getHeight(to.x, to.z)
+    self:resetAnimations()
+    self:addAnimationToQueue(UNIT_ANIMATION_MOVE, 1000)
+    WaitForEnd(self:linearFly(to, UNIT_MOVE_SPEED, true), UNIT_BOARD_LIMIT)
+    self:setLocalPosition(to.x, to.y, to.z)
+    self:resetAnimations()
+    self:addAnimationToQueue(UNIT_ANIMATION_IDLE, 1000)
+end
+
+-- Load (on the carrier): once the unit has walked up, it goes aboard out of sight.
+function units_load()
+    local self = uniGetExecutor()
+    local unit = uniGetTarget()
+    WaitUntilIdle(unit, UNIT_BOARD_LIMIT)
+    if unit ~= nil and unit:isAlive() then
+        unit:setTransformOwner(self)
+        unit:setVisibility(0, 1)
+    end
+end
+
+-- Unload (on the carrier): the unit comes out in sight (its own board command walks it off).
+function units_unload()
+    local unit = uniGetTarget()
+    if unit ~= nil and unit:getTransformOwner() ~= nil then
+        unit:setTransformOwner(nil)
+    end
+    if unit ~= nil then
+        unit:setVisibility(1, 1)
+    end
+end
+
+-- Reload (on the unit that takes the cargo): it stands ready once the cargo is aboard.
+function units_reload()
+    local self = uniGetExecutor()
+    WaitUntilIdle(uniGetTarget(), UNIT_BOARD_LIMIT)
+    self:resetAnimations()
+    self:addAnimationToQueue(UNIT_ANIMATION_IDLE, 1000)
+end
+
+-- A capital flag is raised or lowered: a short wave.
+function flag_wave()
+    pause(UNIT_FLAG_TIME)
+end
+
+-- The camera flies to the command's position: it keeps its height over the point and the side it
+-- looks from, and ends looking down at the point.
+function camera_fly_to_object()
+    local self = uniGetExecutor()
+    local target = uniGetPosition()
+    local from = self:getWorldPosition()
+    local height = from.y - target.y
+    if height < 100 then
+        height = 100
+    end
+    local dx = from.x - target.x
+    local dz = from.z - target.z
+    local across = math.sqrt(dx * dx + dz * dz)
+    if across < 1 then
+        dx = 0
+        dz = -1
+        across = 1
+    end
+    local back = height / CAMERA_FLIGHT_PITCH_SLOPE
+    local to = self:getWorldPosition()
+    to.x = target.x + dx / across * back
+    to.y = target.y + height
+    to.z = target.z + dz / across * back
+    local fx = target.x - to.x
+    local fy = target.y - to.y
+    local fz = target.z - to.z
+    self:setLocalOrientation(0, 1, 0, fx, fy, fz)
+    WaitForEnd(self:linearFly(to, CAMERA_FLIGHT_SPEED, false), 10)
+    self:setLocalPosition(to.x, to.y, to.z)
+    self:setLocalOrientation(0, 1, 0, fx, fy, fz)
+end
+
+-- Registers the unit command scripts for the script set of every unit model kind, the camera's
+-- flight and the capital flags' waves.
 function RegisterUnitCommands(modelKinds)
     local done = {}
     for i = 1, table.getn(modelKinds) do
@@ -102,8 +259,24 @@ function RegisterUnitCommands(modelKinds)
             registerCommand(set.ScriptSet, UNIT_COMMAND_MOVE, "units_move")
             registerCommand(set.ScriptSet, UNIT_COMMAND_FIRE, "units_fire")
             registerCommand(set.ScriptSet, UNIT_COMMAND_FIRE_SECOND, "units_fire")
+            registerCommand(set.ScriptSet, UNIT_COMMAND_LOAD, "units_load")
+            registerCommand(set.ScriptSet, UNIT_COMMAND_UNLOAD, "units_unload")
+            registerCommand(set.ScriptSet, UNIT_COMMAND_SELECT, "units_select")
             registerCommand(set.ScriptSet, UNIT_COMMAND_IDLE, "units_idle")
+            registerCommand(set.ScriptSet, UNIT_COMMAND_SELECT_SECOND, "units_select_second")
+            registerCommand(set.ScriptSet, UNIT_COMMAND_PLACE, "units_place")
             registerCommand(set.ScriptSet, UNIT_COMMAND_DIE, "units_die")
+            registerCommand(set.ScriptSet, UNIT_COMMAND_SELECT_THIRD, "units_select_third")
+            registerCommand(set.ScriptSet, UNIT_COMMAND_REPLACE, "units_place")
+            registerCommand(set.ScriptSet, UNIT_COMMAND_RELOAD, "units_reload")
+            registerCommand(set.ScriptSet, UNIT_COMMAND_BOARD, "units_board")
         end
+    end
+    registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_TO_OBJECT, "camera_fly_to_object")
+    for _, set in ipairs({CAPITAL_FLAG_SCRIPT_SET, SUPER_WEAPON_SCRIPT_SET}) do
+        registerCommand(set, UNIT_COMMAND_PLACE, "flag_wave")
+        registerCommand(set, UNIT_COMMAND_FIRE, "flag_wave")
+        registerCommand(set, UNIT_COMMAND_FIRE_SECOND, "flag_wave")
+        registerCommand(set, UNIT_COMMAND_REPLACE, "flag_wave")
     end
 end

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Country ids a grid can hold.
-constexpr int32_t kLastCountryId = 254;
-
 // The record the 3D view builds territory borders with.
 enStripGeometryRecord BorderRecord() {
     enStripGeometryRecord record;
@@ -32,33 +29,64 @@ void FileMark(enWorld& world, enGeometryEffect* mark) {
 
 }  // namespace
 
-int32_t BuildTerritoryBorders(enMap& map, enWorld& world, const XHexGrid& grid,
-                              const std::vector<int32_t>& sideOfCountry) {
-    // Each country's hexes in grid order: the first one starts its trace.
-    std::vector<XPosList> hexes(kLastCountryId + 1);
+std::vector<XPosList> CountryHexesOfGrid(const XHexGrid& grid) {
+    std::vector<XPosList> hexes(kLastBorderCountryId + 1);
     for (int32_t y = 0; y < grid.GetHeight(); ++y) {
         for (int32_t x = y & 1; x < grid.GetWidth(); x += 2) {
             const int32_t id = grid.GetCountryId(x, y);
-            if (id > 0 && id <= kLastCountryId) hexes[static_cast<size_t>(id)].push_back({x, y});
+            if (id > 0 && id <= kLastBorderCountryId) hexes[static_cast<size_t>(id)].push_back({x, y});
         }
     }
+    return hexes;
+}
+
+enGeometryEffect* BuildBorderStrip(enMap& map, const XPosList& countryHexes, const XHexGrid& grid) {
+    if (countryHexes.empty()) return nullptr;
+    enStripGeometryRecord record = BorderRecord();
+    map.buildHexOutline(record.polylines, countryHexes, grid);
+    if (record.polylines.empty() || record.polylines.front().size() < 2) return nullptr;
+    auto* border = new enGeometryEffect();
+    buildOutlineGeometry(*border, record);
+    if (!border->mesh) {
+        border->Release();
+        return nullptr;
+    }
+    border->setMaterial(kTerritoryBorderMaterial);
+    return border;
+}
+
+int32_t BuildSurfStrips(enWorld& world, const std::vector<plat::gfx::Vec3>& line, float phase, int32_t material) {
     int32_t made = 0;
-    for (int32_t id = 1; id <= kLastCountryId; ++id) {
-        const XPosList& own = hexes[static_cast<size_t>(id)];
-        if (own.empty()) continue;
-        enStripGeometryRecord record = BorderRecord();
-        map.buildHexOutline(record.polylines, own, grid);
-        if (record.polylines.empty()) continue;
-        auto* border = new enGeometryEffect();
-        buildOutlineGeometry(*border, record);
-        if (!border->mesh) {
-            border->Release();
+    for (float start : {phase, phase + kSurfSecondStart, phase + kSurfThirdStart}) {
+        enStripGeometryRecord record;
+        record.polylines = {line};
+        record.textureName = "surf.txs";
+        record.heightOffset = 1.0f;
+        record.phase = start;
+        auto* strip = new enGeometryEffect();
+        buildStripGeometry(*strip, record);
+        if (!strip->mesh) {
+            strip->Release();
             continue;
         }
+        strip->setMaterial(material);
+        strip->effectKind = kKindStripGeometry;
+        FileMark(world, strip);
+        ++made;
+    }
+    return made;
+}
+
+int32_t BuildTerritoryBorders(enMap& map, enWorld& world, const XHexGrid& grid,
+                              const std::vector<int32_t>& sideOfCountry) {
+    const std::vector<XPosList> hexes = CountryHexesOfGrid(grid);
+    int32_t made = 0;
+    for (int32_t id = 1; id <= kLastBorderCountryId; ++id) {
+        enGeometryEffect* border = BuildBorderStrip(map, hexes[static_cast<size_t>(id)], grid);
+        if (!border) continue;
         const int32_t side =
             static_cast<size_t>(id) < sideOfCountry.size() ? sideOfCountry[static_cast<size_t>(id)] : 0;
         border->setSideColors(side, side);
-        border->setMaterial(kTerritoryBorderMaterial);
         border->uid = kTerritoryBorderUidBase + id;
         FileMark(world, border);
         ++made;
@@ -70,22 +98,7 @@ int32_t BuildShoreSurf(enMap& map, enWorld& world, float firstStart) {
     int32_t made = 0;
     for (const enMap::PointLine& shore : map.shoreLines) {
         if (shore.size() < 2) continue;
-        for (float start : {firstStart, firstStart + kSurfSecondStart, firstStart + kSurfThirdStart}) {
-            enStripGeometryRecord record;
-            record.polylines = {shore};
-            record.textureName = "surf.txs";
-            record.heightOffset = 1.0f;
-            record.phase = start;
-            auto* strip = new enGeometryEffect();
-            buildStripGeometry(*strip, record);
-            if (!strip->mesh) {
-                strip->Release();
-                continue;
-            }
-            strip->setMaterial(kShoreSurfMaterial);
-            FileMark(world, strip);
-            ++made;
-        }
+        made += BuildSurfStrips(world, shore, firstStart, kShoreSurfMaterial);
     }
     return made;
 }

@@ -1,0 +1,18 @@
+#include "ingame/view/view_hooks.h"
+
+#include "core/engine/engine.h"
+#include "model/god_mode.h"
+
+bool XViewHooks::DeveloperMode() {
+    return gGodMode != 0;
+}
+
+bool XViewHooks::UnitsShadingOn() {
+    // Every device this program draws with runs the shaded unit program; the setting decides.
+    return gEngine && gEngine->settings.unitsShading != 0;
+}
+
+XViewHooks& DefaultViewHooks() {
+    static XViewHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What the view's event playback and overlays ask of the screen around them: the minimap to
+// redraw after a country's colours change, whether the right-hand panel hangs in the window tree,
+// developer mode, and whether unit models get the shaded look. The screen installs its own; the
+// defaults answer from the program's globals and invalidate nothing.
+class XViewHooks {
+public:
+    virtual ~XViewHooks() = default;
+    virtual void InvalidateMinimap() {}
+    // The right-hand panel is attached to a parent window.
+    virtual bool RightPanelAttached() { return true; }
+    // The program runs with developer keys ("GOD_MODE").
+    virtual bool DeveloperMode();
+    // Graphix "UnitsShading" is on and the device can shade unit models.
+    virtual bool UnitsShadingOn();
+};
+
+// The hooks that answer from the globals.
+XViewHooks& DefaultViewHooks();
