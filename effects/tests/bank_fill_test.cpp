@@ -16,7 +16,7 @@ TEST(BankFill, EachGroupWritesItsNumberOfKinds) {
         int32_t classType;
         size_t kinds;
     };
-    const Case cases[] = {{1, 29}, {2, 137}, {3, 67}, {4, 23}, {5, 43}, {8, 186}, {9, 6}, {10, 0}};
+    const Case cases[] = {{1, 29}, {2, 140}, {3, 67}, {4, 23}, {5, 43}, {8, 186}, {9, 6}, {10, 0}};
     size_t total = 0;
     for (const Case& c : cases) {
         EXPECT_EQ(KindsOfClassType(c.classType).size(), c.kinds) << "class type " << c.classType;

@@ -24,11 +24,11 @@ TEST(GeometryTemplates, ClassesAndFiles) {
         }
     }
     EXPECT_EQ(byClass[2], 58);
-    EXPECT_EQ(byClass[4], 3);
-    EXPECT_EQ(byClass[5], 46);
+    EXPECT_EQ(byClass[4], 5);
+    EXPECT_EQ(byClass[5], 47);
     EXPECT_EQ(byClass[6], 17);
     EXPECT_EQ(byClass[8], 13);
-    EXPECT_EQ(withFile, 104);
+    EXPECT_EQ(withFile, 107);
     EXPECT_EQ(withSkin, 16);
 }
 
@@ -59,6 +59,9 @@ TEST(GeometryTemplates, RowsAsTheTablesGiveThem) {
         {334, 5, "air_shadow.smd", 26, 0, {0.3f, 0.3f, 0.3f}, 4, 0, 1, 3, 0},
         {52, 6, "", 1, 0, {1, 1, 1}, 4, 23, 0, 3, 0},
         {264, 6, "", 1, 0, {1, 1, 1}, 4, 88, 0, 3, 0},
+        {841, 4, "unit_flag_red.fmd", 35, 0, {0.5f, 0.5f, 0.5f}, 4, 120, 0, 3, 0},
+        {842, 4, "unit_flag_green.fmd", 35, 0, {0.5f, 0.5f, 0.5f}, 4, 120, 0, 3, 0},
+        {889, 5, "bigrocket_rocket.smd", 1, 0.4f, {0, 0, 0}, 4, 121, 0, 3, 0},
     };
     for (const Case& c : cases) {
         const enEffectsCreationParameters& t = Bank(c.kind);
