@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "scene/field_selectors.h"
@@ -201,6 +202,16 @@ TEST_F(InterpolatorTest, SelectorsNameMembersAndUnknownOnesAreRefused) {
     light.hasRange = true;
     ASSERT_NE(light.attachInterpolator(curve, kFieldLightRange, 0.0f), nullptr);
     EXPECT_EQ(light.range, 7.0f);
+    // The emissive colour's three components (no field number reaches them).
+    TestEffect glow;
+    const std::pair<int32_t, float*> emissive[] = {{kFieldEmissiveRed, &glow.item.d3dMaterial.emissive.r},
+                                                   {kFieldEmissiveGreen, &glow.item.d3dMaterial.emissive.g},
+                                                   {kFieldEmissiveBlue, &glow.item.d3dMaterial.emissive.b}};
+    for (const auto& [selector, field] : emissive) {
+        ASSERT_NE(glow.attachInterpolator(curve, selector, 0.0f), nullptr) << selector;
+        EXPECT_EQ(*field, 7.0f) << selector;
+    }
+    EXPECT_EQ(glow.attachInterpolator(curve, kFieldEmissiveBlue + 1, 0.0f), nullptr);
 }
 
 TEST_F(InterpolatorTest, AttachStartsAtTheGivenTimeAndLifeTimesCanBeMoved) {
