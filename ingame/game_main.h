@@ -24,11 +24,14 @@
 #include "ui/win.h"
 
 class XAITemplate;
+class XCountry;
 class XGameData;
 class XHudPanels;
 class XMemoryStream;
 class XPromptHost;
 class XTextCtrl;
+class XUnit;
+struct XFireRecord;
 
 class XGameMain : public XWin {
 public:
@@ -121,7 +124,7 @@ public:
     virtual void LoadGameDialog() {}
     virtual void PreviewBalloon(XPOS /*hex*/) {}
     virtual void RemoveHistoryModels() {}
-    virtual void ClearCountryMarkers() {}
+    virtual void ClearCountryMarkers();
     virtual void ClearMoveRange() {}
     virtual void RemoveFireMarkers() {}
     virtual void SaveGameCamera() {}
@@ -129,6 +132,95 @@ public:
     virtual void ShowConnectionPanel() {}
     virtual void ShowStatisticsDialog() {}
     virtual void DumpComputerPlans() {}
+
+    // ---- Unit, capital and country views; starting games (unit_views.cpp, capital_views.cpp,
+    // country_views.cpp, fire_arrows.cpp, view_refresh.cpp, game_start.cpp, restart_scenario.cpp,
+    // menu_background.cpp) ------------------------------------------------------------------------
+    // A deferred view correction: re-place or remove a unit's model, re-create or remove a fire
+    // arrow (the id is then the arrow's key).
+    struct XViewRefreshEntry {
+        int32_t id = 0;
+        int32_t kind = 0;
+        int32_t extra = 0;
+    };
+    static constexpr int32_t kRefreshPlaceUnit = 0;
+    static constexpr int32_t kRefreshRemoveUnit = 1;
+    static constexpr int32_t kRefreshPlaceArrow = 2;
+    static constexpr int32_t kRefreshRemoveArrow = 3;
+    // A unit's place as the undo recorded it: its hex, its base or carrier and that base's type
+    // (-1 without one).
+    struct XRecordedBase {
+        XPOS hex{-1, -1};
+        int32_t baseId = 0;
+        int32_t baseType = -1;
+    };
+
+    // With now, the unit's model is re-placed at once; without, the unit and what depends on it
+    // (its base, the units carried, their targets and fire arrows) are queued. Null units, bases
+    // and aircraft without hit points are passed over.
+    void RefreshUnitView(XUnit* unit, bool now);
+    void RefreshAllUnitViews();
+    void RemoveUnitModel(int32_t objectId);
+    // Country UIDs are passed over.
+    void RemoveUnitView(int32_t id, bool now);
+    // Removes every capital model (unit models go with the history's models).
+    void ClearAllUnitModels();
+    void RefreshCapital(int32_t countryUid, bool withMoney);
+    void RefreshAllCapitals();
+    // Rebuilds the capital's flag by flag bits; returns the new flags.
+    int32_t SetCapitalFlag(int32_t countryUid, int32_t oldFlags, int32_t newFlags);
+    void RefreshCountryOwner(int32_t countryId, bool withColour);
+    void RefreshCountryOwners(bool withColour);
+    // The purchase phases' money markers (nothing in the combat phase and the movement display).
+    int32_t ShowCountryMoney(XCountry* country);
+    void RefreshMoneyMarkers();
+    // Countries with money are appended to the list (a list of its own when none is given), which
+    // becomes the minimap's marks.
+    void MarkPurchaseCountries(std::vector<int32_t>* countries);
+    void MarkSpentCountries(const std::vector<int32_t>& countryIds);
+    void QueueViewRefresh(const XViewRefreshEntry& entry);
+    void FlushViewRefreshes();
+    void ClearViewRefreshQueue() { viewRefreshList.clear(); }
+    void ShowFireArrowsOfUnit(int32_t unitId);
+    void RemoveAllFireArrows();
+    // Drops the shots both lists hold; the arrows of shots only the first one holds are queued
+    // for removal. Whether either list still holds shots.
+    int32_t DiffFireArrows(int32_t unitId, std::vector<XFireRecord>& before, std::vector<XFireRecord>& after);
+    // 0 same base (arrows re-created when the unit left the hex); after a base change 1 into a
+    // carrier, -1 out of one, else 0.
+    int32_t CompareBasePosition(const XRecordedBase& recorded, const XUnit& unit);
+    // The next phase change of the main history leads into combat.
+    bool IsCombatPhaseRecorded() const;
+    // The arrow key of a shot; false (logged once per screen) when the ids do not fit the key.
+    bool FireArrowKeyOf(const XFireRecord& shot, int32_t* key);
+
+    // Takes both games (the second: the computer player's or the other hot-seat side's copy, or
+    // none) and starts play; 1.
+    int StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGameData> second);
+    int OnGameStarted();
+    // The same scenario again (the victory screen's play-again); 0 when it cannot be built.
+    int RestartScenario();
+    int SetChosenWeapon(int32_t index);
+    int OnPassengerChosen(int32_t unitId);
+
+    // Pieces of panels and later parts that the views and the game start reach (nothing yet).
+    virtual void ApplyQuickMenuLayout() {}
+    virtual void SetMinimapMapName(const std::string& /*mapName*/) {}
+    // The minimap's marked countries (an empty list clears them).
+    virtual void SetMinimapMarks(const std::vector<int32_t>& /*countryIds*/) {}
+    // The new-unit chooser's chosen country, 0 none.
+    virtual int32_t GetChooserCountry() const { return 0; }
+    // A fresh new-unit chooser; a fresh weapon-choice panel calling SetChosenWeapon; the
+    // passengers panel calling OnPassengerChosen when there is none.
+    virtual void RenewChooserAndPanels() {}
+    virtual void HideNewUnitChooser() {}
+    virtual void ClearHoverMarks() {}
+    virtual void UpdateTurnsLeft() {}
+    virtual void BeginShowMovement() {}
+    // Loads a saved replay into the screen; false when it cannot be.
+    virtual bool LoadReplay(const std::string& /*path*/, bool /*watch*/, int32_t /*unused1*/, int32_t /*unused2*/) {
+        return false;
+    }
 
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const { return game.get(); }
@@ -148,6 +240,11 @@ public:
     // and [dialogs] ShowTextTips as the latest screen read it at its start.
     static inline int32_t observerCatchUp = 0;
     static inline uint8_t textTipsOn = 1;
+
+    // ---- Unit, capital and country views: data ------------------------------------------------
+    std::vector<XViewRefreshEntry> viewRefreshList;
+    // A shot whose ids do not fit an arrow key has been logged.
+    uint8_t arrowKeyWarned = 0;
 
     // ---- Members (the later parts of the screen read and write them) ----------------------------
     uint8_t undoUnitBusy = 0;

@@ -35,6 +35,25 @@ public:
     void OnMapLoaded(const std::string&, bool, bool, const XHexGrid&) override {}
     void PlaceCamera(const float*) override {}
     int32_t PickSoundVariant(int32_t group) override { return gGameMain ? gGameMain->PickSoundVariant(group) : 0; }
+    void RefreshUnitView(const XUnit& unit) override {
+        if (gGameMain) gGameMain->RefreshUnitView(const_cast<XUnit*>(&unit), true);
+    }
+    void RemoveUnitModel(int32_t uid) override {
+        if (gGameMain) gGameMain->RemoveUnitModel(uid);
+    }
+    void RefreshCapital(int32_t countryUid) override {
+        if (gGameMain) gGameMain->RefreshCapital(countryUid, true);
+    }
+    void ClearAllUnitModels() override {
+        if (gGameMain) gGameMain->ClearAllUnitModels();
+    }
+    void RebuildMapView(const XHexGrid& grid, const XCountryList& countries) override {
+        if (XBattlefieldView* view = GetBattlefieldView()) view->SetGameData(&grid, &countries, true);
+    }
+    bool HasWorldObject(int32_t uid) const override {
+        XBattlefieldView* view = GetBattlefieldView();
+        return view && view->HasWorldObject(uid);
+    }
 };
 
 class XScreenCommands : public XCommandScreen {
@@ -95,7 +114,9 @@ public:
         if (XBattlefieldView* view = GetBattlefieldView()) view->PlayEvent(event);
     }
     void ShowMarker(int32_t, bool) override {}
-    void RefreshCountryOwner(int32_t) override {}
+    void RefreshCountryOwner(int32_t country) override {
+        if (gGameMain) gGameMain->RefreshCountryOwner(country, true);
+    }
     void AddSceneEffect(int32_t, int32_t, const float*, const float*, int32_t, float) override {}
     void RemoveSceneObject(int32_t) override {}
     void ShowPrompt(const std::wstring& text) override {
@@ -113,10 +134,18 @@ public:
         if (gGameMain) gGameMain->RefreshBriefing();
     }
     void RebuildCapitalViews() override {}
-    void ClearAllUnitModels() override {}
-    void RefreshAllCapitals() override {}
-    void RefreshAllUnitViews() override {}
-    void RefreshCountryOwners(int32_t) override {}
+    void ClearAllUnitModels() override {
+        if (gGameMain) gGameMain->ClearAllUnitModels();
+    }
+    void RefreshAllCapitals() override {
+        if (gGameMain) gGameMain->RefreshAllCapitals();
+    }
+    void RefreshAllUnitViews() override {
+        if (gGameMain) gGameMain->RefreshAllUnitViews();
+    }
+    void RefreshCountryOwners(int32_t how) override {
+        if (gGameMain) gGameMain->RefreshCountryOwners(how != 0);
+    }
     void UpdateHover() override {
         if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
     }

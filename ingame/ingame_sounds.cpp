@@ -14,6 +14,11 @@ public:
     void SetPlaylist(const std::vector<std::string>& names, bool shuffle) override {
         if (gSoundController) gSoundController->setPlaylist(names, shuffle);
     }
+    void PlayRepeatedTrack(const std::string& name, int32_t repeatCount) override {
+        if (!gSoundController) return;
+        gSoundController->clearPlaylist();
+        gSoundController->appendEntry(name, repeatCount);
+    }
     void PlayFile(const std::string& path) override {
         if (gSoundController) gSoundController->playVoice(path);
     }

@@ -16,6 +16,11 @@ public:
     virtual void SetPlaylist(const std::vector<std::string>& names, bool shuffle) = 0;
     // Plays a sound file once, without waiting for it.
     virtual void PlayFile(const std::string& path) = 0;
+    // The playlist faded out and replaced by one track repeated that many times.
+    virtual void PlayRepeatedTrack(const std::string& name, int32_t repeatCount) {
+        (void)repeatCount;
+        SetPlaylist({name}, false);
+    }
 };
 
 void SetIngameSounds(XIngameSounds* sounds);

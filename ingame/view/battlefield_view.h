@@ -9,6 +9,9 @@
 #include "model/view_event.h"
 #include "ui/polygon_region.h"
 
+class XCountryList;
+class XHexGrid;
+
 class XBattlefieldView {
 public:
     virtual ~XBattlefieldView() = default;
@@ -47,6 +50,29 @@ public:
     virtual bool FireArrowsOn() = 0;
     virtual void SetSolidTrees(bool solid) = 0;
     virtual void SetCapitalsTransparent(bool transparent) = 0;
+
+    // ---- The running game's map, countries and world objects ------------------------------------
+    // The operations below do nothing by default, so that a view without a world (and the tests'
+    // recording views) need not know them.
+    // Takes the game's grid and country table (not owned); with rebuild, the border strips and
+    // territory markers are built anew from them.
+    virtual void SetGameData(const XHexGrid* /*grid*/, const XCountryList* /*countries*/, bool /*rebuild*/) {}
+    // Colours a country's border strip with two side codes (0 grey, 1 and 2 the sides).
+    virtual void SetBorderSides(int32_t /*countryId*/, int32_t /*sideA*/, int32_t /*sideB*/) {}
+    // The same for the country's territory marker (the purchase phases' highlight).
+    virtual void SetTerritoryMarkerSides(int32_t /*countryId*/, int32_t /*sideA*/, int32_t /*sideB*/) {}
+    // Shows or hides the country's territory marker; false when it has none.
+    virtual bool ShowTerritoryMarker(int32_t /*countryId*/, bool /*show*/) { return false; }
+    // A country picked in the new-unit chooser, or the choice ended.
+    virtual void MarkCountry(int32_t /*countryId*/, bool /*on*/) {}
+    // Whether the world holds an object with the UID.
+    virtual bool HasWorldObject(int32_t /*uid*/) { return false; }
+    // Clears the scene flags of the object with the UID (a capital without a capital unit type).
+    virtual void ClearObjectFlags(int32_t /*uid*/) {}
+    // Takes the object with the UID out of the world's patch tree.
+    virtual void RemoveFromTreeByUID(int32_t /*uid*/) {}
+    // Removes every object with the UID from the world.
+    virtual void RemoveWorldObject(int32_t /*uid*/) {}
 
     // ---- Input the screen passes on -------------------------------------------------------------
     virtual void SetScreenSize(int32_t width, int32_t height) = 0;

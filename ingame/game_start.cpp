@@ -1,0 +1,133 @@
+// Starting play: the screen takes the prepared games, makes the computer player, rebuilds the
+// battlefield's models and colours, renews the panels, starts the music and, when the computer
+// moves first, lets it play its first turn before anything is shown.
+#include <memory>
+#include <vector>
+
+#include "core/base/log.h"
+#include "core/base/settings.h"
+#include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
+#include "ingame/net_play.h"
+#include "ingame/unit_views.h"
+#include "ingame/view/battlefield_view.h"
+#include "model/computer_player.h"
+#include "model/game_data.h"
+#include "model/history/shared_command_streams.h"
+#include "model/history/turn_handover.h"
+#include "script/lua_script_parser.h"
+#include "script/scenario_events.h"
+#include "ui/controls/text_ctrl.h"
+#include "ui/focus.h"
+
+namespace {
+
+// The group of sounds that opens a deathmatch against the computer.
+constexpr int32_t kDeathmatchOpeningSounds = 594;
+// Mode bits of the games whose computer player plays at the level of misc "AILevel".
+constexpr int32_t kModesWithAILevel = 0x02 | 0x04 | 0x08 | 0x40 | 0x80;
+// Career games (against the computer, random order of sides): the computer may move first.
+constexpr int32_t kModesComputerMovesFirst = 0x04 | 0x40;
+constexpr int32_t kScenarioDeathmatch = 2;
+
+}  // namespace
+
+int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGameData> second) {
+    XWinRef self(this);
+    game = std::move(newGame);
+    if (!game) return 1;
+    if (!watchMode) ApplyQuickMenuLayout();
+    aiGame = std::move(second);
+
+    XBattlefieldView* view = GetBattlefieldView();
+    if (view) {
+        for (int32_t id = 1; id <= kMaxCountryId; ++id) view->MarkCountry(id, false);
+        view->SetGameData(&game->GetGrid(), &game->GetCountries(), true);
+    }
+    SetMinimapMapName(game->GetMapName());
+
+    const int32_t flags = game->GetModeFlags();
+    game->SetAILevel((flags & kModesWithAILevel) != 0 ? GetSettingInt("misc", "AILevel", 0) : -1);
+
+    // The computer player plays on its own copy. (A network game against a built-in persona, and
+    // its worker, come with network play.)
+    if (game->GetOpponent().computer == 1 && (flags & kModeReplay) == 0) {
+        if (game->IsDeathmatch()) PickSoundVariant(kDeathmatchOpeningSounds);
+        XComputerPlayerFactory* factory = GetComputerPlayerFactory();
+        if (aiGame && factory) ai = factory->Create(*aiGame);
+        if (!ai) LogError("StartGame: no computer player for %s", game->GetScenarioFile().c_str());
+    }
+
+    ClearHoverMarks();
+    GetNetPlay().ClearPersonaStream();
+    ClearAllUnitModels();
+    RefreshAllCapitals();
+    RefreshAllUnitViews();
+    RefreshCountryOwners(true);
+
+    idleAttackerWarned.clear();
+    forgottenUnitWarned.clear();
+    cameraShownUnits.clear();
+    cameraState = kCameraIdle;
+
+    if (flags == kModeHotSeat && view) {
+        float camera[16];
+        view->GetCameraState(camera);
+        std::copy(camera, camera + 16, game->savedCamera.begin());
+        if (aiGame) std::copy(camera, camera + 16, aiGame->savedCamera.begin());
+    }
+
+    RenewChooserAndPanels();
+    for (XTextCtrl* text : headerTexts)
+        if (text) text->SetText(std::wstring());
+    playerGenders[0] = playerGenders[1] = -1;
+
+    if (flags & kModeHotSeat) LogNotice("GAME TYPE: HOT-SEAT GAME");
+    UpdateTurnsLeft();
+    PlayIngameMusic();
+
+    if (game->GetPhase() == kPhaseShowMovement) {
+        TakePhaseSnapshot();
+        const bool computerFirst = (flags & kModesComputerMovesFirst) != 0 && (flags & kModeReplay) == 0 &&
+                                   game->GetLocalSide() == 2 && game->CountEndTurns(1, false, true) == 0;
+        if (computerFirst && ai) {
+            EnsureSharedCommandStreams();
+            gLocalTurnStream->Reset();
+            ai->PlayTurn();
+            PullSharedCommands(*game);
+        }
+    }
+    return 1;
+}
+
+int XGameMain::OnGameStarted() {
+    XWinRef self(this);
+    SetFocus(this);
+    hud->ReapplyCombatSpeed();
+    if (game) {
+        if ((game->GetModeFlags() & 0xFF) != 0 && game->GetScenarioType() != kScenarioDeathmatch) {
+            if (auto* parser = dynamic_cast<XLuaScriptParser*>(game->GetScenarioScript())) {
+                parser->FireEvent(kEventCommonInit, true);
+                parser->FireEvent(kEventInitialMOB, true);
+            }
+        } else if (game->GetPhase() == kPhaseEndTurn) {
+            // The turn was sent but not yet shown as sent.
+            PullSharedCommands(*game);
+            BeginShowMovement();
+        }
+    }
+    OnScreenResize();
+    SetFocus(this);
+    return 1;
+}
+
+int XGameMain::SetChosenWeapon(int32_t index) {
+    chosenWeapon = index;
+    return 1;
+}
+
+int XGameMain::OnPassengerChosen(int32_t unitId) {
+    if (game && game->GetUnit(unitId)) SelectUnit(unitId, 1);
+    if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
+    return 0;
+}

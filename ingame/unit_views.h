@@ -1,0 +1,47 @@
+#pragma once
+// Scene object ids of the unit, capital and country views, and the helpers of those views that
+// are not members of the screen.
+#include <cstdint>
+
+#include "model/grid/xpos.h"
+
+class XHexGrid;
+
+// Effect kinds the views place: the default capital model, the two capital models that carry a
+// flag besides it, the capital flags (allied to side 1, otherwise) and the fire arrow.
+inline constexpr int32_t kModelDefaultCapital = 148;
+inline constexpr int32_t kModelMediumCapital = 417;
+inline constexpr int32_t kModelLargeCapital = 418;
+inline constexpr int32_t kModelFlagSide1 = 841;
+inline constexpr int32_t kModelFlagOther = 842;
+inline constexpr int32_t kModelFireArrow = 106;
+// A capital matching no unit type shows this many hit points at most.
+inline constexpr int32_t kCapitalDefaultMaximum = 1000;
+
+// Events the views play besides set-up (3) and removal (4).
+inline constexpr int32_t kViewEventSetup = 3;
+inline constexpr int32_t kViewEventCapitalColour = 9;
+inline constexpr int32_t kViewEventFlagRaise = 149;
+inline constexpr int32_t kViewEventFlagOther = 150;
+inline constexpr int32_t kViewEventMoneyMarker = 185;
+inline constexpr int32_t kViewEventMarkerCleared = 186;
+inline constexpr int32_t kViewEventMoneyLabel = 187;
+
+// A fire arrow's key holds the weapon in bits 30 and 31, the shooter in bits 16 to 29 and the
+// target in bits 0 to 15: ids beyond those widths would run into the neighbouring field.
+inline constexpr int32_t kArrowShooterLimit = 1 << 14;
+inline constexpr int32_t kArrowTargetLimit = 1 << 16;
+constexpr bool FitsFireArrowKey(int32_t shooter, int32_t target, int32_t weapon) {
+    return shooter >= 0 && shooter < kArrowShooterLimit && target >= 0 && target < kArrowTargetLimit &&
+           weapon >= 0 && weapon <= 3;
+}
+constexpr int32_t FireArrowKey(int32_t shooter, int32_t target, int32_t weapon) {
+    return static_cast<int32_t>((static_cast<uint32_t>(weapon) << 30) | (static_cast<uint32_t>(shooter) << 16) |
+                                static_cast<uint32_t>(target));
+}
+
+// Re-creates one fire arrow in the view (removal, then set-up of model 106).
+void ShowFireArrow(int32_t key);
+// The hex a capital model faces: the neighbour in direction 0, or the first neighbour on the grid
+// that is of terrain 4.
+XPOS GetCapitalFacingHex(const XHexGrid& grid, int32_t column, int32_t row);
