@@ -37,8 +37,12 @@ void XGameMain::RefreshCountryOwner(int32_t countryId, bool withColour) {
     int32_t sideA = control;
     int32_t sideB = 0;
     // In a hot-seat game's first turn the side not at the controls keeps its countries to itself.
-    const bool hiddenFirstTurn = (game->GetModeFlags() & kModeHotSeat) != 0 &&
-                                 game->GetPreviousHistory().Count() == 0 && control == game->GetOpponentSide();
+    // The first turn is the one before any end of turn: the scenario's set-up commands may already
+    // stand in the previous-turn history.
+    const XHistory& previous = game->GetPreviousHistory();
+    const bool firstTurn = previous.CountEndTurns(1, false) + previous.CountEndTurns(2, false) == 0;
+    const bool hiddenFirstTurn =
+        (game->GetModeFlags() & kModeHotSeat) != 0 && firstTurn && control == game->GetOpponentSide();
     if (hiddenFirstTurn || control == -1) {
         shown = -1;
         sideA = holder;

@@ -1,0 +1,352 @@
+// Starting the sample games on the null device: the views rebuilt, the computer player made by
+// the mode's flags (and playing first for a side-2 career player), the hot seat's kept view and
+// owners, the start events, the restart of the scenario and the menu background.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ingame/menu_background.h"
+#include "ui/focus.h"
+#include "ingame/tests/views_test_support.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/commands/end_turn_cmd.h"
+#include "model/computer_player.h"
+#include "model/history/shared_command_streams.h"
+#include "model/history/turn_handover.h"
+#include "model/local_game.h"
+#include "model/local_game_link.h"
+#include "model/map_description.h"
+#include "model/map_file.h"
+#include "platform/sys/files.h"
+#include "platform/tests/source_tree.h"
+#include "script/lua_script_parser.h"
+#include "script/lua_vm.h"
+#include "script/running_scenario_scripts.h"
+#include "script/scenario_events.h"
+#include "script/scenario_factory.h"
+#include "script/scenario_local_game_link.h"
+#include "script/scenario_paths.h"
+#include "script/script_hosts.h"
+#include "script/tests/script_test_support.h"
+#include "script/unit_script.h"
+#include "lua.hpp"
+
+namespace {
+
+// A computer player that ends its turn at once and hands it over.
+class QuickComputer : public XAITemplate {
+public:
+    explicit QuickComputer(XGameData& game, int* turns) : game_(game), turns_(turns) {}
+    void PlayTurn() override {
+        const int32_t side = game_.GetLocalSide();
+        XHistory& h = game_.GetMainHistory();
+        h.AddAndApply(std::make_unique<XEndPhaseCmd>(7, 1, side), false);
+        h.AddAndApply(std::make_unique<XEndPhaseCmd>(1, 6, side), false);
+        h.AddAndApply(std::make_unique<XEndTurnCmd>(side), false);
+        SendTurn(game_);
+        ++*turns_;
+    }
+    bool Load(XStream&) override { return true; }
+    bool Save(XStream&) override { return true; }
+
+private:
+    XGameData& game_;
+    int* turns_;
+};
+
+class QuickComputerFactory : public XComputerPlayerFactory {
+public:
+    std::unique_ptr<XAITemplate> Create(XGameData& game) override {
+        made.push_back(&game);
+        return std::make_unique<QuickComputer>(game, &turns);
+    }
+    std::vector<XGameData*> made;
+    int turns = 0;
+};
+
+class StartScreen : public viewstest::MarkingScreen {
+public:
+    void BeginShowMovement() override { log.push_back("show movement"); }
+    void RenewChooserAndPanels() override { log.push_back("panels"); }
+    bool LoadReplay(const std::string& path, bool watch, int32_t, int32_t) override {
+        log.push_back("replay " + path + (watch ? " watched" : ""));
+        return true;
+    }
+};
+
+class GameStartTest : public ingametest::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        SetBattlefieldView(&cview);
+        const std::filesystem::path content = qrvtest::SourcePath("content/scripts") / "..";
+        std::filesystem::copy(content / "scenarios", dir.path() / "scenarios", std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(dir.path() / "scripts");
+        std::filesystem::copy_file(content / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
+        std::filesystem::create_directories(dir.path() / "maps");
+        SetScenarioRoot(dir.str());
+        SetMapsFolder(dir / "maps/");
+        const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
+        ASSERT_TRUE(description);
+        XMapDescription map;
+        std::string error;
+        ASSERT_TRUE(ParseMapDescription(std::string(description->begin(), description->end()), map, error)) << error;
+        ASSERT_TRUE(WritePlainMapFile(map, dir / "maps/sample_planet.map"));
+        // The hot-seat scenario with start handlers that leave a trace.
+        {
+            std::ofstream started(dir.path() / "scenarios" / "started.scl", std::ios::binary);
+            const auto hotSeat = plat::ReadWholeFile((dir.path() / "scenarios" / "hotseat.scl").string());
+            ASSERT_TRUE(hotSeat);
+            started << std::string(hotSeat->begin(), hotSeat->end())
+                    << "\nfunction OnCommonInit() startEvents = (startEvents or '') .. 'c' end\n"
+                       "function InitialMOB() startEvents = (startEvents or '') .. 'm' end\n";
+        }
+        files = std::make_unique<ScriptFiles>(dir.str());
+        enLuaVM units(false);
+        ASSERT_EQ(units.start(), 1);
+        ASSERT_EQ(RunUnitScript(units), 1);
+        RegisterScenarioFactory();
+        RegisterLocalGameLink();
+        EnsureSharedCommandStreams();
+        gLocalTurnStream->Reset();
+        SetComputerPlayerFactory(&factory);
+        SetSettingInt("misc", "AILevel", 3);
+    }
+    void TearDown() override {
+        XGameMain::CloseCurrent();
+        SetComputerPlayerFactory(nullptr);
+        SetScenarioFactory(nullptr);
+        SetLocalGameLink(nullptr);
+        ClearRunningScenarioScripts();
+        SetScenarioRoot(".");
+        SetMapsFolder("./maps/");
+        gScriptGame = nullptr;
+        DeleteGameLuaVM();
+        files.reset();
+        ScreenFixture::TearDown();
+    }
+
+    // A local game of the scenario on a fresh screen, started.
+    StartScreen* Start(const std::string& scenario, int32_t flags, int32_t faction, int32_t extraFlags = 0) {
+        std::unique_ptr<XGameData> game;
+        std::unique_ptr<XGameData> second;
+        XLocalGameOptions options;
+        options.modeFlags = flags;
+        options.localFaction = faction;
+        EXPECT_TRUE(StartLocalGame(game, second, scenario, options));
+        EXPECT_TRUE(game && game->IsReady());
+        if (!game) return nullptr;
+        game->SetModeFlags(flags | extraFlags);
+        auto* screen = NewScreen<StartScreen>();
+        EXPECT_EQ(screen->StartGame(std::move(game), std::move(second)), 1);
+        return screen;
+    }
+
+    // What the start handlers of the traced scenario left, then cleared.
+    static std::string TakeStartTrace() {
+        lua_State* state = EnsureGameLuaVM()->state();
+        lua_getglobal(state, "startEvents");
+        const char* text = lua_tostring(state, -1);
+        std::string trace = text ? text : "";
+        lua_pop(state, 1);
+        EnsureGameLuaVM()->doString("startEvents = ''");
+        return trace;
+    }
+
+    int CountEvents(int32_t kind, int32_t object) const {
+        int n = 0;
+        for (const XViewEvent& e : cview.events) n += e.kind == kind && e.executor == object;
+        return n;
+    }
+
+    std::unique_ptr<ScriptFiles> files;
+    viewstest::CountryView cview;
+    QuickComputerFactory factory;
+};
+
+TEST_F(GameStartTest, TheSampleHotSeatGameStartsWithItsModelsOwnersKeptViewAndMusic) {
+    for (int i = 0; i < 16; ++i) cview.camera[i] = static_cast<float>(i + 1);
+    StartScreen* screen = Start("hotseat.scl", kModeHotSeat, 1);
+    ASSERT_NE(screen, nullptr);
+    XGameData& game = *screen->GetGame();
+    EXPECT_EQ(game.GetAILevel(), -1) << "no computer player in a hot seat";
+    EXPECT_TRUE(factory.made.empty());
+    EXPECT_EQ(cview.unmarked, kMaxCountryId);
+    EXPECT_EQ(cview.rebuilds, 1);
+    EXPECT_EQ(cview.grid, &game.GetGrid());
+
+    // Every capital removed and set up again, every unit placed once.
+    game.GetCountries().ForEachCountry([&](XCountry& c) {
+        EXPECT_EQ(CountEvents(kViewEventUnitRemoved, c.GetUid()), 1) << c.id;
+        EXPECT_EQ(CountEvents(3, c.GetUid()), 1) << c.id;
+        EXPECT_EQ(cview.borders.count(c.id), 1u) << c.id;
+    });
+    int units = 0;
+    for (const auto& [id, unit] : game.GetUnitStore().Units()) {
+        if (unit->GetType() == 99) continue;
+        ++units;
+        EXPECT_EQ(CountEvents(3, id), 1) << id;
+    }
+    EXPECT_GT(units, 0);
+
+    // The second player's countries stay hidden in the first turn.
+    int hidden = 0;
+    game.GetCountries().ForEachCountry([&](XCountry& c) {
+        if (c.GetCountryControl(game.GetGrid()) != 2) return;
+        ++hidden;
+        EXPECT_EQ(c.recordedControl, -1) << c.id;
+        EXPECT_EQ(cview.borders[c.id], std::make_pair(c.capitalOwnerSide, 3 - c.capitalOwnerSide)) << c.id;
+    });
+    EXPECT_GT(hidden, 0) << "the sample gives side 2 a country of its own";
+
+    EXPECT_EQ(game.savedCamera[5], 6.0f) << "the camera is the kept view of both sides";
+    ASSERT_NE(screen->GetAIGame(), nullptr);
+    EXPECT_EQ(screen->GetAIGame()->savedCamera[15], 16.0f);
+    EXPECT_EQ(sounds.playlist.size(), 17u);
+    EXPECT_TRUE(sounds.shuffled);
+    EXPECT_EQ(log.Count("GAME TYPE: HOT-SEAT GAME"), 1);
+    EXPECT_EQ(screen->cameraState, XGameMain::kCameraIdle);
+    EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "snapshot"), screen->log.end());
+    EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "panels"), screen->log.end());
+}
+
+TEST_F(GameStartTest, TheAILevelAndTheComputerPlayerFollowTheModeFlags) {
+    const struct {
+        const char* scenario;
+        int32_t flags, extra, level;
+        bool computer;
+    } cases[] = {
+        {"hotseat.scl", kModeHotSeat, 0, -1, false},
+        {"versus_ai.scl", kModeSingle, 0, 3, true},
+        {"versus_ai.scl", kModeRandomOrder, 0, 3, true},
+        {"versus_ai.scl", kModeCampaign, 0, 3, true},
+        {"versus_ai.scl", kModeSingle, kModeReplay, 3, false},
+        {"versus_ai.scl", kModeTraining, 0, -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flags | c.extra));
+        factory.made.clear();
+        StartScreen* screen = Start(c.scenario, c.flags, 1, c.extra);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->GetGame()->GetAILevel(), c.level);
+        EXPECT_EQ(screen->ai != nullptr, c.computer);
+        if (c.computer) {
+            ASSERT_EQ(factory.made.size(), 1u);
+            EXPECT_EQ(factory.made[0], screen->GetAIGame()) << "the computer plays on the second copy";
+        }
+        XGameMain::CloseCurrent();
+        ClearRunningScenarioScripts();
+    }
+}
+
+TEST_F(GameStartTest, ASide2CareerPlayerSeesTheComputersFirstTurn) {
+    StartScreen* screen = Start("versus_ai.scl", kModeRandomOrder, 0);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetGame()->GetLocalSide(), 2);
+    EXPECT_EQ(factory.turns, 1);
+    XHistory& main = screen->GetGame()->GetMainHistory();
+    EXPECT_TRUE(main.HasCommandOfType(64, true)) << "the computer's turn waits to be shown";
+    XGameMain::CloseCurrent();
+    ClearRunningScenarioScripts();
+
+    // Side 1 moves first itself.
+    factory.turns = 0;
+    screen = Start("versus_ai.scl", kModeRandomOrder, 1);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(factory.turns, 0);
+}
+
+TEST_F(GameStartTest, TheStartEventsFireExceptInDeathmatchAndASentTurnIsShown) {
+    StartScreen* screen = Start("started.scl", kModeHotSeat, 1);
+    ASSERT_NE(screen, nullptr);
+    TakeStartTrace();
+    EXPECT_EQ(screen->OnGameStarted(), 1);
+    EXPECT_EQ(TakeStartTrace(), "cm") << "OnCommonInit, then InitialMOB";
+    EXPECT_EQ(gFocusWin, screen);
+
+    screen->GetGame()->SetScenarioType(2);
+    screen->GetGame()->SetPhase(kPhaseEndTurn);
+    screen->OnGameStarted();
+    EXPECT_EQ(TakeStartTrace(), "") << "no start events in deathmatch";
+    EXPECT_EQ(screen->log.back(), "show movement") << "a deathmatch game in phase 6 shows its sent turn";
+
+    screen->log.clear();
+    screen->GetGame()->SetScenarioType(1);
+    screen->GetGame()->SetModeFlags(kModeNetwork);
+    screen->OnGameStarted();
+    EXPECT_EQ(TakeStartTrace(), "") << "no low flag byte";
+    EXPECT_EQ(screen->log.back(), "show movement");
+}
+
+TEST_F(GameStartTest, RestartingTheScenarioBuildsTheGamesAgainFromTheStartCountries) {
+    StartScreen* screen = Start("started.scl", kModeHotSeat, 1);
+    ASSERT_NE(screen, nullptr);
+    const XGameData* before = screen->GetGame();
+    const size_t units = before->GetUnitStore().Units().size();
+    screen->GetGame()->GetUnitStore().Load(nullptr);
+    screen->victoryState = 2;
+    TakeStartTrace();
+    cview.events.clear();
+
+    EXPECT_EQ(screen->RestartScenario(), 1);
+    ASSERT_NE(screen->GetGame(), nullptr);
+    EXPECT_EQ(screen->GetGame()->GetUnitStore().Units().size(), units);
+    EXPECT_EQ(screen->GetGame()->GetModeFlags(), kModeHotSeat);
+    EXPECT_EQ(screen->GetGame()->GetLocalSide(), 1);
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement);
+    EXPECT_NE(screen->GetAIGame(), nullptr);
+    EXPECT_EQ(screen->victoryState, 0);
+    EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "history models removed"), screen->log.end());
+    EXPECT_EQ(TakeStartTrace().substr(1), "cm") << "the start events again (the set-up's own first)";
+    EXPECT_GT(cview.events.size(), units) << "the models are built again";
+}
+
+TEST_F(GameStartTest, TheMenuBackgroundPlaysARandomIntroReplayUnlessToldNot) {
+    const std::string folder = dir.str() + "/intro/";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"b.rep", "a.REP", "notes.txt"}) std::ofstream(folder + name) << "x";
+    const auto make = [] { return new StartScreen(); };
+
+    XGameMain* quiet = ShowMenuBackground(true, root, folder, make);
+    EXPECT_EQ(gGameMain, quiet);
+    EXPECT_EQ(static_cast<StartScreen*>(quiet)->log, std::vector<std::string>{});
+    EXPECT_EQ(quiet->parent, nullptr);
+    EXPECT_EQ(sounds.playlist, std::vector<std::string>{"intro.ogg"});
+
+    cview.fireArrows = cview.hitPoints = true;
+    auto* shown = static_cast<StartScreen*>(ShowMenuBackground(false, root, folder, make));
+    EXPECT_EQ(gGameMain, shown);
+    ASSERT_EQ(shown->log.size(), 1u);
+    EXPECT_TRUE(shown->log[0] == "replay " + folder + "a.REP watched" || shown->log[0] == "replay " + folder + "b.rep watched")
+        << shown->log[0];
+    EXPECT_EQ(shown->parent, root);
+    EXPECT_FALSE(cview.fireArrows);
+    EXPECT_FALSE(cview.hitPoints);
+
+    SetSettingInt("Misc", "ShowIntro", 0);
+    auto* off = static_cast<StartScreen*>(ShowMenuBackground(false, root, folder, make));
+    EXPECT_TRUE(off->log.empty());
+    SetSettingInt("Misc", "ShowIntro", 1);
+    auto* empty = static_cast<StartScreen*>(ShowMenuBackground(false, root, dir.str() + "/none/", make));
+    EXPECT_TRUE(empty->log.empty());
+}
+
+TEST_F(GameStartTest, TheChoiceCallbacksStoreTheWeaponAndSelectAnExistingPassenger) {
+    StartScreen* screen = Start("hotseat.scl", kModeHotSeat, 1);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->SetChosenWeapon(1), 1);
+    EXPECT_EQ(screen->chosenWeapon, 1);
+    const int hovers = cview.hovers;
+    EXPECT_EQ(screen->OnPassengerChosen(1), 0);
+    EXPECT_EQ(screen->log.back(), "select 1");
+    EXPECT_EQ(screen->OnPassengerChosen(3999), 0);
+    EXPECT_EQ(screen->log.back(), "select 1") << "no such unit";
+    EXPECT_EQ(cview.hovers, hovers + 2);
+}
+
+}  // namespace
