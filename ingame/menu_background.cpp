@@ -13,6 +13,7 @@
 #include "ingame/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
 #include "platform/sys/files.h"
+#include "ui/window_tree.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ XGameMain* ShowMenuBackground(bool noReplay, XWin* root, const std::string& fold
     XSrand(static_cast<uint32_t>(std::time(nullptr)));
     const std::string& name = replays[static_cast<size_t>(XRand()) % replays.size()];
     if (!screen->LoadReplay(folder + name, true, 0, 0)) return screen;
+    if (!root) root = gAppRootWindow;
     if (root) root->AddChild(screen, false);
     if (XBattlefieldView* view = GetBattlefieldView()) view->SetDrawSwitches(false, false);
     return screen;

@@ -11,7 +11,8 @@ class XWin;
 inline constexpr const char* kIntroReplayFolder = "replays/intro/";
 
 // Builds the screen (it becomes gGameMain) and returns it. With a replay picked and loaded, the
-// screen goes under root and the fire-arrow and hit-point drawing is off for the run. makeScreen
-// builds the screen (tests give their own); by default a plain XGameMain.
-XGameMain* ShowMenuBackground(bool noReplay, XWin* root, const std::string& folder = kIntroReplayFolder,
+// screen goes under root (the application root window when null) and the fire-arrow and hit-point
+// drawing is off for the run. makeScreen builds the screen (tests give their own); by default a
+// plain XGameMain.
+XGameMain* ShowMenuBackground(bool noReplay, XWin* root = nullptr, const std::string& folder = kIntroReplayFolder,
                               const std::function<XGameMain*()>& makeScreen = nullptr);
