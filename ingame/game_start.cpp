@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "ingame/game_start.h"
+
 #include "core/base/log.h"
 #include "core/base/settings.h"
 #include "ingame/game_main.h"
@@ -15,6 +17,7 @@
 #include "model/game_data.h"
 #include "model/history/shared_command_streams.h"
 #include "model/history/turn_handover.h"
+#include "model/local_game.h"
 #include "script/lua_script_parser.h"
 #include "script/scenario_events.h"
 #include "ui/controls/text_ctrl.h"
@@ -130,4 +133,19 @@ int XGameMain::OnPassengerChosen(int32_t unitId) {
     if (game && game->GetUnit(unitId)) SelectUnit(unitId, 1);
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
     return 0;
+}
+
+XGameMain* OpenLocalGame(XWin* parent, const std::string& scenarioPath, const XLocalGameOptions& options) {
+    std::unique_ptr<XGameData> game;
+    std::unique_ptr<XGameData> second;
+    if (!StartLocalGame(game, second, scenarioPath, options)) return nullptr;
+    if (!game || !game->IsReady()) {
+        LogError("OpenLocalGame: the game of %s is incomplete", scenarioPath.c_str());
+        return nullptr;
+    }
+    auto* screen = new XGameMain();
+    if (parent) parent->AddChild(screen, false);
+    screen->StartGame(std::move(game), std::move(second));
+    screen->OnGameStarted();
+    return screen;
 }

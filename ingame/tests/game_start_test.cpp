@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ingame/game_start.h"
 #include "ingame/menu_background.h"
 #include "ui/focus.h"
 #include "ingame/tests/views_test_support.h"
@@ -334,6 +335,20 @@ TEST_F(GameStartTest, TheMenuBackgroundPlaysARandomIntroReplayUnlessToldNot) {
     SetSettingInt("Misc", "ShowIntro", 1);
     auto* empty = static_cast<StartScreen*>(ShowMenuBackground(false, root, dir.str() + "/none/", make));
     EXPECT_TRUE(empty->log.empty());
+}
+
+TEST_F(GameStartTest, TheFrontEndOpensALocalGameOnAFreshScreen) {
+    XLocalGameOptions options;
+    options.modeFlags = kModeHotSeat;
+    options.localFaction = 1;
+    XGameMain* screen = OpenLocalGame(root, "started.scl", options);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(gGameMain, screen);
+    EXPECT_EQ(screen->parent, root);
+    ASSERT_NE(screen->GetGame(), nullptr);
+    EXPECT_NE(screen->GetAIGame(), nullptr) << "the other side's copy";
+    EXPECT_EQ(TakeStartTrace().substr(1), "cm");
+    EXPECT_EQ(OpenLocalGame(root, "missing.scl", options), nullptr);
 }
 
 TEST_F(GameStartTest, TheChoiceCallbacksStoreTheWeaponAndSelectAnExistingPassenger) {
