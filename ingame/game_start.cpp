@@ -37,6 +37,8 @@ constexpr int32_t kScenarioDeathmatch = 2;
 
 int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGameData> second) {
     XWinRef self(this);
+    // A computer player of an earlier game must not outlive the copy it plays on.
+    ai.reset();
     game = std::move(newGame);
     if (!game) return 1;
     if (!watchMode) ApplyQuickMenuLayout();
