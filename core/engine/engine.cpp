@@ -483,6 +483,31 @@ void enEngine::setSoundSettings(const enEngineSettings& record) {
     saveSettings();
 }
 
+void enEngine::setGamma(float gamma) {
+    settings.gamma = gamma;
+    const bool applied = device && device->setGamma(gamma);
+    if (device && !applied && !gammaRefusalLogged_) {
+        gammaRefusalLogged_ = true;
+        LogWarning("Gamma %.2f: the display refuses gamma ramps", static_cast<double>(gamma));
+    }
+    saveSettings();
+}
+
+void enEngine::enumModes(std::vector<plat::DisplayMode>& list) {
+    list.clear();
+    if (device) device->enumModes(list);
+    if (list.empty() && window) list = window->displayModes();
+}
+
+plat::DisplayMode enEngine::currentMode() {
+    plat::DisplayMode mode{settings.width, settings.height, settings.refreshRate};
+    if (device) {
+        const plat::DisplayMode deviceMode = device->currentMode();
+        if (deviceMode.refreshRate > 0) mode.refreshRate = deviceMode.refreshRate;
+    }
+    return mode;
+}
+
 void enEngine::applySoundVolumes() {
     if (soundDevice) {
         enSoundVolumes volumes;

@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/engine/engine_settings.h"
 #include "core/engine/engine_slots.h"
@@ -83,6 +84,14 @@ public:
     // to the sound device and the volumes with their attenuations to every sound buffer; the
     // quality is taken in any case; then the settings are saved.
     void setSoundSettings(const enEngineSettings& record);
+    // Stores the display gamma, applies it to the device and writes the settings back. A display
+    // that refuses the ramp (a virtual X server) is logged once.
+    void setGamma(float gamma);
+    // The display modes on offer with their refresh rates: the device's, else the window's.
+    void enumModes(std::vector<plat::DisplayMode>& list);
+    // The current mode: the settings' size, and the device's refresh rate when it tells one, else
+    // the settings'.
+    plat::DisplayMode currentMode();
 
     // Pauses nest: the clock stops at the first pause and runs again when the last one ends.
     void pauseTimer(bool pause);
@@ -180,6 +189,7 @@ private:
     // The panorama's target exists; the timer pause its set-up took.
     bool panoramaTarget_ = false;
     bool panoramaPaused_ = false;
+    bool gammaRefusalLogged_ = false;
 };
 
 extern enEngine* gEngine;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/sound/sound_volumes.h"
 #include "platform/gfx/gfx_device.h"
@@ -65,6 +66,12 @@ public:
     virtual bool copyPanoramaStrip(int32_t sourceX, int32_t stripWidth, int32_t column) { return false; }
     virtual bool savePanorama(const std::string& path, int32_t width) { return false; }
     virtual void releasePanoramaTarget() {}
+    // The display gamma (1 leaves the picture as it is); false when the display refuses it.
+    virtual bool setGamma(float gamma) { return false; }
+    // The display modes the device offers, with their refresh rates; none when it cannot tell.
+    virtual void enumModes(std::vector<plat::DisplayMode>& list) { list.clear(); }
+    // The device's current mode; a zero size when it cannot tell.
+    virtual plat::DisplayMode currentMode() { return {}; }
 };
 
 // The renderer's frame: draws the 3D view and the window tree and presents.

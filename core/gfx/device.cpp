@@ -630,7 +630,7 @@ void enDevice::enumModes(std::vector<enModeListEntry>& list) const {
     if (!d) return;
     for (const enDeviceMode& m : d->modes)
         list.push_back({static_cast<int32_t>(m.width), static_cast<int32_t>(m.height),
-                        FormatBytesPerPixel(m.format) * 8});
+                        FormatBytesPerPixel(m.format) * 8, static_cast<int32_t>(m.refreshRate)});
 }
 
 int32_t enDevice::setCursorKind(int32_t kind) {
@@ -671,8 +671,8 @@ void enDevice::showHardwareCursor(bool show) {
     if (device_) device_->showCursor(show);
 }
 
-void enDevice::setGamma(float gamma) {
-    if (!device_) return;
+bool enDevice::setGamma(float gamma) {
+    if (!device_) return false;
     gfx::GammaRamp ramp;
     for (int i = 0; i < 256; ++i) {
         const double v = std::pow(i / 255.0, static_cast<double>(gamma)) * 65535.0;
@@ -681,7 +681,7 @@ void enDevice::setGamma(float gamma) {
                                                                                          : v));
         ramp.red[i] = ramp.green[i] = ramp.blue[i] = value;
     }
-    device_->setGammaRamp(ramp);
+    return device_->setGammaRamp(ramp);
 }
 
 void enDevice::setClearColor(float red, float green, float blue, float alpha) {

@@ -104,6 +104,7 @@ struct enModeListEntry {
     int32_t width = 0;
     int32_t height = 0;
     int32_t bitsPerPixel = 0;
+    int32_t refreshRate = 0;
 };
 
 // Bounds of the device list.
@@ -148,7 +149,8 @@ public:
     void applyCursorMode();
     void setSoftwareCursor(bool on);
     void showHardwareCursor(bool show);
-    void setGamma(float gamma);
+    // False when the display refuses the ramp or there is no device.
+    bool setGamma(float gamma);
     void setClearColor(float red, float green, float blue, float alpha);
     // The same from an 0xAARRGGBB word, exactly.
     void setClearColorArgb(uint32_t argb) { clearColor_ = argb; }

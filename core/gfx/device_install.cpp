@@ -94,6 +94,18 @@ public:
             LogError("Video mode %dx%d not applied", mode.width, mode.height);
         if (gEngine) device_->setGamma(gEngine->settings.gamma);
     }
+    bool setGamma(float gamma) override { return device_->setGamma(gamma); }
+    void enumModes(std::vector<plat::DisplayMode>& list) override {
+        std::vector<enModeListEntry> modes;
+        device_->enumModes(modes);
+        list.clear();
+        for (const enModeListEntry& m : modes) list.push_back({m.width, m.height, m.refreshRate});
+    }
+    plat::DisplayMode currentMode() override {
+        const enVideoMode& mode = device_->currentMode();
+        return {static_cast<int32_t>(mode.width), static_cast<int32_t>(mode.height),
+                static_cast<int32_t>(mode.refreshRate)};
+    }
     void takeScreenshot() override { device_->takeScreenshot(); }
     void release() override {
         panorama_.release();

@@ -3,6 +3,7 @@
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
 #include "core/sound/sound_controller.h"
+#include "frontend/root/front_screens.h"
 #include "ui/controls/message_box.h"
 
 namespace {
@@ -31,6 +32,11 @@ void XGameEndLink::PlayOnlyTrack(const std::string& track) {
 
 void XGameEndLink::ClearPlaylist() {
     if (gSoundController) gSoundController->clearPlaylist();
+}
+
+void XGameEndLink::RunOptionsMenu() {
+    // The quick menu's options have no exit entries: the quick menu has its own.
+    if (gFrontScreens.runOptionsMenu) gFrontScreens.runOptionsMenu(false);
 }
 
 int32_t XGameEndLink::Ask(const char* textKey, uint32_t buttonFlags) {

@@ -57,7 +57,7 @@ public:
     // Queues the open-session and get-games requests (no game id).
     virtual void RefreshGameList() {}
     // Opens the options menu modally and destroys it afterwards.
-    virtual void RunOptionsMenu() {}
+    virtual void RunOptionsMenu();
     // Asks the main window to close (the program ends).
     virtual void CloseMainWindow();
 

@@ -28,6 +28,8 @@ public:
     virtual void ReconnectChat() {}
     // Delivers finished replies of the background connection on the UI thread.
     virtual void PumpConnection() {}
+    // Leaves the lobby after its own confirmation (the options menu's exit to the main menu).
+    virtual void LeaveLobby() {}
 
     int32_t autoRefreshMs = 0;
 };

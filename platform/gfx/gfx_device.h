@@ -268,7 +268,8 @@ public:
     // The last presented picture into an A8R8G8B8 image surface, from its top-left corner.
     virtual int32_t frontBuffer(Surface& destination) = 0;
 
-    virtual void setGammaRamp(const GammaRamp& ramp) = 0;
+    // False when the display refuses the ramp (a virtual X server does); the picture keeps its gamma.
+    virtual bool setGammaRamp(const GammaRamp& ramp) = 0;
     virtual int32_t setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) = 0;
     virtual bool showCursor(bool show) = 0;
     virtual int32_t resourceManagerDiscardBytes(uint32_t bytes) = 0;

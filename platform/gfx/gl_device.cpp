@@ -306,7 +306,7 @@ public:
     int32_t copyRects(Surface& source, const std::vector<Rect>& rects, Surface& destination,
                       const std::vector<Point>& points) override;
     int32_t frontBuffer(Surface& destination) override;
-    void setGammaRamp(const GammaRamp& ramp) override;
+    bool setGammaRamp(const GammaRamp& ramp) override;
     int32_t setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) override;
     bool showCursor(bool show) override;
     int32_t resourceManagerDiscardBytes(uint32_t) override { return kOk; }
@@ -1702,9 +1702,9 @@ int32_t GlDevice::frontBuffer(Surface& destination) {
     return kOk;
 }
 
-void GlDevice::setGammaRamp(const GammaRamp& ramp) {
+bool GlDevice::setGammaRamp(const GammaRamp& ramp) {
     // Refused by some displays (a virtual X server); the picture then keeps its gamma.
-    SDL_SetWindowGammaRamp(window_, ramp.red, ramp.green, ramp.blue);
+    return SDL_SetWindowGammaRamp(window_, ramp.red, ramp.green, ramp.blue) == 0;
 }
 
 int32_t GlDevice::setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) {

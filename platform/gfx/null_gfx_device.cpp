@@ -760,9 +760,11 @@ int32_t NullDevice::frontBuffer(Surface& destination) {
     return kOk;
 }
 
-void NullDevice::setGammaRamp(const GammaRamp& ramp) {
+bool NullDevice::setGammaRamp(const GammaRamp& ramp) {
     record(NullCall::kSetGammaRamp);
+    if (refuseGammaRamp) return false;
     gamma_ = ramp;
+    return true;
 }
 
 int32_t NullDevice::setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) {

@@ -180,7 +180,7 @@ public:
     int32_t copyRects(Surface& source, const std::vector<Rect>& rects, Surface& destination,
                       const std::vector<Point>& points) override;
     int32_t frontBuffer(Surface& destination) override;
-    void setGammaRamp(const GammaRamp& ramp) override;
+    bool setGammaRamp(const GammaRamp& ramp) override;
     int32_t setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) override;
     bool showCursor(bool show) override;
     int32_t resourceManagerDiscardBytes(uint32_t bytes) override;
@@ -208,6 +208,8 @@ public:
     const Material& material() const { return material_; }
     const PresentParameters& presentParameters() const { return params_; }
     const GammaRamp& gammaRamp() const { return gamma_; }
+    // The ramp is refused while set, as a display without gamma control does.
+    bool refuseGammaRamp = false;
     bool cursorShown() const { return cursorShown_; }
     uint32_t cursorHotX() const { return cursorHotX_; }
     uint32_t cursorHotY() const { return cursorHotY_; }

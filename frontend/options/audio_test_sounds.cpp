@@ -1,0 +1,29 @@
+#include "frontend/options/audio_test_sounds.h"
+
+#include "core/sound/sound_controller.h"
+#include "scene/camera/camera.h"
+#include "scene/camera/camera_slot.h"
+#include "scene/motion/node_motion.h"
+
+namespace {
+
+XAudioTestSounds gEngineTestSounds;
+XAudioTestSounds* gAudioTestSounds = nullptr;
+
+}  // namespace
+
+void XAudioTestSounds::PlayEffect(const std::string& fileName) {
+    if (enCamera* camera = MainCamera()) play3DSound(*camera, fileName.c_str(), 0);
+}
+
+void XAudioTestSounds::QueueVoice(int32_t kind) {
+    if (gSoundController) gSoundController->queueSound(kind);
+}
+
+XAudioTestSounds& GetAudioTestSounds() {
+    return gAudioTestSounds ? *gAudioTestSounds : gEngineTestSounds;
+}
+
+void SetAudioTestSounds(XAudioTestSounds* sounds) {
+    gAudioTestSounds = sounds;
+}
