@@ -84,9 +84,11 @@ XGraphicsSettingsDialog::XGraphicsSettingsDialog() {
     const plat::DisplayMode current =
         gEngine ? gEngine->currentMode() : plat::DisplayMode{s.width, s.height, s.refreshRate};
     const int32_t currentIndex = CurrentDisplayModeIndex(offered_, current);
-    if (currentIndex >= 0)
-        modes_->SelectByText(DisplayModeText(offered_[static_cast<size_t>(currentIndex)].width,
-                                             offered_[static_cast<size_t>(currentIndex)].height));
+    if (currentIndex >= 0) {
+        const plat::DisplayMode& mode = offered_[static_cast<size_t>(currentIndex)];
+        modes_->SelectByText(DisplayModeText(mode.width, mode.height));
+        modes_->SetText(DisplayModeText(mode.width, mode.height), nullptr);
+    }
 
     gamma_ = new XGammaSlider(GetText("g_063"), GammaSliderValue(s.gamma));
     gamma_->AddRef();  // destroyed with the dialog
@@ -201,8 +203,7 @@ int XGraphicsSettingsDialog::RunRefreshRate() {
     return 0;
 }
 
-int XGraphicsSettingsDialog::Apply() {
-    XWinRef self(this);
+enEngineSettings XGraphicsSettingsDialog::ChosenRecord() const {
     enEngineSettings copy = EngineRecord();
     copy.fullScreen = GroupValue(kFullScreen) != 0;
     int32_t width = copy.width;
@@ -223,7 +224,12 @@ int XGraphicsSettingsDialog::Apply() {
     copy.hitPointsByNumbers = copy.threeDHitPoints = GroupValue(kHitPoints) != 0 ? 1 : 0;
     copy.fixedCamera = GroupValue(kCamera) == 0 ? 1 : 0;
     copy.psCap = static_cast<float>(GroupValue(kParticles)) / 100.0f;
+    return copy;
+}
 
+int XGraphicsSettingsDialog::Apply() {
+    XWinRef self(this);
+    const enEngineSettings copy = ChosenRecord();
     const bool treeShadows = GroupValue(kTreeShadows) != 0;
     if (treeShadows != EngineRecord().treesShadows) {
         // The running engine keeps its trees as they are: the choice waits for the next start.

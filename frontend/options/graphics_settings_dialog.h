@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/engine/engine_settings.h"
 #include "platform/window/main_window.h"
 #include "ui/controls/dialog.h"
 
@@ -54,6 +55,8 @@ public:
     // Puts the choices into a copy of the engine's record and switches the video mode with it;
     // the dialog stays open.
     int Apply();
+    // A copy of the engine's record with the choices put in, as Apply hands it over.
+    enEngineSettings ChosenRecord() const;
     int Back();
     int RunRefreshRate();
 

@@ -32,6 +32,7 @@ XSimpleSlider::XSimpleSlider(const std::wstring& caption, int32_t value)
     track_ = LoadSprite(kTrackName);
     knob_ = LoadSprite(kKnobName);
     label_ = new XTextCtrl(L"", kCaptionColor, gUIFonts[kSystemFont13], -1);
+    label_->AddRef();  // ours as well as the tree's: losing the focus may come after the tree let go
     AddChild(label_, false);
     label_->MoveToInParent(kCaptionX, kCaptionY);
     RefreshCaption();
@@ -40,6 +41,7 @@ XSimpleSlider::XSimpleSlider(const std::wstring& caption, int32_t value)
 XSimpleSlider::~XSimpleSlider() {
     if (track_) track_->Release();
     if (knob_) knob_->Release();
+    if (label_) label_->Release();
 }
 
 void XSimpleSlider::SetValue(int32_t value) {
@@ -48,7 +50,9 @@ void XSimpleSlider::SetValue(int32_t value) {
 }
 
 int32_t XSimpleSlider::KnobX() const {
-    return static_cast<int32_t>(static_cast<float>(value_) * 1.15f + static_cast<float>(kTrackX));
+    // value x 1.15 in whole numbers: 1.15 has no exact binary form, and 40 x 1.15 in floating
+    // point falls just short of 46.
+    return value_ * 115 / 100 + kTrackX;
 }
 
 std::wstring XSimpleSlider::CaptionText() const {
