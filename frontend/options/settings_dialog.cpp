@@ -15,7 +15,6 @@
 #include "frontend/root/instant_menu.h"
 #include "frontend/root/instant_menu_host.h"
 #include "frontend/root/online_links.h"
-#include "ui/controls/message_box.h"
 #include "ui/controls/text_ctrl_ex.h"
 #include "ui/controls/universal_menu.h"
 #include "ui/focus.h"
@@ -35,7 +34,6 @@ constexpr int32_t kOptionsTitleWidth = 225;
 constexpr int32_t kOptionsTitleHeight = 19;
 constexpr int32_t kOptionsTitleFormat = 3;
 constexpr uint32_t kOptionsEscape = 27;
-constexpr int32_t kOptionsBoxSound = 714;
 constexpr uint32_t kOptionsOkCancel = 4 | 2;
 
 bool OptionsInGameScreen() {
@@ -75,7 +73,7 @@ XSettingsDialog::XSettingsDialog(bool exitEntries) : exitEntries_(exitEntries ? 
     AddChild(column_, false);
     column_->MoveToInParent(0, 0);
 
-    title_ = new XTextCtrlEx(GetText(exitEntries ? "menu_text" : "menu_options"), kTitleColour, kOptionsTitleWidth,
+    title_ = new XTextCtrlEx(GetText(TitleKey()), kTitleColour, kOptionsTitleWidth,
                              kOptionsTitleHeight, gUIFonts[kSystemFont13], kOptionsTitleFormat);
     column_->AddChild(title_, false);
     title_->MoveToInParent(kOptionsTitleX, kOptionsTitleY);
@@ -140,8 +138,8 @@ int XSettingsDialog::RunEntry(const std::string& key) {
         Close(1);
         if (!IsGameOnScreen() && GetOnlineLinks()->LobbyExists()) GetOnlineLinks()->LeaveLobby();
     } else if (key == "menu_exitwindows") {
-        auto* box = new XMessageBox(GetText("warning_030"), kOptionsOkCancel, nullptr, kOptionsBoxSound);
-        if (box->DoModal(true) == 0) GetInstantMenuHost()->CloseMainWindow();
+        XInstantMenuHost* host = GetInstantMenuHost();
+        if (host->RunMessageBox(GetText("warning_030"), kOptionsOkCancel, nullptr) == 0) host->CloseMainWindow();
         FocusColumn();
     } else if (key == "menu_back") {
         Close(1);

@@ -34,6 +34,7 @@ public:
 
     XUniversalMenu* Column() const { return column_; }
     XTextCtrlEx* Title() const { return title_; }
+    const char* TitleKey() const { return exitEntries_ ? "menu_text" : "menu_options"; }
     const std::vector<std::string>& EntryKeys() const { return keys_; }
 
 private:

@@ -17,6 +17,7 @@
 #include "frontend/options/preferences_dialog.h"
 #include "ui/controls/buttons_file.h"
 #include "ui/controls/check_box.h"
+#include "ui/controls/text_ctrl_ex.h"
 #include "ui/controls/text_input_ctrl.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
