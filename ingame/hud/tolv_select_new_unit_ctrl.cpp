@@ -27,7 +27,7 @@ void ReleaseChooserSprite(enComplexSprite*& sprite) {
     sprite = nullptr;
 }
 
-bool IsBuyableType(int32_t type) {
+bool IsChooserBuyableType(int32_t type) {
     return type >= 0 && type < XTolvSelectNewUnitCtrl::kBuyableTypes;
 }
 
@@ -67,7 +67,7 @@ XTolvSelectNewUnitCtrl::~XTolvSelectNewUnitCtrl() {
 }
 
 XTolvUnitInfoCtrlItem* XTolvSelectNewUnitCtrl::GetItem(int32_t type) const {
-    return IsBuyableType(type) ? items_[static_cast<size_t>(type)] : nullptr;
+    return IsChooserBuyableType(type) ? items_[static_cast<size_t>(type)] : nullptr;
 }
 
 XLocalButton* XTolvSelectNewUnitCtrl::GetTabButton(int32_t tab) const {
