@@ -1,0 +1,100 @@
+#include "ingame/hud/new_unit_chooser_host.h"
+
+#include "ingame/game_main.h"
+#include "model/game_data.h"
+#include "model/unit_desc.h"
+
+namespace {
+
+XNewUnitChooserHost gGameChooserHost;
+XNewUnitChooserHost* gChooserHostInUse = &gGameChooserHost;
+
+XGameData* ChooserGame() {
+    return gGameMain ? gGameMain->GetGame() : nullptr;
+}
+
+XCountry* ChooserCountry(int32_t countryId) {
+    XGameData* game = ChooserGame();
+    return game ? game->GetCountry(countryId) : nullptr;
+}
+
+}  // namespace
+
+int32_t XNewUnitChooserHost::LocalFaction() {
+    XGameData* game = ChooserGame();
+    return game ? game->GetLocalPlayer().GetFaction() : 0;
+}
+
+bool XNewUnitChooserHost::IsBothSidesMode() {
+    return gGameMain && gGameMain->bothSidesMode != 0;
+}
+
+int32_t XNewUnitChooserHost::CurrentPhase() {
+    XGameData* game = ChooserGame();
+    return game ? game->GetPhase() : 0;
+}
+
+bool XNewUnitChooserHost::CountryExists(int32_t countryId) {
+    return ChooserCountry(countryId) != nullptr;
+}
+
+bool XNewUnitChooserHost::IsPurchaseAllowed(int32_t type, int32_t countryId) {
+    XGameData* game = ChooserGame();
+    // Row 1 of the purchase table is the local side's.
+    return game && game->IsPurchaseAllowed(1, type, countryId);
+}
+
+bool XNewUnitChooserHost::HasEnterableHex(int32_t countryId, int32_t moveClass) {
+    XGameData* game = ChooserGame();
+    const XCountry* country = ChooserCountry(countryId);
+    if (!game || !country) return false;
+    XPosList hexes;
+    game->CollectEnterableHexes(hexes, *country, moveClass);
+    return !hexes.empty();
+}
+
+int32_t XNewUnitChooserHost::GuerrillaMoney(int32_t countryId) {
+    const XCountry* country = ChooserCountry(countryId);
+    return country ? country->guerillaMoney : 0;
+}
+
+int32_t XNewUnitChooserHost::AvailableMoney(int32_t countryId) {
+    XGameData* game = ChooserGame();
+    const XCountry* country = ChooserCountry(countryId);
+    return game && country ? game->GetAvailableMoney(country, 0, 0) : 0;
+}
+
+int32_t XNewUnitChooserHost::OnNewUnitTypeChosen(int32_t countryId, const UNIT& type, bool) {
+    // The count the screen's report gives; marking and placing are the screen's own.
+    XGameData* game = ChooserGame();
+    const XCountry* country = ChooserCountry(countryId);
+    if (!game || !country) return 0;
+    if (IsBothSidesMode()) return 1;
+    int32_t count = 0;
+    for (const XPosList* hexes : {&country->landHexes, &country->waterHexes})
+        for (const XPOS& hex : *hexes)
+            if (game->CanSetupUnit(hex.x, hex.y, type, game->GetLocalSide(), 0)) ++count;
+    return count;
+}
+
+void XNewUnitChooserHost::ClearMoveRange() {
+    if (gGameMain) gGameMain->ClearMoveRange();
+}
+
+void XNewUnitChooserHost::ShowUnitTypeInfo(int32_t) {}
+
+void XNewUnitChooserHost::HideUnitInfo() {}
+
+void XNewUnitChooserHost::ShowUnitHelp(int32_t) {}
+
+bool XNewUnitChooserHost::IsScreenRunning() {
+    return gGameMain != nullptr;
+}
+
+XNewUnitChooserHost& GetNewUnitChooserHost() {
+    return *gChooserHostInUse;
+}
+
+void SetNewUnitChooserHost(XNewUnitChooserHost* host) {
+    gChooserHostInUse = host ? host : &gGameChooserHost;
+}
