@@ -44,6 +44,7 @@ XUnitCardCtrl::~XUnitCardCtrl() {
 }
 
 int32_t XUnitCardCtrl::FindNextType(int32_t t) {
+    if (!GetUnitDesc(t)) return t;
     const int32_t race = UnitCardRace(t);
     for (int32_t i = t + 1; i <= kLastPagedType; ++i)
         if (UnitCardRace(i) == race) return i;
@@ -54,6 +55,7 @@ int32_t XUnitCardCtrl::FindNextType(int32_t t) {
 }
 
 int32_t XUnitCardCtrl::FindPreviousType(int32_t t) {
+    if (!GetUnitDesc(t)) return t;
     const int32_t race = UnitCardRace(t);
     for (int32_t i = std::min(t - 1, kLastPagedType); i >= 0; --i)
         if (UnitCardRace(i) == race) return i;

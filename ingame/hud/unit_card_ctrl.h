@@ -31,10 +31,10 @@ public:
     int ShowPreviousType();
 
     // The next type of t's race after t, else the first type of the other race; t itself when
-    // neither exists.
+    // neither exists, and for a type without a record.
     static int32_t FindNextType(int32_t t);
     // The type of t's race before t, else the last type of the other race; t itself when neither
-    // exists.
+    // exists, and for a type without a record.
     static int32_t FindPreviousType(int32_t t);
 
     int32_t GetUnitType() const { return unitType_; }
