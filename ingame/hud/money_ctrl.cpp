@@ -6,6 +6,7 @@
 #include "core/render/screen_text.h"
 #include "ingame/hud/hud_colors.h"
 #include "ingame/hud/tolv_layout.h"
+#include "ui/draw_target.h"
 #include "ui/load_sprite.h"
 #include "ui/ui_clock.h"
 #include "ui/ui_fonts.h"
