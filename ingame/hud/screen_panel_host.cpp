@@ -1,6 +1,7 @@
 #include "ingame/hud/screen_panel_host.h"
 
 #include "ingame/game_main.h"
+#include "model/game_data.h"
 
 XGameData* XScreenPanelHost::PanelGame() {
     return screen_.GetGame();
