@@ -2,6 +2,7 @@
 
 #include "core/base/settings.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/unit_card_ctrl.h"
 #include "ingame/invisible_animation_dialog.h"
 #include "ingame/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/toolkit_scene_dialogs.h"
@@ -15,6 +16,7 @@
 #include "script/mob_state.h"
 #include "script/presentation_screen.h"
 #include "script/scenario_events.h"
+#include "ui/controls/help_unit_card.h"
 #include "ui/scripted_scene/mob_dialog.h"
 #include "ui/scripted_scene/mob_dialog_host.h"
 #include "ui/scripted_scene/prompt_host.h"
@@ -188,6 +190,7 @@ void InstallInGame() {
     SetSceneDialogs(&gToolkitSceneDialogs);
     SetScenarioEventGuard(RefusesScenarioEvents);
     SetEndTurnWait(WaitForEndTurnHandlers);
+    gHelpUnitCardFactory = [] { return static_cast<XHelpUnitCard*>(new XUnitCardCtrl(0)); };
 }
 
 void UninstallInGame() {
@@ -200,4 +203,5 @@ void UninstallInGame() {
     SetSceneDialogs(nullptr);
     SetScenarioEventGuard(nullptr);
     SetEndTurnWait(nullptr);
+    gHelpUnitCardFactory = nullptr;
 }

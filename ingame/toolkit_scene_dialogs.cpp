@@ -2,6 +2,7 @@
 
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
+#include "model/game_data.h"
 #include "script/lua_script_instance.h"
 #include "script/lua_vm.h"
 #include "script/script_hosts.h"

@@ -25,6 +25,7 @@
 #include "effects/tests/bank_engine_support.h"
 #include "effects/tests/binding/battlefield_scene_support.h"
 #include "ingame/view/battlefield_overlays.h"
+#include "model/grid/hex_grid.h"
 #include "ingame/view/event_playback.h"
 #include "ingame/view/view_hooks.h"
 #include "ingame/view/view_scene.h"

@@ -1,0 +1,54 @@
+// The right panel's buttons on a real in-game screen: statistics, quick menu, rewind and undo
+// reach the screen, and the phase title follows the screen's game.
+#include "ingame/hud/screen_panel_host.h"
+
+#include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/tests/ingame_test_support.h"
+#include "ui/controls/local_button.h"
+
+namespace {
+
+using ingametest::RecordingScreen;
+using ingametest::ScreenFixture;
+
+// The phase handlers the phase flow will bring, recorded.
+class PhaseHost : public XScreenPanelHost {
+public:
+    using XScreenPanelHost::XScreenPanelHost;
+    int EndGuerillaPhase() override { return Note("end guerilla"); }
+    int OnEndCombat() override { return Note("end combat"); }
+    int EndDisclosePhase() override { return Note("end disclose"); }
+    int EndDeploymentPhase() override { return Note("end deployment"); }
+    void OnSkipMovement() override { Note("skip movement"); }
+    int Note(const std::string& what) {
+        calls.push_back(what);
+        return 1;
+    }
+    std::vector<std::string> calls;
+};
+
+class ScreenPanelHostTest : public ScreenFixture {};
+
+TEST_F(ScreenPanelHostTest, ButtonsReachTheScreen) {
+    RecordingScreen* screen = NewScreen();
+    screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
+    PhaseHost host(*screen);
+    auto* panel = new XRightPanelCtrl(&host);
+    EXPECT_EQ(host.PanelGame(), screen->GetGame());
+    const int32_t buttons[] = {XRightPanelCtrl::kStatsButton, XRightPanelCtrl::kMenuButton,
+                               XRightPanelCtrl::kRewindButton, XRightPanelCtrl::kUndoButton};
+    for (int32_t b : buttons) {
+        XLocalButton* button = panel->GetButton(b);
+        button->OnLButtonDown({button->rect.left, button->rect.top});
+        button->OnLButtonUp({button->rect.left, button->rect.top});
+    }
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"statistics", "rewind button", "undo button"}));
+    EXPECT_EQ(front.calls, std::vector<std::string>{"quick menu"});
+    panel->OnEndPhase();
+    EXPECT_EQ(host.calls, std::vector<std::string>{"end combat"});
+    panel->UpdatePhaseTitle();
+    EXPECT_EQ(panel->PhaseTitle(), GetPhaseTitle(kPhaseCombat));
+    panel->Destroy();
+}
+
+}  // namespace
