@@ -38,6 +38,9 @@ protected:
         for (int piece = 0; piece < 9; ++piece) WriteData(TiledPieceName(7, piece), SolidDds(16, 16, kFrame));
         WriteData("Smallmap_resize_bg.dds", SolidDds(49, 14, 0xFF102030));
         WriteBlockFonts();
+        savedSettings = GetSettingsPath();
+        SetSettingsPath(dataDir() + "/settings.ini");
+        ClearSettingsCache();
         StartGl(kWidth, kHeight);
         renderer->initMiniMapTargets();
         SetSmallMapScene(&scene);
@@ -49,6 +52,8 @@ protected:
     }
     void TearDown() override {
         SetSmallMapScene(nullptr);
+        ClearSettingsCache();
+        SetSettingsPath(savedSettings);
         UiGlPixelTest::TearDown();
     }
 
@@ -87,6 +92,7 @@ protected:
     smallmaptest::RecordingScene scene;
     XGameData game;
     XCountry* marked = nullptr;
+    std::string savedSettings;
 };
 
 TEST_F(SmallMapGlPixelTest, BothSizesOverTheSamplePlanet) {
