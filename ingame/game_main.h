@@ -130,7 +130,7 @@ public:
     virtual void SaveGameCamera() {}
     virtual void TakePhaseSnapshot() {}
     virtual void ShowConnectionPanel() {}
-    virtual void ShowStatisticsDialog() {}
+    virtual void ShowStatisticsDialog();
     virtual void DumpComputerPlans() {}
 
     // ---- Unit, capital and country views; starting games (unit_views.cpp, capital_views.cpp,
