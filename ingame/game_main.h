@@ -222,6 +222,12 @@ public:
         return false;
     }
 
+    // ---- Notices of the opponent's moves (event_notices.cpp) ------------------------------------
+    // Empties the pending scenario events up to the first that tells something: flags rise over
+    // newly disclosed capitals, the country's owner display is refreshed and its notice shown.
+    // The answer of the tip shown, or 0.
+    int32_t ShowEventNotices();
+
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const { return game.get(); }
     // The screen owns the game from here on; the game's ready state is the caller's to check.
