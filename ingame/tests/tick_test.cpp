@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/engine_time.h"
+#include "ingame/hud/hud_panels.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/message_cmd.h"
