@@ -1,12 +1,16 @@
 #include "ingame/event_notice_host.h"
 
 #include "core/base/text_table.h"
+#include "ingame/game_main.h"
 #include "ingame/invisible_animation_dialog.h"
 #include "ingame/invisible_delay_dialog.h"
+#include "model/game_data.h"
 #include "ui/controls/message_box.h"
 #include "ui/controls/std_dialog.h"
 
-void XEventNoticeHost::RefreshCountryOwner(int32_t, bool) {}
+void XEventNoticeHost::RefreshCountryOwner(int32_t countryId, bool show) {
+    if (gGameMain) gGameMain->RefreshCountryOwner(countryId, show);
+}
 
 bool XEventNoticeHost::HasSceneObject(int32_t) {
     return false;
