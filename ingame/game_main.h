@@ -130,7 +130,7 @@ public:
     virtual void SaveGameCamera() {}
     virtual void TakePhaseSnapshot() {}
     virtual void ShowConnectionPanel() {}
-    virtual void ShowStatisticsDialog() {}
+    virtual void ShowStatisticsDialog();
     virtual void DumpComputerPlans() {}
 
     // ---- Unit, capital and country views; starting games (unit_views.cpp, capital_views.cpp,
@@ -221,6 +221,12 @@ public:
     virtual bool LoadReplay(const std::string& /*path*/, bool /*watch*/, int32_t /*unused1*/, int32_t /*unused2*/) {
         return false;
     }
+
+    // ---- Notices of the opponent's moves (event_notices.cpp) ------------------------------------
+    // Empties the pending scenario events up to the first that tells something: flags rise over
+    // newly disclosed capitals, the country's owner display is refreshed and its notice shown.
+    // The answer of the tip shown, or 0.
+    int32_t ShowEventNotices();
 
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const { return game.get(); }

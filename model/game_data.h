@@ -172,6 +172,8 @@ public:
     void SumStrength(int32_t side, int32_t& own, int32_t& other) const;
     int32_t GetBalance(int32_t side) const;
     void SumMoney(int32_t side, int32_t& own, int32_t& other) const;
+    // The statistics' money of controlled countries: the same sums as SumMoney.
+    void SumControlledMoney(int32_t side, int32_t& own, int32_t& other) const { SumMoney(side, own, other); }
     void CountCountriesBySize(int32_t side, int32_t counters[3][4]) const;
     void CountAliveUnitsByType(int32_t counts[43]) const;
     void GatherUnitStatistics(int32_t counts[100]) const;

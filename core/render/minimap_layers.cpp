@@ -56,14 +56,14 @@ enMiniMapPoint Point(float x, float y, uint32_t color) {
 }  // namespace
 
 enMiniMapPlacement MiniMapPlacement(uint32_t targetWidth, uint32_t targetHeight, float x0, float y0,
-                                    int32_t w, int32_t h, int32_t mapColumns, int32_t mapRows) {
-    if (w <= 0) w = mapColumns;
-    if (h <= 0) h = mapRows;
+                                    float w, float h, int32_t mapColumns, int32_t mapRows) {
+    if (!(w > 0)) w = static_cast<float>(mapColumns);
+    if (!(h > 0)) h = static_cast<float>(mapRows);
     enMiniMapPlacement p;
     p.x0 = x0;
     p.y0 = y0;
-    p.sx = w > 0 ? static_cast<float>(targetWidth) / static_cast<float>(w) : 0.0f;
-    p.sy = h > 0 ? static_cast<float>(targetHeight) / static_cast<float>(h) : 0.0f;
+    p.sx = w > 0 ? static_cast<float>(targetWidth) / w : 0.0f;
+    p.sy = h > 0 ? static_cast<float>(targetHeight) / h : 0.0f;
     return p;
 }
 
@@ -266,7 +266,7 @@ void enRenderer::copyToMiniMapTarget(int slot, enTexture* texture) {
 }
 
 void enRenderer::fillMiniMapCountries(int slot, const std::vector<enMiniMapCountry>& countries, float x0,
-                                      float y0, int32_t w, int32_t h, int32_t mapColumns, int32_t mapRows) {
+                                      float y0, float w, float h, int32_t mapColumns, int32_t mapRows) {
     if (!beginMiniMapTarget(slot)) return;
     const uint32_t tw = miniMap_[slot]->getWidth(), th = miniMap_[slot]->getHeight();
     const enMiniMapPlacement placement = MiniMapPlacement(tw, th, x0, y0, w, h, mapColumns, mapRows);
@@ -282,7 +282,7 @@ void enRenderer::fillMiniMapCountries(int slot, const std::vector<enMiniMapCount
 }
 
 void enRenderer::drawMiniMapBorders(int slot, const std::vector<enMiniMapOutline>& outlines, float x0,
-                                    float y0, int32_t w, int32_t h, int32_t mapColumns, int32_t mapRows) {
+                                    float y0, float w, float h, int32_t mapColumns, int32_t mapRows) {
     if (!beginMiniMapTarget(slot)) return;
     const enMiniMapPlacement placement = MiniMapPlacement(
         miniMap_[slot]->getWidth(), miniMap_[slot]->getHeight(), x0, y0, w, h, mapColumns, mapRows);
@@ -296,8 +296,8 @@ void enRenderer::drawMiniMapBorders(int slot, const std::vector<enMiniMapOutline
     endMiniMapTarget();
 }
 
-void enRenderer::drawMiniMapMarkers(int slot, const enMiniMapMarkers& markers, float x0, float y0, int32_t w,
-                                    int32_t h, int32_t mapColumns, int32_t mapRows, float appTime) {
+void enRenderer::drawMiniMapMarkers(int slot, const enMiniMapMarkers& markers, float x0, float y0, float w,
+                                    float h, int32_t mapColumns, int32_t mapRows, float appTime) {
     if (!beginMiniMapTarget(slot)) return;
     const enMiniMapPlacement placement = MiniMapPlacement(
         miniMap_[slot]->getWidth(), miniMap_[slot]->getHeight(), x0, y0, w, h, mapColumns, mapRows);

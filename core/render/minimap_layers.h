@@ -14,9 +14,9 @@ struct enMiniMapPlacement {
     float pointY(float row) const { return (y0 + row) * sy; }
 };
 // sx = target width / W, sy = target height / H; a W or H not above 0 is the map's column or
-// row count.
+// row count. W and H are in hexes and need not be whole (a picture's calibration).
 enMiniMapPlacement MiniMapPlacement(uint32_t targetWidth, uint32_t targetHeight, float x0, float y0,
-                                    int32_t w, int32_t h, int32_t mapColumns, int32_t mapRows);
+                                    float w, float h, int32_t mapColumns, int32_t mapRows);
 
 struct enMiniMapHex {
     int32_t column = 0, row = 0;

@@ -96,11 +96,11 @@ public:
     // offset the map in hexes; w and h are its size in hexes (not above 0: the whole map).
     void copyToMiniMapTarget(int slot, enTexture* texture);
     void fillMiniMapCountries(int slot, const std::vector<enMiniMapCountry>& countries, float x0, float y0,
-                              int32_t w, int32_t h, int32_t mapColumns, int32_t mapRows);
+                              float w, float h, int32_t mapColumns, int32_t mapRows);
     void drawMiniMapBorders(int slot, const std::vector<enMiniMapOutline>& outlines, float x0, float y0,
-                            int32_t w, int32_t h, int32_t mapColumns, int32_t mapRows);
-    void drawMiniMapMarkers(int slot, const enMiniMapMarkers& markers, float x0, float y0, int32_t w,
-                            int32_t h, int32_t mapColumns, int32_t mapRows, float appTimeSeconds);
+                            float w, float h, int32_t mapColumns, int32_t mapRows);
+    void drawMiniMapMarkers(int slot, const enMiniMapMarkers& markers, float x0, float y0, float w,
+                            float h, int32_t mapColumns, int32_t mapRows, float appTimeSeconds);
 
     enTexture* renderPatchShadow(int32_t column, int32_t row, bool terrain);
     void beginShadowTarget(int index);

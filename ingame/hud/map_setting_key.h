@@ -1,0 +1,13 @@
+#pragma once
+// The settings key of a per-map option under [maps]: the map name up to its first '.', blanks
+// replaced by '_', upper-cased, followed by the option's suffix. The minimap keeps its size this
+// way; the lobby reads the same keys.
+#include <cstdint>
+#include <string>
+
+// The option kinds with a suffix; any other kind gives an empty key.
+inline constexpr int32_t kMapSettingSmallMapSize = 4;
+inline constexpr const char* kMapSettingsSection = "maps";
+
+// Empty for an empty name or an unknown kind.
+std::string MapSettingKey(const std::string& mapName, int32_t kind);
