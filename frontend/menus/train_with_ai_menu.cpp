@@ -120,6 +120,7 @@ void XTrainWithAIMenu::Destroy() {
 }
 
 int XTrainWithAIMenu::OnShow() {
+    LogDebug("single-player screen shown (kind %d)", panel_ ? panel_->GetKind() : 0);
     if (panel_) SetFocus(panel_);
     if (XInstantMenu* strip = GetInstantMenu()) strip->SetLayout(XInstantMenu::kHidden);
     return XWin::OnShow();
@@ -138,6 +139,7 @@ int XTrainWithAIMenu::OnChar(uint32_t character) {
 
 int XTrainWithAIMenu::OnBack() {
     XWinRef self(this);
+    LogDebug("single-player screen left");
     if (parent) OpenMainMenu(parent);
     RemoveFromParent();
     return 0;

@@ -1,5 +1,6 @@
 #include "frontend/profiles/name_input.h"
 
+#include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "ui/controls/buttons_block.h"
@@ -68,6 +69,7 @@ XNameInput::XNameInput() {
 }
 
 int XNameInput::OnShow() {
+    LogDebug("name dialog shown");
     XWin::OnShow();
     if (input_) SetFocus(input_);
     return 0;
@@ -105,6 +107,7 @@ int XNameInput::OnOK() {
         return 0;
     }
     SetSettingString("misc", "local_alias", name.c_str());
+    LogDebug("name dialog: the name is kept");
     result = 0;
     Close(1);
     return 0;
