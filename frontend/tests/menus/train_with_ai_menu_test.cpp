@@ -21,6 +21,7 @@
 #include "frontend/tests/front_end_test_support.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
 #include "ui/controls/buttons_block.h"
+#include "ui/controls/tiled_local_ctrl_item.h"
 #include "ui/progress_bar.h"
 
 namespace {
