@@ -84,6 +84,10 @@ void XGameEndSide::Surrender(int32_t side) {
     if (gGameMain && GameEndSideGame()) gGameMain->AddCommand(std::make_unique<XSurrenderCmd>(side));
 }
 
+void XGameEndSide::RestartScenario() {
+    if (gGameMain) gGameMain->RestartScenario();
+}
+
 void XGameEndSide::PickSoundVariant(int32_t group) {
     if (gGameMain) gGameMain->PickSoundVariant(group);
 }

@@ -11,6 +11,7 @@
 #include "frontend/root/online_links.h"
 #include "frontend/root/root_window.h"
 #include "ingame/game_main.h"
+#include "ingame/menu_background.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/god_mode.h"
@@ -38,16 +39,11 @@ bool OpenScreenUnder(XWin* parent, const std::function<XWin*()>& create) {
     return true;
 }
 
-// The built game goes to the new screen. The screen's own start (the computer player, the first
-// phase) takes it from here once it exists; until then the screen only holds it.
+// The built game goes to the new screen, which starts it (the computer player, the views, the
+// first phase).
 bool HandGameToScreen(XGameMain& screen, std::unique_ptr<XGameData> game, std::unique_ptr<XGameData> computerCopy) {
-    screen.SetGame(std::move(game));
-    screen.SetAIGame(std::move(computerCopy));
-    return true;
+    return screen.StartGame(std::move(game), std::move(computerCopy)) != 0;
 }
-
-// The screen has its game and is on the tree: what it does first belongs to it.
-void TellScreenGameStarted(XGameMain& screen) {}
 
 }  // namespace
 
@@ -74,6 +70,14 @@ void XInGameScreenLink::UpdateHover() {
 
 void XInGameScreenLink::ExitToMenu() {
     if (gGameMain) gGameMain->ExitToMenu();
+}
+
+void XInGameScreenLink::RestartScenario() {
+    if (gGameMain) gGameMain->RestartScenario();
+}
+
+void XInGameScreenLink::ShowMenuBackground(bool withIntro) {
+    ::ShowMenuBackground(withIntro);
 }
 
 void XInGameScreenLink::CloseCurrentGame() {
@@ -103,7 +107,7 @@ void XInGameScreenLink::ShowStartedGame(XWin* parent) {
     XWinRef keep(screen);
     parent->AddChild(screen, false);
     SetFocus(screen);
-    TellScreenGameStarted(*screen);
+    screen->OnGameStarted();
 }
 
 void XFrontEndSide::OpenMenuAfterGame(XWin* parent, bool firstMenu) {

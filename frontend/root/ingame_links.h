@@ -14,6 +14,8 @@ public:
     bool IsThreatViewOn() override;
     void UpdateHover() override;
     void ExitToMenu() override;
+    void RestartScenario() override;
+    void ShowMenuBackground(bool withIntro) override;
     void CloseCurrentGame() override;
     void NewGameScreen() override;
     bool StartLocalGame(const std::string& scenarioPath, const XLocalGameOptions& options) override;
@@ -60,6 +62,7 @@ public:
     void LoadGameDialog() override;
     void AskMessageText() override;
     void Surrender(int32_t side) override;
+    void RestartScenario() override;
     void PickSoundVariant(int32_t group) override;
     void RefreshGameList() override;
     void RunOptionsMenu() override;
