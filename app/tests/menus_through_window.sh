@@ -40,9 +40,9 @@ wait_for_line() {
 keys() { xdotool key --window "$window" "$@"; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # The entries of the main menu at 1024 x 768, without a profile list, from the top: single
-# player, hot seat, community, exit, 32 pixels apart.
+# player, hot seat, options, community, exit, 32 pixels apart, the last at 690.
 entry_x=908
-entry_y() { echo $((594 + 32 * $1)); }
+entry_y() { echo $((562 + 32 * $1)); }
 shot() { import -window root "$work/$1.png"; }
 
 (cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
@@ -72,7 +72,7 @@ keys Escape
 wait_for_line 'single-player screen left'
 wait_for_line 'main menu shown' 2
 shot main_menu_again
-click $entry_x "$(entry_y 3)"
+click $entry_x "$(entry_y 4)"
 rc=0
 wait "$pid" || rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/stderr" "$log" >&2; fail "quorvath exited with $rc"; }
