@@ -3,6 +3,7 @@
 #include "core/engine/start_up.h"
 #include "frontend/game_end/quick_menu.h"
 #include "frontend/menus/first_menu.h"
+#include "frontend/menus/menus_install.h"
 #include "frontend/options/settings_dialog.h"
 #include "frontend/profiles/profiles.h"
 #include "frontend/root/front_screens.h"
@@ -16,6 +17,7 @@ void InstallFrontEnd(XStartUpHooks& hooks) {
     InstallScenarioScreens();
     InstallQuickMenu();
     InstallOptions();
+    InstallMenuScreens();
     gFrontScreens.createMainMenu = []() -> XWin* { return new XFirstMenu(); };
     hooks.switchToLastProfile = [] { SwitchProfile(GetLastProfileAlias(), false); };
     hooks.createRootWindow = [](bool godMode, const std::string& replayPath) {

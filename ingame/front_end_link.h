@@ -4,6 +4,7 @@
 // the god-mode switch. The front end registers its implementation at start-up; without one the
 // screen opens nothing and the quick tools answer as absent.
 #include <cstdint>
+#include <string>
 
 class XWin;
 
@@ -37,6 +38,22 @@ public:
 
     // Developer keys from the command line word "GOD_MODE".
     virtual bool IsGodMode() = 0;
+
+    // ---- The front end's dialogs and screens the game runs --------------------------------------
+    // The file browser on the folder, modally, with the name proposed (empty for none): modes
+    // 0x16 save a replay, 0x25 load and 0x26 save a game, 0x45 load and 0x46 save a career game.
+    // 0 with the chosen path, 1 cancelled (also when no front end answers), 2 accepted with a
+    // script wanted.
+    virtual int32_t RunFileDialog(uint32_t mode, const std::string& folder, const std::string& extension,
+                                  const std::string& proposedName, std::string* path) {
+        return 1;
+    }
+    // The victory or defeat screen with the button flags, modally: the flag of the button that
+    // closed it (0x004 leave, when no front end answers), with the chosen saved game for 0x400.
+    virtual uint32_t RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath) { return 0x004; }
+    // A local game on the scenario of the kind's folder, started by name with the side; false
+    // when it could not be built.
+    virtual bool StartScenario(const std::string& name, int32_t kind, int32_t side) { return false; }
 };
 
 void SetFrontEndLink(XFrontEndLink* link);

@@ -121,6 +121,7 @@ void XFirstMenu::Destroy() {
 }
 
 int XFirstMenu::OnShow() {
+    LogDebug("main menu shown");
     if (XInstantMenu* strip = GetInstantMenu()) strip->SetLayout(XInstantMenu::kHidden);
     if (profileMenu_ && profileMenu_->parent == this) {
         SetFocus(profileMenu_);

@@ -6,6 +6,7 @@
 #include <string>
 
 class XWin;
+struct XLocalGameOptions;
 
 class XGameScreenLink {
 public:
@@ -31,6 +32,18 @@ public:
     virtual bool PlayReplay(XWin* parent, const std::string& path) { return false; }
     // Rebuilds the replay that plays behind the menus.
     virtual void ShowMenuBackground(bool withIntro) {}
+
+    // ---- Starting a local game: the three steps in this order ----
+    // Builds a new in-game screen, not attached yet; a running game leaves first.
+    virtual void NewGameScreen() {}
+    // Builds the game of the scenario on the new screen and starts it; false when it cannot be
+    // built (nothing was started then).
+    virtual bool StartLocalGame(const std::string& scenarioPath, const XLocalGameOptions& options) {
+        return false;
+    }
+    // Attaches the started screen to parent (not kept alive), gives it the focus and tells it
+    // that its game has started.
+    virtual void ShowStartedGame(XWin* parent) {}
 };
 
 // The registered link; the one without a game screen when none is. Set null to go back.

@@ -2,20 +2,28 @@
 
 #include <functional>
 
+#include "core/base/log.h"
+#include "frontend/files/file_dialog.h"
+#include "frontend/game_end/victory_dialog.h"
+#include "frontend/menus/train_with_ai_menu.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/root/instant_menu.h"
 #include "frontend/root/online_links.h"
 #include "frontend/root/root_window.h"
 #include "ingame/game_main.h"
+#include "ingame/menu_background.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/god_mode.h"
+#include "model/local_game.h"
 #include "ui/controls/text_ctrl.h"
+#include "ui/focus.h"
 
 namespace {
 
 XInGameScreenLink gInGameScreenLink;
 XFrontEndSide gFrontEndSide;
+XGameEndSide gGameEndSide;
 
 XGameData* ScreenGame() {
     return gGameMain ? gGameMain->GetGame() : nullptr;
@@ -29,6 +37,12 @@ bool OpenScreenUnder(XWin* parent, const std::function<XWin*()>& create) {
     if (!screen) return false;
     under->AddChild(screen, false);
     return true;
+}
+
+// The built game goes to the new screen, which starts it (the computer player, the views, the
+// first phase).
+bool HandGameToScreen(XGameMain& screen, std::unique_ptr<XGameData> game, std::unique_ptr<XGameData> computerCopy) {
+    return screen.StartGame(std::move(game), std::move(computerCopy)) != 0;
 }
 
 }  // namespace
@@ -58,8 +72,42 @@ void XInGameScreenLink::ExitToMenu() {
     if (gGameMain) gGameMain->ExitToMenu();
 }
 
+void XInGameScreenLink::RestartScenario() {
+    if (gGameMain) gGameMain->RestartScenario();
+}
+
+void XInGameScreenLink::ShowMenuBackground(bool withIntro) {
+    ::ShowMenuBackground(withIntro);
+}
+
 void XInGameScreenLink::CloseCurrentGame() {
     XGameMain::CloseCurrent();
+}
+
+void XInGameScreenLink::NewGameScreen() {
+    // It becomes gGameMain; the tree takes its reference when it is shown, and closing it without
+    // a game destroys it.
+    new XGameMain();
+}
+
+bool XInGameScreenLink::StartLocalGame(const std::string& scenarioPath, const XLocalGameOptions& options) {
+    if (!gGameMain) return false;
+    std::unique_ptr<XGameData> game;
+    std::unique_ptr<XGameData> computerCopy;
+    if (!::StartLocalGame(game, computerCopy, scenarioPath, options) || !game || !game->IsReady()) {
+        LogError("StartLocalGame: no game could be built from %s", scenarioPath.c_str());
+        return false;
+    }
+    return HandGameToScreen(*gGameMain, std::move(game), std::move(computerCopy));
+}
+
+void XInGameScreenLink::ShowStartedGame(XWin* parent) {
+    XGameMain* screen = gGameMain;
+    if (!screen || !parent) return;
+    XWinRef keep(screen);
+    parent->AddChild(screen, false);
+    SetFocus(screen);
+    screen->OnGameStarted();
 }
 
 void XFrontEndSide::OpenMenuAfterGame(XWin* parent, bool firstMenu) {
@@ -126,12 +174,38 @@ bool XFrontEndSide::IsGodMode() {
     return gGodMode != 0;
 }
 
+int32_t XFrontEndSide::RunFileDialog(uint32_t mode, const std::string& folder, const std::string& extension,
+                                     const std::string& proposedName, std::string* path) {
+    auto* dialog = new XFileDialog("*.*", folder, mode, extension);
+    if (!proposedName.empty()) dialog->SetFileName(proposedName);
+    const int32_t result = dialog->DoModal(false);
+    const bool accepted = result == kFileAccepted || result == kFileScript;
+    if (path) *path = accepted ? dialog->GetSelectedPath() : std::string();
+    dialog->Destroy();
+    return accepted ? result : kFileCancelled;
+}
+
+uint32_t XFrontEndSide::RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath) {
+    auto* dialog = new XVictoryDialog(buttonFlags, victory);
+    dialog->DoModal(false);
+    const uint32_t action = dialog->GetChosenAction();
+    if (loadPath) *loadPath = action == kVictoryLoad ? dialog->GetLoadPath() : std::string();
+    dialog->Destroy();
+    return action;
+}
+
+bool XFrontEndSide::StartScenario(const std::string& name, int32_t kind, int32_t side) {
+    return ::StartScenario(name, kind, side);
+}
+
 void InstallInGameLinks() {
     SetGameScreenLink(&gInGameScreenLink);
     SetFrontEndLink(&gFrontEndSide);
+    SetGameEndLink(&gGameEndSide);
 }
 
 void UninstallInGameLinks() {
     SetGameScreenLink(nullptr);
     SetFrontEndLink(nullptr);
+    SetGameEndLink(nullptr);
 }

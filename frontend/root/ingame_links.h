@@ -2,6 +2,7 @@
 // The front end and the in-game screen meet here in both directions: the game screen as the
 // front end sees it (over gGameMain and the 3D view), and the front end as the in-game screen
 // asks for it (menus after a game, the quick tools, the version label, god mode).
+#include "frontend/game_end/game_end_link.h"
 #include "frontend/root/game_screen_link.h"
 #include "ingame/front_end_link.h"
 
@@ -13,7 +14,12 @@ public:
     bool IsThreatViewOn() override;
     void UpdateHover() override;
     void ExitToMenu() override;
+    void RestartScenario() override;
+    void ShowMenuBackground(bool withIntro) override;
     void CloseCurrentGame() override;
+    void NewGameScreen() override;
+    bool StartLocalGame(const std::string& scenarioPath, const XLocalGameOptions& options) override;
+    void ShowStartedGame(XWin* parent) override;
 };
 
 class XFrontEndSide : public XFrontEndLink {
@@ -31,8 +37,37 @@ public:
     int32_t QuickMenuBottom() override;
     int32_t VersionTextWidth() override;
     bool IsGodMode() override;
+    int32_t RunFileDialog(uint32_t mode, const std::string& folder, const std::string& extension,
+                          const std::string& proposedName, std::string* path) override;
+    uint32_t RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath) override;
+    bool StartScenario(const std::string& name, int32_t kind, int32_t side) override;
 };
 
-// Registers both sides (start-up); Uninstall takes them back.
+// What the victory screen and the quick menu ask of the running game, answered over gGameMain
+// (game_end_side.cpp). Network answers (the game record, the chess clock) keep the defaults.
+class XGameEndSide : public XGameEndLink {
+public:
+    bool HasGame() override;
+    int32_t ModeFlags() override;
+    int32_t Phase() override;
+    int32_t GameType() override;
+    int32_t LocalSide() override;
+    int32_t CountLocalEndTurns() override;
+    int32_t CountSideOneEndTurnsBefore() override;
+    bool SavedSinceLastAction() override;
+    void ShowStatistics() override;
+    void ShowObjectives() override;
+    void ShowHelp() override;
+    void SaveGameDialog() override;
+    void LoadGameDialog() override;
+    void AskMessageText() override;
+    void Surrender(int32_t side) override;
+    void RestartScenario() override;
+    void PickSoundVariant(int32_t group) override;
+    void RefreshGameList() override;
+    void RunOptionsMenu() override;
+};
+
+// Registers every side (start-up); Uninstall takes them back.
 void InstallInGameLinks();
 void UninstallInGameLinks();

@@ -15,6 +15,8 @@
 #include "frontend/root/game_screen_link.h"
 #include "frontend/root/instant_menu_host.h"
 #include "frontend/root/online_links.h"
+#include "model/local_game.h"
+#include "ui/progress_bar.h"
 
 namespace fetest {
 
@@ -84,12 +86,29 @@ public:
         calls.push_back("replay " + path);
         return replayPlays;
     }
+    void CloseCurrentGame() override { calls.push_back("close"); }
+    void ShowMenuBackground(bool) override { calls.push_back("background"); }
+    void NewGameScreen() override { calls.push_back("new screen"); }
+    bool StartLocalGame(const std::string& path, const XLocalGameOptions& options) override {
+        calls.push_back("start " + path);
+        started.push_back(options);
+        progressAtStart.push_back(gProgressValue);
+        return gameBuilds;
+    }
+    void ShowStartedGame(XWin* parent) override {
+        calls.push_back("show");
+        shownUnder = parent;
+    }
 
     bool gameOnScreen = false;
     int32_t phase = 2;
     bool threatOn = false;
     XWin* viewport = nullptr;
     bool replayPlays = true;
+    bool gameBuilds = true;
+    std::vector<XLocalGameOptions> started;
+    std::vector<int32_t> progressAtStart;
+    XWin* shownUnder = nullptr;
     std::vector<std::string> calls;
 };
 

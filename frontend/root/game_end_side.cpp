@@ -1,0 +1,101 @@
+// The victory screen's and the quick menu's questions, answered over the running in-game screen.
+// Without a screen or a game every answer is the one of a program with no game on screen.
+#include <memory>
+
+#include "frontend/root/front_screens.h"
+#include "frontend/root/ingame_links.h"
+#include "ingame/game_main.h"
+#include "ingame/net_play.h"
+#include "model/commands/surrender_cmd.h"
+#include "model/game_data.h"
+
+namespace {
+
+XGameData* GameEndSideGame() {
+    return gGameMain ? gGameMain->GetGame() : nullptr;
+}
+
+}  // namespace
+
+bool XGameEndSide::HasGame() {
+    return GameEndSideGame() != nullptr;
+}
+
+int32_t XGameEndSide::ModeFlags() {
+    XGameData* game = GameEndSideGame();
+    return game ? game->GetModeFlags() : 0;
+}
+
+int32_t XGameEndSide::Phase() {
+    XGameData* game = GameEndSideGame();
+    return game ? game->GetPhase() : 0;
+}
+
+int32_t XGameEndSide::GameType() {
+    XGameData* game = GameEndSideGame();
+    return game ? game->GetGameType() : 0;
+}
+
+int32_t XGameEndSide::LocalSide() {
+    XGameData* game = GameEndSideGame();
+    return game ? game->GetLocalSide() : 1;
+}
+
+int32_t XGameEndSide::CountLocalEndTurns() {
+    XGameData* game = GameEndSideGame();
+    return game ? game->CountLocalEndTurns(false) : 0;
+}
+
+int32_t XGameEndSide::CountSideOneEndTurnsBefore() {
+    XGameData* game = GameEndSideGame();
+    return game ? game->CountEndTurns(1, false, true) : 0;
+}
+
+bool XGameEndSide::SavedSinceLastAction() {
+    return gGameMain && gGameMain->gameSaved != 0;
+}
+
+void XGameEndSide::ShowStatistics() {
+    if (gGameMain) gGameMain->ShowStatistics();
+}
+
+void XGameEndSide::ShowObjectives() {
+    if (gGameMain) gGameMain->OnShowObjectives();
+}
+
+void XGameEndSide::ShowHelp() {
+    if (gGameMain) gGameMain->OnHelp();
+}
+
+void XGameEndSide::SaveGameDialog() {
+    if (gGameMain) gGameMain->SaveGameDialog();
+}
+
+void XGameEndSide::LoadGameDialog() {
+    if (gGameMain) gGameMain->LoadGameDialog();
+}
+
+void XGameEndSide::AskMessageText() {
+    if (gGameMain) gGameMain->AskMessageText();
+}
+
+void XGameEndSide::Surrender(int32_t side) {
+    // Through the screen's pipeline like every player's command: it is recorded, sent and shown.
+    if (gGameMain && GameEndSideGame()) gGameMain->AddCommand(std::make_unique<XSurrenderCmd>(side));
+}
+
+void XGameEndSide::RestartScenario() {
+    if (gGameMain) gGameMain->RestartScenario();
+}
+
+void XGameEndSide::PickSoundVariant(int32_t group) {
+    if (gGameMain) gGameMain->PickSoundVariant(group);
+}
+
+void XGameEndSide::RefreshGameList() {
+    GetNetPlay().UpdateTurns(false, 0, std::string());
+}
+
+void XGameEndSide::RunOptionsMenu() {
+    if (gFrontScreens.runOptionsMenu) gFrontScreens.runOptionsMenu(true);
+}
