@@ -7,6 +7,8 @@
 #include "ingame/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/toolkit_scene_dialogs.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/view/viewport_map_calls.h"
+#include "ingame/view/x3d_viewport.h"
 #include "model/commands/command_screen.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
@@ -34,8 +36,10 @@ public:
     }
     void ClearAirSelection(bool) override {}
     bool IsShowAIOn() const override { return gGameMain && gGameMain->showAI; }
-    void OnMapLoaded(const std::string&, bool, bool, const XHexGrid&) override {}
-    void PlaceCamera(const float*) override {}
+    void OnMapLoaded(const std::string& name, bool archive, bool force, const XHexGrid& grid) override {
+        LoadViewportMap(name, archive, force, grid);
+    }
+    void PlaceCamera(const float* position) override { PlaceViewportCamera(position); }
     int32_t PickSoundVariant(int32_t group) override { return gGameMain ? gGameMain->PickSoundVariant(group) : 0; }
     void RefreshUnitView(const XUnit& unit) override {
         if (gGameMain) gGameMain->RefreshUnitView(const_cast<XUnit*>(&unit), true);
@@ -181,6 +185,7 @@ void WaitForEndTurnHandlers() {
 }  // namespace
 
 void InstallInGame() {
+    InstallViewportFactories();
     SetGameView(&gScreenGameView);
     SetCommandScreen(&gScreenCommands);
     SetMissionScreen(&gScreenMission);
