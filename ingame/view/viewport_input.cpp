@@ -210,7 +210,6 @@ int X3DViewport::OnMouseMove(XPoint point, XPoint delta) {
 
 void X3DViewport::UpdateHover() {
     UpdateTerrainPoint();
-    if (!gGameMain && !screen_) return;
     enHexCoord hex;
     if (map_) map_->worldToHex(&hex, terrainPoint_);
     Screen().OnMapHover(hex.col, hex.row);

@@ -170,10 +170,10 @@ void X3DViewport::LoadTerrain(bool isArchive) {
         XMapFile file;
         std::unique_ptr<XFileStream> stream;
         if (file.Open(mapName_)) stream = file.OpenTerrainStream();
-        if (!stream) {
-            // The view goes on over an empty terrain: no patches, no water, nothing placed.
-            LogError("LoadMap: the map %s cannot be opened", mapName_.c_str());
-        } else if (!map_->load(*stream)) {
+        // A map that cannot be opened or read (the map file and the terrain reader each said so
+        // in the log) leaves the terrain empty: no patches, no water, nothing placed; the rest of
+        // the load goes on over it.
+        if (stream && !map_->load(*stream)) {
             map_ = std::make_unique<enMap>();
             ShareTerrain(map_.get());
         }
