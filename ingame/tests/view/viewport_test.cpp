@@ -56,9 +56,10 @@ TEST_F(ViewportTest, LoadMapDressesTheSamplePlanet) {
         int32_t kind;
         size_t count;
     };
-    for (const Placed& p : {Placed{305, 1}, Placed{306, 1}, Placed{310, 1}, Placed{311, 1}, Placed{319, 0},
-                            Placed{320, 0}})
+    for (const Placed& p : {Placed{305, 1}, Placed{306, 1}, Placed{307, 1}, Placed{308, 1}, Placed{310, 1},
+                            Placed{311, 1}, Placed{319, 0}, Placed{320, 0}})
         EXPECT_EQ(CountKind(p.kind), p.count) << "kind " << p.kind;
+    EXPECT_EQ(log.Count("createEffect"), 0);
     // The map's light at 0.4 and the device's map parameters.
     EXPECT_FLOAT_EQ(view->MapLight().diffuse[0], map.lightMaterial.diffuse.r * 0.4f);
     EXPECT_FLOAT_EQ(view->MapLight().colour[1], map.diffuseLight[1] * 0.4f);
@@ -360,6 +361,55 @@ TEST_F(ViewportTest, KeysAndLettersGoWhereTheyBelong) {
     EXPECT_TRUE(screen.calls.empty());
     // The camera letters are swallowed in either case.
     for (uint32_t c : {'a', 'D', 's', 'W'}) EXPECT_EQ(view->OnChar(c), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewportTest, AColouredLineJoinsTwoPointsUnderItsUid) {
+    view->LoadMap("sample_planet.map", false);
+    gfx::Vec3 segment[2];
+    view->Terrain()->hexToWorld(&segment[0], {10, 10});
+    view->Terrain()->hexToWorld(&segment[1], {14, 10});
+    view->AddSceneEffect(segment, 6.0f, 0x00FF8040u, 70003);
+    enTransform* line = view->World()->getTransformByUID(70003);
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(line->asEffect());
+    const gfx::Material& look = line->item.d3dMaterial;
+    EXPECT_FLOAT_EQ(look.emissive.r, 255.0f / 256.0f);
+    EXPECT_FLOAT_EQ(look.emissive.g, 128.0f / 256.0f);
+    EXPECT_FLOAT_EQ(look.emissive.b, 64.0f / 256.0f);
+    EXPECT_FLOAT_EQ(look.diffuse.r, 0.0f);
+    // Scripts delete their lines by UID.
+    view->RemoveWorldObject(70003);
+    EXPECT_EQ(view->World()->getTransformByUID(70003), nullptr);
+}
+
+TEST_F(ViewportTest, MapTexturesAreReloadedFromPlainMapFilesOnly) {
+    view->LoadMap("sample_planet.dat", true);
+    const int before = log.Count("sample_planet.dat");
+    view->ReloadMapTextures();
+    EXPECT_EQ(log.Count("sample_planet.dat"), before);
+    view->UnloadMap();
+    view->LoadMap("sample_planet.map", false);
+    const int errors = log.Count("ERROR");
+    view->ReloadMapTextures();
+    EXPECT_EQ(log.Count("ERROR"), errors);
+    EXPECT_EQ(log.Count("not reloaded"), 0);
+}
+
+TEST_F(ViewportTest, AnimatingWhileThePausedTimerOrABusyNodeHoldsTheScene) {
+    view->LoadMap("sample_planet.map", false);
+    EXPECT_FALSE(view->IsAnimating(7));
+    inputs.paused = true;
+    EXPECT_TRUE(view->IsAnimating(7));
+    EXPECT_TRUE(view->isAnimating());
+    inputs.paused = false;
+    std::vector<int32_t> busy;
+    view->CollectBusyUnitModels(busy);
+    EXPECT_TRUE(busy.empty());
+    EXPECT_TRUE(IsCameraIdle());
 }
 
 }  // namespace
