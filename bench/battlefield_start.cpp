@@ -17,6 +17,7 @@
 #include "platform/sys/files.h"
 #include "scene/effects_factory_link.h"
 #include "scene/terrain/terrain_links.h"
+#include "scene/transform.h"
 #include "scene/world/world.h"
 
 namespace {
