@@ -119,12 +119,20 @@ public:
     void PlayViewEvent(const XViewEvent& event) override {
         if (XBattlefieldView* view = GetBattlefieldView()) view->PlayEvent(event);
     }
-    void ShowMarker(int32_t, bool) override {}
+    void ShowMarker(int32_t country, bool on) override {
+        if (gViewport) gViewport->ShowMarker(on, country);
+    }
     void RefreshCountryOwner(int32_t country) override {
         if (gGameMain) gGameMain->RefreshCountryOwner(country, true);
     }
-    void AddSceneEffect(int32_t, int32_t, const float*, const float*, int32_t, float) override {}
-    void RemoveSceneObject(int32_t) override {}
+    void AddSceneEffect(int32_t id, int32_t, const float* from, const float* to, int32_t colour, float size) override {
+        if (!gViewport) return;
+        const plat::gfx::Vec3 segment[2] = {{from[0], from[1], from[2]}, {to[0], to[1], to[2]}};
+        gViewport->AddSceneEffect(segment, size, static_cast<uint32_t>(colour), id);
+    }
+    void RemoveSceneObject(int32_t id) override {
+        if (gViewport) gViewport->RemoveWorldObject(id);
+    }
     void ShowPrompt(const std::wstring& text) override {
         if (gGameMain) gGameMain->Prompt().Show(text);
     }

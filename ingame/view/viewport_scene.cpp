@@ -149,36 +149,49 @@ float X3DViewport::WorldDepth() {
 
 // ---- The pieces' members ----------------------------------------------------------------------------
 
+namespace {
+XViewPieces* gViewportPieces = nullptr;
+}
+
+void SetViewportPieces(XViewPieces* pieces) {
+    gViewportPieces = pieces;
+}
+
+XViewPieces* X3DViewport::Pieces() {
+    return pieces_ ? pieces_ : gViewportPieces;
+}
+
 void X3DViewport::PlayEvent(const XViewEvent& event) {
-    if (pieces_) pieces_->PlayEvent(Scene(), event);
+    if (XViewPieces* pieces = Pieces()) pieces->PlayEvent(Scene(), event);
 }
 
 void X3DViewport::RebuildCountryOverlays() {
-    if (pieces_) pieces_->RebuildCountryOverlays(Scene());
+    if (XViewPieces* pieces = Pieces()) pieces->RebuildCountryOverlays(Scene());
 }
 
 void X3DViewport::SetBorderSides(int32_t country, int32_t sideA, int32_t sideB) {
-    if (pieces_) pieces_->SetBorderSides(Scene(), country, sideA, sideB);
+    if (XViewPieces* pieces = Pieces()) pieces->SetBorderSides(Scene(), country, sideA, sideB);
 }
 
 void X3DViewport::SetTerritoryMarkerSides(int32_t country, int32_t sideA, int32_t sideB) {
-    if (pieces_) pieces_->SetTerritoryMarkerSides(Scene(), country, sideA, sideB);
+    if (XViewPieces* pieces = Pieces()) pieces->SetTerritoryMarkerSides(Scene(), country, sideA, sideB);
 }
 
 enTransform* X3DViewport::ShowTerritoryMarker(int32_t country, bool show) {
-    return pieces_ ? pieces_->ShowTerritoryMarker(Scene(), country, show) : nullptr;
+    XViewPieces* pieces = Pieces();
+    return pieces ? pieces->ShowTerritoryMarker(Scene(), country, show) : nullptr;
 }
 
 void X3DViewport::ShowMarker(bool show, int32_t country) {
-    if (pieces_) pieces_->ShowMarker(Scene(), show, country);
+    if (XViewPieces* pieces = Pieces()) pieces->ShowMarker(Scene(), show, country);
 }
 
 void X3DViewport::ShowMovementHighlight(const std::vector<XHighlightMark>& marks) {
-    if (pieces_) pieces_->ShowMovementHighlight(Scene(), marks);
+    if (XViewPieces* pieces = Pieces()) pieces->ShowMovementHighlight(Scene(), marks);
 }
 
 void X3DViewport::BuildShoreSurf() {
-    if (pieces_) pieces_->BuildShoreSurf(Scene());
+    if (XViewPieces* pieces = Pieces()) pieces->BuildShoreSurf(Scene());
 }
 
 // ---- enRendererView -------------------------------------------------------------------------------

@@ -145,6 +145,7 @@ public:
     const enSceneCommand& LastSceneCommand() const { return lastCommand_; }
 
     // ---- Playback and overlays (the pieces') -----------------------------------------------------
+    // Null: the pieces registered for every view (SetViewportPieces), else none.
     void SetPieces(XViewPieces* pieces) { pieces_ = pieces; }
     void PlayEvent(const XViewEvent& event) override;
     void RebuildCountryOverlays();
@@ -237,6 +238,7 @@ private:
 
     XViewScreen& Screen();
     XViewInputs& Inputs();
+    XViewPieces* Pieces();
     // Registers or withdraws the view with the scene, the renderer, the scripts and the screen.
     void Register(bool on);
     // Hands the terrain (or none) to the camera, the movers and the geometry effects.
@@ -297,3 +299,5 @@ void DestroyViewport();
 bool IsCameraIdle();
 // Enters the two factories in the engine's factory list.
 void InstallViewportFactories();
+// The event playback and overlays every view forwards to unless it was given its own; null: none.
+void SetViewportPieces(XViewPieces* pieces);

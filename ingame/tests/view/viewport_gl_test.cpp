@@ -114,6 +114,7 @@ TEST(ViewportGlTest, TheLoadedSamplePlanetIsDrawnThroughTheView) {
     }
     SetMapsFolder("./maps/");
     SetSceneEffectsFactory(nullptr);
+    SetWaterShadingLevel(-1);
     SetTerrainResourceManager(nullptr);
     resources.reset();
     device.reset();

@@ -413,3 +413,60 @@ TEST_F(ViewportTest, AnimatingWhileThePausedTimerOrABusyNodeHoldsTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what the view hands its playback and overlay pieces.
+class RecordingPieces : public XViewPieces {
+public:
+    void PlayEvent(const XViewScene& scene, const XViewEvent& event) override {
+        calls.push_back("event " + std::to_string(event.kind));
+        last = scene;
+    }
+    void RebuildCountryOverlays(const XViewScene& scene) override {
+        calls.push_back("overlays");
+        last = scene;
+    }
+    void ShowMarker(const XViewScene&, bool show, int32_t country) override {
+        calls.push_back("marker " + std::to_string(country) + (show ? " on" : " off"));
+    }
+    void BuildShoreSurf(const XViewScene& scene) override {
+        calls.push_back("surf");
+        last = scene;
+        shoreLines = scene.map ? scene.map->shoreLines.size() : 0;
+    }
+    std::vector<std::string> calls;
+    XViewScene last;
+    size_t shoreLines = 0;
+};
+
+TEST_F(ViewportTest, PlaybackAndOverlaysGoToThePiecesWithTheViewsScene) {
+    RecordingPieces pieces;
+    SetViewportPieces(&pieces);
+    view->LoadMap("sample_planet.map", false);
+    ASSERT_EQ(pieces.calls, std::vector<std::string>{"surf"});
+    EXPECT_EQ(pieces.last.map, view->Terrain());
+    EXPECT_EQ(pieces.last.world, view->World());
+    EXPECT_GT(pieces.shoreLines, 0u);
+    XHexGrid grid;
+    ASSERT_TRUE(grid.Resize(48, 32));
+    view->SetGameData(&grid, nullptr, true);
+    EXPECT_EQ(pieces.last.grid, &grid);
+    XViewEvent event;
+    event.kind = 3;
+    view->PlayEvent(event);
+    view->ShowMarker(true, 5);
+    EXPECT_EQ(pieces.calls, (std::vector<std::string>{"surf", "overlays", "event 3", "marker 5 on"}));
+    EXPECT_EQ(pieces.last.camera, view->Camera());
+    EXPECT_EQ(pieces.last.lastCommand, &view->LastSceneCommand());
+    // A view given pieces of its own uses them.
+    RecordingPieces own;
+    view->SetPieces(&own);
+    view->PlayEvent(event);
+    EXPECT_EQ(own.calls.size(), 1u);
+    EXPECT_EQ(pieces.calls.size(), 4u);
+    view->SetPieces(nullptr);
+    SetViewportPieces(nullptr);
+}
+
+}  // namespace
