@@ -76,39 +76,51 @@ TEST(ViewportGlTest, TheLoadedSamplePlanetIsDrawnThroughTheView) {
         renderer.camera = &slot;
         EXPECT_EQ(GetRendererView(), static_cast<enRendererView*>(view));
         const float* bg = view->Terrain()->backgroundColour;
-        device->setClearColorArgb(0xFF000000u | static_cast<uint32_t>(bg[0] * 255) << 16 |
-                                  static_cast<uint32_t>(bg[1] * 255) << 8 | static_cast<uint32_t>(bg[2] * 255));
+        const uint32_t clear = 0xFF000000u | static_cast<uint32_t>(bg[0] * 255) << 16 |
+                               static_cast<uint32_t>(bg[1] * 255) << 8 | static_cast<uint32_t>(bg[2] * 255);
+        device->setClearColorArgb(clear);
         slot.setViewport({0, 0, kPictureWidth, kPictureHeight, 0, 1}, enRenderer::kFieldOfView, enRenderer::kNearPlane,
                          enRenderer::kFarPlane);
-        gfx::Vec3 centre;
-        view->Terrain()->hexToWorld(&centre, {24, 14});
-        gfx::Matrix m = gfx::MatrixRotationYawPitchRoll(0.35f, 0.75f, 0.0f);
-        m.m[3][0] = centre.x - 150.0f;
-        m.m[3][1] = centre.y + 420.0f;
-        m.m[3][2] = centre.z - 420.0f;
-        view->Camera()->setLocalMatrixUnclamped(m);
-        view->Camera()->update(0.0f);
-        renderer.drawFrame();
+        // The strait between the continents, and the trees and stones on the east coast.
+        struct Aim {
+            const char* picture;
+            int32_t column, row;
+            float height, back;
+        };
+        for (const Aim& aim : {Aim{"viewport_sample_planet.png", 24, 14, 420.0f, 420.0f},
+                               Aim{"viewport_scenery.png", 35, 17, 160.0f, 160.0f}}) {
+            gfx::Vec3 centre;
+            view->Terrain()->hexToWorld(&centre, {aim.column, aim.row});
+            gfx::Matrix m = gfx::MatrixRotationYawPitchRoll(0.35f, 0.75f, 0.0f);
+            m.m[3][0] = centre.x - aim.back * 0.35f;
+            m.m[3][1] = centre.y + aim.height;
+            m.m[3][2] = centre.z - aim.back;
+            view->Camera()->setLocalMatrixUnclamped(m);
+            view->Camera()->update(0.0f);
+            renderer.drawFrame();
 
-        std::shared_ptr<gfx::Surface> back, copy;
-        ASSERT_GE(device->getBackBuffer(&back), 0);
-        ASSERT_GE(device->d3dDevice()->createImageSurface(kPictureWidth, kPictureHeight, gfx::kFmtA8R8G8B8, &copy), 0);
-        ASSERT_GE(device->d3dDevice()->copyRects(*back, {}, *copy, {}), 0);
-        gfx::LockedRect locked;
-        copy->lockRect(&locked, nullptr, 0);
-        std::vector<uint32_t> pixels(static_cast<size_t>(kPictureWidth) * kPictureHeight);
-        for (int32_t y = 0; y < kPictureHeight; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * kPictureWidth],
-                        static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch,
-                        kPictureWidth * 4);
-        copy->unlockRect();
-        if (const char* folder = std::getenv("QRV_TEST_PICTURES")) {
-            EXPECT_TRUE(qrvtest::WritePng(std::string(folder) + "/viewport_sample_planet.png", pixels.data(),
-                                          kPictureWidth, kPictureHeight));
+            std::shared_ptr<gfx::Surface> back, copy;
+            ASSERT_GE(device->getBackBuffer(&back), 0);
+            ASSERT_GE(device->d3dDevice()->createImageSurface(kPictureWidth, kPictureHeight, gfx::kFmtA8R8G8B8, &copy),
+                      0);
+            ASSERT_GE(device->d3dDevice()->copyRects(*back, {}, *copy, {}), 0);
+            gfx::LockedRect locked;
+            copy->lockRect(&locked, nullptr, 0);
+            std::vector<uint32_t> pixels(static_cast<size_t>(kPictureWidth) * kPictureHeight);
+            for (int32_t y = 0; y < kPictureHeight; ++y)
+                std::memcpy(&pixels[static_cast<size_t>(y) * kPictureWidth],
+                            static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch,
+                            kPictureWidth * 4);
+            copy->unlockRect();
+            if (const char* folder = std::getenv("QRV_TEST_PICTURES")) {
+                EXPECT_TRUE(qrvtest::WritePng(std::string(folder) + "/" + aim.picture, pixels.data(), kPictureWidth,
+                                              kPictureHeight));
+            }
+            // The middle of the frame shows the planet, not the clear colour.
+            const uint32_t middle =
+                pixels[static_cast<size_t>(kPictureHeight / 2) * kPictureWidth + kPictureWidth / 2];
+            EXPECT_NE(middle & 0xFFFFFF, clear & 0xFFFFFF) << aim.picture;
         }
-        // The middle of the frame shows the planet, not the clear colour.
-        const uint32_t middle = pixels[static_cast<size_t>(kPictureHeight / 2) * kPictureWidth + kPictureWidth / 2];
-        EXPECT_NE(middle & 0xFFFFFF, 0u);
         renderer.camera = nullptr;
         view->Destroy();
     }

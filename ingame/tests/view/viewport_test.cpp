@@ -409,7 +409,18 @@ TEST_F(ViewportTest, AnimatingWhileThePausedTimerOrABusyNodeHoldsTheScene) {
     std::vector<int32_t> busy;
     view->CollectBusyUnitModels(busy);
     EXPECT_TRUE(busy.empty());
+    // A camera flight holds the camera until it is stopped.
+    gViewport = view;
     EXPECT_TRUE(IsCameraIdle());
+    // (Without the command scripts a flight ends at once; a running one is set up by hand.)
+    enSceneCommand flight;
+    flight.command = 2;
+    view->Camera()->setCommandRecord(flight);
+    EXPECT_FALSE(IsCameraIdle());
+    EXPECT_TRUE(view->IsCameraFlying());
+    view->StopCameraFlight();
+    EXPECT_TRUE(IsCameraIdle());
+    gViewport = nullptr;
 }
 
 }  // namespace
