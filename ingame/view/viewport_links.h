@@ -11,18 +11,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "ingame/view/battlefield_overlays.h"
 #include "model/view_event.h"
 #include "platform/gfx/gfx_math.h"
 #include "ui/win.h"
 
 class enTransform;
 struct XViewScene;
-
-// One hex of the movement highlight: its vertex colour and the world point of its centre.
-struct XHighlightMark {
-    float colour[4] = {0, 0, 0, 0};
-    plat::gfx::Vec3 point;
-};
 
 class XViewPieces {
 public:

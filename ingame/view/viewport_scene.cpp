@@ -47,6 +47,19 @@ void X3DViewport::RemoveWorldObject(int32_t uid) {
     if (world_) world_->removeByUID(uid);
 }
 
+bool X3DViewport::HasWorldObject(int32_t uid) {
+    return world_ && world_->getTransformByUID(uid) != nullptr;
+}
+
+void X3DViewport::ClearObjectFlags(int32_t uid) {
+    if (enTransform* node = world_ ? world_->getTransformByUID(uid) : nullptr) node->solid = 0;
+}
+
+void X3DViewport::RemoveFromTreeByUID(int32_t uid) {
+    enTransform* node = world_ ? world_->getTransformByUID(uid) : nullptr;
+    if (node && node->worldCell) world_->removeTransform(node);
+}
+
 enLightSource* X3DViewport::FindNearestObject(const gfx::Vec3& point, float* distance) {
     enLightSource* nearest = nullptr;
     float best = 1e10f;
@@ -158,7 +171,8 @@ void SetViewportPieces(XViewPieces* pieces) {
 }
 
 XViewPieces* X3DViewport::Pieces() {
-    return pieces_ ? pieces_ : gViewportPieces;
+    if (pieces_) return pieces_;
+    return gViewportPieces ? gViewportPieces : &DefaultViewportPieces();
 }
 
 void X3DViewport::PlayEvent(const XViewEvent& event) {
@@ -177,9 +191,9 @@ void X3DViewport::SetTerritoryMarkerSides(int32_t country, int32_t sideA, int32_
     if (XViewPieces* pieces = Pieces()) pieces->SetTerritoryMarkerSides(Scene(), country, sideA, sideB);
 }
 
-enTransform* X3DViewport::ShowTerritoryMarker(int32_t country, bool show) {
+bool X3DViewport::ShowTerritoryMarker(int32_t country, bool show) {
     XViewPieces* pieces = Pieces();
-    return pieces ? pieces->ShowTerritoryMarker(Scene(), country, show) : nullptr;
+    return pieces && pieces->ShowTerritoryMarker(Scene(), country, show) != nullptr;
 }
 
 void X3DViewport::ShowMarker(bool show, int32_t country) {

@@ -87,7 +87,7 @@ public:
     void LoadMap(const std::string& name, bool isArchive);
     void UnloadMap();
     void ClearScene();
-    void SetGameData(const XHexGrid* grid, const XCountryList* countries, bool rebuild);
+    void SetGameData(const XHexGrid* grid, const XCountryList* countries, bool rebuild) override;
     void CreateWorld();
     void LoadTerrain(bool isArchive);
     // A patch grid of A x B gives A x B patch pieces and eight pieces around the map.
@@ -131,7 +131,11 @@ public:
 
     // ---- Scene services -------------------------------------------------------------------------
     bool IsAnimating(int32_t excludedClass) override;
-    void RemoveWorldObject(int32_t uid);
+    void RemoveWorldObject(int32_t uid) override;
+    bool HasWorldObject(int32_t uid) override;
+    // The object's solid flag goes (a capital without a capital unit type stops holding units up).
+    void ClearObjectFlags(int32_t uid) override;
+    void RemoveFromTreeByUID(int32_t uid) override;
     enLightSource* FindNearestObject(const plat::gfx::Vec3& point, float* distance);
     void CollectBusyUnitModels(std::vector<int32_t>& ids);
     void RemoveDynamicGeometry();
@@ -140,18 +144,19 @@ public:
     void CreateEditor();
     void DestroyEditor();
     enEditor* Editor() const { return editor_.get(); }
-    void MarkCountry(int32_t countryId, bool on) {}
+    void MarkCountry(int32_t countryId, bool on) override {}
     const std::vector<enTransform*>& Lights() const { return lights_; }
     const enSceneCommand& LastSceneCommand() const { return lastCommand_; }
 
     // ---- Playback and overlays (the pieces') -----------------------------------------------------
-    // Null: the pieces registered for every view (SetViewportPieces), else none.
+    // Null: the pieces registered for every view (SetViewportPieces).
     void SetPieces(XViewPieces* pieces) { pieces_ = pieces; }
     void PlayEvent(const XViewEvent& event) override;
     void RebuildCountryOverlays();
-    void SetBorderSides(int32_t country, int32_t sideA, int32_t sideB);
-    void SetTerritoryMarkerSides(int32_t country, int32_t sideA, int32_t sideB);
-    enTransform* ShowTerritoryMarker(int32_t country, bool show);
+    void SetBorderSides(int32_t country, int32_t sideA, int32_t sideB) override;
+    void SetTerritoryMarkerSides(int32_t country, int32_t sideA, int32_t sideB) override;
+    // Whether the country has a marker.
+    bool ShowTerritoryMarker(int32_t country, bool show) override;
     void ShowMarker(bool show, int32_t country);
     void ShowMovementHighlight(const std::vector<XHighlightMark>& marks);
     void BuildShoreSurf();
@@ -299,5 +304,8 @@ void DestroyViewport();
 bool IsCameraIdle();
 // Enters the two factories in the engine's factory list.
 void InstallViewportFactories();
-// The event playback and overlays every view forwards to unless it was given its own; null: none.
+// The event playback and overlays every view forwards to unless it was given its own; null: the
+// default pieces (DefaultViewportPieces).
 void SetViewportPieces(XViewPieces* pieces);
+// The view's own event playback and battlefield overlays.
+XViewPieces& DefaultViewportPieces();

@@ -60,6 +60,8 @@ TEST_F(ViewportTest, LoadMapDressesTheSamplePlanet) {
                             Placed{311, 1}, Placed{319, 0}, Placed{320, 0}})
         EXPECT_EQ(CountKind(p.kind), p.count) << "kind " << p.kind;
     EXPECT_EQ(log.Count("createEffect"), 0);
+    // The view's own overlays laid the surf along the shores.
+    EXPECT_GT(CountKind(kSurfStripKind), 0u);
     // The map's light at 0.4 and the device's map parameters.
     EXPECT_FLOAT_EQ(view->MapLight().diffuse[0], map.lightMaterial.diffuse.r * 0.4f);
     EXPECT_FLOAT_EQ(view->MapLight().colour[1], map.diffuseLight[1] * 0.4f);
