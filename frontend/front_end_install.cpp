@@ -1,6 +1,7 @@
 #include "frontend/front_end_install.h"
 
 #include "core/engine/start_up.h"
+#include "frontend/console/console.h"
 #include "frontend/game_end/quick_menu.h"
 #include "frontend/menus/first_menu.h"
 #include "frontend/menus/menus_install.h"
@@ -10,6 +11,7 @@
 #include "frontend/root/ingame_links.h"
 #include "frontend/root/root_window.h"
 #include "frontend/scenarios/scenarios_install.h"
+#include "ingame/view/x3d_viewport.h"
 #include "ui/window_tree.h"
 
 void InstallFrontEnd(XStartUpHooks& hooks) {
@@ -25,5 +27,16 @@ void InstallFrontEnd(XStartUpHooks& hooks) {
         // The desktop's child list takes the creator's reference: the root window lives until
         // the desktop goes.
         gDesktop->AddChild(new XGame(godMode ? 1 : 0, replayPath), false);
+    };
+    // The message console belongs to the 3D view, which shows it and writes the scripts' lines.
+    hooks.createConsole = [] {
+        XConsole* console = CreateConsole();
+        if (gViewport)
+            gViewport->AttachConsole(console, [](XDialog* c, const char* line) { static_cast<XConsole*>(c)->AddLine(line); });
+        else
+            console->Destroy();
+    };
+    hooks.removeViewport = [] {
+        if (gViewport) gViewport->RemoveFromParent();
     };
 }

@@ -7,6 +7,8 @@
 #include "ingame/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/toolkit_scene_dialogs.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/view/viewport_map_calls.h"
+#include "ingame/view/x3d_viewport.h"
 #include "model/commands/command_screen.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
@@ -34,8 +36,10 @@ public:
     }
     void ClearAirSelection(bool) override {}
     bool IsShowAIOn() const override { return gGameMain && gGameMain->showAI; }
-    void OnMapLoaded(const std::string&, bool, bool, const XHexGrid&) override {}
-    void PlaceCamera(const float*) override {}
+    void OnMapLoaded(const std::string& name, bool archive, bool force, const XHexGrid& grid) override {
+        LoadViewportMap(name, archive, force, grid);
+    }
+    void PlaceCamera(const float* position) override { PlaceViewportCamera(position); }
     int32_t PickSoundVariant(int32_t group) override { return gGameMain ? gGameMain->PickSoundVariant(group) : 0; }
     void RefreshUnitView(const XUnit& unit) override {
         if (gGameMain) gGameMain->RefreshUnitView(const_cast<XUnit*>(&unit), true);
@@ -115,12 +119,20 @@ public:
     void PlayViewEvent(const XViewEvent& event) override {
         if (XBattlefieldView* view = GetBattlefieldView()) view->PlayEvent(event);
     }
-    void ShowMarker(int32_t, bool) override {}
+    void ShowMarker(int32_t country, bool on) override {
+        if (gViewport) gViewport->ShowMarker(on, country);
+    }
     void RefreshCountryOwner(int32_t country) override {
         if (gGameMain) gGameMain->RefreshCountryOwner(country, true);
     }
-    void AddSceneEffect(int32_t, int32_t, const float*, const float*, int32_t, float) override {}
-    void RemoveSceneObject(int32_t) override {}
+    void AddSceneEffect(int32_t id, int32_t, const float* from, const float* to, int32_t colour, float size) override {
+        if (!gViewport) return;
+        const plat::gfx::Vec3 segment[2] = {{from[0], from[1], from[2]}, {to[0], to[1], to[2]}};
+        gViewport->AddSceneEffect(segment, size, static_cast<uint32_t>(colour), id);
+    }
+    void RemoveSceneObject(int32_t id) override {
+        if (gViewport) gViewport->RemoveWorldObject(id);
+    }
     void ShowPrompt(const std::wstring& text) override {
         if (gGameMain) gGameMain->Prompt().Show(text);
     }
@@ -181,6 +193,7 @@ void WaitForEndTurnHandlers() {
 }  // namespace
 
 void InstallInGame() {
+    InstallViewportFactories();
     SetGameView(&gScreenGameView);
     SetCommandScreen(&gScreenCommands);
     SetMissionScreen(&gScreenMission);

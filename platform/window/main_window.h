@@ -41,6 +41,13 @@ struct DisplayMode {
 
 enum class ShowCommand { kShow, kMinimize };
 
+struct DesktopRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
 class MainWindow {
 public:
     virtual ~MainWindow() = default;
@@ -84,6 +91,13 @@ public:
     // device; null for the null backend.
     virtual void* nativeHandle() = 0;
     virtual const std::string& lastError() const = 0;
+
+    // The desktop around the window, in desktop pixels: how many monitors there are, the window's
+    // outer rectangle (frame included) and the work area of its display (the desktop less task
+    // bars and docks). Backends without a desktop answer one monitor and nothing else.
+    virtual int32_t monitorCount() { return 1; }
+    virtual bool windowRect(DesktopRect* out) { return false; }
+    virtual bool workArea(DesktopRect* out) { return false; }
 };
 
 // A real window; feeds the input system while pumping.

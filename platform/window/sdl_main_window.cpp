@@ -184,6 +184,30 @@ public:
     void* nativeHandle() override { return window_; }
     const std::string& lastError() const override { return lastError_; }
 
+    int32_t monitorCount() override {
+        const int count = SDL_GetNumVideoDisplays();
+        return count > 0 ? count : 1;
+    }
+
+    bool windowRect(DesktopRect* out) override {
+        if (!window_ || !out) return false;
+        int x = 0, y = 0, w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+        // Without a frame (or without a window manager to ask) the client area is the window.
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+        *out = DesktopRect{x - left, y - top, x + w + right, y + h + bottom};
+        return true;
+    }
+
+    bool workArea(DesktopRect* out) override {
+        if (!out) return false;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(displayIndex(), &usable) != 0) return false;
+        *out = DesktopRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+        return true;
+    }
+
 private:
     int displayIndex() const {
         const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;

@@ -248,6 +248,7 @@ int32_t BuildMapWater(enMap& map, enWorld& world) {
             auto* surface = new enWaterSurface(&map);
             if (surface->setRect({xs[i], map.waterLevel, zs[j]}, {xs[i + 1], map.waterLevel, zs[j + 1]},
                                  map.environment[1], 0, 0)) {
+                surface->effectKind = enWaterSurface::kPatchWaterKind;
                 surface->update(0.0001f);
                 world.addLooseTransform(surface);
                 ++made;

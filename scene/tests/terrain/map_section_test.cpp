@@ -60,7 +60,7 @@ TEST_F(MapSectionTest, TheSamplePlanetLoadsItsTerrainWorldAndWater) {
     EXPECT_EQ(progress().back(), 90);
     EXPECT_FLOAT_EQ(map.lightMaterial.diffuse.r, 1.0f);
     EXPECT_FLOAT_EQ(map.diffuseLight[1], 0.75f);
-    EXPECT_EQ(map.placements.size(), 3u);
+    EXPECT_EQ(map.placements.size(), 8u);
     EXPECT_FALSE(map.shoreLines.empty());
     ASSERT_TRUE(map.environment[3]);
     for (int32_t col = 0; col < 4; ++col) {
@@ -106,7 +106,7 @@ TEST_F(MapSectionTest, TheSamplePlanetLoadsItsTerrainWorldAndWater) {
     world.collectTransformsOfClass(water, kClassWater);
     EXPECT_EQ(water.size(), 24u);
     world.collectEffectsOfKind(water, enWaterSurface::kPatchWaterKind);
-    EXPECT_EQ(water.size(), 24u + 16u);
+    EXPECT_EQ(water.size(), 24u + 24u);  // the pieces around the map are water of the same kind
     // A frame over the whole map draws every terrain patch.
     world.updateAndDraw(true);
     EXPECT_EQ(gDrawCounters[kDrawCounterTerrainPatches], 16);

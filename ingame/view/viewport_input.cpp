@@ -1,0 +1,229 @@
+// The 3D view's mouse: the terrain point under the cursor, picking on clicks, the hover hex; and
+// the screen and the inputs it reads, by default the in-game screen and the engine's devices.
+#include "core/base/engine_time.h"
+#include "core/engine/engine.h"
+#include "core/render/profiler.h"
+#include "ingame/game_main.h"
+#include "ingame/view/x3d_viewport.h"
+#include "model/game_data.h"
+#include "platform/input/scan_codes.h"
+#include "scene/camera/camera.h"
+#include "scene/terrain/map.h"
+#include "scene/world/world.h"
+#include "ui/focus.h"
+#include "ui/input_routing.h"
+
+namespace gfx = plat::gfx;
+
+namespace {
+
+// The in-game screen as it stands: a game runs while the screen holds one; the screen's clicks and
+// hover handlers come with its click and hover parts.
+class XGameMainViewScreen : public XViewScreen {
+public:
+    bool GameRunning() override { return gGameMain && gGameMain->GetGame(); }
+    bool InputAllowed() override { return GameRunning() && !gGameMain->watchMode; }
+    int32_t Phase() override { return GameRunning() ? gGameMain->GetGame()->GetPhase() : 0; }
+    bool OwnsFocus(const XWin* focus) override { return gGameMain && focus == gGameMain; }
+    void TakeFocus() override {
+        if (gGameMain) SetFocus(gGameMain);
+    }
+};
+
+XGameMainViewScreen gGameMainViewScreen;
+XViewInputs gEngineViewInputs;
+
+// The ray met the ground (it ended at or under the surface, not at the bounds or the step limit).
+bool ViewportRayHit(const enMap& map, const gfx::Vec3& direction, const gfx::Vec3& origin, gfx::Vec3* hit) {
+    gfx::Vec3 end;
+    map.intersectRay(&end, direction, origin);
+    if (!(end.y <= map.getHeight(end.x, end.z))) return false;
+    *hit = end;
+    return true;
+}
+
+enMouse* EngineMouse() {
+    return gEngine && gEngine->input ? &gEngine->input->mouse : nullptr;
+}
+
+}  // namespace
+
+// ---- The engine's inputs ------------------------------------------------------------------------
+
+bool XViewInputs::KeyHeld(uint8_t scanCode) {
+    return IsKeyDown(scanCode, false);
+}
+
+XPoint XViewInputs::Cursor() {
+    enMouse* mouse = EngineMouse();
+    return mouse ? XPoint{mouse->posX, mouse->posY} : XPoint{0, 0};
+}
+
+bool XViewInputs::MiddleDown() {
+    enMouse* mouse = EngineMouse();
+    return mouse && mouse->isDown(kMouseMiddle);
+}
+
+bool XViewInputs::MiddleWasDown() {
+    enMouse* mouse = EngineMouse();
+    return mouse && mouse->wasDown(kMouseMiddle);
+}
+
+int32_t XViewInputs::Wheel() {
+    enMouse* mouse = EngineMouse();
+    return mouse ? mouse->z : 0;
+}
+
+bool XViewInputs::WindowActive() {
+    return gEngine && gEngine->isActive();
+}
+
+bool XViewInputs::Windowed() {
+    return !gEngine || gEngine->isWindowed();
+}
+
+float XViewInputs::LastFrameTime() {
+    if (gEngine && gEngine->timer) {
+        if (!gEngine->timer->history.empty())
+            return std::min(gEngine->timer->history.front(), gEngine->timer->frameStepCap);
+        return gEngine->timer->frameStepCap;
+    }
+    return gFrameTime;
+}
+
+float XViewInputs::SmoothedFrameTime() {
+    return gFrameTime;
+}
+
+float XViewInputs::TimeScale() {
+    return gTimeScale;
+}
+
+bool XViewInputs::TimerPaused() {
+    return gEngine && gEngine->isTimerPaused();
+}
+
+void XViewInputs::ResetFrameHistory() {
+    if (gEngine && gEngine->timer) gEngine->timer->resetRequest = true;
+}
+
+int32_t XViewInputs::MonitorCount() {
+    return gEngine && gEngine->window ? gEngine->window->monitorCount() : 1;
+}
+
+bool XViewInputs::WindowRect(XDesktopRect* out) {
+    plat::DesktopRect r;
+    if (!gEngine || !gEngine->window || !gEngine->window->windowRect(&r)) return false;
+    *out = XDesktopRect{r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
+bool XViewInputs::WorkArea(XDesktopRect* out) {
+    plat::DesktopRect r;
+    if (!gEngine || !gEngine->window || !gEngine->window->workArea(&r)) return false;
+    *out = XDesktopRect{r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
+// ---- The view's neighbours ----------------------------------------------------------------------
+
+XViewScreen& X3DViewport::Screen() {
+    return screen_ ? *screen_ : gGameMainViewScreen;
+}
+
+XViewInputs& X3DViewport::Inputs() {
+    return inputs_ ? *inputs_ : gEngineViewInputs;
+}
+
+void X3DViewport::SetScreen(XViewScreen* screen) {
+    screen_ = screen;
+}
+
+void X3DViewport::SetInputs(XViewInputs* inputs) {
+    inputs_ = inputs;
+}
+
+// ---- Picking and hover --------------------------------------------------------------------------
+
+void X3DViewport::UpdateTerrainPoint() {
+    enCamera* cam = camera();
+    if (!cam || !map_) return;
+    const XPoint cursor = Inputs().Cursor();
+    gfx::Vec3 direction;
+    cam->getScreenRay(&direction, cursor.x, cursor.y);
+    const gfx::Vec3 origin = cam->getWorldPosition();
+    gfx::Vec3 hit;
+    if (!ViewportRayHit(*map_, direction, origin, &hit)) return;
+    terrainPoint_ = hit;
+}
+
+void X3DViewport::Pick(int32_t* column, int32_t* row, int32_t* unitId) {
+    *unitId = 0;
+    enCamera* cam = camera();
+    if (world_ && cam) {
+        enTransform* model = nullptr;
+        world_->pickByRay(&model, cam->getWorldPosition(), terrainPoint_, kClassMeshInstance, false);
+        if (model) *unitId = model->getUID();
+    }
+    enHexCoord hex;
+    if (map_) map_->worldToHex(&hex, terrainPoint_);
+    *column = hex.col;
+    *row = hex.row;
+}
+
+int X3DViewport::OnLButtonDown(XPoint point) {
+    XViewScreen& screen = Screen();
+    if (!screen.GameRunning()) return 1;
+    int32_t column = 0, row = 0, unit = 0;
+    Pick(&column, &row, &unit);
+    XViewInputs& in = Inputs();
+    const bool alt = in.KeyHeld(plat::kScanLeftAlt) || in.KeyHeld(plat::kScanRightAlt);
+    if (gProfiler) gProfiler->begin("select");
+    screen.OnMapClick(column, row, unit, alt);
+    if (gProfiler) gProfiler->end("select");
+    return 1;
+}
+
+int X3DViewport::OnRButtonDown(XPoint point) {
+    XViewScreen& screen = Screen();
+    if (!screen.GameRunning()) return 1;
+    int32_t column = 0, row = 0, unit = 0;
+    Pick(&column, &row, &unit);
+    screen.OnRightMapClick(column, row, unit);
+    return 1;
+}
+
+int X3DViewport::OnMouseMove(XPoint point, XPoint delta) {
+    UpdateTerrainPoint();
+    XViewScreen& screen = Screen();
+    if (!screen.GameRunning()) return 1;
+    if (map_) {
+        enHexCoord hex;
+        map_->worldToHex(&hex, terrainPoint_);
+        if (hex.col != hoverHex_.x || hex.row != hoverHex_.y) {
+            hoverHex_ = XPOS(hex.col, hex.row);
+            screen.OnMapHover(hex.col, hex.row);
+        }
+    }
+    return XWin::OnMouseMove(point, delta);
+}
+
+void X3DViewport::UpdateHover() {
+    UpdateTerrainPoint();
+    enHexCoord hex;
+    if (map_) map_->worldToHex(&hex, terrainPoint_);
+    Screen().OnMapHover(hex.col, hex.row);
+}
+
+bool X3DViewport::PickHex(XPoint point, XPOS* hex) {
+    enCamera* cam = camera();
+    if (!cam || !map_) return false;
+    gfx::Vec3 direction;
+    cam->getScreenRay(&direction, point.x, point.y);
+    gfx::Vec3 hit;
+    if (!ViewportRayHit(*map_, direction, cam->getWorldPosition(), &hit)) return false;
+    enHexCoord h;
+    map_->worldToHex(&h, hit);
+    *hex = XPOS(h.col, h.row);
+    return true;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// What the 3D battlefield view (X3DViewport) asks of its neighbours, each behind a small
+// interface so that the view does not depend on the pieces built around it:
+// - XViewPieces: the event playback and the country overlays, which work on the view's scene
+//   (XViewScene). The view forwards its playback and overlay members to the pieces it is given;
+//   without pieces those members do nothing.
+// - XViewScreen: the in-game screen as the view sees it: whether a game runs and takes input, its
+//   phase, the keyboard focus it owns, and the map clicks and hover the view reports to it.
+// - XViewInputs: the keyboard, the mouse, the clocks and the desktop the view reads each frame.
+//   The engine's own are the default; tests put fakes in their place.
+#include <cstdint>
+#include <vector>
+
+#include "ingame/view/battlefield_overlays.h"
+#include "model/view_event.h"
+#include "platform/gfx/gfx_math.h"
+#include "ui/win.h"
+
+class enTransform;
+struct XViewScene;
+
+class XViewPieces {
+public:
+    virtual ~XViewPieces() = default;
+    // Plays a game event as scene commands and effects on the view's scene.
+    virtual void PlayEvent(const XViewScene& scene, const XViewEvent& event) {}
+    // Every border strip and territory marker from the country table, the hex grid and the terrain.
+    virtual void RebuildCountryOverlays(const XViewScene& scene) {}
+    virtual void SetBorderSides(const XViewScene& scene, int32_t country, int32_t sideA, int32_t sideB) {}
+    virtual void SetTerritoryMarkerSides(const XViewScene& scene, int32_t country, int32_t sideA,
+                                         int32_t sideB) {}
+    // The marker, or null when the country has none.
+    virtual enTransform* ShowTerritoryMarker(const XViewScene& scene, int32_t country, bool show) {
+        return nullptr;
+    }
+    // The country's border strip pulses (show) or stops pulsing.
+    virtual void ShowMarker(const XViewScene& scene, bool show, int32_t country) {}
+    // One highlight object for a non-empty list; every highlight goes for an empty one.
+    virtual void ShowMovementHighlight(const XViewScene& scene, const std::vector<XHighlightMark>& marks) {}
+    // The surf along the terrain's shore lines (a step of loading a map).
+    virtual void BuildShoreSurf(const XViewScene& scene) {}
+};
+
+class XViewScreen {
+public:
+    virtual ~XViewScreen() = default;
+    // The in-game screen exists and runs a game.
+    virtual bool GameRunning() { return false; }
+    // The screen takes the player's input now.
+    virtual bool InputAllowed() { return false; }
+    // The running game's phase (0 without one).
+    virtual int32_t Phase() { return 0; }
+    // The keyboard focus is on the screen or on its new-unit chooser.
+    virtual bool OwnsFocus(const XWin* focus) { return false; }
+    // Gives the screen the keyboard focus (F9).
+    virtual void TakeFocus() {}
+    virtual void OnMapClick(int32_t column, int32_t row, int32_t unitId, bool alt) {}
+    virtual void OnRightMapClick(int32_t column, int32_t row, int32_t unitId) {}
+    virtual void OnMapHover(int32_t column, int32_t row) {}
+    // F12: the quick tools menu takes a screenshot, when the menu exists.
+    virtual void TakeScreenshot() {}
+    // F4: the top-down overview of the whole map until a key is pressed.
+    virtual void ShowOverview() {}
+};
+
+// A rectangle of desktop pixels.
+struct XDesktopRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+class XViewInputs {
+public:
+    virtual ~XViewInputs() = default;
+    // The key (a scan code) is held; nothing is consumed.
+    virtual bool KeyHeld(uint8_t scanCode);
+    // The cursor in client pixels as the system has it now.
+    virtual XPoint Cursor();
+    // The middle button now and in the previous input state.
+    virtual bool MiddleDown();
+    virtual bool MiddleWasDown();
+    // This frame's wheel movement in the input device's units.
+    virtual int32_t Wheel();
+    virtual bool WindowActive();
+    virtual bool Windowed();
+    // The timer's last frame time (its step cap) and the smoothed frame time.
+    virtual float LastFrameTime();
+    virtual float SmoothedFrameTime();
+    virtual float TimeScale();
+    virtual bool TimerPaused();
+    // The timer reseeds its frame-time history at its next update.
+    virtual void ResetFrameHistory();
+    // The desktop: monitor count, the main window's outer rectangle and the work area.
+    virtual int32_t MonitorCount();
+    virtual bool WindowRect(XDesktopRect* out);
+    virtual bool WorkArea(XDesktopRect* out);
+};
