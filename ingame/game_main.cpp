@@ -30,7 +30,7 @@ void ReadEngineDrawingSwitches() {
 
 }  // namespace
 
-XGameMain::XGameMain() : hud(std::make_unique<XHudPanels>()), prompt(std::make_unique<XPromptHost>(this)) {
+XGameMain::XGameMain() : hud(MakeHudPanels(*this)), prompt(std::make_unique<XPromptHost>(this)) {
     distanceStart = XPOS(-1, -1);
     mouseHex = XPOS(-1, -1);
     mousePoint = XPoint{0, 0};

@@ -205,15 +205,15 @@ public:
 
     // Pieces of panels and later parts that the views and the game start reach (nothing yet).
     virtual void ApplyQuickMenuLayout() {}
-    virtual void SetMinimapMapName(const std::string& /*mapName*/) {}
+    virtual void SetMinimapMapName(const std::string& mapName);
     // The minimap's marked countries (an empty list clears them).
-    virtual void SetMinimapMarks(const std::vector<int32_t>& /*countryIds*/) {}
+    virtual void SetMinimapMarks(const std::vector<int32_t>& countryIds);
     // The new-unit chooser's chosen country, 0 none.
-    virtual int32_t GetChooserCountry() const { return 0; }
+    virtual int32_t GetChooserCountry() const;
     // A fresh new-unit chooser; a fresh weapon-choice panel calling SetChosenWeapon; the
     // passengers panel calling OnPassengerChosen when there is none.
-    virtual void RenewChooserAndPanels() {}
-    virtual void HideNewUnitChooser() {}
+    virtual void RenewChooserAndPanels();
+    virtual void HideNewUnitChooser();
     virtual void ClearHoverMarks() {}
     virtual void UpdateTurnsLeft() {}
     virtual void BeginShowMovement() {}

@@ -2,6 +2,7 @@
 
 #include "core/base/settings.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/hud/unit_card_ctrl.h"
 #include "ingame/invisible_animation_dialog.h"
 #include "ingame/invisible_wait_end_event_mob_dialog.h"
@@ -204,6 +205,7 @@ void InstallInGame() {
     SetScenarioEventGuard(RefusesScenarioEvents);
     SetEndTurnWait(WaitForEndTurnHandlers);
     gHelpUnitCardFactory = [] { return static_cast<XHelpUnitCard*>(new XUnitCardCtrl(0)); };
+    InstallTolvHudPanels();
 }
 
 void UninstallInGame() {
@@ -217,4 +219,5 @@ void UninstallInGame() {
     SetScenarioEventGuard(nullptr);
     SetEndTurnWait(nullptr);
     gHelpUnitCardFactory = nullptr;
+    SetHudPanelsFactory(nullptr);
 }

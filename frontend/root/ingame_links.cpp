@@ -13,6 +13,7 @@
 #include "ingame/game_main.h"
 #include "ingame/menu_background.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/view/x3d_viewport.h"
 #include "model/game_data.h"
 #include "model/god_mode.h"
 #include "model/local_game.h"
@@ -209,3 +210,5 @@ void UninstallInGameLinks() {
     SetFrontEndLink(nullptr);
     SetGameEndLink(nullptr);
 }
+
+XWin* XInGameScreenLink::Viewport() { return gViewport; }

@@ -17,6 +17,7 @@ public:
     void RestartScenario() override;
     void ShowMenuBackground(bool withIntro) override;
     void CloseCurrentGame() override;
+    XWin* Viewport() override;
     void NewGameScreen() override;
     bool StartLocalGame(const std::string& scenarioPath, const XLocalGameOptions& options) override;
     void ShowStartedGame(XWin* parent) override;

@@ -1,9 +1,12 @@
 #pragma once
 // The HUD panels the in-game screen drives every frame: the right panel (its mode and its end
-// phase, undo and rewind buttons), the minimap and the combat speed control. The panels
-// themselves come with the HUD; until then the screen holds this plain set, which keeps the
-// states it is given so that the screen's rules can be read back.
+// phase, undo and rewind buttons), the minimap, the new-unit chooser and the combat speed control.
+// The game installs its real panels (tolv_hud_panels.h); without them the screen holds this plain
+// set, which keeps the states it is given so that the screen's rules can be read back.
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class XWin;
 
@@ -35,6 +38,18 @@ public:
     virtual int32_t MinimapWidth() const { return 0; }
     virtual int32_t MinimapHeight() const { return 0; }
 
+    // ---- Minimap and new-unit chooser -----------------------------------------------------------
+    // The minimap redraws its countries before its next frame.
+    virtual void InvalidateMinimap() {}
+    virtual void SetMinimapMapName(const std::string& /*mapName*/) {}
+    // The countries the minimap marks (an empty list clears them).
+    virtual void SetMinimapMarks(const std::vector<int32_t>& /*countryIds*/) {}
+    // A fresh chooser in place of the old one (a new game), taken off the screen.
+    virtual void RenewChooser() {}
+    virtual void HideChooser() {}
+    // The chooser's country, 0 none.
+    virtual int32_t ChooserCountry() const { return 0; }
+
     // ---- Combat speed control -------------------------------------------------------------------
     virtual bool IsCombatSpeedShown() const { return combatSpeedShown; }
     // Hiding puts the time scale back to 1.
@@ -55,3 +70,9 @@ public:
     bool pauseOnly = false;
     bool pauseEnabled = false;
 };
+
+class XGameMain;
+// What a new in-game screen takes as its panels: the plain set unless the game installed its own.
+using XHudPanelsFactory = std::unique_ptr<XHudPanels> (*)(XGameMain& screen);
+void SetHudPanelsFactory(XHudPanelsFactory factory);
+std::unique_ptr<XHudPanels> MakeHudPanels(XGameMain& screen);

@@ -15,6 +15,7 @@
 #include "core/tests/support/log_capture.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
 #include "ingame/ingame_install.h"
 #include "ingame/ingame_sounds.h"
 #include "ingame/net_play.h"
@@ -249,6 +250,9 @@ protected:
         ClearSettingsCache();
         // The screen's own registrations first; the fakes below take the place of its defaults.
         InstallInGame();
+        // The screen's rules are read back from the plain panel set; the real panels have tests of
+        // their own.
+        SetHudPanelsFactory(nullptr);
         SetBattlefieldView(&view);
         SetFrontEndLink(&front);
         SetNetPlay(&net);

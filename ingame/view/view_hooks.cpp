@@ -1,7 +1,17 @@
 #include "ingame/view/view_hooks.h"
 
 #include "core/engine/engine.h"
+#include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
 #include "model/god_mode.h"
+
+void XViewHooks::InvalidateMinimap() {
+    if (gGameMain) gGameMain->Hud().InvalidateMinimap();
+}
+
+bool XViewHooks::RightPanelAttached() {
+    return !gGameMain || gGameMain->Hud().IsRightPanelShown();
+}
 
 bool XViewHooks::DeveloperMode() {
     return gGodMode != 0;

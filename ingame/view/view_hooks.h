@@ -1,14 +1,15 @@
 #pragma once
 // What the view's event playback and overlays ask of the screen around them: the minimap to
 // redraw after a country's colours change, whether the right-hand panel hangs in the window tree,
-// developer mode, and whether unit models get the shaded look. The screen installs its own; the
-// defaults answer from the program's globals and invalidate nothing.
+// developer mode, and whether unit models get the shaded look. The defaults answer from the
+// program's globals and the in-game screen's panels.
 class XViewHooks {
 public:
     virtual ~XViewHooks() = default;
-    virtual void InvalidateMinimap() {}
-    // The right-hand panel is attached to a parent window.
-    virtual bool RightPanelAttached() { return true; }
+    // The in-game screen's minimap, when a screen exists.
+    virtual void InvalidateMinimap();
+    // The right-hand panel is attached to a parent window (true without an in-game screen).
+    virtual bool RightPanelAttached();
     // The program runs with developer keys ("GOD_MODE").
     virtual bool DeveloperMode();
     // Graphix "UnitsShading" is on and the device can shade unit models.

@@ -1,0 +1,11 @@
+#include "ingame/hud/hud_panels.h"
+
+namespace {
+XHudPanelsFactory gHudPanelsFactory = nullptr;
+}
+
+void SetHudPanelsFactory(XHudPanelsFactory factory) { gHudPanelsFactory = factory; }
+
+std::unique_ptr<XHudPanels> MakeHudPanels(XGameMain& screen) {
+    return gHudPanelsFactory ? gHudPanelsFactory(screen) : std::make_unique<XHudPanels>();
+}

@@ -1,0 +1,168 @@
+#include "ingame/hud/tolv_hud_panels.h"
+
+#include "ingame/game_main.h"
+#include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/hud/screen_panel_host.h"
+#include "ingame/hud/small_map.h"
+#include "ingame/hud/tolv_select_new_unit_ctrl.h"
+#include "model/game_data.h"
+#include "ui/controls/local_button.h"
+
+namespace {
+
+// Takes a panel off the screen and lets go of the creator's reference.
+void DropHudWindow(XWin*& win) {
+    if (!win) return;
+    win->RemoveFromParent();
+    win->Destroy();
+    win = nullptr;
+}
+
+// The end-phase button's handlers come with the phase flow; until then no phase ends through it
+// (the panel enables its button again).
+class XTolvPanelHost : public XScreenPanelHost {
+public:
+    using XScreenPanelHost::XScreenPanelHost;
+    int EndGuerillaPhase() override { return 0; }
+    int OnEndCombat() override { return 0; }
+    int EndDisclosePhase() override { return 0; }
+    int EndDeploymentPhase() override { return 0; }
+    void OnSkipMovement() override {}
+};
+
+std::unique_ptr<XHudPanels> MakeTolvHudPanels(XGameMain& screen) {
+    return std::make_unique<XTolvHudPanels>(screen);
+}
+
+}  // namespace
+
+XTolvHudPanels::XTolvHudPanels(XGameMain& screen)
+    : screen_(screen), host_(std::make_unique<XTolvPanelHost>(screen)) {
+    MakeRightPanel();
+    minimap_ = new XSmallMap();
+    chooser_ = new XTolvSelectNewUnitCtrl();
+}
+
+XTolvHudPanels::~XTolvHudPanels() {
+    XWin* chooser = chooser_;
+    chooser_ = nullptr;
+    DropHudWindow(chooser);
+    XWin* minimap = minimap_;
+    minimap_ = nullptr;
+    DropHudWindow(minimap);
+    DropRightPanel();
+}
+
+void XTolvHudPanels::MakeRightPanel() {
+    rightPanel_ = new XRightPanelCtrl(host_.get());
+    rightPanel_->SetMode(rightPanelMode);
+    if (undoEnabled) rightPanel_->EnableUndoButton(); else rightPanel_->DisableUndoButton();
+    if (rewindEnabled) rightPanel_->EnableRewindButton(); else rightPanel_->DisableRewindButton();
+    if (endPhaseEnabled) rightPanel_->EnableEndPhaseButton(); else rightPanel_->DisableEndPhaseButton();
+}
+
+void XTolvHudPanels::DropRightPanel() {
+    XWin* panel = rightPanel_;
+    rightPanel_ = nullptr;
+    DropHudWindow(panel);
+}
+
+void XTolvHudPanels::SetRightPanelMode(int32_t mode) {
+    XHudPanels::SetRightPanelMode(mode);
+    if (rightPanel_) rightPanel_->SetMode(mode);
+}
+
+void XTolvHudPanels::AttachPanels(XWin* screen, bool attach) {
+    XHudPanels::AttachPanels(screen, attach);
+    for (XWin* panel : {static_cast<XWin*>(minimap_), static_cast<XWin*>(rightPanel_)}) {
+        if (!panel) continue;
+        if (attach && screen && !panel->parent) screen->AddChild(panel, true);
+        if (!attach) panel->RemoveFromParent();
+    }
+    if (attach && minimap_) minimap_->OnScreenResize();
+    if (attach && rightPanel_) rightPanel_->OnScreenResize();
+}
+
+bool XTolvHudPanels::IsRightPanelShown() const { return rightPanel_ && rightPanel_->parent; }
+
+void XTolvHudPanels::SetUndoEnabled(bool on) {
+    XHudPanels::SetUndoEnabled(on);
+    if (!rightPanel_) return;
+    if (on) rightPanel_->EnableUndoButton(); else rightPanel_->DisableUndoButton();
+}
+
+void XTolvHudPanels::SetRewindEnabled(bool on) {
+    XHudPanels::SetRewindEnabled(on);
+    if (!rightPanel_) return;
+    if (on) rightPanel_->EnableRewindButton(); else rightPanel_->DisableRewindButton();
+}
+
+void XTolvHudPanels::SetEndPhaseEnabled(bool on) {
+    XHudPanels::SetEndPhaseEnabled(on);
+    if (!rightPanel_) return;
+    if (on) rightPanel_->EnableEndPhaseButton(); else rightPanel_->DisableEndPhaseButton();
+}
+
+void XTolvHudPanels::OnEndPhase() {
+    if (rightPanel_) rightPanel_->OnEndPhase();
+}
+
+void XTolvHudPanels::ToggleRightPanel(XWin* screen) {
+    // Off the screen; back as a new panel, which reads the layout texts again.
+    if (IsRightPanelShown()) {
+        rightPanel_->RemoveFromParent();
+        panelsAttached = false;
+        return;
+    }
+    DropRightPanel();
+    MakeRightPanel();
+    if (screen) {
+        screen->AddChild(rightPanel_, true);
+        rightPanel_->OnScreenResize();
+    }
+    panelsAttached = true;
+}
+
+void XTolvHudPanels::ToggleMinimapZoom() {
+    if (minimap_) minimap_->ToggleZoom();
+}
+
+void XTolvHudPanels::DetachMinimap() {
+    if (minimap_) minimap_->RemoveFromParent();
+}
+
+int32_t XTolvHudPanels::MinimapWidth() const { return minimap_ && minimap_->parent ? minimap_->GetWidth() : 0; }
+
+int32_t XTolvHudPanels::MinimapHeight() const { return minimap_ && minimap_->parent ? minimap_->GetHeight() : 0; }
+
+void XTolvHudPanels::InvalidateMinimap() {
+    if (minimap_) minimap_->Invalidate();
+}
+
+void XTolvHudPanels::SetMinimapMapName(const std::string& mapName) {
+    if (minimap_) minimap_->SetMap(mapName);
+}
+
+void XTolvHudPanels::SetMinimapMarks(const std::vector<int32_t>& countryIds) {
+    if (!minimap_) return;
+    XCountryPtrList marked;
+    if (XGameData* game = screen_.GetGame()) {
+        for (int32_t id : countryIds)
+            if (XCountry* country = game->GetCountry(id)) marked.push_back(country);
+    }
+    minimap_->SetMarkedHexes(marked);
+}
+
+void XTolvHudPanels::RenewChooser() {
+    XWin* old = chooser_;
+    chooser_ = new XTolvSelectNewUnitCtrl();
+    DropHudWindow(old);
+}
+
+void XTolvHudPanels::HideChooser() {
+    if (chooser_) chooser_->RemoveFromParent();
+}
+
+int32_t XTolvHudPanels::ChooserCountry() const { return chooser_ ? chooser_->GetCountry() : 0; }
+
+void InstallTolvHudPanels() { SetHudPanelsFactory(&MakeTolvHudPanels); }

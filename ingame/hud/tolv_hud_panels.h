@@ -1,0 +1,61 @@
+#pragma once
+// The in-game screen's real panels behind its HUD interface: the right panel with its country and
+// unit panels, the minimap and the new-unit chooser. The screen drives them through XHudPanels;
+// the states the plain set keeps are kept here too, so the screen's own rules read the same.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ingame/hud/hud_panels.h"
+
+class XGameMain;
+class XRightPanelCtrl;
+class XScreenPanelHost;
+class XSmallMap;
+class XTolvSelectNewUnitCtrl;
+
+class XTolvHudPanels : public XHudPanels {
+public:
+    explicit XTolvHudPanels(XGameMain& screen);
+    ~XTolvHudPanels() override;
+    XTolvHudPanels(const XTolvHudPanels&) = delete;
+    XTolvHudPanels& operator=(const XTolvHudPanels&) = delete;
+
+    void SetRightPanelMode(int32_t mode) override;
+    void AttachPanels(XWin* screen, bool attach) override;
+    bool IsRightPanelShown() const override;
+    void SetUndoEnabled(bool on) override;
+    void SetRewindEnabled(bool on) override;
+    void SetEndPhaseEnabled(bool on) override;
+    void OnEndPhase() override;
+    void ToggleRightPanel(XWin* screen) override;
+    void ToggleMinimapZoom() override;
+    void DetachMinimap() override;
+    int32_t MinimapWidth() const override;
+    int32_t MinimapHeight() const override;
+
+    void InvalidateMinimap() override;
+    void SetMinimapMapName(const std::string& mapName) override;
+    void SetMinimapMarks(const std::vector<int32_t>& countryIds) override;
+    void RenewChooser() override;
+    void HideChooser() override;
+    int32_t ChooserCountry() const override;
+
+    XRightPanelCtrl* RightPanel() const { return rightPanel_; }
+    XSmallMap* Minimap() const { return minimap_; }
+    XTolvSelectNewUnitCtrl* Chooser() const { return chooser_; }
+
+private:
+    void MakeRightPanel();
+    void DropRightPanel();
+
+    XGameMain& screen_;
+    std::unique_ptr<XScreenPanelHost> host_;
+    XRightPanelCtrl* rightPanel_ = nullptr;
+    XSmallMap* minimap_ = nullptr;
+    XTolvSelectNewUnitCtrl* chooser_ = nullptr;
+};
+
+// Makes the screen use these panels (the game's start-up); tests keep the plain set.
+void InstallTolvHudPanels();
