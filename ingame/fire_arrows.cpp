@@ -7,26 +7,7 @@
 #include "ingame/unit_views.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
-
-namespace {
-
-// Unit types that hold other units (the base among them).
-bool IsCarrierType(int32_t type) {
-    switch (type) {
-        case 12:
-        case 25:
-        case 29:
-        case 32:
-        case 37:
-        case 39:
-        case 99:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
+#include "model/unit_roles.h"
 
 void ShowFireArrow(int32_t key) {
     XBattlefieldView* view = GetBattlefieldView();
@@ -119,7 +100,7 @@ int32_t XGameMain::CompareBasePosition(const XRecordedBase& recorded, const XUni
         return 0;
     }
     const XUnit* base = unit.baseId != 0 ? game->GetUnit(unit.baseId) : nullptr;
-    if (base && IsCarrierType(base->GetType())) return 1;
-    if (recorded.baseId == 0 || IsCarrierType(recorded.baseType)) return -1;
+    if (base && IsCarrierUnitType(base->GetType())) return 1;
+    if (recorded.baseId == 0 || IsCarrierUnitType(recorded.baseType)) return -1;
     return 0;
 }

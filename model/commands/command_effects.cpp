@@ -11,6 +11,7 @@
 #include "model/grid/hex_grid.h"
 #include "model/sides.h"
 #include "model/unit.h"
+#include "model/unit_roles.h"
 #include "model/unit_store.h"
 #include "model/view_event.h"
 
@@ -18,21 +19,6 @@ namespace {
 
 constexpr int32_t kTerrainSea = 1;
 constexpr int32_t kViewEventBasedUnitLost = 13;
-
-bool IsAuraBase(int32_t type) {
-    switch (type) {
-        case 12:
-        case 25:
-        case 29:
-        case 32:
-        case 37:
-        case 39:
-        case 99:
-            return true;
-        default:
-            return false;
-    }
-}
 
 }  // namespace
 
@@ -74,7 +60,7 @@ void XBasicCmd::OnUnitDestroyed(XUnit& unit, bool show) {
     PostScriptEventFor(game, kScriptEventUnitDead, unit.id, 1, show, 0);
     if (unit.type.type == 30 || unit.type.type == 31) {
         const XUnit* base = unit.baseId ? game->GetUnit(unit.baseId) : nullptr;
-        if (!base || IsAuraBase(base->type.type))
+        if (!base || IsCarrierUnitType(base->type.type))
             game->GetGrid().RemoveAura(unit.pos.x, unit.pos.y, unit.side);
     }
 }
