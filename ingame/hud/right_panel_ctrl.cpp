@@ -300,7 +300,10 @@ void XRightPanelCtrl::Draw() {
         XGameData* game = host_ ? host_->PanelGame() : nullptr;
         const XCountry* shown = game ? game->GetCountry(country_->LastCountryId()) : nullptr;
         if (shown && bankLine_) {
-            bankLine_->setText(FormatText(GetText("resources"), shown->bank));
+            if (bankLineAmount_ != shown->bank) {
+                bankLine_->setText(FormatText(GetText("resources"), shown->bank));
+                bankLineAmount_ = shown->bank;
+            }
             const int32_t width = static_cast<int32_t>(bankLine_->width());
             DrawTextAt(static_cast<float>((screen.width - width) / 2), static_cast<float>(kBankLineY), bankLine_,
                        HudShownColor(titleColor_));

@@ -84,6 +84,8 @@ private:
     std::array<XLocalButton*, kButtonCount> buttons_{};
     enScreenText* title_ = nullptr;
     enScreenText* bankLine_ = nullptr;
+    // The amount the bank line shows: its text is laid out again only when it changes.
+    int64_t bankLineAmount_ = INT64_MIN;
     std::wstring phaseTitle_;
     int32_t titleX_ = 0, titleY_ = 0, titleWidth_ = 0;
     uint32_t titleColor_ = 0;
