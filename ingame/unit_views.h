@@ -3,6 +3,7 @@
 // are not members of the screen.
 #include <cstdint>
 
+#include "ingame/view/fire_arrow_key.h"
 #include "model/grid/xpos.h"
 
 class XHexGrid;
@@ -26,19 +27,6 @@ inline constexpr int32_t kViewEventFlagOther = 150;
 inline constexpr int32_t kViewEventMoneyMarker = 185;
 inline constexpr int32_t kViewEventMarkerCleared = 186;
 inline constexpr int32_t kViewEventMoneyLabel = 187;
-
-// A fire arrow's key holds the weapon in bits 30 and 31, the shooter in bits 16 to 29 and the
-// target in bits 0 to 15: ids beyond those widths would run into the neighbouring field.
-inline constexpr int32_t kArrowShooterLimit = 1 << 14;
-inline constexpr int32_t kArrowTargetLimit = 1 << 16;
-constexpr bool FitsFireArrowKey(int32_t shooter, int32_t target, int32_t weapon) {
-    return shooter >= 0 && shooter < kArrowShooterLimit && target >= 0 && target < kArrowTargetLimit &&
-           weapon >= 0 && weapon <= 3;
-}
-constexpr int32_t FireArrowKey(int32_t shooter, int32_t target, int32_t weapon) {
-    return static_cast<int32_t>((static_cast<uint32_t>(weapon) << 30) | (static_cast<uint32_t>(shooter) << 16) |
-                                static_cast<uint32_t>(target));
-}
 
 // Re-creates one fire arrow in the view (removal, then set-up of model 106).
 void ShowFireArrow(int32_t key);

@@ -16,8 +16,6 @@ bool PackFireArrowKey(int32_t weapon, int32_t shooter, int32_t target, int32_t* 
         }
         return false;
     }
-    const uint32_t packed = (static_cast<uint32_t>(weapon & 3) << 30) | (static_cast<uint32_t>(shooter) << 16) |
-                            (static_cast<uint32_t>(target) & 0xFFFFu);
-    *key = static_cast<int32_t>(packed);
+    *key = FireArrowKey(shooter, target & 0xFFFF, weapon & 3);
     return true;
 }
