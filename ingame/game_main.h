@@ -30,6 +30,7 @@ class XHudPanels;
 class XMemoryStream;
 class XPromptHost;
 class XTextCtrl;
+class XUndoPartners;
 class XUnit;
 struct XFireRecord;
 
@@ -115,20 +116,21 @@ public:
     virtual void MarkThreateningUnits(XPOS /*hex*/) {}
     virtual void SelectUnit(int32_t /*unitId*/, int32_t /*flag*/) {}
     virtual void SelectNextIdleUnit() {}
-    virtual void RewindPhase(int32_t /*value*/, int32_t /*mode*/, bool /*show*/) {}
-    virtual void UndoUnit(int32_t /*unitId*/, bool /*withFire*/, bool /*show*/) {}
-    virtual void UndoFire(int32_t /*unitId*/, int32_t /*weapon*/, bool /*show*/) {}
-    virtual void OnRewindButton() {}
-    virtual void OnUndoButton() {}
+    virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
+    virtual int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
+                         bool interactive);
+    virtual int UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet = false);
+    virtual void OnRewindButton();
+    virtual void OnUndoButton();
     virtual void SaveGameDialog() {}
     virtual void LoadGameDialog() {}
     virtual void PreviewBalloon(XPOS /*hex*/) {}
-    virtual void RemoveHistoryModels() {}
+    virtual void RemoveHistoryModels();
     virtual void ClearCountryMarkers();
     virtual void ClearMoveRange() {}
     virtual void RemoveFireMarkers() {}
     virtual void SaveGameCamera() {}
-    virtual void TakePhaseSnapshot() {}
+    virtual void TakePhaseSnapshot();
     virtual void ShowConnectionPanel() {}
     virtual void ShowStatisticsDialog();
     virtual void DumpComputerPlans() {}
@@ -228,6 +230,49 @@ public:
     // The answer of the tip shown, or 0.
     int32_t ShowEventNotices();
 
+    // ---- Undo, implicit undo and rewind; the phase snapshot and the view picture (undo*.cpp,
+    // rewind*.cpp, phase_snapshot*.cpp) ------------------------------------------------------------
+    // One record of the view picture: a unit as the view last showed it, or a country's flag.
+    struct XViewPictureRecord {
+        uint8_t kind = 0;  // 0 unit, 1 country
+        int32_t id = 0;    // unit id, or the country's UID
+        int32_t movePoints = 0;
+        int32_t hitPoints = 0;
+        XPOS hex{-1, -1};
+        XPOS carrierHex{0, 0};
+        int32_t carrierId = 0;
+        int32_t carrierType = 0;
+        std::vector<XFireRecord> fires;
+        int32_t flagState = 0;
+    };
+    using XViewPicture = std::vector<XViewPictureRecord>;
+    static constexpr uint8_t kPictureUnit = 0;
+    static constexpr uint8_t kPictureCountry = 1;
+    // The snapshot stream starts this large.
+    static constexpr int32_t kPhaseSnapshotBytes = 0x10000;
+    // The pause after taking back a move, so that the unit is seen standing back.
+    static constexpr uint32_t kUndoMoveDelayMs = 150;
+
+    // Loads the snapshot: countries (hex lists rebuilt), units, event regions; the pending and
+    // recorded scenario events go, the commands applied afterwards make them again.
+    void RestorePhaseSnapshot();
+    int UndoWholePhase(bool interactive);
+    void RewindThroughPhase(int32_t phase);
+    // Sends an XCmdUndo to the opponent by the rule that sends the player's commands.
+    void AnnounceUndo(int32_t unitId, int32_t weapon);
+    // An XCmdUndo of the opponent: carried out quietly when it names the side whose turn is shown
+    // in the movement display, else refused with a log line. 1 when carried out.
+    int ApplyReceivedUndo(int32_t unitId, int32_t weapon, bool interactive);
+    void CaptureViewPicture(XViewPicture& picture);
+    void ReconcileUnitViews(XViewPicture& picture);
+    void RefreshCapitalFlags(const XViewPicture& picture);
+    void RefreshDeadUnitViews();
+    int32_t CapitalFlagState(int32_t countryId);
+    void ReselectUnit(int32_t unitId);
+    // What the undo asks of the other parts of the screen; null restores the plain set.
+    void SetUndoPartners(XUndoPartners* partners) { undoPartners = partners; }
+    XUndoPartners& UndoPartners();
+
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const { return game.get(); }
     // The screen owns the game from here on; the game's ready state is the caller's to check.
@@ -251,6 +296,9 @@ public:
     std::vector<XViewRefreshEntry> viewRefreshList;
     // A shot whose ids do not fit an arrow key has been logged.
     uint8_t arrowKeyWarned = 0;
+
+    // ---- Undo, implicit undo and rewind: data -------------------------------------------------
+    XUndoPartners* undoPartners = nullptr;
 
     // ---- Members (the later parts of the screen read and write them) ----------------------------
     uint8_t undoUnitBusy = 0;

@@ -71,14 +71,16 @@ public:
     void PostScriptEvent(const XScriptEvent& event) override {
         if (gGameMain) gGameMain->PostScriptEvent(event);
     }
-    void UndoUnit(int32_t unit, bool withFire, bool show) override {
-        if (gGameMain) gGameMain->UndoUnit(unit, withFire, show);
+    // The opponent's undos (and the roll-back of an old peer's move after a shot) are checked by
+    // the screen and carried out without being announced again.
+    void UndoUnit(int32_t unit, bool, bool show) override {
+        if (gGameMain) gGameMain->ApplyReceivedUndo(unit, -1, show);
     }
     void UndoFire(int32_t unit, int32_t weapon, bool show) override {
-        if (gGameMain) gGameMain->UndoFire(unit, weapon, show);
+        if (gGameMain) gGameMain->ApplyReceivedUndo(unit, weapon, show);
     }
-    void RewindPhase(int32_t value, int32_t mode, bool show) override {
-        if (gGameMain) gGameMain->RewindPhase(value, mode, show);
+    void RewindPhase(int32_t value, int32_t, bool show) override {
+        if (gGameMain) gGameMain->ApplyReceivedUndo(value, -1, show);
     }
     void RemoveFireMarkers() override {
         if (gGameMain) gGameMain->RemoveFireMarkers();

@@ -220,7 +220,10 @@ public:
     void OnUpdate() override { log.push_back("hints"); }
     void SelectUnit(int32_t id, int32_t) override { log.push_back("select " + std::to_string(id)); }
     void SelectNextIdleUnit() override { log.push_back("next idle"); }
-    void RewindPhase(int32_t v, int32_t, bool) override { log.push_back("rewind " + std::to_string(v)); }
+    int RewindPhase(int32_t v, bool, bool) override {
+        log.push_back("rewind " + std::to_string(v));
+        return 0;
+    }
     void OnRewindButton() override { log.push_back("rewind button"); }
     void OnUndoButton() override { log.push_back("undo button"); }
     void SaveGameDialog() override { log.push_back("save dialog"); }

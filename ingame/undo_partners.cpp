@@ -1,0 +1,67 @@
+// The plain partners of the undo: what the screen and the running 3D view answer by themselves.
+#include "ingame/undo_partners.h"
+
+#include "ingame/game_main.h"
+#include "ingame/invisible_camera_dialog.h"
+#include "ingame/invisible_delay_dialog.h"
+#include "ingame/view/battlefield_view.h"
+#include "ingame/view/x3d_viewport.h"
+#include "model/game_data.h"
+#include "scene/terrain/map.h"
+#include "scene/transform.h"
+#include "scene/world/world.h"
+
+namespace {
+
+enTransform* UndoModelOf(int32_t uid) {
+    enWorld* world = gViewport ? gViewport->World() : nullptr;
+    return world ? world->getTransformByUID(uid) : nullptr;
+}
+
+}  // namespace
+
+void XUndoPartners::ClearSelection(XGameMain& screen) {
+    screen.selectedUnit = 0;
+    screen.chosenWeapon = -1;
+}
+
+void XUndoPartners::SetPhase(XGameMain& screen, int32_t phase) {
+    if (XGameData* game = screen.GetGame()) game->SetPhase(phase);
+}
+
+void XUndoPartners::WaitForCamera(XGameMain& /*screen*/) {
+    XBattlefieldView* view = GetBattlefieldView();
+    if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
+}
+
+void XUndoPartners::Delay(XGameMain& /*screen*/, uint32_t ms) {
+    (new XInvisibleDelayDialog(ms))->DoModal(true);
+}
+
+bool XUndoPartners::IsObjectInView(int32_t uid) {
+    return gViewport && gViewport->IsObjectInView(uid);
+}
+
+int32_t XUndoPartners::ModelOwnerUid(int32_t uid) {
+    enTransform* model = UndoModelOf(uid);
+    enTransform* owner = model ? model->getTransformOwner() : nullptr;
+    return owner ? owner->getUID() : 0;
+}
+
+bool XUndoPartners::ModelHex(int32_t uid, XPOS* hex) {
+    enTransform* model = UndoModelOf(uid);
+    enMap* map = gViewport ? gViewport->Terrain() : nullptr;
+    if (!model || !map) return false;
+    enHexCoord at;
+    map->worldToHex(&at, model->getWorldPosition());
+    *hex = XPOS(at.col, at.row);
+    return true;
+}
+
+void XUndoPartners::CollectBusyUnitModels(std::vector<int32_t>& ids) {
+    if (gViewport) gViewport->CollectBusyUnitModels(ids);
+}
+
+void XUndoPartners::RemoveDynamicGeometry() {
+    if (gViewport) gViewport->RemoveDynamicGeometry();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// What taking moves back asks of the rest of the in-game screen: the selection, the new-unit
+// chooser and the country panel, the passengers panel, the phase change, camera flights and the
+// waits for them, and the questions about the 3D view's models that reconciling the view needs.
+// The plain set (XUndoPartners itself) answers from the running 3D view and does nothing where
+// the screen has nothing to offer yet; the screen's owners of those pieces replace it.
+#include <cstdint>
+#include <vector>
+
+#include "model/grid/xpos.h"
+
+class XGameMain;
+
+class XUndoPartners {
+public:
+    virtual ~XUndoPartners() = default;
+
+    // ---- Selection and panels -----------------------------------------------------------------
+    // Deselects the selected unit (the plain set forgets it and the chosen weapon).
+    virtual void ClearSelection(XGameMain& screen);
+    virtual void SelectCountry(XGameMain& /*screen*/, int32_t /*countryId*/, int32_t /*flag*/) {}
+    virtual void ShowCountryPanel(XGameMain& /*screen*/, int32_t /*countryId*/, bool /*force*/) {}
+    // The chooser: the tab of a unit group, its chosen unit type (43 none), its item states.
+    virtual void ShowChooserTab(XGameMain& /*screen*/, int32_t /*group*/) {}
+    virtual int32_t GetChooserUnitType(XGameMain& /*screen*/) { return 43; }
+    virtual void RefreshChooserItemStates(XGameMain& /*screen*/, int32_t /*phase*/, int32_t /*countryId*/) {}
+    virtual void HighlightSetupHexes(XGameMain& /*screen*/, int32_t /*countryId*/, int32_t /*unitType*/,
+                                     bool /*show*/) {}
+    // Closes the passengers panel when it is shown.
+    virtual void DismissPassengersPanel(XGameMain& /*screen*/) {}
+    // Enters the phase without a command (the plain set sets the game's phase).
+    virtual void SetPhase(XGameMain& screen, int32_t phase);
+
+    // ---- Camera ---------------------------------------------------------------------------------
+    virtual void FocusCamera(XGameMain& /*screen*/, int32_t /*objectId*/, bool /*wait*/) {}
+    virtual void FocusCountry(XGameMain& /*screen*/, int32_t /*countryId*/, bool /*wait*/) {}
+    // Runs frames until the camera's flight has ended.
+    virtual void WaitForCamera(XGameMain& screen);
+    // Runs frames for at least the milliseconds.
+    virtual void Delay(XGameMain& screen, uint32_t ms);
+
+    // ---- The 3D view's models -------------------------------------------------------------------
+    // Whether the object's model stands inside the visible part of the view.
+    virtual bool IsObjectInView(int32_t uid);
+    // The UID of the object the model hangs under; 0 when it hangs under none (or is absent).
+    virtual int32_t ModelOwnerUid(int32_t uid);
+    // The hex under the model's world position; false without the model or the terrain.
+    virtual bool ModelHex(int32_t uid, XPOS* hex);
+    // The unit models that still run a scene command.
+    virtual void CollectBusyUnitModels(std::vector<int32_t>& ids);
+    virtual void RemoveDynamicGeometry();
+
+    // ---- Rules of the capital flags -------------------------------------------------------------
+    // A country whose capital never carries a flag.
+    virtual bool IsFlagExempt(XGameMain& /*screen*/, int32_t /*countryId*/) { return false; }
+};
