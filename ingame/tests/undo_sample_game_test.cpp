@@ -1,0 +1,200 @@
+// The sample hot-seat game: a unit moves and fires through the screen's command pipeline, then
+// the undo button and the rewind key take both back; each time the 3D view, brought in line
+// without a rebuild, equals a fresh rebuild of the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "ingame/hud/hud_panels.h"
+#include "ingame/hud/screen_panel_host.h"
+#include "ingame/tests/undo_test_support.h"
+#include "model/grid/hex_neighbours.h"
+#include "model/history/shared_command_streams.h"
+#include "model/local_game.h"
+#include "model/local_game_link.h"
+#include "model/map_description.h"
+#include "model/map_file.h"
+#include "platform/sys/files.h"
+#include "platform/tests/source_tree.h"
+#include "script/lua_script_parser.h"
+#include "script/lua_vm.h"
+#include "script/running_scenario_scripts.h"
+#include "script/scenario_events.h"
+#include "script/scenario_factory.h"
+#include "script/scenario_local_game_link.h"
+#include "script/scenario_paths.h"
+#include "script/script_hosts.h"
+#include "script/tests/script_test_support.h"
+#include "script/unit_script.h"
+#include "ui/input_routing.h"
+
+namespace {
+
+// Besides set-ups and removals, the moves of the pipeline carry models to their last point.
+class PlayingTableView : public undotest::ModelTableView {
+public:
+    void PlayEvent(const XViewEvent& e) override {
+        ModelTableView::PlayEvent(e);
+        if (e.kind == 1 && !e.points.empty()) {
+            auto it = models.find(e.executor);
+            if (it != models.end()) it->second.hex = e.points.back();
+        }
+    }
+};
+
+// The right panel's host of the screen; the ends of phases are not pressed here.
+class UndoButtonsHost : public XScreenPanelHost {
+public:
+    using XScreenPanelHost::XScreenPanelHost;
+    int EndGuerillaPhase() override { return 0; }
+    int OnEndCombat() override { return 0; }
+    int EndDisclosePhase() override { return 0; }
+    int EndDeploymentPhase() override { return 0; }
+    void OnSkipMovement() override {}
+};
+
+class UndoSampleGameTest : public ingametest::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        const std::filesystem::path content = qrvtest::SourcePath("content/scripts") / "..";
+        std::filesystem::copy(content / "scenarios", dir.path() / "scenarios",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(dir.path() / "scripts");
+        std::filesystem::copy_file(content / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
+        std::filesystem::create_directories(dir.path() / "maps");
+        SetScenarioRoot(dir.str());
+        SetMapsFolder(dir / "maps/");
+        const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
+        ASSERT_TRUE(description);
+        XMapDescription map;
+        std::string error;
+        ASSERT_TRUE(ParseMapDescription(std::string(description->begin(), description->end()), map, error))
+            << error;
+        ASSERT_TRUE(WritePlainMapFile(map, dir / "maps/sample_planet.map"));
+        files = std::make_unique<ScriptFiles>(dir.str());
+        enLuaVM units(false);
+        ASSERT_EQ(units.start(), 1);
+        ASSERT_EQ(RunUnitScript(units), 1);
+        RegisterScenarioFactory();
+        RegisterLocalGameLink();
+        EnsureSharedCommandStreams();
+        gLocalTurnStream->Reset();
+
+        std::unique_ptr<XGameData> game;
+        XLocalGameOptions options;
+        options.modeFlags = kModeHotSeat;
+        options.localFaction = 1;
+        ASSERT_TRUE(StartLocalGame(game, otherSide, "hotseat.scl", options));
+        ASSERT_TRUE(game && game->IsReady());
+        SetBattlefieldView(&shown);
+        screen = NewScreen<undotest::UndoScreen>();
+        screen->SetGame(std::move(game));
+        // Modal waits (the pause after a taken-back move) see time pass.
+        script = [this](int) { clock.Advance(50); };
+    }
+    void TearDown() override {
+        XGameMain::CloseCurrent();
+        otherSide.reset();
+        SetScenarioFactory(nullptr);
+        SetLocalGameLink(nullptr);
+        ClearRunningScenarioScripts();
+        SetScenarioRoot(".");
+        SetMapsFolder("./maps/");
+        gScriptGame = nullptr;
+        DeleteGameLuaVM();
+        files.reset();
+        ScreenFixture::TearDown();
+    }
+
+    void Rebuild(undotest::ModelTableView& target) {
+        target.models.clear();
+        SetBattlefieldView(&target);
+        screen->RefreshAllCapitals();
+        screen->RefreshAllUnitViews();
+        if (screen->IsCombatPhaseRecorded()) screen->ShowFireArrowsOfUnit(0);
+        SetBattlefieldView(&shown);
+    }
+    void ExpectViewMatchesRebuild(const char* when) {
+        undotest::ModelTableView fresh;
+        Rebuild(fresh);
+        EXPECT_EQ(undotest::Describe(shown.models), undotest::Describe(fresh.models)) << when;
+        EXPECT_EQ(screen->undoUnitBusy + screen->undoPhaseBusy, 0) << when;
+    }
+
+    std::unique_ptr<ScriptFiles> files;
+    std::unique_ptr<XGameData> otherSide;
+    PlayingTableView shown;
+    undotest::UndoScreen* screen = nullptr;
+};
+
+TEST_F(UndoSampleGameTest, MoveFireUndoAndRewindThroughTheButtons) {
+    XGameData& game = *screen->GetGame();
+    XHistory& history = game.GetMainHistory();
+    ASSERT_EQ(history.Count(), 0) << "the turn starts with an empty main history";
+    XUnit* unit = game.GetUnit(1);
+    ASSERT_NE(unit, nullptr);
+    XUnit* enemy = nullptr;
+    for (const auto& [id, u] : game.GetUnitStore().Units())
+        if (u->side != unit->side && u->GetType() < 43 && u->hitPoints > 0) enemy = u.get();
+    ASSERT_NE(enemy, nullptr);
+
+    // A free hex the unit can reach, and the enemy standing next to it.
+    game.SetPhase(kPhaseCombat);
+    const XPOS from = unit->pos;
+    XPosList reach;
+    game.FindReachableHexes(reach, *unit, nullptr, 1, false);
+    XPOS to = from;
+    XPOS enemyAt = from;
+    for (const XPOS& p : reach) {
+        if (p == from || game.GetUnitAt(p) || !game.IsMoveValid(p, *unit)) continue;
+        for (int d = 0; d < kHexDirections && enemyAt == from; ++d) {
+            const XPOS n = HexNeighbour(p, d);
+            if (!(n == from) && game.GetGrid().IsValidPos(n) && !game.GetUnitAt(n) && enemy->CanEnterHex(n.x, n.y))
+                enemyAt = n;
+        }
+        if (!(enemyAt == from)) {
+            to = p;
+            break;
+        }
+    }
+    ASSERT_FALSE(to == from);
+    enemy->MoveTo(enemyAt.x, enemyAt.y);
+    // Units are made anew by every restore of the snapshot: they are looked up by id from here on.
+    const int32_t enemyId = enemy->id;
+
+    // The turn begins: its snapshot, the entry into combat, a view built from the game.
+    screen->TakePhaseSnapshot();
+    ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(7, 1, 1), false), 1);
+    ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(1, 2, 1), false), 1);
+    Rebuild(shown);
+
+    screen->AddCommand(std::make_unique<XMoveCmd>(1, from, to));
+    TickWindows();
+    ASSERT_TRUE(game.GetUnit(1)->pos == to);
+    ASSERT_TRUE(game.CanFire(*game.GetUnit(1), *game.GetUnit(enemyId)));
+    const int32_t enemyHitPoints = game.GetUnit(enemyId)->hitPoints;
+    screen->AddCommand(std::make_unique<XFireCmd>(1, enemyId));
+    TickWindows();
+    ASSERT_LT(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
+    ASSERT_EQ(history.CountApplied(), 4);
+
+    // The undo button takes back the shot.
+    screen->selectedUnit = 1;
+    UndoButtonsHost host(*screen);
+    host.OnUndoButton();
+    EXPECT_EQ(history.Count(), 3);
+    EXPECT_EQ(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
+    ExpectViewMatchesRebuild("after the undo button");
+
+    // Backspace rewinds the move.
+    screen->Hud().AttachPanels(screen, true);
+    screen->Hud().SetRewindEnabled(true);
+    screen->OnChar(8);
+    EXPECT_EQ(history.Count(), 2);
+    EXPECT_TRUE(game.GetUnit(1)->pos == from);
+    ExpectViewMatchesRebuild("after the rewind key");
+}
+
+}  // namespace
