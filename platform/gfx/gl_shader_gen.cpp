@@ -22,9 +22,8 @@ const char* kVaryingsOut =
 // pixel part of a triangle reads every interpolated value that 64th back, where the values of
 // the unmoved geometry are, so that texels still map one to one. Points and lines read their
 // inputs plainly: a point's values are the same all over it and a line is one pixel across, so
-// there is nothing to move back, and reading at an offset is not dependable on them (Mesa's
-// software rasteriser returns whatever its unset gradients hold: black or noise instead of the
-// vertex colours).
+// there is nothing to move back, and reading at an offset is not dependable on them (on Mesa's
+// software rasteriser it gave black or noise instead of the vertex colours).
 std::string VaryingsIn(bool flat, bool polygons) {
     const char* q = flat ? "flat " : "";
     std::string s = std::string(q) + "in vec4 qD0;\n" + q + "in vec4 qD1;\n" +
