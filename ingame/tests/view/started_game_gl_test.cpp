@@ -1,9 +1,9 @@
 // The sample hot-seat game started on a screen whose battlefield view is the real 3D view, drawn
 // through OpenGL under SDL's offscreen driver at 1024 x 768: the units the scenario sets up stand
-// on their hexes in their sides' colours, the border strips of Vardun (side 1) and Osterlin
-// (side 2) run in their owners' colours, the surf along the shores. The frame is written to
-// started_hot_seat_game.png in the test's folder (and to $QRV_TEST_PICTURES when set) to be
-// looked at.
+// on their hexes in their sides' colours and the border strips of Vardun (side 1) and Osterlin
+// (side 2) run in their owners' colours. The frame, which also holds both seas' shores with their
+// surf, is written to started_hot_seat_game.png in the test's folder (and to $QRV_TEST_PICTURES
+// when set) to be looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
