@@ -325,14 +325,14 @@ private:
     // buffer with its depth), replacing the one made for the previous target.
     void makeTargetFramebuffer();
     void applyViewport();
-    GlProgramKey buildKey(bool* ok);
+    GlProgramKey buildKey(bool* ok, PrimitiveType type);
     const GlProgram* programFor(const GlProgramKey& key);
     void applyRenderStates();
     void applyTextures(const GlProgramKey& key);
     void uploadUniforms(const GlProgram& p);
     // Sets the attribute arrays; false when a stream is missing or too short for the vertices used.
     bool bindAttributes(uint32_t firstVertex, uint32_t vertexCount, GLuint upBuffer, uint32_t upStride);
-    int32_t prepareDraw(const GlProgram** program);
+    int32_t prepareDraw(const GlProgram** program, PrimitiveType type);
     bool surfaceBytes(Surface& surface, std::vector<uint8_t>* bytes);
     void writeSurfaceBytes(Surface& surface, const std::vector<uint8_t>& bytes);
     bool isColorTarget(const Surface& surface) const;
@@ -955,9 +955,11 @@ int32_t GlDevice::assembleShader(const char* text, size_t size, ShaderProgram* o
     return kOk;
 }
 
-GlProgramKey GlDevice::buildKey(bool* ok) {
+GlProgramKey GlDevice::buildKey(bool* ok, PrimitiveType type) {
     *ok = true;
     GlProgramKey key;
+    const bool triangles = type == kPtTriangleList || type == kPtTriangleStrip || type == kPtTriangleFan;
+    key.polygons = triangles && rs_[kRsFillMode] != kFillWireframe && rs_[kRsFillMode] != kFillPoint ? 1 : 0;
     const bool program = (vertexShader_ & 1) != 0;
     key.vertexProgram = program ? vertexShader_ : 0;
     key.fvf = program ? 0 : vertexShader_;
@@ -1423,10 +1425,10 @@ bool GlDevice::bindAttributes(uint32_t firstVertex, uint32_t vertexCount, GLuint
     return true;
 }
 
-int32_t GlDevice::prepareDraw(const GlProgram** program) {
+int32_t GlDevice::prepareDraw(const GlProgram** program, PrimitiveType type) {
     if (vertexShader_ == 0) return kErrInvalidCall;
     bool ok = true;
-    const GlProgramKey key = buildKey(&ok);
+    const GlProgramKey key = buildKey(&ok, type);
     const GlProgram* p = ok ? programFor(key) : nullptr;
     if (!p) return kErrInvalidCall;
     bindTarget();
@@ -1441,7 +1443,7 @@ int32_t GlDevice::drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32
     const uint32_t count = VertexCountOfPrimitives(type, primitiveCount);
     if (count == 0) return primitiveCount == 0 ? kOk : kErrInvalidCall;
     const GlProgram* p = nullptr;
-    int32_t result = prepareDraw(&p);
+    int32_t result = prepareDraw(&p, type);
     if (result < 0) return result;
     if (!bindAttributes(startVertex, count, 0, 0)) return kErrInvalidCall;
     glDrawArrays(GlPrimitive(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(count));
@@ -1474,7 +1476,7 @@ int32_t GlDevice::drawIndexedPrimitive(PrimitiveType type, uint32_t minIndex, ui
     (void)minIndex;
     (void)vertexCount;
     const GlProgram* p = nullptr;
-    int32_t result = prepareDraw(&p);
+    int32_t result = prepareDraw(&p, type);
     if (result < 0) return result;
     if (!bindAttributes(baseVertex_, highest + 1, 0, 0)) return kErrInvalidCall;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->name());
@@ -1491,7 +1493,7 @@ int32_t GlDevice::drawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, c
     if (!vertices || stride == 0) return kErrInvalidCall;
     if (count == 0) return primitiveCount == 0 ? kOk : kErrInvalidCall;
     const GlProgram* p = nullptr;
-    int32_t result = prepareDraw(&p);
+    int32_t result = prepareDraw(&p, type);
     if (result < 0) return result;
     const uint32_t bytes = count * stride;
     glNamedBufferData(upBuffer_, bytes, vertices, GL_STREAM_DRAW);

@@ -19,9 +19,12 @@ const char* kVaryingsOut =
 
 // The vertex part moves geometry half a pixel less a 64th, so that edges on whole Direct3D
 // coordinates fall on the sides of pixel centres that Direct3D's top-left rule gives them; the
-// pixel part reads every interpolated value that 64th back, where the values of the
-// unmoved geometry are, so that texels still map one to one.
-std::string VaryingsIn(bool flat) {
+// pixel part of a triangle reads every interpolated value that 64th back, where the values of
+// the unmoved geometry are, so that texels still map one to one. Points and lines read their
+// inputs plainly: a point's values are the same all over it and a line is one pixel across, so
+// there is nothing to move back, and reading at an offset is not dependable on them (on Mesa's
+// software rasteriser it gave black or noise instead of the vertex colours).
+std::string VaryingsIn(bool flat, bool polygons) {
     const char* q = flat ? "flat " : "";
     std::string s = std::string(q) + "in vec4 qD0;\n" + q + "in vec4 qD1;\n" +
                     "in vec4 qT[8];\n"
@@ -32,6 +35,15 @@ std::string VaryingsIn(bool flat) {
                     "float iFog, iDepth;\n"
                     "void qInterpolate() {\n"
                     "    const vec2 o = vec2(-1.0 / 64.0);\n";
+    if (!polygons) {
+        s += "    iD0 = qD0;\n"
+             "    iD1 = qD1;\n";
+        for (int k = 0; k < 8; ++k) s += "    iT[" + Str(k) + "] = qT[" + Str(k) + "];\n";
+        s += "    iFog = qFog;\n"
+             "    iDepth = qDepth;\n"
+             "}\n";
+        return s;
+    }
     if (flat) {
         s += "    iD0 = qD0;\n"
              "    iD1 = qD1;\n";
@@ -444,7 +456,7 @@ const char* kFragmentUniforms =
 
 std::string StageFragment(const GlProgramKey& key) {
     std::string s = "#version 450 compatibility\n";
-    s += VaryingsIn(key.flatShading != 0);
+    s += VaryingsIn(key.flatShading != 0, key.polygons != 0);
     s += kFragmentUniforms;
     s += kFogFunction;
     for (int k = 0; k < key.activeStages; ++k) {
@@ -495,7 +507,7 @@ std::string StageFragment(const GlProgramKey& key) {
 
 std::string ProgramFragment(const GlProgramKey& key, const ShaderProgram& program) {
     std::string s = "#version 450 compatibility\n";
-    s += VaryingsIn(key.flatShading != 0);
+    s += VaryingsIn(key.flatShading != 0, key.polygons != 0);
     s += kFragmentUniforms;
     s += kFogFunction;
     s += "uniform vec4 qPsConst[8];\n";
@@ -533,7 +545,7 @@ std::string GlProgramKey::bytes() const {
     put32(pixelProgram);
     for (uint8_t v : {lighting, specular, localViewer, normalizeNormals, colorVertex, diffuseSource,
                       specularSource, ambientSource, emissiveSource, fogSource, fogFunction, rangeFog,
-                      flatShading, activeStages, alphaFunc})
+                      flatShading, polygons, activeStages, alphaFunc})
         b.push_back(static_cast<char>(v));
     for (uint8_t t : lightTypes) b.push_back(static_cast<char>(t));
     for (int k = 0; k < activeStages && k < static_cast<int>(kMaxTextureStages); ++k) {

@@ -44,6 +44,10 @@ struct GlProgramKey {
     uint8_t fogFunction = 0;  // kFogLinear, kFogExp, kFogExp2
     uint8_t rangeFog = 0;
     uint8_t flatShading = 0;
+    // 1 when the draw fills triangles; 0 for points and lines (point lists, line lists and strips,
+    // and triangles in the point or wireframe fill modes), whose pixel part reads its inputs
+    // unmoved: see VaryingsIn in the generator.
+    uint8_t polygons = 1;
     // Pixel side: a pixel program handle, or 0 with the stages below.
     uint32_t pixelProgram = 0;
     GlStageKey stages[kMaxTextureStages];

@@ -281,6 +281,55 @@ TEST_F(GlPixelTest, ColourByteOrderOfVerticesAndTextures) {
     EXPECT_EQ(p[10 * kSize + 40] & 0xFFFFFF, 0x654321u);
 }
 
+// Points, lines and wireframe triangles of coloured pre-transformed vertices (no texture, the
+// stage modulating the missing texture's white with the colour and taking the colour's alpha)
+// show their vertices' colours, not black or noise.
+TEST_F(GlPixelTest, PointsAndLinesShowTheirVertexColours) {
+    struct PlainVertex {
+        float x, y, z, rhw;
+        uint32_t color;
+    };
+    static_assert(sizeof(PlainVertex) == 20);
+    device->setVertexShader(kFvfXyzRhw | kFvfDiffuse);
+    device->setRenderState(kRsZEnable, kZbFalse);
+    device->setRenderState(kRsAlphaBlendEnable, 1);
+    device->setRenderState(kRsSrcBlend, kBlendSrcAlpha);
+    device->setRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+    device->setTexture(0, nullptr);
+    Stage(0, kTopModulate, kTaTexture, kTaCurrent, kTopSelectArg1, kTaDiffuse, kTaCurrent);
+    uint32_t pointSize;
+    const float three = 3.0f;
+    std::memcpy(&pointSize, &three, 4);
+    device->setRenderState(kRsPointSize, pointSize);
+    const PlainVertex points[3] = {{10, 10, 1, 1, 0xFFFF0000u}, {20, 10, 1, 1, 0xFF00FF00u},
+                                   {30, 10, 1, 1, 0xA6C00000u}};
+    ASSERT_EQ(device->drawPrimitiveUp(kPtPointList, 3, points, sizeof(PlainVertex)), kOk);
+    const PlainVertex strip[3] = {{5, 20, 0, 1, 0xFF0000FFu}, {60, 20, 0, 1, 0xFF0000FFu},
+                                  {60, 26, 0, 1, 0xFFFFFF00u}};
+    ASSERT_EQ(device->drawPrimitiveUp(kPtLineStrip, 2, strip, sizeof(PlainVertex)), kOk);
+    device->setRenderState(kRsFillMode, kFillWireframe);
+    const PlainVertex triangle[3] = {{5, 35, 0, 1, 0xFF00FFFFu}, {60, 35, 0, 1, 0xFF00FFFFu},
+                                     {5, 60, 0, 1, 0xFF00FFFFu}};
+    ASSERT_EQ(device->drawPrimitiveUp(kPtTriangleList, 1, triangle, sizeof(PlainVertex)), kOk);
+    device->setRenderState(kRsFillMode, kFillSolid);
+    const std::vector<uint32_t> p = ReadBack();
+    struct Probe {
+        int x, y;
+        uint32_t expected;
+        const char* what;
+    } const probes[] = {
+        {10, 10, 0xFFFF0000u, "a red point"},
+        {11, 11, 0xFFFF0000u, "a red point's side (size 3)"},
+        {20, 10, 0xFF00FF00u, "a green point"},
+        {30, 10, 0xFF7D0000u, "a translucent point blended over black"},
+        {30, 20, 0xFF0000FFu, "the strip's first line"},
+        {25, 35, 0xFF00FFFFu, "the wireframe triangle's top edge"},
+        {10, 45, 0xFF000000u, "the wireframe triangle's inside, left clear"},
+    };
+    for (const Probe& probe : probes)
+        EXPECT_TRUE(Near(p[static_cast<size_t>(probe.y) * kSize + probe.x], probe.expected, 3)) << probe.what;
+}
+
 // Pixel centres: a quad from -0.5 to size - 0.5 maps texels one to one, even with bilinear filtering.
 TEST_F(GlPixelTest, OneToOneQuadReproducesACheckerboardExactly) {
     std::vector<uint32_t> checker(kSize * kSize);

@@ -1,7 +1,9 @@
 // The minimap over the sample planet at both sizes, drawn by the renderer's mini-map layers on the
-// OpenGL drawing layer (SDL's offscreen driver, Mesa llvmpipe): the marked country and a country
-// of each side painted over the map's picture, and the black frame of the camera's view. The frames are written to small_map_gl_pixel_test_small.png and
-// small_map_gl_pixel_test_large.png in the test's folder.
+// OpenGL drawing layer (SDL's offscreen driver, Mesa llvmpipe): the marked country in yellow and a
+// country of each side in its side's colour over the map's picture, each outlined in its side's
+// border colour, a unit dot of each side and the black frame of the camera's view. The frames are
+// written to small_map_gl_pixel_test_small.png and small_map_gl_pixel_test_large.png in the test's
+// folder.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,6 +31,13 @@ constexpr int32_t kHeight = 768;
 constexpr uint32_t kClear = 0xFF000000u;
 constexpr uint32_t kPicture = 0xFF204060u;
 constexpr uint32_t kFrame = 0xFF707070u;
+// The renderer's colours as they reach the screen: the fills' stage takes its alpha from the
+// missing texture, so they cover the picture whole.
+constexpr uint32_t kSide1Fill = 0xFFC00000u;
+constexpr uint32_t kSide2Fill = 0xFF00C000u;
+constexpr uint32_t kMarkedFill = 0xFFFFFF00u;
+constexpr uint32_t kSide1 = 0xFFFF0000u;
+constexpr uint32_t kSide2 = 0xFF00FF00u;
 
 class SmallMapGlPixelTest : public uitest::UiGlPixelTest {
 protected:
@@ -79,7 +88,18 @@ protected:
         hold(1, 1);  // Vardun, side 1
         hold(7, 2);  // Nyx Coast, side 2
         marked = game.GetCountries().Get(4);  // Tavira, marked
-        gametest::AddUnit(game, 0, 5, XPOS{40, 22});  // a side-1 unit in untouched Essary
+        gametest::AddUnit(game, 0, 5, XPOS{40, 22});     // a side-1 unit in untouched Essary
+        gametest::AddUnit(game, 0, 4100, XPOS{44, 10});  // a side-2 unit (by its id) in the east
+    }
+
+    // The first pixel along the row of `from`, stepping by `step`, that is not `fill`: where a
+    // filled country's outline is met.
+    static uint32_t FirstPixelPast(const std::vector<uint32_t>& pixels, XPoint from, int step, uint32_t fill) {
+        for (int32_t x = from.x; x >= 0 && x < kWidth; x += step) {
+            const uint32_t seen = pixels[static_cast<size_t>(from.y) * kWidth + x];
+            if ((seen & 0xFFFFFFu) != (fill & 0xFFFFFFu)) return seen;
+        }
+        return 0;
     }
 
     // The pixel of hex (x, y) in the picture of the size, on the screen.
@@ -113,19 +133,23 @@ TEST_F(SmallMapGlPixelTest, BothSizesOverTheSamplePlanet) {
         const XPoint tavira = HexPixel(*minimap, 13, 18);
         const XPoint sea = HexPixel(*minimap, 22, 16);
         const XPoint frameTop = HexPixel(*minimap, 25, 2);
+        const XPoint unit1 = HexPixel(*minimap, 40, 22);
+        const XPoint unit2 = HexPixel(*minimap, 44, 10);
         const uitest::PixelProbe probes[] = {
             {sea.x, sea.y, kPicture, "the picture where no country lies"},
             {frameTop.x, frameTop.y, 0xFF000000u, "the view frame's top line"},
             {minimap->rect.left + 4, minimap->rect.top + 40, kFrame, "the skinned frame"},
+            {vardun.x, vardun.y, kSide1Fill, "Vardun filled in side 1's red"},
+            {nyx.x, nyx.y, kSide2Fill, "Nyx Coast filled in side 2's green"},
+            {tavira.x, tavira.y, kMarkedFill, "the marked Tavira in yellow"},
+            {unit1.x, unit1.y, kSide1, "the side-1 unit's dot"},
+            {unit2.x, unit2.y, kSide2, "the side-2 unit's dot"},
         };
-        ExpectPixels(pixels, probes, 40);
-        // The painted countries cover the picture. Their colours are the renderer's own; on the
-        // OpenGL layer its point and line colours still come out dark, so only the cover is pinned.
-        ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth) * kHeight);
-        for (const XPoint& painted : {vardun, nyx, tavira}) {
-            const uint32_t seen = pixels[static_cast<size_t>(painted.y) * kWidth + painted.x];
-            EXPECT_NE(seen & 0xFFFFFFu, kPicture & 0xFFFFFFu) << painted.x << "," << painted.y;
-        }
+        ExpectPixels(pixels, probes, 4);
+        // Each side's country is outlined in its border colour: going out of the fill along a
+        // row, the outline comes before anything else.
+        EXPECT_EQ(FirstPixelPast(pixels, vardun, 1, kSide1Fill), kSide1) << "Vardun's east outline";
+        EXPECT_EQ(FirstPixelPast(pixels, nyx, 1, kSide2Fill), kSide2) << "Nyx Coast's east outline";
     }
     minimap->Destroy();
 }
