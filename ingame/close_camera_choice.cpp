@@ -67,9 +67,10 @@ bool ShotUnits(const XBasicCmd& cmd, int32_t* shooter, int32_t* target) {
             *target = cmd.GetPassiveUnit();
             return true;
         case cmdtype::kBomb: {
-            const auto& bomb = static_cast<const XBombCmd&>(cmd);
-            *shooter = bomb.Bomber();
-            *target = bomb.Target();
+            const auto* bomb = dynamic_cast<const XBombCmd*>(&cmd);
+            if (!bomb) return false;
+            *shooter = bomb->Bomber();
+            *target = bomb->Target();
             return true;
         }
         default:
@@ -87,9 +88,9 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
     switch (cmd->GetTypeId()) {
         case cmdtype::kMove:
         case cmdtype::kDumbMove: {
-            const auto& move = static_cast<const XPathMoveCmd&>(*cmd);
-            const XUnit* unit = game->GetUnit(move.UnitId());
-            if (!unit || !BlendHexes(move.From(), move.To(), 0.5f, point, &distance)) return false;
+            const auto* move = dynamic_cast<const XPathMoveCmd*>(cmd);
+            const XUnit* unit = move ? game->GetUnit(move->UnitId()) : nullptr;
+            if (!unit || !BlendHexes(move->From(), move->To(), 0.5f, point, &distance)) return false;
             nearValue = distance + 270.0f - 20.0f * CloseTypeSize(unit->GetType());
             break;
         }
@@ -104,24 +105,24 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
             break;
         }
         case cmdtype::kSetup: {
-            const auto& setup = static_cast<const XSetupCmd&>(*cmd);
-            if (!HexPoint(setup.Hex(), point)) return false;
-            nearValue = 300.0f - 20.0f * CloseTypeSize(setup.UnitType());
+            const auto* setup = dynamic_cast<const XSetupCmd*>(cmd);
+            if (!setup || !HexPoint(setup->Hex(), point)) return false;
+            nearValue = 300.0f - 20.0f * CloseTypeSize(setup->UnitType());
             break;
         }
         case cmdtype::kBomb: {
-            const auto& bomb = static_cast<const XBombCmd&>(*cmd);
-            if (!BlendHexes(game->GetObjectPos(bomb.Base()), game->GetObjectPos(bomb.Target()), 0.75f, point,
-                            &distance))
+            const auto* bomb = dynamic_cast<const XBombCmd*>(cmd);
+            if (!bomb || !BlendHexes(game->GetObjectPos(bomb->Base()), game->GetObjectPos(bomb->Target()), 0.75f,
+                                     point, &distance))
                 return false;
             nearValue = distance + 250.0f;
             range = 200.0f;
             break;
         }
         case cmdtype::kTransfer: {
-            const auto& transfer = static_cast<const XTransferCmd&>(*cmd);
-            if (!BlendHexes(game->GetObjectPos(transfer.GetSourceBaseId()), game->GetObjectPos(transfer.Destination()),
-                            0.5f, point, &distance))
+            const auto* transfer = dynamic_cast<const XTransferCmd*>(cmd);
+            if (!transfer || !BlendHexes(game->GetObjectPos(transfer->GetSourceBaseId()),
+                                         game->GetObjectPos(transfer->Destination()), 0.5f, point, &distance))
                 return false;
             nearValue = distance + 250.0f;
             range = 200.0f;
@@ -137,16 +138,19 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
             break;
         }
         case cmdtype::kDiscloseCountry: {
-            const XCountry* country = game->GetCountry(static_cast<const XDiscloseCountryCmd&>(*cmd).CountryId());
+            const auto* disclose = dynamic_cast<const XDiscloseCountryCmd*>(cmd);
+            const XCountry* country = disclose ? game->GetCountry(disclose->CountryId()) : nullptr;
             if (!country || !HexPoint(country->capital, point)) return false;
             nearValue = 400.0f;
             range = 200.0f;
             break;
         }
-        case cmdtype::kReinforcement:
-            if (!HexPoint(static_cast<const XReinforcementCmd&>(*cmd).Hex(), point)) return false;
+        case cmdtype::kReinforcement: {
+            const auto* reinforcement = dynamic_cast<const XReinforcementCmd*>(cmd);
+            if (!reinforcement || !HexPoint(reinforcement->Hex(), point)) return false;
             nearValue = 800.0f;
             break;
+        }
         default:
             return false;
     }
@@ -166,7 +170,8 @@ int32_t XGameMain::ChooseCloseCamera(const XBasicCmd& cmd) {
     int32_t damage = 1;
     if (!bomb) {
         if (!shooter || game->GetCapitalAt(shooter->pos.x, shooter->pos.y) != 0) return cameraState;
-        const bool second = cmd.GetTypeId() == cmdtype::kFire2 && static_cast<const XFire2Cmd&>(cmd).Weapon() == 1;
+        const auto* fire2 = dynamic_cast<const XFire2Cmd*>(&cmd);
+        const bool second = fire2 && fire2->Weapon() == 1;
         damage = second ? shooter->damage2 : shooter->damage;
     }
     if (game->GetCapitalAt(target->pos.x, target->pos.y) != 0) return cameraState;

@@ -151,8 +151,8 @@ int XGameMain::PlayReceivedTurn() {
     // 9. The end of combat waits for the last animations.
     XBasicCmd* pending = history.GetCurrent();
     if (pending && pending->GetTypeId() == cmdtype::kEndPhase) {
-        const auto* end = static_cast<const XEndPhaseCmd*>(pending);
-        if ((end->PhaseLeft() == kPhaseCombat || game->GetPhase() == kPhaseCombat) && PlaybackAnimating(view)) {
+        const auto* end = dynamic_cast<const XEndPhaseCmd*>(pending);
+        if (end && (end->PhaseLeft() == kPhaseCombat || game->GetPhase() == kPhaseCombat) && PlaybackAnimating(view)) {
             hud->SetEndPhaseEnabled(false);
             hud->SetUndoEnabled(false);
             hud->SetRewindEnabled(false);
@@ -275,8 +275,8 @@ int XGameMain::PlayReceivedTurn() {
     // 18b. The local side's phase changes, and the computer's end of turn.
     if (!replay && !PlaybackHandlersPending()) {
         if (type == cmdtype::kEndPhase) {
-            const auto* end = static_cast<const XEndPhaseCmd*>(pending);
-            if (end->Side() == game->GetLocalSide()) {
+            const auto* end = dynamic_cast<const XEndPhaseCmd*>(pending);
+            if (end && end->Side() == game->GetLocalSide()) {
                 if (end->PhaseLeft() != 0) return history.RedoNext(true) != 0 ? 1 : 0;
                 if (CheckForVictory(0) || !game) return 0;
                 const int32_t target = end->PhaseEntered();
