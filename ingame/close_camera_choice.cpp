@@ -112,8 +112,12 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
         }
         case cmdtype::kBomb: {
             const auto* bomb = dynamic_cast<const XBombCmd*>(cmd);
-            if (!bomb || !BlendHexes(game->GetObjectPos(bomb->Base()), game->GetObjectPos(bomb->Target()), 0.75f,
-                                     point, &distance))
+            if (!bomb) return false;
+            // The base is stored once the bomb is applied; before, it is the bomber's own.
+            int32_t base = bomb->Base();
+            if (base == 0)
+                if (const XUnit* bomber = game->GetUnit(bomb->Bomber())) base = bomber->baseId;
+            if (!BlendHexes(game->GetObjectPos(base), game->GetObjectPos(bomb->Target()), 0.75f, point, &distance))
                 return false;
             nearValue = distance + 250.0f;
             range = 200.0f;
