@@ -40,14 +40,12 @@ struct XLandedUnit {
 };
 
 bool LandedUnitOf(const XBasicCmd& cmd, XLandedUnit* out) {
-    if (cmd.GetTypeId() == cmdtype::kSetup) {
-        const auto& setup = static_cast<const XSetupCmd&>(cmd);
-        *out = {setup.UnitId(), setup.UnitType(), setup.CountryId(), setup.Hex()};
+    if (const auto* setup = dynamic_cast<const XSetupCmd*>(&cmd)) {
+        *out = {setup->UnitId(), setup->UnitType(), setup->CountryId(), setup->Hex()};
         return true;
     }
-    if (cmd.GetTypeId() == cmdtype::kDumbSetup) {
-        const auto& setup = static_cast<const XDumbSetupCmd&>(cmd);
-        *out = {setup.UnitId(), setup.UnitType(), setup.CountryId(), setup.Hex()};
+    if (const auto* setup = dynamic_cast<const XDumbSetupCmd*>(&cmd)) {
+        *out = {setup->UnitId(), setup->UnitType(), setup->CountryId(), setup->Hex()};
         return true;
     }
     return false;
