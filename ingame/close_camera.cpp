@@ -31,13 +31,20 @@ public:
         if (!camera) return;
         enSceneCommand record;
         record.command = flight.kind;
-        record.time = flight.speed;
+        // The camera's flight scripts read the speed from the command's life.
+        record.life = flight.speed;
         record.number = flight.flag;
         record.position = {flight.point[0], flight.point[1], flight.point[2]};
         record.secondPosition = {flight.angles[0], flight.angles[1], flight.angles[2]};
         if (gViewport) {
             if (flight.object != 0) record.target = gViewport->getTransformByUID(flight.object);
             if (flight.secondObject != 0) record.secondNode = gViewport->getTransformByUID(flight.secondObject);
+        }
+        // Framing two objects looks at the middle of them.
+        if (record.target && record.secondNode) {
+            const plat::gfx::Vec3 a = record.target->getWorldPosition();
+            const plat::gfx::Vec3 b = record.secondNode->getWorldPosition();
+            record.position = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
         }
         if (flight.path.size() >= 3) {
             std::vector<plat::gfx::Vec3> points;
