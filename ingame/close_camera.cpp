@@ -53,6 +53,8 @@ public:
             record.setPath(points);
         } else if (flight.path.size() == 2) {
             record.setPath({{flight.path[0], flight.path[1], 0.0f}});
+            // The flight script ends halfway between the near and far heights.
+            record.hitPoints = static_cast<int32_t>((flight.path[0] + flight.path[1]) * 0.5f);
         }
         camera->startCommand(record, false, false);
     }

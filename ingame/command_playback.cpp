@@ -47,6 +47,8 @@ constexpr int32_t kPlaybackProblemBroken = 3;
 // Flags of network, LAN and observer games, and of network and LAN games.
 constexpr int32_t kPlaybackRemoteModes = 0xF00;
 constexpr int32_t kPlaybackPeerModes = 0x700;
+// Flights to one shown command before it is shown wherever the camera is.
+constexpr int32_t kPlaybackMaxFlights = 3;
 // A phase request may lead through every phase of a turn in one frame, no further.
 constexpr int kPlaybackMaxChain = 8;
 
@@ -358,8 +360,14 @@ int XGameMain::PlayReceivedTurn() {
             const float height = camera.HeightAbove(point);
             outside = height < nearHeight - kPlaybackHeightSlack || height > farHeight + kPlaybackHeightSlack;
         }
-        if (outside) {
+        // A camera that cannot bring the command into view does not hold the display forever.
+        if (flownCommand != pending) {
+            flownCommand = pending;
+            flightsToCommand = 0;
+        }
+        if (outside && flightsToCommand < kPlaybackMaxFlights) {
             if (!PlaybackAnimating(view) && pendingScriptEvents.empty() && PlaybackCameraIdle(view)) {
+                ++flightsToCommand;
                 XCameraFlight flight;
                 for (int i = 0; i < 3; ++i) flight.point[i] = point[i];
                 if (freeCamera) {

@@ -364,6 +364,9 @@ public:
     static inline int32_t closeCameraUnit = 0;
     // Engine time of the last frame taken from the persona's commands.
     float lastPersonaPull = 0.0f;
+    // The shown command the camera was last flown to, and how many flights it has had.
+    const XBasicCmd* flownCommand = nullptr;
+    int32_t flightsToCommand = 0;
 
     // ---- Members (the later parts of the screen read and write them) ----------------------------
     uint8_t undoUnitBusy = 0;

@@ -300,8 +300,13 @@ local function CameraFlightPoint()
     return uniGetPosition()
 end
 
+-- A height the command asks for (the middle of the heights a replayed command is seen from) wins.
 function camera_fly_close()
-    CameraFlyOver(CameraFlightPoint(), CAMERA_CLOSE_HEIGHT)
+    local height = uniGetMaxLife()
+    if height == nil or height <= 0 then
+        height = CAMERA_CLOSE_HEIGHT
+    end
+    CameraFlyOver(CameraFlightPoint(), height)
 end
 
 function camera_follow()

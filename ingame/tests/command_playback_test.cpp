@@ -423,6 +423,20 @@ TEST_F(CommandPlaybackTest, AFreeCameraInAReplayFliesWhenTheHeightIsOutsideTheCo
     }
 }
 
+TEST_F(CommandPlaybackTest, ACameraThatNeverReachesTheCommandDoesNotHoldTheDisplay) {
+    camera.inView = false;
+    PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseShowMovement);
+    Main(screen).Append(std::make_unique<ShownReinforcement>(4, 6));
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_EQ(screen->PlayReceivedTurn(), 1) << step;
+        EXPECT_EQ(ProbeCmd::applied, 0) << step;
+    }
+    EXPECT_EQ(camera.flights.size(), 3u);
+    EXPECT_EQ(screen->PlayReceivedTurn(), 1);
+    EXPECT_EQ(ProbeCmd::applied, 1) << "shown where the camera is";
+    EXPECT_EQ(camera.flights.size(), 3u);
+}
+
 TEST_F(CommandPlaybackTest, TheComputersEndOfTurnIsAppliedWithoutPause) {
     PlaybackScreen* screen = Screen(kModeTraining, kPhaseShowMovement);
     screen->GetGame()->GetOpponent().computer = 1;
