@@ -322,10 +322,10 @@ public:
     // The replay bar shows the end of the replay; the replay bar after a skip.
     virtual void ShowReplayEnd() {}
     virtual void RefreshReplayBar() {}
-    // The help message panel's placement beside the chooser (nothing without the panel).
     // Marks the hexes where the type can be placed in the country (with show; else only counts
     // them); the count.
     virtual int32_t HighlightSetupHexes(int32_t /*countryId*/, int32_t /*unitType*/, bool /*show*/) { return 0; }
+    // The help message panel's placement beside the chooser (nothing without the panel).
     virtual void PlaceHelpMessage(int32_t /*maxWidth*/, int32_t /*x*/, int32_t /*bottomGap*/) {}
 
     // ---- The game -------------------------------------------------------------------------------

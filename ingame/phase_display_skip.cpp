@@ -1,19 +1,14 @@
 // Skipping the display of the opponent's moves: every model the game's commands made is taken out
-// of the view, the pending commands are applied silently and the view is built again.
-#include <vector>
-
+// of the view (undo_history_models.cpp), the pending commands are applied silently and the view is
+// built again.
 #include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "ingame/close_camera.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
-#include "ingame/view/x3d_viewport.h"
 #include "model/commands/command_types.h"
-#include "model/country.h"
-#include "model/country_list.h"
 #include "model/game_data.h"
-#include "model/unit.h"
 #include "script/lua_script_parser.h"
 #include "script/scenario_events.h"
 #include "ui/controls/std_dialog.h"
@@ -22,14 +17,8 @@
 
 namespace {
 
-constexpr int32_t kSkipRemoveEvent = 4;
 constexpr int32_t kSkipProblemBroken = 3;
 constexpr int32_t kSkipTipMessage = 1;
-constexpr int32_t kSkipLastCountry = 254;
-
-void PlayRemoveEvent(XBattlefieldView* view, int32_t id) {
-    if (view) view->PlayEvent(XViewEvent(kSkipRemoveEvent, id, 0, 0, 0, 0, 0, 0, 0.0f));
-}
 
 // The busy cursor of the skip, when no other one is shown.
 class XSkipWaitCursor {
@@ -59,28 +48,6 @@ bool SkipLastAppliedIsEndTurn(const XHistory& history) {
 }
 
 }  // namespace
-
-void XGameMain::RemoveHistoryModels() {
-    if (!game) return;
-    XBattlefieldView* view = GetBattlefieldView();
-    for (int32_t id = 1; id <= kSkipLastCountry; ++id) {
-        const XCountry* country = game->GetCountry(id);
-        if (!country) continue;
-        // The flag above the capital.
-        PlayRemoveEvent(view, country->GetUid() + 1);
-        const XUnit* capital = game->GetUnit(country->GetUid());
-        const int32_t held = game->CountUnitsInCapital(id);
-        for (int32_t slot = 0; capital && slot < held && slot < kCargoSlots; ++slot)
-            PlayRemoveEvent(view, capital->GetCargo(slot));
-    }
-    std::vector<int32_t> ids;
-    game->GetMainHistory().CollectSetupUnitIds(ids);
-    game->GetPreviousHistory().CollectSetupUnitIds(ids);
-    RemoveAllFireArrows();
-    for (int32_t id : ids)
-        if (!game->IsCountryUid(id)) PlayRemoveEvent(view, id);
-    if (gViewport) gViewport->RemoveDynamicGeometry();
-}
 
 int XGameMain::onSkipMovement() {
     if (!game) return 0;
