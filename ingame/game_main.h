@@ -75,8 +75,8 @@ public:
     void RefreshHud();
     // The title or balance, the auxiliary line and the versus line and turn banner.
     void LayoutHeader();
-    // The playback step: applies the pending command when nothing holds it back; 1 when one was
-    // applied. Its camera and pacing come with the playback of received turns.
+    // The playback step (command_playback.cpp): applies the pending command when nothing holds it
+    // back; 1 when one was applied or a camera flight started.
     int PlayReceivedTurn();
 
     // ---- Services -------------------------------------------------------------------------------
@@ -273,6 +273,61 @@ public:
     void SetUndoPartners(XUndoPartners* partners) { undoPartners = partners; }
     XUndoPartners& UndoPartners();
 
+    // ---- Playback of pending commands, the close camera and the phase display
+    // (command_playback*.cpp, close_camera*.cpp, phase_display*.cpp) ---------------------------
+    // Moves the commands received from the opponent (or the persona's copy) into the main history.
+    void PullReceivedCommands();
+    // Begins the combat phase, or asks for deployment when the opponent has nothing left to fight
+    // with; 0.
+    int BeginCombatPhase();
+    // The look-at point of a command and the camera heights above it in which it is worth seeing;
+    // false for commands that have none.
+    bool GetCommandCameraTarget(float point[3], float* nearHeight, float* farHeight, const XBasicCmd* cmd);
+    // 7 -> 1 -> 2 -> 5 -> 4 -> 6; 0 for any other phase.
+    static int32_t GetNextPhase(int32_t phase);
+    // Applies every pending command at once instead of showing it; 0.
+    int onSkipMovement();
+    // Points the new-unit chooser at a country (0 closes it); see phase_display.cpp for the result.
+    int SelectCountry(int32_t countryId, int32_t flag);
+    void ShowNewUnitChooser();
+    int ClearSelection();
+    void FlyCameraToHex(int32_t col, int32_t row, bool wait);
+    XPOS GetGuerillaFocusHex(XCountry* country);
+    void ShowHotSeatTurn();
+    // The landing display at the end of the drop in assault games.
+    void ShowAssaultLanding();
+    // The close camera chosen for a fire about to be shown: 1 (fly close) or 4 (frame both), else
+    // the state word stays.
+    int32_t ChooseCloseCamera(const XBasicCmd& cmd);
+    // One step of a close camera in state 1, 2, 4 or 5 (2 and 5 apply the command); 1.
+    int RunCloseCamera(const XBasicCmd& cmd);
+    // State 3: the camera flies back to where it was and the playback takes its pace again.
+    void FlyCameraBack();
+    // Operations of the phase and turn flow, the end of turn, the unit action tests, network play
+    // and replays that the playback calls; they do nothing here.
+    virtual void BeginGuerillaPhase() {}
+    virtual void BeginDisclosePhase() {}
+    virtual void OnBeginDeployment() {}
+    virtual void onBeginEndTurn() {}
+    // True when the game has ended.
+    virtual bool CheckForVictory(int32_t /*mode*/) { return false; }
+    virtual void SetPhase(int32_t phase);
+    virtual int OnEndCombat() { return 0; }
+    virtual bool AllUnitsActed() { return false; }
+    // The problem report of a broken network game; 1 when it was sent.
+    virtual int ReportProblem(int32_t /*reason*/) { return 0; }
+    // The chess clock from the stored game record of a network game.
+    virtual void SetChessClockFromRecord() {}
+    virtual void ReplayWholeGame() {}
+    // The replay bar shows the end of the replay; the replay bar after a skip.
+    virtual void ShowReplayEnd() {}
+    virtual void RefreshReplayBar() {}
+    // Marks the hexes where the type can be placed in the country (with show; else only counts
+    // them); the count.
+    virtual int32_t HighlightSetupHexes(int32_t /*countryId*/, int32_t /*unitType*/, bool /*show*/) { return 0; }
+    // The help message panel's placement beside the chooser (nothing without the panel).
+    virtual void PlaceHelpMessage(int32_t /*maxWidth*/, int32_t /*x*/, int32_t /*bottomGap*/) {}
+
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const { return game.get(); }
     // The screen owns the game from here on; the game's ready state is the caller's to check.
@@ -299,6 +354,19 @@ public:
 
     // ---- Undo, implicit undo and rewind: data -------------------------------------------------
     XUndoPartners* undoPartners = nullptr;
+
+    // ---- Playback of pending commands: data -------------------------------------------------
+    // The camera and playback as they were when a close camera started; the camera flies back
+    // to them.
+    static inline float closeCameraPosition[3] = {0.0f, 0.0f, 0.0f};
+    static inline float closeCameraAngles[3] = {0.0f, 0.0f, 0.0f};
+    static inline float closeCameraPace = 1.0f;
+    static inline int32_t closeCameraUnit = 0;
+    // Engine time of the last frame taken from the persona's commands.
+    float lastPersonaPull = 0.0f;
+    // The shown command the camera was last flown to, and how many flights it has had.
+    const XBasicCmd* flownCommand = nullptr;
+    int32_t flightsToCommand = 0;
 
     // ---- Members (the later parts of the screen read and write them) ----------------------------
     uint8_t undoUnitBusy = 0;

@@ -10,5 +10,3 @@ int32_t XGameMain::GetChooserCountry() const { return hud->ChooserCountry(); }
 
 // The weapon choice and the passengers panel come with the combat controls.
 void XGameMain::RenewChooserAndPanels() { hud->RenewChooser(); }
-
-void XGameMain::HideNewUnitChooser() { hud->HideChooser(); }

@@ -108,18 +108,3 @@ void XGameMain::PlayScriptedScene() {
     LogNotice("XLuaMOBDialog after DoModal");
     SetTransparencyOfCapitals(true);
 }
-
-int XGameMain::PlayReceivedTurn() {
-    if (exiting || !game) return 0;
-    if (playbackPaused || undoUnitBusy || undoPhaseBusy) return 0;
-    if (gMobInstance) return 0;
-    if (IsScenarioScriptBusy() && cameraState <= 0) return 0;
-    if (!watchMode && !gModalStack.empty()) return 0;
-    XBasicCmd* pending = game->GetMainHistory().GetCurrent();
-    if (!pending) return 0;
-    // A phase request is the phase flow's to take out of the history, not a change to apply.
-    if (pending->GetTypeId() == cmdtype::kEndPhase && static_cast<XEndPhaseCmd*>(pending)->PhaseLeft() == 0)
-        return 0;
-    ApplyPendingCommand();
-    return 1;
-}

@@ -248,6 +248,84 @@ function camera_fly_to_object()
     self:setLocalOrientation(0, 1, 0, fx, fy, fz)
 end
 
+-- The playback's camera flights (the in-game screen's close camera and free camera): the command's
+-- life carries the flight speed; the point is the target's when the command has one.
+CAMERA_FLIGHT_TO_STORED = 3
+CAMERA_FLIGHT_FOLLOW = 12
+CAMERA_FLIGHT_FRAME = 14
+CAMERA_FLIGHT_CLOSE = 18
+CAMERA_CLOSE_HEIGHT = 180
+CAMERA_FRAME_HEIGHT = 320
+
+local function CameraFlightSpeed()
+    local speed = uniGetLife()
+    if speed == nil or speed <= 0 then
+        return CAMERA_FLIGHT_SPEED
+    end
+    return speed
+end
+
+-- Flies to the given height over the point, from the side the camera looks from, and ends looking
+-- at the point.
+local function CameraFlyOver(target, height)
+    local self = uniGetExecutor()
+    local from = self:getWorldPosition()
+    local dx = from.x - target.x
+    local dz = from.z - target.z
+    local across = math.sqrt(dx * dx + dz * dz)
+    if across < 1 then
+        dx = 0
+        dz = -1
+        across = 1
+    end
+    local back = height / CAMERA_FLIGHT_PITCH_SLOPE
+    local to = self:getWorldPosition()
+    to.x = target.x + dx / across * back
+    to.y = target.y + height
+    to.z = target.z + dz / across * back
+    local fx = target.x - to.x
+    local fy = target.y - to.y
+    local fz = target.z - to.z
+    self:setLocalOrientation(0, 1, 0, fx, fy, fz)
+    WaitForEnd(self:linearFly(to, CameraFlightSpeed(), false), 10)
+    self:setLocalPosition(to.x, to.y, to.z)
+    self:setLocalOrientation(0, 1, 0, fx, fy, fz)
+end
+
+local function CameraFlightPoint()
+    local target = uniGetTarget()
+    if target ~= nil then
+        return target:getWorldPosition()
+    end
+    return uniGetPosition()
+end
+
+-- A height the command asks for (the middle of the heights a replayed command is seen from) wins.
+function camera_fly_close()
+    local height = uniGetMaxLife()
+    if height == nil or height <= 0 then
+        height = CAMERA_CLOSE_HEIGHT
+    end
+    CameraFlyOver(CameraFlightPoint(), height)
+end
+
+function camera_follow()
+    CameraFlyOver(CameraFlightPoint(), CAMERA_CLOSE_HEIGHT)
+end
+
+-- The point is the middle of the two framed units.
+function camera_frame()
+    CameraFlyOver(uniGetPosition(), CAMERA_FRAME_HEIGHT)
+end
+
+-- Back to the stored position, keeping the way the camera looks.
+function camera_fly_to_stored()
+    local self = uniGetExecutor()
+    local to = uniGetPosition()
+    WaitForEnd(self:linearFly(to, CameraFlightSpeed(), false), 10)
+    self:setLocalPosition(to.x, to.y, to.z)
+end
+
 -- Registers the unit command scripts for the script set of every unit model kind, the camera's
 -- flight and the capital flags' waves.
 function RegisterUnitCommands(modelKinds)
@@ -273,6 +351,10 @@ function RegisterUnitCommands(modelKinds)
         end
     end
     registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_TO_OBJECT, "camera_fly_to_object")
+    registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_TO_STORED, "camera_fly_to_stored")
+    registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_FOLLOW, "camera_follow")
+    registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_FRAME, "camera_frame")
+    registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_CLOSE, "camera_fly_close")
     for _, set in ipairs({CAPITAL_FLAG_SCRIPT_SET, SUPER_WEAPON_SCRIPT_SET}) do
         registerCommand(set, UNIT_COMMAND_PLACE, "flag_wave")
         registerCommand(set, UNIT_COMMAND_FIRE, "flag_wave")

@@ -48,7 +48,7 @@ public:
     virtual void RenewChooser() {}
     virtual void HideChooser() {}
     // The chooser's country, 0 none.
-    virtual int32_t ChooserCountry() const { return 0; }
+    virtual int32_t ChooserCountry() const { return chooserCountry; }
 
     // ---- Combat speed control -------------------------------------------------------------------
     virtual bool IsCombatSpeedShown() const { return combatSpeedShown; }
@@ -60,6 +60,28 @@ public:
     virtual void SetCombatSpeedPauseEnabled(bool on) { pauseEnabled = on; }
     // Space while the control is shown: pause or go on.
     virtual void ToggleCombatSpeedPause() {}
+
+    // ---- The chooser's country and the right panel around a phase --------------------------------
+    // Points the chooser at a country for the phase and refreshes its unit lists.
+    virtual void SetChooserCountry(int32_t phase, int32_t countryId) {
+        chooserPhase = phase;
+        chooserCountry = countryId;
+    }
+    // Adds the chooser to the screen and focuses it.
+    virtual void ShowChooser(XWin* /*screen*/) { chooserShown = true; }
+    // The chooser's chosen unit type; 43 none.
+    virtual int32_t ChooserUnitType() const { return chooserUnitType; }
+    // The country panel shows the money of the phase (0 none).
+    virtual void ShowCountryPanelPhase(int32_t phase) { countryPanelPhase = phase; }
+    // The right panel shows no unit and is laid out again.
+    virtual void ShowNoUnit() { ++noUnitShown; }
+
+    int32_t chooserPhase = 0;
+    int32_t chooserCountry = 0;
+    bool chooserShown = false;
+    int32_t chooserUnitType = 43;
+    int32_t countryPanelPhase = -1;
+    int32_t noUnitShown = 0;
 
     int32_t rightPanelMode = 0;
     bool panelsAttached = false;

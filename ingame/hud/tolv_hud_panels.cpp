@@ -1,12 +1,14 @@
 #include "ingame/hud/tolv_hud_panels.h"
 
 #include "ingame/game_main.h"
+#include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/hud/screen_panel_host.h"
 #include "ingame/hud/small_map.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "model/game_data.h"
 #include "ui/controls/local_button.h"
+#include "ui/focus.h"
 
 namespace {
 
@@ -164,5 +166,34 @@ void XTolvHudPanels::HideChooser() {
 }
 
 int32_t XTolvHudPanels::ChooserCountry() const { return chooser_ ? chooser_->GetCountry() : 0; }
+
+void XTolvHudPanels::SetChooserCountry(int32_t phase, int32_t countryId) {
+    XHudPanels::SetChooserCountry(phase, countryId);
+    if (!chooser_) return;
+    chooser_->SetCountry(phase, countryId);
+    chooser_->RefreshItemStates(phase, countryId);
+}
+
+void XTolvHudPanels::ShowChooser(XWin* screen) {
+    XHudPanels::ShowChooser(screen);
+    if (!chooser_ || !screen) return;
+    if (chooser_->parent != screen) screen->AddChild(chooser_, true);
+    SetFocus(chooser_);
+}
+
+int32_t XTolvHudPanels::ChooserUnitType() const {
+    const UNIT* type = chooser_ ? chooser_->GetChosenType() : nullptr;
+    return type ? type->type : 43;
+}
+
+void XTolvHudPanels::ShowCountryPanelPhase(int32_t phase) {
+    XHudPanels::ShowCountryPanelPhase(phase);
+    if (rightPanel_ && rightPanel_->CountryPanel()) rightPanel_->CountryPanel()->HighlightMoney(phase);
+}
+
+void XTolvHudPanels::ShowNoUnit() {
+    XHudPanels::ShowNoUnit();
+    if (rightPanel_) rightPanel_->ShowUnitInfo(nullptr);
+}
 
 void InstallTolvHudPanels() { SetHudPanelsFactory(&MakeTolvHudPanels); }

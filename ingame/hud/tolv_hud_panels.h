@@ -41,6 +41,11 @@ public:
     void RenewChooser() override;
     void HideChooser() override;
     int32_t ChooserCountry() const override;
+    void SetChooserCountry(int32_t phase, int32_t countryId) override;
+    void ShowChooser(XWin* screen) override;
+    int32_t ChooserUnitType() const override;
+    void ShowCountryPanelPhase(int32_t phase) override;
+    void ShowNoUnit() override;
 
     XRightPanelCtrl* RightPanel() const { return rightPanel_; }
     XSmallMap* Minimap() const { return minimap_; }

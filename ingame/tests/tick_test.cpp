@@ -77,12 +77,14 @@ TEST_F(TickTest, HintsFourTimesASecondOfEngineTime) {
     EXPECT_LE(hints, 8);
 }
 
-TEST_F(TickTest, APhaseRequestIsNotAppliedByThePlayback) {
+TEST_F(TickTest, APhaseRequestIsTakenOutNotAppliedByThePlayback) {
     RecordingScreen* screen = NewScreen();
     screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
+    screen->GetGame()->GetLocalPlayer().side = 1;
     screen->GetGame()->GetMainHistory().Append(std::make_unique<XEndPhaseCmd>(0, 5, 1));
     screen->Tick();
-    EXPECT_NE(screen->GetGame()->GetMainHistory().GetCurrent(), nullptr);
+    EXPECT_EQ(screen->GetGame()->GetMainHistory().Count(), 0);
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseCombat);
 }
 
 TEST_F(TickTest, ThePlaybackWaitsForModalDialogsPausesAndUndo) {

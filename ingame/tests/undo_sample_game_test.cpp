@@ -27,6 +27,7 @@
 #include "script/script_hosts.h"
 #include "script/tests/script_test_support.h"
 #include "script/unit_script.h"
+#include "ui/controls/std_dialog.h"
 #include "ui/input_routing.h"
 
 namespace {
@@ -91,8 +92,12 @@ protected:
         SetBattlefieldView(&shown);
         screen = NewScreen<undotest::UndoScreen>();
         screen->SetGame(std::move(game));
-        // Modal waits (the pause after a taken-back move) see time pass.
-        script = [this](int) { clock.Advance(50); };
+        // Modal waits (the pause after a taken-back move) see time pass; the notices of what the
+        // player's own moves did to a country are answered.
+        script = [this](int) {
+            clock.Advance(50);
+            if (dynamic_cast<XStdDialog*>(FrontModal())) FrontModal()->Close(1);
+        };
     }
     void TearDown() override {
         XGameMain::CloseCurrent();
@@ -108,6 +113,10 @@ protected:
         ScreenFixture::TearDown();
     }
 
+    // The playback shows the notices of the previous command before it applies the next one.
+    static void TickUntilApplied(XHistory& history) {
+        for (int frame = 0; frame < 10 && history.GetCurrent(); ++frame) TickWindows();
+    }
     void Rebuild(undotest::ModelTableView& target) {
         target.models.clear();
         SetBattlefieldView(&target);
@@ -171,12 +180,12 @@ TEST_F(UndoSampleGameTest, MoveFireUndoAndRewindThroughTheButtons) {
     Rebuild(shown);
 
     screen->AddCommand(std::make_unique<XMoveCmd>(1, from, to));
-    TickWindows();
+    TickUntilApplied(history);
     ASSERT_TRUE(game.GetUnit(1)->pos == to);
     ASSERT_TRUE(game.CanFire(*game.GetUnit(1), *game.GetUnit(enemyId)));
     const int32_t enemyHitPoints = game.GetUnit(enemyId)->hitPoints;
     screen->AddCommand(std::make_unique<XFireCmd>(1, enemyId));
-    TickWindows();
+    TickUntilApplied(history);
     ASSERT_LT(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
     ASSERT_EQ(history.CountApplied(), 4);
 

@@ -1,0 +1,167 @@
+#pragma once
+// The playback's fakes: a command whose type, version, units and validity the test chooses, a
+// recording camera, a tip host that can claim a command-line replay, the process exit seam, a
+// screen that records the phase flow's operations it calls, and a fixture that answers tips.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ingame/close_camera.h"
+#include "ingame/tests/ingame_test_support.h"
+#include "model/commands/basic_cmd.h"
+#include "ui/controls/std_dialog.h"
+#include "ui/controls/tip_table.h"
+#include "ui/controls/tip_host.h"
+
+namespace playbacktest {
+
+// A command of any type id that applies by counting.
+class ProbeCmd : public XCmdOf<ProbeCmd> {
+public:
+    ProbeCmd(int32_t type, int32_t active = 0, int32_t passive = 0, bool valid = true)
+        : XCmdOf(type, kCommandVersion), active_(active), passive_(passive), valid_(valid) {}
+    int Apply(bool) override {
+        ++applied;
+        return 1;
+    }
+    int CanBeMade() const override { return valid_ ? 1 : 0; }
+    int32_t GetActiveUnit() const override { return active_; }
+    int32_t GetPassiveUnit() const override { return passive_; }
+
+    static inline int applied = 0;
+
+private:
+    int32_t active_, passive_;
+    bool valid_;
+};
+
+class FakePlaybackCamera : public XPlaybackCamera {
+public:
+    bool HexToWorld(XPOS hex, float out[3]) override {
+        out[0] = 10.0f * static_cast<float>(hex.x);
+        out[1] = 0.0f;
+        out[2] = 10.0f * static_cast<float>(hex.y);
+        return true;
+    }
+    void StartFlight(const XCameraFlight& flight) override { flights.push_back(flight); }
+    bool IsPointInView(const float[3]) override { return inView; }
+    float HeightAbove(const float[3]) override { return height; }
+    void GetPositionAndAngles(float position[3], float angles[3]) override {
+        for (int i = 0; i < 3; ++i) {
+            position[i] = 100.0f + static_cast<float>(i);
+            angles[i] = 0.5f * static_cast<float>(i);
+        }
+    }
+
+    std::vector<XCameraFlight> flights;
+    bool inView = true;
+    float height = 500.0f;
+};
+
+class FakeTipHost : public XTipHost {
+public:
+    bool CommandLineReplayPlaying() override { return commandLineReplay; }
+    const SCENARIO_PROPERTIES* RunningGameProperties() override { return nullptr; }
+    bool commandLineReplay = false;
+};
+
+// The exit codes the seam was asked for.
+inline std::vector<int>& ExitCodes() {
+    static std::vector<int> codes;
+    return codes;
+}
+inline void RecordExit(int code) {
+    ExitCodes().push_back(code);
+}
+
+// The phase flow, end of turn and unit tests the playback calls, recorded.
+class PlaybackScreen : public ingametest::RecordingScreen {
+public:
+    void BeginGuerillaPhase() override { log.push_back("begin 1"); }
+    void BeginDisclosePhase() override { log.push_back("begin 4"); }
+    void OnBeginDeployment() override { log.push_back("begin 5"); }
+    void onBeginEndTurn() override { log.push_back("begin 6"); }
+    bool CheckForVictory(int32_t mode) override {
+        log.push_back("victory " + std::to_string(mode));
+        return gameOver;
+    }
+    int OnEndCombat() override {
+        log.push_back("end combat");
+        return 1;
+    }
+    bool AllUnitsActed() override { return allActed; }
+    int ReportProblem(int32_t reason) override {
+        log.push_back("report " + std::to_string(reason));
+        return 0;
+    }
+    void SetChessClockFromRecord() override { log.push_back("chess clock"); }
+    void ReplayWholeGame() override { log.push_back("replay whole game"); }
+    void ShowReplayEnd() override { log.push_back("replay end"); }
+    void RefreshReplayBar() override { log.push_back("replay bar"); }
+    bool LoadReplay(const std::string& path, bool, int32_t, int32_t) override {
+        log.push_back("load replay " + path);
+        return true;
+    }
+    void ClearMoveRange() override { log.push_back("move range cleared"); }
+    void ClearHoverMarks() override { log.push_back("hover cleared"); }
+    int32_t HighlightSetupHexes(int32_t country, int32_t type, bool show) override {
+        log.push_back("placement " + std::to_string(country) + " " + std::to_string(type) + (show ? " shown" : ""));
+        return 77;
+    }
+    void PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t gap) override {
+        log.push_back("help " + std::to_string(maxWidth) + " " + std::to_string(x) + " " + std::to_string(gap));
+    }
+
+    bool Has(const std::string& entry) const {
+        for (const std::string& e : log)
+            if (e == entry) return true;
+        return false;
+    }
+
+    bool gameOver = false;
+    bool allActed = false;
+};
+
+class PlaybackFixture : public ingametest::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        SetPlaybackCamera(&camera);
+        SetTipHost(&tipHost);
+        SetPlaybackExit(&RecordExit);
+        ExitCodes().clear();
+        ProbeCmd::applied = 0;
+        savedEngineTime = gEngineTime;
+        savedTimeScale = gTimeScale;
+        gEngineTime = 100.0f;
+        gTimeScale = 1.0f;
+        // Tips are answered from the table (1 when not listed) and their ids recorded.
+        script = [this](int) {
+            if (auto* tip = dynamic_cast<XStdDialog*>(FrontModal())) {
+                tips.push_back(tip->Row().id);
+                const auto it = answers.find(tip->Row().id);
+                tip->Finish(it == answers.end() ? 1 : it->second);
+            } else {
+                ingametest::CloseFront();
+            }
+        };
+    }
+    void TearDown() override {
+        gEngineTime = savedEngineTime;
+        gTimeScale = savedTimeScale;
+        SetPlaybackExit(nullptr);
+        SetTipHost(nullptr);
+        SetPlaybackCamera(nullptr);
+        ScreenFixture::TearDown();
+    }
+
+    FakePlaybackCamera camera;
+    FakeTipHost tipHost;
+    std::map<int32_t, int32_t> answers;
+    std::vector<int32_t> tips;
+    float savedEngineTime = 0.0f;
+    float savedTimeScale = 1.0f;
+};
+
+}  // namespace playbacktest
