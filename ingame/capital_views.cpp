@@ -51,6 +51,11 @@ XPOS GetCapitalFacingHex(const XHexGrid& grid, int32_t column, int32_t row) {
     return HexNeighbour(at, 0);
 }
 
+XViewEvent CapitalFlagSetupEvent(const XHexGrid& grid, const XCountry& country) {
+    const XPOS facing = GetCapitalFacingHex(grid, country.capital.x, country.capital.y);
+    return CapitalSetupEvent(country.GetUid() + 1, country, FlagModelOf(country), facing, kCapitalDefaultMaximum);
+}
+
 void XGameMain::ClearAllUnitModels() {
     if (!game) return;
     game->GetCountries().ForEachCountry([this](XCountry& c) { RemoveUnitModel(c.GetUid()); });
@@ -108,10 +113,8 @@ int32_t XGameMain::SetCapitalFlag(int32_t countryUid, int32_t oldFlags, int32_t 
     // one in place only plays its animation (removing it first would leave the capital bare).
     if (oldFlags == 0 || ((oldFlags ^ newFlags) & 0x30) != 0 || !present) {
         view->PlayEvent(XViewEvent(kViewEventUnitRemoved, flagUid, 0));
-        if (const XCountry* country = game->GetCountries().FindByUid(countryUid)) {
-            const XPOS facing = GetCapitalFacingHex(game->GetGrid(), country->capital.x, country->capital.y);
-            view->PlayEvent(CapitalSetupEvent(flagUid, *country, FlagModelOf(*country), facing, kCapitalDefaultMaximum));
-        }
+        if (const XCountry* country = game->GetCountries().FindByUid(countryUid))
+            view->PlayEvent(CapitalFlagSetupEvent(game->GetGrid(), *country));
     }
     if (newFlags & 4) view->PlayEvent(XViewEvent(kViewEventFlagRaise, flagUid, 0));
     else if (newFlags & 2) view->PlayEvent(XViewEvent(kViewEventFlagOther, flagUid, 0));

@@ -10,6 +10,7 @@
 #include "core/base/text_table.h"
 #include "ingame/event_notice_host.h"
 #include "ingame/game_main.h"
+#include "ingame/unit_views.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/script_event.h"
@@ -32,26 +33,11 @@ constexpr int32_t kNoticeTipLostControl = 35;
 constexpr int32_t kNoticeTipOwnCleared = 40;
 constexpr int32_t kNoticeTipEnemyCleared = 41;
 constexpr int32_t kNoticeDisclosureSounds = 708;
-constexpr int32_t kNoticeFlagOfSide1 = 841;
-constexpr int32_t kNoticeFlagOfSide2 = 842;
-constexpr int32_t kNoticeSetupEvent = 3;
 constexpr uint32_t kNoticeBoxOne = 0x20000004u;
 constexpr uint32_t kNoticeBoxSeveral = 0x100004u;
 
 int32_t FlagUid(const XCountry& country) {
     return country.GetUid() + 1;
-}
-
-// The SETUP event that makes a country's flag over its capital.
-XViewEvent FlagSetupEvent(const XCountry& country) {
-    XViewEvent ev;
-    ev.kind = kNoticeSetupEvent;
-    ev.executor = FlagUid(country);
-    ev.target = country.GetUid();
-    ev.column = country.capital.x;
-    ev.row = country.capital.y;
-    ev.unitType = country.IsAllyOf(1) ? kNoticeFlagOfSide1 : kNoticeFlagOfSide2;
-    return ev;
 }
 
 std::wstring NoticeText(const char* key, const XCountry& country) {
@@ -86,7 +72,7 @@ int32_t XGameMain::ShowEventNotices() {
         if (repeated || !country || !country->IsDisclosed() || country->HasConqueror() ||
             host.IsFlagWithdrawn(entry.id) || host.HasSceneObject(FlagUid(*country)))
             continue;
-        ShowEvent(FlagSetupEvent(*country));
+        ShowEvent(CapitalFlagSetupEvent(game->GetGrid(), *country));
         ShowEvent(XViewEvent(kViewEventFire, FlagUid(*country), 0));
     }
 
@@ -132,7 +118,7 @@ int32_t XGameMain::ShowEventNotices() {
                         host.FocusCountry(c->id);
                 }
                 if (!host.HasSceneObject(FlagUid(*c))) {
-                    ShowEvent(FlagSetupEvent(*c));
+                    ShowEvent(CapitalFlagSetupEvent(game->GetGrid(), *c));
                     if (!declined) host.WaitForAnimations();
                 }
             }

@@ -5,7 +5,9 @@
 
 #include "ingame/view/fire_arrow_key.h"
 #include "model/grid/xpos.h"
+#include "model/view_event.h"
 
+class XCountry;
 class XHexGrid;
 
 // Effect kinds the views place: the default capital model, the two capital models that carry a
@@ -33,3 +35,6 @@ void ShowFireArrow(int32_t key);
 // The hex a capital model faces: the neighbour in direction 0, or the first neighbour on the grid
 // that is of terrain 4.
 XPOS GetCapitalFacingHex(const XHexGrid& grid, int32_t column, int32_t row);
+// The SETUP event of the flag over a country's capital, as every path that raises a flag plays it,
+// so that a flag raised by a notice equals the one a rebuild of the views makes.
+XViewEvent CapitalFlagSetupEvent(const XHexGrid& grid, const XCountry& country);

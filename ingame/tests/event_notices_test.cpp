@@ -258,7 +258,8 @@ TEST_F(EventNoticesTest, FlagsRiseOnceForRepeatedDisclosuresAndOneNoticePerCall)
     ASSERT_EQ(view.events.size(), 4u);
     EXPECT_EQ(view.events[0].kind, 3);
     EXPECT_EQ(view.events[0].executor, CountryUid(1) + 1);
-    EXPECT_EQ(view.events[0].target, CountryUid(1));
+    // The same flag a rebuild of the views makes: hung on nothing, so an undo finds it equal.
+    EXPECT_EQ(view.events[0].target, 0);
     EXPECT_EQ(view.events[0].unitType, 841);
     EXPECT_EQ(view.events[0].column, 4);
     EXPECT_EQ(view.events[1].kind, 149);
