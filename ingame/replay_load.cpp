@@ -14,6 +14,7 @@
 #include "core/base/random.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
+#include "ingame/replay_names.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
@@ -27,8 +28,6 @@ constexpr const char* kDemoMapStem = "v6";
 constexpr const char* kDemoMapData = "./data/v6.lm";
 constexpr int32_t kReplayLoadingProgress = 10;
 // The watched replay starts somewhere in the first three quarters of its commands.
-constexpr double kWatchSkipShare = 0.75;
-constexpr double kRandomRange = 32767.0;
 
 void FillReplayStream(XMemoryStream& stream, const std::vector<uint8_t>& bytes) {
     if (!bytes.empty()) stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -100,6 +99,10 @@ void ApplyReplayRecord(XGameData& game, const XReplayRecord& record) {
 
 }  // namespace
 
+int32_t ReplayWatchSkip(int32_t random, int32_t commandCount) {
+    return static_cast<int32_t>(random * kWatchSkipShare / kRandomRange * commandCount);
+}
+
 bool XGameMain::LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) {
     XWinRef self(this);
     XReplayRecord record;
@@ -132,7 +135,7 @@ bool XGameMain::LoadReplay(const std::string& path, bool watch, int32_t exportSc
 
     XHistory& history = replay->GetMainHistory();
     if (watch) {
-        const int32_t skip = static_cast<int32_t>(XRand() * kWatchSkipShare / kRandomRange * history.Count());
+        const int32_t skip = ReplayWatchSkip(XRand(), history.Count());
         for (int32_t i = 0; i < skip; ++i) history.RedoNext(false);
     }
     if (consume) {

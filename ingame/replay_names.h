@@ -32,3 +32,9 @@ std::string ReplayMapAbbreviation(const std::string& title);
 int32_t ReplayOutcome(const XReplayNameFacts& facts);
 // Empty unless the game is a network deathmatch.
 std::string ProposeReplayName(const XReplayNameFacts& facts);
+
+// The watched start of a replay lies in the first three quarters of its commands.
+inline constexpr double kWatchSkipShare = 0.75;
+inline constexpr double kRandomRange = 32767.0;
+// The commands skipped at once for a random number of the generator (0..32767).
+int32_t ReplayWatchSkip(int32_t random, int32_t commandCount);

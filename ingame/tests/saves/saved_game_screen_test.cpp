@@ -23,41 +23,9 @@
 namespace {
 
 using savestest::PictureOf;
-
-// A serial packet taken apart item by item, changed, and put back together.
-struct SavedPacketItem {
-    int32_t type = 0;
-    std::vector<uint8_t> bytes;
-};
-
-std::vector<SavedPacketItem> SplitSavedPacket(const std::vector<uint8_t>& file) {
-    std::vector<SavedPacketItem> items;
-    size_t at = 4;
-    const uint32_t count = plat::LoadLe32(file.data());
-    for (uint32_t i = 0; i < count; ++i) {
-        SavedPacketItem item;
-        item.type = static_cast<int32_t>(plat::LoadLe32(file.data() + at));
-        const uint32_t length = plat::LoadLe32(file.data() + at + 4);
-        item.bytes.assign(file.begin() + static_cast<long>(at + 8), file.begin() + static_cast<long>(at + 8 + length));
-        at += 8 + length;
-        items.push_back(item);
-    }
-    return items;
-}
-
-std::vector<uint8_t> JoinSavedPacket(const std::vector<SavedPacketItem>& items) {
-    std::vector<uint8_t> out(4);
-    plat::StoreLe32(out.data(), static_cast<uint32_t>(items.size()));
-    for (const SavedPacketItem& item : items) {
-        uint8_t head[8];
-        plat::StoreLe32(head, static_cast<uint32_t>(item.type));
-        plat::StoreLe32(head + 4, static_cast<uint32_t>(item.bytes.size()));
-        out.insert(out.end(), head, head + 8);
-        out.insert(out.end(), item.bytes.begin(), item.bytes.end());
-    }
-    out.insert(out.end(), 4, 0);
-    return out;
-}
+using savestest::SavedPacketItem;
+using savestest::SplitSavedPacket;
+using savestest::JoinSavedPacket;
 
 std::vector<uint8_t> ReadSavedFile(const std::string& path) {
     auto bytes = plat::ReadWholeFile(path);

@@ -24,6 +24,7 @@
 #include "model/local_game_link.h"
 #include "model/map_description.h"
 #include "model/map_file.h"
+#include "platform/sys/byte_order.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
 #include "script/lua_script_parser.h"
@@ -147,6 +148,41 @@ inline GamePicture PictureOf(const XGameData& game) {
     return p;
 }
 
+// A serial packet taken apart item by item, changed, and put back together.
+struct SavedPacketItem {
+    int32_t type = 0;
+    std::vector<uint8_t> bytes;
+};
+
+inline std::vector<SavedPacketItem> SplitSavedPacket(const std::vector<uint8_t>& file) {
+    std::vector<SavedPacketItem> items;
+    size_t at = 4;
+    const uint32_t count = plat::LoadLe32(file.data());
+    for (uint32_t i = 0; i < count; ++i) {
+        SavedPacketItem item;
+        item.type = static_cast<int32_t>(plat::LoadLe32(file.data() + at));
+        const uint32_t length = plat::LoadLe32(file.data() + at + 4);
+        item.bytes.assign(file.begin() + static_cast<long>(at + 8), file.begin() + static_cast<long>(at + 8 + length));
+        at += 8 + length;
+        items.push_back(item);
+    }
+    return items;
+}
+
+inline std::vector<uint8_t> JoinSavedPacket(const std::vector<SavedPacketItem>& items) {
+    std::vector<uint8_t> out(4);
+    plat::StoreLe32(out.data(), static_cast<uint32_t>(items.size()));
+    for (const SavedPacketItem& item : items) {
+        uint8_t head[8];
+        plat::StoreLe32(head, static_cast<uint32_t>(item.type));
+        plat::StoreLe32(head + 4, static_cast<uint32_t>(item.bytes.size()));
+        out.insert(out.end(), head, head + 8);
+        out.insert(out.end(), item.bytes.begin(), item.bytes.end());
+    }
+    out.insert(out.end(), 4, 0);
+    return out;
+}
+
 inline void ExpectSamePicture(const GamePicture& got, const GamePicture& want) {
     EXPECT_EQ(got.units, want.units);
     EXPECT_EQ(got.countries, want.countries);
@@ -189,6 +225,8 @@ protected:
         SetComputerPlayerFactory(&computers);
     }
     void TearDown() override {
+        // Leaving an observer's game waits a moment: time runs meanwhile.
+        script = [this](int) { clock.Advance(100); };
         XGameMain::CloseCurrent();
         SetComputerPlayerFactory(nullptr);
         SetScenarioFactory(nullptr);
