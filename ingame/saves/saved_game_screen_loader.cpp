@@ -137,9 +137,14 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     options.countries = &countries;
     std::unique_ptr<XGameData> loaded;
     std::unique_ptr<XGameData> second;
+    // Loading a scenario resets the scripts' regions: the running game's come back on failure.
+    XMemoryStream runningRegions(kDefaultMemoryBlockSize);
+    WriteEventRegions(runningRegions);
     if (!StartLocalGame(loaded, second, r.scenarioFile, options) || !loaded || !loaded->IsReady()) {
         // The scenario's scripts point at the game they belong to again.
         if (game && game->GetScenarioScript()) game->GetScenarioScript()->SetGameData(game.get());
+        runningRegions.Seek(0, 0);
+        ReadEventRegions(runningRegions);
         return RefuseLoad("its scenario or map cannot be built");
     }
 
