@@ -28,11 +28,13 @@ class XCountry;
 class XGameData;
 class XHudPanels;
 class XMemoryStream;
+class XPacket;
 class XPromptHost;
 class XTextCtrl;
 class XUndoPartners;
 class XUnit;
 struct XFireRecord;
+struct XSavedGameRecord;
 
 class XGameMain : public XWin {
 public:
@@ -122,8 +124,8 @@ public:
     virtual int UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet = false);
     virtual void OnRewindButton();
     virtual void OnUndoButton();
-    virtual void SaveGameDialog() {}
-    virtual void LoadGameDialog() {}
+    virtual void SaveGameDialog();
+    virtual void LoadGameDialog();
     virtual void PreviewBalloon(XPOS /*hex*/) {}
     virtual void RemoveHistoryModels();
     virtual void ClearCountryMarkers();
@@ -219,10 +221,10 @@ public:
     virtual void ClearHoverMarks() {}
     virtual void UpdateTurnsLeft() {}
     virtual void BeginShowMovement() {}
-    // Loads a saved replay into the screen; false when it cannot be.
-    virtual bool LoadReplay(const std::string& /*path*/, bool /*watch*/, int32_t /*unused1*/, int32_t /*unused2*/) {
-        return false;
-    }
+    // Loads a saved replay into the screen; false when it cannot be (the running game then stays).
+    // With exportScript the game model writes the replay as a scenario script and ends the
+    // program; with consume the file is emptied once the replay is shown as an observer's game.
+    virtual bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume);
 
     // ---- Notices of the opponent's moves (event_notices.cpp) ------------------------------------
     // Empties the pending scenario events up to the first that tells something: flags rise over
@@ -318,7 +320,6 @@ public:
     virtual int ReportProblem(int32_t /*reason*/) { return 0; }
     // The chess clock from the stored game record of a network game.
     virtual void SetChessClockFromRecord() {}
-    virtual void ReplayWholeGame() {}
     // The replay bar shows the end of the replay; the replay bar after a skip.
     virtual void ShowReplayEnd() {}
     virtual void RefreshReplayBar() {}
@@ -327,6 +328,23 @@ public:
     virtual int32_t HighlightSetupHexes(int32_t /*countryId*/, int32_t /*unitType*/, bool /*show*/) { return 0; }
     // The help message panel's placement beside the chooser (nothing without the panel).
     virtual void PlaceHelpMessage(int32_t /*maxWidth*/, int32_t /*x*/, int32_t /*bottomGap*/) {}
+    // ---- Saved games and replays (saves/saved_game_*.cpp, saves/save_dialogs.cpp, replay*.cpp) --
+    // Appends the running game's items to the packet; false (one log line) when it cannot.
+    bool WriteSaveGame(XPacket& packet);
+    // The running game as a save record; false when there is no game or it cannot be described.
+    bool FillSavedGameRecord(XSavedGameRecord* record);
+    // Writes the save through a temporary file renamed over the old one; the game-saved flag is
+    // set only when the whole file was written.
+    bool WriteSaveGameFile(const std::string& path);
+    // Reads and checks the whole file, then replaces the running game by it; false, with the
+    // running game kept and one log line, when the file cannot be read or is refused.
+    bool LoadSavedGame(const std::string& path);
+    // The same from a received packet; 1 loaded, 0 refused.
+    int ReadSaveGame(XPacket& packet);
+    bool LoadSavedGameRecord(const XSavedGameRecord& record);
+    void SaveReplayDialog();
+    // The running local game from its start, in watch mode, played in a loop.
+    virtual void ReplayWholeGame();
 
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const { return game.get(); }
@@ -367,6 +385,10 @@ public:
     // The shown command the camera was last flown to, and how many flights it has had.
     const XBasicCmd* flownCommand = nullptr;
     int32_t flightsToCommand = 0;
+    // ---- Saved games and replays: data ------------------------------------------------------
+    // The campaign script of the running campaign game (a plain ".msl" name), whose state file
+    // campaign saves carry; empty outside campaigns.
+    std::string campaignScriptName;
 
     // ---- Members (the later parts of the screen read and write them) ----------------------------
     uint8_t undoUnitBusy = 0;

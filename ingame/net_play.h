@@ -54,6 +54,11 @@ public:
     virtual bool HasWorker() = 0;
     // Drops what the persona's command stream still holds.
     virtual void ClearPersonaStream() = 0;
+
+    // ---- Replays --------------------------------------------------------------------------------
+    // Whether the lobby's special map data of the scenario (the demo map "v6") can be opened; a
+    // replay on a missing map plays on it. None is known without network play.
+    virtual bool IsMapDataAvailable(const std::string& /*mapName*/) { return false; }
 };
 
 // Answers as a game without network: nobody present, nothing sent, no worker.

@@ -104,6 +104,8 @@ public:
     bool IsReady() const { return ready_ != 0; }
     const std::string& GetMapName() const { return mapName_; }
     const std::string& GetScenarioTitle() const { return scenarioTitle_; }
+    // A replay's game takes the title its record stores.
+    void SetScenarioTitle(const std::string& title) { scenarioTitle_ = title; }
     const std::string& GetScenarioFile() const { return scenarioFile_; }
     int32_t GetAILevel() const { return aiLevel_; }
     void SetAILevel(int32_t level) { aiLevel_ = level; }

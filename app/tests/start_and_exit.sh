@@ -67,12 +67,16 @@ for _ in $(seq 1200); do
   sleep 0.05
 done
 grep -q '^Start-up to the first frame: [0-9]* ms$' "$log" || { cat "$log" >&2; fail "run 2: no first frame logged"; }
-before=$(cat "$log" "$log.bak" | md5sum)
+# The menu's background replay keeps logging: what the refused copy could have touched is the
+# backup, the start-up part of the log and its one header.
+start_part() { sed -n '1,/^Start-up to the first frame: [0-9]* ms$/p' "$log"; }
+before=$( (start_part; cat "$log.bak") | md5sum)
 rc=0
 (cd "$scratch" && DISPLAY= WAYLAND_DISPLAY= exec ./quorvath) 2>"$work/stderr.refused" || rc=$?
 [ "$rc" -eq 1 ] || fail "the second copy exited with $rc"
 [ "$(cat "$work/stderr.refused")" = "Quorvath is already running." ] || { cat "$work/stderr.refused" >&2; fail "the second copy's refusal"; }
-[ "$(cat "$log" "$log.bak" | md5sum)" = "$before" ] || fail "the refused copy touched the running copy's log"
+[ "$( (start_part; cat "$log.bak") | md5sum)" = "$before" ] || fail "the refused copy touched the running copy's log"
+[ "$(grep -c '^Brakmoor v' "$log")" -eq 1 ] || fail "the refused copy wrote to the running copy's log"
 stop_game 2
 cmp -s "$work/first.log" "$log.bak" || fail "the backup is not the first start's log"
 if grep -q 'Decoded' "$log"; then fail "the second start decoded the unit sounds again"; fi

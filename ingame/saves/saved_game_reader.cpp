@@ -6,6 +6,7 @@
 #include "core/base/memory_stream.h"
 #include "core/base/packet.h"
 #include "ingame/saves/saved_game_record.h"
+#include "model/game_phases.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/files.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int32_t kSavedCameraSize = 64;
 constexpr int32_t kPlayerNameSize = 64;
-constexpr int32_t kHighestPhase = 7;
 
 bool RefuseSave(const char* what) {
     LogError("Saved game: %s; the file is not loaded", what);
@@ -119,7 +119,7 @@ bool ReadSavedGame(std::span<const uint8_t> bytes, XSavedGameRecord* record) {
         r.hasComputerPlayer = true;
         if (!PopSavedBlock(packet, &r.computerState)) return RefuseSave("the computer player's state does not read");
     }
-    if (!PopSavedInt(packet, &r.phase) || r.phase < 0 || r.phase > kHighestPhase)
+    if (!PopSavedInt(packet, &r.phase) || !IsValidPhase(r.phase))
         return RefuseSave("the phase is missing or unknown");
     if (!PopSavedName(packet, &r.campaignName)) return RefuseSave("the campaign name is missing or too long");
     int32_t reserved = 0;

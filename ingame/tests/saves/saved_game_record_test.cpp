@@ -193,6 +193,9 @@ TEST(SavedGameRecordTest, BrokenAndHostileSavesAreRefusedWhole) {
     with("campaign name not a campaign script", 10, TextItem("war.txt"));
     with("empty campaign state", 12, {kPacketRaw, {}});
     with("phase out of range", 9, {kPacketInt, {9, 0, 0, 0}});
+    // The game's phases are 1 to 8: 0 names none.
+    with("phase 0", 9, {kPacketInt, {0, 0, 0, 0}});
+    with("negative phase", 9, {kPacketInt, {0xFF, 0xFF, 0xFF, 0xFF}});
     {
         std::vector<Item> extra = full;
         extra.push_back({kPacketInt, {0, 0, 0, 0}});
@@ -266,3 +269,19 @@ TEST(SavedGameRecordTest, AFailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(ReadSavedGameFile((dir / "missing.svg").string(), &loaded));
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+TEST(SavedGameRecordTest, EveryPhaseOfTheGameReadsBack) {
+    for (int32_t phase = 1; phase <= 8; ++phase) {
+        XSavedGameRecord record = SaveOfKind(Kind::Plain);
+        record.phase = phase;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(WriteSavedGameBytes(record, &bytes));
+        XSavedGameRecord loaded;
+        ASSERT_TRUE(ReadSavedGame(bytes, &loaded)) << phase;
+        EXPECT_EQ(loaded.phase, phase);
+    }
+}
+
+}  // namespace

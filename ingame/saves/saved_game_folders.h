@@ -1,0 +1,26 @@
+#pragma once
+// Where a game's saves live and how the file browser is opened for them: career games in
+// "./savegame/career", LAN games in "./savegame/lan", every other game in "./savegame"; the
+// automatic save is "autosave.svg" in the same folder.
+#include <cstdint>
+#include <string>
+
+inline constexpr const char* kSavedGameExtension = ".svg";
+inline constexpr const char* kAutoSaveName = "autosave.svg";
+
+// File browser modes.
+inline constexpr uint32_t kFileModeSaveReplay = 22;
+inline constexpr uint32_t kFileModeLoadGame = 37;
+inline constexpr uint32_t kFileModeSaveGame = 38;
+inline constexpr uint32_t kFileModeLoadCareerGame = 69;
+inline constexpr uint32_t kFileModeSaveCareerGame = 70;
+
+// The folder of the game flags' saves.
+std::string SavedGameFolder(int32_t modeFlags);
+// The browser mode of saving (or loading) a game of the flags.
+uint32_t SavedGameDialogMode(int32_t modeFlags, bool save);
+// The folder's automatic save.
+std::string AutoSavePath(int32_t modeFlags);
+// The campaign state file of the name (a plain name: see IsPlainCampaignName) in the campaign
+// folder "./scenarios/campaign/".
+std::string CampaignStatePath(const std::string& stateName);

@@ -1,0 +1,296 @@
+// Saving and loading the sample games through the screen: each kind of game (hot seat, against
+// the computer with its state and level, a campaign with its state file, one without a camera)
+// comes back in the same phase with the same units, countries, histories and names; broken and
+// hostile saves are refused with the running game kept; the dialogs use the folders and modes of
+// the game's kind, and a failed save keeps the old file and the saved flag.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/base/packet.h"
+#include "core/base/settings.h"
+#include "ingame/saves/saved_game_folders.h"
+#include "ingame/saves/saved_game_record.h"
+#include "ingame/tests/saves/saves_test_support.h"
+#include "platform/sys/byte_order.h"
+
+namespace {
+
+using savestest::PictureOf;
+using savestest::SavedPacketItem;
+using savestest::SplitSavedPacket;
+using savestest::JoinSavedPacket;
+
+std::vector<uint8_t> ReadSavedFile(const std::string& path) {
+    auto bytes = plat::ReadWholeFile(path);
+    return bytes ? *bytes : std::vector<uint8_t>{};
+}
+
+void WriteSavedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+class SavedGameScreenTest : public savestest::SampleGameFixture {};
+
+TEST_F(SavedGameScreenTest, AHotSeatGameComesBackInTheSamePhaseWithItsUnitsHistoriesAndNames) {
+    auto* screen = Start("hotseat.scl", kModeHotSeat, 1);
+    ASSERT_NE(screen, nullptr);
+    XGameData& game = *screen->GetGame();
+    game.GetPlayerBySide(1).SetName(L"Ada");
+    game.GetPlayerBySide(2).SetName(L"Brun");
+    PlayIntoCombat(game);
+    EndTurnOfSide1(game);
+    PlayIntoCombat(game);
+    const savestest::GamePicture saved = PictureOf(game);
+    ASSERT_FALSE(saved.previous.empty());
+    ASSERT_FALSE(saved.current.empty());
+
+    const std::string path = SavePath("hot.svg");
+    ASSERT_TRUE(screen->WriteSaveGameFile(path));
+    EXPECT_EQ(screen->gameSaved, 1);
+    XSavedGameRecord record;
+    ASSERT_TRUE(ReadSavedGameFile(path, &record));
+    EXPECT_EQ(record.playerNames[0], L"Ada");
+    EXPECT_FALSE(record.hasComputerPlayer);
+
+    // The game goes on and changes; loading brings the saved state back.
+    EndTurnOfSide1(game);
+    steps.calls.clear();
+    SetSettingInt("misc", "menu", 0);
+    ASSERT_TRUE(screen->LoadSavedGame(path));
+    ASSERT_NE(screen->GetGame(), nullptr);
+    EXPECT_NE(screen->GetGame(), &game) << "the game is rebuilt";
+    savestest::ExpectSamePicture(PictureOf(*screen->GetGame()), saved);
+    ASSERT_NE(screen->GetAIGame(), nullptr) << "the other side's copy";
+    EXPECT_EQ(screen->GetAIGame()->GetPlayerBySide(2).GetName(), L"Brun");
+    EXPECT_EQ(PictureOf(*screen->GetAIGame()).previous, saved.previous) << "the copy has the previous turns";
+    EXPECT_EQ(GetSettingInt("misc", "menu", 0), kModeHotSeat);
+    EXPECT_EQ(steps.calls, (std::vector<std::string>{"close chooser", "clear selection", "phase 2", "hot seat turn"}))
+        << "in combat the fire marks are drawn again instead of the chooser";
+    int snapshots = 0;
+    for (const std::string& entry : screen->log) snapshots += entry == "snapshot";
+    EXPECT_GE(snapshots, 1);
+    EXPECT_EQ(log.Count("Player old history has been redone"), 1);
+    EXPECT_EQ(log.Count("AI old history has been redone"), 1);
+    EXPECT_EQ(log.Count("Player new history has been redone"), 1);
+
+    // It plays on: the next move of the same turn applies.
+    EXPECT_EQ(screen->GetGame()->GetMainHistory().AddAndApply(std::make_unique<XEndPhaseCmd>(2, 5, 1), false), 1);
+}
+
+TEST_F(SavedGameScreenTest, AGameAgainstTheComputerCarriesItsStateAndLevelAndLoadsWithoutACamera) {
+    auto* screen = Start("versus_ai.scl", kModeSingle, 1);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->ai, nullptr);
+    PlayIntoCombat(*screen->GetGame());
+    SetSettingInt("misc", "AILevel", 3);
+    const savestest::GamePicture saved = PictureOf(*screen->GetGame());
+    for (float& f : view.camera) f = 7.0f;
+
+    const std::string path = SavePath("ai.svg");
+    ASSERT_TRUE(screen->WriteSaveGameFile(path));
+    XSavedGameRecord record;
+    ASSERT_TRUE(ReadSavedGameFile(path, &record));
+    EXPECT_TRUE(record.hasComputerPlayer);
+    EXPECT_EQ(record.computerState, computers.state);
+    EXPECT_EQ(record.computerLevel, 3);
+    EXPECT_FALSE(record.HasCamera()) << "no end of turn yet: the marker";
+
+    SetSettingInt("misc", "AILevel", 1);
+    ASSERT_TRUE(screen->LoadSavedGame(path));
+    savestest::ExpectSamePicture(PictureOf(*screen->GetGame()), saved);
+    EXPECT_EQ(GetSettingInt("misc", "AILevel", 0), 3);
+    ASSERT_FALSE(computers.loaded.empty());
+    EXPECT_EQ(computers.loaded.back(), computers.state) << "the new computer player has its state back";
+    // The default camera: 0.785 radians about x, at (100, -100, 100).
+    EXPECT_NEAR(view.camera[5], std::cos(0.785f), 1e-5);
+    EXPECT_NEAR(view.camera[6], std::sin(0.785f), 1e-5);
+    EXPECT_EQ(view.camera[12], 100.0f);
+    EXPECT_EQ(view.camera[13], -100.0f);
+    EXPECT_EQ(view.camera[14], 100.0f);
+}
+
+TEST_F(SavedGameScreenTest, ACampaignSaveCarriesItsStateFileAndRestoresIt) {
+    const std::filesystem::path scenarios = dir.path() / "scenarios";
+    std::filesystem::copy_file(scenarios / "versus_ai.scl", scenarios / "tour.msl");
+    std::filesystem::create_directories(scenarios / "campaign");
+    WriteSavedFile((scenarios / "campaign" / "tour.st").string(), {1, 2, 3, 4});
+
+    auto* screen = Start("tour.msl", kModeCampaign, 1);
+    ASSERT_NE(screen, nullptr);
+    const std::string path = SavePath("campaign.svg");
+    ASSERT_TRUE(screen->WriteSaveGameFile(path));
+    XSavedGameRecord record;
+    ASSERT_TRUE(ReadSavedGameFile(path, &record));
+    EXPECT_EQ(record.campaignName, "tour.msl") << "named when the campaign game started";
+    EXPECT_EQ(record.campaignState, (std::vector<uint8_t>{1, 2, 3, 4}));
+
+    WriteSavedFile((scenarios / "campaign" / "tour.st").string(), {9});
+    ASSERT_TRUE(screen->LoadSavedGame(path));
+    EXPECT_EQ(ReadSavedFile((scenarios / "campaign" / "tour.st").string()), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(screen->campaignScriptName, "tour.msl");
+
+    // Without its state file a campaign save names no campaign, so nothing empty is written back.
+    std::filesystem::remove(scenarios / "campaign" / "tour.st");
+    ASSERT_TRUE(screen->WriteSaveGameFile(path));
+    ASSERT_TRUE(ReadSavedGameFile(path, &record));
+    EXPECT_TRUE(record.campaignName.empty());
+    EXPECT_TRUE(record.campaignState.empty());
+}
+
+TEST_F(SavedGameScreenTest, BrokenAndHostileSavesAreRefusedAndTheRunningGameGoesOn) {
+    auto* screen = Start("hotseat.scl", kModeHotSeat, 1);
+    ASSERT_NE(screen, nullptr);
+    PlayIntoCombat(*screen->GetGame());
+    const std::string good = SavePath("good.svg");
+    ASSERT_TRUE(screen->WriteSaveGameFile(good));
+    const std::vector<uint8_t> bytes = ReadSavedFile(good);
+    const std::vector<SavedPacketItem> items = SplitSavedPacket(bytes);
+    ASSERT_EQ(items.size(), 13u) << "hot seat: names, no computer, no campaign";
+
+    using Change = std::function<void(std::vector<SavedPacketItem>&)>;
+    const auto drop = [](size_t i) -> Change { return [i](auto& v) { v.erase(v.begin() + static_cast<long>(i)); }; };
+    const auto retype = [](size_t i, int32_t type) -> Change { return [i, type](auto& v) { v[i].type = type; }; };
+    // A campaign game (no names) whose campaign item names the file loading would write.
+    const auto campaign = [](std::string name, std::vector<uint8_t> state) -> Change {
+        return [name, state](auto& v) {
+            v[4].bytes = {0x08, 0, 0, 0};
+            v.erase(v.begin() + 8, v.begin() + 10);
+            v[9].bytes.assign(name.begin(), name.end());
+            v[9].bytes.push_back(0);
+            v.push_back({kPacketRaw, state});
+        };
+    };
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"camera missing", drop(0)},
+        {"map name missing (a computer-against-computer save)", drop(1)},
+        {"scenario missing", drop(2)},
+        {"side missing", drop(3)},
+        {"flags missing", drop(4)},
+        {"countries missing", drop(5)},
+        {"previous history missing", drop(6)},
+        {"current history missing", drop(7)},
+        {"a name missing", drop(8)},
+        {"phase missing", drop(10)},
+        {"campaign name missing", drop(11)},
+        {"reserved item missing", drop(12)},
+        {"camera of the wrong type", retype(0, kPacketText)},
+        {"side of the wrong type", retype(3, kPacketRaw)},
+        {"phase of the wrong type", retype(10, kPacketRaw)},
+        {"camera block cut short", [](auto& v) { v[0].bytes.resize(60); }},
+        {"a name block cut short", [](auto& v) { v[9].bytes.resize(62); }},
+        {"flags 0x21 with the names", [](auto& v) { v[4].bytes = {0x21, 0, 0, 0}; }},
+        {"phase 0", [](auto& v) { v[10].bytes = {0, 0, 0, 0}; }},
+        {"an unknown scenario", [](auto& v) { v[2].bytes.assign({'n', 'o', 'n', 'e', '.', 's', 'c', 'l', 0}); }},
+        {"a scenario outside the scenario folders", [](auto& v) {
+             const std::string name = "../../etc/passwd.scl";
+             v[2].bytes.assign(name.begin(), name.end());
+             v[2].bytes.push_back(0);
+         }},
+        {"a cut command frame", [](auto& v) { v[6].bytes.resize(v[6].bytes.size() - 3); }},
+        {"a command frame of impossible size", [](auto& v) { plat::StoreLe32(v[7].bytes.data() + 8, 0x7FFFFFF0u); }},
+        {"countries that do not read", [](auto& v) { v[5].bytes.resize(7); }},
+        {"a campaign state behind a path", campaign("../../x.msl", {1})},
+        {"a campaign state behind a separator", campaign("sub/x.msl", {1})},
+        {"a campaign name with a colon", campaign("c:x.msl", {1})},
+        {"an empty campaign state", campaign("x.msl", {})},
+        {"a campaign without its state", [](auto& v) {
+             v[4].bytes = {0x08, 0, 0, 0};
+             v.erase(v.begin() + 8, v.begin() + 10);
+             v[9].bytes = {'x', '.', 'm', 's', 'l', 0};
+         }},
+        {"an item after the last", [](auto& v) { v.push_back({kPacketInt, {1, 0, 0, 0}}); }},
+    };
+    XGameData* running = screen->GetGame();
+    const savestest::GamePicture before = PictureOf(*running);
+    const std::string bad = SavePath("bad.svg");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SavedPacketItem> changed = items;
+        c.change(changed);
+        WriteSavedFile(bad, JoinSavedPacket(changed));
+        const int errors = log.Count("ERROR: ");
+        EXPECT_FALSE(screen->LoadSavedGame(bad));
+        EXPECT_EQ(screen->GetGame(), running);
+        EXPECT_TRUE(PictureOf(*running) == before);
+        EXPECT_GT(log.Count("ERROR: "), errors) << "a line tells why";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.msl"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "scenarios" / "campaign" / "x.st"));
+    EXPECT_FALSE(screen->LoadSavedGame(SavePath("missing.svg"))) << "a file that cannot be opened";
+    WriteSavedFile(bad, {});
+    EXPECT_FALSE(screen->LoadSavedGame(bad));
+    WriteSavedFile(bad, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
+    EXPECT_FALSE(screen->LoadSavedGame(bad)) << "a truncated file";
+    EXPECT_EQ(screen->GetGame(), running);
+    EXPECT_TRUE(screen->LoadSavedGame(good)) << "the good save still loads";
+}
+
+TEST_F(SavedGameScreenTest, TheDialogsUseTheFoldersAndModesOfTheGamesKind) {
+    const struct {
+        int32_t flags;
+        const char* folder;
+        uint32_t save, load;
+    } kinds[] = {
+        {kModeHotSeat, "./savegame", 38, 37},
+        {kModeSingle, "./savegame", 38, 37},
+        {kModeRandomOrder, "./savegame/career", 70, 69},
+        {kModeHotSeatNoCopy, "./savegame/lan", 38, 37},
+        {kModeHotSeatDealt, "./savegame/lan", 38, 37},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.flags);
+        EXPECT_EQ(SavedGameFolder(k.flags), k.folder);
+        EXPECT_EQ(SavedGameDialogMode(k.flags, true), k.save);
+        EXPECT_EQ(SavedGameDialogMode(k.flags, false), k.load);
+        EXPECT_EQ(AutoSavePath(k.flags), std::string(k.folder) + "/autosave.svg");
+    }
+
+    auto* screen = Start("hotseat.scl", kModeHotSeat, 1);
+    ASSERT_NE(screen, nullptr);
+    browser.chosen = SavePath("dialog.svg");
+    screen->XGameMain::SaveGameDialog();
+    ASSERT_EQ(browser.dialogs.size(), 1u);
+    EXPECT_EQ(browser.dialogs[0].mode, 38u);
+    EXPECT_EQ(browser.dialogs[0].folder, "./savegame");
+    EXPECT_EQ(browser.dialogs[0].extension, ".svg");
+    EXPECT_TRUE(std::filesystem::exists(browser.chosen));
+    EXPECT_EQ(screen->gameSaved, 1);
+
+    // Cancelled: nothing written. A write that fails: the old file and the flag stay.
+    screen->gameSaved = 0;
+    browser.answer = 1;
+    browser.chosen = SavePath("cancelled.svg");
+    screen->XGameMain::SaveGameDialog();
+    EXPECT_FALSE(std::filesystem::exists(browser.chosen));
+    const std::vector<uint8_t> old = ReadSavedFile(SavePath("dialog.svg"));
+    browser.answer = 0;
+    browser.chosen = SavePath("dialog.svg/inside.svg");
+    screen->XGameMain::SaveGameDialog();
+    EXPECT_EQ(screen->gameSaved, 0);
+    EXPECT_EQ(ReadSavedFile(SavePath("dialog.svg")), old);
+
+    // Loading through the browser; a network game neither saves nor loads here.
+    PlayIntoCombat(*screen->GetGame());
+    browser.chosen = SavePath("dialog.svg");
+    screen->XGameMain::LoadGameDialog();
+    EXPECT_EQ(browser.dialogs.back().mode, 37u);
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement) << "the save was made at the start";
+    const size_t asked = browser.dialogs.size();
+    screen->GetGame()->SetModeFlags(kModeNetwork);
+    screen->XGameMain::SaveGameDialog();
+    screen->XGameMain::LoadGameDialog();
+    EXPECT_EQ(browser.dialogs.size(), asked);
+}
+
+}  // namespace
