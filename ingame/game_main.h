@@ -129,7 +129,7 @@ public:
     virtual void ClearCountryMarkers();
     virtual void ClearMoveRange() {}
     virtual void RemoveFireMarkers() {}
-    virtual void SaveGameCamera() {}
+    virtual void SaveGameCamera();
     virtual void TakePhaseSnapshot();
     virtual void ShowConnectionPanel() {}
     virtual void ShowStatisticsDialog();
@@ -217,8 +217,8 @@ public:
     virtual void RenewChooserAndPanels();
     virtual void HideNewUnitChooser();
     virtual void ClearHoverMarks() {}
-    virtual void UpdateTurnsLeft() {}
-    virtual void BeginShowMovement() {}
+    virtual void UpdateTurnsLeft();
+    virtual void BeginShowMovement();
     // Loads a saved replay into the screen; false when it cannot be.
     virtual bool LoadReplay(const std::string& /*path*/, bool /*watch*/, int32_t /*unused1*/, int32_t /*unused2*/) {
         return false;
@@ -273,6 +273,81 @@ public:
     void SetUndoPartners(XUndoPartners* partners) { undoPartners = partners; }
     XUndoPartners& UndoPartners();
 
+    // ---- Phase and turn flow, end of turn and victory (phase_flow*.cpp, end_of_turn*.cpp,
+    // victory_check*.cpp, turns_left.cpp) -----------------------------------------------------------
+    // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
+    // guerilla phase, the answer of its tip) when the phase goes on.
+    int EndGuerillaPhase();
+    int OnEndCombat();
+    int EndDeploymentPhase();
+    int EndDisclosePhase();
+    // The begin handlers of phases 1, 5 and 4, run by the playback for a phase request of the
+    // local side; each skips its phase (requesting the next) when it has nothing to do. 0.
+    int BeginGuerillaPhase();
+    int OnBeginDeployment();
+    int BeginDisclosePhase();
+    // Clears the selection; with record (and not into the movement display) records the change
+    // and applies it; sets the phase and refreshes the right panel.
+    void SetPhase(int32_t phase, bool record);
+    // The begin handler of the end of turn: 1 when the game ended in it.
+    int onBeginEndTurn();
+    // With onlyCompute, (re)computes the victory result and answers false; otherwise acts on a
+    // result: true when the screen was left or restarted (the caller stops).
+    bool CheckForVictory(bool onlyCompute);
+    // The per-game camera file (none in local games): the camera's angles and position.
+    void LoadGameCamera(float angles[3], float position[3]);
+    // A tip of the phase flow: shown only on an attached screen outside watch mode, else the
+    // tip's switched-off answer.
+    virtual int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText);
+    int32_t AskPhaseTip(int32_t id) { return AskPhaseTip(id, std::wstring(), std::wstring()); }
+    // A message box of the phase flow and the victory check, modally: the pressed button's index.
+    virtual int32_t AskFlowBox(const std::wstring& text, uint32_t buttons);
+    // Appends a phase request (from-phase 0) of the local side.
+    void RequestPhase(int32_t phase);
+    // The steps every begin handler that does not skip its phase shares: the change recorded
+    // and applied, the phase set, the right panel refreshed.
+    void EnterPhase(int32_t phase);
+    // The scenario's OnBeginPhase event with the phase; the phase-begun byte.
+    void AnnouncePhase(int32_t phase);
+    void RefreshRightPanel();
+    // The camera event (kind 184) on a country's object.
+    void VisitCountry(const XCountry& country);
+    // Parts of the end of a turn: the three log lines of a hand-over; the save, the phase
+    // change and the XEndTurnCmd; the network game's hand-over to the server; the hot-seat swap
+    // of the two games.
+    void LogTurnHandover(const char* caller);
+    void RecordEndOfTurn();
+    void HandTurnToServer();
+    void SwapHotSeatSides();
+    // Parts of the victory check: the local side's state in a network game record (won, lost,
+    // surrendered), the results written into the record (the opponent's too unless 0), the next
+    // scenario of the catalogue started.
+    int32_t LocalResultState() const;
+    void StoreNetworkResults(int32_t opponentState);
+    void StartNextScenario();
+    // Seams: the automatic save (written by the saved-game code), the scenario's victory check,
+    // the computer player's turn and the window's minimising while it plays.
+    virtual bool WriteSaveGameFile(const std::string& /*path*/) { return false; }
+    virtual int32_t AskScenarioForVictory();
+    virtual int32_t CheckDecisiveBalance();
+    virtual void PlayComputerTurn();
+    virtual bool MinimiseWhileComputerPlays(int32_t /*hideSetting*/) { return false; }
+    // Operations of the playback, phase display, selection and undo that the phase flow calls,
+    // harmless until those parts are wired in.
+    virtual int onSkipMovement() { return 0; }
+    virtual int SelectCountry(int32_t /*countryId*/, int32_t /*flag*/) { return 0; }
+    virtual int BeginCombatPhase() { return 0; }
+    virtual int ClearSelection() { return 0; }
+    virtual void FlyCameraToHex(int32_t /*col*/, int32_t /*row*/, bool /*wait*/) {}
+    virtual XPOS GetGuerillaFocusHex(XCountry* country);
+    virtual void ShowHotSeatTurn() {}
+    virtual void ShowAssaultLanding() {}
+    virtual bool CanFireThisPhase(XUnit* /*unit*/, bool /*allowImplicit*/, bool /*ignoreCarrier*/) { return false; }
+    virtual bool DisclosedMoneySpent() { return true; }
+    // Saved games and replays: the game replayed behind the victory screen; a saved game loaded.
+    virtual void ReplayWholeGame() {}
+    virtual bool LoadSavedGame(const std::string& /*path*/) { return false; }
+
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const { return game.get(); }
     // The screen owns the game from here on; the game's ready state is the caller's to check.
@@ -299,6 +374,20 @@ public:
 
     // ---- Undo, implicit undo and rewind: data -------------------------------------------------
     XUndoPartners* undoPartners = nullptr;
+
+    // ---- Phase and turn flow, end of turn and victory: data ------------------------------------
+    // Program-wide flags of the end of turn: a turn is being ended (or sent), the network-lag box
+    // is open, the player chose to play on after a victory in this run.
+    static inline uint8_t endingTurn = 0;
+    static inline uint8_t lagBoxOpen = 0;
+    static inline uint8_t continueAfterVictory = 0;
+    // The network game record had no turn of the local side when the game ended (dialog 0x800).
+    uint8_t noTurnOnServer = 0;
+    // The turns-left label (created on first use), held by the screen until it goes.
+    struct XTurnsLeftRelease {
+        void operator()(XTextCtrl* label) const;
+    };
+    std::unique_ptr<XTextCtrl, XTurnsLeftRelease> turnsLeftText;
 
     // ---- Members (the later parts of the screen read and write them) ----------------------------
     uint8_t undoUnitBusy = 0;
