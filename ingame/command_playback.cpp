@@ -88,9 +88,6 @@ int32_t XGameMain::GetNextPhase(int32_t phase) {
     }
 }
 
-void XGameMain::SetPhase(int32_t phase) {
-    if (game) game->SetPhase(phase);
-}
 
 int XGameMain::PlayReceivedTurn() {
     // A phase request runs its begin handler and the step again within the frame.

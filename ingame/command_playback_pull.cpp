@@ -87,10 +87,10 @@ int XGameMain::BeginCombatPhase() {
     }
     ClearSelection();
     AddCommand(std::make_unique<XEndPhaseCmd>(game->GetPhase(), kPhaseCombat, side));
-    SetPhase(kPhaseCombat);
+    SetPhase(kPhaseCombat, false);
     ApplyPendingCommand();
     if (!game) return 0;
-    SetPhase(kPhaseCombat);
+    SetPhase(kPhaseCombat, false);
     RefreshHud();
     if (auto* parser = dynamic_cast<XLuaScriptParser*>(game->GetScenarioScript())) {
         parser->GetScriptEventRecord().nRegion = kPhaseCombat;

@@ -5,8 +5,15 @@
 // screen opens nothing and the quick tools answer as absent.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class XWin;
+
+// One scenario of a catalogue as the victory screen's next-scenario choice reads it.
+struct XScenarioMark {
+    std::string fileName;
+    bool completed = false;
+};
 
 class XFrontEndLink {
 public:
@@ -54,6 +61,10 @@ public:
     // A local game on the scenario of the kind's folder, started by name with the side; false
     // when it could not be built.
     virtual bool StartScenario(const std::string& name, int32_t kind, int32_t side) { return false; }
+    // The scenario catalogue of a folder in its order, each file name with its completed mark
+    // (nothing when no front end answers); and the record of a won scenario.
+    virtual void ListScenarioCatalogue(const std::string& folder, std::vector<XScenarioMark>* out) {}
+    virtual void MarkScenarioCompleted(const std::string& scenarioFile) {}
 };
 
 void SetFrontEndLink(XFrontEndLink* link);

@@ -131,7 +131,7 @@ public:
     virtual void ClearCountryMarkers();
     virtual void ClearMoveRange() {}
     virtual void RemoveFireMarkers() {}
-    virtual void SaveGameCamera() {}
+    virtual void SaveGameCamera();
     virtual void TakePhaseSnapshot();
     virtual void ShowConnectionPanel() {}
     virtual void ShowStatisticsDialog();
@@ -219,12 +219,12 @@ public:
     virtual void RenewChooserAndPanels();
     virtual void HideNewUnitChooser();
     virtual void ClearHoverMarks() {}
-    virtual void UpdateTurnsLeft() {}
-    virtual void BeginShowMovement() {}
     // Loads a saved replay into the screen; false when it cannot be (the running game then stays).
     // With exportScript the game model writes the replay as a scenario script and ends the
     // program; with consume the file is emptied once the replay is shown as an observer's game.
     virtual bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume);
+    virtual void UpdateTurnsLeft();
+    virtual void BeginShowMovement();
 
     // ---- Notices of the opponent's moves (event_notices.cpp) ------------------------------------
     // Empties the pending scenario events up to the first that tells something: flags rise over
@@ -281,23 +281,23 @@ public:
     void PullReceivedCommands();
     // Begins the combat phase, or asks for deployment when the opponent has nothing left to fight
     // with; 0.
-    int BeginCombatPhase();
+    virtual int BeginCombatPhase();
     // The look-at point of a command and the camera heights above it in which it is worth seeing;
     // false for commands that have none.
     bool GetCommandCameraTarget(float point[3], float* nearHeight, float* farHeight, const XBasicCmd* cmd);
     // 7 -> 1 -> 2 -> 5 -> 4 -> 6; 0 for any other phase.
     static int32_t GetNextPhase(int32_t phase);
     // Applies every pending command at once instead of showing it; 0.
-    int onSkipMovement();
+    virtual int onSkipMovement();
     // Points the new-unit chooser at a country (0 closes it); see phase_display.cpp for the result.
-    int SelectCountry(int32_t countryId, int32_t flag);
+    virtual int SelectCountry(int32_t countryId, int32_t flag);
     void ShowNewUnitChooser();
-    int ClearSelection();
-    void FlyCameraToHex(int32_t col, int32_t row, bool wait);
-    XPOS GetGuerillaFocusHex(XCountry* country);
-    void ShowHotSeatTurn();
+    virtual int ClearSelection();
+    virtual void FlyCameraToHex(int32_t col, int32_t row, bool wait);
+    virtual XPOS GetGuerillaFocusHex(XCountry* country);
+    virtual void ShowHotSeatTurn();
     // The landing display at the end of the drop in assault games.
-    void ShowAssaultLanding();
+    virtual void ShowAssaultLanding();
     // The close camera chosen for a fire about to be shown: 1 (fly close) or 4 (frame both), else
     // the state word stays.
     int32_t ChooseCloseCamera(const XBasicCmd& cmd);
@@ -305,16 +305,8 @@ public:
     int RunCloseCamera(const XBasicCmd& cmd);
     // State 3: the camera flies back to where it was and the playback takes its pace again.
     void FlyCameraBack();
-    // Operations of the phase and turn flow, the end of turn, the unit action tests, network play
-    // and replays that the playback calls; they do nothing here.
-    virtual void BeginGuerillaPhase() {}
-    virtual void BeginDisclosePhase() {}
-    virtual void OnBeginDeployment() {}
-    virtual void onBeginEndTurn() {}
-    // True when the game has ended.
-    virtual bool CheckForVictory(int32_t /*mode*/) { return false; }
-    virtual void SetPhase(int32_t phase);
-    virtual int OnEndCombat() { return 0; }
+    // Operations of the unit action tests, network play and replays that the playback calls; they
+    // do nothing here.
     virtual bool AllUnitsActed() { return false; }
     // The problem report of a broken network game; 1 when it was sent.
     virtual int ReportProblem(int32_t /*reason*/) { return 0; }
@@ -335,16 +327,77 @@ public:
     bool FillSavedGameRecord(XSavedGameRecord* record);
     // Writes the save through a temporary file renamed over the old one; the game-saved flag is
     // set only when the whole file was written.
-    bool WriteSaveGameFile(const std::string& path);
+    virtual bool WriteSaveGameFile(const std::string& path);
     // Reads and checks the whole file, then replaces the running game by it; false, with the
     // running game kept and one log line, when the file cannot be read or is refused.
-    bool LoadSavedGame(const std::string& path);
+    virtual bool LoadSavedGame(const std::string& path);
     // The same from a received packet; 1 loaded, 0 refused.
     int ReadSaveGame(XPacket& packet);
     bool LoadSavedGameRecord(const XSavedGameRecord& record);
     void SaveReplayDialog();
     // The running local game from its start, in watch mode, played in a loop.
     virtual void ReplayWholeGame();
+    // ---- Phase and turn flow, end of turn and victory (phase_flow*.cpp, end_of_turn*.cpp,
+    // victory_check*.cpp, turns_left.cpp) -----------------------------------------------------------
+    // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
+    // guerilla phase, the answer of its tip) when the phase goes on.
+    virtual int EndGuerillaPhase();
+    virtual int OnEndCombat();
+    virtual int EndDeploymentPhase();
+    virtual int EndDisclosePhase();
+    // The begin handlers of phases 1, 5 and 4, run by the playback for a phase request of the
+    // local side; each skips its phase (requesting the next) when it has nothing to do. 0.
+    virtual int BeginGuerillaPhase();
+    virtual int OnBeginDeployment();
+    virtual int BeginDisclosePhase();
+    // Clears the selection; with record (and not into the movement display) records the change
+    // and applies it; sets the phase and refreshes the right panel.
+    void SetPhase(int32_t phase, bool record);
+    // The begin handler of the end of turn: 1 when the game ended in it.
+    virtual int onBeginEndTurn();
+    // With onlyCompute, (re)computes the victory result and answers false; otherwise acts on a
+    // result: true when the screen was left or restarted (the caller stops).
+    virtual bool CheckForVictory(bool onlyCompute);
+    // The per-game camera file (none in local games): the camera's angles and position.
+    void LoadGameCamera(float angles[3], float position[3]);
+    // A tip of the phase flow: shown only on an attached screen outside watch mode, else the
+    // tip's switched-off answer.
+    virtual int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText);
+    int32_t AskPhaseTip(int32_t id) { return AskPhaseTip(id, std::wstring(), std::wstring()); }
+    // A message box of the phase flow and the victory check, modally: the pressed button's index.
+    virtual int32_t AskFlowBox(const std::wstring& text, uint32_t buttons);
+    // Appends a phase request (from-phase 0) of the local side.
+    void RequestPhase(int32_t phase);
+    // The steps every begin handler that does not skip its phase shares: the change recorded
+    // and applied, the phase set, the right panel refreshed.
+    void EnterPhase(int32_t phase);
+    // The scenario's OnBeginPhase event with the phase; the phase-begun byte.
+    void AnnouncePhase(int32_t phase);
+    void RefreshRightPanel();
+    // The camera event (kind 184) on a country's object.
+    void VisitCountry(const XCountry& country);
+    // Parts of the end of a turn: the three log lines of a hand-over; the save, the phase
+    // change and the XEndTurnCmd; the network game's hand-over to the server; the hot-seat swap
+    // of the two games.
+    void LogTurnHandover(const char* caller);
+    void RecordEndOfTurn();
+    void HandTurnToServer();
+    void SwapHotSeatSides();
+    // Parts of the victory check: the local side's state in a network game record (won, lost,
+    // surrendered), the results written into the record (the opponent's too unless 0), the next
+    // scenario of the catalogue started.
+    int32_t LocalResultState() const;
+    void StoreNetworkResults(int32_t opponentState);
+    void StartNextScenario();
+    // Seams: the scenario's victory check, the computer player's turn and the window's minimising
+    // while it plays.
+    virtual int32_t AskScenarioForVictory();
+    virtual int32_t CheckDecisiveBalance();
+    virtual void PlayComputerTurn();
+    virtual bool MinimiseWhileComputerPlays(int32_t /*hideSetting*/) { return false; }
+    // Operations of the selection that the phase flow calls, harmless until it is wired in.
+    virtual bool CanFireThisPhase(XUnit* /*unit*/, bool /*allowImplicit*/, bool /*ignoreCarrier*/) { return false; }
+    virtual bool DisclosedMoneySpent() { return true; }
 
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const { return game.get(); }
@@ -389,6 +442,19 @@ public:
     // The campaign script of the running campaign game (a plain ".msl" name), whose state file
     // campaign saves carry; empty outside campaigns.
     std::string campaignScriptName;
+    // ---- Phase and turn flow, end of turn and victory: data ------------------------------------
+    // Program-wide flags of the end of turn: a turn is being ended (or sent), the network-lag box
+    // is open, the player chose to play on after a victory in this run.
+    static inline uint8_t endingTurn = 0;
+    static inline uint8_t lagBoxOpen = 0;
+    static inline uint8_t continueAfterVictory = 0;
+    // The network game record had no turn of the local side when the game ended (dialog 0x800).
+    uint8_t noTurnOnServer = 0;
+    // The turns-left label (created on first use), held by the screen until it goes.
+    struct XTurnsLeftRelease {
+        void operator()(XTextCtrl* label) const;
+    };
+    std::unique_ptr<XTextCtrl, XTurnsLeftRelease> turnsLeftText;
 
     // ---- Members (the later parts of the screen read and write them) ----------------------------
     uint8_t undoUnitBusy = 0;

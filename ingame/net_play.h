@@ -14,6 +14,16 @@ struct XNetGameStates {
     int32_t side2 = 0;
 };
 
+// What the end of a turn reads of a stored game record.
+struct XNetGameTurns {
+    int32_t side1 = 0;
+    int32_t side2 = 0;
+    int32_t chessClock = 0;
+    // The players' names as the record holds them.
+    std::string alias1;
+    std::string alias2;
+};
+
 class XNetPlay {
 public:
     virtual ~XNetPlay() = default;
@@ -59,6 +69,19 @@ public:
     // Whether the lobby's special map data of the scenario (the demo map "v6") can be opened; a
     // replay on a missing map plays on it. None is known without network play.
     virtual bool IsMapDataAvailable(const std::string& /*mapName*/) { return false; }
+    // ---- The end of a turn and of a game (defaults: a local game, nothing to wait for) ----------
+    // The named player's chat presence code (5 offline); 0 when unknown.
+    virtual int32_t GetPlayerPresence(const std::string& /*name*/) { return 0; }
+    // The synchronizer: whether the opponent's last turn has arrived (asking the server urgently
+    // when not).
+    virtual bool GetOppTurnUrgently(int32_t /*gameId*/, int32_t /*side*/) { return true; }
+    // The stored game record's end-of-turn counts of sides 1 and 2 and its chess-clock value
+    // (seconds); false when the game is unknown.
+    virtual bool GetGameTurns(int32_t /*gameId*/, XNetGameTurns* /*out*/) { return false; }
+    // Stores the record's player states (results); false when it cannot.
+    virtual bool SetGameStates(int32_t /*gameId*/, const XNetGameStates& /*states*/) { return false; }
+    // The per-game camera file; empty when the game has none.
+    virtual std::string GameCameraPath(int32_t /*gameId*/) { return std::string(); }
 };
 
 // Answers as a game without network: nobody present, nothing sent, no worker.

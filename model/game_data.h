@@ -79,6 +79,9 @@ public:
     XCountryList& GetStartCountries() const { return *startCountries_; }
     XPlayer& GetLocalPlayer() const { return *localPlayer_; }
     XPlayer& GetOpponent() const { return *opponent_; }
+    // The developer mode that plays both sides at one screen: the local player and the opponent
+    // change places.
+    void SwapPlayers() { localPlayer_.swap(opponent_); }
     int32_t GetLocalSide() const { return localPlayer_->GetSide(); }
     int32_t GetOpponentSide() const;
     XHistory& GetMainHistory() const { return *mainHistory_; }

@@ -10,6 +10,8 @@
 #include "frontend/root/instant_menu.h"
 #include "frontend/root/online_links.h"
 #include "frontend/root/root_window.h"
+#include "frontend/scenarios/completion_record.h"
+#include "frontend/scenarios/scenario_catalogue.h"
 #include "ingame/game_main.h"
 #include "ingame/menu_background.h"
 #include "ingame/view/battlefield_view.h"
@@ -197,6 +199,16 @@ uint32_t XFrontEndSide::RunVictoryDialog(uint32_t buttonFlags, bool victory, std
 
 bool XFrontEndSide::StartScenario(const std::string& name, int32_t kind, int32_t side) {
     return ::StartScenario(name, kind, side);
+}
+
+void XFrontEndSide::ListScenarioCatalogue(const std::string& folder, std::vector<XScenarioMark>* out) {
+    std::vector<ScenarioCatalogueEntry> catalogue;
+    ScanScenarioCatalogue(folder.c_str(), catalogue, false);
+    for (const ScenarioCatalogueEntry& entry : catalogue) out->push_back({entry.fileName, entry.completed});
+}
+
+void XFrontEndSide::MarkScenarioCompleted(const std::string& scenarioFile) {
+    ::MarkScenarioCompleted(scenarioFile.c_str());
 }
 
 void InstallInGameLinks() {

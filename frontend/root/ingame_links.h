@@ -42,6 +42,8 @@ public:
                           const std::string& proposedName, std::string* path) override;
     uint32_t RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath) override;
     bool StartScenario(const std::string& name, int32_t kind, int32_t side) override;
+    void ListScenarioCatalogue(const std::string& folder, std::vector<XScenarioMark>* out) override;
+    void MarkScenarioCompleted(const std::string& scenarioFile) override;
 };
 
 // What the victory screen and the quick menu ask of the running game, answered over gGameMain

@@ -28,6 +28,8 @@ public:
     virtual bool IsEndPhaseEnabled() const { return endPhaseEnabled; }
     // The right panel's end-phase action.
     virtual void OnEndPhase() {}
+    // The right panel's phase title follows the game's phase.
+    virtual void UpdatePhaseTitle() { ++phaseTitleUpdates; }
     // Developer key: the right panel alone off the screen, or back with a new layout.
     virtual void ToggleRightPanel(XWin* /*screen*/) { panelsAttached = !panelsAttached; }
     // The minimap's other display mode.
@@ -91,6 +93,7 @@ public:
     bool combatSpeedShown = false;
     bool pauseOnly = false;
     bool pauseEnabled = false;
+    int32_t phaseTitleUpdates = 0;
 };
 
 class XGameMain;

@@ -20,16 +20,15 @@ void DropHudWindow(XWin*& win) {
     win = nullptr;
 }
 
-// The end-phase button's handlers come with the phase flow; until then no phase ends through it
-// (the panel enables its button again).
+// The end-phase button ends the phase through the screen's phase flow.
 class XTolvPanelHost : public XScreenPanelHost {
 public:
     using XScreenPanelHost::XScreenPanelHost;
-    int EndGuerillaPhase() override { return 0; }
-    int OnEndCombat() override { return 0; }
-    int EndDisclosePhase() override { return 0; }
-    int EndDeploymentPhase() override { return 0; }
-    void OnSkipMovement() override {}
+    int EndGuerillaPhase() override { return Screen().EndGuerillaPhase(); }
+    int OnEndCombat() override { return Screen().OnEndCombat(); }
+    int EndDisclosePhase() override { return Screen().EndDisclosePhase(); }
+    int EndDeploymentPhase() override { return Screen().EndDeploymentPhase(); }
+    void OnSkipMovement() override { Screen().onSkipMovement(); }
 };
 
 std::unique_ptr<XHudPanels> MakeTolvHudPanels(XGameMain& screen) {
@@ -107,6 +106,11 @@ void XTolvHudPanels::SetEndPhaseEnabled(bool on) {
 
 void XTolvHudPanels::OnEndPhase() {
     if (rightPanel_) rightPanel_->OnEndPhase();
+}
+
+void XTolvHudPanels::UpdatePhaseTitle() {
+    XHudPanels::UpdatePhaseTitle();
+    if (rightPanel_) rightPanel_->UpdatePhaseTitle();
 }
 
 void XTolvHudPanels::ToggleRightPanel(XWin* screen) {

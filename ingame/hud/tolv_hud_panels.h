@@ -29,6 +29,7 @@ public:
     void SetRewindEnabled(bool on) override;
     void SetEndPhaseEnabled(bool on) override;
     void OnEndPhase() override;
+    void UpdatePhaseTitle() override;
     void ToggleRightPanel(XWin* screen) override;
     void ToggleMinimapZoom() override;
     void DetachMinimap() override;

@@ -78,12 +78,12 @@ inline void RecordExit(int code) {
 // The phase flow, end of turn and unit tests the playback calls, recorded.
 class PlaybackScreen : public ingametest::RecordingScreen {
 public:
-    void BeginGuerillaPhase() override { log.push_back("begin 1"); }
-    void BeginDisclosePhase() override { log.push_back("begin 4"); }
-    void OnBeginDeployment() override { log.push_back("begin 5"); }
-    void onBeginEndTurn() override { log.push_back("begin 6"); }
-    bool CheckForVictory(int32_t mode) override {
-        log.push_back("victory " + std::to_string(mode));
+    int BeginGuerillaPhase() override { return Logged("begin 1"); }
+    int BeginDisclosePhase() override { return Logged("begin 4"); }
+    int OnBeginDeployment() override { return Logged("begin 5"); }
+    int onBeginEndTurn() override { return Logged("begin 6"); }
+    bool CheckForVictory(bool onlyCompute) override {
+        log.push_back("victory " + std::to_string(onlyCompute ? 1 : 0));
         return gameOver;
     }
     int OnEndCombat() override {
@@ -91,6 +91,10 @@ public:
         return 1;
     }
     bool AllUnitsActed() override { return allActed; }
+    int Logged(const char* line) {
+        log.push_back(line);
+        return 0;
+    }
     int ReportProblem(int32_t reason) override {
         log.push_back("report " + std::to_string(reason));
         return 0;

@@ -2,6 +2,8 @@
 // of each phase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/base/engine_time.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/tests/ingame_test_support.h"
@@ -77,14 +79,25 @@ TEST_F(TickTest, HintsFourTimesASecondOfEngineTime) {
     EXPECT_LE(hints, 8);
 }
 
+// A screen whose deployment begins without entering the phase, so that only the playback's own
+// handling of the request shows.
+class RequestRecordingScreen : public RecordingScreen {
+public:
+    int OnBeginDeployment() override {
+        log.push_back("begin deployment");
+        return 0;
+    }
+};
+
 TEST_F(TickTest, APhaseRequestIsTakenOutNotAppliedByThePlayback) {
-    RecordingScreen* screen = NewScreen();
+    auto* screen = NewScreen<RequestRecordingScreen>();
     screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
     screen->GetGame()->GetLocalPlayer().side = 1;
     screen->GetGame()->GetMainHistory().Append(std::make_unique<XEndPhaseCmd>(0, 5, 1));
     screen->Tick();
     EXPECT_EQ(screen->GetGame()->GetMainHistory().Count(), 0);
     EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseCombat);
+    EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "begin deployment"), 1);
 }
 
 TEST_F(TickTest, ThePlaybackWaitsForModalDialogsPausesAndUndo) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/engine_time.h"
 #include "core/base/packet.h"
 #include "core/base/random.h"
 #include "core/base/text_table.h"
@@ -44,10 +45,13 @@ protected:
     }
 
     // Ticks until the pending commands are played (at most a bound of frames).
+    // The movement display paces its commands on the engine clock: each frame is a second later.
     static void PlayToEnd(XGameMain& screen) {
         for (int frame = 0; frame < 500 && screen.GetGame() && screen.GetGame()->GetMainHistory().GetCurrent();
-             ++frame)
+             ++frame) {
+            gEngineTime += 1.0f;
             screen.Tick();
+        }
     }
 
     std::string ReplayPath(const std::string& name) const { return dir.str() + "/" + name; }

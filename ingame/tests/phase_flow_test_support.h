@@ -1,0 +1,248 @@
+#pragma once
+// The phase flow's screen with its tips, boxes and neighbouring operations recorded and answered
+// by the test, a small board with four countries, and the phase engine's dispatch of phase
+// requests (which the playback of pending commands does in the game).
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/base/text_table.h"
+#include "ingame/tests/ingame_test_support.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/tests/game_test_support.h"
+#include "ui/controls/tip_table.h"
+
+namespace flowtest {
+
+class FlowScreen : public ingametest::RecordingScreen {
+public:
+    using XGameMain::AskPhaseTip;
+
+    struct Tip {
+        int32_t id;
+        std::wstring text;
+        std::wstring more;
+    };
+
+    int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& more) override {
+        tips.push_back({id, text, more});
+        log.push_back("tip " + std::to_string(id));
+        auto queued = tipAnswers.find(id);
+        if (queued != tipAnswers.end() && !queued->second.empty()) {
+            const int32_t answer = queued->second.front();
+            queued->second.pop_front();
+            return answer;
+        }
+        // Unscripted: the answer of a switched-off tip.
+        return FindTip(id).enterAnswer;
+    }
+    int32_t AskFlowBox(const std::wstring& text, uint32_t buttons) override {
+        boxes.push_back(text);
+        log.push_back("box " + std::to_string(buttons));
+        const int32_t answer = boxAnswers.empty() ? 0 : boxAnswers.front();
+        if (!boxAnswers.empty()) boxAnswers.pop_front();
+        return answer;
+    }
+    int SelectCountry(int32_t id, int32_t flag) override {
+        log.push_back("country " + std::to_string(id) + " " + std::to_string(flag));
+        return 0;
+    }
+    int BeginCombatPhase() override {
+        log.push_back("begin combat");
+        EnterPhase(kPhaseCombat);
+        AnnouncePhase(kPhaseCombat);
+        return 0;
+    }
+    int ClearSelection() override {
+        ++selectionClears;
+        return 0;
+    }
+    void FlyCameraToHex(int32_t col, int32_t row, bool wait) override {
+        log.push_back("fly " + std::to_string(col) + "," + std::to_string(row) + (wait ? " wait" : ""));
+    }
+    void ShowHotSeatTurn() override { log.push_back("hot seat notice"); }
+    void ShowAssaultLanding() override { log.push_back("assault landing"); }
+    bool CanFireThisPhase(XUnit* unit, bool, bool ignoreCarrier) override {
+        return (ignoreCarrier ? canAct : readyToFire).count(unit->id) != 0;
+    }
+    bool DisclosedMoneySpent() override { return moneySpent; }
+    bool WriteSaveGameFile(const std::string& path) override {
+        saves.push_back(path);
+        return true;
+    }
+    int32_t AskScenarioForVictory() override {
+        ++victoryAsked;
+        return scenarioResult;
+    }
+    void PlayComputerTurn() override {
+        log.push_back("computer plays");
+        if (computerTurn) computerTurn();
+    }
+    void ReplayWholeGame() override { log.push_back("replay whole game"); }
+    bool LoadSavedGame(const std::string& path) override {
+        log.push_back("load " + path);
+        return true;
+    }
+    int onSkipMovement() override {
+        log.push_back("skip movement");
+        return 0;
+    }
+    void BeginShowMovement() override {
+        log.push_back("show movement");
+        XGameMain::BeginShowMovement();
+    }
+
+    std::vector<Tip> tips;
+    std::map<int32_t, std::deque<int32_t>> tipAnswers;
+    std::vector<std::wstring> boxes;
+    std::deque<int32_t> boxAnswers;
+    std::set<int32_t> canAct, readyToFire;
+    std::vector<std::string> saves;
+    std::function<void()> computerTurn;
+    bool moneySpent = true;
+    int32_t scenarioResult = 0;
+    int victoryAsked = 0;
+    int selectionClears = 0;
+
+    int CountTips(int32_t id) const {
+        int n = 0;
+        for (const Tip& t : tips) n += t.id == id;
+        return n;
+    }
+};
+
+// The begin handler of a phase request's target, as the playback runs it. The request is taken
+// out of the history first; returns the target phase, 0 when the pending command is no request.
+inline int32_t RunPendingRequest(XGameMain& screen) {
+    XHistory& history = screen.GetGame()->GetMainHistory();
+    auto* request = dynamic_cast<XEndPhaseCmd*>(history.GetCurrent());
+    if (!request || request->PhaseLeft() != 0) return 0;
+    const int32_t target = request->PhaseEntered();
+    history.DropCurrent();
+    switch (target) {
+        case kPhaseGuerilla:
+            screen.BeginGuerillaPhase();
+            break;
+        case kPhaseCombat:
+            screen.BeginCombatPhase();
+            break;
+        case kPhaseDisclose:
+            screen.BeginDisclosePhase();
+            break;
+        case kPhaseDeployment:
+            screen.OnBeginDeployment();
+            break;
+        case kPhaseEndTurn:
+            screen.onBeginEndTurn();
+            break;
+        default:
+            break;
+    }
+    return target;
+}
+
+// Requests are run until the game waits for the player; the targets in order.
+inline std::vector<int32_t> RunPendingRequests(XGameMain& screen) {
+    std::vector<int32_t> targets;
+    for (int guard = 0; guard < 20 && screen.GetGame(); ++guard) {
+        const int32_t target = RunPendingRequest(screen);
+        if (!target) break;
+        targets.push_back(target);
+    }
+    return targets;
+}
+
+// Phase changes recorded in the main history: (from, to) pairs.
+inline std::vector<std::pair<int32_t, int32_t>> RecordedChanges(const XHistory& history) {
+    std::vector<std::pair<int32_t, int32_t>> changes;
+    for (const auto& cmd : history.Commands())
+        if (auto* p = dynamic_cast<const XEndPhaseCmd*>(cmd.get()); p && p->PhaseLeft() != 0)
+            changes.emplace_back(p->PhaseLeft(), p->PhaseEntered());
+    return changes;
+}
+
+class FlowFixture : public ingametest::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        for (const auto& [key, text] : kTexts) gTextTable[key] = text;
+        screen = NewScreen<FlowScreen>();
+        // Tests read the screen after it left the game.
+        keepScreen = std::make_unique<XWinRef>(screen);
+        auto game = BareGame(kModeHotSeat, kPhaseShowMovement);
+        gametest::InstallUnitTypes();
+        gametest::SetUpBoard(*game, 30, 20, 3);
+        const char* names[] = {"Alpha", "Beta", "Gamma", "Delta"};
+        gametest::AddCountry(*game, 1, 0, 0, 9, 9, XPOS{4, 4}, kSizeSmall);
+        gametest::AddCountry(*game, 2, 10, 0, 19, 9, XPOS{14, 4}, kSizeSmall);
+        gametest::AddCountry(*game, 3, 20, 0, 29, 9, XPOS{24, 4}, kSizeSmall);
+        gametest::AddCountry(*game, 4, 0, 10, 9, 19, XPOS{4, 14}, kSizeLarge);
+        gametest::RebuildHexLists(*game);
+        for (int32_t id = 1; id <= 4; ++id) {
+            XCountry* c = game->GetCountry(id);
+            c->SetName(names[id - 1]);
+            c->totalRevenue = 0;
+            c->revenueDose = 0;
+            c->contribution = 0;
+            c->guerillaMoney = 0;
+            c->bank = 0;
+            c->allianceSide = 0;
+        }
+        screen->SetGame(std::move(game));
+    }
+    void TearDown() override {
+        // Leaving a LAN game waits: time runs, dialogs close.
+        script = [this](int) {
+            clock.Advance(100);
+            if (XWin* front = FrontModal()) front->Close(1);
+        };
+        XGameMain::CloseCurrent();
+        keepScreen.reset();
+        for (const auto& [key, text] : kTexts) gTextTable.erase(key);
+        XGameMain::endingTurn = 0;
+        XGameMain::lagBoxOpen = 0;
+        XGameMain::continueAfterVictory = 0;
+        ScreenFixture::TearDown();
+    }
+
+public:
+    XGameData& Game() { return *screen->GetGame(); }
+    XCountry& Country(int32_t id) { return *Game().GetCountry(id); }
+    // The local side's turn begins as the playback begins it after the opponent's turn.
+    void RequestGuerilla() {
+        Game().GetMainHistory().Append(std::make_unique<XEndPhaseCmd>(0, kPhaseGuerilla, Game().GetLocalSide()));
+    }
+
+    const std::vector<std::pair<std::string, std::wstring>> kTexts = {
+        {"tip_003", L"Guerrilla in %s"},
+        {"tip_023", L"[chapter xxx]Pays %d."},
+        {"tip_024", L" %s gives %d."},
+        {"tip_010a", L"Buy in %s"},
+        {"warning_007", L"Last revenue of %s"},
+        {"warning_007a", L"and"},
+        {"warning_002a", L"Guerrilla left in "},
+        {"warning_002", L"Guerrillas left in "},
+        {"warning_003", L". End?"},
+        {"warning_009", L"Nothing bought in %s"},
+        {"warning_008", L"Nothing bought in %s!"},
+        {"wait_to_send_turn", L"wait"},
+        {"wait_to_send_turn_offline", L"wait offline"},
+        {"opponent_join", L"joined"},
+        {"network_lag", L"lag"},
+        {"opponent_turn", L"their turn"},
+        {"lose_warning", L"you lose"},
+        {"warning_023d", L"all done"},
+        {"turns_left", L"%d turns left"},
+        {"last_turn", L"last turn"},
+    };
+    FlowScreen* screen = nullptr;
+    std::unique_ptr<XWinRef> keepScreen;
+};
+
+}  // namespace flowtest

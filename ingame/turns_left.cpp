@@ -1,0 +1,77 @@
+// The turns-left label: scenarios with a limit on turns define a global GetTurnsLeft(), whose
+// number the label shows ("last_turn" for the last one).
+#include <cmath>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/base/log.h"
+#include "core/base/text_format.h"
+#include "core/base/text_table.h"
+#include "ingame/game_main.h"
+#include "ingame/turns_left.h"
+#include "lua.hpp"
+#include "model/game_data.h"
+#include "script/lua_vm.h"
+#include "ui/controls/text_ctrl.h"
+#include "ui/ui_fonts.h"
+
+namespace {
+
+constexpr const char* kTurnsLeftFunction = "GetTurnsLeft";
+constexpr uint32_t kTurnsLeftColor = 0xFFFF00;
+// Placed under the screen's other labels at the top.
+constexpr int32_t kTurnsLeftX = 500;
+constexpr int32_t kTurnsLeftY = 60;
+
+// The script's answer truncated toward zero; nothing when the host has no such function, the
+// call fails or the answer is no number that fits.
+std::optional<int32_t> AskTurnsLeft() {
+    enLuaVM* host = gGameLuaVM;
+    if (!host || !host->state() || !host->hasFunction(kTurnsLeftFunction)) return std::nullopt;
+    std::lock_guard<XCriticalSection> guard(host->lock());
+    lua_State* L = host->state();
+    const int top = lua_gettop(L);
+    lua_getglobal(L, kTurnsLeftFunction);
+    host->enterCall();
+    const int status = lua_pcall(L, 0, 1, 0);
+    host->leaveCall();
+    if (status != 0) {
+        const char* message = lua_tostring(L, -1);
+        LogError("GetTurnsLeft failed: %s", message ? message : "?");
+        lua_settop(L, top);
+        return std::nullopt;
+    }
+    const bool isNumber = lua_type(L, -1) == LUA_TNUMBER;
+    const double value = isNumber ? static_cast<double>(lua_tonumber(L, -1)) : 0.0;
+    lua_settop(L, top);
+    if (!isNumber || !std::isfinite(value) || value >= 2147483648.0 || value <= -2147483649.0) return std::nullopt;
+    return static_cast<int32_t>(std::trunc(value));
+}
+
+}  // namespace
+
+std::wstring TurnsLeftText(int32_t turnsLeft) {
+    if (turnsLeft == 1) return GetText("last_turn");
+    if (turnsLeft < 1) return std::wstring();
+    return FormatText(GetText("turns_left"), turnsLeft);
+}
+
+void XGameMain::XTurnsLeftRelease::operator()(XTextCtrl* label) const {
+    label->RemoveFromParent();
+    label->Release();
+}
+
+void XGameMain::UpdateTurnsLeft() {
+    std::wstring text;
+    if (!watchMode && game && (game->GetModeFlags() & kModeReplay) == 0) {
+        if (const std::optional<int32_t> n = AskTurnsLeft()) text = TurnsLeftText(*n);
+    }
+    if (!turnsLeftText) {
+        if (text.empty()) return;
+        turnsLeftText.reset(new XTextCtrl(std::wstring(), kTurnsLeftColor, gUIFonts[kSystemFont13], -1));
+    }
+    if (!turnsLeftText->parent) AddChild(turnsLeftText.get(), true);
+    turnsLeftText->SetText(text);
+    turnsLeftText->MoveToInParent(kTurnsLeftX, kTurnsLeftY);
+}
