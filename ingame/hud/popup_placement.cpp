@@ -21,7 +21,8 @@ XPoint PlacePopupBesideMouse(int32_t width, int32_t height, XPoint mouse, const 
         left = rightLimit - width - kPopupMouseGap;
     else if (bottomLimit < top + height)
         top = bottomLimit - height - kPopupMouseGap;
-    return XPoint{left, top};
+    // A panel wider than the room left of the panels still starts on the screen.
+    return XPoint{left < 0 ? 0 : left, top < 0 ? 0 : top};
 }
 
 XPoint CurrentMousePoint() {

@@ -27,10 +27,8 @@ XSelectDesantButton::XSelectDesantButton(const UNIT* pictures, int32_t value, bo
     marks_[0] = LoadSprite(kNoMoveMarkName);
     marks_[1] = LoadSprite(kFiredMarkName);
     marks_[2] = LoadSprite(kStuckMarkName);
-    if (icon_) {
-        iconWidth_ = static_cast<int32_t>(icon_->width);
-        iconHeight_ = static_cast<int32_t>(icon_->height);
-    }
+    iconWidth_ = icon_ ? static_cast<int32_t>(icon_->width) : kBareSlotSize;
+    iconHeight_ = icon_ ? static_cast<int32_t>(icon_->height) : kBareSlotSize;
     SetSize(iconWidth_, iconHeight_);
 }
 

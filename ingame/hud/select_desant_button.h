@@ -20,6 +20,8 @@ public:
     // The mark's bottom-right corner this far left of and above the picture's.
     static constexpr int32_t kMarkInsetX = 10;
     static constexpr int32_t kMarkInsetY = 12;
+    // A slot without a picture (an empty one) still takes clicks over this square.
+    static constexpr int32_t kBareSlotSize = 56;
     enum State : int32_t { kNormal = 0, kLeftHeld = 1, kHover = 2, kRightHeld = 3 };
     enum Mark : int32_t { kNoMark = 0, kMarkFired = 1, kMarkCannotMove = 2 };
 
