@@ -14,16 +14,17 @@ void ReleaseFramePiece(enComplexSprite*& sprite) {
 }  // namespace
 
 XTransportFrame::XTransportFrame()
-    : left_(LoadSprite(kLeftName)), tile_(LoadSprite(kTileName)), right_(LoadSprite(kRightName)) {}
+    : left_(LoadSprite(kLeftName)), right_(LoadSprite(kRightName)) {}
 
 XTransportFrame::~XTransportFrame() {
     ReleaseFramePiece(left_);
-    ReleaseFramePiece(tile_);
+    for (enComplexSprite*& tile : tiles_) ReleaseFramePiece(tile);
     ReleaseFramePiece(right_);
 }
 
-void XTransportFrame::Draw(XWin& win, int32_t slots) const {
+void XTransportFrame::Draw(XWin& win, int32_t slots) {
     win.DrawSpriteAt(0, 0, left_);
-    for (int32_t i = 0; i < slots; ++i) win.DrawSpriteAt(kFirstTileX + kSlotWidth * i, kTileY, tile_);
+    while (static_cast<int32_t>(tiles_.size()) < slots) tiles_.push_back(LoadSprite(kTileName));
+    for (int32_t i = 0; i < slots; ++i) win.DrawSpriteAt(kFirstTileX + kSlotWidth * i, kTileY, tiles_[static_cast<size_t>(i)]);
     win.DrawSpriteAt(kFirstTileX + kSlotWidth * slots, 0, right_);
 }

@@ -2,6 +2,7 @@
 // The frame shared by the weapon choice and the passengers panel: a left piece, one slot tile
 // every 70 pixels and a right piece, 89 pixels high.
 #include <cstdint>
+#include <vector>
 
 class XWin;
 class enComplexSprite;
@@ -29,10 +30,11 @@ public:
     // The width of a frame of that many slots.
     static int32_t WidthFor(int32_t slots) { return slots * kSlotWidth + kEndsWidth; }
     // Draws the pieces relative to the window's top-left corner.
-    void Draw(XWin& win, int32_t slots) const;
+    void Draw(XWin& win, int32_t slots);
 
 private:
     enComplexSprite* left_ = nullptr;
-    enComplexSprite* tile_ = nullptr;
+    // One sprite per slot: a sprite is drawn once per frame, at the place it was given last.
+    std::vector<enComplexSprite*> tiles_;
     enComplexSprite* right_ = nullptr;
 };
