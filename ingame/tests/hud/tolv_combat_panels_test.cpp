@@ -75,6 +75,19 @@ TEST_F(TolvCombatPanelsTest, TheWeaponChoiceRunsUntilAChoiceAndTellsTheScreen) {
     EXPECT_FALSE(Panels().IsWeaponChoiceShown());
     EXPECT_LT(frames, 10) << "the loop ended with the choice";
 
+    // A weapon that has fired reports its index all the same.
+    auto fired = std::make_unique<gametest::FakeHistory>(*screen->GetGame());
+    fired->fireTargets[7] = 4100;
+    screen->GetGame()->SetMainHistory(std::move(fired));
+    screen->chosenWeapon = -1;
+    frames = 0;
+    script = [&](int frame) {
+        if (frame == 3) ClickButton(choice->GetButton(1));
+    };
+    Panels().RunWeaponChoice(unit);
+    EXPECT_TRUE(choice->GetButton(1)->IsFired());
+    EXPECT_EQ(screen->chosenWeapon, 1);
+
     // A press outside: seen when the panel is drawn, the loop ends on its next tick, nothing chosen.
     screen->chosenWeapon = -1;
     script = [&](int frame) {
