@@ -3,6 +3,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/net_play.h"
+#include "ingame/undo_partners.h"
 #include "model/game_data.h"
 
 XGameData* XScreenCombatHost::ControlsGame() { return screen_.GetGame(); }
@@ -20,11 +21,8 @@ void XScreenCombatHost::ShowSelectedUnitInfo() {
 }
 
 void XScreenCombatHost::ClearSelection() {
-    // The selection's own handling (its marks and move range) comes with the selection; until
-    // then the panel leaves the selection as the screen's members describe it.
-    screen_.selectedUnit = 0;
-    screen_.lastActor = 0;
-    screen_.lastCarrier = 0;
+    // The same deselection the undo asks for, through whoever provides it.
+    screen_.UndoPartners().ClearSelection(screen_);
 }
 
 int32_t XScreenCombatHost::RightPanelWidth() {

@@ -198,3 +198,17 @@ TEST_F(TolvCombatPanelsTest, TheBarFollowsTheMovementDisplayAndThePausedFlag) {
     panels.HideCombatSpeed();
     EXPECT_FALSE(panels.IsCombatSpeedShown());
 }
+
+TEST_F(TolvCombatPanelsTest, ThePanelsRightClickDeselectsAndHoverFillsTheUnitPanel) {
+    XUnit* transport = Unit(6, 20, XPOS(4, 4), 1);
+    XPassangersInfoCtrl* panel = Panels().Passengers();
+    screen->AddChild(panel, true);
+    panel->ShowTransport(transport);
+    screen->selectedUnit = 20;
+    screen->chosenWeapon = 1;
+    panel->OnSlotHover(20);
+    panel->OnSlotClick(static_cast<int32_t>(0x80000014u));
+    EXPECT_EQ(screen->selectedUnit, 0);
+    EXPECT_EQ(screen->chosenWeapon, -1);
+    EXPECT_EQ(panel->parent, nullptr);
+}
