@@ -8,5 +8,7 @@ void XGameMain::SetMinimapMarks(const std::vector<int32_t>& countryIds) { hud->S
 
 int32_t XGameMain::GetChooserCountry() const { return hud->ChooserCountry(); }
 
-// The weapon choice and the passengers panel come with the combat controls.
-void XGameMain::RenewChooserAndPanels() { hud->RenewChooser(); }
+void XGameMain::RenewChooserAndPanels() {
+    hud->RenewChooser();
+    hud->RenewCombatPanels();
+}

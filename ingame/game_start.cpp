@@ -127,7 +127,8 @@ int XGameMain::OnGameStarted() {
 }
 
 int XGameMain::SetChosenWeapon(int32_t index) {
-    chosenWeapon = index;
+    // The weapon choice adds 0x100 for a weapon that has already fired: the low byte is the index.
+    chosenWeapon = index & 0xFF;
     return 1;
 }
 

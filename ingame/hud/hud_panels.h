@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class XUnit;
 class XWin;
 
 class XHudPanels {
@@ -62,6 +63,28 @@ public:
     virtual void SetCombatSpeedPauseEnabled(bool on) { pauseEnabled = on; }
     // Space while the control is shown: pause or go on.
     virtual void ToggleCombatSpeedPause() {}
+    // Time scale 1 with "x 1" marked (a game starts); the stored speed stays.
+    virtual void ResetCombatSpeed() {}
+    // The control's resume: the screen's paused flag clears (dialogs closing, received turns).
+    virtual void ResumeCombatSpeed() {}
+    // A replay file has been played to its end: restart or leave.
+    virtual void ShowCombatSpeedReplayEnd() {}
+
+    // ---- Weapon choice and passengers panel -----------------------------------------------------
+    // A fresh weapon choice; a passengers panel when there is none (a new game).
+    virtual void RenewCombatPanels() {}
+    // Runs the weapon choice for the unit until it closes; the choice reaches the screen through
+    // its SetChosenWeapon (nothing chosen leaves it as it was).
+    virtual void RunWeaponChoice(XUnit* /*unit*/) {}
+    virtual bool IsWeaponChoiceShown() const { return false; }
+    virtual void CloseWeaponChoice() {}
+    // Run the passengers panel for a carrier or a capital until it closes; false when it was
+    // already open (or the capital holds nothing). A chosen unit reaches the screen through its
+    // OnPassengerChosen.
+    virtual bool RunCargoPanel(XUnit* /*carrier*/) { return false; }
+    virtual bool RunCapitalPanel(int32_t /*countryId*/) { return false; }
+    virtual bool IsPassengersPanelShown() const { return false; }
+    virtual void DismissPassengers() {}
 
     // ---- The chooser's country and the right panel around a phase --------------------------------
     // Points the chooser at a country for the phase and refreshes its unit lists.

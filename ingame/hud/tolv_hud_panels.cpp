@@ -2,7 +2,12 @@
 
 #include "ingame/game_main.h"
 #include "ingame/hud/country_ctrl.h"
+#include "ingame/hud/choose_fire_ctrl.h"
+#include "ingame/hud/combat_modal_runner.h"
+#include "ingame/hud/combat_speed_ctrl.h"
+#include "ingame/hud/passangers_info_ctrl.h"
 #include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/hud/screen_combat_host.h"
 #include "ingame/hud/screen_panel_host.h"
 #include "ingame/hud/small_map.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
@@ -42,9 +47,20 @@ XTolvHudPanels::XTolvHudPanels(XGameMain& screen)
     MakeRightPanel();
     minimap_ = new XSmallMap();
     chooser_ = new XTolvSelectNewUnitCtrl();
+    combatHost_ = std::make_unique<XScreenCombatHost>(screen, [this] { return rightPanel_; });
+    combatSpeed_ = new XCombatSpeedCtrl(combatHost_.get());
+    RenewCombatPanels();
 }
 
 XTolvHudPanels::~XTolvHudPanels() {
+    const auto dropCombat = [](auto*& slot) {
+        XWin* win = slot;
+        slot = nullptr;
+        DropHudWindow(win);
+    };
+    dropCombat(passengers_);
+    dropCombat(weaponChoice_);
+    dropCombat(combatSpeed_);
     XWin* chooser = chooser_;
     chooser_ = nullptr;
     DropHudWindow(chooser);
@@ -198,6 +214,106 @@ void XTolvHudPanels::ShowCountryPanelPhase(int32_t phase) {
 void XTolvHudPanels::ShowNoUnit() {
     XHudPanels::ShowNoUnit();
     if (rightPanel_) rightPanel_->ShowUnitInfo(nullptr);
+}
+
+bool XTolvHudPanels::IsCombatSpeedShown() const { return combatSpeed_ && combatSpeed_->parent; }
+
+void XTolvHudPanels::HideCombatSpeed() {
+    XHudPanels::HideCombatSpeed();
+    if (combatSpeed_) combatSpeed_->Hide();
+}
+
+void XTolvHudPanels::AttachCombatSpeed(XWin* screen) {
+    XHudPanels::AttachCombatSpeed(screen);
+    if (!combatSpeed_ || !screen) return;
+    if (!combatSpeed_->parent) screen->AddChild(combatSpeed_, true);
+    combatSpeed_->OnScreenResize();
+}
+
+void XTolvHudPanels::ReapplyCombatSpeed() {
+    if (combatSpeed_) combatSpeed_->SetSpeed(combatSpeed_->GetSpeed());
+}
+
+void XTolvHudPanels::SetCombatSpeedPauseOnly(bool on) {
+    XHudPanels::SetCombatSpeedPauseOnly(on);
+    if (combatSpeed_) combatSpeed_->SetPauseOnly(on);
+}
+
+void XTolvHudPanels::SetCombatSpeedPauseEnabled(bool on) {
+    XHudPanels::SetCombatSpeedPauseEnabled(on);
+    if (combatSpeed_) combatSpeed_->SetPauseEnabled(on);
+}
+
+void XTolvHudPanels::ToggleCombatSpeedPause() {
+    if (combatSpeed_) combatSpeed_->OnChar(' ');
+}
+
+void XTolvHudPanels::ResetCombatSpeed() {
+    if (combatSpeed_) combatSpeed_->ResetSpeed();
+}
+
+void XTolvHudPanels::ResumeCombatSpeed() {
+    if (combatSpeed_) combatSpeed_->Resume();
+}
+
+void XTolvHudPanels::ShowCombatSpeedReplayEnd() {
+    if (combatSpeed_) combatSpeed_->ShowReplayEnd();
+}
+
+void XTolvHudPanels::RenewCombatPanels() {
+    XWin* old = weaponChoice_;
+    weaponChoice_ = new XChooseFireCtrl(XCallback<int32_t>(&XGameMain::SetChosenWeapon, &screen_));
+    DropHudWindow(old);
+    if (!passengers_)
+        passengers_ = new XPassangersInfoCtrl(combatHost_.get(), XCallback<int32_t>(&XGameMain::OnPassengerChosen, &screen_));
+}
+
+void XTolvHudPanels::RunWeaponChoice(XUnit* unit) {
+    if (!weaponChoice_ || !unit) return;
+    if (IsPassengersPanelShown()) DismissPassengers();
+    XChooseFireCtrl* choice = weaponChoice_;
+    XWinRef keep(choice);
+    if (!choice->parent) screen_.AddChild(choice, true);
+    choice->Open(unit);
+    RunCombatModal(choice);
+}
+
+bool XTolvHudPanels::IsWeaponChoiceShown() const { return weaponChoice_ && weaponChoice_->parent; }
+
+void XTolvHudPanels::CloseWeaponChoice() {
+    if (!IsWeaponChoiceShown()) return;
+    weaponChoice_->Close(1);
+    weaponChoice_->RemoveFromParent();
+}
+
+bool XTolvHudPanels::RunCargoPanel(XUnit* carrier) {
+    if (!passengers_ || !carrier || passengers_->parent) return false;
+    CloseWeaponChoice();
+    XPassangersInfoCtrl* panel = passengers_;
+    XWinRef keep(panel);
+    screen_.AddChild(panel, true);
+    panel->ShowTransport(carrier);
+    RunCombatModal(panel);
+    return true;
+}
+
+bool XTolvHudPanels::RunCapitalPanel(int32_t countryId) {
+    if (!passengers_ || passengers_->parent) return false;
+    XGameData* game = screen_.GetGame();
+    if (!game || game->CountUnitsInCapital(countryId) < 1) return false;
+    CloseWeaponChoice();
+    XPassangersInfoCtrl* panel = passengers_;
+    XWinRef keep(panel);
+    screen_.AddChild(panel, true);
+    panel->ShowCapital(countryId);
+    RunCombatModal(panel);
+    return true;
+}
+
+bool XTolvHudPanels::IsPassengersPanelShown() const { return passengers_ && passengers_->parent; }
+
+void XTolvHudPanels::DismissPassengers() {
+    if (IsPassengersPanelShown()) passengers_->Dismiss();
 }
 
 void InstallTolvHudPanels() { SetHudPanelsFactory(&MakeTolvHudPanels); }

@@ -9,8 +9,12 @@
 
 #include "ingame/hud/hud_panels.h"
 
+class XChooseFireCtrl;
+class XCombatSpeedCtrl;
 class XGameMain;
+class XPassangersInfoCtrl;
 class XRightPanelCtrl;
+class XScreenCombatHost;
 class XScreenPanelHost;
 class XSmallMap;
 class XTolvSelectNewUnitCtrl;
@@ -48,9 +52,32 @@ public:
     void ShowCountryPanelPhase(int32_t phase) override;
     void ShowNoUnit() override;
 
+    // The combat controls: the playback bar, the weapon choice and the passengers panel.
+    bool IsCombatSpeedShown() const override;
+    void HideCombatSpeed() override;
+    void AttachCombatSpeed(XWin* screen) override;
+    void ReapplyCombatSpeed() override;
+    void SetCombatSpeedPauseOnly(bool on) override;
+    void SetCombatSpeedPauseEnabled(bool on) override;
+    void ToggleCombatSpeedPause() override;
+    void ResetCombatSpeed() override;
+    void ResumeCombatSpeed() override;
+    void ShowCombatSpeedReplayEnd() override;
+    void RenewCombatPanels() override;
+    void RunWeaponChoice(XUnit* unit) override;
+    bool IsWeaponChoiceShown() const override;
+    void CloseWeaponChoice() override;
+    bool RunCargoPanel(XUnit* carrier) override;
+    bool RunCapitalPanel(int32_t countryId) override;
+    bool IsPassengersPanelShown() const override;
+    void DismissPassengers() override;
+
     XRightPanelCtrl* RightPanel() const { return rightPanel_; }
     XSmallMap* Minimap() const { return minimap_; }
     XTolvSelectNewUnitCtrl* Chooser() const { return chooser_; }
+    XCombatSpeedCtrl* CombatSpeed() const { return combatSpeed_; }
+    XChooseFireCtrl* WeaponChoice() const { return weaponChoice_; }
+    XPassangersInfoCtrl* Passengers() const { return passengers_; }
 
 private:
     void MakeRightPanel();
@@ -61,6 +88,10 @@ private:
     XRightPanelCtrl* rightPanel_ = nullptr;
     XSmallMap* minimap_ = nullptr;
     XTolvSelectNewUnitCtrl* chooser_ = nullptr;
+    std::unique_ptr<XScreenCombatHost> combatHost_;
+    XCombatSpeedCtrl* combatSpeed_ = nullptr;
+    XChooseFireCtrl* weaponChoice_ = nullptr;
+    XPassangersInfoCtrl* passengers_ = nullptr;
 };
 
 // Makes the screen use these panels (the game's start-up); tests keep the plain set.
