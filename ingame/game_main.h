@@ -26,6 +26,7 @@
 class XAITemplate;
 class XCountry;
 class XGameData;
+class XHelpMessageCtrl;
 class XHudPanels;
 class XMemoryStream;
 class XPromptHost;
@@ -33,6 +34,9 @@ class XTextCtrl;
 class XUndoPartners;
 class XUnit;
 struct XFireRecord;
+template <class T>
+class XValueGrid;
+using XByteGrid = XValueGrid<uint8_t>;
 
 class XGameMain : public XWin {
 public:
@@ -112,10 +116,10 @@ public:
     void RefreshBriefing();
 
     // ---- Handlers filled by later parts of the screen (they do nothing yet) ---------------------
-    virtual void OnUpdate() {}
-    virtual void MarkThreateningUnits(XPOS /*hex*/) {}
-    virtual void SelectUnit(int32_t /*unitId*/, int32_t /*flag*/) {}
-    virtual void SelectNextIdleUnit() {}
+    virtual void OnUpdate();
+    virtual void MarkThreateningUnits(XPOS hex);
+    virtual void SelectUnit(int32_t unitId, int32_t flag);
+    virtual void SelectNextIdleUnit();
     virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
     virtual int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                          bool interactive);
@@ -124,10 +128,10 @@ public:
     virtual void OnUndoButton();
     virtual void SaveGameDialog() {}
     virtual void LoadGameDialog() {}
-    virtual void PreviewBalloon(XPOS /*hex*/) {}
+    virtual void PreviewBalloon(XPOS hex);
     virtual void RemoveHistoryModels();
     virtual void ClearCountryMarkers();
-    virtual void ClearMoveRange() {}
+    virtual void ClearMoveRange();
     virtual void RemoveFireMarkers() {}
     virtual void SaveGameCamera() {}
     virtual void TakePhaseSnapshot();
@@ -216,7 +220,7 @@ public:
     // passengers panel calling OnPassengerChosen when there is none.
     virtual void RenewChooserAndPanels();
     virtual void HideNewUnitChooser();
-    virtual void ClearHoverMarks() {}
+    virtual void ClearHoverMarks();
     virtual void UpdateTurnsLeft() {}
     virtual void BeginShowMovement() {}
     // Loads a saved replay into the screen; false when it cannot be.
@@ -273,6 +277,68 @@ public:
     void SetUndoPartners(XUndoPartners* partners) { undoPartners = partners; }
     XUndoPartners& UndoPartners();
 
+    // ---- Selection, move range, unit action tests, map clicks, hover, hints and the threat view
+    // (selection*.cpp, unit_action_tests*.cpp, map_clicks*.cpp, map_hover*.cpp, context_hints*.cpp,
+    // threat_view*.cpp) ---------------------------------------------------------------------------
+    // Selection and the combat phase's tests.
+    void ClearAirSelection(bool clear);
+    void ShowMoveRange(int32_t unitId);
+    // The hexes of the country where the type can be set up now; with show they are marked.
+    int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
+    bool OpenHexContents(int32_t column, int32_t row);
+    bool ShowCargoPanel(XUnit* carrier, int32_t column, int32_t row);
+    bool ShowCapitalPanel(int32_t countryId, int32_t column, int32_t row);
+    bool CanMoveThisPhase(const XUnit& unit, bool allowImplicit);
+    bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
+    int32_t GetFirePower(const XUnit& unit, int32_t targetId);
+    bool CanUnitStillAct(XUnit& unit, const XByteGrid* mask);
+    bool AllUnitsActed();
+    // The unit's own fire, or its cargo's, keeps it where it stands (the implicit undo aside).
+    bool IsFireBlocked(const XUnit& unit);
+    bool HasFired(int32_t unitId);
+    int32_t GetSelectedAirBase();
+    bool IsAirSelected();
+    bool DisclosedMoneySpent();
+    void ShowCountryPanel(int32_t countryId, bool force);
+    void FocusCamera(int32_t uid, bool wait);
+    void FocusCountry(int32_t countryId, bool wait);
+    bool IsInputAllowed();
+    // 0 off, 1 waiting for the start, 2 measuring.
+    int32_t GetDistanceToolState();
+    void Draw() override;
+    // Map clicks.
+    int OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
+    int OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid);
+    // A click on a unit placed this phase takes the placement back.
+    void UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row);
+    // Developer: Left Alt and a right click turn a unit by 15 degrees.
+    void TurnUnitByGodClick(XUnit& unit);
+    int OnSetupClick(int32_t column, int32_t row);
+    bool OnDiscloseClick(int32_t column, int32_t row);
+    int OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
+    void MoveUnitTo(int32_t unitId, int32_t column, int32_t row);
+    // The view lets go of the old base, then the transfer command.
+    void RebaseAircraft(int32_t aircraftId, int32_t baseUid);
+    int IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon);
+    void ChooseWeapons(XUnit* unit);
+    // Hover, hints, tips and the threat view.
+    int OnMapHover(int32_t column, int32_t row);
+    // The cursor kind a left click on the hex would show (0 to 14).
+    int32_t HoverCursorKind(int32_t column, int32_t row);
+    void ToggleThreatView();
+    // The combat phase's lines of the hint panel.
+    void AddCombatHints();
+    // 15 to invade; 0 when no tip can be shown.
+    int32_t ConfirmInvasion(XCountry* country);
+    // The tip's answer; 0 in watch mode or while the screen is off the window tree.
+    virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
+    // Operations of the phase display that the clicks call; their full forms come with it.
+    virtual int ClearSelection();
+    virtual int SelectCountry(int32_t countryId, int32_t flag);
+    virtual int EndGuerillaPhase() { return 0; }
+    virtual int EndDisclosePhase() { return 0; }
+    virtual int EndDeploymentPhase() { return 0; }
+
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const { return game.get(); }
     // The screen owns the game from here on; the game's ready state is the caller's to check.
@@ -299,6 +365,22 @@ public:
 
     // ---- Undo, implicit undo and rewind: data -------------------------------------------------
     XUndoPartners* undoPartners = nullptr;
+
+    // ---- Selection, clicks and hover: data -------------------------------------------------------
+    // The units the hover marks as threats to the hovered hex.
+    std::vector<int32_t> threatMarks;
+    // The distance tool's label beside the cursor.
+    std::wstring distanceLabel;
+    // The debug coordinate label of the hover (ShowAI).
+    XTextCtrl* hoverDebugLabel = nullptr;
+    // The next style of the balloon preview, 1 to 4.
+    int32_t balloonStyle = 1;
+    // The country the country panel showed last.
+    int32_t lastShownCountry = 0;
+    // The cursor kind the hover set last.
+    int32_t hoverCursor = 0;
+    // The hint panel at the lower left, made on first use.
+    XHelpMessageCtrl* hintPanel = nullptr;
 
     // ---- Members (the later parts of the screen read and write them) ----------------------------
     uint8_t undoUnitBusy = 0;
