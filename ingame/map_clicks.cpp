@@ -40,6 +40,17 @@ float ClickFacingAngle(const XUnit& unit) {
     return static_cast<float>(angle);
 }
 
+// The type of the last applied command, the first of the list included; 0 when none is applied.
+int32_t ClickLastAppliedType(const XHistory& history) {
+    int32_t applied = history.CountApplied();
+    int32_t type = 0;
+    for (const XBasicCmdPtr& cmd : history.Commands()) {
+        if (applied-- <= 0) break;
+        type = cmd->GetTypeId();
+    }
+    return type;
+}
+
 }  // namespace
 
 int XGameMain::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
@@ -140,12 +151,11 @@ int XGameMain::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
     // Back command by command until the disclosure itself is undone, and no further than the
     // history goes.
     XHistory& history = g->GetMainHistory();
-    for (;;) {
-        const int32_t last = history.GetLastAppliedType();
-        if (last == 0) break;
-        const int32_t before = history.Count();
+    while (history.CountApplied() > 0) {
+        const int32_t last = ClickLastAppliedType(history);
+        const int32_t before = history.CountApplied();
         OnRewindButton();
-        if (last == cmdtype::kDiscloseCountry || history.Count() >= before) break;
+        if (last == cmdtype::kDiscloseCountry || history.CountApplied() >= before) break;
     }
     return 0;
 }

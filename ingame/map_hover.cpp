@@ -9,6 +9,7 @@
 #include "model/country.h"
 #include "model/grid/hex_grid.h"
 #include "model/player.h"
+#include "script/mob_state.h"
 #include "ui/controls/text_ctrl.h"
 #include "ui/ui_fonts.h"
 
@@ -141,7 +142,7 @@ void XGameMain::MarkThreateningUnits(XPOS hex) {
     ClearHoverMarks();
     if (!g->IsOnMap(hex.x, hex.y) || HoverBlockedTerrain(g->GetGrid().GetTerrainAt(hex))) return;
     XFrontEndLink* front = GetFrontEndLink();
-    if (!front || !front->IsGridShown() || IsMobWaitDialogOpen()) return;
+    if (!front || !front->IsGridShown() || gMobInstance) return;
     std::vector<int32_t> threats;
     g->FindThreatsToHex(threats, hex.x, hex.y);
     for (int32_t id : threats) {

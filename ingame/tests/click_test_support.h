@@ -20,6 +20,7 @@
 #include "model/history/history.h"
 #include "model/tests/game_test_support.h"
 #include "model/unit.h"
+#include "model/scenario_link.h"
 #include "model/unit_desc.h"
 
 namespace clicktest {
@@ -29,6 +30,8 @@ class FireHistory : public XHistory {
 public:
     using XHistory::XHistory;
     std::map<std::pair<int32_t, int32_t>, int32_t> fires;
+    // New units take ids clear of the fixture's.
+    int32_t GetHighestSetupUnitId(int32_t side) const override { return side == 1 ? 100 : 4196; }
     int32_t FindFire(int32_t unit, int32_t weapon) const override {
         auto it = fires.find({unit, weapon});
         if (it != fires.end()) return it->second;
@@ -40,6 +43,14 @@ public:
         }
         return 0;
     }
+};
+
+// One disclosure a phase, none obliged.
+class OneDisclosureRules : public XScenarioRules {
+public:
+    int32_t GetFirstDisclose() const override { return 1; }
+    int32_t GetFurtherDisclose() const override { return 1; }
+    bool IsFirstDisclosureObliged() const override { return false; }
 };
 
 class FakePanels : public XClickPanels {
@@ -142,6 +153,7 @@ inline constexpr int32_t kTransport = 5;
 inline constexpr int32_t kRider = 6;
 inline constexpr int32_t kFighter = 7;
 inline constexpr int32_t kGunboat = 8;
+inline constexpr int32_t kShip = 9;
 inline constexpr int32_t kEnemy = 4097;
 inline constexpr int32_t kFarEnemy = 4098;
 
@@ -172,6 +184,7 @@ protected:
         history = main.get();
         game->SetMainHistory(std::move(main));
         game->SetPreviousHistory(std::make_unique<XHistory>(*game));
+        game->SetScenarioRules(std::make_unique<OneDisclosureRules>());
         gametest::SetUpBoard(*game, 24, 16, 2);
         for (int32_t x = 0; x < 24; ++x)
             for (int32_t y = 0; y < 2; ++y)
@@ -180,9 +193,11 @@ protected:
         own->allianceSide = 1;
         own->disclosed = 1;
         own->bank = 20;
+        own->capitalOwnerSide = 1;
         XCountry* enemy = gametest::AddCountry(*game, 2, 10, 2, 15, 9, XPOS(12, 4));
         enemy->allianceSide = 2;
         enemy->disclosed = 1;
+        enemy->capitalOwnerSide = 2;
         XCountry* neutral = gametest::AddCountry(*game, 3, 16, 2, 23, 9, XPOS(20, 4));
         neutral->guerillaMoney = 5;
         neutral->disclosureMoney = 12;
@@ -199,9 +214,13 @@ protected:
         fighter->baseId = CountryUid(1);
         game->GetUnit(CountryUid(1))->AddCargo(kFighter);
         gametest::AddUnit(*game, 8, kGunboat, XPOS(12, 0));
+        gametest::AddUnit(*game, 10, kShip, XPOS(16, 0));
         gametest::AddUnit(*game, 13, kEnemy, XPOS(10, 4));
         gametest::AddUnit(*game, 13, kFarEnemy, XPOS(14, 8));
-        for (const auto& [id, unit] : game->GetUnitStore().Units()) unit->movesLeft = unit->type.MP;
+        for (const auto& [id, unit] : game->GetUnitStore().Units()) {
+            unit->movesLeft = unit->type.MP;
+            unit->hitPoints = unit->type.HP;
+        }
         return s;
     }
     XUnit* Unit(int32_t id) { return game->GetUnit(id); }

@@ -78,9 +78,9 @@ TEST_F(MapClicksTest, SingleWeaponFireTakesTheMovementPointsUnlessImplicitUndo) 
     for (bool implicit : {false, true}) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         SetSettingInt("misc", "ImplicitUndo", implicit ? 1 : 0);
-        Unit(kEnemy)->MoveTo(6, 4);
+        Unit(kEnemy)->MoveTo(5, 3);
         s->OnMapClick(4, 4, 0, false);
-        s->OnMapClick(6, 4, 0, false);
+        s->OnMapClick(5, 3, 0, false);
         EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire}) << implicit;
         EXPECT_EQ(Unit(kInfantry)->movesLeft, implicit ? 30 : 0) << implicit;
         EXPECT_EQ(s->lastActor, kInfantry);
@@ -96,12 +96,12 @@ TEST_F(MapClicksTest, ASecondFireAsksBeforeTheFirstIsTakenBack) {
     for (const auto& c : cases) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         SetSettingInt("misc", "ImplicitUndo", 1);
-        Unit(kEnemy)->MoveTo(6, 4);
-        Unit(kFarEnemy)->MoveTo(4, 2);
+        Unit(kEnemy)->MoveTo(5, 3);
+        Unit(kFarEnemy)->MoveTo(3, 3);
         history->fires[{kInfantry, -1}] = kFarEnemy;
         s->answers = {c.answer};
         s->OnMapClick(4, 4, 0, false);
-        s->OnMapClick(6, 4, 0, false);
+        s->OnMapClick(5, 3, 0, false);
         EXPECT_EQ(s->tips, std::vector<int32_t>{12});
         EXPECT_EQ(s->Called("undo fire 1 -1"), c.fires);
         EXPECT_EQ(history->Count(), c.fires ? 1 : 0);
@@ -112,29 +112,29 @@ TEST_F(MapClicksTest, ASecondFireAsksBeforeTheFirstIsTakenBack) {
 TEST_F(MapClicksTest, ClickingTheCurrentTargetAgainWithImplicitUndoWarns) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     SetSettingInt("misc", "ImplicitUndo", 1);
-    Unit(kEnemy)->MoveTo(6, 4);
+    Unit(kEnemy)->MoveTo(5, 3);
     history->fires[{kInfantry, -1}] = kEnemy;
     s->answers = {0};
     s->OnMapClick(4, 4, 0, false);
-    s->OnMapClick(6, 4, 0, false);
+    s->OnMapClick(5, 3, 0, false);
     EXPECT_EQ(s->tips, std::vector<int32_t>{1});
     EXPECT_EQ(history->Count(), 0);
 }
 
 TEST_F(MapClicksTest, TwoWeaponFireUsesTheChosenWeaponAndKeepsTheMovementPoints) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    Unit(kEnemy)->MoveTo(14, 0);
+    Unit(kEnemy)->MoveTo(13, 1);
     panels.weapon = 1;
     s->OnMapClick(12, 0, 0, false);
-    s->OnMapClick(14, 0, 0, false);
+    s->OnMapClick(13, 1, 0, false);
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire2});
     EXPECT_EQ(Unit(kGunboat)->movesLeft, 40);
     // A cancelled choice fires nothing.
     ClickScreen* t = MakeScreen(kPhaseCombat);
-    Unit(kEnemy)->MoveTo(14, 0);
+    Unit(kEnemy)->MoveTo(13, 1);
     panels.weapon = -1;
     t->OnMapClick(12, 0, 0, false);
-    t->OnMapClick(14, 0, 0, false);
+    t->OnMapClick(13, 1, 0, false);
     EXPECT_EQ(history->Count(), 0);
 }
 
@@ -163,7 +163,7 @@ TEST_F(MapClicksTest, AMoveIntoAnUntouchedCountryIsWholeOrNothing) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         Unit(kTank)->MoveTo(14, 6);
         s->answers = {answer};
-        s->MoveUnitTo(kTank, 18, 6);
+        s->MoveUnitTo(kTank, 16, 6);
         EXPECT_EQ(s->tips, std::vector<int32_t>{37});
         EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
         s->Destroy();
@@ -175,30 +175,28 @@ TEST_F(MapClicksTest, MovingATransportAsksOncePerCargoUnitThatFired) {
     SetSettingInt("misc", "ImplicitUndo", 1);
     history->fires[{kRider, -1}] = kEnemy;
     s->answers = {5};
-    s->MoveUnitTo(kTransport, 12, 0);
+    s->MoveUnitTo(kTransport, 10, 0);
     EXPECT_EQ(s->tips, std::vector<int32_t>{10});
     EXPECT_TRUE(s->Called("undo fire 6 -1"));
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kMove});
     ClickScreen* t = MakeScreen(kPhaseCombat);
     history->fires[{kRider, -1}] = kEnemy;
     t->answers = {6};
-    t->MoveUnitTo(kTransport, 12, 0);
+    t->MoveUnitTo(kTransport, 10, 0);
     EXPECT_EQ(history->Count(), 0);
 }
 
 TEST_F(MapClicksTest, BoardingIsRefusedRightAfterLeavingTheSameCarrier) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    Unit(kInfantry)->MoveTo(6, 0 + 2);
-    Unit(kCarrier)->MoveTo(6, 0);
-    Unit(kPassenger)->SetPosition(6, 0);
+    Unit(kInfantry)->MoveTo(16, 2);
     s->SelectUnit(kInfantry, 0);
     s->lastActor = kInfantry;
-    s->lastCarrier = kCarrier;
-    s->OnCombatClick(6, 0, 0, false);
+    s->lastCarrier = kShip;
+    s->OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(history->Count(), 0);
-    s->lastCarrier = 99;
+    s->lastCarrier = kTransport;
     s->SelectUnit(kInfantry, 0);
-    s->OnCombatClick(6, 0, 0, false);
+    s->OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kLoad});
 }
 

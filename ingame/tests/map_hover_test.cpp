@@ -25,13 +25,13 @@ TEST_F(MapHoverTest, CursorKindsInTheCombatPhase) {
         {"nothing selected, capital with units", 0, XPOS(2, 4), 12},
         {"infantry, reachable hex", kInfantry, XPOS(6, 6), 11},
         {"infantry, hex out of reach", kInfantry, XPOS(4, 14), 0},
-        {"infantry, enemy in range (damage 4)", kInfantry, XPOS(6, 4), 5},
+        {"infantry, enemy in range (damage 4)", kInfantry, XPOS(5, 3), 5},
         {"infantry, other own unit", kInfantry, XPOS(4, 6), 12},
-        {"rider, shore hex to unload", kRider, XPOS(9, 1), 8},
+        {"rider, shore hex to unload", kRider, XPOS(8, 2), 8},
     };
     for (const auto& c : cases) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
-        Unit(kEnemy)->MoveTo(6, 4);
+        Unit(kEnemy)->MoveTo(5, 3);
         if (c.selected) s->SelectUnit(c.selected, 0);
         EXPECT_EQ(s->OnMapHover(c.hex.x, c.hex.y), 1) << c.name;
         EXPECT_EQ(s->hoverCursor, c.expected) << c.name;
@@ -41,12 +41,12 @@ TEST_F(MapHoverTest, CursorKindsInTheCombatPhase) {
 
 TEST_F(MapHoverTest, TwoWeaponCursorShowsTheFreeWeaponsDamage) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    Unit(kEnemy)->MoveTo(14, 0);
+    Unit(kEnemy)->MoveTo(13, 1);
     s->SelectUnit(kGunboat, 0);
-    s->OnMapHover(14, 0);
-    EXPECT_EQ(s->hoverCursor, 6);  // damage 6 shows as 1
+    s->OnMapHover(13, 1);
+    EXPECT_EQ(s->hoverCursor, 1);  // damage 6 shows as 1
     history->fires[{kGunboat, 0}] = kFarEnemy;
-    s->OnMapHover(14, 0);
+    s->OnMapHover(13, 1);
     EXPECT_EQ(s->hoverCursor, 4);  // the second weapon's 3
 }
 
@@ -92,11 +92,10 @@ TEST_F(MapHoverTest, ThreatMarksNeedTheGridAndSkipPontoonAndEmptyTerrain) {
 
 TEST_F(MapHoverTest, TheThreatViewLinksCapitalsTwelveHexesApartButNotThirteen) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    // Capitals: 1 at (2, 4); 2 at (12, 4) is 5 apart; move 3 to 12 and 4 to 13 hexes from 1.
-    game->GetCountry(3)->capital = XPOS(26 - 0, 4);
-    game->GetCountry(3)->capital = XPOS(2 + 24, 4);
-    game->GetCountry(2)->capital = XPOS(2 + 26, 4);
-    game->GetCountry(4)->capital = XPOS(2, 4 + 200);
+    // Capital 1 at (2, 4); 3 twelve hexes away, 2 thirteen away (and next to 3), 4 far off.
+    game->GetCountry(3)->capital = XPOS(14, 4);
+    game->GetCountry(2)->capital = XPOS(15, 5);
+    game->GetCountry(4)->capital = XPOS(2, 204);
     view.events.clear();
     s->ToggleThreatView();
     EXPECT_TRUE(s->IsThreatViewOn());

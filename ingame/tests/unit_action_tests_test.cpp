@@ -62,7 +62,7 @@ TEST_F(UnitActionTest, CanFireAndMoveTable) {
         {"infantry that fired, implicit undo", kInfantry, kInfantry, true, true, true},
         {"passenger of a carrier", kPassenger, 0, false, false, true},
         {"rider of a firing transport", kRider, 0, false, true, true},
-        {"transport whose rider fired", kTransport, kRider, false, false, false},
+        {"transport whose rider fired", kTransport, kRider, false, true, false},
         {"unarmed carrier", kCarrier, 0, false, false, true},
         {"carrier whose passenger fired", kCarrier, kPassenger, false, false, false},
         {"two weapons, one fired", kGunboat, kGunboat, false, true, false},
@@ -143,14 +143,16 @@ TEST_F(UnitActionTest, SelectingRaisesTheSelectEventWithTheRangeRingAndAircraftS
 
 TEST_F(UnitActionTest, NextIdleUnitTakesHigherIdsThenWraps) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    s->SelectUnit(kGunboat, 0);
+    // The last own unit by id: the next is the lowest that can act.
+    s->SelectUnit(kShip, 0);
     s->SelectNextIdleUnit();
     EXPECT_EQ(s->selectedUnit, kInfantry);
     s->SelectNextIdleUnit();
     EXPECT_EQ(s->selectedUnit, kTank);
     // With no unit able to act nothing changes.
     for (const auto& [id, unit] : game->GetUnitStore().Units())
-        if (id < kSide2FirstUnitId) history->fires[{id, -1}] = kEnemy;
+        if (id < kSide2FirstUnitId)
+            for (int32_t weapon : {-1, 0, 1}) history->fires[{id, weapon}] = kEnemy;
     for (const auto& [id, unit] : game->GetUnitStore().Units()) unit->movesLeft = 0;
     s->SelectNextIdleUnit();
     EXPECT_EQ(s->selectedUnit, kTank);
