@@ -128,7 +128,10 @@ void XGameMain::OnUpdate() {
     panels.SetHintWidth(screen.width - (chooserShown ? kHintWidthWithChooser : kHintWidthPlain));
     if (!gModalStack.empty()) return;
     if (!SelScriptPending()) {
-        if (enLuaVM* host = EnsureGameLuaVM()) host->doString("OnUpdate()");
+        // A scenario without the function is not asked, so that no error line repeats four times
+        // a second.
+        enLuaVM* host = EnsureGameLuaVM();
+        if (host && host->hasFunction("OnUpdate")) host->doString("OnUpdate()");
     }
     if (!textTipsOn || HasPrompting()) return;
     const int32_t phase = g->GetPhase();
