@@ -111,9 +111,11 @@ public:
         }
         return XGameMain::ShowTip(id, text, more);
     }
-    void UndoUnit(int32_t id, bool, bool) override { Note("undo unit " + std::to_string(id)); }
-    void UndoFire(int32_t id, int32_t weapon, bool) override {
-        Note("undo fire " + std::to_string(id) + " " + std::to_string(weapon));
+    int UndoUnit(int32_t id, const XBasicCmd*, const XBasicCmd*, bool, bool) override {
+        return Note("undo unit " + std::to_string(id));
+    }
+    int UndoFire(int32_t id, int32_t weapon, bool, bool) override {
+        return Note("undo fire " + std::to_string(id) + " " + std::to_string(weapon));
     }
     void OnRewindButton() override {
         Note("rewind");
@@ -145,17 +147,17 @@ public:
 };
 
 // Ids of the fixture's units.
-inline constexpr int32_t kInfantry = 1;
-inline constexpr int32_t kTank = 2;
-inline constexpr int32_t kCarrier = 3;
-inline constexpr int32_t kPassenger = 4;
-inline constexpr int32_t kTransport = 5;
-inline constexpr int32_t kRider = 6;
-inline constexpr int32_t kFighter = 7;
-inline constexpr int32_t kGunboat = 8;
-inline constexpr int32_t kShip = 9;
-inline constexpr int32_t kEnemy = 4097;
-inline constexpr int32_t kFarEnemy = 4098;
+inline constexpr int32_t kClickInfantry = 1;
+inline constexpr int32_t kClickTank = 2;
+inline constexpr int32_t kClickCarrier = 3;
+inline constexpr int32_t kClickPassenger = 4;
+inline constexpr int32_t kClickTransport = 5;
+inline constexpr int32_t kClickRider = 6;
+inline constexpr int32_t kClickFighter = 7;
+inline constexpr int32_t kClickGunboat = 8;
+inline constexpr int32_t kClickShip = 9;
+inline constexpr int32_t kClickEnemy = 4097;
+inline constexpr int32_t kClickFarEnemy = 4098;
 
 class ClickFixture : public ingametest::ScreenFixture {
 protected:
@@ -204,19 +206,19 @@ protected:
         gametest::AddCountry(*game, 4, 0, 10, 23, 15, XPOS(2, 14));
         gametest::RebuildHexLists(*game);
         gametest::AddUnit(*game, 99, CountryUid(1), XPOS(2, 4), false);
-        gametest::AddUnit(*game, 0, kInfantry, XPOS(4, 4));
-        gametest::AddUnit(*game, 1, kTank, XPOS(4, 6));
-        XUnit* carrier = gametest::AddUnit(*game, 12, kCarrier, XPOS(4, 0));
-        gametest::AddCarried(*game, 0, kPassenger, *carrier);
-        XUnit* transport = gametest::AddUnit(*game, 32, kTransport, XPOS(8, 0));
-        gametest::AddCarried(*game, 0, kRider, *transport);
-        XUnit* fighter = gametest::AddUnit(*game, 11, kFighter, XPOS(2, 4), false);
+        gametest::AddUnit(*game, 0, kClickInfantry, XPOS(4, 4));
+        gametest::AddUnit(*game, 1, kClickTank, XPOS(4, 6));
+        XUnit* carrier = gametest::AddUnit(*game, 12, kClickCarrier, XPOS(4, 0));
+        gametest::AddCarried(*game, 0, kClickPassenger, *carrier);
+        XUnit* transport = gametest::AddUnit(*game, 32, kClickTransport, XPOS(8, 0));
+        gametest::AddCarried(*game, 0, kClickRider, *transport);
+        XUnit* fighter = gametest::AddUnit(*game, 11, kClickFighter, XPOS(2, 4), false);
         fighter->baseId = CountryUid(1);
-        game->GetUnit(CountryUid(1))->AddCargo(kFighter);
-        gametest::AddUnit(*game, 8, kGunboat, XPOS(12, 0));
-        gametest::AddUnit(*game, 10, kShip, XPOS(16, 0));
-        gametest::AddUnit(*game, 13, kEnemy, XPOS(10, 4));
-        gametest::AddUnit(*game, 13, kFarEnemy, XPOS(14, 8));
+        game->GetUnit(CountryUid(1))->AddCargo(kClickFighter);
+        gametest::AddUnit(*game, 8, kClickGunboat, XPOS(12, 0));
+        gametest::AddUnit(*game, 10, kClickShip, XPOS(16, 0));
+        gametest::AddUnit(*game, 13, kClickEnemy, XPOS(10, 4));
+        gametest::AddUnit(*game, 13, kClickFarEnemy, XPOS(14, 8));
         for (const auto& [id, unit] : game->GetUnitStore().Units()) {
             unit->movesLeft = unit->type.MP;
             unit->hitPoints = unit->type.HP;

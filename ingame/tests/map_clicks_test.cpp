@@ -55,7 +55,7 @@ TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsO
 TEST_F(MapClicksTest, CombatClickSelectsThenMovesWithinTheMovementPoints) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     s->OnMapClick(4, 4, 0, false);
-    EXPECT_EQ(s->selectedUnit, kInfantry);
+    EXPECT_EQ(s->selectedUnit, kClickInfantry);
     // Too far: nothing.
     s->OnMapClick(4, 14, 0, false);
     EXPECT_EQ(history->Count(), 0);
@@ -63,14 +63,14 @@ TEST_F(MapClicksTest, CombatClickSelectsThenMovesWithinTheMovementPoints) {
     ASSERT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kMove});
     const auto* move = dynamic_cast<const XMoveCmd*>(history->Commands().front().get());
     ASSERT_NE(move, nullptr);
-    EXPECT_EQ(move->GetActiveUnit(), kInfantry);
+    EXPECT_EQ(move->GetActiveUnit(), kClickInfantry);
 }
 
 TEST_F(MapClicksTest, AltClickSelectsAnOwnUnitWhateverElseTheClickCouldDo) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     s->OnMapClick(4, 4, 0, false);
     s->OnMapClick(4, 6, 0, true);
-    EXPECT_EQ(s->selectedUnit, kTank);
+    EXPECT_EQ(s->selectedUnit, kClickTank);
     EXPECT_EQ(history->Count(), 0);
 }
 
@@ -78,12 +78,12 @@ TEST_F(MapClicksTest, SingleWeaponFireTakesTheMovementPointsUnlessImplicitUndo) 
     for (bool implicit : {false, true}) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         SetSettingInt("misc", "ImplicitUndo", implicit ? 1 : 0);
-        Unit(kEnemy)->MoveTo(5, 3);
+        Unit(kClickEnemy)->MoveTo(5, 3);
         s->OnMapClick(4, 4, 0, false);
         s->OnMapClick(5, 3, 0, false);
         EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire}) << implicit;
-        EXPECT_EQ(Unit(kInfantry)->movesLeft, implicit ? 30 : 0) << implicit;
-        EXPECT_EQ(s->lastActor, kInfantry);
+        EXPECT_EQ(Unit(kClickInfantry)->movesLeft, implicit ? 30 : 0) << implicit;
+        EXPECT_EQ(s->lastActor, kClickInfantry);
         s->Destroy();
     }
 }
@@ -96,9 +96,9 @@ TEST_F(MapClicksTest, ASecondFireAsksBeforeTheFirstIsTakenBack) {
     for (const auto& c : cases) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         SetSettingInt("misc", "ImplicitUndo", 1);
-        Unit(kEnemy)->MoveTo(5, 3);
-        Unit(kFarEnemy)->MoveTo(3, 3);
-        history->fires[{kInfantry, -1}] = kFarEnemy;
+        Unit(kClickEnemy)->MoveTo(5, 3);
+        Unit(kClickFarEnemy)->MoveTo(3, 3);
+        history->fires[{kClickInfantry, -1}] = kClickFarEnemy;
         s->answers = {c.answer};
         s->OnMapClick(4, 4, 0, false);
         s->OnMapClick(5, 3, 0, false);
@@ -112,8 +112,8 @@ TEST_F(MapClicksTest, ASecondFireAsksBeforeTheFirstIsTakenBack) {
 TEST_F(MapClicksTest, ClickingTheCurrentTargetAgainWithImplicitUndoWarns) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     SetSettingInt("misc", "ImplicitUndo", 1);
-    Unit(kEnemy)->MoveTo(5, 3);
-    history->fires[{kInfantry, -1}] = kEnemy;
+    Unit(kClickEnemy)->MoveTo(5, 3);
+    history->fires[{kClickInfantry, -1}] = kClickEnemy;
     s->answers = {0};
     s->OnMapClick(4, 4, 0, false);
     s->OnMapClick(5, 3, 0, false);
@@ -123,15 +123,15 @@ TEST_F(MapClicksTest, ClickingTheCurrentTargetAgainWithImplicitUndoWarns) {
 
 TEST_F(MapClicksTest, TwoWeaponFireUsesTheChosenWeaponAndKeepsTheMovementPoints) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    Unit(kEnemy)->MoveTo(13, 1);
+    Unit(kClickEnemy)->MoveTo(13, 1);
     panels.weapon = 1;
     s->OnMapClick(12, 0, 0, false);
     s->OnMapClick(13, 1, 0, false);
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire2});
-    EXPECT_EQ(Unit(kGunboat)->movesLeft, 40);
+    EXPECT_EQ(Unit(kClickGunboat)->movesLeft, 40);
     // A cancelled choice fires nothing.
     ClickScreen* t = MakeScreen(kPhaseCombat);
-    Unit(kEnemy)->MoveTo(13, 1);
+    Unit(kClickEnemy)->MoveTo(13, 1);
     panels.weapon = -1;
     t->OnMapClick(12, 0, 0, false);
     t->OnMapClick(13, 1, 0, false);
@@ -141,18 +141,18 @@ TEST_F(MapClicksTest, TwoWeaponFireUsesTheChosenWeaponAndKeepsTheMovementPoints)
 TEST_F(MapClicksTest, UnloadingIntoAForeignUntouchedCountryIsAnInvasionThatMustBeConfirmed) {
     for (int32_t answer : {15, 1}) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
-        XUnit* transport = Unit(kTransport);
+        XUnit* transport = Unit(kClickTransport);
         transport->MoveTo(18, 2);
-        Unit(kRider)->SetPosition(18, 2);
+        Unit(kClickRider)->SetPosition(18, 2);
         s->answers = {answer};
         s->OnMapClick(18, 2, 0, false);  // the transport
-        s->SelectUnit(kRider, 0);
+        s->SelectUnit(kClickRider, 0);
         s->OnMapClick(19, 3, 0, false);
         EXPECT_EQ(s->tips, std::vector<int32_t>{37}) << answer;
         EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
         if (answer == 15) {
             EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kUnload});
-            EXPECT_EQ(s->lastCarrier, kTransport);
+            EXPECT_EQ(s->lastCarrier, kClickTransport);
         }
         s->Destroy();
     }
@@ -161,9 +161,9 @@ TEST_F(MapClicksTest, UnloadingIntoAForeignUntouchedCountryIsAnInvasionThatMustB
 TEST_F(MapClicksTest, AMoveIntoAnUntouchedCountryIsWholeOrNothing) {
     for (int32_t answer : {15, 1}) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
-        Unit(kTank)->MoveTo(14, 6);
+        Unit(kClickTank)->MoveTo(14, 6);
         s->answers = {answer};
-        s->MoveUnitTo(kTank, 16, 6);
+        s->MoveUnitTo(kClickTank, 16, 6);
         EXPECT_EQ(s->tips, std::vector<int32_t>{37});
         EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
         s->Destroy();
@@ -173,29 +173,29 @@ TEST_F(MapClicksTest, AMoveIntoAnUntouchedCountryIsWholeOrNothing) {
 TEST_F(MapClicksTest, MovingATransportAsksOncePerCargoUnitThatFired) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     SetSettingInt("misc", "ImplicitUndo", 1);
-    history->fires[{kRider, -1}] = kEnemy;
+    history->fires[{kClickRider, -1}] = kClickEnemy;
     s->answers = {5};
-    s->MoveUnitTo(kTransport, 10, 0);
+    s->MoveUnitTo(kClickTransport, 10, 0);
     EXPECT_EQ(s->tips, std::vector<int32_t>{10});
     EXPECT_TRUE(s->Called("undo fire 6 -1"));
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kMove});
     ClickScreen* t = MakeScreen(kPhaseCombat);
-    history->fires[{kRider, -1}] = kEnemy;
+    history->fires[{kClickRider, -1}] = kClickEnemy;
     t->answers = {6};
-    t->MoveUnitTo(kTransport, 10, 0);
+    t->MoveUnitTo(kClickTransport, 10, 0);
     EXPECT_EQ(history->Count(), 0);
 }
 
 TEST_F(MapClicksTest, BoardingIsRefusedRightAfterLeavingTheSameCarrier) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    Unit(kInfantry)->MoveTo(16, 2);
-    s->SelectUnit(kInfantry, 0);
-    s->lastActor = kInfantry;
-    s->lastCarrier = kShip;
+    Unit(kClickInfantry)->MoveTo(16, 2);
+    s->SelectUnit(kClickInfantry, 0);
+    s->lastActor = kClickInfantry;
+    s->lastCarrier = kClickShip;
     s->OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(history->Count(), 0);
-    s->lastCarrier = kTransport;
-    s->SelectUnit(kInfantry, 0);
+    s->lastCarrier = kClickTransport;
+    s->SelectUnit(kClickInfantry, 0);
     s->OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kLoad});
 }
@@ -260,11 +260,11 @@ TEST_F(MapClicksTest, ClickingAUnitPlacedThisPhaseIsAnImplicitUndo) {
         SetSettingInt("misc", "ImplicitUndo", c.implicit);
         SetSettingInt("dialogs", "InformImplicitUndo", c.inform);
         SetSettingInt("misc", "WarningImplicitUndo", c.warning);
-        s->AddCommand(std::make_unique<XMoveCmd>(kInfantry, XPOS(4, 4), XPOS(6, 4)));
+        s->AddCommand(std::make_unique<XMoveCmd>(kClickInfantry, XPOS(4, 4), XPOS(6, 4)));
         s->ApplyPendingCommand();
-        ASSERT_TRUE(history->HasCommand(kInfantry)) << c.name;
+        ASSERT_TRUE(history->HasCommand(kClickInfantry)) << c.name;
         s->answers = c.answers;
-        s->OnMapClick(Unit(kInfantry)->pos.x, Unit(kInfantry)->pos.y, 0, false);
+        s->OnMapClick(Unit(kClickInfantry)->pos.x, Unit(kClickInfantry)->pos.y, 0, false);
         EXPECT_EQ(s->tips, c.tips) << c.name;
         EXPECT_EQ(s->Called("undo unit 1"), c.undone) << c.name;
         s->Destroy();

@@ -23,15 +23,15 @@ TEST_F(MapHoverTest, CursorKindsInTheCombatPhase) {
         {"nothing selected, empty hex", 0, XPOS(6, 6), 0},
         {"nothing selected, own unit", 0, XPOS(4, 6), 12},
         {"nothing selected, capital with units", 0, XPOS(2, 4), 12},
-        {"infantry, reachable hex", kInfantry, XPOS(6, 6), 11},
-        {"infantry, hex out of reach", kInfantry, XPOS(4, 14), 0},
-        {"infantry, enemy in range (damage 4)", kInfantry, XPOS(5, 3), 5},
-        {"infantry, other own unit", kInfantry, XPOS(4, 6), 12},
-        {"rider, shore hex to unload", kRider, XPOS(8, 2), 8},
+        {"infantry, reachable hex", kClickInfantry, XPOS(6, 6), 11},
+        {"infantry, hex out of reach", kClickInfantry, XPOS(4, 14), 0},
+        {"infantry, enemy in range (damage 4)", kClickInfantry, XPOS(5, 3), 5},
+        {"infantry, other own unit", kClickInfantry, XPOS(4, 6), 12},
+        {"rider, shore hex to unload", kClickRider, XPOS(8, 2), 8},
     };
     for (const auto& c : cases) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
-        Unit(kEnemy)->MoveTo(5, 3);
+        Unit(kClickEnemy)->MoveTo(5, 3);
         if (c.selected) s->SelectUnit(c.selected, 0);
         EXPECT_EQ(s->OnMapHover(c.hex.x, c.hex.y), 1) << c.name;
         EXPECT_EQ(s->hoverCursor, c.expected) << c.name;
@@ -41,11 +41,11 @@ TEST_F(MapHoverTest, CursorKindsInTheCombatPhase) {
 
 TEST_F(MapHoverTest, TwoWeaponCursorShowsTheFreeWeaponsDamage) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    Unit(kEnemy)->MoveTo(13, 1);
-    s->SelectUnit(kGunboat, 0);
+    Unit(kClickEnemy)->MoveTo(13, 1);
+    s->SelectUnit(kClickGunboat, 0);
     s->OnMapHover(13, 1);
     EXPECT_EQ(s->hoverCursor, 1);  // damage 6 shows as 1
-    history->fires[{kGunboat, 0}] = kFarEnemy;
+    history->fires[{kClickGunboat, 0}] = kClickFarEnemy;
     s->OnMapHover(13, 1);
     EXPECT_EQ(s->hoverCursor, 4);  // the second weapon's 3
 }
@@ -122,7 +122,7 @@ TEST_F(MapHoverTest, HintsByPhaseAndSituation) {
         std::vector<const char*> keys;
     } cases[] = {
         {"combat, nothing selected", kPhaseCombat, 0, 0, {"bhelp_select_unit"}},
-        {"combat, infantry", kPhaseCombat, kInfantry, 0, {"bhelp_003"}},
+        {"combat, infantry", kPhaseCombat, kClickInfantry, 0, {"bhelp_003"}},
         {"deployment with a country", kPhaseDeployment, 0, 1, {"bhelp_012", "bhelp_022"}},
         {"deployment, money left", kPhaseDeployment, 0, 0, {"bhelp_023", "bhelp_or_end_phase"}},
         {"guerilla, nothing to raise", kPhaseGuerilla, 0, 0, {"bhelp_end_phase"}},

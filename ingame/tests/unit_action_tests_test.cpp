@@ -22,31 +22,31 @@ TEST_F(UnitActionTest, FirePowerFollowsTheWeaponsAlreadyFired) {
         int32_t target;
         int32_t expected;
     } cases[] = {
-        {"neither fired", false, 0, 0, kEnemy, 6},
-        {"first fired", false, kEnemy, 0, kEnemy, 3},
-        {"only second fired", false, 0, kEnemy, kEnemy, 6},
-        {"implicit, first at this target", true, kEnemy, 0, kEnemy, 3},
-        {"implicit, second at this target", true, 0, kEnemy, kEnemy, 6},
-        {"implicit, fires elsewhere", true, kFarEnemy, 0, kEnemy, 6},
+        {"neither fired", false, 0, 0, kClickEnemy, 6},
+        {"first fired", false, kClickEnemy, 0, kClickEnemy, 3},
+        {"only second fired", false, 0, kClickEnemy, kClickEnemy, 6},
+        {"implicit, first at this target", true, kClickEnemy, 0, kClickEnemy, 3},
+        {"implicit, second at this target", true, 0, kClickEnemy, kClickEnemy, 6},
+        {"implicit, fires elsewhere", true, kClickFarEnemy, 0, kClickEnemy, 6},
     };
     for (const auto& c : cases) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         SetSettingInt("misc", "ImplicitUndo", c.implicit ? 1 : 0);
-        if (c.firstTarget) history->fires[{kGunboat, 0}] = c.firstTarget;
-        if (c.secondTarget) history->fires[{kGunboat, 1}] = c.secondTarget;
-        EXPECT_EQ(s->GetFirePower(*Unit(kGunboat), c.target), c.expected) << c.name;
+        if (c.firstTarget) history->fires[{kClickGunboat, 0}] = c.firstTarget;
+        if (c.secondTarget) history->fires[{kClickGunboat, 1}] = c.secondTarget;
+        EXPECT_EQ(s->GetFirePower(*Unit(kClickGunboat), c.target), c.expected) << c.name;
         s->Destroy();
     }
 }
 
 TEST_F(UnitActionTest, SingleWeaponFirePower) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    EXPECT_EQ(s->GetFirePower(*Unit(kInfantry), kEnemy), 4);
-    history->fires[{kInfantry, -1}] = kFarEnemy;
-    EXPECT_EQ(s->GetFirePower(*Unit(kInfantry), kEnemy), 0);
+    EXPECT_EQ(s->GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
+    history->fires[{kClickInfantry, -1}] = kClickFarEnemy;
+    EXPECT_EQ(s->GetFirePower(*Unit(kClickInfantry), kClickEnemy), 0);
     SetSettingInt("misc", "ImplicitUndo", 1);
-    EXPECT_EQ(s->GetFirePower(*Unit(kInfantry), kEnemy), 4);
-    EXPECT_EQ(s->GetFirePower(*Unit(kInfantry), kFarEnemy), 0);
+    EXPECT_EQ(s->GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
+    EXPECT_EQ(s->GetFirePower(*Unit(kClickInfantry), kClickFarEnemy), 0);
 }
 
 TEST_F(UnitActionTest, CanFireAndMoveTable) {
@@ -57,23 +57,23 @@ TEST_F(UnitActionTest, CanFireAndMoveTable) {
         bool implicit;
         bool canFire, canMove;
     } cases[] = {
-        {"fresh infantry", kInfantry, 0, false, true, true},
-        {"infantry that fired", kInfantry, kInfantry, false, false, false},
-        {"infantry that fired, implicit undo", kInfantry, kInfantry, true, true, true},
-        {"passenger of a carrier", kPassenger, 0, false, false, true},
-        {"rider of a firing transport", kRider, 0, false, true, true},
-        {"transport whose rider fired", kTransport, kRider, false, true, false},
-        {"unarmed carrier", kCarrier, 0, false, false, true},
-        {"carrier whose passenger fired", kCarrier, kPassenger, false, false, false},
-        {"two weapons, one fired", kGunboat, kGunboat, false, true, false},
+        {"fresh infantry", kClickInfantry, 0, false, true, true},
+        {"infantry that fired", kClickInfantry, kClickInfantry, false, false, false},
+        {"infantry that fired, implicit undo", kClickInfantry, kClickInfantry, true, true, true},
+        {"passenger of a carrier", kClickPassenger, 0, false, false, true},
+        {"rider of a firing transport", kClickRider, 0, false, true, true},
+        {"transport whose rider fired", kClickTransport, kClickRider, false, true, false},
+        {"unarmed carrier", kClickCarrier, 0, false, false, true},
+        {"carrier whose passenger fired", kClickCarrier, kClickPassenger, false, false, false},
+        {"two weapons, one fired", kClickGunboat, kClickGunboat, false, true, false},
     };
     for (const auto& c : cases) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         SetSettingInt("misc", "ImplicitUndo", c.implicit ? 1 : 0);
-        if (c.firedUnit == kGunboat)
-            history->fires[{kGunboat, 0}] = kEnemy;
+        if (c.firedUnit == kClickGunboat)
+            history->fires[{kClickGunboat, 0}] = kClickEnemy;
         else if (c.firedUnit)
-            history->fires[{c.firedUnit, -1}] = kEnemy;
+            history->fires[{c.firedUnit, -1}] = kClickEnemy;
         EXPECT_EQ(s->CanFireThisPhase(*Unit(c.unit), true, false), c.canFire) << c.name;
         EXPECT_EQ(s->CanMoveThisPhase(*Unit(c.unit), true), c.canMove) << c.name;
         s->Destroy();
@@ -82,9 +82,9 @@ TEST_F(UnitActionTest, CanFireAndMoveTable) {
 
 TEST_F(UnitActionTest, AnAircraftWithoutMovementPointsCannotFire) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    EXPECT_TRUE(s->CanFireThisPhase(*Unit(kFighter), false, false));
-    Unit(kFighter)->movesLeft = 0;
-    EXPECT_FALSE(s->CanFireThisPhase(*Unit(kFighter), false, false));
+    EXPECT_TRUE(s->CanFireThisPhase(*Unit(kClickFighter), false, false));
+    Unit(kClickFighter)->movesLeft = 0;
+    EXPECT_FALSE(s->CanFireThisPhase(*Unit(kClickFighter), false, false));
 }
 
 TEST_F(UnitActionTest, MoveRangeAboardACarrierIsOneHexAndEmptyWhenBlockedByFire) {
@@ -101,61 +101,61 @@ TEST_F(UnitActionTest, MoveRangeAboardACarrierIsOneHexAndEmptyWhenBlockedByFire)
         }
     } rangeView;
     SetBattlefieldView(&rangeView);
-    s->ShowMoveRange(kRider);
+    s->ShowMoveRange(kClickRider);
     ASSERT_FALSE(rangeView.ranges.empty());
     ASSERT_FALSE(rangeView.ranges.back().empty());
     for (const XHighlightMark& m : rangeView.ranges.back())
         EXPECT_EQ(HexDistance(static_cast<int32_t>(m.point.x), static_cast<int32_t>(m.point.z), 8, 0), 1);
-    s->ShowMoveRange(kInfantry);
+    s->ShowMoveRange(kClickInfantry);
     const size_t infantryHexes = rangeView.ranges.back().size();
     EXPECT_GT(infantryHexes, 6u);
     // Open ground is drawn in the default colour.
     EXPECT_FLOAT_EQ(rangeView.ranges.back().front().colour[1], 0.7f);
-    history->fires[{kRider, -1}] = kEnemy;
-    s->ShowMoveRange(kTransport);
+    history->fires[{kClickRider, -1}] = kClickEnemy;
+    s->ShowMoveRange(kClickTransport);
     EXPECT_TRUE(rangeView.ranges.back().empty());
     SetBattlefieldView(&view);
 }
 
 TEST_F(UnitActionTest, SelectingRaisesTheSelectEventWithTheRangeRingAndAircraftSelectTheirBaseFirst) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    s->SelectUnit(kInfantry, 0);
-    EXPECT_EQ(s->selectedUnit, kInfantry);
+    s->SelectUnit(kClickInfantry, 0);
+    EXPECT_EQ(s->selectedUnit, kClickInfantry);
     ASSERT_FALSE(view.events.empty());
     EXPECT_EQ(view.events.back().kind, viewevent::kSelect);
     EXPECT_EQ(view.events.back().values[0], 1);
-    EXPECT_EQ(panels.shownUnit, kInfantry);
+    EXPECT_EQ(panels.shownUnit, kClickInfantry);
     view.events.clear();
-    s->SelectUnit(kFighter, 0);
+    s->SelectUnit(kClickFighter, 0);
     std::vector<int32_t> selects;
     for (const XViewEvent& e : view.events)
         if (e.kind == viewevent::kSelect) selects.push_back(e.executor);
-    EXPECT_EQ(selects, (std::vector<int32_t>{CountryUid(1), CountryUid(1), kFighter}));
+    EXPECT_EQ(selects, (std::vector<int32_t>{CountryUid(1), CountryUid(1), kClickFighter}));
     // Enemy units, bases and other phases are not selected.
-    s->SelectUnit(kEnemy, 0);
-    EXPECT_EQ(s->selectedUnit, kFighter);
+    s->SelectUnit(kClickEnemy, 0);
+    EXPECT_EQ(s->selectedUnit, kClickFighter);
     s->SelectUnit(CountryUid(1), 0);
-    EXPECT_EQ(s->selectedUnit, kFighter);
+    EXPECT_EQ(s->selectedUnit, kClickFighter);
     game->SetPhase(kPhaseDeployment);
-    s->SelectUnit(kInfantry, 0);
-    EXPECT_EQ(s->selectedUnit, kFighter);
+    s->SelectUnit(kClickInfantry, 0);
+    EXPECT_EQ(s->selectedUnit, kClickFighter);
 }
 
 TEST_F(UnitActionTest, NextIdleUnitTakesHigherIdsThenWraps) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     // The last own unit by id: the next is the lowest that can act.
-    s->SelectUnit(kShip, 0);
+    s->SelectUnit(kClickShip, 0);
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selectedUnit, kInfantry);
+    EXPECT_EQ(s->selectedUnit, kClickInfantry);
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selectedUnit, kTank);
+    EXPECT_EQ(s->selectedUnit, kClickTank);
     // With no unit able to act nothing changes.
     for (const auto& [id, unit] : game->GetUnitStore().Units())
         if (id < kSide2FirstUnitId)
-            for (int32_t weapon : {-1, 0, 1}) history->fires[{id, weapon}] = kEnemy;
+            for (int32_t weapon : {-1, 0, 1}) history->fires[{id, weapon}] = kClickEnemy;
     for (const auto& [id, unit] : game->GetUnitStore().Units()) unit->movesLeft = 0;
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selectedUnit, kTank);
+    EXPECT_EQ(s->selectedUnit, kClickTank);
     EXPECT_TRUE(s->AllUnitsActed());
 }
 
