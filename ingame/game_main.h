@@ -26,6 +26,7 @@
 class XAITemplate;
 class XCountry;
 class XGameData;
+class XHelpMessageCtrl;
 class XHudPanels;
 class XMemoryStream;
 class XPacket;
@@ -35,6 +36,9 @@ class XUndoPartners;
 class XUnit;
 struct XFireRecord;
 struct XSavedGameRecord;
+template <class T>
+class XValueGrid;
+using XByteGrid = XValueGrid<uint8_t>;
 
 class XGameMain : public XWin {
 public:
@@ -113,11 +117,12 @@ public:
     int ShowStatistics();
     void RefreshBriefing();
 
-    // ---- Handlers filled by later parts of the screen (they do nothing yet) ---------------------
-    virtual void OnUpdate() {}
-    virtual void MarkThreateningUnits(XPOS /*hex*/) {}
-    virtual void SelectUnit(int32_t /*unitId*/, int32_t /*flag*/) {}
-    virtual void SelectNextIdleUnit() {}
+    // ---- Handlers of the screen's parts (selection, hover, undo, saves); the empty ones wait for
+    // network play and the developer tools ------------------------------------------------------
+    virtual void OnUpdate();
+    virtual void MarkThreateningUnits(XPOS hex);
+    virtual void SelectUnit(int32_t unitId, int32_t flag);
+    virtual void SelectNextIdleUnit();
     virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
     virtual int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                          bool interactive);
@@ -126,10 +131,10 @@ public:
     virtual void OnUndoButton();
     virtual void SaveGameDialog();
     virtual void LoadGameDialog();
-    virtual void PreviewBalloon(XPOS /*hex*/) {}
+    virtual void PreviewBalloon(XPOS hex);
     virtual void RemoveHistoryModels();
     virtual void ClearCountryMarkers();
-    virtual void ClearMoveRange() {}
+    virtual void ClearMoveRange();
     virtual void RemoveFireMarkers() {}
     virtual void SaveGameCamera();
     virtual void TakePhaseSnapshot();
@@ -218,13 +223,13 @@ public:
     // passengers panel calling OnPassengerChosen when there is none.
     virtual void RenewChooserAndPanels();
     virtual void HideNewUnitChooser();
-    virtual void ClearHoverMarks() {}
     // Loads a saved replay into the screen; false when it cannot be (the running game then stays).
     // With exportScript the game model writes the replay as a scenario script and ends the
     // program; with consume the file is emptied once the replay is shown as an observer's game.
     virtual bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume);
     virtual void UpdateTurnsLeft();
     virtual void BeginShowMovement();
+    virtual void ClearHoverMarks();
 
     // ---- Notices of the opponent's moves (event_notices.cpp) ------------------------------------
     // Empties the pending scenario events up to the first that tells something: flags rise over
@@ -307,7 +312,6 @@ public:
     void FlyCameraBack();
     // Operations of the unit action tests, network play and replays that the playback calls; they
     // do nothing here.
-    virtual bool AllUnitsActed() { return false; }
     // The problem report of a broken network game; 1 when it was sent.
     virtual int ReportProblem(int32_t /*reason*/) { return 0; }
     // The chess clock from the stored game record of a network game.
@@ -317,7 +321,6 @@ public:
     virtual void RefreshReplayBar() {}
     // Marks the hexes where the type can be placed in the country (with show; else only counts
     // them); the count.
-    virtual int32_t HighlightSetupHexes(int32_t /*countryId*/, int32_t /*unitType*/, bool /*show*/) { return 0; }
     // The help message panel's placement beside the chooser (nothing without the panel).
     virtual void PlaceHelpMessage(int32_t /*maxWidth*/, int32_t /*x*/, int32_t /*bottomGap*/) {}
     // ---- Saved games and replays (saves/saved_game_*.cpp, saves/save_dialogs.cpp, replay*.cpp) --
@@ -395,9 +398,61 @@ public:
     virtual int32_t CheckDecisiveBalance();
     virtual void PlayComputerTurn();
     virtual bool MinimiseWhileComputerPlays(int32_t /*hideSetting*/) { return false; }
-    // Operations of the selection that the phase flow calls, harmless until it is wired in.
-    virtual bool CanFireThisPhase(XUnit* /*unit*/, bool /*allowImplicit*/, bool /*ignoreCarrier*/) { return false; }
-    virtual bool DisclosedMoneySpent() { return true; }
+    // ---- Selection, move range, unit action tests, map clicks, hover, hints and the threat view
+    // (selection*.cpp, unit_action_tests*.cpp, map_clicks*.cpp, map_hover*.cpp, context_hints*.cpp,
+    // threat_view*.cpp) ---------------------------------------------------------------------------
+    // Selection and the combat phase's tests.
+    void ClearAirSelection(bool clear);
+    void ShowMoveRange(int32_t unitId);
+    // The hexes of the country where the type can be set up now; with show they are marked.
+    virtual int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
+    bool OpenHexContents(int32_t column, int32_t row);
+    bool ShowCargoPanel(XUnit* carrier, int32_t column, int32_t row);
+    bool ShowCapitalPanel(int32_t countryId, int32_t column, int32_t row);
+    bool CanMoveThisPhase(const XUnit& unit, bool allowImplicit);
+    virtual bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
+    int32_t GetFirePower(const XUnit& unit, int32_t targetId);
+    bool CanUnitStillAct(XUnit& unit, const XByteGrid* mask);
+    virtual bool AllUnitsActed();
+    // The unit's own fire, or its cargo's, keeps it where it stands (the implicit undo aside).
+    bool IsFireBlocked(const XUnit& unit);
+    bool HasFired(int32_t unitId);
+    int32_t GetSelectedAirBase();
+    bool IsAirSelected();
+    virtual bool DisclosedMoneySpent();
+    void ShowCountryPanel(int32_t countryId, bool force);
+    void FocusCamera(int32_t uid, bool wait);
+    void FocusCountry(int32_t countryId, bool wait);
+    bool IsInputAllowed();
+    // 0 off, 1 waiting for the start, 2 measuring.
+    int32_t GetDistanceToolState();
+    void Draw() override;
+    // Map clicks.
+    int OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
+    int OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid);
+    // A click on a unit placed this phase takes the placement back.
+    void UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row);
+    // Developer: Left Alt and a right click turn a unit by 15 degrees.
+    void TurnUnitByGodClick(XUnit& unit);
+    int OnSetupClick(int32_t column, int32_t row);
+    bool OnDiscloseClick(int32_t column, int32_t row);
+    int OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
+    void MoveUnitTo(int32_t unitId, int32_t column, int32_t row);
+    // The view lets go of the old base, then the transfer command.
+    void RebaseAircraft(int32_t aircraftId, int32_t baseUid);
+    int IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon);
+    void ChooseWeapons(XUnit* unit);
+    // Hover, hints, tips and the threat view.
+    int OnMapHover(int32_t column, int32_t row);
+    // The cursor kind a left click on the hex would show (0 to 14).
+    int32_t HoverCursorKind(int32_t column, int32_t row);
+    void ToggleThreatView();
+    // The combat phase's lines of the hint panel.
+    void AddCombatHints();
+    // 15 to invade; 0 when no tip can be shown.
+    int32_t ConfirmInvasion(XCountry* country);
+    // The tip's answer; 0 in watch mode or while the screen is off the window tree.
+    virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
 
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const { return game.get(); }
@@ -455,6 +510,21 @@ public:
         void operator()(XTextCtrl* label) const;
     };
     std::unique_ptr<XTextCtrl, XTurnsLeftRelease> turnsLeftText;
+    // ---- Selection, clicks and hover: data -------------------------------------------------------
+    // The units the hover marks as threats to the hovered hex.
+    std::vector<int32_t> threatMarks;
+    // The distance tool's label beside the cursor.
+    std::wstring distanceLabel;
+    // The debug coordinate label of the hover (ShowAI).
+    XTextCtrl* hoverDebugLabel = nullptr;
+    // The next style of the balloon preview, 1 to 4.
+    int32_t balloonStyle = 1;
+    // The country the country panel showed last.
+    int32_t lastShownCountry = 0;
+    // The cursor kind the hover set last.
+    int32_t hoverCursor = 0;
+    // The hint panel at the lower left, made on first use.
+    XHelpMessageCtrl* hintPanel = nullptr;
 
     // ---- Members (the later parts of the screen read and write them) ----------------------------
     uint8_t undoUnitBusy = 0;

@@ -128,7 +128,7 @@ int XGameMain::OnEndCombat() {
     std::vector<int32_t> idle;
     for (const auto& [id, unit] : game->GetUnitStore().Units()) {
         if (!unit || game->IsEnemyUnit(*unit) || idleAttackerWarned.count(id)) continue;
-        if (!CanFireThisPhase(unit.get(), false, true)) continue;
+        if (!CanFireThisPhase(*unit, false, true)) continue;
         if (game->CanUnitStillAttack(*unit, &mask)) idle.push_back(id);
     }
     if (WarnAboutUnits(*this, idle, kTipIdleLast, kTipIdleMore, kAnswerIdleKeep) == 0 || !game) return 0;
@@ -139,7 +139,7 @@ int XGameMain::OnEndCombat() {
     for (XUnit* unit : own) {
         if (!unit || unit->GetType() >= kFirstObjectType || forgottenUnitWarned.count(unit->id)) continue;
         if (game->GetMainHistory().GetUnitCommand(unit->id)) continue;
-        if (CanFireThisPhase(unit, false, false)) forgotten.push_back(unit->id);
+        if (CanFireThisPhase(*unit, false, false)) forgotten.push_back(unit->id);
     }
     if (WarnAboutUnits(*this, forgotten, kTipForgottenLast, kTipForgottenMore, kAnswerKeepPhase) == 0 || !game)
         return 0;

@@ -1,5 +1,6 @@
 #include "ingame/hud/new_unit_chooser_host.h"
 
+#include "ingame/click_panels.h"
 #include "ingame/game_main.h"
 #include "model/game_data.h"
 #include "model/unit_desc.h"
@@ -64,17 +65,17 @@ int32_t XNewUnitChooserHost::AvailableMoney(int32_t countryId) {
     return game && country ? game->GetAvailableMoney(country, 0, 0) : 0;
 }
 
-int32_t XNewUnitChooserHost::OnNewUnitTypeChosen(int32_t countryId, const UNIT& type, bool) {
-    // The count the screen's report gives; marking and placing are the screen's own.
+int32_t XNewUnitChooserHost::OnNewUnitTypeChosen(int32_t countryId, const UNIT& type, bool flag) {
+    // Counting (flag clear) or marking the country's set-up hexes; an aircraft chosen with the flag
+    // goes to the capital at once.
     XGameData* game = ChooserGame();
     const XCountry* country = ChooserCountry(countryId);
-    if (!game || !country) return 0;
+    if (!game || !country || !gGameMain) return 0;
     if (IsBothSidesMode()) return 1;
-    int32_t count = 0;
-    for (const XPosList* hexes : {&country->landHexes, &country->waterHexes})
-        for (const XPOS& hex : *hexes)
-            if (game->CanSetupUnit(hex.x, hex.y, type, game->GetLocalSide(), 0)) ++count;
-    return count;
+    if (type.ability != 4 || !flag) return gGameMain->HighlightSetupHexes(countryId, type.type, flag);
+    gGameMain->ClearHoverMarks();
+    gGameMain->OnSetupClick(country->capital.x, country->capital.y);
+    return 0;
 }
 
 void XNewUnitChooserHost::ClearMoveRange() {
@@ -85,7 +86,9 @@ void XNewUnitChooserHost::ShowUnitTypeInfo(int32_t) {}
 
 void XNewUnitChooserHost::HideUnitInfo() {}
 
-void XNewUnitChooserHost::ShowUnitHelp(int32_t) {}
+void XNewUnitChooserHost::ShowUnitHelp(int32_t type) {
+    ::ShowUnitHelp(type);
+}
 
 bool XNewUnitChooserHost::IsScreenRunning() {
     return gGameMain != nullptr;

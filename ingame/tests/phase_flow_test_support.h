@@ -68,8 +68,8 @@ public:
     }
     void ShowHotSeatTurn() override { log.push_back("hot seat notice"); }
     void ShowAssaultLanding() override { log.push_back("assault landing"); }
-    bool CanFireThisPhase(XUnit* unit, bool, bool ignoreCarrier) override {
-        return (ignoreCarrier ? canAct : readyToFire).count(unit->id) != 0;
+    bool CanFireThisPhase(const XUnit& unit, bool, bool ignoreCarrier) override {
+        return (ignoreCarrier ? canAct : readyToFire).count(unit.id) != 0;
     }
     bool DisclosedMoneySpent() override { return moneySpent; }
     bool WriteSaveGameFile(const std::string& path) override {

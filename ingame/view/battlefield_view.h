@@ -4,6 +4,7 @@
 // and their limits), the view's drawing switches and the input the screen passes on. The view
 // registers itself while it exists; without one the screen shows nothing and its camera stays.
 #include <cstdint>
+#include <vector>
 
 #include "model/grid/xpos.h"
 #include "model/view_event.h"
@@ -11,6 +12,7 @@
 
 class XCountryList;
 class XHexGrid;
+struct XHighlightMark;
 
 class XBattlefieldView {
 public:
@@ -73,6 +75,10 @@ public:
     virtual void RemoveFromTreeByUID(int32_t /*uid*/) {}
     // Removes every object with the UID from the world.
     virtual void RemoveWorldObject(int32_t /*uid*/) {}
+    // The move range or set-up highlight (an empty list takes it away).
+    virtual void ShowMovementHighlight(const std::vector<XHighlightMark>& /*marks*/) {}
+    // The world point of a hex's centre; false without a terrain.
+    virtual bool HexCentre(XPOS /*hex*/, float /*point*/[3]) { return false; }
 
     // ---- Input the screen passes on -------------------------------------------------------------
     virtual void SetScreenSize(int32_t width, int32_t height) = 0;

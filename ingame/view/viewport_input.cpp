@@ -17,8 +17,8 @@ namespace gfx = plat::gfx;
 
 namespace {
 
-// The in-game screen as it stands: a game runs while the screen holds one; the screen's clicks and
-// hover handlers come with its click and hover parts.
+// The in-game screen as it stands: a game runs while the screen holds one; picked clicks and the
+// hovered hex go to its click and hover handlers.
 class XGameMainViewScreen : public XViewScreen {
 public:
     bool GameRunning() override { return gGameMain && gGameMain->GetGame(); }
@@ -27,6 +27,15 @@ public:
     bool OwnsFocus(const XWin* focus) override { return gGameMain && focus == gGameMain; }
     void TakeFocus() override {
         if (gGameMain) SetFocus(gGameMain);
+    }
+    void OnMapClick(int32_t column, int32_t row, int32_t unitId, bool alt) override {
+        if (gGameMain) gGameMain->OnMapClick(column, row, unitId, alt);
+    }
+    void OnRightMapClick(int32_t column, int32_t row, int32_t unitId) override {
+        if (gGameMain) gGameMain->OnRightMapClick(column, row, unitId);
+    }
+    void OnMapHover(int32_t column, int32_t row) override {
+        if (gGameMain) gGameMain->OnMapHover(column, row);
     }
 };
 
@@ -225,5 +234,15 @@ bool X3DViewport::PickHex(XPoint point, XPOS* hex) {
     enHexCoord h;
     map_->worldToHex(&h, hit);
     *hex = XPOS(h.col, h.row);
+    return true;
+}
+
+bool X3DViewport::HexCentre(XPOS hex, float point[3]) {
+    if (!map_) return false;
+    gfx::Vec3 centre;
+    map_->hexToWorld(&centre, enHexCoord{hex.x, hex.y});
+    point[0] = centre.x;
+    point[1] = centre.y;
+    point[2] = centre.z;
     return true;
 }

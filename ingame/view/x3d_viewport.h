@@ -158,7 +158,8 @@ public:
     // Whether the country has a marker.
     bool ShowTerritoryMarker(int32_t country, bool show) override;
     void ShowMarker(bool show, int32_t country);
-    void ShowMovementHighlight(const std::vector<XHighlightMark>& marks);
+    void ShowMovementHighlight(const std::vector<XHighlightMark>& marks) override;
+    bool HexCentre(XPOS hex, float point[3]) override;
     void BuildShoreSurf();
 
     // ---- The screen and the inputs --------------------------------------------------------------

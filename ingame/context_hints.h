@@ -1,0 +1,8 @@
+#pragma once
+// The names of countries joined for a sentence: "A, B and C", the last joint being the text of
+// "warning_007a" between blanks.
+#include <string>
+
+#include "model/country_list.h"
+
+void JoinCountryNames(const XCountryPtrList& countries, std::wstring& out);
