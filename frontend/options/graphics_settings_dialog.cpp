@@ -69,6 +69,9 @@ XGraphicsSettingsDialog::XGraphicsSettingsDialog() {
     groups_[kFullScreen]->CheckIndex(fullScreen ? 0 : 1);
 
     modesLabel_ = new XTextCtrl(GetText("g_004"), kModeLabelColor, gUIFonts[kSystemFont13], -1);
+    // Ours as well as the tree's: the combo recolours its caption when it loses the focus, which
+    // closing the dialog may take from it after the tree let go of the caption.
+    modesLabel_->AddRef();
     AddChild(modesLabel_, false);
     modesLabel_->MoveToInParent(50, 110);
     modes_ = new XSelectCtrl(kModesComboWidth, kModesComboSkin, false, kModesComboRows);
@@ -152,6 +155,7 @@ XGraphicsSettingsDialog::XGraphicsSettingsDialog() {
 }
 
 XGraphicsSettingsDialog::~XGraphicsSettingsDialog() {
+    if (modesLabel_) modesLabel_->Release();
     if (gamma_) {
         gamma_->Destroy();
         gamma_->Release();
