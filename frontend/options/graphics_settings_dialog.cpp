@@ -1,5 +1,6 @@
 #include "frontend/options/graphics_settings_dialog.h"
 
+#include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
@@ -168,6 +169,7 @@ int32_t XGraphicsSettingsDialog::GroupValue(int32_t group) const {
 }
 
 int XGraphicsSettingsDialog::OnShow() {
+    LogDebug("graphics options shown");
     SetFocus(groups_[kFullScreen]);
     return XDialog::OnShow();
 }
@@ -195,6 +197,7 @@ void XGraphicsSettingsDialog::Draw() {
 }
 
 int XGraphicsSettingsDialog::Back() {
+    LogDebug("graphics options left");
     Close(1);
     return 0;
 }
@@ -248,5 +251,6 @@ int XGraphicsSettingsDialog::Apply() {
     notice->RemoveFromParent();
     if (gEngine) gEngine->setVideoMode(copy);
     if (cursor) cursor->Destroy();
+    LogDebug("graphics options applied");
     return 0;
 }
