@@ -79,10 +79,10 @@ keep() {
   conversions+=($!)
 }
 kept_to_png() { wait "${conversions[@]}"; }
-# The colours of the last look at the points "X,Y" given, one a line.
+# The colours of the last look at the points "X:Y" given, one a line.
 colours() {
   for point in "$@"; do
-    od -An -tu1 -j $(((${point#*,} * 1024 + ${point%,*}) * 3)) -N3 "$screen"
+    od -An -tu1 -j $(((${point#*:} * 1024 + ${point%:*}) * 3)) -N3 "$screen"
   done
 }
 
@@ -103,7 +103,7 @@ wait_still() {
   waiting still "$1" "$2" || stop_with "the screen's rows from $1 never stood still"
 }
 
-# Clicks at X, Y and waits until the screen at PROBE ("X,Y": the option's mark, the slider's knob)
+# Clicks at X, Y and waits until the screen at PROBE ("X:Y": the option's mark, the slider's knob)
 # differs from the last look: the game took the click. The menus read one button event a frame,
 # at the pointer's place then, so the next click waits for this one.
 changed() {
@@ -150,18 +150,18 @@ entry_x=508 graphics_y=353 audio_y=385 gameplay_y=417 back_y=513
 # The graphics options (510 x 485 at 257, 141): a click on an option's caption, its mark at 315
 # (first column) or 615 (third); the brightness slider at 267, 446, whose value is the pointer's
 # x less 327 and whose knob (16 wide) starts at 307 + value x 1.15; Back and Apply.
-full_screen=(360 203 315,203) windowed_mark=315,221
-shadows_low=(640 257 615,257) shadows_best_mark=615,203
-brightness=(352 473 343,473) brightness_old_knob=371,473
+full_screen=(360 203 315:203) windowed_mark=315:221
+shadows_low=(640 257 615:257) shadows_best_mark=615:203
+brightness=(352 473 343:473) brightness_old_knob=371:473
 graphics_back=(545 593) graphics_apply=(636 593)
 # The audio options (472 x 418 at 276, 175): the low quality's caption, its mark at 374; the three
 # sliders at 326 (value: the pointer's x less 386; knob from 366 + value x 1.15) at 296, 366, 436.
-quality_low=(420 264 374,264) quality_high_mark=374,246
-music=(456 324 454,324) effects=(411 394 402,394) interface=(471 464 471,464)
+quality_low=(420 264 374:264) quality_high_mark=374:246
+music=(456 324 454:324) effects=(411 394 402:394) interface=(471 464 471:464)
 audio_back=(652 566)
 # The gameplay preferences (500 x 555 at 262, 106): a click on a row's box near its corner, its
 # tick at 318; row 7 ("ImplicitUndo", ticked at first); OK and Cancel.
-implicit_undo=(313 336 318,341)
+implicit_undo=(313 336 318:341)
 preferences_ok=(462 642) preferences_cancel=(548 642)
 
 graphics_probes=("${full_screen[2]}" "$windowed_mark" "${shadows_low[2]}" "$shadows_best_mark" "${brightness[2]}"
@@ -262,7 +262,7 @@ expect_shown() {
   local now
   now=$(colours "$@")
   [ "$now" = "$chosen" ] ||
-    stop_with "the $name options show other choices at $*: $(echo $now) (chosen: $(echo $chosen))"
+    stop_with "the $name options show other choices at $*: $(tr "\n" " " <<<"$now")(chosen: $(tr "\n" " " <<<"$chosen"))"
 }
 
 open_dialog $graphics_y 'graphics options shown' 141 485
