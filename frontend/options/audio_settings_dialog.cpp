@@ -1,5 +1,6 @@
 #include "frontend/options/audio_settings_dialog.h"
 
+#include "core/base/log.h"
 #include "core/base/random.h"
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
@@ -82,6 +83,11 @@ XAudioSettingsDialog::XAudioSettingsDialog() {
 
 XAudioSettingsDialog::~XAudioSettingsDialog() = default;
 
+int XAudioSettingsDialog::OnShow() {
+    LogDebug("audio options shown");
+    return XDialog::OnShow();
+}
+
 int XAudioSettingsDialog::OnSetFocus() {
     SetFocus(music_);
     XWin::OnSetFocus();
@@ -101,10 +107,12 @@ int XAudioSettingsDialog::OnScreenResize() {
 
 void XAudioSettingsDialog::Draw() {
     buttons_->PlaceConnector();
-    XDialog::Draw();
+    // The children only: the dialog dims nothing under it, as none of the options dialogs does.
+    XWin::Draw();
 }
 
 int XAudioSettingsDialog::Back() {
+    LogDebug("audio options left");
     Close(1);
     return 0;
 }

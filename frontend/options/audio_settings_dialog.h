@@ -28,6 +28,7 @@ public:
     XAudioSettingsDialog();
     ~XAudioSettingsDialog() override;
 
+    int OnShow() override;
     int OnSetFocus() override;
     int OnChar(uint32_t character) override;
     int OnScreenResize() override;

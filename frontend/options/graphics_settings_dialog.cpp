@@ -1,5 +1,6 @@
 #include "frontend/options/graphics_settings_dialog.h"
 
+#include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
@@ -69,6 +70,9 @@ XGraphicsSettingsDialog::XGraphicsSettingsDialog() {
     groups_[kFullScreen]->CheckIndex(fullScreen ? 0 : 1);
 
     modesLabel_ = new XTextCtrl(GetText("g_004"), kModeLabelColor, gUIFonts[kSystemFont13], -1);
+    // Ours as well as the tree's: the combo recolours its caption when it loses the focus, which
+    // closing the dialog may take from it after the tree let go of the caption.
+    modesLabel_->AddRef();
     AddChild(modesLabel_, false);
     modesLabel_->MoveToInParent(50, 110);
     modes_ = new XSelectCtrl(kModesComboWidth, kModesComboSkin, false, kModesComboRows);
@@ -152,6 +156,7 @@ XGraphicsSettingsDialog::XGraphicsSettingsDialog() {
 }
 
 XGraphicsSettingsDialog::~XGraphicsSettingsDialog() {
+    if (modesLabel_) modesLabel_->Release();
     if (gamma_) {
         gamma_->Destroy();
         gamma_->Release();
@@ -164,6 +169,7 @@ int32_t XGraphicsSettingsDialog::GroupValue(int32_t group) const {
 }
 
 int XGraphicsSettingsDialog::OnShow() {
+    LogDebug("graphics options shown");
     SetFocus(groups_[kFullScreen]);
     return XDialog::OnShow();
 }
@@ -191,6 +197,7 @@ void XGraphicsSettingsDialog::Draw() {
 }
 
 int XGraphicsSettingsDialog::Back() {
+    LogDebug("graphics options left");
     Close(1);
     return 0;
 }
@@ -244,5 +251,6 @@ int XGraphicsSettingsDialog::Apply() {
     notice->RemoveFromParent();
     if (gEngine) gEngine->setVideoMode(copy);
     if (cursor) cursor->Destroy();
+    LogDebug("graphics options applied");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "frontend/options/preferences_dialog.h"
 
+#include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
@@ -92,6 +93,11 @@ XPreferencesDialog::XPreferencesDialog() {
 
 XPreferencesDialog::~XPreferencesDialog() = default;
 
+int XPreferencesDialog::OnShow() {
+    LogDebug("gameplay preferences shown");
+    return XDialog::OnShow();
+}
+
 void XPreferencesDialog::Draw() {
     buttons_->PlaceConnector();
     XWin::Draw();
@@ -110,6 +116,7 @@ int XPreferencesDialog::OnChar(uint32_t character) {
 }
 
 int XPreferencesDialog::Cancel() {
+    LogDebug("gameplay preferences left");
     Close(1);
     return 0;
 }
@@ -150,6 +157,7 @@ int XPreferencesDialog::Apply() {
     SetSettingInt("Replay", "IngameFreeCamera", BoxValue(boxes_[kIngameFreeCamera]));
     SetSettingInt("Replay", "ReplayFancyCamera", BoxValue(boxes_[kReplayFancyCamera]));
     SetSettingInt("Replay", "IngameFancyCamera", BoxValue(boxes_[kIngameFancyCamera]));
+    LogDebug("gameplay preferences kept");
     Close(1);
     return 0;
 }

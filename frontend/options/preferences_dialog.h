@@ -38,6 +38,7 @@ public:
     XPreferencesDialog();
     ~XPreferencesDialog() override;
 
+    int OnShow() override;
     void Draw() override;
     // Enter applies, Esc closes without writing.
     int OnChar(uint32_t character) override;

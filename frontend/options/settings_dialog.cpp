@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/base/log.h"
 #include "core/base/text_table.h"
 #include "core/base/user_folders.h"
 #include "frontend/options/audio_settings_dialog.h"
@@ -89,6 +90,7 @@ void XSettingsDialog::FocusColumn() {
 }
 
 int XSettingsDialog::OnShow() {
+    LogDebug("options menu shown");
     FocusColumn();
     return XDialog::OnShow();
 }
@@ -111,6 +113,10 @@ int XSettingsDialog::OnScreenResize() {
     const XScreenSize screen = GetScreenSize();
     MoveTo((screen.width - kWidth) / 2, (screen.height - kHeight) / 2);
     return 0;
+}
+
+void XSettingsDialog::Draw() {
+    XWin::Draw();
 }
 
 void XSettingsDialog::RunDialog(XDialog* dialog) {
@@ -142,6 +148,7 @@ int XSettingsDialog::RunEntry(const std::string& key) {
         if (host->RunMessageBox(GetText("warning_030"), kOptionsOkCancel, nullptr) == 0) host->CloseMainWindow();
         FocusColumn();
     } else if (key == "menu_back") {
+        LogDebug("options menu left");
         Close(1);
     }
     return 0;

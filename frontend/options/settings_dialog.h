@@ -28,6 +28,8 @@ public:
     int OnSetFocus() override;
     int OnChar(uint32_t character) override;
     int OnScreenResize() override;
+    // The column only: the menu dims nothing under it.
+    void Draw() override;
 
     // Runs the entry of the key as a click on it does.
     int RunEntry(const std::string& key);

@@ -21,6 +21,7 @@
 #include "ui/controls/simple_check_box.h"
 #include "ui/controls/simple_select_box.h"
 #include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/focus.h"
 #include "ui/tests/controls/modal_script.h"
 
 namespace {
@@ -262,6 +263,17 @@ TEST_F(GraphicsSettingsTest, BackAndEscWriteNothingButGammaStays) {
     ClearSettingsCache();
     EXPECT_FLOAT_EQ(GetSettingFloat("Graphix", "Gamma", 0.0f), 1.5f);
     EXPECT_FLOAT_EQ(gEngine->settings.gamma, 1.5f);
+    EXPECT_EQ(unanswered, 0);
+}
+
+// The resolution combo keeps its caption to recolour it when it loses the focus; closing the
+// dialog while the combo has the focus takes the focus away after the caption left the tree.
+TEST_F(GraphicsSettingsTest, ClosingWithTheModesFocusedKeepsTheirCaption) {
+    Store("");
+    auto* dialog = new XGraphicsSettingsDialog();
+    Then([dialog] { SetFocus(dialog->GetModes()); });
+    Click(dialog->GetButtons()->GetButton(1)->button);
+    dialog->DoModal(true);
     EXPECT_EQ(unanswered, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "frontend/options/graphics_settings_dialog.h"
 #include "frontend/options/settings_dialog.h"
 #include "ui/controls/buttons_file.h"
+#include "ui/load_sprite.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
 #include "ui/tiled_win.h"
@@ -38,6 +39,7 @@ constexpr uint32_t kRadioFull = 0xFF20C040u;
 constexpr uint32_t kTrack = 0xFF606060u;
 constexpr uint32_t kKnob = 0xFFE0A000u;
 constexpr uint32_t kButton = 0xFF20A0A0u;
+constexpr uint32_t kBackdrop = 0xFF7070F0u;
 
 class OptionsMenuGlPixelTest : public uitest::UiGlPixelTest {
 protected:
@@ -57,6 +59,7 @@ protected:
         WriteData("8201.dds", SolidDds(144, 40, kTrack));
         WriteData("8200.dds", SolidDds(16, 16, kKnob));
         WriteData("button.dds", SolidDds(8, 40, kButton));
+        WriteData(XDialog::kBackdropName, SolidDds(8, 8, kBackdrop));
         WriteBlockFonts();
         StartGl(kWidth, kHeight);
         SetSettingsPath(dir.str() + "/settings.ini");
@@ -84,8 +87,15 @@ protected:
     uitest::FakeUIClock clock;
 };
 
+// The backdrop a modal run loads for a dialog with children; these dialogs leave it undrawn.
+void LoadOptionsBackdrop(XDialog* dialog) {
+    dialog->backdrop = LoadSprite(XDialog::kBackdropName);
+    ASSERT_NE(dialog->backdrop, nullptr);
+}
+
 TEST_F(OptionsMenuGlPixelTest, MenuGraphicsAndAudio) {
     auto* menu = new XSettingsDialog(false);
+    LoadOptionsBackdrop(menu);
     const int32_t ml = (kWidth - 246) / 2;
     const int32_t mt = (kHeight - 250) / 2;
     ASSERT_EQ(menu->rect.left, ml);
@@ -96,12 +106,14 @@ TEST_F(OptionsMenuGlPixelTest, MenuGraphicsAndAudio) {
         {ml + 27 + 120, mt + 79 + 10, kEntry, "the first entry at 27, 79"},
         {ml + 27 + 120, mt + 77, kUpper, "nothing above the first entry"},
         {ml + 240, mt + 100, kClear, "nothing right of the column"},
+        {ml - 20, mt + 100, kClear, "no dimmed backdrop"},
     };
     ExpectPixels(pixels, menuProbes);
     menu->Destroy();
 
     // The engine's record as it starts: windowed, gamma 1.0, shadow level 0, water on.
     auto* graphics = new XGraphicsSettingsDialog();
+    LoadOptionsBackdrop(graphics);
     const int32_t gl = (kWidth - 510) / 2;
     const int32_t gt = (kHeight - 485) / 2;
     ASSERT_EQ(graphics->rect.left, gl);
@@ -118,11 +130,13 @@ TEST_F(OptionsMenuGlPixelTest, MenuGraphicsAndAudio) {
         {gl + 10 + 140, gt + 305 + 30, kTrack, "the gamma track"},
         {gl + 255, gt + 420 + 20, kButton, "the buttons at 420"},
         {gl + 5, gt + 470, kClear, "nothing below the skin at the side"},
+        {gl - 20, gt + 100, kClear, "no dimmed backdrop"},
     };
     ExpectPixels(pixels, graphicsProbes);
     graphics->Destroy();
 
     auto* audio = new XAudioSettingsDialog();
+    LoadOptionsBackdrop(audio);
     const int32_t al = (kWidth - 472) / 2;
     const int32_t at = (kHeight - 418) / 2;
     ASSERT_EQ(audio->rect.left, al);
@@ -138,6 +152,7 @@ TEST_F(OptionsMenuGlPixelTest, MenuGraphicsAndAudio) {
         {al + 50 + 155 + 8, at + 261 + 20 + 8, kKnob, "interface at 100"},
         {al + 50 + 40 + 5, at + 261 + 30, kTrack, "the interface track"},
         {al + 236, at + 359 + 20, kButton, "the buttons at 359"},
+        {al - 20, at + 100, kClear, "no dimmed backdrop"},
     };
     ExpectPixels(pixels, audioProbes);
     audio->Destroy();
