@@ -6,12 +6,15 @@
 #include "core/engine/engine.h"
 #include "core/engine/input.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/chosen_unit_type.h"
 #include "model/unit_desc.h"
+#include "model/country_list.h"
+#include "model/game_data.h"
 #include "ui/controls/help_ctrl.h"
 #include "ui/controls/help_message_ctrl.h"
 
@@ -113,21 +116,38 @@ void XClickPanels::ShowCountry(int32_t countryId) {
 }
 
 bool XClickPanels::IsPassengersPanelShown() {
-    return false;
+    return gGameMain && gGameMain->Hud().IsPassengersPanelShown();
 }
 
-void XClickPanels::ClosePassengersPanel() {}
+void XClickPanels::ClosePassengersPanel() {
+    if (gGameMain) gGameMain->Hud().DismissPassengers();
+}
 
-void XClickPanels::RunPassengersPanel(int32_t) {}
+void XClickPanels::RunPassengersPanel(int32_t holderId) {
+    XGameData* game = gGameMain ? gGameMain->GetGame() : nullptr;
+    if (!game) return;
+    // The holder is a carrier's unit id or a country's UID (its capital's units).
+    if (XUnit* carrier = game->GetUnit(holderId)) {
+        gGameMain->Hud().RunCargoPanel(carrier);
+    } else if (const XCountry* country = game->GetCountries().FindByUid(holderId)) {
+        gGameMain->Hud().RunCapitalPanel(country->id);
+    }
+}
 
 bool XClickPanels::IsWeaponChooserShown() {
-    return false;
+    return gGameMain && gGameMain->Hud().IsWeaponChoiceShown();
 }
 
-void XClickPanels::CloseWeaponChooser() {}
+void XClickPanels::CloseWeaponChooser() {
+    if (gGameMain) gGameMain->Hud().CloseWeaponChoice();
+}
 
-int32_t XClickPanels::RunWeaponChooser(const XUnit&) {
-    return 0;
+int32_t XClickPanels::RunWeaponChooser(const XUnit& unit) {
+    if (!gGameMain) return -1;
+    // The choice reaches the screen through its SetChosenWeapon while the panel runs.
+    gGameMain->chosenWeapon = -1;
+    gGameMain->Hud().RunWeaponChoice(const_cast<XUnit*>(&unit));
+    return gGameMain->chosenWeapon;
 }
 
 void XClickPanels::ClearHints() {

@@ -112,6 +112,7 @@ int XGameMain::PlayReceivedTurn() {
             if (history.CountEndTurns(game->GetOpponentSide(), false) > 0 && GetPlayersOnlineState() == 2) {
                 SetChessClockFromRecord();
                 hud->SetCombatSpeedPauseEnabled(true);
+                hud->ResumeCombatSpeed();
                 playbackPaused = 0;
                 hud->SetCombatSpeedPauseEnabled(false);
             }

@@ -317,7 +317,7 @@ public:
     // The chess clock from the stored game record of a network game.
     virtual void SetChessClockFromRecord() {}
     // The replay bar shows the end of the replay; the replay bar after a skip.
-    virtual void ShowReplayEnd() {}
+    virtual void ShowReplayEnd();
     virtual void RefreshReplayBar() {}
     // Marks the hexes where the type can be placed in the country (with show; else only counts
     // them); the count.

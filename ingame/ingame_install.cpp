@@ -98,7 +98,7 @@ public:
     int32_t GetSelectedUnit() override { return gGameMain ? gGameMain->selectedUnit : 0; }
     int32_t GetSelectedCountry() override { return 0; }
     bool IsDesantInfoDisplaying() override { return false; }
-    bool AllUnitsActed() override { return true; }
+    bool AllUnitsActed() override { return !gGameMain || gGameMain->AllUnitsActed(); }
     void ReadHudFlags() override {
         if (XBattlefieldView* view = GetBattlefieldView())
             view->SetDrawSwitches(GetSettingInt("Graphix", "DrawHitpoints", 1) != 0,

@@ -144,3 +144,7 @@ void XGameMain::ShowHotSeatTurn() {
     const std::wstring text = FormatText(GetText("warning_060"), game->GetLocalPlayer().GetName());
     ShowTipDialog(kDisplayTipMessage, text.c_str(), nullptr);
 }
+
+void XGameMain::ShowReplayEnd() {
+    hud->ShowCombatSpeedReplayEnd();
+}

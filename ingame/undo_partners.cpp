@@ -2,6 +2,7 @@
 #include "ingame/undo_partners.h"
 
 #include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
 #include "ingame/invisible_camera_dialog.h"
 #include "ingame/invisible_delay_dialog.h"
 #include "ingame/view/battlefield_view.h"
@@ -21,12 +22,43 @@ enTransform* UndoModelOf(int32_t uid) {
 }  // namespace
 
 void XUndoPartners::ClearSelection(XGameMain& screen) {
-    screen.selectedUnit = 0;
-    screen.chosenWeapon = -1;
+    screen.ClearSelection();
+}
+
+void XUndoPartners::SelectCountry(XGameMain& screen, int32_t countryId, int32_t flag) {
+    screen.SelectCountry(countryId, flag);
+}
+
+void XUndoPartners::ShowCountryPanel(XGameMain& screen, int32_t countryId, bool force) {
+    screen.ShowCountryPanel(countryId, force);
+}
+
+int32_t XUndoPartners::GetChooserUnitType(XGameMain& screen) {
+    return screen.Hud().ChooserUnitType();
+}
+
+void XUndoPartners::RefreshChooserItemStates(XGameMain& screen, int32_t phase, int32_t countryId) {
+    screen.Hud().SetChooserCountry(phase, countryId);
+}
+
+void XUndoPartners::HighlightSetupHexes(XGameMain& screen, int32_t countryId, int32_t unitType, bool show) {
+    screen.HighlightSetupHexes(countryId, unitType, show);
+}
+
+void XUndoPartners::DismissPassengersPanel(XGameMain& screen) {
+    if (screen.Hud().IsPassengersPanelShown()) screen.Hud().DismissPassengers();
 }
 
 void XUndoPartners::SetPhase(XGameMain& screen, int32_t phase) {
-    if (XGameData* game = screen.GetGame()) game->SetPhase(phase);
+    screen.SetPhase(phase, false);
+}
+
+void XUndoPartners::FocusCamera(XGameMain& screen, int32_t objectId, bool wait) {
+    screen.FocusCamera(objectId, wait);
+}
+
+void XUndoPartners::FocusCountry(XGameMain& screen, int32_t countryId, bool wait) {
+    screen.FocusCountry(countryId, wait);
 }
 
 void XUndoPartners::WaitForCamera(XGameMain& /*screen*/) {

@@ -2,8 +2,8 @@
 // What taking moves back asks of the rest of the in-game screen: the selection, the new-unit
 // chooser and the country panel, the passengers panel, the phase change, camera flights and the
 // waits for them, and the questions about the 3D view's models that reconciling the view needs.
-// The plain set (XUndoPartners itself) answers from the running 3D view and does nothing where
-// the screen has nothing to offer yet; the screen's owners of those pieces replace it.
+// The plain set (XUndoPartners itself) answers from the screen's own members, its HUD and the
+// running 3D view; tests replace it to record the calls.
 #include <cstdint>
 #include <vector>
 
@@ -18,22 +18,21 @@ public:
     // ---- Selection and panels -----------------------------------------------------------------
     // Deselects the selected unit (the plain set forgets it and the chosen weapon).
     virtual void ClearSelection(XGameMain& screen);
-    virtual void SelectCountry(XGameMain& /*screen*/, int32_t /*countryId*/, int32_t /*flag*/) {}
-    virtual void ShowCountryPanel(XGameMain& /*screen*/, int32_t /*countryId*/, bool /*force*/) {}
+    virtual void SelectCountry(XGameMain& screen, int32_t countryId, int32_t flag);
+    virtual void ShowCountryPanel(XGameMain& screen, int32_t countryId, bool force);
     // The chooser: the tab of a unit group, its chosen unit type (43 none), its item states.
     virtual void ShowChooserTab(XGameMain& /*screen*/, int32_t /*group*/) {}
-    virtual int32_t GetChooserUnitType(XGameMain& /*screen*/) { return 43; }
-    virtual void RefreshChooserItemStates(XGameMain& /*screen*/, int32_t /*phase*/, int32_t /*countryId*/) {}
-    virtual void HighlightSetupHexes(XGameMain& /*screen*/, int32_t /*countryId*/, int32_t /*unitType*/,
-                                     bool /*show*/) {}
+    virtual int32_t GetChooserUnitType(XGameMain& screen);
+    virtual void RefreshChooserItemStates(XGameMain& screen, int32_t phase, int32_t countryId);
+    virtual void HighlightSetupHexes(XGameMain& screen, int32_t countryId, int32_t unitType, bool show);
     // Closes the passengers panel when it is shown.
-    virtual void DismissPassengersPanel(XGameMain& /*screen*/) {}
+    virtual void DismissPassengersPanel(XGameMain& screen);
     // Enters the phase without a command (the plain set sets the game's phase).
     virtual void SetPhase(XGameMain& screen, int32_t phase);
 
     // ---- Camera ---------------------------------------------------------------------------------
-    virtual void FocusCamera(XGameMain& /*screen*/, int32_t /*objectId*/, bool /*wait*/) {}
-    virtual void FocusCountry(XGameMain& /*screen*/, int32_t /*countryId*/, bool /*wait*/) {}
+    virtual void FocusCamera(XGameMain& screen, int32_t objectId, bool wait);
+    virtual void FocusCountry(XGameMain& screen, int32_t countryId, bool wait);
     // Runs frames until the camera's flight has ended.
     virtual void WaitForCamera(XGameMain& screen);
     // Runs frames for at least the milliseconds.

@@ -75,6 +75,10 @@ void XGameEndSide::LoadGameDialog() {
     if (gGameMain) gGameMain->LoadGameDialog();
 }
 
+void XGameEndSide::SaveReplayDialog() {
+    if (gGameMain) gGameMain->SaveReplayDialog();
+}
+
 void XGameEndSide::AskMessageText() {
     if (gGameMain) gGameMain->AskMessageText();
 }

@@ -60,7 +60,7 @@ int32_t XInGameScreenLink::CurrentPhase() {
 }
 
 void XInGameScreenLink::ToggleThreatView() {
-    if (gGameMain) gGameMain->threatView = gGameMain->threatView ? 0 : 1;
+    if (gGameMain) gGameMain->ToggleThreatView();
 }
 
 bool XInGameScreenLink::IsThreatViewOn() {
@@ -111,6 +111,20 @@ void XInGameScreenLink::ShowStartedGame(XWin* parent) {
     parent->AddChild(screen, false);
     SetFocus(screen);
     screen->OnGameStarted();
+}
+
+bool XInGameScreenLink::PlayReplay(XWin* parent, const std::string& path) {
+    if (!parent) return false;
+    auto* screen = new XGameMain();
+    XWinRef keep(screen);
+    if (!screen->LoadReplay(path, false, 0, 0)) {
+        // A refused replay leaves no empty screen behind.
+        XGameMain::CloseCurrent();
+        return false;
+    }
+    parent->AddChild(screen, false);
+    SetFocus(screen);
+    return true;
 }
 
 void XFrontEndSide::OpenMenuAfterGame(XWin* parent, bool firstMenu) {

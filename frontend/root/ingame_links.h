@@ -21,6 +21,7 @@ public:
     void NewGameScreen() override;
     bool StartLocalGame(const std::string& scenarioPath, const XLocalGameOptions& options) override;
     void ShowStartedGame(XWin* parent) override;
+    bool PlayReplay(XWin* parent, const std::string& path) override;
 };
 
 class XFrontEndSide : public XFrontEndLink {
@@ -63,6 +64,7 @@ public:
     void ShowHelp() override;
     void SaveGameDialog() override;
     void LoadGameDialog() override;
+    void SaveReplayDialog() override;
     void AskMessageText() override;
     void Surrender(int32_t side) override;
     void RestartScenario() override;

@@ -21,8 +21,7 @@ void XScreenCombatHost::ShowSelectedUnitInfo() {
 }
 
 void XScreenCombatHost::ClearSelection() {
-    // The same deselection the undo asks for, through whoever provides it.
-    screen_.UndoPartners().ClearSelection(screen_);
+    screen_.ClearSelection();
 }
 
 int32_t XScreenCombatHost::RightPanelWidth() {
@@ -35,7 +34,7 @@ bool XScreenCombatHost::IsPlaybackPaused() { return screen_.playbackPaused != 0;
 void XScreenCombatHost::SetPlaybackPaused(bool paused) { screen_.playbackPaused = paused ? 1 : 0; }
 
 void XScreenCombatHost::OnSkipMovement() {
-    // Skipping the rest of the shown moves comes with the phase display.
+    screen_.onSkipMovement();
 }
 
 int XScreenCombatHost::OpenQuickMenu() { return screen_.OpenQuickMenu(); }

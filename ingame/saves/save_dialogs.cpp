@@ -4,6 +4,7 @@
 #include "core/base/log.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_screen_steps.h"
 #include "model/game_data.h"
@@ -49,8 +50,24 @@ std::string CampaignStatePath(const std::string& stateName) {
     return GetScenarioRoot() + "/scenarios/campaign/" + stateName;
 }
 
+void XSavedGameScreenSteps::CloseChooser(XGameMain& screen) {
+    screen.SelectCountry(0, 0);
+}
+
+void XSavedGameScreenSteps::ClearSelection(XGameMain& screen) {
+    screen.ClearSelection();
+}
+
 void XSavedGameScreenSteps::SetPhase(XGameMain& screen, int32_t phase) {
-    if (XGameData* game = screen.GetGame()) game->SetPhase(phase);
+    screen.SetPhase(phase, false);
+}
+
+void XSavedGameScreenSteps::ShowHotSeatTurn(XGameMain& screen) {
+    screen.ShowHotSeatTurn();
+}
+
+void XSavedGameScreenSteps::SetChooserPhase(XGameMain& screen, int32_t phase) {
+    screen.Hud().SetChooserCountry(phase, 0);
 }
 
 void SetSavedGameScreenSteps(XSavedGameScreenSteps* steps) {
