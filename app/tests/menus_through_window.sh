@@ -15,6 +15,10 @@ scratch=$work/game
 home=$work/home
 make_scratch_game "$game_dir" "$scratch"
 make_user_folder "$home"
+# No replay plays behind the menus: a menu's entries are clicked once it has slid in, and a 3D
+# battle under a sanitizer and software drawing would slow every frame of the walk
+# (the first start's quality detection would choose it again, so it is skipped too).
+printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\n[Misc]\nShowIntro=0\n' >"$home/Quorvath/settings.ini"
 rm -f "$work"/*.png
 sed -i 's/^log_level=.*/log_level=2/' "$scratch/settings.ini"
 grep -q '^log_level=2' "$scratch/settings.ini" || fail "the game's settings.ini has no log_level"
@@ -44,6 +48,24 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 entry_x=908
 entry_y() { echo $((562 + 32 * $1)); }
 shot() { import -window root "$work/$1.png"; }
+# The main menu slides in after it is shown, and a click before it stands still is lost: waits
+# until the rows of its entries are drawn (not all black) and stay the same between two looks.
+menu_rows() {
+  import -window root -depth 8 "rgb:$work/screen.rgb"
+  dd if="$work/screen.rgb" bs=3072 skip=540 count=170 2>/dev/null | md5sum
+}
+blank_rows=$(head -c $((3072 * 170)) /dev/zero | md5sum)
+wait_menu_still() {
+  local last= now
+  for _ in $(seq 600); do
+    now=$(menu_rows)
+    [ "$now" = "$last" ] && [ "$now" != "$blank_rows" ] && return 0
+    last=$now
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "the main menu never stood still"
+}
 
 (cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
 pid=$!
@@ -58,6 +80,7 @@ done
 # The intro gives way to the main menu on a key.
 keys Escape
 wait_for_line 'main menu shown'
+wait_menu_still
 shot main_menu
 # The second entry is hot seat (no profile entry is offered without the online screens).
 click $entry_x "$(entry_y 1)"
@@ -71,6 +94,7 @@ grep -q '^local_alias=Tester$' "$home/Quorvath/settings.ini" || fail "the name w
 keys Escape
 wait_for_line 'single-player screen left'
 wait_for_line 'main menu shown' 2
+wait_menu_still
 shot main_menu_again
 click $entry_x "$(entry_y 4)"
 rc=0

@@ -24,7 +24,8 @@ rm -rf "$home"
 mkdir -p "$home/Quorvath"
 rm -f "$work"/*.png "$work"/*.rgb "$work"/*.log
 # No measured profile (it would choose full screen): the player's settings are windowed.
-printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n' >"$home/Quorvath/settings.ini"
+# No replay plays behind the menus: the screen then stands still once a menu has slid in.
+printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n[Misc]\nShowIntro=0\n' >"$home/Quorvath/settings.ini"
 sed -i 's/^log_level=.*/log_level=2/' "$scratch/settings.ini"
 grep -q '^log_level=2' "$scratch/settings.ini" || fail "the game's settings.ini has no log_level"
 export XDG_DATA_HOME=$home
