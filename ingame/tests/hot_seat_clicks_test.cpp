@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/click_test_support.h"
 #include "model/commands/command_types.h"
 #include "model/commands/end_phase_cmd.h"
@@ -30,59 +31,28 @@ namespace {
 using clicktest::ClickScreen;
 using clicktest::FakePanels;
 
-class HotSeatClicksTest : public ingametest::ScreenFixture {
+class HotSeatClicksTest : public ingametest::SampleHotSeatFixture {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
+        SampleHotSeatFixture::SetUp();
         SetClickPanels(&panels);
         script = [](int) {
             if (XWin* front = FrontModal()) front->Close(1);
         };
-        const std::filesystem::path content = qrvtest::SourcePath("content/scripts") / "..";
-        std::filesystem::copy(content / "scenarios", dir.path() / "scenarios",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(dir.path() / "scripts");
-        std::filesystem::copy_file(content / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
-        std::filesystem::create_directories(dir.path() / "maps");
-        SetScenarioRoot(dir.str());
-        SetMapsFolder(dir / "maps/");
-        const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
-        ASSERT_TRUE(description);
-        XMapDescription map;
-        std::string error;
-        ASSERT_TRUE(ParseMapDescription(std::string(description->begin(), description->end()), map, error))
-            << error;
-        ASSERT_TRUE(WritePlainMapFile(map, dir / "maps/sample_planet.map"));
-        files = std::make_unique<ScriptFiles>(dir.str());
-        enLuaVM units(false);
-        ASSERT_EQ(units.start(), 1);
-        ASSERT_EQ(RunUnitScript(units), 1);
-        RegisterScenarioFactory();
-        RegisterLocalGameLink();
-        EnsureSharedCommandStreams();
-        gLocalTurnStream->Reset();
+        PrepareSampleGame();
+        if (HasFatalFailure()) return;
         std::unique_ptr<XGameData> game;
-        XLocalGameOptions options;
-        options.modeFlags = kModeHotSeat;
-        options.localFaction = 1;
-        ASSERT_TRUE(StartLocalGame(game, otherSide, "hotseat.scl", options));
-        ASSERT_TRUE(game && game->IsReady());
+        StartSampleGame(game, otherSide);
+        if (HasFatalFailure()) return;
         screen = NewScreen<ClickScreen>();
         screen->SetGame(std::move(game));
     }
     void TearDown() override {
         XGameMain::CloseCurrent();
         otherSide.reset();
-        SetScenarioFactory(nullptr);
-        SetLocalGameLink(nullptr);
-        ClearRunningScenarioScripts();
-        SetScenarioRoot(".");
-        SetMapsFolder("./maps/");
-        gScriptGame = nullptr;
-        DeleteGameLuaVM();
-        files.reset();
+        ReleaseSampleGame();
         SetClickPanels(nullptr);
-        ScreenFixture::TearDown();
+        SampleHotSeatFixture::TearDown();
     }
     void EnterPhase(int32_t phase) {
         XGameData& game = *screen->GetGame();
@@ -97,7 +67,6 @@ protected:
     }
 
     FakePanels panels;
-    std::unique_ptr<ScriptFiles> files;
     std::unique_ptr<XGameData> otherSide;
     ClickScreen* screen = nullptr;
 };

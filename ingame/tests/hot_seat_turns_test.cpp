@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/game_data.h"
@@ -33,39 +34,16 @@ namespace {
 using flowtest::FlowScreen;
 using flowtest::RunPendingRequests;
 
-class HotSeatTurnsTest : public ingametest::ScreenFixture {
+class HotSeatTurnsTest : public ingametest::SampleHotSeatFixture {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
-        const std::filesystem::path content = qrvtest::SourcePath("content/scripts") / "..";
-        std::filesystem::copy(content / "scenarios", dir.path() / "scenarios",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(dir.path() / "scripts");
-        std::filesystem::copy_file(content / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
-        std::filesystem::create_directories(dir.path() / "maps");
-        SetScenarioRoot(dir.str());
-        SetMapsFolder(dir / "maps/");
-        const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
-        ASSERT_TRUE(description);
-        XMapDescription map;
-        std::string error;
-        ASSERT_TRUE(ParseMapDescription(std::string(description->begin(), description->end()), map, error))
-            << error;
-        ASSERT_TRUE(WritePlainMapFile(map, dir / "maps/sample_planet.map"));
-        files = std::make_unique<ScriptFiles>(dir.str());
-        enLuaVM units(false);
-        ASSERT_EQ(units.start(), 1);
-        ASSERT_EQ(RunUnitScript(units), 1);
-        RegisterScenarioFactory();
-        RegisterLocalGameLink();
-        EnsureSharedCommandStreams();
-        gLocalTurnStream->Reset();
+        SampleHotSeatFixture::SetUp();
+        PrepareSampleGame();
+        if (HasFatalFailure()) return;
 
         std::unique_ptr<XGameData> game, otherSide;
-        XLocalGameOptions options;
-        options.modeFlags = kModeHotSeat;
-        options.localFaction = 1;
-        ASSERT_TRUE(StartLocalGame(game, otherSide, "hotseat.scl", options));
+        StartSampleGame(game, otherSide);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(game && game->IsReady() && otherSide);
         screen = NewScreen<FlowScreen>();
         keep = std::make_unique<XWinRef>(screen);
@@ -76,15 +54,8 @@ protected:
     void TearDown() override {
         XGameMain::CloseCurrent();
         keep.reset();
-        SetScenarioFactory(nullptr);
-        SetLocalGameLink(nullptr);
-        ClearRunningScenarioScripts();
-        SetScenarioRoot(".");
-        SetMapsFolder("./maps/");
-        gScriptGame = nullptr;
-        DeleteGameLuaVM();
-        files.reset();
-        ScreenFixture::TearDown();
+        ReleaseSampleGame();
+        SampleHotSeatFixture::TearDown();
     }
 
     // The rest of the movement display, as the playback shows it; then the turn passes to the
@@ -128,7 +99,6 @@ protected:
         phasesBegun.push_back(begun);
     }
 
-    std::unique_ptr<ScriptFiles> files;
     FlowScreen* screen = nullptr;
     std::unique_ptr<XWinRef> keep;
     XGameData* first = nullptr;

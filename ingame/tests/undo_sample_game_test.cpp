@@ -8,6 +8,7 @@
 
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/screen_panel_host.h"
+#include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/undo_test_support.h"
 #include "model/grid/hex_neighbours.h"
 #include "model/history/shared_command_streams.h"
@@ -55,40 +56,16 @@ public:
     void OnSkipMovement() override {}
 };
 
-class UndoSampleGameTest : public ingametest::ScreenFixture {
+class UndoSampleGameTest : public ingametest::SampleHotSeatFixture {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
-        const std::filesystem::path content = qrvtest::SourcePath("content/scripts") / "..";
-        std::filesystem::copy(content / "scenarios", dir.path() / "scenarios",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(dir.path() / "scripts");
-        std::filesystem::copy_file(content / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
-        std::filesystem::create_directories(dir.path() / "maps");
-        SetScenarioRoot(dir.str());
-        SetMapsFolder(dir / "maps/");
-        const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
-        ASSERT_TRUE(description);
-        XMapDescription map;
-        std::string error;
-        ASSERT_TRUE(ParseMapDescription(std::string(description->begin(), description->end()), map, error))
-            << error;
-        ASSERT_TRUE(WritePlainMapFile(map, dir / "maps/sample_planet.map"));
-        files = std::make_unique<ScriptFiles>(dir.str());
-        enLuaVM units(false);
-        ASSERT_EQ(units.start(), 1);
-        ASSERT_EQ(RunUnitScript(units), 1);
-        RegisterScenarioFactory();
-        RegisterLocalGameLink();
-        EnsureSharedCommandStreams();
-        gLocalTurnStream->Reset();
+        SampleHotSeatFixture::SetUp();
+        PrepareSampleGame();
+        if (HasFatalFailure()) return;
 
         std::unique_ptr<XGameData> game;
-        XLocalGameOptions options;
-        options.modeFlags = kModeHotSeat;
-        options.localFaction = 1;
-        ASSERT_TRUE(StartLocalGame(game, otherSide, "hotseat.scl", options));
-        ASSERT_TRUE(game && game->IsReady());
+        StartSampleGame(game, otherSide);
+        if (HasFatalFailure()) return;
         SetBattlefieldView(&shown);
         screen = NewScreen<undotest::UndoScreen>();
         screen->SetGame(std::move(game));
@@ -102,15 +79,8 @@ protected:
     void TearDown() override {
         XGameMain::CloseCurrent();
         otherSide.reset();
-        SetScenarioFactory(nullptr);
-        SetLocalGameLink(nullptr);
-        ClearRunningScenarioScripts();
-        SetScenarioRoot(".");
-        SetMapsFolder("./maps/");
-        gScriptGame = nullptr;
-        DeleteGameLuaVM();
-        files.reset();
-        ScreenFixture::TearDown();
+        ReleaseSampleGame();
+        SampleHotSeatFixture::TearDown();
     }
 
     // The playback shows the notices of the previous command before it applies the next one.
@@ -132,7 +102,6 @@ protected:
         EXPECT_EQ(screen->undoUnitBusy + screen->undoPhaseBusy, 0) << when;
     }
 
-    std::unique_ptr<ScriptFiles> files;
     std::unique_ptr<XGameData> otherSide;
     PlayingTableView shown;
     undotest::UndoScreen* screen = nullptr;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/toolkit_scene_dialogs.h"
 #include "ui/modal_stack.h"
@@ -42,40 +43,16 @@ namespace hot_seat_chooser {
 using ingametest::RecordingScreen;
 using ingametest::ScreenFixture;
 
-class HotSeatChooserTest : public ScreenFixture {
+class HotSeatChooserTest : public ingametest::SampleHotSeatFixture {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
-        const std::filesystem::path content = qrvtest::SourcePath("content/scripts") / "..";
-        std::filesystem::copy(content / "scenarios", dir.path() / "scenarios",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(dir.path() / "scripts");
-        std::filesystem::copy_file(content / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
-        std::filesystem::create_directories(dir.path() / "maps");
-        SetScenarioRoot(dir.str());
-        SetMapsFolder(dir / "maps/");
-        const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
-        ASSERT_TRUE(description);
-        XMapDescription map;
-        std::string error;
-        ASSERT_TRUE(ParseMapDescription(std::string(description->begin(), description->end()), map, error))
-            << error;
-        ASSERT_TRUE(WritePlainMapFile(map, dir / "maps/sample_planet.map"));
-        files = std::make_unique<ScriptFiles>(dir.str());
-        enLuaVM units(false);
-        ASSERT_EQ(units.start(), 1);
-        ASSERT_EQ(RunUnitScript(units), 1);
-        RegisterScenarioFactory();
-        RegisterLocalGameLink();
-        EnsureSharedCommandStreams();
-        gLocalTurnStream->Reset();
+        SampleHotSeatFixture::SetUp();
+        PrepareSampleGame();
+        if (HasFatalFailure()) return;
 
         std::unique_ptr<XGameData> game;
-        XLocalGameOptions options;
-        options.modeFlags = kModeHotSeat;
-        options.localFaction = 1;
-        ASSERT_TRUE(StartLocalGame(game, otherSide, "hotseat.scl", options));
-        ASSERT_TRUE(game && game->IsReady());
+        StartSampleGame(game, otherSide);
+        if (HasFatalFailure()) return;
         screen = NewScreen();
         screen->SetGame(std::move(game));
         parser = dynamic_cast<XLuaScriptParser*>(screen->GetGame()->GetScenarioScript());
@@ -84,18 +61,10 @@ protected:
     void TearDown() override {
         XGameMain::CloseCurrent();
         otherSide.reset();
-        SetScenarioFactory(nullptr);
-        SetLocalGameLink(nullptr);
-        ClearRunningScenarioScripts();
-        SetScenarioRoot(".");
-        SetMapsFolder("./maps/");
-        gScriptGame = nullptr;
-        DeleteGameLuaVM();
-        files.reset();
-        ScreenFixture::TearDown();
+        ReleaseSampleGame();
+        SampleHotSeatFixture::TearDown();
     }
 
-    std::unique_ptr<ScriptFiles> files;
     std::unique_ptr<XGameData> otherSide;
     RecordingScreen* screen = nullptr;
     XLuaScriptParser* parser = nullptr;
