@@ -50,7 +50,7 @@ void JoinCountryNames(const XCountryPtrList& countries, std::wstring& out) {
             else
                 out += L", ";
         }
-        out += countries[i]->GetName();
+        if (countries[i]) out += countries[i]->GetName();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ingame/event_notice_host.h"
 
 #include "core/base/text_table.h"
+#include "ingame/context_hints.h"
 #include "ingame/game_main.h"
 #include "ingame/invisible_animation_dialog.h"
 #include "ingame/invisible_delay_dialog.h"
@@ -24,10 +25,7 @@ void XEventNoticeHost::FocusCountry(int32_t) {}
 
 std::wstring XEventNoticeHost::JoinCountryNames(const XCountryPtrList& countries) {
     std::wstring text;
-    for (size_t i = 0; i < countries.size(); ++i) {
-        if (i > 0) text += i + 1 == countries.size() ? L" " + GetText("warning_007a") + L" " : L", ";
-        if (countries[i]) text += countries[i]->GetName();
-    }
+    ::JoinCountryNames(countries, text);
     return text;
 }
 

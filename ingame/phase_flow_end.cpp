@@ -68,7 +68,7 @@ int XGameMain::EndGuerillaPhase() {
         }
         if (!guerilla.empty()) {
             std::wstring text = GetText(guerilla.size() == 1 ? "warning_002a" : "warning_002");
-            text += JoinCountryNames(NamesOf(guerilla));
+            text += JoinNamesWithCommas(NamesOf(guerilla));
             text += GetText("warning_003");
             for (const XCountry* country : guerilla) VisitCountry(*country);
             if (AskPhaseTip(kTipGuerillaLeft, text, std::wstring()) == kAnswerKeepPhase) return 0;
@@ -171,7 +171,7 @@ int XGameMain::EndDeploymentPhase() {
     if (!spentNothing.empty() && IsTipEnabled(kTipSpentNothingOne)) {
         const bool one = spentNothing.size() == 1;
         const std::wstring text = FormatText(GetText(one ? "warning_009" : "warning_008"),
-                                             JoinCountryNames(NamesOf(spentNothing)));
+                                             JoinNamesWithCommas(NamesOf(spentNothing)));
         for (size_t i = 0; i < spentNothing.size(); ++i) {
             if (watchMode || !parent) break;
             VisitCountry(*spentNothing[i]);

@@ -2,7 +2,7 @@
 
 #include "core/base/text_format.h"
 
-std::wstring JoinCountryNames(const std::vector<std::wstring>& names) {
+std::wstring JoinNamesWithCommas(const std::vector<std::wstring>& names) {
     std::wstring joined;
     for (size_t i = 0; i < names.size(); ++i) {
         if (i) joined += L", ";

@@ -269,7 +269,7 @@ TEST(PhaseFlowTexts, NameListsJoinAsTheWarningsNeedThem) {
         {{L"%s", L"%d"}, L"%s, %d", L"%s and %d"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(JoinCountryNames(c.names), c.joined);
+        EXPECT_EQ(JoinNamesWithCommas(c.names), c.joined);
         EXPECT_EQ(JoinNamesWithConjunction(c.names, L"and"), c.withConjunction);
     }
 }
