@@ -133,6 +133,7 @@ int XFirstMenu::OnShow() {
 }
 
 int XFirstMenu::OnScreenResize() {
+    if (gone_) return 0;
     Layout();
     return 0;
 }
@@ -209,6 +210,7 @@ std::function<void(XFirstMenu*)> gFirstMenuLeaveLoop;
 void XFirstMenu::LeaveMenu() {
     XWinRef self(this);
     leaving_ = 1;
+    gone_ = 1;
     const int32_t below = GetScreenSize().height + kLeaveDepth;
     for (XUniversalMenu* menu : {mainMenu_, profileMenu_})
         if (menu) menu->StartSlide(menu->rect.left, menu->rect.top, menu->rect.left, below);

@@ -82,6 +82,10 @@ private:
     XTiledLocalCtrlItem* createEntry_ = nullptr;
     uint8_t createShown_ = 0;
     uint8_t leaving_ = 0;
+    // Set once the menu slides away: a screen opened meanwhile may run nested in the leave's loop
+    // (a game and its dialogs), and a change of display mode then must not lay the entries out
+    // in view again.
+    uint8_t gone_ = 0;
     std::vector<std::string> shownNames_;
     std::vector<std::string> moreNames_;
 };

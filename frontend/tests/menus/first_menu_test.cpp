@@ -32,6 +32,14 @@ protected:
         RootFixture::SetUp();
         gFirstMenuLeaveLoop = [this](XFirstMenu* menu) {
             ++leaves;
+            // A screen opened meanwhile (a game and its dialogs) may run inside this loop, and a
+            // change of display mode then must not lay the leaving entries out in view again.
+            clock.step = 0.05f;
+            menu->Draw();
+            menu->Tick();
+            const int32_t leavingAt = menu->MainMenu()->rect.top;
+            menu->OnScreenResize();
+            EXPECT_EQ(menu->MainMenu()->rect.top, leavingAt);
             // The slide ends as frames are drawn: eleven frames of 0.05 s pass its 0.4 s.
             clock.step = 0.05f;
             for (int i = 0; i < 11 && menu->IsLeaving(); ++i) {
