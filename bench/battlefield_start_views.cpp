@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bench/bench_size.h"
+#include "bench/counting_view.h"
 #include "core/base/random.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
@@ -19,37 +20,7 @@
 namespace {
 
 // The screen's view with nothing behind it: the events are only counted.
-class CountingView : public XBattlefieldView {
-public:
-    void PlayEvent(const XViewEvent&) override { ++events; }
-    void UpdateHover() override {}
-    bool IsAnimating(int32_t) override { return false; }
-    void ResetCountryView(int32_t) override {}
-    bool IsCameraFlying() override { return false; }
-    void StopCameraFlight() override {}
-    void GetCameraState(float out[16]) override {
-        for (int i = 0; i < 16; ++i) out[i] = 0.0f;
-    }
-    void SetCameraState(const float*) override {}
-    void FlyCamera(const float*, float) override {}
-    void MoveCameraTo(const float*, const float*) override {}
-    void SetFreeCameraLimits(bool) override {}
-    float WorldWidth() override { return 0.0f; }
-    float WorldDepth() override { return 0.0f; }
-    bool PickHex(XPoint, XPOS*) override { return false; }
-    void SetDrawSwitches(bool, bool) override {}
-    bool FireArrowsOn() override { return false; }
-    void SetSolidTrees(bool) override {}
-    void SetCapitalsTransparent(bool) override {}
-    void SetScreenSize(int32_t, int32_t) override {}
-    int OnLButtonDown(XPoint) override { return 0; }
-    int OnRButtonDown(XPoint) override { return 0; }
-    int OnMouseMove(XPoint, XPoint) override { return 0; }
-    int OnMouseWheel(XPoint) override { return 0; }
-    int OnKeyDown() override { return 0; }
-    int OnChar(uint32_t) override { return 0; }
-    long events = 0;
-};
+using CountingView = qrvbench::CountingView;
 
 // N units on the 256 x 256 grid of a bare game; every fourth rides a transport of its side, and
 // the transports' passengers fired at units of the other side.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bench/bench_size.h"
+#include "bench/counting_view.h"
 #include "ingame/game_main.h"
 #include "ingame/undo_partners.h"
 #include "ingame/view/battlefield_view.h"
@@ -18,37 +19,7 @@
 
 namespace {
 
-class UndoBenchView : public XBattlefieldView {
-public:
-    void PlayEvent(const XViewEvent&) override { ++events; }
-    void UpdateHover() override {}
-    bool IsAnimating(int32_t) override { return false; }
-    void ResetCountryView(int32_t) override {}
-    bool IsCameraFlying() override { return false; }
-    void StopCameraFlight() override {}
-    void GetCameraState(float out[16]) override {
-        for (int i = 0; i < 16; ++i) out[i] = 0.0f;
-    }
-    void SetCameraState(const float*) override {}
-    void FlyCamera(const float*, float) override {}
-    void MoveCameraTo(const float*, const float*) override {}
-    void SetFreeCameraLimits(bool) override {}
-    float WorldWidth() override { return 0.0f; }
-    float WorldDepth() override { return 0.0f; }
-    bool PickHex(XPoint, XPOS*) override { return false; }
-    void SetDrawSwitches(bool, bool) override {}
-    bool FireArrowsOn() override { return false; }
-    void SetSolidTrees(bool) override {}
-    void SetCapitalsTransparent(bool) override {}
-    void SetScreenSize(int32_t, int32_t) override {}
-    int OnLButtonDown(XPoint) override { return 0; }
-    int OnRButtonDown(XPoint) override { return 0; }
-    int OnMouseMove(XPoint, XPoint) override { return 0; }
-    int OnMouseWheel(XPoint) override { return 0; }
-    int OnKeyDown() override { return 0; }
-    int OnChar(uint32_t) override { return 0; }
-    long events = 0;
-};
+using UndoBenchView = qrvbench::CountingView;
 
 // No camera flights or pauses: only the work of the undo is timed.
 class UndoBenchPartners : public XUndoPartners {
