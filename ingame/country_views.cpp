@@ -19,9 +19,10 @@ bool ShowsMoney(int32_t phase) {
     return phase != kPhaseCombat && phase != kPhaseShowMovement;
 }
 
+// The amount goes in the event's column, where the view's marker and label read the number.
 XViewEvent MoneyEvent(int32_t kind, const XCountry& country, int32_t amount) {
-    XViewEvent e(kind, country.GetUid(), amount);
-    e.values[0] = amount;
+    XViewEvent e(kind, country.GetUid(), 0);
+    e.column = amount;
     return e;
 }
 

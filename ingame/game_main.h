@@ -33,6 +33,7 @@ class XPacket;
 class XPromptHost;
 class XTextCtrl;
 class XUndoPartners;
+class enScreenText;
 class XUnit;
 struct XFireRecord;
 struct XSavedGameRecord;
@@ -513,8 +514,13 @@ public:
     // ---- Selection, clicks and hover: data -------------------------------------------------------
     // The units the hover marks as threats to the hovered hex.
     std::vector<int32_t> threatMarks;
-    // The distance tool's label beside the cursor.
+    // The distance tool's label beside the cursor, and the text object that shows it: made at its
+    // first showing and kept, since the renderer draws it after the window tree has been drawn.
     std::wstring distanceLabel;
+    struct XScreenTextRelease {
+        void operator()(enScreenText* text) const;
+    };
+    std::unique_ptr<enScreenText, XScreenTextRelease> distanceText;
     // The debug coordinate label of the hover (ShowAI).
     XTextCtrl* hoverDebugLabel = nullptr;
     // The next style of the balloon preview, 1 to 4.

@@ -46,9 +46,17 @@ void XGameMain::Draw() {
         distanceLabel = GetText("distance_click_start");
     }
     if (distanceLabel.empty()) return;
-    enScreenText* label = CreateTextSprite(distanceLabel, gUIFonts[1]);
-    if (!label) return;
-    DrawTextAt(static_cast<float>(mousePoint.x - 10), static_cast<float>(mousePoint.y - 20), label,
-               kDistanceLabelColour);
-    label->Release();
+    // The renderer reads the text object when it flushes the frame, after this draw returns: the
+    // screen keeps it (a new one only when the interface fonts were loaded again).
+    if (!distanceText || distanceText->font() != gUIFonts[1])
+        distanceText.reset(CreateTextSprite(distanceLabel, gUIFonts[1]));
+    else
+        distanceText->setText(distanceLabel);
+    if (!distanceText) return;
+    DrawTextAt(static_cast<float>(mousePoint.x - 10), static_cast<float>(mousePoint.y - 20),
+               distanceText.get(), kDistanceLabelColour);
+}
+
+void XGameMain::XScreenTextRelease::operator()(enScreenText* text) const {
+    if (text) text->Release();
 }

@@ -85,7 +85,7 @@ TEST_F(CountryViewsTest, ACapitalOfAUnitTypeTakesItsHitPointsAndMoneyIsShownInTh
     EXPECT_EQ(cview.events[0].unitType, 6);
     EXPECT_EQ(cview.events[0].values[0], GetUnitDesc(6)->HP);
     EXPECT_EQ(cview.Played().back(), "185:" + std::to_string(CountryUid(1))) << "the bank of deployment";
-    EXPECT_EQ(cview.events.back().values[0], 9);
+    EXPECT_EQ(cview.events.back().column, 9) << "the amount rides in the column";
 }
 
 TEST_F(CountryViewsTest, ClearingUnitModelsRemovesOnlyTheCapitals) {
@@ -165,6 +165,9 @@ TEST_F(CountryViewsTest, MoneyMarkersShowNothingInCombatAndTheMovementDisplay) {
 
     game->SetPhase(kPhaseDeployment);
     EXPECT_EQ(screen->ShowCountryMoney(&Country(1)), 7);
+    ASSERT_FALSE(cview.events.empty());
+    EXPECT_EQ(cview.events.back().kind, kViewEventMoneyMarker);
+    EXPECT_EQ(cview.events.back().column, 7) << "the marker shows the amount its column carries";
     EXPECT_EQ(screen->ShowCountryMoney(&Country(2)), 0) << "the other side's bank";
     screen->chooserCountry = 0;
     screen->RefreshMoneyMarkers();
@@ -179,7 +182,7 @@ TEST_F(CountryViewsTest, MoneyMarkersShowNothingInCombatAndTheMovementDisplay) {
     screen->RefreshMoneyMarkers();
     int32_t label = -1;
     for (const XViewEvent& e : cview.events)
-        if (e.kind == kViewEventMoneyLabel && e.executor == CountryUid(3)) label = e.values[0];
+        if (e.kind == kViewEventMoneyLabel && e.executor == CountryUid(3)) label = e.column;
     EXPECT_EQ(label, 14);
 
     // The chooser's country is not highlighted.
@@ -199,7 +202,7 @@ TEST_F(CountryViewsTest, SpentCountriesAreMarkedWithZeroMoney) {
     screen->MarkSpentCountries({1, 2, 99});
     int32_t zeroMarkers = 0;
     for (const XViewEvent& e : cview.events)
-        if (e.executor == CountryUid(1) && (e.kind == 185 || e.kind == 187) && e.values[0] == 0) ++zeroMarkers;
+        if (e.executor == CountryUid(1) && (e.kind == 185 || e.kind == 187) && e.column == 0) ++zeroMarkers;
     EXPECT_GE(zeroMarkers, 2);
     EXPECT_EQ(cview.markerSides[1], std::make_pair(1, 1));
     screen->bothSidesMode = 1;
@@ -239,7 +242,8 @@ TEST_F(CountryViewsTest, ArrowsOfAUnitAndTheirRemovalAndAShooterBeyondTheKeyMake
     const std::string k1 = std::to_string(FireArrowKey(1, 4097, 0));
     const std::string k2 = std::to_string(FireArrowKey(1, 4098, 1));
     // Latest shot first.
-    EXPECT_EQ(cview.Played(), (std::vector<std::string>{"4:" + k2, "3:" + k2 + ":106", "4:" + k1, "3:" + k1 + ":106"}));
+    EXPECT_EQ(cview.Played(),
+              (std::vector<std::string>{"4:" + k2, "3:" + k2 + ":106", "4:" + k1, "3:" + k1 + ":106"}));
     EXPECT_EQ(log.Count("SETUP ARROW"), 2);
 
     cview.events.clear();

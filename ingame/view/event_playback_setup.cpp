@@ -28,6 +28,8 @@ constexpr int32_t kSetupSimpleCommand = 17;
 constexpr int32_t kSetupRestoreLifeCommand = 38;
 // The step that settles a fresh node in its place.
 constexpr float kSetupSettleStep = 0.00001f;
+// The world layer of unit models, updated while busy wherever they stand.
+constexpr int32_t kCommandedModelLayer = 1;
 
 float SetupAltitude(const XViewEvent& event) {
     float altitude = 0.0f;
@@ -147,6 +149,13 @@ XEventPlayback::Outcome XEventPlayback::CreateModel(XViewScene& scene, const XVi
         }
     }
     node->update(kSetupSettleStep);
+    // A flag plays its set-up, raise and lower commands as the unit models do, so it goes into
+    // their world layer, which the world updates while busy: in the animated geometry's own layer
+    // a flag out of view would never end its command, and the end of combat and the scripted
+    // waits, which wait until nothing is busy, would hold the game for ever.
+    if (flag) {
+        if (enEffect* effect = node->asEffect()) effect->setWorldLayer(kCommandedModelLayer);
+    }
     scene.world->addTransform(node);
     node->Release();
     (void)command;

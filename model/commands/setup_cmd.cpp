@@ -61,6 +61,9 @@ void ApplyBonus(XUnit& unit, int32_t flags) {
                 unit.range = 5;
             }
             break;
+        // The transports of both races: land (6, 19) and sea (10, 23), as the right panel shows
+        // them before the purchase.
+        case 6:
         case 10:
         case 19:
         case 23:

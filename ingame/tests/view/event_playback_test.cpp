@@ -343,3 +343,21 @@ TEST_F(EventPlaybackTest, CapitalColourAndLabelsChangeTheModelOnly) {
 }
 
 }  // namespace
+
+// What the playback starts on models and capital flags the camera does not see must end all the
+// same: the end of combat and the scripted waits hold the game until nothing is busy.
+TEST_F(EventPlaybackTest, ModelsAndFlagsSetUpOutOfViewEndTheirCommands) {
+    ASSERT_TRUE(started);
+    Play(SetupEvent(13001, kFirstCapitalFlagKind, 2, 2));
+    Play(SetupEvent(13003, kSecondCapitalFlagKind, 4, 2));
+    Play(Event(viewevent::kFire, 13001));
+    Play(Event(viewevent::kFireSecond, 13003));
+    Play(SetupEvent(1, kTankType, 6, 2));
+    PlayUntilQuiet(100);
+    for (int32_t id : {13001, 13003, 1}) {
+        ASSERT_NE(Object(id), nullptr) << id;
+        EXPECT_FALSE(Object(id)->visible) << id << " stands out of view";
+        EXPECT_FALSE(Object(id)->isBusy()) << id;
+    }
+    EXPECT_FALSE(battlefield.world.isAnyOtherBusy(7));
+}

@@ -2,6 +2,8 @@
 // planes bought into a capital, player bonuses, refused purchases that cost nothing.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "core/base/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/end_turn_cmd.h"
@@ -87,6 +89,41 @@ TEST_F(SetupTest, InfantryBonusFromThePlayersFlag) {
     XUnit* u = game.GetUnit(h.GetPrevious()->GetActiveUnit());
     EXPECT_EQ(u->hitPoints, 5);
     EXPECT_EQ(u->type.HP, 5);
+}
+
+// The purchase bonuses by the buyer's flags, for both races' members of a row: the land transport
+// of either race gains 20 movement points as the sea transports do.
+TEST_F(SetupTest, PurchaseBonusesByTheBuyersFlags) {
+    const struct {
+        int32_t type;
+        int32_t flags;
+        int32_t hp;
+        int32_t mp;
+    } cases[] = {
+        {6, 0x2000, 10, 50},  // land transport
+        {6, 0, 10, 30},
+        {6, 0x20, 10, 30},  // another row's flag
+        {0, 0x20, 5, 30},   // infantry
+        {0, 0x2000, 10, 30},
+        {13, 0x20, 5, 30},  // the other race's infantry
+    };
+    XHistory& h = game.GetMainHistory();
+    const XPOS hexes[] = {{1, 1}, {3, 1}, {5, 1}, {7, 1}, {1, 3}, {3, 3}};
+    static_assert(std::size(hexes) == std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const XPOS at = hexes[i];
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " flags " << std::hex << c.flags);
+        game.GetLocalPlayer().flags = c.flags;
+        ASSERT_EQ(h.AddAndApply(std::make_unique<XSetupCmd>(c.type, 3, at.x, at.y, 5), false), 1)
+            << log.Lines().back();
+        const XUnit* u = game.GetUnit(h.GetPrevious()->GetActiveUnit());
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->type.HP, c.hp);
+        EXPECT_EQ(u->hitPoints, c.hp);
+        EXPECT_EQ(u->type.MP, c.mp);
+        EXPECT_EQ(u->movesLeft, c.mp);
+    }
 }
 
 // Side 2's first unit id after side 1's second turn is refused; the refusal must not cost the
