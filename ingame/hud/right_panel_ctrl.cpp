@@ -270,7 +270,7 @@ void XRightPanelCtrl::ApplyPlayerBonus(UNIT& type, int32_t flags) {
                 type.WR = 5;
             }
             break;
-        case 6:
+        // What a purchase gives: the land transport 6 has never had this bonus.
         case 10:
         case 19:
         case 23:

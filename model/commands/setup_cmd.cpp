@@ -61,9 +61,8 @@ void ApplyBonus(XUnit& unit, int32_t flags) {
                 unit.range = 5;
             }
             break;
-        // The transports of both races: land (6, 19) and sea (10, 23), as the right panel shows
-        // them before the purchase.
-        case 6:
+        // Type 6 is left out on purpose: recorded games replay with this rule, and it has always
+        // given the bonus to these three alone.
         case 10:
         case 19:
         case 23:

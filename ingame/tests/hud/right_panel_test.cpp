@@ -180,7 +180,7 @@ TEST_F(RightPanelTest, UnitTypeInfoAppliesTheLocalPlayersBonuses) {
         {13, 0x20, L"5", L"3", L"4", L"1"},    {1, 0x8000, L"9", L"2", L"6", L"1"},
         {2, 0x100000, L"4", L"3", L"5", L"1"}, {15, 0x100000, L"4", L"3", L"5", L"1"},
         {5, 0x800000, L"20", L"1", L"3", L"5"}, {18, 0x800000, L"20", L"1", L"3", L"5"},
-        {6, 0x2000, L"10", L"7", L"1", L"1"},  {2, 0x20, L"14", L"4", L"5", L"1"},
+        {6, 0x2000, L"10", L"5", L"1", L"1"},  {2, 0x20, L"14", L"4", L"5", L"1"},
     };
     XRightPanelCtrl* panel = MakePanel();
     XTolvInfoCtrl* unit = panel->UnitPanel();
@@ -192,6 +192,13 @@ TEST_F(RightPanelTest, UnitTypeInfoAppliesTheLocalPlayersBonuses) {
         EXPECT_EQ(unit->RowText(XTolvInfoCtrl::kRowMP), c.mp);
         EXPECT_EQ(unit->RowText(XTolvInfoCtrl::kRowWD), c.wd);
         EXPECT_EQ(unit->RowText(XTolvInfoCtrl::kRowWR), c.wr);
+    }
+    // Flag 0x2000 shows the 20 movement points a purchase gives the transports 10, 19 and 23.
+    for (int32_t type : {10, 19, 23}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        game->GetLocalPlayer().flags = 0x2000;
+        panel->ShowUnitTypeInfo(type);
+        EXPECT_EQ(unit->RowText(XTolvInfoCtrl::kRowMP), std::to_wstring((GetUnitDesc(type)->MP + 20) / 10));
     }
     // The type's own record is left alone.
     EXPECT_EQ(GetUnitDesc(6)->MP, 50);

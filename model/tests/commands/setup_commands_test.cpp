@@ -91,8 +91,8 @@ TEST_F(SetupTest, InfantryBonusFromThePlayersFlag) {
     EXPECT_EQ(u->type.HP, 5);
 }
 
-// The purchase bonuses by the buyer's flags, for both races' members of a row: the land transport
-// of either race gains 20 movement points as the sea transports do.
+// The purchase bonuses by the buyer's flags, for both races' members of a row; flag 0x2000 gives
+// its 20 movement points to the transports 10, 19 and 23 only.
 TEST_F(SetupTest, PurchaseBonusesByTheBuyersFlags) {
     const struct {
         int32_t type;
@@ -100,7 +100,7 @@ TEST_F(SetupTest, PurchaseBonusesByTheBuyersFlags) {
         int32_t hp;
         int32_t mp;
     } cases[] = {
-        {6, 0x2000, 10, 50},  // land transport
+        {6, 0x2000, 10, 30},  // land transport: not in the 0x2000 row
         {6, 0, 10, 30},
         {6, 0x20, 10, 30},  // another row's flag
         {0, 0x20, 5, 30},   // infantry
