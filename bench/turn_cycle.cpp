@@ -1,9 +1,10 @@
 // The sample hot-seat game through the in-game screen's own playback, on the null window with a
 // view that only counts:
 // - one whole hot-seat turn: side 1's display of nothing, its phases begun by the playback (the
-//   empty ones skipped), N commands played in the combat phase, the phases ended as the player
-//   ends them, the end of the turn with the automatic save and the swap of the two sides' games,
-//   and side 2's display of the turn, frame by frame, up to the start of side 2's own turn;
+//   empty ones skipped), N commands played in the combat phase, the obliged first disclosure with
+//   its purchases, the phases ended as the player ends them, the end of the turn with the
+//   automatic save and the swap of the two sides' games, and side 2's display of the turn, frame
+//   by frame, up to the start of side 2's own turn;
 // - the skip of side 2's display of a turn of N commands (onSkipMovement).
 // Each iteration starts a new game from the scenario (not timed).
 #include <benchmark/benchmark.h>
@@ -13,6 +14,8 @@
 #include "bench/bench_size.h"
 #include "bench/counting_view.h"
 #include "bench/sample_hot_seat.h"
+#include "ingame/tests/disclosure_purchase.h"
+#include "model/commands/disclose_country_cmd.h"
 #include "core/base/engine_time.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
@@ -24,6 +27,12 @@
 namespace {
 
 using CycleView = qrvbench::CountingView;
+
+bool gBenchFailed = false;
+void Fail(benchmark::State& state, const char* why) {
+    gBenchFailed = true;
+    state.SkipWithError(why);
+}
 
 // Engine time of one frame: long enough that the display's pauses never hold a command back.
 constexpr float kFrameSeconds = 1.0f;
@@ -87,6 +96,23 @@ struct CycleBench {
         }
         return false;
     }
+    void Frames(int n) {
+        for (int frame = 0; frame < n; ++frame) {
+            gEngineTime += kFrameSeconds;
+            screen->PlayReceivedTurn();
+        }
+    }
+    // The obliged first disclosure, as the player's click makes it, and its money spent.
+    bool DiscloseAndSpend() {
+        XGameData& game = *screen->GetGame();
+        XCountryPtrList allies;
+        game.CollectSecretAllies(allies);
+        if (allies.empty() || game.GetObligedDisclosures() == 0) return true;
+        XCountry& ally = *allies.front();
+        screen->AddCommand(std::make_unique<XDiscloseCountryCmd>(ally.id, game.GetLocalSide()));
+        Frames(2);
+        return ingametest::SpendDisclosureMoney(*screen, ally, [this] { Frames(2); });
+    }
     int EndPhase() {
         switch (screen->GetGame()->GetPhase()) {
             case kPhaseGuerilla:
@@ -112,6 +138,7 @@ struct CycleBench {
                     screen->PlayReceivedTurn();
                 }
             }
+            if (first->GetPhase() == kPhaseDisclose && !DiscloseAndSpend()) return false;
             if (EndPhase() != 1) return false;
             for (int frame = 0; frame < kMaxFrames && screen->GetGame() == first && !WaitsForPlayer(); ++frame) {
                 gEngineTime += kFrameSeconds;
@@ -132,7 +159,7 @@ void BM_HotSeatTurnCycle(benchmark::State& state) {
     const long commands = state.range(0);
     CycleBench bench;
     if (!bench.sample.Ready()) {
-        state.SkipWithError("the sample hot-seat game cannot be built");
+        Fail(state, "the sample hot-seat game cannot be built");
         return;
     }
     long turns = 0;
@@ -141,7 +168,7 @@ void BM_HotSeatTurnCycle(benchmark::State& state) {
         const bool started = bench.NewGame();
         state.ResumeTiming();
         if (!started || !bench.PlaySideOne(commands) || !bench.RunUntilPlayerMoves()) {
-            state.SkipWithError("the turn did not reach the other side's own turn");
+            Fail(state, "the turn did not reach the other side's own turn");
             break;
         }
         ++turns;
@@ -154,7 +181,7 @@ void BM_SkipMovement(benchmark::State& state) {
     const long commands = state.range(0);
     CycleBench bench;
     if (!bench.sample.Ready()) {
-        state.SkipWithError("the sample hot-seat game cannot be built");
+        Fail(state, "the sample hot-seat game cannot be built");
         return;
     }
     long skipped = 0;
@@ -164,12 +191,12 @@ void BM_SkipMovement(benchmark::State& state) {
         const int32_t pending = ready ? bench.second->GetMainHistory().Count() : 0;
         state.ResumeTiming();
         if (!ready || pending < commands) {
-            state.SkipWithError("side 1's turn was not handed to side 2");
+            Fail(state, "side 1's turn was not handed to side 2");
             break;
         }
         bench.screen->onSkipMovement();
         if (bench.second->GetMainHistory().GetCurrent()) {
-            state.SkipWithError("the skip left commands unapplied");
+            Fail(state, "the skip left commands unapplied");
             break;
         }
         skipped += pending;
@@ -192,4 +219,11 @@ BENCHMARK(BM_SkipMovement)->ArgName("commands")->Arg(kManyCommands)->Iterations(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The test suite's smoke run fails when a benchmark could not play its game.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return gBenchFailed ? 1 : 0;
+}

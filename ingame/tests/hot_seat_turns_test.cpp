@@ -10,15 +10,13 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/base/engine_time.h"
+#include "ingame/tests/disclosure_purchase.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
-#include "model/commands/setup_cmd.h"
-#include "model/unit_desc.h"
 #include "model/game_data.h"
 #include "ui/controls/std_dialog.h"
 #include "ui/controls/tip_table.h"
@@ -138,7 +136,7 @@ protected:
     }
 
     // The first disclosure is obliged: the player clicks a secret ally, confirms it, and spends
-    // its money on the dearest units it can still pay, each placed on a free hex of the country.
+    // its money.
     void DiscloseAndSpend() {
         XGameData& game = *screen->GetGame();
         const int32_t side = game.GetLocalSide();
@@ -151,35 +149,8 @@ protected:
         ASSERT_TRUE(screen->OnDiscloseClick(clicked.x, clicked.y));
         RunFrames(3);
         ASSERT_TRUE(ally.IsDisclosedAllyOf(side));
-        for (int guard = 0; guard < 50 && game.GetAvailableMoney(&ally, 0, 0) > 0; ++guard) {
-            const int32_t money = game.GetAvailableMoney(&ally, 0, 0);
-            // The types that can be placed now, by price; what is left after a purchase must
-            // still be spendable to the last coin.
-            std::map<int32_t, std::pair<int32_t, XPOS>> byPrice;
-            for (int32_t t = 0; t < kUnitTypeCount; ++t) {
-                const UNIT* desc = GetUnitDesc(t);
-                if (!desc || desc->value <= 0 || desc->value > money || byPrice.count(desc->value)) continue;
-                for (const XPOS& hex : ally.landHexes) {
-                    if (game.CanSetupUnit(hex.x, hex.y, *desc, side, kPhaseDisclose)) {
-                        byPrice[desc->value] = {t, hex};
-                        break;
-                    }
-                }
-            }
-            std::vector<bool> spendable(static_cast<size_t>(money) + 1, false);
-            spendable[0] = true;
-            for (int32_t m = 1; m <= money; ++m)
-                for (const auto& [price, what] : byPrice)
-                    if (price <= m && spendable[static_cast<size_t>(m - price)]) spendable[static_cast<size_t>(m)] = true;
-            int32_t type = -1;
-            XPOS at{-1, -1};
-            for (auto it = byPrice.rbegin(); it != byPrice.rend() && type < 0; ++it)
-                if (spendable[static_cast<size_t>(money - it->first)]) std::tie(type, at) = it->second;
-            ASSERT_GE(type, 0) << money << " left and no purchase spends it";
-            screen->AddCommand(std::make_unique<XSetupCmd>(type, ally.id, at.x, at.y, kPhaseDisclose));
-            RunFrames(3);
-            ASSERT_LT(game.GetAvailableMoney(&ally, 0, 0), money) << "the set-up was paid";
-        }
+        EXPECT_TRUE(ingametest::SpendDisclosureMoney(*screen, ally, [this] { RunFrames(3); }))
+            << game.GetAvailableMoney(&ally, 0, 0) << " left";
     }
 
     // The player ends the phase the game waits in.
