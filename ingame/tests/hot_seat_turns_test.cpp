@@ -273,9 +273,11 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     std::vector<std::pair<int32_t, int32_t>> twoTurns = oneTurn;
     twoTurns.insert(twoTurns.end(), oneTurn.begin(), oneTurn.end());
     EXPECT_EQ(changes, twoTurns);
-    // The combat phase's tip opened on each side's turn, and the obliged disclosure was confirmed.
+    // The combat phase's tip opened on each side's turn, the obliged disclosure was confirmed, and
+    // each display told the watching side of the other side's disclosure.
     EXPECT_GE(std::count(tips.begin(), tips.end(), 24), 2);
     EXPECT_EQ(std::count(tips.begin(), tips.end(), 23), 2);
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), 20), 2);
 
     // The victory check: before each begin handler, computed once more after it, and at the end
     // of the turn after the turn was sent and before the swap.
