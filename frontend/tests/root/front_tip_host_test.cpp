@@ -3,7 +3,9 @@
 // replay has been shown to its end and 2 when a command of it cannot be made.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "frontend/root/front_tip_host.h"
@@ -15,6 +17,10 @@
 #include "ingame/game_main.h"
 #include "model/commands/fire_cmd.h"
 #include "model/game_data.h"
+#include "model/map_description.h"
+#include "model/scenario_link.h"
+#include "platform/tests/source_tree.h"
+#include "script/lua_script_parser.h"
 #include "ui/controls/std_dialog.h"
 #include "ui/window_tree.h"
 
@@ -34,6 +40,18 @@ class NoMenuFrontEnd : public XFrontEndSide {
 public:
     void OpenMenuAfterGame(XWin*, bool) override { ++menus; }
     int menus = 0;
+};
+
+// Scenario scripts of a game whose properties the test then changes.
+class ParserFactory : public XScenarioFactory {
+public:
+    std::unique_ptr<XScenarioScript> CreateScript(bool events) override {
+        auto parser = std::make_unique<XLuaScriptParser>(events ? 1 : 0);
+        made = parser.get();
+        return parser;
+    }
+    std::unique_ptr<XScenarioRules> CreateRules(XGameData&, int32_t, int32_t, int32_t) override { return nullptr; }
+    XLuaScriptParser* made = nullptr;
 };
 
 class FrontTipHostTest : public fetest::RootFixture {
@@ -83,6 +101,32 @@ TEST_F(FrontTipHostTest, TheFrontEndAnswersForTheCommandLineReplayAndTheRunningG
     EXPECT_FALSE(IsTipEnabled(1)) << "no tip while the command line's replay plays";
     UninstallInGameLinks();
     EXPECT_EQ(GetTipHost(), nullptr);
+}
+
+TEST_F(FrontTipHostTest, TheRunningGamesScenarioSwitchesTipsOff) {
+    ParserFactory factory;
+    SetScenarioFactory(&factory);
+    std::ifstream in(qrvtest::SourcePath("content/maps/sample_planet.txt"));
+    std::stringstream text;
+    text << in.rdbuf();
+    XMapDescription map;
+    std::string error;
+    XMemoryStream mapData;
+    ASSERT_TRUE(ParseMapDescription(text.str(), map, error)) << error;
+    ASSERT_TRUE(WriteMapStream(map, mapData));
+    mapData.Seek(0, 0);
+    auto game = std::make_unique<XGameData>("sample_planet.map", nullptr, nullptr, 1, false, &mapData);
+    SetScenarioFactory(nullptr);
+    ASSERT_NE(factory.made, nullptr);
+    factory.made->properties.vShowMessageBoxes[4] = false;
+    screen = new XGameMain();
+    keep = std::make_unique<XWinRef>(screen);
+    gDesktop->AddChild(screen, false);
+    screen->SetGame(std::move(game));
+
+    EXPECT_EQ(GetTipHost()->RunningGameProperties(), &factory.made->properties);
+    EXPECT_FALSE(IsTipEnabled(5)) << "the scenario's fifth message kind is off";
+    EXPECT_TRUE(IsTipEnabled(6));
 }
 
 TEST_F(FrontTipHostTest, TheEndOfTheCommandLineReplayEndsTheProcessWithItsCode) {
