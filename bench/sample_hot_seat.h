@@ -35,14 +35,15 @@ namespace qrvbench {
 class SampleHotSeat {
 public:
     SampleHotSeat() {
-        folder_ = std::filesystem::temp_directory_path() / ("qrv_bench_hotseat_" + std::to_string(::getpid()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("qrv_bench_hotseat_" + std::to_string(::getpid()));
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
         const std::filesystem::path content = BenchSourcePath("content");
         std::filesystem::create_directories(folder_ / "scripts");
         std::filesystem::create_directories(folder_ / "maps");
-        std::filesystem::copy(content / "scenarios", folder_ / "scenarios", std::filesystem::copy_options::recursive,
-                              ec);
+        std::filesystem::copy(content / "scenarios", folder_ / "scenarios",
+                              std::filesystem::copy_options::recursive, ec);
         if (ec) return;
         std::filesystem::copy_file(content / "scripts" / "units.lua", folder_ / "scripts" / "units.lua", ec);
         if (ec) return;

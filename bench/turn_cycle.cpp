@@ -14,11 +14,11 @@
 #include "bench/bench_size.h"
 #include "bench/counting_view.h"
 #include "bench/sample_hot_seat.h"
-#include "ingame/tests/disclosure_purchase.h"
-#include "model/commands/disclose_country_cmd.h"
 #include "core/base/engine_time.h"
 #include "ingame/game_main.h"
+#include "ingame/tests/disclosure_purchase.h"
 #include "ingame/view/battlefield_view.h"
+#include "model/commands/disclose_country_cmd.h"
 #include "model/commands/money_cmd.h"
 #include "model/game_data.h"
 #include "ui/window_tree.h"
@@ -84,7 +84,8 @@ struct CycleBench {
         XGameData* game = screen->GetGame();
         if (!game || game->GetMainHistory().GetCurrent()) return false;
         const int32_t phase = game->GetPhase();
-        return phase == kPhaseGuerilla || phase == kPhaseCombat || phase == kPhaseDeployment || phase == kPhaseDisclose;
+        return phase == kPhaseGuerilla || phase == kPhaseCombat || phase == kPhaseDeployment ||
+               phase == kPhaseDisclose;
     }
     // Frames of the playback until the game waits for its player; false when it never does.
     bool RunUntilPlayerMoves() {
@@ -140,7 +141,8 @@ struct CycleBench {
             }
             if (first->GetPhase() == kPhaseDisclose && !DiscloseAndSpend()) return false;
             if (EndPhase() != 1) return false;
-            for (int frame = 0; frame < kMaxFrames && screen->GetGame() == first && !WaitsForPlayer(); ++frame) {
+            for (int frame = 0; frame < kMaxFrames && screen->GetGame() == first && !WaitsForPlayer();
+                 ++frame) {
                 gEngineTime += kFrameSeconds;
                 screen->PlayReceivedTurn();
             }
@@ -174,7 +176,8 @@ void BM_HotSeatTurnCycle(benchmark::State& state) {
         ++turns;
     }
     state.SetItemsProcessed(turns);
-    state.counters["view_events_per_turn"] = static_cast<double>(bench.view.events) / static_cast<double>(turns ? turns : 1);
+    state.counters["view_events_per_turn"] =
+        static_cast<double>(bench.view.events) / static_cast<double>(turns ? turns : 1);
 }
 
 void BM_SkipMovement(benchmark::State& state) {
@@ -215,7 +218,11 @@ BENCHMARK(BM_HotSeatTurnCycle)
     ->Arg(kManyCommands)
     ->Iterations(kIterations)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SkipMovement)->ArgName("commands")->Arg(kManyCommands)->Iterations(kIterations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SkipMovement)
+    ->ArgName("commands")
+    ->Arg(kManyCommands)
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

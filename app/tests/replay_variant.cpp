@@ -34,9 +34,10 @@ int main(int argc, char** argv) {
         holder.GetMainHistory().Write(commands);
     }
     commands.Seek(0, 0);
-    const bool written = WriteReplay(argv[2], record.title, record.scenarioType, record.mapName, record.aiLevel,
-                                     record.localFaction, record.localComputer, record.opponentComputer, countries,
-                                     commands, record.side1Name, record.side2Name, record.modeFlags, record.gameType);
+    const bool written =
+        WriteReplay(argv[2], record.title, record.scenarioType, record.mapName, record.aiLevel,
+                    record.localFaction, record.localComputer, record.opponentComputer, countries, commands,
+                    record.side1Name, record.side2Name, record.modeFlags, record.gameType);
     if (!written) {
         std::fprintf(stderr, "replay_variant: cannot write %s\n", argv[2]);
         return 1;

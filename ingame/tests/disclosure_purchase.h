@@ -39,13 +39,14 @@ inline bool SpendDisclosureMoney(XGameMain& screen, XCountry& country, const std
         spendable[0] = true;
         for (int32_t m = 1; m <= money; ++m)
             for (const auto& entry : byPrice)
-                if (entry.first <= m && spendable[static_cast<size_t>(m - entry.first)]) spendable[static_cast<size_t>(m)] = true;
+                if (entry.first <= m && spendable[static_cast<size_t>(m - entry.first)])
+                    spendable[static_cast<size_t>(m)] = true;
         const std::pair<int32_t, XPOS>* choice = nullptr;
         for (auto it = byPrice.rbegin(); it != byPrice.rend() && !choice; ++it)
             if (spendable[static_cast<size_t>(money - it->first)]) choice = &it->second;
         if (!choice) return false;
-        screen.AddCommand(std::make_unique<XSetupCmd>(choice->first, country.id, choice->second.x, choice->second.y,
-                                                      kPhaseDisclose));
+        screen.AddCommand(std::make_unique<XSetupCmd>(choice->first, country.id, choice->second.x,
+                                                      choice->second.y, kPhaseDisclose));
         frames();
         if (game.GetAvailableMoney(&country, 0, 0) >= money) return false;
     }

@@ -36,7 +36,8 @@ public:
     int onBeginEndTurn() override { return Noted(kPhaseEndTurn), XGameMain::onBeginEndTurn(); }
     bool CheckForVictory(bool onlyCompute) override {
         const XGameData* game = GetGame();
-        victoryChecks.push_back({game ? game->GetPhase() : -1, onlyCompute, begun.empty() ? 0 : begun.back()});
+        victoryChecks.push_back(
+            {game ? game->GetPhase() : -1, onlyCompute, begun.empty() ? 0 : begun.back()});
         return XGameMain::CheckForVictory(onlyCompute);
     }
     bool WriteSaveGameFile(const std::string& path) override {
@@ -83,7 +84,8 @@ protected:
         second = otherSide.get();
         screen->StartGame(std::move(game), std::move(otherSide));
         // Tips are answered as the player would to go on: the warnings about units left idle
-        // end the phase at once, the unspent money ends it now, the rest take their Enter answer.
+        // end the phase at once, the unspent money ends it now, a disclosure is confirmed, the
+        // rest take their Enter answer.
         script = [this](int) {
             clock.Advance(50);
             gEngineTime += 0.05f;
@@ -111,28 +113,23 @@ protected:
         XGameData* game = screen->GetGame();
         if (!game || !gModalStack.empty() || game->GetMainHistory().GetCurrent()) return false;
         const int32_t phase = game->GetPhase();
-        return phase == kPhaseGuerilla || phase == kPhaseCombat || phase == kPhaseDeployment || phase == kPhaseDisclose;
+        return phase == kPhaseGuerilla || phase == kPhaseCombat || phase == kPhaseDeployment ||
+               phase == kPhaseDisclose;
     }
 
-    // Frames of the program (a third of a second of engine time each) until the game waits for
-    // its player; how many were needed.
-    int RunUntilPlayerMoves() {
-        int n = 0;
-        for (; n < 2000 && !WaitsForPlayer(); ++n) {
-            gEngineTime += 0.35f;
-            TickWindows();
-            ProcessPostedWindows();
-            if (!screen->GetGame()) break;
-        }
-        return n;
+    // One frame of the program, as its main loop runs it: the window tree's tick (the screen's
+    // playback in it), then the windows posted meanwhile.
+    static void Frame(float seconds) {
+        gEngineTime += seconds;
+        TickWindows();
+        ProcessPostedWindows();
     }
-
     void RunFrames(int n) {
-        for (int frame = 0; frame < n; ++frame) {
-            gEngineTime += 0.35f;
-            TickWindows();
-            ProcessPostedWindows();
-        }
+        for (int frame = 0; frame < n; ++frame) Frame(0.35f);
+    }
+    // Frames until the game waits for its player.
+    void RunUntilPlayerMoves() {
+        for (int frame = 0; frame < 2000 && screen->GetGame() && !WaitsForPlayer(); ++frame) Frame(0.35f);
     }
 
     // The first disclosure is obliged: the player clicks a secret ally, confirms it, and spends
@@ -181,11 +178,8 @@ protected:
             if (phase == kPhaseDisclose) DiscloseAndSpend();
             EXPECT_EQ(EndPhase(), 1) << "phase " << phase;
             // The request made by the end runs in the next frames; the end of the turn swaps.
-            for (int frame = 0; frame < 50 && screen->GetGame() == game && !WaitsForPlayer(); ++frame) {
-                gEngineTime += 0.35f;
-                TickWindows();
-                ProcessPostedWindows();
-            }
+            for (int frame = 0; frame < 50 && screen->GetGame() == game && !WaitsForPlayer(); ++frame)
+                Frame(0.35f);
         }
         return std::vector<int32_t>(screen->begun.begin() + static_cast<long>(from), screen->begun.end());
     }
@@ -195,9 +189,7 @@ protected:
         int applied = 0;
         for (int frame = 0; frame < 2000 && game.GetPhase() == kPhaseShowMovement; ++frame) {
             const int32_t before = game.GetMainHistory().CountApplied();
-            gEngineTime += 0.1f;
-            TickWindows();
-            ProcessPostedWindows();
+            Frame(0.1f);
             if (game.GetMainHistory().CountApplied() != before) ++applied;
             if (screen->GetGame() != &game) break;
         }
@@ -210,7 +202,8 @@ protected:
         return false;
     }
 
-    const std::map<int32_t, int32_t> kAnswers = {{5, 3}, {6, 3}, {42, 3}, {43, 3}, {3, 0}, {4, 0}, {2, 0}, {23, 17}};
+    const std::map<int32_t, int32_t> kAnswers = {{5, 3}, {6, 3}, {42, 3}, {43, 3},
+                                                 {3, 0}, {4, 0}, {2, 0},  {23, 17}};
     TurnScreen* screen = nullptr;
     std::unique_ptr<XWinRef> keep;
     XGameData* first = nullptr;
@@ -228,7 +221,9 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     // Side 1: its (empty) display, then its phases up to the end of the turn.
     const std::vector<int32_t> turn1 = PlayTurn(0);
     ASSERT_EQ(screen->GetGame(), second) << "the sides changed places";
-    EXPECT_EQ(first->GetPreviousHistory().CountEndTurns(1, false) + first->GetMainHistory().CountEndTurns(1, false), 1);
+    EXPECT_EQ(
+        first->GetPreviousHistory().CountEndTurns(1, false) + first->GetMainHistory().CountEndTurns(1, false),
+        1);
     EXPECT_EQ(second->GetPhase(), kPhaseShowMovement);
     const int32_t shown = second->GetMainHistory().Count();
     EXPECT_GT(shown, 0) << "side 1's turn waits to be shown to side 2";
@@ -242,7 +237,8 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     EXPECT_EQ(second->GetPreviousHistory().CountEndTurns(1, false), 1);
     const std::vector<int32_t> turn2 = PlayTurn(beforeTurn2);
     ASSERT_EQ(screen->GetGame(), first);
-    EXPECT_EQ(second->GetPreviousHistory().CountEndTurns(2, false) + second->GetMainHistory().CountEndTurns(2, false),
+    EXPECT_EQ(second->GetPreviousHistory().CountEndTurns(2, false) +
+                  second->GetMainHistory().CountEndTurns(2, false),
               1);
 
     // Side 1 watches side 2's turn and its own next turn begins.

@@ -50,7 +50,9 @@ public:
         made = parser.get();
         return parser;
     }
-    std::unique_ptr<XScenarioRules> CreateRules(XGameData&, int32_t, int32_t, int32_t) override { return nullptr; }
+    std::unique_ptr<XScenarioRules> CreateRules(XGameData&, int32_t, int32_t, int32_t) override {
+        return nullptr;
+    }
     XLuaScriptParser* made = nullptr;
 };
 
