@@ -8,6 +8,7 @@
 #include "core/base/settings.h"
 #include "core/base/string_helpers.h"
 #include "core/base/text_table.h"
+#include "core/engine/engine.h"
 #include "ingame/end_of_turn_rules.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -46,6 +47,14 @@ bool HidesWhileComputerPlays(int32_t hideSetting, bool windowed) {
         default:
             return false;
     }
+}
+
+bool XGameMain::MinimiseWhileComputerPlays(int32_t hideSetting) {
+    plat::MainWindow* window = gEngine ? gEngine->window.get() : nullptr;
+    if (!window || !window->exists()) return false;
+    if (!HidesWhileComputerPlays(hideSetting, !window->mode().fullScreen)) return false;
+    window->show(plat::ShowCommand::kMinimize);
+    return true;
 }
 
 void XGameMain::PlayComputerTurn() {
@@ -130,8 +139,11 @@ int XGameMain::onBeginEndTurn() {
             const bool minimised = MinimiseWhileComputerPlays(GetSettingInt("misc", "HideAIThinking", 0));
             PlayComputerTurn();
             if (!game) return 0;
-            if (minimised && GetSettingInt("misc", "MaxAfterAIThinking", 0) != 0)
+            if (minimised && GetSettingInt("misc", "MaxAfterAIThinking", 0) != 0) {
                 GetIngameSounds().PlayFile("./data/new_turn.wav");
+                // The player's turn waits behind the minimised window.
+                if (gEngine && gEngine->window) gEngine->window->flash();
+            }
         }
     }
 

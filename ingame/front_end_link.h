@@ -65,6 +65,8 @@ public:
     // (nothing when no front end answers); and the record of a won scenario.
     virtual void ListScenarioCatalogue(const std::string& folder, std::vector<XScenarioMark>* out) {}
     virtual void MarkScenarioCompleted(const std::string& scenarioFile) {}
+    // Whether the program was launched for a clan war (no such launch when no front end answers).
+    virtual bool IsClanWarMode() { return false; }
 };
 
 void SetFrontEndLink(XFrontEndLink* link);

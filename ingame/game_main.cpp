@@ -42,6 +42,7 @@ XGameMain::XGameMain() : hud(MakeHudPanels(*this)), prompt(std::make_unique<XPro
 
 bool XGameMain::Init() {
     observerCatchUp = 0;
+    chessClockTimeOutHandled = 0;
     distanceStart = XPOS(-1, -1);
     aiStopRequest = 0;
     aiPlayRequest = 0;

@@ -398,7 +398,8 @@ public:
     virtual int32_t AskScenarioForVictory();
     virtual int32_t CheckDecisiveBalance();
     virtual void PlayComputerTurn();
-    virtual bool MinimiseWhileComputerPlays(int32_t /*hideSetting*/) { return false; }
+    // Minimises the main window by misc "HideAIThinking" and the window's mode; whether it did.
+    virtual bool MinimiseWhileComputerPlays(int32_t hideSetting);
     // ---- Selection, move range, unit action tests, map clicks, hover, hints and the threat view
     // (selection*.cpp, unit_action_tests*.cpp, map_clicks*.cpp, map_hover*.cpp, context_hints*.cpp,
     // threat_view*.cpp) ---------------------------------------------------------------------------
@@ -504,6 +505,9 @@ public:
     static inline uint8_t endingTurn = 0;
     static inline uint8_t lagBoxOpen = 0;
     static inline uint8_t continueAfterVictory = 0;
+    // Program-wide: the chess clock ran out and ended the local side's turn (the network status of
+    // the tick sets it once per time-out); a new screen and the next guerilla phase clear it.
+    static inline uint8_t chessClockTimeOutHandled = 0;
     // The network game record had no turn of the local side when the game ended (dialog 0x800).
     uint8_t noTurnOnServer = 0;
     // The turns-left label (created on first use), held by the screen until it goes.

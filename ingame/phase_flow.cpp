@@ -136,6 +136,7 @@ int XGameMain::BeginGuerillaPhase() {
     XWinRef self(this);
     SetFocus(this);
     SetTimeScale(1.0f, 1.0f);
+    chessClockTimeOutHandled = 0;
     RestoreMusicVolume();
     if (game->CountEndTurns(1, false, true) == 0) ShowHotSeatTurn();
     if (!game) return 0;

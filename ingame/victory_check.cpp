@@ -99,6 +99,16 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
         }
     }
 
+    // A clan war against a built-in AI persona waits for the persona's turn to be readable before
+    // the result counts.
+    if (net.IsPersonaGame() && !game->IsLocalTurn()) {
+        XFrontEndLink* front = GetFrontEndLink();
+        if (front && front->IsClanWarMode() && !ReceivedTurnReadable(*game)) {
+            victoryState = 0;
+            return false;
+        }
+    }
+
     noTurnOnServer = 0;
     if (flags & kModeNetwork) {
         bool settle = true;

@@ -7,6 +7,7 @@
 #include "frontend/game_end/victory_dialog.h"
 #include "frontend/menus/train_with_ai_menu.h"
 #include "frontend/root/front_screens.h"
+#include "frontend/root/front_tip_host.h"
 #include "frontend/root/instant_menu.h"
 #include "frontend/root/online_links.h"
 #include "frontend/root/root_window.h"
@@ -27,6 +28,7 @@ namespace {
 XInGameScreenLink gInGameScreenLink;
 XFrontEndSide gFrontEndSide;
 XGameEndSide gGameEndSide;
+XFrontTipHost gFrontTipHost;
 
 XGameData* ScreenGame() {
     return gGameMain ? gGameMain->GetGame() : nullptr;
@@ -229,12 +231,18 @@ void InstallInGameLinks() {
     SetGameScreenLink(&gInGameScreenLink);
     SetFrontEndLink(&gFrontEndSide);
     SetGameEndLink(&gGameEndSide);
+    SetTipHost(&gFrontTipHost);
 }
 
 void UninstallInGameLinks() {
     SetGameScreenLink(nullptr);
     SetFrontEndLink(nullptr);
     SetGameEndLink(nullptr);
+    SetTipHost(nullptr);
 }
 
 XWin* XInGameScreenLink::Viewport() { return gViewport; }
+
+bool XFrontEndSide::IsClanWarMode() {
+    return gGame && gGame->IsClanWarMode();
+}

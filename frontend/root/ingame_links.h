@@ -45,6 +45,7 @@ public:
     bool StartScenario(const std::string& name, int32_t kind, int32_t side) override;
     void ListScenarioCatalogue(const std::string& folder, std::vector<XScenarioMark>* out) override;
     void MarkScenarioCompleted(const std::string& scenarioFile) override;
+    bool IsClanWarMode() override;
 };
 
 // What the victory screen and the quick menu ask of the running game, answered over gGameMain

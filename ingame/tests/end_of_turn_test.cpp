@@ -117,6 +117,48 @@ TEST_F(EndOfTurnTest, AgainstTheComputerTheTurnGoesToItAndItsTurnIsShown) {
     EXPECT_EQ(log.Count("SendTurn from onBeginEndTurn; player = , opponent = "), 1);
 }
 
+TEST_F(EndOfTurnTest, TheWindowIsMinimisedWhileTheComputerPlaysAndFlashesAfterIt) {
+    const struct {
+        int32_t hide;
+        bool fullScreen;
+        int32_t maxAfter;
+        bool minimised, called;
+    } cases[] = {
+        {0, false, 1, false, false}, {1, false, 1, true, true},  {1, true, 1, false, false},
+        {2, false, 1, false, false}, {2, true, 1, true, true},   {3, false, 0, true, false},
+        {3, true, 1, true, true},
+    };
+    Game().SetModeFlags(kModeSingle);
+    Game().GetOpponent().computer = 1;
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.hide) + (c.fullScreen ? " full screen" : " windowed");
+        SetSettingInt("misc", "HideAIThinking", c.hide);
+        SetSettingInt("misc", "MaxAfterAIThinking", c.maxAfter);
+        int32_t width = 0, height = 0;
+        nullWindow->setMode(plat::WindowMode{c.fullScreen, 1024, 768, 0}, &width, &height);
+        nullWindow->shows.clear();
+        nullWindow->flashes = 0;
+        sounds.files.clear();
+        // Minimised before the computer's turn, not after it.
+        bool minimisedWhilePlaying = false;
+        screen->computerTurn = [&] {
+            minimisedWhilePlaying = !nullWindow->shows.empty();
+            gLocalTurnStream->Reset();
+        };
+        Game().GetMainHistory().Clear();
+        Game().GetPreviousHistory().Clear();
+        Game().SetPhase(kPhaseDisclose);
+        EXPECT_EQ(screen->onBeginEndTurn(), 0) << name;
+        EXPECT_EQ(minimisedWhilePlaying, c.minimised) << name;
+        EXPECT_EQ(nullWindow->shows, c.minimised ? std::vector<plat::ShowCommand>{plat::ShowCommand::kMinimize}
+                                                 : std::vector<plat::ShowCommand>{})
+            << name;
+        EXPECT_EQ(nullWindow->flashes, c.called ? 1 : 0) << name;
+        EXPECT_EQ(sounds.files, c.called ? std::vector<std::string>{"./data/new_turn.wav"} : std::vector<std::string>{})
+            << name;
+    }
+}
+
 TEST_F(EndOfTurnTest, HotSeatSidesChangePlacesEachWithItsOwnCamera) {
     auto other = BareGame(kModeHotSeat, kPhaseShowMovement);
     other->SwapPlayers();

@@ -1,38 +1,66 @@
-// Two turns of the sample hot-seat game through the phase flow: each side's phases follow each
-// other, the end of the turn hands the turn to the other side's game (the two games change
-// places, each with its camera) and the other side's display holds the turn just played. The
-// playback of pending commands is played here by the test: it applies what is pending and, at
-// the end of the display, asks for the guerilla phase of the side now to move.
+// Two turns of the sample hot-seat game as the program plays them: every frame ticks the window
+// tree, and the screen's own playback turns the phase requests into their begin handlers, ends
+// the turn, swaps the two sides' games and shows the turn just played to the other side one
+// command at a time. The test is the player: it answers the tips as they open and ends each phase
+// when the game waits for it. The victory check is recorded where it is asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/base/engine_time.h"
+#include "ingame/tests/disclosure_purchase.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
-#include "ingame/tests/phase_flow_test_support.h"
+#include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/game_data.h"
-#include "model/history/shared_command_streams.h"
-#include "model/local_game.h"
-#include "model/local_game_link.h"
-#include "model/map_description.h"
-#include "model/map_file.h"
-#include "platform/sys/files.h"
-#include "platform/tests/source_tree.h"
-#include "script/lua_vm.h"
-#include "script/running_scenario_scripts.h"
-#include "script/scenario_factory.h"
-#include "script/scenario_local_game_link.h"
-#include "script/scenario_paths.h"
-#include "script/script_hosts.h"
-#include "script/tests/script_test_support.h"
-#include "script/unit_script.h"
-#include "script/lua_script_parser.h"
+#include "ui/controls/std_dialog.h"
+#include "ui/controls/tip_table.h"
+#include "ui/input_routing.h"
+#include "ui/modal_stack.h"
 
 namespace {
 
-using flowtest::FlowScreen;
-using flowtest::RunPendingRequests;
+// The real screen; the begin handlers and the victory check are only noted on their way through,
+// and the automatic save goes into the test's folder.
+class TurnScreen : public ingametest::RecordingScreen {
+public:
+    int BeginGuerillaPhase() override { return Noted(kPhaseGuerilla), XGameMain::BeginGuerillaPhase(); }
+    int BeginCombatPhase() override { return Noted(kPhaseCombat), XGameMain::BeginCombatPhase(); }
+    int OnBeginDeployment() override { return Noted(kPhaseDeployment), XGameMain::OnBeginDeployment(); }
+    int BeginDisclosePhase() override { return Noted(kPhaseDisclose), XGameMain::BeginDisclosePhase(); }
+    int onBeginEndTurn() override { return Noted(kPhaseEndTurn), XGameMain::onBeginEndTurn(); }
+    bool CheckForVictory(bool onlyCompute) override {
+        const XGameData* game = GetGame();
+        victoryChecks.push_back(
+            {game ? game->GetPhase() : -1, onlyCompute, begun.empty() ? 0 : begun.back()});
+        return XGameMain::CheckForVictory(onlyCompute);
+    }
+    bool WriteSaveGameFile(const std::string& path) override {
+        const std::string inFolder = (folder / path).lexically_normal().string();
+        std::filesystem::create_directories(std::filesystem::path(inFolder).parent_path());
+        saves.push_back(path);
+        return XGameMain::WriteSaveGameFile(inFolder);
+    }
+
+    struct VictoryCheck {
+        int32_t phase;
+        bool onlyCompute;
+        // The begin handler that ran last (0 none yet).
+        int32_t lastBegun;
+    };
+    std::vector<int32_t> begun;
+    std::vector<VictoryCheck> victoryChecks;
+    std::vector<std::string> saves;
+    std::filesystem::path folder;
+
+private:
+    void Noted(int32_t phase) { begun.push_back(phase); }
+};
 
 class HotSeatTurnsTest : public ingametest::SampleHotSeatFixture {
 protected:
@@ -40,103 +68,221 @@ protected:
         SampleHotSeatFixture::SetUp();
         PrepareSampleGame();
         if (HasFatalFailure()) return;
+        savedEngineTime = gEngineTime;
+        savedTimeScale = gTimeScale;
+        gEngineTime = 100.0f;
+        gTimeScale = 1.0f;
 
         std::unique_ptr<XGameData> game, otherSide;
         StartSampleGame(game, otherSide);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(game && game->IsReady() && otherSide);
-        screen = NewScreen<FlowScreen>();
+        screen = NewScreen<TurnScreen>();
+        screen->folder = dir.path();
         keep = std::make_unique<XWinRef>(screen);
         first = game.get();
         second = otherSide.get();
         screen->StartGame(std::move(game), std::move(otherSide));
+        // Tips are answered as the player would to go on: the warnings about units left idle
+        // end the phase at once, the unspent money ends it now, a disclosure is confirmed, the
+        // rest take their Enter answer.
+        script = [this](int) {
+            clock.Advance(50);
+            gEngineTime += 0.05f;
+            if (auto* tip = dynamic_cast<XStdDialog*>(FrontModal())) {
+                const int32_t id = tip->Row().id;
+                tips.push_back(id);
+                const auto it = kAnswers.find(id);
+                tip->Finish(it != kAnswers.end() ? it->second : FindTip(id).enterAnswer);
+            } else {
+                ingametest::CloseFront();
+            }
+        };
     }
     void TearDown() override {
         XGameMain::CloseCurrent();
         keep.reset();
         ReleaseSampleGame();
+        gEngineTime = savedEngineTime;
+        gTimeScale = savedTimeScale;
         SampleHotSeatFixture::TearDown();
     }
 
-    // The rest of the movement display, as the playback shows it; then the turn passes to the
-    // side now to move.
-    void ShowOpponentTurn() {
-        XGameData& game = *screen->GetGame();
-        ASSERT_EQ(game.GetPhase(), kPhaseShowMovement);
-        for (int guard = 0; guard < 10000 && game.GetMainHistory().GetCurrent(); ++guard)
-            screen->ApplyPendingCommand();
-        ASSERT_EQ(game.GetMainHistory().GetCurrent(), nullptr);
-        game.GetMainHistory().AppendTo(game.GetPreviousHistory(), false, false);
-        game.GetMainHistory().Append(std::make_unique<XEndPhaseCmd>(0, kPhaseGuerilla, game.GetLocalSide()));
-    }
-
-    // One side's turn from its guerilla phase to its end, the player ending each phase.
-    void PlayTurn() {
+    // Whether the running game waits for its player to end the phase.
+    bool WaitsForPlayer() const {
         XGameData* game = screen->GetGame();
-        std::vector<int32_t> begun = RunPendingRequests(*screen);
-        for (int guard = 0; guard < 10 && screen->GetGame() == game && game->GetPhase() != kPhaseShowMovement;
-             ++guard) {
-            int ended = 0;
-            switch (game->GetPhase()) {
-                case kPhaseGuerilla:
-                    ended = screen->EndGuerillaPhase();
-                    break;
-                case kPhaseCombat:
-                    ended = screen->OnEndCombat();
-                    break;
-                case kPhaseDeployment:
-                    ended = screen->EndDeploymentPhase();
-                    break;
-                case kPhaseDisclose:
-                    ended = screen->EndDisclosePhase();
-                    break;
-                default:
-                    break;
-            }
-            ASSERT_EQ(ended, 1) << "phase " << game->GetPhase();
-            for (int32_t phase : RunPendingRequests(*screen)) begun.push_back(phase);
-        }
-        phasesBegun.push_back(begun);
+        if (!game || !gModalStack.empty() || game->GetMainHistory().GetCurrent()) return false;
+        const int32_t phase = game->GetPhase();
+        return phase == kPhaseGuerilla || phase == kPhaseCombat || phase == kPhaseDeployment ||
+               phase == kPhaseDisclose;
     }
 
-    FlowScreen* screen = nullptr;
+    // One frame of the program, as its main loop runs it: the window tree's tick (the screen's
+    // playback in it), then the windows posted meanwhile.
+    static void Frame(float seconds) {
+        gEngineTime += seconds;
+        TickWindows();
+        ProcessPostedWindows();
+    }
+    void RunFrames(int n) {
+        for (int frame = 0; frame < n; ++frame) Frame(0.35f);
+    }
+    // Frames until the game waits for its player.
+    void RunUntilPlayerMoves() {
+        for (int frame = 0; frame < 2000 && screen->GetGame() && !WaitsForPlayer(); ++frame) Frame(0.35f);
+    }
+
+    // The first disclosure is obliged: the player clicks a secret ally, confirms it, and spends
+    // its money.
+    void DiscloseAndSpend() {
+        XGameData& game = *screen->GetGame();
+        const int32_t side = game.GetLocalSide();
+        XCountryPtrList allies;
+        game.CollectSecretAllies(allies);
+        ASSERT_FALSE(allies.empty());
+        XCountry& ally = *allies.front();
+        ASSERT_FALSE(ally.landHexes.empty());
+        const XPOS clicked = ally.landHexes.front();
+        ASSERT_TRUE(screen->OnDiscloseClick(clicked.x, clicked.y));
+        RunFrames(3);
+        ASSERT_TRUE(ally.IsDisclosedAllyOf(side));
+        EXPECT_TRUE(ingametest::SpendDisclosureMoney(*screen, ally, [this] { RunFrames(3); }))
+            << game.GetAvailableMoney(&ally, 0, 0) << " left";
+    }
+
+    // The player ends the phase the game waits in.
+    int EndPhase() {
+        switch (screen->GetGame()->GetPhase()) {
+            case kPhaseGuerilla:
+                return screen->EndGuerillaPhase();
+            case kPhaseCombat:
+                return screen->OnEndCombat();
+            case kPhaseDeployment:
+                return screen->EndDeploymentPhase();
+            case kPhaseDisclose:
+                return screen->EndDisclosePhase();
+            default:
+                return 0;
+        }
+    }
+
+    // One side's turn: from the frames that begin it to the end that hands it over. The phases
+    // begun since the given count of begin handlers.
+    std::vector<int32_t> PlayTurn(size_t from) {
+        XGameData* game = screen->GetGame();
+        RunUntilPlayerMoves();
+        for (int guard = 0; guard < 10 && screen->GetGame() == game; ++guard) {
+            EXPECT_TRUE(WaitsForPlayer()) << "phase " << game->GetPhase();
+            if (!WaitsForPlayer()) break;
+            const int32_t phase = game->GetPhase();
+            if (phase == kPhaseDisclose) DiscloseAndSpend();
+            EXPECT_EQ(EndPhase(), 1) << "phase " << phase;
+            // The request made by the end runs in the next frames; the end of the turn swaps.
+            for (int frame = 0; frame < 50 && screen->GetGame() == game && !WaitsForPlayer(); ++frame)
+                Frame(0.35f);
+        }
+        return std::vector<int32_t>(screen->begun.begin() + static_cast<long>(from), screen->begun.end());
+    }
+
+    // The display of the other side's turn, frame by frame: how many frames applied a command.
+    int WatchDisplay(XGameData& game) {
+        int applied = 0;
+        for (int frame = 0; frame < 2000 && game.GetPhase() == kPhaseShowMovement; ++frame) {
+            const int32_t before = game.GetMainHistory().CountApplied();
+            Frame(0.1f);
+            if (game.GetMainHistory().CountApplied() != before) ++applied;
+            if (screen->GetGame() != &game) break;
+        }
+        return applied;
+    }
+
+    bool VictoryAsked(int32_t phase, bool onlyCompute, int32_t lastBegun) const {
+        for (const auto& c : screen->victoryChecks)
+            if (c.phase == phase && c.onlyCompute == onlyCompute && c.lastBegun == lastBegun) return true;
+        return false;
+    }
+
+    const std::map<int32_t, int32_t> kAnswers = {{5, 3}, {6, 3}, {42, 3}, {43, 3},
+                                                 {3, 0}, {4, 0}, {2, 0},  {23, 17}};
+    TurnScreen* screen = nullptr;
     std::unique_ptr<XWinRef> keep;
     XGameData* first = nullptr;
     XGameData* second = nullptr;
-    std::vector<std::vector<int32_t>> phasesBegun;
+    std::vector<int32_t> tips;
+    float savedEngineTime = 0.0f;
+    float savedTimeScale = 1.0f;
 };
 
 TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisplay) {
     ASSERT_EQ(screen->GetGame(), first);
     ASSERT_EQ(first->GetLocalSide(), 1);
     ASSERT_EQ(second->GetLocalSide(), 2);
-    // The game starts with side 1 to move after its (empty) display.
-    if (first->GetPhase() == kPhaseShowMovement) ShowOpponentTurn();
 
-    PlayTurn();
+    // Side 1: its (empty) display, then its phases up to the end of the turn.
+    const std::vector<int32_t> turn1 = PlayTurn(0);
     ASSERT_EQ(screen->GetGame(), second) << "the sides changed places";
-    EXPECT_EQ(first->GetPreviousHistory().CountEndTurns(1, false), 1);
-    EXPECT_GT(second->GetMainHistory().Count(), 0) << "side 1's turn waits to be shown to side 2";
-    EXPECT_GE(screen->victoryAsked, 1);
+    EXPECT_EQ(
+        first->GetPreviousHistory().CountEndTurns(1, false) + first->GetMainHistory().CountEndTurns(1, false),
+        1);
+    EXPECT_EQ(second->GetPhase(), kPhaseShowMovement);
+    const int32_t shown = second->GetMainHistory().Count();
+    EXPECT_GT(shown, 0) << "side 1's turn waits to be shown to side 2";
+    EXPECT_EQ(std::count(screen->saves.begin(), screen->saves.end(), "./savegame/autosave.svg"), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "savegame" / "autosave.svg"));
 
-    ShowOpponentTurn();
-    PlayTurn();
-    ASSERT_EQ(screen->GetGame(), first);
-    EXPECT_EQ(second->GetPreviousHistory().CountEndTurns(2, false), 1);
+    // Side 2 watches side 1's turn, one command a frame at most, then plays its own.
+    const size_t beforeTurn2 = screen->begun.size();
+    const int applied = WatchDisplay(*second);
+    EXPECT_GT(applied, 1) << "the display shows the commands one by one";
     EXPECT_EQ(second->GetPreviousHistory().CountEndTurns(1, false), 1);
-    ShowOpponentTurn();
+    const std::vector<int32_t> turn2 = PlayTurn(beforeTurn2);
+    ASSERT_EQ(screen->GetGame(), first);
+    EXPECT_EQ(second->GetPreviousHistory().CountEndTurns(2, false) +
+                  second->GetMainHistory().CountEndTurns(2, false),
+              1);
+
+    // Side 1 watches side 2's turn and its own next turn begins.
+    WatchDisplay(*first);
     EXPECT_EQ(first->GetPreviousHistory().CountEndTurns(2, false), 1);
     EXPECT_EQ(first->CountEndTurns(1, false, true), 1);
+    EXPECT_NE(first->GetPhase(), kPhaseShowMovement);
 
-    // Each turn went through the combat phase and ended with the end of the turn.
-    ASSERT_EQ(phasesBegun.size(), 2u);
-    for (const auto& begun : phasesBegun) {
-        ASSERT_FALSE(begun.empty());
-        EXPECT_EQ(begun.front(), kPhaseGuerilla);
-        EXPECT_EQ(begun.back(), kPhaseEndTurn);
-        EXPECT_NE(std::find(begun.begin(), begun.end(), kPhaseCombat), begun.end());
+    // Each turn began in the guerilla phase's handler, went through combat and ended with the end
+    // of the turn.
+    for (const auto* begun : {&turn1, &turn2}) {
+        ASSERT_FALSE(begun->empty());
+        EXPECT_EQ(begun->front(), kPhaseGuerilla);
+        EXPECT_EQ(begun->back(), kPhaseEndTurn);
+        EXPECT_NE(std::find(begun->begin(), begun->end(), kPhaseCombat), begun->end());
     }
     EXPECT_EQ(log.Count("Show Movement"), 2);
+    // The phase changes each side recorded (both sides' turns, in side 1's game): the empty
+    // guerilla phase was skipped without a record, every other phase was entered and ended.
+    std::vector<std::pair<int32_t, int32_t>> changes;
+    for (const auto& cmd : first->GetPreviousHistory().Commands())
+        if (auto* p = dynamic_cast<const XEndPhaseCmd*>(cmd.get()); p && p->PhaseLeft() != 0)
+            changes.emplace_back(p->PhaseLeft(), p->PhaseEntered());
+    const std::vector<std::pair<int32_t, int32_t>> oneTurn = {{kPhaseShowMovement, kPhaseCombat},
+                                                              {kPhaseCombat, kPhaseDeployment},
+                                                              {kPhaseDeployment, kPhaseDisclose},
+                                                              {kPhaseDisclose, kPhaseEndTurn}};
+    std::vector<std::pair<int32_t, int32_t>> twoTurns = oneTurn;
+    twoTurns.insert(twoTurns.end(), oneTurn.begin(), oneTurn.end());
+    EXPECT_EQ(changes, twoTurns);
+    // The combat phase's tip opened on each side's turn, the obliged disclosure was confirmed, and
+    // each display told the watching side of the other side's disclosure.
+    EXPECT_GE(std::count(tips.begin(), tips.end(), 24), 2);
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), 23), 2);
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), 20), 2);
+
+    // The victory check: before each begin handler, computed once more after it, and at the end
+    // of the turn after the turn was sent and before the swap.
+    EXPECT_TRUE(VictoryAsked(kPhaseShowMovement, false, 0)) << "before the first guerilla phase";
+    EXPECT_TRUE(VictoryAsked(kPhaseCombat, true, kPhaseCombat)) << "after the combat phase began";
+    EXPECT_TRUE(VictoryAsked(kPhaseEndTurn, false, kPhaseEndTurn)) << "in the end of the turn";
+    int atEndOfTurn = 0;
+    for (const auto& c : screen->victoryChecks) atEndOfTurn += c.phase == kPhaseEndTurn && !c.onlyCompute;
+    EXPECT_EQ(atEndOfTurn, 4) << "after the send and before the swap, in each of the two turns";
 }
 
 }  // namespace

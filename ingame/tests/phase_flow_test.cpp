@@ -64,6 +64,17 @@ TEST_F(PhaseFlowTest, ATurnWithNothingToDoRunsCombatThenTheEndOfTurn) {
     EXPECT_EQ(log.back(), "show movement");
 }
 
+TEST_F(PhaseFlowTest, ATurnEndedByTheChessClockIsForgottenAtTheNextTurnAndByANewScreen) {
+    XGameMain::chessClockTimeOutHandled = 1;
+    RequestGuerilla();
+    RunPendingRequests(*screen);
+    EXPECT_EQ(XGameMain::chessClockTimeOutHandled, 0);
+    // The screen's second-stage construction, which a new screen runs.
+    XGameMain::chessClockTimeOutHandled = 1;
+    screen->Init();
+    EXPECT_EQ(XGameMain::chessClockTimeOutHandled, 0);
+}
+
 TEST_F(PhaseFlowTest, TheGuerillaPhaseIsIntroducedPerCountryAndCannotEndWhileAHexIsFree) {
     XCountry& alpha = Country(1);
     alpha.invaderSide = 2;

@@ -79,8 +79,10 @@ public:
         return true;
     }
     void MarkScenarioCompleted(const std::string& file) override { completed.push_back(file); }
+    bool IsClanWarMode() override { return clanWar; }
 
     uint32_t answer = 0x4;
+    bool clanWar = false;
     std::vector<uint32_t> dialogs;
     std::vector<bool> victories;
     std::vector<std::string> folders, started, completed;
@@ -114,6 +116,13 @@ public:
         return true;
     }
     int writes = 0;
+};
+
+// The store with or without the persona's received turn.
+class PacketInStore : public gametest::FakeNetLink {
+public:
+    bool ReadGamePacketIn(int32_t, XMemoryStream&) override { return readable; }
+    bool readable = false;
 };
 
 class VictoryCheckTest : public FlowFixture {
@@ -285,6 +294,46 @@ TEST_F(VictoryCheckTest, NoTurnOnTheServerIsSettledWhenTheScreenIsLeft) {
     EXPECT_EQ(recordNet.stored.side1, 4);
     EXPECT_EQ(recordNet.stored.side2, 2);
     EXPECT_EQ(store.writes, 1);
+}
+
+TEST_F(VictoryCheckTest, AClanWarAgainstAPersonaWaitsForThePersonasTurn) {
+    const struct {
+        const char* name;
+        bool clanWar, persona, localTurn, turnReadable, waits;
+    } cases[] = {
+        {"the persona's turn not there yet", true, true, false, false, true},
+        {"the persona's turn readable", true, true, false, true, false},
+        {"the local side's turn", true, true, true, false, false},
+        {"no clan war", false, true, false, false, false},
+        {"no persona", true, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        PacketInStore store;
+        store.readable = c.turnReadable;
+        RecordNet recordNet;
+        recordNet.SetPersonaGame(c.persona);
+        SetNetPlay(&recordNet);
+        victoryFront.clanWar = c.clanWar;
+        victoryFront.dialogs.clear();
+        victoryFront.answer = 0x40;
+        Game().SetModeFlags(kModeNetwork);
+        Game().SetGameId(5);
+        Game().SetPhase(kPhaseShowMovement);
+        Game().GetPreviousHistory().Clear();
+        Game().GetMainHistory().Clear();
+        if (!c.localTurn) Game().GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(1));
+        ASSERT_EQ(Game().IsLocalTurn(), c.localTurn) << c.name;
+        screen->victoryState = 0;
+        screen->scenarioResult = 1;
+        EXPECT_FALSE(screen->CheckForVictory(false)) << c.name;
+        if (c.waits) {
+            EXPECT_EQ(screen->victoryState, 0) << c.name;
+            EXPECT_TRUE(victoryFront.dialogs.empty()) << c.name;
+        } else {
+            EXPECT_EQ(victoryFront.dialogs.size(), 1u) << c.name;
+        }
+        SetNetPlay(&net);
+    }
 }
 
 TEST(TurnsLeft, TheLabelsText) {

@@ -65,6 +65,8 @@ public:
     // The display's full-screen modes.
     virtual std::vector<DisplayMode> displayModes() = 0;
     virtual void show(ShowCommand command) = 0;
+    // Draws the user's attention to the window (the task bar entry flashes) without raising it.
+    virtual void flash() {}
 
     // Takes one pending message; false when the queue is empty. Pumping also delivers the
     // system's input events to the input devices.

@@ -21,6 +21,7 @@ public:
     WindowMode mode() const override { return mode_; }
     std::vector<DisplayMode> displayModes() override { return displayModes_; }
     void show(ShowCommand command) override { shows.push_back(command); }
+    void flash() override { ++flashes; }
     bool peekMessage(WindowMessage* out) override;
     void postQuit() override { quitPosted_ = true; }
     void presentClear(uint32_t argb) override;
@@ -52,6 +53,7 @@ public:
     std::string title;
     std::vector<WindowMode> modeChanges;
     std::vector<ShowCommand> shows;
+    int flashes = 0;
     std::vector<uint32_t> presents;
     bool cursorShown = true;
     int32_t cursorX = 0;

@@ -125,6 +125,10 @@ public:
         }
     }
 
+    void flash() override {
+        if (window_) SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+    }
+
     bool peekMessage(WindowMessage* out) override {
         if (pending_.empty() && window_) {
             SDL_Event e;

@@ -69,6 +69,14 @@ TEST_F(InGameLinksTest, QuickToolsAnswerFromTheStrip) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"help 1 0", "settle", "options"}));
 }
 
+TEST_F(InGameLinksTest, AClanWarLaunchIsTold) {
+    EXPECT_FALSE(side.IsClanWarMode());
+    game->launchMode = XGame::kLaunchClanWar;
+    EXPECT_TRUE(side.IsClanWarMode());
+    game->launchMode = XGame::kLaunchNetwork;
+    EXPECT_FALSE(side.IsClanWarMode());
+}
+
 TEST(InGameScreenLinkTest, NoScreenNoGame) {
     XInGameScreenLink link;
     EXPECT_FALSE(link.IsGameOnScreen());

@@ -1,0 +1,16 @@
+#include "frontend/root/front_tip_host.h"
+
+#include "frontend/root/root_window.h"
+#include "ingame/game_main.h"
+#include "model/game_data.h"
+#include "script/lua_script_parser.h"
+
+bool XFrontTipHost::CommandLineReplayPlaying() {
+    return gCommandLineReplay != 0;
+}
+
+const SCENARIO_PROPERTIES* XFrontTipHost::RunningGameProperties() {
+    XGameData* game = gGameMain ? gGameMain->GetGame() : nullptr;
+    auto* parser = game ? dynamic_cast<XLuaScriptParser*>(game->GetScenarioScript()) : nullptr;
+    return parser ? &parser->properties : nullptr;
+}
