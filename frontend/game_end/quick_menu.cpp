@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/base/log.h"
 #include "core/base/text_table.h"
 #include "frontend/files/folder_listing.h"
 #include "frontend/game_end/game_end_link.h"
@@ -73,6 +74,7 @@ void XQuickMenu::FocusColumn() {
 }
 
 int XQuickMenu::OnShow() {
+    LogDebug("quick menu shown (%zu entries)", keys_.size());
     FocusColumn();
     return XDialog::OnShow();
 }
@@ -208,7 +210,9 @@ int XQuickMenu::RunEntry(const std::string& key) {
 
 int32_t RunQuickMenu() {
     auto* menu = new XQuickMenu();
-    return menu->DoModal(true);
+    const int32_t result = menu->DoModal(true);
+    LogDebug("quick menu closed (result %d)", result);
+    return result;
 }
 
 void InstallQuickMenu() {
