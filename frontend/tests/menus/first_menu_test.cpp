@@ -244,7 +244,7 @@ TEST_F(FirstMenuTest, ADialogOfTheNewScreenOutlastsTheSlideAndTheMenuGoesAfterIt
     auto* dialog = new uitest::TestWin(journal, "dialog");
     constexpr int kDialogFrames = 30;
     int dialogFrames = 0;
-    bool menuSlidingAtDialogEnd = true;
+    bool menuShownAtDialogEnd = true;
     int screenFramesAfterDialog = 0;
     uitest::TestWin* screen = nullptr;
     gFrontScreens.createSinglePlayerScreen = [&]() -> XWin* {
@@ -263,13 +263,14 @@ TEST_F(FirstMenuTest, ADialogOfTheNewScreenOutlastsTheSlideAndTheMenuGoesAfterIt
     };
     dialog->onTick = [&] {
         if (engine->loopDepth() != 2 || ++dialogFrames != kDialogFrames) return;
-        menuSlidingAtDialogEnd = menu->MainMenu()->IsSliding();
+        menuShownAtDialogEnd = false;
+        for (XWin* child : game->children) menuShownAtDialogEnd |= child->GetName() == "main_menu_name";
         dialog->Close(1);
     };
     menu = Open();
     SetSettingString("misc", "local_alias", "me");
     menu->OnHotSeat();
-    EXPECT_FALSE(menuSlidingAtDialogEnd) << "the slide ended while the dialog ran";
+    EXPECT_FALSE(menuShownAtDialogEnd) << "the slide ended while the dialog ran, and the menu went with it";
     EXPECT_EQ(dialogFrames, kDialogFrames) << "the dialog's loop ran until the dialog closed";
     EXPECT_LE(screenFramesAfterDialog, 1) << "the menu's loop ended as the dialog returned";
     EXPECT_EQ(engine->loopDepth(), 0);
