@@ -122,6 +122,10 @@ void XQuickMenu::SlideOutThen(Pending action) {
 
 void XQuickMenu::Tick() {
     XDialog::Tick();
+    if (!placed_ && !closing_ && !column_->IsSliding()) {
+        placed_ = 1;
+        LogDebug("quick menu in place");
+    }
     if (!closing_ || column_->IsSliding()) return;
     closing_ = 0;
     XWinRef self(this);
@@ -156,6 +160,7 @@ void XQuickMenu::RunPending() {
 int XQuickMenu::RunEntry(const std::string& key) {
     XWinRef self(this);
     if (closing_) return 0;
+    LogDebug("quick menu: %s", key.c_str());
     XGameEndLink& link = GetGameEndLink();
     const int32_t modes = link.ModeFlags();
     if (key == "menu_statistics") {
