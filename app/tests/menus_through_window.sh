@@ -71,6 +71,10 @@ entry_y6() { echo $((530 + 32 * $1)); }
 # The start button of the single-player screen and OK of a file browser listing one file.
 start_x=680 start_y=441
 browser_ok_x=415 browser_ok_y=473
+# OK of the hot-seat turn's message and of the combat phase's (beside "More"). They are clicked:
+# a message shown while the main menu still slides away gets no typed characters until it stands.
+tip_ok_x=513 tip_ok_y=469
+phase_tip_ok_x=467 phase_tip_ok_y=491
 # The quick menu's entries at 1024 x 768: a column of COUNT entries 32 pixels apart, centred on
 # the screen (seven entries: the first at 293).
 quick_x=508
@@ -130,10 +134,10 @@ wait_for_line 'single-player screen shown (kind 32)' 2
 click $start_x $start_y
 wait_for_line 'tip 1 shown'
 shot hot_seat_turn
-keys Return
+click $tip_ok_x $tip_ok_y
 wait_for_line 'tip 1 answered 0'
 wait_for_line 'tip 24 shown'
-keys Return
+click $phase_tip_ok_x $phase_tip_ok_y
 wait_for_line 'tip 24 answered 0'
 # The main menu has gone, whatever ran inside its leave.
 wait_for_line 'main menu left' 2
@@ -157,7 +161,7 @@ shot load_browser
 click $browser_ok_x $browser_ok_y
 # The loaded hot-seat game hands the seat over again.
 wait_for_line 'tip 1 shown' 2
-keys Return
+click $tip_ok_x $tip_ok_y
 wait_for_line 'Saved game loaded: ./scenarios/net/ridavezu.scl, phase 2'
 wait_for_line 'quick menu closed (result 0)' 2
 shot loaded_game
