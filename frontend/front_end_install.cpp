@@ -2,6 +2,7 @@
 
 #include "core/engine/start_up.h"
 #include "frontend/console/console.h"
+#include "frontend/files/replay_browser.h"
 #include "frontend/game_end/quick_menu.h"
 #include "frontend/menus/first_menu.h"
 #include "frontend/menus/menus_install.h"
@@ -18,6 +19,7 @@ void InstallFrontEnd(XStartUpHooks& hooks) {
     InstallInGameLinks();
     InstallScenarioScreens();
     InstallQuickMenu();
+    InstallReplayBrowser();
     InstallOptions();
     InstallMenuScreens();
     gFrontScreens.createMainMenu = []() -> XWin* { return new XFirstMenu(); };

@@ -46,5 +46,9 @@ void XGameMain::SaveReplayDialog() {
         return;
     running = GetGame();
     if (!running || path.empty()) return;
-    if (!SaveReplay(*running, path)) LogError("Replay was not saved.");
+    if (!SaveReplay(*running, path)) {
+        LogError("Replay was not saved.");
+        return;
+    }
+    LogNotice("Replay saved in %s", path.c_str());
 }

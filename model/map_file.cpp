@@ -61,6 +61,18 @@ std::string GetCurrentMapPath() {
     return state.currentPath;
 }
 
+bool MapFileExists(const std::string& name) {
+    if (!enFileSystemManager::IsPlainName(name) || name.size() > XMapFile::kMaxNameLength) return false;
+    std::string path;
+    {
+        XMapFileState& state = State();
+        std::lock_guard<std::mutex> guard(state.lock);
+        path = state.folder + name;
+    }
+    XFileStream file;
+    return file.Open(path, kFileOpenRead);
+}
+
 void CloseMapArchive() {
     XMapFileState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);

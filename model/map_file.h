@@ -49,6 +49,9 @@ private:
 void SetMapFileSystem(enFileSystemManager* fileSystem);
 // The folder map names are taken from, "./maps/" by default (ends with a separator).
 void SetMapsFolder(const std::string& folder);
+// True when the name is a plain map file name and that file of the maps folder opens for reading;
+// nothing is mounted and nothing is logged.
+bool MapFileExists(const std::string& name);
 // The folder plus the name last opened.
 std::string GetCurrentMapPath();
 // Unmounts the mounted map archive, if any.

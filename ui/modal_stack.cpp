@@ -31,9 +31,11 @@ void PushModal(XWin* win, bool keepAlive) {
 void RunModalLoop(XWin* win) {
     if (!win || !gEngine) return;
     win->inModalLoop = 1;
+    win->modalLoopLevel = gEngine->loopDepth() + 1;
     XWinRef keep(win);
     gEngine->run();
     win->inModalLoop = 0;
+    win->modalLoopLevel = 0;
 }
 
 void CloseAllModals() {

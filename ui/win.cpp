@@ -59,6 +59,7 @@ void XWin::Init() {
     depth = 0;
     flags = 0;
     inModalLoop = 0;
+    modalLoopLevel = 0;
     if (parent) {
         XWin* old = parent;
         parent = nullptr;
@@ -453,7 +454,13 @@ bool XWin::RemoveFromParent() {
 void XWin::Close(int levels) {
     if (this == gChatWindow) return;
     if (inModalLoop) {
-        if (gEngine) gEngine->exitLoop(levels);
+        // The levels count from the window's own loop: one nested inside it (a dialog of a
+        // screen opened while this window waits, as a main menu waits for its slide) is not
+        // this window's to end, and its own loop ends once the nested one returns.
+        if (gEngine) {
+            const int nested = std::max(0, gEngine->loopDepth() - modalLoopLevel);
+            gEngine->exitLoop(levels + (modalLoopLevel > 0 ? nested : 0));
+        }
         return;
     }
     if (IsShown(true)) RemoveFromParent();

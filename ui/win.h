@@ -133,6 +133,8 @@ public:
     XRect rect;
     uint32_t flags = 0;
     uint8_t inModalLoop = 0;
+    // The engine's loop level of the window's own modal loop (1 the outermost), while it runs.
+    int32_t modalLoopLevel = 0;
     std::unique_ptr<XPolygonRegion> region;
     XWin* parent = nullptr;
     uint8_t alive = 0;

@@ -2,10 +2,17 @@
 # The menus played through the real window (a virtual display of 1024 x 768, a scratch game folder
 # and user folder): the intro is skipped with a key, the main menu shows, the hot-seat entry asks
 # for the player's name, the name is typed, the single-player screen shows its scenarios, Esc goes
-# back to a new main menu, and its "Exit" entry ends the program: exit code 0, no ERROR line.
+# back to a new main menu. Then the hot-seat game: started at once (while the main menu may still
+# slide away), its first messages answered; the quick tools' Alt+M opens the quick menu, which
+# saves the game as "e2e" through the file browser, loads it back, saves a replay and leaves to the
+# menus; the main menu now lists the replays, the replay chosen in the browser plays, and the
+# quick menu of the replay ends the program: exit code 0, no ERROR line.
 # Every step waits on the debug line its screen writes, never on a fixed pause, and keys are used
-# where the screens take them as typed characters. The screenshots of the steps stay in WORK_DIR/menus_through_window/ to be
-# looked at: main_menu.png, name_dialog.png, hot_seat_screen.png, main_menu_again.png.
+# where the screens take them as typed characters. The screenshots of the steps stay in
+# WORK_DIR/menus_through_window/ to be looked at: main_menu.png, name_dialog.png,
+# hot_seat_screen.png, main_menu_again.png, hot_seat_turn.png, quick_menu.png, save_browser.png,
+# load_browser.png, loaded_game.png, replay_browser.png, leave_question.png, main_menu_replays.png,
+# replay_list.png, replay_playing.png, replay_quick_menu.png.
 # Usage: menus_through_window.sh GAME_DIR WORK_DIR
 set -euo pipefail
 game_dir=$1
@@ -42,11 +49,36 @@ wait_for_line() {
 # typed characters from the window's queue but read the arrow keys from the keyboard's state in
 # a frame, which a tapped key may never show: a menu entry other than the first is clicked.
 keys() { xdotool key --window "$window" "$@"; }
+# The quick tools read Alt+M from the keyboard's state in a frame: both keys are held until the
+# quick menu of COUNT entries shows (its Nth showing of that size), then its slide-in is waited for.
+quick_menu() {
+  local count=$1
+  quick_menus=$((${quick_menus:-0} + 1))
+  shown["$count"]=$((${shown["$count"]:-0} + 1))
+  xdotool keydown --window "$window" alt keydown --window "$window" m
+  wait_for_line "quick menu shown ($count entries)" "${shown[$count]}"
+  xdotool keyup --window "$window" m keyup --window "$window" alt
+  wait_for_line 'quick menu in place' "$quick_menus"
+}
+declare -A shown
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # The entries of the main menu at 1024 x 768, without a profile list, from the top: single
 # player, hot seat, options, community, exit, 32 pixels apart, the last at 690.
 entry_x=908
 entry_y() { echo $((562 + 32 * $1)); }
+# With a replay in the user folder the replays entry comes in third: six entries, the last at 690.
+entry_y6() { echo $((530 + 32 * $1)); }
+# The start button of the single-player screen and OK of a file browser listing one file.
+start_x=680 start_y=441
+browser_ok_x=415 browser_ok_y=473
+# OK of the hot-seat turn's message and of the combat phase's (beside "More"). They are clicked:
+# a message shown while the main menu still slides away gets no typed characters until it stands.
+tip_ok_x=513 tip_ok_y=469
+phase_tip_ok_x=467 phase_tip_ok_y=491
+# The quick menu's entries at 1024 x 768: a column of COUNT entries 32 pixels apart, centred on
+# the screen (seven entries: the first at 293).
+quick_x=508
+quick_y() { echo $((293 + 16 * (7 - $1) + 32 * $2)); }
 shot() { import -window root "$work/$1.png"; }
 # The main menu slides in after it is shown, and a click before it stands still is lost: waits
 # until the rows of its entries are drawn (not all black) and stay the same between two looks.
@@ -96,7 +128,84 @@ wait_for_line 'single-player screen left'
 wait_for_line 'main menu shown' 2
 wait_menu_still
 shot main_menu_again
-click $entry_x "$(entry_y 4)"
+# The hot-seat game, started as soon as its screen shows: the name is kept, none is asked.
+click $entry_x "$(entry_y 1)"
+wait_for_line 'single-player screen shown (kind 32)' 2
+click $start_x $start_y
+wait_for_line 'tip 1 shown'
+shot hot_seat_turn
+click $tip_ok_x $tip_ok_y
+wait_for_line 'tip 1 answered 0'
+wait_for_line 'tip 24 shown'
+click $phase_tip_ok_x $phase_tip_ok_y
+wait_for_line 'tip 24 answered 0'
+# The main menu has gone, whatever ran inside its leave.
+wait_for_line 'main menu left' 2
+
+# Save as "e2e": the quick menu's entry, the name typed into the browser, Enter for OK.
+quick_menu 7
+shot quick_menu
+click $quick_x "$(quick_y 7 2)"
+wait_for_line 'file browser shown (mode 0x26, 0 rows)'
+shot save_browser
+keys e 2 e Return
+wait_for_line "Game saved in $scratch/savegame/e2e.svg"
+wait_for_line 'quick menu closed (result 0)'
+[ -s "$scratch/savegame/e2e.svg" ] || fail "no saved game e2e.svg"
+
+# Load it: the quick menu now offers "Load game"; the browser lists e2e.svg and OK loads it.
+quick_menu 8
+click $quick_x "$(quick_y 8 3)"
+wait_for_line 'file browser shown (mode 0x25, 1 rows)'
+shot load_browser
+click $browser_ok_x $browser_ok_y
+# The loaded hot-seat game hands the seat over again.
+wait_for_line 'tip 1 shown' 2
+click $tip_ok_x $tip_ok_y
+wait_for_line 'Saved game loaded: ./scenarios/net/ridavezu.scl, phase 2'
+wait_for_line 'quick menu closed (result 0)' 2
+shot loaded_game
+
+# Save the replay as "e2e".
+quick_menu 8
+click $quick_x "$(quick_y 8 4)"
+wait_for_line 'file browser shown (mode 0x16, 0 rows)'
+shot replay_browser
+keys e 2 e Return
+replay=$home/Quorvath/replays/e2e.rep
+wait_for_line "Replay saved in $replay"
+wait_for_line 'quick menu closed (result 0)' 3
+[ -s "$replay" ] || fail "no replay e2e.rep"
+
+# Leave the game (OK to the question): the hot-seat screen again, then Esc to the main menu.
+quick_menu 8
+click $quick_x "$(quick_y 8 6)"
+wait_for_line 'quick menu: menu_exittomenu'
+shot leave_question
+keys Return
+wait_for_line 'quick menu closed (result 1)'
+wait_for_line 'single-player screen shown (kind 32)' 3
+keys Escape
+wait_for_line 'single-player screen left' 2
+wait_for_line 'main menu shown' 3
+wait_menu_still
+shot main_menu_replays
+
+# The main menu lists the replays between hot seat and options; the browser lists e2e.rep.
+click $entry_x "$(entry_y6 2)"
+wait_for_line 'file browser shown (mode 0x15, 1 rows)'
+shot replay_list
+click $browser_ok_x $browser_ok_y
+wait_for_line "Replay $replay loaded"
+wait_for_line 'main menu left' 3
+shot replay_playing
+
+# The replay's quick menu quits the program (OK to the question).
+quick_menu 5
+shot replay_quick_menu
+click $quick_x "$(quick_y 5 2)"
+wait_for_line 'quick menu: menu_exitwindows'
+keys Return
 rc=0
 wait "$pid" || rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/stderr" "$log" >&2; fail "quorvath exited with $rc"; }

@@ -3,6 +3,9 @@
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
+#include "model/map_file.h"
+#include "script/lua_script_parser.h"
+#include "script/scenario_paths.h"
 #include "script/scenario_info.h"
 #include "ui/controls/message_box.h"
 
@@ -22,7 +25,14 @@ int32_t XFileBrowserHost::Ask(const char* textKey, uint32_t buttonFlags) {
 }
 
 int32_t XFileBrowserHost::ScenarioStatus(const std::string& name) {
-    return GetScenarioStatus(name.c_str(), false);
+    // The cache knows the scenarios the lists have read, by their file names; a saved game names
+    // its scenario by its path in the game folder and a replay names its map, which are there
+    // when the file they name is, as the loaders find it.
+    const size_t slash = name.find_last_of("/\\");
+    const std::string fileName = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (gScenarioInfoCache.count(ScenarioInfoKey(fileName))) return GetScenarioStatus(fileName.c_str(), false);
+    if (IsMapFileName(name)) return MapFileExists(name) ? kScenarioPlayable : kScenarioNotCached;
+    return ResolveScenarioFile(name).empty() ? kScenarioNotCached : kScenarioPlayable;
 }
 
 bool XFileBrowserHost::IsMapDataAvailable(const std::string&) {

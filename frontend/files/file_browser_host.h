@@ -18,7 +18,9 @@ public:
     // Shows the text of the key in a message box with the buttons, modally; the index of the
     // button pressed (OK first).
     virtual int32_t Ask(const char* textKey, uint32_t buttonFlags);
-    // The status code of the scenario-info cache for the name.
+    // The status code of the scenario-info cache for the name (a scenario file, a saved game's
+    // scenario path or a replay's map); one the cache does not know is playable when the
+    // scenario or map file it names is there.
     virtual int32_t ScenarioStatus(const std::string& name);
     // The lobby's special map data of the scenario can be opened. None is known yet.
     virtual bool IsMapDataAvailable(const std::string& name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/base/log.h"
 #include "core/base/memory_stream.h"
 #include "core/base/scrambled_file.h"
 #include "core/base/text_table.h"
@@ -169,6 +170,7 @@ void XFileDialog::FocusInput() {
 }
 
 void XFileDialog::CloseWith(int32_t value) {
+    LogDebug("file browser closed (result %d)", value);
     result = value;
     closed_ = 1;
     Close(1);
@@ -351,6 +353,11 @@ void XFileDialog::Draw() {
                       top + static_cast<float>(kFileListTop + rowsHeight));
     }
     XWin::Draw();
+}
+
+int XFileDialog::OnShow() {
+    LogDebug("file browser shown (mode 0x%02X, %d rows)", flags_, list_->GetItemCount());
+    return XDialog::OnShow();
 }
 
 int XFileDialog::OnChar(uint32_t character) {

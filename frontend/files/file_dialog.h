@@ -64,6 +64,7 @@ public:
     int AcceptScript();
 
     void Draw() override;
+    int OnShow() override;
     int OnChar(uint32_t character) override;
     int OnKeyDown() override;
     int OnSetFocus() override;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/base/log.h"
 #include "core/base/text_table.h"
 #include "frontend/files/folder_listing.h"
 #include "frontend/game_end/game_end_link.h"
@@ -73,6 +74,7 @@ void XQuickMenu::FocusColumn() {
 }
 
 int XQuickMenu::OnShow() {
+    LogDebug("quick menu shown (%zu entries)", keys_.size());
     FocusColumn();
     return XDialog::OnShow();
 }
@@ -120,6 +122,10 @@ void XQuickMenu::SlideOutThen(Pending action) {
 
 void XQuickMenu::Tick() {
     XDialog::Tick();
+    if (!placed_ && !closing_ && !column_->IsSliding()) {
+        placed_ = 1;
+        LogDebug("quick menu in place");
+    }
     if (!closing_ || column_->IsSliding()) return;
     closing_ = 0;
     XWinRef self(this);
@@ -154,6 +160,7 @@ void XQuickMenu::RunPending() {
 int XQuickMenu::RunEntry(const std::string& key) {
     XWinRef self(this);
     if (closing_) return 0;
+    LogDebug("quick menu: %s", key.c_str());
     XGameEndLink& link = GetGameEndLink();
     const int32_t modes = link.ModeFlags();
     if (key == "menu_statistics") {
@@ -208,7 +215,9 @@ int XQuickMenu::RunEntry(const std::string& key) {
 
 int32_t RunQuickMenu() {
     auto* menu = new XQuickMenu();
-    return menu->DoModal(true);
+    const int32_t result = menu->DoModal(true);
+    LogDebug("quick menu closed (result %d)", result);
+    return result;
 }
 
 void InstallQuickMenu() {

@@ -52,6 +52,8 @@ private:
     XTextCtrlEx* title_ = nullptr;
     std::vector<std::string> keys_;
     uint8_t closing_ = 0;
+    // Set once the slide-in has ended: entries are clicked where they stand from then on.
+    uint8_t placed_ = 0;
     Pending pending_ = Pending::kNone;
 };
 

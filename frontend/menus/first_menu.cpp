@@ -200,7 +200,12 @@ void XFirstMenu::Tick() {
     }
     if (leaving_ && mainMenu_ && !mainMenu_->IsSliding()) {
         leaving_ = 0;
+        XWinRef self(this);
         Close(1);
+        // Out of the tree at once: a screen's dialog opened meanwhile may still run nested in
+        // the leave's loop, which ends only after it, and the notice and the menu's name (which
+        // keeps the quick tools' menu button off) must not stay over that screen until then.
+        RemoveFromParent();
     }
     XWin::Tick();
 }
@@ -217,6 +222,7 @@ void XFirstMenu::LeaveMenu() {
     if (gFirstMenuLeaveLoop) gFirstMenuLeaveLoop(this);
     else RunModalLoop(this);
     leaving_ = 0;
+    LogDebug("main menu left");
     RemoveFromParent();
 }
 

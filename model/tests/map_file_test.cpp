@@ -150,6 +150,24 @@ TEST_F(MapFileTest, MissingAndBrokenMapsAreRefused) {
     ASSERT_TRUE(emptyArchive.Open("empty.dat"));
 }
 
+TEST_F(MapFileTest, ExistenceIsAskedWithoutMountingOrLogging) {
+    WritePlain("plain.map", ChecksumPattern(40));
+    WriteArchive("packed.dat", {1, 2, 3, 4});
+    std::filesystem::create_directories(dir.path() / "outside");
+    ASSERT_TRUE(plat::WriteFileAtomically(dir / "outside/x.map", "abc", 3));
+    struct Case {
+        std::string name;
+        bool exists;
+    } cases[] = {
+        {"plain.map", true},  {"PLAIN.MAP", true},         {"packed.dat", true},   {"absent.map", false},
+        {"", false},          {"../outside/x.map", false}, {"sub/plain.map", false}, {"..", false},
+        {std::string(300, 'a') + ".map", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MapFileExists(c.name), c.exists) << c.name;
+    EXPECT_EQ(fileSystem->openArchiveCount(), 0u) << "nothing was mounted";
+    EXPECT_EQ(log.Count("XMapFile"), 0);
+}
+
 TEST_F(MapFileTest, ArchivesNeedAFileSystem) {
     WriteArchive("one.dat", {1, 2, 3, 4});
     SetMapFileSystem(nullptr);

@@ -94,6 +94,46 @@ TEST_F(ModalStackTest, NestedDialogsEndInnermostFirstAndAQuitEndsAll) {
     inner->Destroy();
 }
 
+TEST_F(ModalStackTest, AWindowClosedFromInsideANestedLoopEndsItsOwnLoopNotTheNestedOne) {
+    // A window that waits in its own loop without being the front (a main menu waiting for its
+    // slide) ticks on while another window's dialog runs nested inside that loop; closing the
+    // waiting window then must not end the dialog's loop.
+    auto* waiting = new TestWin(journal, "waiting");
+    auto* dialog = new TestWin(journal, "dialog");
+    std::vector<std::string> order;
+    int waitingTicks = 0;
+    int dialogFrames = 0;
+    int waitingFramesAfterDialog = 0;
+    waiting->onTick = [&] {
+        ++waitingTicks;
+        if (engine->loopDepth() == 1) {
+            if (waitingTicks == 1) {
+                PushModal(dialog, true);
+                RunModalLoop(dialog);
+                order.push_back("dialog ended");
+                dialog->RemoveFromParent();
+            } else {
+                ++waitingFramesAfterDialog;
+                if (waitingFramesAfterDialog > 5) engine->exitLoop(1);  // a failed test ends here
+            }
+        } else if (waitingTicks == 3) {
+            waiting->Close(1);
+        }
+    };
+    dialog->onTick = [&] {
+        if (engine->loopDepth() == 2 && ++dialogFrames == 6) dialog->Close(1);
+    };
+    RunModalLoop(waiting);
+    order.push_back("waiting ended");
+    EXPECT_EQ(order, (std::vector<std::string>{"dialog ended", "waiting ended"}));
+    EXPECT_EQ(dialogFrames, 6) << "the dialog's loop ran until the dialog itself closed";
+    EXPECT_EQ(waitingFramesAfterDialog, 0) << "the waiting window's loop ended as the dialog returned";
+    EXPECT_EQ(engine->loopDepth(), 0);
+    EXPECT_EQ(waiting->modalLoopLevel, 0);
+    waiting->Destroy();
+    dialog->Destroy();
+}
+
 TEST_F(ModalStackTest, OverlaysKeepTheirFlagAsGiven) {
     auto* tip = new TestWin(journal, "tip");
     AddOverlay(tip, true);

@@ -234,6 +234,52 @@ TEST_F(FirstMenuTest, EntriesHandOverAndLeave) {
     EXPECT_EQ(leaves, 2);
 }
 
+TEST_F(FirstMenuTest, ADialogOfTheNewScreenOutlastsTheSlideAndTheMenuGoesAfterIt) {
+    // The real leave: the menu's own loop, frames drawn as the engine draws them. The screen
+    // handed over opens a dialog in its first frame (a game started at once opens its first
+    // message) and the menu's slide ends inside that dialog's loop.
+    gFirstMenuLeaveLoop = nullptr;
+    clock.step = 0.05f;
+    XFirstMenu* menu = nullptr;
+    auto* dialog = new uitest::TestWin(journal, "dialog");
+    constexpr int kDialogFrames = 30;
+    int dialogFrames = 0;
+    bool menuShownAtDialogEnd = true;
+    int screenFramesAfterDialog = 0;
+    uitest::TestWin* screen = nullptr;
+    gFrontScreens.createSinglePlayerScreen = [&]() -> XWin* {
+        screen = new uitest::TestWin(journal, "screen");
+        screen->onTick = [&] {
+            if (engine->loopDepth() != 1) return;
+            if (dialog->alive && dialogFrames == 0) {
+                PushModal(dialog, true);
+                RunModalLoop(dialog);
+                dialog->RemoveFromParent();
+            } else if (++screenFramesAfterDialog > 20) {
+                engine->exitLoop(1);  // the menu's loop never ended: the test fails below
+            }
+        };
+        return screen;
+    };
+    dialog->onTick = [&] {
+        if (engine->loopDepth() != 2 || ++dialogFrames != kDialogFrames) return;
+        menuShownAtDialogEnd = false;
+        for (XWin* child : game->children) menuShownAtDialogEnd |= child->GetName() == "main_menu_name";
+        dialog->Close(1);
+    };
+    menu = Open();
+    SetSettingString("misc", "local_alias", "me");
+    menu->OnHotSeat();
+    EXPECT_FALSE(menuShownAtDialogEnd) << "the slide ended while the dialog ran, and the menu went with it";
+    EXPECT_EQ(dialogFrames, kDialogFrames) << "the dialog's loop ran until the dialog closed";
+    EXPECT_LE(screenFramesAfterDialog, 1) << "the menu's loop ended as the dialog returned";
+    EXPECT_EQ(engine->loopDepth(), 0);
+    for (XWin* child : game->children) EXPECT_NE(child->GetName(), "main_menu_name") << "the menu has gone";
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->parent, game);
+    dialog->Destroy();
+}
+
 TEST_F(FirstMenuTest, ProfileEntryWithoutLobbySwitchesAndOpensTheMenuAgain) {
     StoreProfile("ann");
     StoreProfile("bob");

@@ -12,6 +12,10 @@
 
 #include "effects/effects_factory.h"
 #include "frontend/files/file_dialog.h"
+#include "frontend/files/replay_browser.h"
+#include "frontend/root/front_screens.h"
+#include "model/history/replay.h"
+#include "core/base/memory_stream.h"
 #include "frontend/game_end/victory_dialog.h"
 #include "frontend/root/ingame_links.h"
 #include "frontend/tests/files/file_browser_test_support.h"
@@ -113,6 +117,28 @@ TEST_F(FrontEndHooksTest, FileBrowserSavesUnderTheProposedName) {
     ExpectBrowser(37, 27);
     EXPECT_EQ(side.RunFileDialog(37, dir.str() + "/empty_nowhere", ".svg", "", &path), 1);
     EXPECT_EQ(path, "");
+}
+
+TEST_F(FrontEndHooksTest, ReplayBrowserOfTheMainMenu) {
+    InstallReplayBrowser();
+    EXPECT_TRUE(static_cast<bool>(gFrontScreens.runReplayBrowser)) << "the main menu offers its replay entry";
+    gFrontScreens = XFrontScreens{};
+    const std::string replays = dir.str() + "/replays";
+    fs::create_directories(replays);
+    XMemoryStream countries, commands;
+    ASSERT_TRUE(WriteReplay(replays + "/duel.rep", "Title", 0, "planet.map", 2, 1, 0, 1, countries, commands, L"A",
+                            L"B", 4, 0));
+    browserHost.status["planet.map"] = 32;
+    std::string path = "untouched";
+    ExpectBrowser(0x15, 13);
+    EXPECT_EQ(RunReplayBrowser(replays, &path), 0);
+    EXPECT_EQ(fs::path(path).filename(), "duel.rep");
+    EXPECT_EQ(fs::path(path).parent_path().filename(), "replays");
+    ExpectBrowser(0x15, 27);
+    EXPECT_EQ(RunReplayBrowser(replays, &path), 1);
+    EXPECT_EQ(path, "") << "a cancelled browser gives no path";
+    EXPECT_EQ(FrontModal(), nullptr) << "the browser is gone";
+    EXPECT_EQ(seenTitles, (std::vector<std::string>{"menu_replay", "menu_replay"}));
 }
 
 TEST_F(FrontEndHooksTest, VictoryScreenReportsTheClosingButton) {
