@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/base/log.h"
 #include "core/base/text_table.h"
 #include "frontend/files/folder_listing.h"
 #include "frontend/game_end/game_end_link.h"
@@ -73,6 +74,7 @@ void XQuickMenu::FocusColumn() {
 }
 
 int XQuickMenu::OnShow() {
+    LogDebug("quick menu shown");
     FocusColumn();
     return XDialog::OnShow();
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/std_dialog.h"
 
+#include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "script/scenario_properties.h"
@@ -48,9 +49,11 @@ int32_t ShowTipDialog(int32_t id, const wchar_t* text, const wchar_t* moreText) 
     const XTipRow& row = FindTip(id);
     if (!IsTipEnabled(row.id)) return IsAutofinishTip(row.id) ? 1 : row.enterAnswer;
     auto* dialog = new XStdDialog(row.id, text, moreText);
+    LogDebug("tip %d shown", row.id);
     dialog->DoModal(false);
     const int32_t answer = dialog->tipResult;
     dialog->Destroy();
+    LogDebug("tip %d answered %d", row.id, answer);
     return answer;
 }
 
