@@ -5,16 +5,18 @@
 # Ridavezu duel started with Enter (the test's copy of the scenario, fixtures/ridavezu.scl), the
 # hot-seat notice and the combat tip answered by key; side 1 jumps the camera through the minimap,
 # selects its artillery and moves it one hex; the combat phase is ended with Enter and its two
-# warnings answered by key; the deployment phase begins and its tip is answered; the game is left
-# through the quick menu, and "Exit" of the main menu ends the program: exit code 0, no ERROR line.
+# warnings answered by key; in the deployment phase a click on a marked hex chooses Vardun, the
+# new-unit chooser's light bot is bought and set up there; the game is left through the quick
+# menu, and "Exit" of the main menu ends the program: exit code 0, no ERROR line.
 #
 # Every step waits on the debug line the game writes (a phase begins, a command is applied, a tip
 # shows, the camera stands still), never on a fixed pause. Hexes are found, not guessed: hex_pixel
 # projects them with the scene's own camera from the camera the game logged, and the hovered hex's
 # debug line is checked before a click. Pixel checks: the undo button looks disabled with nothing
-# moved and enabled after the move; the artillery's old and new hexes changed on the screen.
+# moved and enabled after the move; the artillery's old and new hexes and the bought unit's hex
+# changed on the screen.
 # The screenshots stay in WORK_DIR/play_through/ to be looked at: turn_start_side1.png,
-# unit_selected.png, unit_moved.png, deployment.png.
+# unit_selected.png, unit_moved.png, deployment.png, unit_bought.png.
 # Usage: play_through.sh GAME_DIR WORK_DIR HEX_PIXEL
 set -euo pipefail
 game_dir=$1
@@ -230,6 +232,31 @@ answer_tip 26 Escape 1
 # The right panel shows the deployment phase once the tip has gone.
 wait_region_still 845 430 170 330
 shot deployment
+
+# Deployment: a click on a marked hex of Vardun chooses the country, the new-unit chooser slides
+# in, its first type (the light bot) is chosen and set up on the hex.
+cameras=$(count_starting 'camera still: ')
+wait_for_camera 0
+point_at_hex 7 13
+xdotool click --window "$window" 1
+wait_for_line 'new-unit chooser: its items stand'
+click 50 90
+wait_for_line 'new-unit chooser: type 13 chosen'
+grab
+cp "$screen" "$work/before_setup.rgb"
+point_at_hex 7 13
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 3, unit 5, target 0, phase 5'
+setup_at=$(pixel_of 7 13)
+setup_changed=0
+set_up_there() {
+  grab
+  setup_changed=$(box_difference "$work/before_setup.rgb" "$screen" ${setup_at% *} ${setup_at#* })
+  [ "$setup_changed" -ge 8 ]
+}
+waiting set_up_there || stop_with "the light bot was not seen at hex 7 13 ($setup_changed)"
+shot unit_bought
+rm -f "$work/before_setup.rgb"
 
 # ---- Leaving: the quick menu's "Exit to menu", confirmed by key; the main menu's "Exit" -----------
 point 400 300
