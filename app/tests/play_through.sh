@@ -16,7 +16,8 @@
 # moved and enabled after the move; the artillery's old and new hexes and the bought unit's hex
 # changed on the screen.
 # The screenshots stay in WORK_DIR/play_through/ to be looked at: turn_start_side1.png,
-# unit_selected.png, unit_moved.png, deployment.png, unit_bought.png.
+# unit_selected.png, unit_moved.png, deployment.png, unit_bought.png, disclosed.png,
+# turn_start_side2.png.
 # Usage: play_through.sh GAME_DIR WORK_DIR HEX_PIXEL
 set -euo pipefail
 game_dir=$1
@@ -257,6 +258,35 @@ set_up_there() {
 waiting set_up_there || stop_with "the light bot was not seen at hex 7 13 ($setup_changed)"
 shot unit_bought
 rm -f "$work/before_setup.rgb"
+
+# The deployment phase ends with Enter; in the disclose phase its tip is skipped by key, a click on
+# a hex of Kell Marsh, Vardun's secret ally, asks whether to disclose it (Enter: yes), and its
+# money buys two light bots on its marked hexes; the tip that the money is spent ends the phase by
+# key, and the turn ends.
+point 400 300
+keys Return
+wait_for_line 'phase 4 of side 1 begins'
+answer_tip 21 Escape 1
+point_at_hex 7 15
+xdotool click --window "$window" 1
+answer_tip 23 Return 1 17
+wait_for_line 'command applied: type 32, unit 0, target 0, phase 4'
+wait_for_line 'new-unit chooser: its items stand' 2
+click 50 90
+wait_for_line 'new-unit chooser: type 13 chosen' 2
+point_at_hex 7 15
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 3, unit 6, target 0, phase 4'
+point_at_hex 7 17
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 3, unit 7, target 0, phase 4'
+shot disclosed
+answer_tip 17 Return 1 3
+wait_for_line 'command applied: type 64, unit 0, target 0, phase 6'
+wait_for_line 'tip 1 shown' 2
+shot turn_start_side2
+answer_tip 1 Return 2 0
+wait_for_line 'Show Movement'
 
 # ---- Leaving: the quick menu's "Exit to menu", confirmed by key; the main menu's "Exit" -----------
 point 400 300
