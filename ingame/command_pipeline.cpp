@@ -96,6 +96,8 @@ void XGameMain::ApplyPendingCommand() {
 
     const XBasicCmd* applied = history.GetPrevious();
     if (history.CountApplied() == 0 || !applied) return;
+    LogDebug("command applied: type %d, unit %d, target %d, phase %d", applied->GetTypeId(),
+             applied->GetActiveUnit(), applied->GetPassiveUnit(), game->GetPhase());
 
     if (own) {
         XNetPlay& net = GetNetPlay();

@@ -92,11 +92,7 @@ int XGameMain::BeginCombatPhase() {
     if (!game) return 0;
     SetPhase(kPhaseCombat, false);
     RefreshHud();
-    if (auto* parser = dynamic_cast<XLuaScriptParser*>(game->GetScenarioScript())) {
-        parser->GetScriptEventRecord().nRegion = kPhaseCombat;
-        parser->FireEvent(kEventBeginPhase, true);
-    }
-    phaseBegun = 1;
+    AnnouncePhase(kPhaseCombat);
     if (!watchMode && parent) ShowTipDialog(kPullTipCombat, nullptr, nullptr);
     return 0;
 }

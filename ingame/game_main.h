@@ -375,7 +375,8 @@ public:
     // The steps every begin handler that does not skip its phase shares: the change recorded
     // and applied, the phase set, the right panel refreshed.
     void EnterPhase(int32_t phase);
-    // The scenario's OnBeginPhase event with the phase; the phase-begun byte.
+    // The scenario's OnBeginPhase event with the phase; the phase-begun byte; a debug line that
+    // the phase has begun.
     void AnnouncePhase(int32_t phase);
     void RefreshRightPanel();
     // The camera event (kind 184) on a country's object.

@@ -115,6 +115,7 @@ void XGameMain::AnnouncePhase(int32_t phase) {
         parser->FireEvent(kEventBeginPhase, true);
     }
     phaseBegun = 1;
+    LogDebug("phase %d of side %d begins", phase, game ? game->GetLocalSide() : 0);
 }
 
 void XGameMain::SetPhase(int32_t phase, bool record) {

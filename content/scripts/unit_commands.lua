@@ -216,6 +216,24 @@ function flag_wave()
     pause(UNIT_FLAG_TIME)
 end
 
+-- Turns the camera to look along (fx, fy, fz), level from side to side. The engine takes the axes
+-- as given, and a camera whose axes are not of unit length at right angles to each other shows
+-- nothing: forward is made of unit length, side = (0, 1, 0) x forward, up = forward x side.
+local function CameraLookAlong(self, fx, fy, fz)
+    local length = math.sqrt(fx * fx + fy * fy + fz * fz)
+    fx = fx / length
+    fy = fy / length
+    fz = fz / length
+    local across = math.sqrt(fx * fx + fz * fz)
+    local sx = 1
+    local sz = 0
+    if across > 0.000001 then
+        sx = fz / across
+        sz = -fx / across
+    end
+    self:setLocalOrientation(fy * sz, fz * sx - fx * sz, -fy * sx, fx, fy, fz)
+end
+
 -- The camera flies to the command's position: it keeps its height over the point and the side it
 -- looks from, and ends looking down at the point.
 function camera_fly_to_object()
@@ -242,10 +260,10 @@ function camera_fly_to_object()
     local fx = target.x - to.x
     local fy = target.y - to.y
     local fz = target.z - to.z
-    self:setLocalOrientation(0, 1, 0, fx, fy, fz)
+    CameraLookAlong(self, fx, fy, fz)
     WaitForEnd(self:linearFly(to, CAMERA_FLIGHT_SPEED, false), 10)
     self:setLocalPosition(to.x, to.y, to.z)
-    self:setLocalOrientation(0, 1, 0, fx, fy, fz)
+    CameraLookAlong(self, fx, fy, fz)
 end
 
 -- The playback's camera flights (the in-game screen's close camera and free camera): the command's
@@ -286,10 +304,10 @@ local function CameraFlyOver(target, height)
     local fx = target.x - to.x
     local fy = target.y - to.y
     local fz = target.z - to.z
-    self:setLocalOrientation(0, 1, 0, fx, fy, fz)
+    CameraLookAlong(self, fx, fy, fz)
     WaitForEnd(self:linearFly(to, CameraFlightSpeed(), false), 10)
     self:setLocalPosition(to.x, to.y, to.z)
-    self:setLocalOrientation(0, 1, 0, fx, fy, fz)
+    CameraLookAlong(self, fx, fy, fz)
 end
 
 local function CameraFlightPoint()

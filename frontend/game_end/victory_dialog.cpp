@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/base/log.h"
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/files/file_dialog.h"
@@ -60,6 +61,7 @@ XVictoryDialog::XVictoryDialog(uint32_t buttonFlags, bool victory) : buttonFlags
         link.PickSoundVariant(victory ? kVictorySoundGroup : kDefeatSoundGroup);
     link.PlayOnlyTrack(victory ? "victory.ogg" : "defeat.ogg");
     OnScreenResize();
+    LogDebug("victory dialog made (%s)", victory ? "victory" : "defeat");
 }
 
 XVictoryDialog::~XVictoryDialog() {

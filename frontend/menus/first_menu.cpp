@@ -216,6 +216,12 @@ void XFirstMenu::LeaveMenu() {
     XWinRef self(this);
     leaving_ = 1;
     gone_ = 1;
+    // The next screen may run inside the loop below (a quick Enter starts a game there): the
+    // notice of the menu's screen goes now, not once the loop ends.
+    if (notice_) {
+        notice_->RemoveFromParent();
+        notice_ = nullptr;
+    }
     const int32_t below = GetScreenSize().height + kLeaveDepth;
     for (XUniversalMenu* menu : {mainMenu_, profileMenu_})
         if (menu) menu->StartSlide(menu->rect.left, menu->rect.top, menu->rect.left, below);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/log.h"
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "ingame/chosen_unit_type.h"
@@ -209,6 +210,7 @@ int XTolvSelectNewUnitCtrl::OnItemClicked(int32_t type) {
     // Placing an aircraft may rebuild the chooser under the click.
     XWinRef self(this);
     SelectUnitType(type, true);
+    LogDebug("new-unit chooser: type %d chosen", gChosenUnitType);
     GetNewUnitChooserHost().ShowUnitTypeInfo(type);
     return 0;
 }
@@ -253,6 +255,7 @@ int XTolvSelectNewUnitCtrl::OnItemArrived(int32_t) {
     for (const auto& entry : order)
         if (XTolvUnitInfoCtrlItem* item = GetItem(entry.first)) typeList_->AddItem(item);
     typeList_->Relayout();
+    LogDebug("new-unit chooser: its items stand");
     return 0;
 }
 

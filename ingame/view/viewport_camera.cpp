@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/engine/engine.h"
 #include "core/engine/frame_timer.h"
@@ -155,6 +156,7 @@ void X3DViewport::SteerCamera() {
     if (cam) {
         cam->update(std::min(in.LastFrameTime(), in.TimeScale() * in.SmoothedFrameTime()));
         cam->updateViewCorners();
+        LogStillCamera(*cam);
     }
 }
 
@@ -327,6 +329,19 @@ void X3DViewport::LoadTest() {
 }
 
 // ---- The camera the screen drives ---------------------------------------------------------------
+
+// Whoever drives the window from outside learns where the camera stands once it has come to rest
+// at a new place (the start, the end of a flight, a scroll): the matrix, as the camera state.
+void X3DViewport::LogStillCamera(enCamera& cam) {
+    const gfx::Matrix m = cam.getWorldMatrix();
+    const bool still = m == lastCameraSeen_;
+    lastCameraSeen_ = m;
+    if (!still || cam.getCurrentCommand() != 0 || m == lastCameraLogged_) return;
+    lastCameraLogged_ = m;
+    const float* f = m.data();
+    LogDebug("camera still: %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g", f[0], f[1], f[2], f[3], f[4], f[5],
+             f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14], f[15]);
+}
 
 bool X3DViewport::IsCameraFlying() {
     enCamera* cam = camera();

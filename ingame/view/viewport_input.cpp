@@ -1,6 +1,7 @@
 // The 3D view's mouse: the terrain point under the cursor, picking on clicks, the hover hex; and
 // the screen and the inputs it reads, by default the in-game screen and the engine's devices.
 #include "core/base/engine_time.h"
+#include "core/base/log.h"
 #include "core/engine/engine.h"
 #include "core/render/profiler.h"
 #include "ingame/game_main.h"
@@ -211,6 +212,7 @@ int X3DViewport::OnMouseMove(XPoint point, XPoint delta) {
         map_->worldToHex(&hex, terrainPoint_);
         if (hex.col != hoverHex_.x || hex.row != hoverHex_.y) {
             hoverHex_ = XPOS(hex.col, hex.row);
+            LogDebug("hovered hex %d %d", hex.col, hex.row);
             screen.OnMapHover(hex.col, hex.row);
         }
     }

@@ -294,6 +294,10 @@ private:
     float scrollX_ = 0.0f;
     float scrollY_ = 0.0f;
     bool inTick_ = false;
+    // The camera of the last frame and the one last written to the debug log.
+    plat::gfx::Matrix lastCameraSeen_{};
+    plat::gfx::Matrix lastCameraLogged_{};
+    void LogStillCamera(enCamera& cam);
 };
 
 // The one view, null before CreateViewport and after DestroyViewport.

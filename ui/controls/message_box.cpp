@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/base/log.h"
+
 #include "ui/controls/check_box.h"
 #include "ui/controls/dialog_body.h"
 #include "ui/controls/text_ctrl_ex.h"
@@ -15,6 +17,7 @@ XMessageBox::XMessageBox(const std::wstring& text, uint32_t flags, const char* d
     attachedWindow = body.checkBox;
     contentWindow = body.text;
     OnScreenResize();
+    LogDebug("message box made");
 }
 
 XMessageBox::~XMessageBox() = default;

@@ -49,7 +49,6 @@ int32_t ShowTipDialog(int32_t id, const wchar_t* text, const wchar_t* moreText) 
     const XTipRow& row = FindTip(id);
     if (!IsTipEnabled(row.id)) return IsAutofinishTip(row.id) ? 1 : row.enterAnswer;
     auto* dialog = new XStdDialog(row.id, text, moreText);
-    LogDebug("tip %d shown", row.id);
     dialog->DoModal(false);
     const int32_t answer = dialog->tipResult;
     LogDebug("tip %d answered %d", row.id, answer);
@@ -126,6 +125,9 @@ int XStdDialog::OnDontShowToggled() {
 void XStdDialog::Draw() {
     block_->PlaceConnector();
     XDialog::Draw();
+    // Whoever drives the window from outside may look and answer once a frame with the tip in it
+    // has reached the screen: the second frame that draws it.
+    if (++framesDrawn_ == 2) LogDebug("tip %d shown", row_->id);
 }
 
 int XStdDialog::OnScreenResize() {

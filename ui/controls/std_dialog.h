@@ -63,4 +63,5 @@ private:
     XTiledWin* background_ = nullptr;
     XWin* message_ = nullptr;
     XWin* moreView_ = nullptr;
+    int32_t framesDrawn_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "model/map_file.h"
 #include "platform/tests/source_tree.h"
 #include "scene/binding/scene_api_functions.h"
+#include "scene/camera/camera.h"
 #include "scene/command_scripts.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/scene_command.h"
@@ -150,6 +151,39 @@ TEST_F(UnitCommandScriptsTest, IdleLoopsTheStandingAnimation) {
     PlayUntilIdle(*tank, 10);
     EXPECT_EQ(tank->getCurrentAnimation(), 0);
     EXPECT_EQ(tank->getCurrentCommand(), 0);
+}
+
+// The camera's flights to a point (the minimap's jump and the event camera: command 1; the
+// playback's close camera: 18) end over the point looking at it, with axes of unit length at right
+// angles: a camera with any other axes shows nothing of the battlefield.
+TEST_F(UnitCommandScriptsTest, CameraFlightsEndWithUprightAxesLookingAtThePoint) {
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(started);
+    namespace gfx = plat::gfx;
+    enCamera& camera = battlefield.camera();
+    for (int32_t command : {1, 18}) {
+        SCOPED_TRACE(command);
+        battlefield.aimAtHex(20, 14, 420.0f, 0.75f, 0.35f);
+        const gfx::Vec3 point = battlefield.hexCentre(8, 10);
+        enSceneCommand flight;
+        flight.command = command;
+        flight.position = point;
+        camera.startCommand(flight, false, false);
+        for (int i = 0; i < 400 && camera.getCurrentCommand() != 0; ++i) camera.update(kStep);
+        ASSERT_EQ(camera.getCurrentCommand(), 0) << "the flight ends";
+        const gfx::Matrix m = camera.getWorldMatrix();
+        const gfx::Vec3 side{m.m[0][0], m.m[0][1], m.m[0][2]}, up{m.m[1][0], m.m[1][1], m.m[1][2]},
+            forward{m.m[2][0], m.m[2][1], m.m[2][2]};
+        for (const gfx::Vec3& axis : {side, up, forward}) EXPECT_NEAR(gfx::Vec3Length(axis), 1.0f, 1e-4f);
+        EXPECT_NEAR(gfx::Vec3Dot(side, up), 0.0f, 1e-4f);
+        EXPECT_NEAR(gfx::Vec3Dot(side, forward), 0.0f, 1e-4f);
+        EXPECT_NEAR(gfx::Vec3Dot(up, forward), 0.0f, 1e-4f);
+        EXPECT_NEAR(side.y, 0.0f, 1e-4f) << "level from side to side";
+        EXPECT_GT(up.y, 0.0f) << "upright";
+        const gfx::Vec3 pixel = battlefield.pixelOf(point);
+        EXPECT_NEAR(pixel.x, 512.0f, 2.0f) << "the point in the middle of the picture";
+        EXPECT_NEAR(pixel.y, 384.0f, 2.0f);
+    }
 }
 
 }  // namespace

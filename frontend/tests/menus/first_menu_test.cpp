@@ -32,8 +32,11 @@ protected:
         RootFixture::SetUp();
         gFirstMenuLeaveLoop = [this](XFirstMenu* menu) {
             ++leaves;
-            // A screen opened meanwhile (a game and its dialogs) may run inside this loop, and a
-            // change of display mode then must not lay the leaving entries out in view again.
+            // A screen opened meanwhile (a game and its dialogs) may run inside this loop: the
+            // menu's notice is no longer drawn over it, and a change of display mode then must
+            // not lay the leaving entries out in view again.
+            for (XWin* child : menu->children)
+                EXPECT_EQ(dynamic_cast<XCopyright*>(child), nullptr) << "the notice stays on the screen";
             clock.step = 0.05f;
             menu->Draw();
             menu->Tick();

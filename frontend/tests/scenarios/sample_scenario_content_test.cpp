@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,33 @@ TEST_F(SampleScenarioContentTest, PanelTextsAndRowLookAreThere) {
     ASSERT_TRUE(GetButtonRecord(XScenarioItem::kLookName, record));
     EXPECT_EQ(record.height, 32) << "rows are 32 pixels high";
     gButtonTable = saved;
+}
+
+// The loading screen shows a scenario's wallpaper: every sample scenario names one the content's
+// texture descriptions make, or the start of its game logs the missing resource as an error.
+TEST_F(SampleScenarioContentTest, EveryScenarioWallpaperIsMade) {
+    std::set<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(qrvtest::SourcePath("content/textures"))) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path());
+        std::string word, name;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            if (fields >> word >> name && word == "texture") made.insert(name);
+        }
+    }
+    int scenarios = 0;
+    const std::filesystem::path copied = folders.dir.path() / "scenarios";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(copied)) {
+        if (entry.path().extension() != ".scl") continue;
+        ++scenarios;
+        XLuaScriptParser parser(0);
+        const std::string path = "./scenarios/" + std::filesystem::relative(entry.path(), copied).generic_string();
+        ASSERT_TRUE(parser.Load(path)) << path;
+        ASSERT_NE(parser.GetWallpaper(), nullptr) << entry.path();
+        EXPECT_TRUE(made.count(parser.GetWallpaper())) << entry.path() << " names " << parser.GetWallpaper();
+    }
+    EXPECT_GE(scenarios, 9);
 }
 
 }  // namespace
