@@ -195,8 +195,10 @@ public:
 
 private:
     static std::unique_ptr<plat::gfx::System> MakeNullSystem(void*, std::string*) {
+        // As the program's own stand-in for a missing display: no record of calls.
         plat::gfx::NullSystemConfig config;
         config.adapters.push_back(plat::gfx::DefaultNullAdapter());
+        config.recordCalls = false;
         return std::make_unique<plat::gfx::NullSystem>(std::move(config));
     }
 
