@@ -11,10 +11,10 @@
 // reflection pass's included), "hud_ms" (the screen's windows: panels, minimap, header),
 // "minimap_ms" (the minimap alone, inside hud_ms), and the renderer's passes: "reflection_ms" (the
 // water's reflection, its world update and draw included), "scene_ms" (the 3D lists drawn) and
-// "present_ms". A driver that draws on threads of its own (Mesa's llvmpipe) makes the pass that
-// next needs its results wait for them: a switch of render target (the reflection, the minimap's
-// layers) or a texture drawn into earlier. The OpenGL case writes its last frame to
-// ingame_frame.png in the working folder.
+// "present_ms". With a driver that draws on threads of its own (Mesa's llvmpipe) the main thread
+// also waits inside these passes, so their times hold some of the driver's drawing: compare the
+// frame's CPU time with its wall time. The OpenGL case writes its last frame to ingame_frame.png
+// in the working folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

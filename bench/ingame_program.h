@@ -106,7 +106,8 @@ public:
         menu->RemoveFromParent();
         answerer_ = new DialogAnswerer();
         XFrontEndLink* front = GetFrontEndLink();
-        if (!front || !front->StartScenario("hotseat.scl", kModeHotSeat, 1) || !gGameMain || !gGameMain->GetGame())
+        if (!front || !front->StartScenario("hotseat.scl", kModeHotSeat, 1) || !gGameMain ||
+            !gGameMain->GetGame())
             return Fail(error, "the hot-seat game did not start");
         for (int i = 0; i < 10; ++i) Frame();
 
@@ -142,9 +143,9 @@ public:
         answerer_ = nullptr;
         if (engine_) {
             XStartUpHooks& h = Hooks();
-            for (const auto& step : {h.closeCurrentGame, h.removeViewport, h.deleteGameScriptHost,
-                                     h.clearInputWindows, h.releaseNetDataStore, h.releaseUIFonts,
-                                     h.destroyDesktop, h.shutdownGameServer})
+            for (const auto& step :
+                 {h.closeCurrentGame, h.removeViewport, h.deleteGameScriptHost, h.clearInputWindows,
+                  h.releaseNetDataStore, h.releaseUIFonts, h.destroyDesktop, h.shutdownGameServer})
                 if (step) step();
             engine_->releaseDevice();
             engine_->destroyWindow();
@@ -159,7 +160,8 @@ public:
         XGameData* game = gGameMain ? gGameMain->GetGame() : nullptr;
         if (!game) return 0;
         int32_t n = 0;
-        for (const auto& [id, unit] : game->GetUnitStore().Units()) n += unit && unit->GetType() != 99 ? 1 : 0;
+        for (const auto& [id, unit] : game->GetUnitStore().Units())
+            n += unit && unit->GetType() != 99 ? 1 : 0;
         return n;
     }
 
@@ -174,7 +176,8 @@ public:
         if (!device || !device->d3dDevice()) return false;
         std::shared_ptr<plat::gfx::Surface> back, copy;
         if (device->getBackBuffer(&back) != 0) return false;
-        if (device->d3dDevice()->createImageSurface(kWidth, kHeight, plat::gfx::kFmtA8R8G8B8, &copy) != 0) return false;
+        if (device->d3dDevice()->createImageSurface(kWidth, kHeight, plat::gfx::kFmtA8R8G8B8, &copy) != 0)
+            return false;
         if (device->d3dDevice()->copyRects(*back, {}, *copy, {}) != 0) return false;
         plat::gfx::LockedRect locked;
         if (copy->lockRect(&locked, nullptr, 0) != 0) return false;
@@ -285,7 +288,8 @@ private:
             if (!desc || desc->scn_name.empty() || (desc->race != 0 && desc->race != 1)) continue;
             const int32_t side = desc->race == 1 ? 1 : 2;
             bool present = false;
-            for (const auto& [id, unit] : game.GetUnitStore().Units()) present = present || (unit && unit->GetType() == type);
+            for (const auto& [id, unit] : game.GetUnitStore().Units())
+                present = present || (unit && unit->GetType() == type);
             if (present) continue;
             XPOS hex{-1, -1};
             if (desc->ability == kAircraftClass) {
@@ -303,15 +307,16 @@ private:
             }
             if (!grid.IsValidHex(hex.x, hex.y)) continue;
             // The id names the side (ids from 4096 play side 2), as the scenario's own set-up does.
-            screen.AddCommand(std::make_unique<XDumbSetupCmd>(type, game.GetSetupCountry(hex.x, hex.y), hex.x, hex.y,
-                                                              -1, game.NextUnitId(side)));
+            screen.AddCommand(std::make_unique<XDumbSetupCmd>(type, game.GetSetupCountry(hex.x, hex.y), hex.x,
+                                                              hex.y, -1, game.NextUnitId(side)));
             screen.ApplyPendingCommand();
         }
     }
 
     static bool IsCapitalHex(const XGameData& game, int32_t x, int32_t y) {
         bool capital = false;
-        game.GetCountries().ForEachCountry([&](const XCountry& c) { capital = capital || c.IsCapitalAt(x, y); });
+        game.GetCountries().ForEachCountry(
+            [&](const XCountry& c) { capital = capital || c.IsCapitalAt(x, y); });
         return capital;
     }
 
