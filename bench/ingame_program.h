@@ -194,6 +194,8 @@ public:
     // The program's static objects go at the end of the process, as at the program's exit.
     static void ProcessExit() {
         if (Installed()) RunStaticExit();
+        std::error_code ignored;
+        std::filesystem::remove_all(UserHome(), ignored);
     }
 
 private:
@@ -208,6 +210,11 @@ private:
     static bool Fail(std::string* error, const char* why) {
         if (error) *error = why;
         return false;
+    }
+
+    // The scratch user folder of this process.
+    static std::filesystem::path UserHome() {
+        return std::filesystem::temp_directory_path() / ("qrv_ingame_frame_" + std::to_string(::getpid()));
     }
 
     static XStartUpHooks& Hooks() {
@@ -255,7 +262,7 @@ private:
                 break;
             }
         if (folder.empty()) return Fail(error, "no built game folder (QRV_GAME_DIR)");
-        const fs::path home = fs::temp_directory_path() / ("qrv_ingame_frame_" + std::to_string(::getpid()));
+        const fs::path home = UserHome();
         fs::remove_all(home);
         fs::create_directories(home / "Quorvath");
         // No tips or phase notices wait for an answer; frames are not held back by the display.
