@@ -164,6 +164,8 @@ BENCHMARK(BM_BattlefieldFrameOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_BattlefieldFrameNullDevice(benchmark::State& state) {
     gfx::NullSystemConfig config;
     config.adapters.push_back(gfx::DefaultNullAdapter());
+    // A record of every call would grow with every frame timed.
+    config.recordCalls = false;
     PlainHost host;
     RunFrames(state, std::make_unique<gfx::NullSystem>(config), host);
 }

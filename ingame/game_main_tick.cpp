@@ -4,6 +4,7 @@
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "core/engine/frame_timer.h"
+#include "core/render/profiler.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
@@ -30,6 +31,7 @@ void LeaveWithTip(XGameMain& screen, const char* key) {
 }  // namespace
 
 void XGameMain::Tick() {
+    enProfilerScope profile("XGameMain::Tick");
     // 1. Nothing of the game without one, or while the screen is off the tree.
     if (!game || !parent) {
         XWin::Tick();

@@ -4,6 +4,7 @@
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
 #include "core/engine/input.h"
+#include "core/render/profiler.h"
 #include "core/render/screen_text.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
@@ -26,6 +27,8 @@ int32_t XGameMain::GetDistanceToolState() {
 }
 
 void XGameMain::Draw() {
+    // The screen's windows: the HUD panels, the minimap among them, and the header texts.
+    enProfilerScope profile("XGameMain::Draw");
     XWin::Draw();
     if (gEngine && gEngine->input) mousePoint = XPoint{gEngine->input->mouse.posX, gEngine->input->mouse.posY};
     if (XBattlefieldView* view = GetBattlefieldView()) {

@@ -201,41 +201,43 @@ int enEngine::init() {
 void enEngine::run() {
     loopFrames_.emplace_front();
     enLoopFrame& own = loopFrames_.front();
-    while (!own.exit && !quit_) {
-        bool idle = false;
-        if (inactive_) {
-            sleep(100);
-            idle = true;
-        }
-        if (input) {
-            input->keyboard.poll();
-            handleKeys();
-            input->mouse.poll();
-            // The system cursor is the truth for the position; the device's motion only says
-            // how it moved.
-            input->refreshCursor();
-            if (device) device->setCursorPosition(input->mouse.posX, input->mouse.posY);
-        }
-        dispatchMouse(false);
-        if (gWindowTreeHost) {
-            gWindowTreeHost->tickWindows();
-            gWindowTreeHost->processPostedWindows();
-        }
-        if (luaHost) luaHost->update();
-        if (!idle) {
-            if (effectsFactory) effectsFactory->update();
-            renderFrame();
-        }
-        if (musicController) {
-            const float cap = timer ? timer->frameStepCap : 0.2f;
-            musicController->update(gFrameTime < cap ? gFrameTime : cap);
-        }
-        if (resourceManager) resourceManager->update();
-        if (settings.cpuSharing >= 0) sleep(static_cast<uint32_t>(settings.cpuSharing));
-        pumpMessages();
-    }
+    while (!own.exit && !quit_) runFrame();
     // Nested loops end innermost first, so this loop's level is the front one.
     loopFrames_.pop_front();
+}
+
+void enEngine::runFrame() {
+    bool idle = false;
+    if (inactive_) {
+        sleep(100);
+        idle = true;
+    }
+    if (input) {
+        input->keyboard.poll();
+        handleKeys();
+        input->mouse.poll();
+        // The system cursor is the truth for the position; the device's motion only says
+        // how it moved.
+        input->refreshCursor();
+        if (device) device->setCursorPosition(input->mouse.posX, input->mouse.posY);
+    }
+    dispatchMouse(false);
+    if (gWindowTreeHost) {
+        gWindowTreeHost->tickWindows();
+        gWindowTreeHost->processPostedWindows();
+    }
+    if (luaHost) luaHost->update();
+    if (!idle) {
+        if (effectsFactory) effectsFactory->update();
+        renderFrame();
+    }
+    if (musicController) {
+        const float cap = timer ? timer->frameStepCap : 0.2f;
+        musicController->update(gFrameTime < cap ? gFrameTime : cap);
+    }
+    if (resourceManager) resourceManager->update();
+    if (settings.cpuSharing >= 0) sleep(static_cast<uint32_t>(settings.cpuSharing));
+    pumpMessages();
 }
 
 void enEngine::exitLoop(int depth) {

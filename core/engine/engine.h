@@ -59,6 +59,9 @@ public:
     // The main loop: runs frames until its own loop level is told to end or the program quits.
     void run();
     void runMainLoop() { run(); }
+    // One pass of the main loop: input, the windows' tick, scripts, effects, the rendered frame,
+    // music, resources, messages. The frame benchmark drives the running game through it.
+    void runFrame();
     // Ends the loop level at depth (1 the innermost); a depth beyond the levels does nothing.
     void exitLoop(int depth);
     int loopDepth() const { return static_cast<int>(loopFrames_.size()); }

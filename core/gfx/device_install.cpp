@@ -55,6 +55,7 @@ public:
             LogError("Drawing system not available (%s); drawing nothing", error.c_str());
             gfx::NullSystemConfig config;
             config.adapters.push_back(gfx::DefaultNullAdapter());
+            config.recordCalls = false;
             system = std::make_unique<gfx::NullSystem>(std::move(config));
         }
         enResourceManager* resources = gEngine ? gEngine->resourceManager.get() : nullptr;

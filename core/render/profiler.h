@@ -60,3 +60,20 @@ private:
 };
 
 extern enProfiler* gProfiler;
+
+// Times the named section of gProfiler from construction to the end of the scope, every way out
+// of a function included. The name must outlive the scope (a literal).
+class enProfilerScope {
+public:
+    explicit enProfilerScope(const char* name) : name_(name) {
+        if (gProfiler) gProfiler->begin(name_);
+    }
+    ~enProfilerScope() {
+        if (gProfiler) gProfiler->end(name_);
+    }
+    enProfilerScope(const enProfilerScope&) = delete;
+    enProfilerScope& operator=(const enProfilerScope&) = delete;
+
+private:
+    const char* name_;
+};

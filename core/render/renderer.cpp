@@ -6,6 +6,7 @@
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
 #include "core/base/log.h"
+#include "core/render/profiler.h"
 #include "core/engine/engine_slots.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/surface.h"
@@ -259,19 +260,26 @@ void enRenderer::drawFrame() {
         gDistortionRequested = false;
         bool reflected = false;
         if (reflectiveWater() && camera && gView->viewShown()) {
+            enProfilerScope profile("Render():Reflection");
             drawReflection();
             reflected = true;
         }
         if (hooks.drawStats) hooks.drawStats();
         gView->drawScene(!reflected);
-        flushDrawLists(false);
+        {
+            enProfilerScope profile("Render():Scene");
+            flushDrawLists(false);
+        }
         if (gDistortionRequested) distortionPass();
         if (hooks.drawCursor) hooks.drawCursor();
     }
     if (!renderToggle && hooks.drawWindows) hooks.drawWindows();
     flushDrawLists(false);
     device_.endScene();
-    device_.present();
+    {
+        enProfilerScope profile("Render():Present");
+        device_.present();
+    }
 }
 
 void enRenderer::releaseShadows() {

@@ -5,6 +5,7 @@
 
 #include "core/base/settings.h"
 #include "core/render/complex_sprite.h"
+#include "core/render/profiler.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/map_setting_key.h"
 #include "ingame/hud/resize_small_map.h"
@@ -166,6 +167,7 @@ bool XSmallMap::HasMapGeometry(const XGameData& game) const {
 }
 
 void XSmallMap::Draw() {
+    enProfilerScope profile("XSmallMap::Draw");
     XWin::Draw();
     XGameData* game = Game();
     if (!game || !smallTexture_) return;

@@ -75,7 +75,7 @@ public:
     int32_t unlock() override {
         if (!locked_) return kErrInvalidCall;
         locked_ = false;
-        device_.calls.push_back({NullCall::kBufferUpload, lockFlags_, 0, 0, 0, this});
+        device_.record(NullCall::kBufferUpload, lockFlags_, 0, 0, 0, this);
         return kOk;
     }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
@@ -159,7 +159,7 @@ private:
             NullDevice* device = &device_;
             const NullTexture* self = this;
             s->onUnlock = [device, self, face, level] {
-                device->calls.push_back({NullCall::kTextureUpload, face, level, 0, 0, self});
+                device->record(NullCall::kTextureUpload, face, level, 0, 0, self);
             };
         }
         return s;
@@ -302,6 +302,7 @@ int32_t NullSystem::createDevice(uint32_t adapter, DeviceType type, void*, uint3
 
 NullDevice::NullDevice(NullAdapterConfig adapter, const PresentParameters& params, NullSystem* system)
     : adapter_(std::move(adapter)), params_(params), system_(system) {
+    recordCalls_ = !system || system->config_.recordCalls;
     makeBackBuffer();
     viewport_ = {0, 0, params_.backBufferWidth, params_.backBufferHeight, 0.0f, 1.0f};
 }
@@ -324,7 +325,7 @@ void NullDevice::makeBackBuffer() {
 }
 
 void NullDevice::record(NullCall call, uint32_t a, uint32_t b, uint32_t c, uint32_t d, const void* object) {
-    calls.push_back({call, a, b, c, d, object});
+    if (recordCalls_) calls.push_back({call, a, b, c, d, object});
 }
 
 size_t NullDevice::count(NullCall call) const {

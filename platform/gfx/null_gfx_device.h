@@ -88,6 +88,9 @@ class NullDevice;
 struct NullSystemConfig {
     std::vector<NullAdapterConfig> adapters;
     int32_t createDeviceResult = kOk;
+    // Devices keep every call in their record, for tests to read. A device that stands in for a
+    // missing display in the running program keeps none: its record would grow with every frame.
+    bool recordCalls = true;
 };
 
 class NullSystem : public System {
@@ -230,12 +233,16 @@ public:
     // Locks of buffers fail while set.
     bool failBufferLocks = false;
 
-private:
+    // Adds a call to the record (buffers and textures add their uploads), unless the system keeps
+    // none.
     void record(NullCall call, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0, uint32_t d = 0,
                 const void* object = nullptr);
+
+private:
     void makeBackBuffer();
 
     NullAdapterConfig adapter_;
+    bool recordCalls_ = true;
     PresentParameters params_;
     NullSystem* system_;
     uint32_t renderStates_[kRenderStateCount] = {};

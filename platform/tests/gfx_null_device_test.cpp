@@ -130,6 +130,32 @@ TEST_F(NullDeviceTest, RecordsCallsAndKeepsStates) {
     EXPECT_FLOAT_EQ(device->vertexConstant(95)[3], 8.0f);
 }
 
+TEST_F(NullDeviceTest, ADeviceOfASystemThatKeepsNoRecordStillKeepsStates) {
+    NullSystemConfig config;
+    config.adapters.push_back(DefaultNullAdapter());
+    config.recordCalls = false;
+    NullSystem quiet(config);
+    PresentParameters pp;
+    std::unique_ptr<Device> d;
+    ASSERT_EQ(quiet.createDevice(0, kDevTypeHal, nullptr, 0, pp, &d), kOk);
+    auto& null = static_cast<NullDevice&>(*d);
+    null.setRenderState(kRsZEnable, 0);
+    null.clear(kClearTarget, 0xFF102030u, 1.0f, 0);
+    std::shared_ptr<VertexBuffer> vb;
+    ASSERT_EQ(null.createVertexBuffer(16, 0, 0, kPoolDefault, &vb), kOk);
+    uint8_t* p = nullptr;
+    ASSERT_EQ(vb->lock(0, 16, &p, 0), kOk);
+    vb->unlock();
+    std::shared_ptr<Texture> texture;
+    ASSERT_EQ(null.createTexture(8, 8, 1, 0, kFmtA8R8G8B8, kPoolManaged, &texture), kOk);
+    LockedRect locked;
+    ASSERT_EQ(texture->lockRect(0, 0, &locked, nullptr, 0), kOk);
+    texture->unlockRect(0, 0);
+    null.present();
+    EXPECT_EQ(null.renderState(kRsZEnable), 0u);
+    EXPECT_TRUE(null.calls.empty());
+}
+
 TEST_F(NullDeviceTest, ShaderHandlesAreOddAndUnknownOnesRefused) {
     uint32_t vs = 0, ps = 0;
     ShaderProgram vertex{ShaderProgram::kVertex, "void main() {}"};

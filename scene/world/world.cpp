@@ -4,6 +4,7 @@
 #include "core/base/log.h"
 #include "core/engine/engine.h"
 #include "core/engine/frame_timer.h"
+#include "core/render/profiler.h"
 #include "scene/effect.h"
 #include "scene/terrain/map.h"
 #include "scene/terrain/terrain_links.h"
@@ -178,6 +179,7 @@ void enWorld::beginFrame() {
 }
 
 void enWorld::updateAndDraw(bool beginFrameFlag) {
+    enProfilerScope profile("enWorld::updateAndDraw");
     for (int32_t& counter : gDrawCounters) counter = 0;
     if (beginFrameFlag && !WorldTimerPaused()) beginFrame();
     const float dt = WorldFrameStep();

@@ -81,6 +81,27 @@ TEST_F(ProfilerTest, SectionsAreBoundedAndTheDumpIsLogged) {
     EXPECT_EQ(log.Count("Maximum time:"), 100);
 }
 
+TEST_F(ProfilerTest, AScopeTimesItsSectionOnEveryWayOut) {
+    profiler->enabled = true;
+    enProfiler* saved = gProfiler;
+    gProfiler = profiler.get();
+    auto work = [this](bool early) {
+        enProfilerScope scope("work");
+        now += 0.25f;
+        if (early) return;
+        now += 0.5f;
+    };
+    work(false);
+    work(true);
+    gProfiler = saved;
+    ASSERT_EQ(profiler->sections().size(), 1u);
+    const enProfilerSection& section = profiler->sections()[0];
+    EXPECT_EQ(section.calls, 2);
+    EXPECT_EQ(section.openDepth, 0);
+    EXPECT_FLOAT_EQ(section.total, 1.0f);
+    EXPECT_FLOAT_EQ(section.minimum, 0.25f);
+}
+
 TEST(StatsOverlay, FrameRateShowsZeroForTheFirstSecondThenTheLastSecondsRate) {
     enStatsOverlay overlay;
     uint32_t now = 100000;

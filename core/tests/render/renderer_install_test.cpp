@@ -101,6 +101,23 @@ TEST_F(RendererInstallTest, WithoutTheFrameRateNothingButTheWindowTreeIsDrawn) {
     EXPECT_EQ(gRenderer->shadowTextureCount(), 7);
 }
 
+// Without a drawing system the program still runs on the null device, whose record of calls
+// would otherwise grow with every frame for as long as the program runs.
+TEST_F(RendererInstallTest, WithoutADrawingSystemFramesGoToANullDeviceThatKeepsNoRecord) {
+    SetDrawingSystemMaker([](void*, std::string* error) -> std::unique_ptr<gfx::System> {
+        *error = "no display";
+        return nullptr;
+    });
+    WriteSettings("[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nDrawShadows=0\n");
+    MakeEngine();
+    ASSERT_EQ(initResult, kInitOk);
+    ASSERT_NE(EngineDevice(), nullptr);
+    journal.events.clear();
+    for (int i = 0; i < 3; ++i) engine->renderFrame();
+    EXPECT_EQ(journal.Count("draw"), 3);
+    EXPECT_TRUE(null().calls.empty());
+}
+
 // A lost device skips frames; once it can be reset, the reset frame builds the glyphs of every
 // text object again before drawing, and later frames do not.
 TEST_F(RendererInstallTest, ScreenTextsAreRefilledAfterTheDeviceIsLostAndRestored) {

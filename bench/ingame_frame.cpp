@@ -1,0 +1,113 @@
+// One frame of the running in-game screen, the whole program's frame: the program brought up as
+// its start-up does (engine, desktop, root window, 3D view, renderer) in the built game folder
+// with a scratch user folder, the sample hot-seat game started as the scenario choice starts it,
+// one unit of every unit type of both sides set up through the game's own setup command, a unit
+// selected so that the unit panel shows beside the right panel and the minimap, and the camera
+// over the hexes where most units stand. Each iteration is one pass of the engine's main loop at
+// 1024 x 768, on OpenGL (Mesa under SDL's offscreen driver) and on the null drawing device.
+//
+// Besides the time per frame and "fps", each case prints the profiler's split in milliseconds per
+// frame: "tick_ms" (the in-game screen's tick), "world_ms" (the world's update and draw, the
+// reflection pass's included), "hud_ms" (the screen's windows: panels, minimap, header),
+// "minimap_ms" (the minimap alone, inside hud_ms), and the renderer's passes: "reflection_ms" (the
+// water's reflection, its world update and draw included), "scene_ms" (the 3D lists drawn) and
+// "present_ms". With a driver that draws on threads of its own (Mesa's llvmpipe) the main thread
+// also waits inside these passes, so their times hold some of the driver's drawing: compare the
+// frame's CPU time with its wall time. The OpenGL case writes its last frame to ingame_frame.png
+// in the working folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "bench/bench_size.h"
+#include "bench/ingame_program.h"
+#include "core/render/profiler.h"
+#include "core/tests/gfx/gl_test_window.h"
+
+namespace {
+
+const long kFrames = BenchSize(200, 3);
+const long kWarmUpFrames = BenchSize(60, 4);
+
+// A case that could not run fails the process, so that the test suite's smoke run sees it.
+bool gCaseFailed = false;
+
+void Fail(benchmark::State& state, const std::string& why) {
+    gCaseFailed = true;
+    state.SkipWithError(why.c_str());
+}
+
+// The profiler's totals in seconds by section name.
+std::map<std::string, double> SectionTotals() {
+    std::map<std::string, double> totals;
+    if (!gProfiler) return totals;
+    for (const enProfilerSection& s : gProfiler->sections()) totals[s.name] = s.total;
+    return totals;
+}
+
+void RunFrames(benchmark::State& state, bool nullDevice) {
+    qrvbench::IngameProgram program;
+    std::string error;
+    if (!program.Start(nullDevice, &error)) {
+        Fail(state, error);
+        program.Stop();
+        return;
+    }
+    for (long i = 0; i < kWarmUpFrames; ++i) program.Frame();
+
+    const std::map<std::string, double> before = SectionTotals();
+    const int64_t dialogsBefore = program.DialogsAnswered();
+    for (auto _ : state) program.Frame();
+    const std::map<std::string, double> after = SectionTotals();
+
+    const double frames = static_cast<double>(state.iterations());
+    auto perFrameMs = [&](const char* name) {
+        const auto a = after.find(name);
+        const auto b = before.find(name);
+        const double total = (a != after.end() ? a->second : 0.0) - (b != before.end() ? b->second : 0.0);
+        return frames > 0 ? total * 1000.0 / frames : 0.0;
+    };
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["tick_ms"] = perFrameMs("XGameMain::Tick");
+    state.counters["world_ms"] = perFrameMs("enWorld::updateAndDraw");
+    state.counters["hud_ms"] = perFrameMs("XGameMain::Draw");
+    state.counters["minimap_ms"] = perFrameMs("XSmallMap::Draw");
+    state.counters["reflection_ms"] = perFrameMs("Render():Reflection");
+    state.counters["scene_ms"] = perFrameMs("Render():Scene");
+    state.counters["present_ms"] = perFrameMs("Render():Present");
+    state.counters["units"] = static_cast<double>(program.Units());
+    state.counters["hud"] = program.HudShown() ? 1 : 0;
+    // A dialog answered while timing would mean the frames were not the plain running game's.
+    state.counters["dialogs"] = static_cast<double>(program.DialogsAnswered() - dialogsBefore);
+    if (!nullDevice) {
+        const std::string png = program.StartFolder() + "/ingame_frame.png";
+        if (!program.WriteFrame(png)) Fail(state, "the frame could not be written");
+    }
+    program.Stop();
+}
+
+void BM_IngameFrameOpenGl(benchmark::State& state) {
+    RunFrames(state, false);
+}
+BENCHMARK(BM_IngameFrameOpenGl)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IngameFrameNullDevice(benchmark::State& state) {
+    RunFrames(state, true);
+}
+BENCHMARK(BM_IngameFrameNullDevice)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The GL driver stays loaded to the end of the process (the tests' kept window), as the leak
+    // checker needs when it scans at exit; the engine's own windows come and go.
+    devtest::KeptOffscreenGlWindow(1024, 768);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    qrvbench::IngameProgram::ProcessExit();
+    return gCaseFailed ? 1 : 0;
+}
