@@ -291,7 +291,7 @@ wait_for_line 'Show Movement'
 # ---- Leaving: the quick menu's "Exit to menu", confirmed by key; the main menu's "Exit" -----------
 point 400 300
 keys Escape
-wait_for_line 'quick menu shown'
+wait_for_line 'quick menu shown (6 entries)'
 wait_region_still 418 441 180 24
 click 506 453
 wait_for_line 'message box made'
