@@ -25,12 +25,8 @@ make_user_folder "$home"
 # No replay plays behind the menus: a menu's entries are clicked once it has slid in, and a 3D
 # battle under a sanitizer and software drawing would slow every frame of the walk
 # (the first start's quality detection would choose it again, so it is skipped too).
-printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\n[Misc]\nShowIntro=0\n' >"$home/Quorvath/settings.ini"
 rm -f "$work"/*.png
-sed -i 's/^log_level=.*/log_level=2/' "$scratch/settings.ini"
-grep -q '^log_level=2' "$scratch/settings.ini" || fail "the game's settings.ini has no log_level"
-export XDG_DATA_HOME=$home
-log=$home/Quorvath/qrv2.log
+prepare_walk "$scratch" "$home"
 
 # Waits until the log holds the line COUNT times (at most a minute on a slow machine).
 wait_for_line() {

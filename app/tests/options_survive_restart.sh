@@ -25,11 +25,7 @@ mkdir -p "$home/Quorvath"
 rm -f "$work"/*.png "$work"/*.rgb "$work"/*.log
 # No measured profile (it would choose full screen): the player's settings are windowed.
 # No replay plays behind the menus: the screen then stands still once a menu has slid in.
-printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n[Misc]\nShowIntro=0\n' >"$home/Quorvath/settings.ini"
-sed -i 's/^log_level=.*/log_level=2/' "$scratch/settings.ini"
-grep -q '^log_level=2' "$scratch/settings.ini" || fail "the game's settings.ini has no log_level"
-export XDG_DATA_HOME=$home
-log=$home/Quorvath/qrv2.log
+prepare_walk "$scratch" "$home" 'Width=1024\nHeight=768\n'
 settings=$home/Quorvath/settings.ini
 screen=$work/screen.rgb
 
@@ -39,14 +35,6 @@ stop_with() {
   fail "$*"
 }
 
-# Runs the check until it holds; gives up after a minute (a slow machine) or when the game ended.
-waiting() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-}
 
 logged() { grep -qxF "$1" "$log" 2>/dev/null; }
 wait_for_line() { waiting logged "$1" || stop_with "never logged: $1"; }

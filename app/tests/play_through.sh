@@ -33,13 +33,8 @@ make_user_folder "$home"
 rm -f "$scratch/scenarios/net/ridavezu.scl"
 cp "$fixtures/ridavezu.scl" "$scratch/scenarios/net/ridavezu.scl"
 # No replay behind the menus, no quality detection (it would choose full screen), no intro.
-printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n[Misc]\nShowIntro=0\n' \
-  >"$home/Quorvath/settings.ini"
 rm -f "$work"/*.png "$work"/*.rgb
-sed -i 's/^log_level=.*/log_level=2/' "$scratch/settings.ini"
-grep -q '^log_level=2' "$scratch/settings.ini" || fail "the game's settings.ini has no log_level"
-export XDG_DATA_HOME=$home
-log=$home/Quorvath/qrv2.log
+prepare_walk "$scratch" "$home" 'Width=1024\nHeight=768\n'
 screen=$work/screen.rgb
 
 stop_with() {
@@ -49,14 +44,6 @@ stop_with() {
   fail "$*"
 }
 
-# Runs the check until it holds; gives up after a minute (a slow machine) or when the game ended.
-waiting() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-}
 count_of() { grep -cxF "$1" "$log" 2>/dev/null || true; }
 logged() { [ "$(count_of "$1")" -ge "${2:-1}" ]; }
 wait_for_line() { waiting logged "$1" "${2:-1}" || stop_with "never logged: $1"; }

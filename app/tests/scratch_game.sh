@@ -25,3 +25,26 @@ fail() {
   echo "$*" >&2
   exit 1
 }
+
+# The settings of a walk through the window: the user folder's (windowed, no intro, no quality
+# detection, which would choose full screen; GRAPHIX_LINES add to its [Graphix] section) and the
+# game's debug lines, which the walk waits on; the game then uses that user folder and its log.
+#   prepare_walk SCRATCH_DIR HOME_DIR [GRAPHIX_LINES]
+prepare_walk() {
+  printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\n%b[Misc]\nShowIntro=0\n' "${3:-}" \
+    >"$2/Quorvath/settings.ini"
+  sed -i 's/^log_level=.*/log_level=2/' "$1/settings.ini"
+  grep -q '^log_level=2' "$1/settings.ini" || fail "the game's settings.ini has no log_level"
+  export XDG_DATA_HOME=$2
+  log=$2/Quorvath/qrv2.log
+}
+
+# Runs the check until it holds; gives up after a minute (a slow machine) or when the game (pid)
+# ended.
+waiting() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+}
