@@ -97,13 +97,7 @@ wait_menu_still() {
 
 (cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
 pid=$!
-for _ in $(seq 1200); do
-  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the game ended before its window showed"
-  sleep 0.05
-done
-[ -n "$window" ] || fail "the game's window never showed"
+waiting first_frame_window || fail "the game's window never showed"
 
 # The intro gives way to the main menu on a key.
 keys Escape

@@ -106,14 +106,10 @@ click_and_see() {
   waiting changed "$3" "$before" || { keep "$4_stuck"; kept_to_png; stop_with "a click at $1,$2 did not show at $3 ($4)"; }
 }
 
-window_shown() {
-  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-  [ -n "$window" ]
-}
 start_game() {
   (cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
   pid=$!
-  waiting window_shown || stop_with "the game's window never showed"
+  waiting first_frame_window || stop_with "the game's window never showed"
 }
 
 # "Exit" from the main menu, then the orderly end; the log is kept as WORK_DIR/NAME.log.

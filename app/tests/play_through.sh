@@ -147,11 +147,7 @@ point_at_hex() {
 
 (cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
 pid=$!
-window_shown() {
-  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-  [ -n "$window" ]
-}
-waiting window_shown || stop_with "the game's window never showed"
+waiting first_frame_window || stop_with "the game's window never showed"
 
 # ---- 1. From the main menu to the hot-seat game -------------------------------------------------
 keys Escape

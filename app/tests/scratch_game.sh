@@ -48,3 +48,11 @@ waiting() {
     sleep 0.05
   done
 }
+
+# The game's window, once its first frame is drawn: a window seen earlier may still be replaced
+# while the drawing device starts, and keys sent to it would fail.
+first_frame_window() {
+  grep -q '^Start-up to the first frame: [0-9]* ms$' "$log" 2>/dev/null || return 1
+  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
+  [ -n "$window" ]
+}
