@@ -6,8 +6,10 @@
 # hot-seat notice and the combat tip answered by key; side 1 jumps the camera through the minimap,
 # selects its artillery and moves it one hex; the combat phase is ended with Enter and its two
 # warnings answered by key; in the deployment phase a click on a marked hex chooses Vardun, the
-# new-unit chooser's light bot is bought and set up there; the game is left through the quick
-# menu, and "Exit" of the main menu ends the program: exit code 0, no ERROR line.
+# new-unit chooser's light bot is bought and set up there; in the disclose phase Kell Marsh is
+# disclosed and its money spent, and the turn ends; side 2 watches side 1's turn to its end,
+# answering its notices by key, until its own combat phase begins; the game is left through the
+# quick menu, and "Exit" of the main menu ends the program: exit code 0, no ERROR line.
 #
 # Every step waits on the debug line the game writes (a phase begins, a command is applied, a tip
 # shows, the camera stands still), never on a fixed pause. Hexes are found, not guessed: hex_pixel
@@ -17,7 +19,7 @@
 # changed on the screen.
 # The screenshots stay in WORK_DIR/play_through/ to be looked at: turn_start_side1.png,
 # unit_selected.png, unit_moved.png, deployment.png, unit_bought.png, disclosed.png,
-# turn_start_side2.png.
+# turn_start_side2.png, side1_moves_shown.png, side2_combat.png.
 # Usage: play_through.sh GAME_DIR WORK_DIR HEX_PIXEL
 set -euo pipefail
 game_dir=$1
@@ -271,14 +273,37 @@ shot turn_start_side2
 answer_tip 1 Return 2 0
 wait_for_line 'Show Movement'
 
+# ---- 3. Side 2 watches side 1's turn: every move is shown, each notice answered by key ---------
+wait_for_line 'command applied: type 1, unit 4, target 0, phase 7'
+shot side1_moves_shown
+# The notices of what side 1 did to a country (taken over, disclosed) come as tips during the
+# display; each is answered as it shows, until side 2's combat phase begins.
+watch_display() {
+  logged 'phase 2 of side 2 begins' && return 0
+  local answered
+  answered=$(count_starting 'tip [0-9]* answered ')
+  if [ "$(count_starting 'tip [0-9]* shown')" -gt "$answered" ]; then
+    keys Return
+    waiting more_starting 'tip [0-9]* answered ' "$answered" || return 1
+  fi
+  return 1
+}
+waiting watch_display || stop_with "side 1's turn was never shown to its end"
+[ "$(count_starting 'tip 20 shown')" -eq 1 ] || stop_with "side 2 was not told of Kell Marsh's disclosure"
+answer_tip 24 space 2 0
+shot side2_combat
+
 # ---- Leaving: the quick menu's "Exit to menu", confirmed by key; the main menu's "Exit" -----------
 point 400 300
 keys Escape
-wait_for_line 'quick menu shown (6 entries)'
-wait_region_still 418 441 180 24
-click 506 453
+# Eight entries now that the turn's autosave can be loaded; "Exit to menu" is the seventh.
+wait_for_line 'quick menu shown (8 entries)'
+wait_region_still 418 457 180 24
+click 506 469
 wait_for_line 'message box made'
-keys Return
+# Its OK is clicked once the box stands: keys typed while the quick menu still slides off are lost.
+wait_region_still 430 455 64 28
+click 462 469
 wait_for_line 'single-player screen shown (kind 32)' 2
 keys Escape
 wait_for_line 'single-player screen left'
