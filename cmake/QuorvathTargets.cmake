@@ -104,6 +104,7 @@ function(qrv_tests lib folder)
   add_custom_command(TARGET ${lib}_tests POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${lib}_tests> -D OUT=${suites} -D LABEL=${lib}
             -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D SOURCE_DIR=${CMAKE_SOURCE_DIR}
+            -D RERUN=${QRV_CMAKE_DIR}/rerun_after_tracer_crash.sh
             -P ${QRV_CMAKE_DIR}/list_test_suites.cmake
     BYPRODUCTS ${suites}
     VERBATIM)

@@ -2,7 +2,9 @@
 # entry per suite (LABEL.Suite running --gtest_filter=Suite.*). One process per suite instead
 # of one per test: starting a sanitized executable with its system libraries costs more than
 # most tests do.
-# Inputs: EXE, OUT, LABEL, WORKDIR, SOURCE_DIR.
+# Every suite runs through RERUN (the rerun on a crash of the leak sanitizer's thread scan, which
+# the GL driver's threads can provoke at exit after the tests passed).
+# Inputs: EXE, OUT, LABEL, WORKDIR, SOURCE_DIR, RERUN.
 execute_process(COMMAND "${EXE}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKDIR}"
                 OUTPUT_VARIABLE listing
@@ -20,7 +22,7 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     set(name "${LABEL}.${suite}")
     string(APPEND script
-      "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "add_test([==[${name}]==] bash [==[${RERUN}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} "
       "WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[QRV_SOURCE_DIR=${SOURCE_DIR}]==])\n")
   endif()
