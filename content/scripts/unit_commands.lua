@@ -234,16 +234,11 @@ local function CameraLookAlong(self, fx, fy, fz)
     self:setLocalOrientation(fy * sz, fz * sx - fx * sz, -fy * sx, fx, fy, fz)
 end
 
--- The camera flies to the command's position: it keeps its height over the point and the side it
--- looks from, and ends looking down at the point.
-function camera_fly_to_object()
+-- Flies to the given height over the point, from the side the camera looks from, and ends looking
+-- at the point, at the given speed.
+local function CameraFlyOver(target, height, speed)
     local self = uniGetExecutor()
-    local target = uniGetPosition()
     local from = self:getWorldPosition()
-    local height = from.y - target.y
-    if height < 100 then
-        height = 100
-    end
     local dx = from.x - target.x
     local dz = from.z - target.z
     local across = math.sqrt(dx * dx + dz * dz)
@@ -261,9 +256,20 @@ function camera_fly_to_object()
     local fy = target.y - to.y
     local fz = target.z - to.z
     CameraLookAlong(self, fx, fy, fz)
-    WaitForEnd(self:linearFly(to, CAMERA_FLIGHT_SPEED, false), 10)
+    WaitForEnd(self:linearFly(to, speed, false), 10)
     self:setLocalPosition(to.x, to.y, to.z)
     CameraLookAlong(self, fx, fy, fz)
+end
+
+-- The camera flies to the command's position: it keeps its height over the point and the side it
+-- looks from, and ends looking down at the point.
+function camera_fly_to_object()
+    local target = uniGetPosition()
+    local height = uniGetExecutor():getWorldPosition().y - target.y
+    if height < 100 then
+        height = 100
+    end
+    CameraFlyOver(target, height, CAMERA_FLIGHT_SPEED)
 end
 
 -- The playback's camera flights (the in-game screen's close camera and free camera): the command's
@@ -283,33 +289,6 @@ local function CameraFlightSpeed()
     return speed
 end
 
--- Flies to the given height over the point, from the side the camera looks from, and ends looking
--- at the point.
-local function CameraFlyOver(target, height)
-    local self = uniGetExecutor()
-    local from = self:getWorldPosition()
-    local dx = from.x - target.x
-    local dz = from.z - target.z
-    local across = math.sqrt(dx * dx + dz * dz)
-    if across < 1 then
-        dx = 0
-        dz = -1
-        across = 1
-    end
-    local back = height / CAMERA_FLIGHT_PITCH_SLOPE
-    local to = self:getWorldPosition()
-    to.x = target.x + dx / across * back
-    to.y = target.y + height
-    to.z = target.z + dz / across * back
-    local fx = target.x - to.x
-    local fy = target.y - to.y
-    local fz = target.z - to.z
-    CameraLookAlong(self, fx, fy, fz)
-    WaitForEnd(self:linearFly(to, CameraFlightSpeed(), false), 10)
-    self:setLocalPosition(to.x, to.y, to.z)
-    CameraLookAlong(self, fx, fy, fz)
-end
-
 local function CameraFlightPoint()
     local target = uniGetTarget()
     if target ~= nil then
@@ -324,16 +303,16 @@ function camera_fly_close()
     if height == nil or height <= 0 then
         height = CAMERA_CLOSE_HEIGHT
     end
-    CameraFlyOver(CameraFlightPoint(), height)
+    CameraFlyOver(CameraFlightPoint(), height, CameraFlightSpeed())
 end
 
 function camera_follow()
-    CameraFlyOver(CameraFlightPoint(), CAMERA_CLOSE_HEIGHT)
+    CameraFlyOver(CameraFlightPoint(), CAMERA_CLOSE_HEIGHT, CameraFlightSpeed())
 end
 
 -- The point is the middle of the two framed units.
 function camera_frame()
-    CameraFlyOver(uniGetPosition(), CAMERA_FRAME_HEIGHT)
+    CameraFlyOver(uniGetPosition(), CAMERA_FRAME_HEIGHT, CameraFlightSpeed())
 end
 
 -- Back to the stored position, keeping the way the camera looks.
