@@ -110,7 +110,8 @@ void XGameMain::RefreshHud() {
                 GetIngameSounds().PlayFile("./data/beep.wav");
             }
             const bool observer = (flags & kModeObserving) != 0;
-            const bool side1Ended = game->GetPreviousHistory().CountEndTurns(1, false) > 0;
+            // Side 1's turn counter over both histories: the turn being shown may hold its end.
+            const bool side1Ended = game->CountEndTurns(1, true, false) > 0;
             if (!observer && !hud->IsCombatSpeedShown() && ((flags & kModeReplay) || side1Ended))
                 hud->AttachCombatSpeed(this);
             if (flags & kModeReplay) hud->SetCombatSpeedPauseOnly(false);

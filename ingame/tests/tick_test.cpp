@@ -8,6 +8,7 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/end_phase_cmd.h"
+#include "model/commands/end_turn_cmd.h"
 #include "model/commands/message_cmd.h"
 #include "model/commands/setup_cmd.h"
 
@@ -245,6 +246,14 @@ TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
     screen->RefreshHud();
     EXPECT_TRUE(screen->Hud().panelsAttached);
     EXPECT_FALSE(screen->Hud().combatSpeedShown) << "side 1 has ended no turn yet";
+    // The other hot-seat side watches side 1's first turn: its end lies ahead in the turn being
+    // shown, not in the previous turns, and the bar is there to speed up or skip the display.
+    history.Append(std::make_unique<XEndTurnCmd>(1));
+    screen->RefreshHud();
+    EXPECT_TRUE(screen->Hud().combatSpeedShown) << "side 1's first turn is being shown";
+    EXPECT_FALSE(screen->Hud().pauseOnly);
+    history.DropCurrent();
+    screen->Hud().combatSpeedShown = false;
     screen->GetGame()->SetModeFlags(kModeReplay);
     screen->RefreshHud();
     EXPECT_TRUE(screen->Hud().combatSpeedShown) << "replays show the playback control";
