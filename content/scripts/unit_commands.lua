@@ -262,10 +262,19 @@ local function CameraFlyOver(target, height, speed)
 end
 
 -- The camera flies to the command's position: it keeps its height over the point and the side it
--- looks from, and ends looking down at the point.
+-- looks from, and ends looking down at the point. A point at the camera's own height (and no
+-- object) cannot be looked down at: it is the place to go, and the camera flies there keeping the
+-- way it looks; the minimap hands the place from which the screen's centre sees the clicked point.
+CAMERA_SAME_HEIGHT = 0.5
 function camera_fly_to_object()
     local target = uniGetPosition()
-    local height = uniGetExecutor():getWorldPosition().y - target.y
+    local self = uniGetExecutor()
+    if uniGetTarget() == nil and math.abs(self:getWorldPosition().y - target.y) < CAMERA_SAME_HEIGHT then
+        WaitForEnd(self:linearFly(target, CAMERA_FLIGHT_SPEED, false), 10)
+        self:setLocalPosition(target.x, target.y, target.z)
+        return
+    end
+    local height = self:getWorldPosition().y - target.y
     if height < 100 then
         height = 100
     end

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/base/engine_time.h"
 #include "effects/tests/bank_engine_support.h"
@@ -153,7 +154,38 @@ TEST_F(UnitCommandScriptsTest, IdleLoopsTheStandingAnimation) {
     EXPECT_EQ(tank->getCurrentCommand(), 0);
 }
 
-// The camera's flights to a point (the minimap's jump and the event camera: command 1; the
+// The minimap's jump: flight 1 to the place at the camera's height from which the middle of the
+// view shows the clicked point. The camera goes there keeping the way it looks, so the point is in
+// the middle of the picture, and jumps one after another neither climb nor turn the view.
+TEST_F(UnitCommandScriptsTest, MinimapJumpsKeepTheCamerasHeightAndLook) {
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(started);
+    namespace gfx = plat::gfx;
+    enCamera& camera = battlefield.camera();
+    battlefield.aimAtHex(20, 14, 420.0f, 0.75f, 0.35f);
+    const gfx::Matrix start = camera.getWorldMatrix();
+    for (const auto& [column, row] : {std::pair{8, 10}, std::pair{14, 6}, std::pair{8, 10}}) {
+        SCOPED_TRACE(column);
+        const gfx::Vec3 point = battlefield.hexCentre(column, row);
+        gfx::Vec3 place;
+        camera.getCenterPointAtHeight(&place, point);
+        enSceneCommand flight;
+        flight.command = 1;
+        flight.position = place;
+        camera.startCommand(flight, false, false);
+        for (int i = 0; i < 400 && camera.getCurrentCommand() != 0; ++i) camera.update(kStep);
+        ASSERT_EQ(camera.getCurrentCommand(), 0) << "the flight ends";
+        const gfx::Matrix m = camera.getWorldMatrix();
+        EXPECT_NEAR(m.m[3][1], start.m[3][1], 0.5f) << "the same height";
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(m.m[r][c], start.m[r][c], 1e-4f) << "the same look";
+        const gfx::Vec3 pixel = battlefield.pixelOf(point);
+        EXPECT_NEAR(pixel.x, 512.0f, 2.0f) << "the point in the middle of the picture";
+        EXPECT_NEAR(pixel.y, 384.0f, 2.0f);
+    }
+}
+
+// The camera's flights to a point (the event camera and the mission's camera moves: command 1; the
 // playback's close camera: 18) end over the point looking at it, with axes of unit length at right
 // angles: a camera with any other axes shows nothing of the battlefield.
 TEST_F(UnitCommandScriptsTest, CameraFlightsEndWithUprightAxesLookingAtThePoint) {
