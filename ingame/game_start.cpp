@@ -11,6 +11,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
+#include "ingame/saves/saved_game_folders.h"
 #include "ingame/unit_views.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/computer_player.h"
@@ -52,6 +53,10 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     SetMinimapMapName(game->GetMapName());
 
     const int32_t flags = game->GetModeFlags();
+    // Each game names its own campaign, whose state file its saves carry: an earlier game's would
+    // have them carry, and on loading write back, another campaign's state. A loaded save names
+    // the one it carries once the game has started.
+    campaignScriptName = CampaignScriptOfGame(flags, game->GetScenarioFile());
     game->SetAILevel((flags & kModesWithAILevel) != 0 ? GetSettingInt("misc", "AILevel", 0) : -1);
 
     // The computer player plays on its own copy. (A network game against a built-in persona, and

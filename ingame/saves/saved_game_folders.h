@@ -24,3 +24,6 @@ std::string AutoSavePath(int32_t modeFlags);
 // The campaign state file of the name (a plain name: see IsPlainCampaignName) in the campaign
 // folder "./scenarios/campaign/".
 std::string CampaignStatePath(const std::string& stateName);
+// The campaign script a game started from its scenario file plays: the file's name when it is a
+// campaign game (flag 0x8) of a ".msl" (or ".MSL") script, else empty.
+std::string CampaignScriptOfGame(int32_t modeFlags, const std::string& scenarioFile);

@@ -216,7 +216,6 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
 
     steps.ClearSelection(*this);
     steps.SetPhase(*this, r.phase);
-    campaignScriptName = r.campaignName;
     if (!r.campaignState.empty()) {
         const std::string statePath = CampaignStatePath(r.CampaignStateName());
         std::error_code error;
@@ -228,6 +227,8 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
 
     HideProgressBar();
     StartGame(std::move(game), std::move(aiGame));
+    // The campaign the save carries (the start named the one of the scenario file, if any).
+    campaignScriptName = r.campaignName;
     steps.ShowHotSeatTurn(*this);
     (new XInvisibleDelayDialog(0))->DoModal(true);
     if (!game) return true;  // the screen left while the frame passed

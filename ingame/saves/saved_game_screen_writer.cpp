@@ -44,6 +44,11 @@ bool HasCampaignExtension(const std::string& name) {
 
 }  // namespace
 
+std::string CampaignScriptOfGame(int32_t modeFlags, const std::string& scenarioFile) {
+    if ((modeFlags & XSavedGameRecord::kCampaignFlag) == 0 || !HasCampaignExtension(scenarioFile)) return {};
+    return SavedGameBaseName(scenarioFile);
+}
+
 bool XGameMain::FillSavedGameRecord(XSavedGameRecord* out) {
     XGameData* running = GetGame();
     if (!running || !out) return false;
@@ -92,9 +97,6 @@ bool XGameMain::FillSavedGameRecord(XSavedGameRecord* out) {
     }
     r.phase = running->GetPhase();
 
-    // A campaign game started from its script knows the script by the game's scenario file.
-    if (campaignScriptName.empty() && r.IsCampaign() && HasCampaignExtension(r.scenarioFile))
-        campaignScriptName = SavedGameBaseName(r.scenarioFile);
     r.campaignName = campaignScriptName;
     if (r.IsCampaign() && IsPlainCampaignName(r.campaignName)) {
         const std::string statePath = CampaignStatePath(r.CampaignStateName());

@@ -15,6 +15,7 @@
 #include "core/base/engine_time.h"
 #include "ingame/tests/disclosure_purchase.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
+#include "ingame/tests/saves/saves_test_support.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/game_data.h"
@@ -283,6 +284,49 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     int atEndOfTurn = 0;
     for (const auto& c : screen->victoryChecks) atEndOfTurn += c.phase == kPhaseEndTurn && !c.onlyCompute;
     EXPECT_EQ(atEndOfTurn, 4) << "after the send and before the swap, in each of the two turns";
+}
+
+TEST_F(HotSeatTurnsTest, AGameSavedInTheSecondSidesTurnLoadsAndPlaysOnInTheSamePhaseWithTheSameUnits) {
+    first->GetPlayerBySide(1).SetName(L"Ada");
+    first->GetPlayerBySide(2).SetName(L"Brun");
+    second->GetPlayerBySide(1).SetName(L"Ada");
+    second->GetPlayerBySide(2).SetName(L"Brun");
+    // Side 1's turn is played and shown to side 2, whose turn begins: the save holds both a
+    // previous turn and the current one.
+    PlayTurn(0);
+    ASSERT_EQ(screen->GetGame(), second);
+    WatchDisplay(*second);
+    RunUntilPlayerMoves();
+    ASSERT_TRUE(WaitsForPlayer());
+    const savestest::GamePicture saved = savestest::PictureOf(*second);
+    ASSERT_FALSE(saved.previous.empty());
+    ASSERT_FALSE(saved.current.empty());
+    ASSERT_TRUE(screen->WriteSaveGameFile("./savegame/turn2.svg"));
+
+    ASSERT_TRUE(screen->LoadSavedGame((dir.path() / "savegame" / "turn2.svg").string()));
+    XGameData* loaded = screen->GetGame();
+    XGameData* copy = screen->GetAIGame();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(copy, nullptr) << "the other side's copy is built again";
+    first = second = nullptr;  // both replaced
+    EXPECT_EQ(loaded->GetLocalSide(), 2);
+    EXPECT_EQ(copy->GetLocalSide(), 1);
+    savestest::ExpectSamePicture(savestest::PictureOf(*loaded), saved);
+    ASSERT_TRUE(WaitsForPlayer()) << "the loaded phase waits for its player again";
+
+    // Side 2 plays on to the end of its turn; side 1's copy shows it and side 1's turn begins.
+    const std::vector<int32_t> turn = PlayTurn(screen->begun.size());
+    ASSERT_EQ(screen->GetGame(), copy) << "the sides changed places";
+    ASSERT_FALSE(turn.empty());
+    EXPECT_EQ(turn.back(), kPhaseEndTurn);
+    EXPECT_EQ(loaded->GetPreviousHistory().CountEndTurns(1, false), 1);
+    EXPECT_EQ(loaded->GetPreviousHistory().CountEndTurns(2, false) +
+                  loaded->GetMainHistory().CountEndTurns(2, false),
+              1);
+    EXPECT_GT(WatchDisplay(*copy), 1) << "side 2's turn is shown command by command";
+    EXPECT_EQ(copy->GetPreviousHistory().CountEndTurns(1, false), 1);
+    EXPECT_EQ(copy->GetPreviousHistory().CountEndTurns(2, false), 1);
+    EXPECT_NE(copy->GetPhase(), kPhaseShowMovement) << "side 1's next turn began";
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/tests/saves/saves_test_support.h"
+#include "lua.hpp"
 #include "platform/sys/byte_order.h"
+#include "script/lua_vm.h"
 
 namespace {
 
@@ -143,6 +145,89 @@ TEST_F(SavedGameScreenTest, ACampaignSaveCarriesItsStateFileAndRestoresIt) {
     ASSERT_TRUE(ReadSavedGameFile(path, &record));
     EXPECT_TRUE(record.campaignName.empty());
     EXPECT_TRUE(record.campaignState.empty());
+}
+
+TEST_F(SavedGameScreenTest, AGameStartedAfterALoadedCampaignSaveCarriesItsOwnCampaignsState) {
+    const std::filesystem::path scenarios = dir.path() / "scenarios";
+    std::filesystem::create_directories(scenarios / "campaign");
+    for (const char* name : {"tour.msl", "other.msl"})
+        std::filesystem::copy_file(scenarios / "versus_ai.scl", scenarios / name);
+    WriteSavedFile((scenarios / "campaign" / "tour.st").string(), {1, 2, 3, 4});
+    WriteSavedFile((scenarios / "campaign" / "other.st").string(), {5, 6});
+
+    auto* screen = Start("tour.msl", kModeCampaign, 1);
+    ASSERT_NE(screen, nullptr);
+    const std::string tour = SavePath("tour.svg");
+    ASSERT_TRUE(screen->WriteSaveGameFile(tour));
+    ASSERT_TRUE(screen->LoadSavedGame(tour));
+    EXPECT_EQ(screen->campaignScriptName, "tour.msl");
+
+    // The other campaign starts on the same screen: its saves carry its own state, and loading
+    // one leaves the first campaign's state file alone.
+    std::unique_ptr<XGameData> game;
+    std::unique_ptr<XGameData> second;
+    XLocalGameOptions options;
+    options.modeFlags = kModeCampaign;
+    options.localFaction = 1;
+    ASSERT_TRUE(StartLocalGame(game, second, "other.msl", options));
+    screen->StartGame(std::move(game), std::move(second));
+    EXPECT_EQ(screen->campaignScriptName, "other.msl");
+    const std::string other = SavePath("other.svg");
+    ASSERT_TRUE(screen->WriteSaveGameFile(other));
+    XSavedGameRecord record;
+    ASSERT_TRUE(ReadSavedGameFile(other, &record));
+    EXPECT_EQ(record.campaignName, "other.msl");
+    EXPECT_EQ(record.campaignState, (std::vector<uint8_t>{5, 6}));
+    WriteSavedFile((scenarios / "campaign" / "tour.st").string(), {7});
+    ASSERT_TRUE(screen->LoadSavedGame(other));
+    EXPECT_EQ(ReadSavedFile((scenarios / "campaign" / "tour.st").string()), (std::vector<uint8_t>{7}));
+
+    // A game of no campaign names none.
+    options.modeFlags = kModeHotSeat;
+    ASSERT_TRUE(StartLocalGame(game, second, "hotseat.scl", options));
+    screen->StartGame(std::move(game), std::move(second));
+    EXPECT_TRUE(screen->campaignScriptName.empty());
+}
+
+TEST_F(SavedGameScreenTest, AGameSavedOutsideCombatSetsTheChooserToItsPhaseAndTheScenarioHearsOnCommonInit) {
+    // The hot-seat scenario with start handlers that leave a trace.
+    const std::filesystem::path scenarios = dir.path() / "scenarios";
+    const std::vector<uint8_t> hotSeat = ReadSavedFile((scenarios / "hotseat.scl").string());
+    ASSERT_FALSE(hotSeat.empty());
+    std::ofstream(scenarios / "traced.scl", std::ios::binary)
+        << std::string(hotSeat.begin(), hotSeat.end())
+        << "\nfunction OnCommonInit() startEvents = (startEvents or '') .. 'c' end\n"
+           "function InitialMOB() startEvents = (startEvents or '') .. 'm' end\n";
+    const auto takeTrace = [] {
+        lua_State* state = EnsureGameLuaVM()->state();
+        lua_getglobal(state, "startEvents");
+        const char* text = lua_tostring(state, -1);
+        std::string trace = text ? text : "";
+        lua_pop(state, 1);
+        EnsureGameLuaVM()->doString("startEvents = ''");
+        return trace;
+    };
+
+    auto* screen = Start("traced.scl", kModeHotSeat, 1);
+    ASSERT_NE(screen, nullptr);
+    XGameData& game = *screen->GetGame();
+    PlayIntoCombat(game);
+    ASSERT_EQ(
+        game.GetMainHistory().AddAndApply(std::make_unique<XEndPhaseCmd>(2, kPhaseDeployment, 1), false), 1);
+    game.SetPhase(kPhaseDeployment);
+    const savestest::GamePicture saved = PictureOf(game);
+    const std::string path = SavePath("deployment.svg");
+    ASSERT_TRUE(screen->WriteSaveGameFile(path));
+
+    takeTrace();
+    steps.calls.clear();
+    ASSERT_TRUE(screen->LoadSavedGame(path));
+    savestest::ExpectSamePicture(PictureOf(*screen->GetGame()), saved);
+    EXPECT_EQ(steps.calls, (std::vector<std::string>{"close chooser", "clear selection", "phase 5",
+                                                     "hot seat turn", "close chooser", "chooser 5"}))
+        << "outside combat the chooser is closed and set to the loaded phase";
+    EXPECT_EQ(takeTrace(), "c") << "OnCommonInit once; the scenario's set-up does not run again";
+    EXPECT_EQ(log.Count("traced.scl, phase 5"), 1);
 }
 
 TEST_F(SavedGameScreenTest, BrokenAndHostileSavesAreRefusedAndTheRunningGameGoesOn) {
