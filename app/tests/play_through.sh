@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
 # A hot-seat game on the sample planet played through the real window (a virtual display of
-# 1024 x 768, a scratch game folder and user folder, sound on OpenAL's null driver), the way a
-# player walks it: the intro skipped by a key, the main menu's hot-seat entry, the name typed, the
-# Ridavezu duel started with Enter (the test's copy of the scenario, fixtures/ridavezu.scl), the
-# hot-seat notice and the combat tip answered by key; side 1 jumps the camera through the minimap,
-# selects its artillery and moves it one hex; the combat phase is ended with Enter and its two
-# warnings answered by key; in the deployment phase a click on a marked hex chooses Vardun, the
-# new-unit chooser's light bot is bought and set up there; in the disclose phase Kell Marsh is
-# disclosed and its money spent, and the turn ends; side 2 watches side 1's turn to its end,
-# answering its notices by key, until its own combat phase begins; the game is left through the
-# quick menu, and "Exit" of the main menu ends the program: exit code 0, no ERROR line.
+# 1024 x 768, a scratch game folder and user folder, sound on OpenAL's null driver) to its end, the
+# way a player walks it: the intro skipped by a key, the main menu's hot-seat entry, the name typed,
+# the Ridavezu duel started with Enter (the test's copy of the scenario, fixtures/ridavezu.scl,
+# which gives side 1 the win once side 2 has ended its second turn).
+#  - Side 1 jumps the camera through the minimap, moves its artillery, ends the combat phase with
+#    Enter (its warnings answered by key), buys a light bot in Vardun in the deployment phase,
+#    discloses Kell Marsh and spends its money, and ends the turn.
+#  - Side 2 watches that turn and skips the rest with the playback bar; its artillery moves and
+#    fires at the alien heavy bot; its light bot moves and the undo button takes the move back.
+#  - In the deployment phase Ctrl+S saves the game as e2e through the file browser; the phase is
+#    played on, Ctrl+L loads e2e, and the battlefield must look as it did when it was saved.
+#  - Side 2 discloses Tavira and buys three light bots; side 1 watches that turn three times as
+#    fast ("x 3" of the bar), told of the disclosure; its tank drives next to the artillery
+#    and fires; side 2 saves the end state as "end" and ends its turn: the victory screen shows,
+#    its Exit leads to the single-player screen, Esc to the main menu, whose "Exit" ends the
+#    program: exit code 0, no ERROR line.
+#  - The end save is read with the game's own reader (saved_game_facts): the units' hexes and hit
+#    points, the disclosed countries, both histories' moves, fires, set-ups and ends of turn, the
+#    undone move absent.
 #
 # Every step waits on the debug line the game writes (a phase begins, a command is applied, a tip
 # shows, the camera stands still), never on a fixed pause. Hexes are found, not guessed: hex_pixel
 # projects them with the scene's own camera from the camera the game logged, and the hovered hex's
 # debug line is checked before a click. Pixel checks: the undo button looks disabled with nothing
 # moved and enabled after the move; the artillery's old and new hexes and the bought unit's hex
-# changed on the screen.
-# The screenshots stay in WORK_DIR/play_through/ to be looked at: turn_start_side1.png,
-# unit_selected.png, unit_moved.png, deployment.png, unit_bought.png, disclosed.png,
-# turn_start_side2.png, side1_moves_shown.png, side2_combat.png.
-# Usage: play_through.sh GAME_DIR WORK_DIR HEX_PIXEL
+# changed on the screen; after the undo the light bot's hexes look as before its move; the loaded
+# battlefield looks as the saved one.
+# The screenshots stay in WORK_DIR/play_through/ to be looked at, one a step and one at every
+# turn's start.
+# Usage: play_through.sh GAME_DIR WORK_DIR HEX_PIXEL SAVED_GAME_FACTS
 set -euo pipefail
 game_dir=$1
 work=$2/play_through
 hex_pixel=$3
+saved_game_facts=$4
 fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
 source "$(dirname "$0")/scratch_game.sh"
 scratch=$work/game
@@ -147,6 +157,76 @@ point_at_hex() {
   waiting hovered_is "$1" "$2" || stop_with "pointing at ${at} hovers '$(last_starting 'hovered hex ')', not hex $1 $2"
 }
 
+# How much the box of W x H pixels at X, Y differs between two kept looks (0 to 255).
+region_difference() {
+  local crop="$5x$6+$3+$4"
+  convert -size 1024x768 -depth 8 "rgb:$1" -crop "$crop" "$work/region_a.png"
+  convert -size 1024x768 -depth 8 "rgb:$2" -crop "$crop" "$work/region_b.png"
+  compare -metric MAE "$work/region_a.png" "$work/region_b.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/' |
+    awk '{ print int($1 * 255) }'
+  rm -f "$work/region_a.png" "$work/region_b.png"
+}
+
+# A tip is shown and not answered yet; the number of the last one shown.
+pending_tip() {
+  [ "$(count_starting 'tip [0-9]* shown')" -gt "$(count_starting 'tip [0-9]* answered ')" ]
+}
+last_tip() { last_starting 'tip [0-9]* shown' | cut -d' ' -f2; }
+# What the game has done so far, by its debug lines: a change means a key or click was taken.
+progress() {
+  grep -c -e '^tip [0-9]* shown' -e '^tip [0-9]* answered ' -e '^command applied: ' -e '^phase [0-9] of side' \
+    -e '^victory dialog made' "$log" 2>/dev/null || true
+}
+progressed() { [ "$(progress)" -gt "$1" ]; }
+# A check given a few seconds only (a click that a notice shown meanwhile may have taken).
+waiting_briefly() {
+  local deadline=$((SECONDS + 3))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+# The key, then the wait until the game did something.
+press_and_wait() {
+  local before
+  before=$(progress)
+  keys "$1"
+  waiting progressed "$before" || stop_with "the game took no step after $1"
+}
+# The answer a player gives to a tip: the phase tips are put away, the rest are confirmed.
+tip_key() {
+  case $(last_tip) in
+    21 | 26) echo Escape ;;
+    24) echo space ;;
+    *) echo Return ;;
+  esac
+}
+answer_pending_tips() {
+  while pending_tip; do press_and_wait "$(tip_key)"; done
+}
+# Plays on as a player who has nothing more to do in the phases: every tip answered, every phase
+# ended with Enter (the pointer over the battlefield), until the game logs LINE (its COUNT-th time).
+play_until() {
+  until logged "$1" "${2:-1}"; do
+    point 400 300
+    if pending_tip; then press_and_wait "$(tip_key)"; else press_and_wait Return; fi
+  done
+}
+# Saves the game as NAME with Ctrl+S (the right one: Left Ctrl alone is the quick tools' threat
+# key): the file browser proposes the newest save's name, which is deleted key by key, NAME typed
+# and Enter pressed.
+save_as() {
+  local shown
+  shown=$(count_starting 'file browser shown (mode 0x26,')
+  point 400 300
+  keys Control_R+s
+  waiting more_starting 'file browser shown (mode 0x26,' "$shown" || stop_with "Ctrl+S showed no file browser"
+  # The field takes one key a frame.
+  xdotool key --window "$window" --delay 150 End $(printf 'BackSpace %.0s' $(seq 24))
+  xdotool key --window "$window" --delay 150 $(echo "$1" | sed 's/./& /g') Return
+  wait_for_line "Game saved in $scratch/savegame/$1.svg"
+}
+
 (cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
 pid=$!
 waiting first_frame_window || stop_with "the game's window never showed"
@@ -215,8 +295,9 @@ answer_tip 5 Return 1 3
 answer_tip 43 Return 1 3
 wait_for_line 'phase 5 of side 1 begins'
 answer_tip 26 Escape 1
-# The right panel shows the deployment phase once the tip has gone.
-wait_region_still 845 430 170 330
+# The right panel shows the deployment phase once the tip has gone (its title: the set-up rings
+# pulse behind the panel's see-through parts).
+wait_region_still 850 620 160 20
 shot deployment
 
 # Deployment: a click on a marked hex of Vardun chooses the country, the new-unit chooser slides
@@ -252,6 +333,10 @@ point 400 300
 keys Return
 wait_for_line 'phase 4 of side 1 begins'
 answer_tip 21 Escape 1
+# The minimap's jump brings the camera over Kell Marsh.
+cameras=$(count_starting 'camera still: ')
+click 784 138
+wait_for_camera "$cameras"
 point_at_hex 7 15
 xdotool click --window "$window" 1
 answer_tip 23 Return 1 17
@@ -273,38 +358,193 @@ shot turn_start_side2
 answer_tip 1 Return 2 0
 wait_for_line 'Show Movement'
 
-# ---- 3. Side 2 watches side 1's turn: every move is shown, each notice answered by key ---------
+# ---- 3. Side 2 watches side 1's turn, skips the rest with the bar, fights and takes a move back --
 wait_for_line 'command applied: type 1, unit 4, target 0, phase 7'
 shot side1_moves_shown
-# The notices of what side 1 did to a country (taken over, disclosed) come as tips during the
-# display; each is answered as it shows, until side 2's combat phase begins.
-watch_display() {
-  logged 'phase 2 of side 2 begins' && return 0
-  local answered
-  answered=$(count_starting 'tip [0-9]* answered ')
-  if [ "$(count_starting 'tip [0-9]* shown')" -gt "$answered" ]; then
-    keys Return
-    waiting more_starting 'tip [0-9]* answered ' "$answered" || return 1
+# The playback bar of the display (bottom left): "Skip" skips the rest of the move being shown and
+# of those after it; a notice shown meanwhile holds the screen and is answered first.
+skip_display() {
+  logged 'onSkipMovement begin' && return 0
+  logged 'phase 2 of side 2 begins' && stop_with "the display ended before it was skipped"
+  if pending_tip; then
+    press_and_wait Return
+  else
+    click 314 740
+    waiting_briefly logged 'onSkipMovement begin' || true
   fi
   return 1
 }
-waiting watch_display || stop_with "side 1's turn was never shown to its end"
-[ "$(count_starting 'tip 20 shown')" -eq 1 ] || stop_with "side 2 was not told of Kell Marsh's disclosure"
+waiting skip_display || stop_with "the display was never skipped with the bar"
+shot display_skipped
+# The rest of the turn is applied at once, without its notices; side 2's combat phase begins.
+wait_for_line 'onSkipMovement end'
+play_until 'phase 2 of side 2 begins'
 answer_tip 24 space 2 0
-shot side2_combat
-
-# ---- Leaving: the quick menu's "Exit to menu", confirmed by key; the main menu's "Exit" -----------
+# The minimap's jump brings the camera over the front.
+cameras=$(count_starting 'camera still: ')
+click 805 82
+wait_for_camera "$cameras"
+shot turn_start_side2
+# The artillery drives one hex west and fires at the alien heavy bot: it loses hit points.
+point_at_hex 12 8
+xdotool click --window "$window" 1
+point_at_hex 11 9
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 1, unit 4100, target 0, phase 2'
+point_at_hex 8 10
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 2, unit 4100, target 3, phase 2'
+grep -q '^FIRE: Human Artillery (4100) -> Alien Heavy Bot (3) (10 rest)$' "$log" ||
+  stop_with "the heavy bot did not lose 6 of its 16 hit points"
+shot side2_fired
+# The light bot moves and the undo button takes the move back: the battlefield looks as it did
+# with the bot selected before its move (the bot on its hex, its reach shown).
+point_at_hex 13 5
+xdotool click --window "$window" 1
 point 400 300
-keys Escape
-# Eight entries now that the turn's autosave can be loaded; "Exit to menu" is the seventh.
-wait_for_line 'quick menu shown (8 entries)'
-wait_region_still 418 457 180 24
-click 506 469
-wait_for_line 'message box made'
-# Its OK is clicked once the box stands: keys typed while the quick menu still slides off are lost.
-wait_region_still 430 455 64 28
-click 462 469
+hovers_elsewhere() { [ "$(last_starting 'hovered hex ')" != "hovered hex 13 5" ]; }
+waiting hovers_elsewhere || stop_with "the pointer still hovers the light bot's hex"
+grab
+cp "$screen" "$work/before_undo_move.rgb"
+point_at_hex 12 6
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 1, unit 4097, target 0, phase 2'
+shot side2_moved
+click 970 691
+wait_for_line 'Undo (Rollback) for unit 4097'
+point 400 300
+undo_difference=255
+back_in_place() {
+  grab
+  undo_difference=$(region_difference "$work/before_undo_move.rgb" "$screen" 0 40 830 680)
+  [ "$undo_difference" -le 4 ]
+}
+waiting back_in_place || stop_with "after the undo the battlefield differs from before the move ($undo_difference)"
+shot side2_move_undone
+rm -f "$work/before_undo_move.rgb"
+# The combat phase ends; the deployment phase begins.
+play_until 'phase 5 of side 2 begins'
+
+# ---- 4. Save with Ctrl+S, play on a phase, load with Ctrl+L: the game as it was saved ----------
+answer_pending_tips
+save_as e2e
+grab
+cp "$screen" "$work/saved.rgb"
+shot saved
+play_until 'phase 4 of side 2 begins'
+answer_pending_tips
+point 400 300
+keys Control_R+l
+wait_for_line 'file browser shown (mode 0x25, 2 rows)'
+shot load_browser
+# The newest save comes first and is chosen; Enter loads it, and the seat is handed over again.
+keys Return
+answer_tip 1 Return 3 0
+wait_for_line 'Saved game loaded: ./scenarios/net/ridavezu.scl, phase 5'
+point 400 300
+loaded_difference=255
+looks_as_saved() {
+  grab
+  loaded_difference=$(region_difference "$work/saved.rgb" "$screen" 0 40 830 680)
+  [ "$loaded_difference" -le 4 ]
+}
+waiting looks_as_saved || stop_with "the loaded battlefield differs from the saved one ($loaded_difference)"
+shot loaded
+rm -f "$work/saved.rgb"
+
+# ---- 5. Further turns: side 2 discloses Tavira and buys with its money, side 1 fights, side 2 ----
+# ---- saves the end state and ends its last turn: the victory screen ----------------------------
+play_until 'phase 4 of side 2 begins' 2
+answer_pending_tips
+cameras=$(count_starting 'camera still: ')
+click 816 138
+wait_for_camera "$cameras"
+point_at_hex 11 15
+xdotool click --window "$window" 1
+answer_tip 23 Return 2 17
+wait_for_line 'command applied: type 32, unit 0, target 0, phase 4' 2
+wait_for_line 'new-unit chooser: its items stand' 3
+click 50 90
+wait_for_line 'new-unit chooser: type 0 chosen'
+point_at_hex 11 15
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 3, unit 4101, target 0, phase 4'
+point_at_hex 13 15
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 3, unit 4102, target 0, phase 4'
+point_at_hex 12 14
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 3, unit 4103, target 0, phase 4'
+shot side2_bought
+# Side 1 watches side 2's turn three times as fast: "x 3" of the playback bar.
+speed_up() {
+  logged 'combat speed 3' && return 0
+  logged 'phase 2 of side 1 begins' 2 && stop_with "side 2's turn was shown to its end before the bar was used"
+  if pending_tip; then
+    press_and_wait "$(tip_key)"
+  elif logged 'Show Movement' 2; then
+    click 198 740
+    waiting_briefly logged 'combat speed 3' || true
+  else
+    point 400 300
+    press_and_wait Return
+  fi
+  return 1
+}
+waiting speed_up || stop_with "the display was never sped up with the bar"
+# The notices of what side 2 did to a country come as tips, each answered as it shows.
+play_until 'phase 2 of side 1 begins' 2
+[ "$(count_starting 'tip 20 shown')" -eq 1 ] || stop_with "side 1 was not told of Tavira's disclosure"
+answer_pending_tips
+cameras=$(count_starting 'camera still: ')
+click 805 82
+wait_for_camera "$cameras"
+shot turn_start_side1_again
+# The alien tank drives next to the artillery and fires: the artillery has 3 hit points left.
+point_at_hex 7 9
+xdotool click --window "$window" 1
+point_at_hex 9 9
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 1, unit 2, target 0, phase 2'
+point_at_hex 10 10
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 1, unit 2, target 0, phase 2' 2
+point_at_hex 11 9
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 2, unit 2, target 4100, phase 2'
+shot side1_fired
+play_until 'phase 2 of side 2 begins' 2
+answer_pending_tips
+save_as end
+play_until 'victory dialog made (victory)'
+wait_region_still 330 520 370 50
+shot victory
+click 652 546
 wait_for_line 'single-player screen shown (kind 32)' 2
+
+# ---- The end state, read from the last save with the game's own reader ------------------------
+facts=$work/end_facts.txt
+(cd "$scratch" && "$saved_game_facts" savegame/end.svg) >"$facts" || stop_with "the end save does not read"
+expect_fact() { grep -qxF "$1" "$facts" || stop_with "the end save lacks: $1"; }
+expect_none() { ! grep -qx "$1" "$facts" || stop_with "the end save holds: $1"; }
+expect_fact 'phase 2'
+expect_fact 'unit 3 type 14 side 1 at 8 10 hp 10'
+expect_fact 'unit 4 type 16 side 1 at 6 12 hp 8'
+expect_fact 'unit 2 type 15 side 1 at 10 10 hp 14'
+expect_fact 'unit 5 type 13 side 1 at 7 13 hp 10'
+expect_fact 'unit 4097 type 0 side 2 at 13 5 hp 10'
+expect_fact 'unit 4100 type 3 side 2 at 11 9 hp 3'
+expect_fact 'unit 4101 type 0 side 2 at 11 15 hp 10'
+expect_fact 'country 3 ally 1 disclosed 1 capital-owner 1'
+expect_fact 'country 4 ally 2 disclosed 1 capital-owner 2'
+for command in '1 unit 4 target 0' '3 unit 5 target 0' '32 unit 0 target 0' '1 unit 4100 target 0' \
+  '2 unit 4100 target 3' '3 unit 4101 target 0' '2 unit 2 target 4100'; do
+  grep -qxF "previous $command" "$facts" || stop_with "the end save's history lacks: $command"
+done
+expect_none 'previous 1 unit 4097 .*'
+[ "$(grep -c '^previous 64 ' "$facts")" -eq 3 ] || stop_with "the end save does not hold three ends of turn"
+
+# ---- Leaving: the single-player screen's Esc; the main menu's "Exit" -----------------------------
 keys Escape
 wait_for_line 'single-player screen left'
 wait_for_line 'main menu shown' 2

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/base/engine_time.h"
+#include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "core/engine/frame_timer.h"
@@ -78,6 +79,7 @@ void XCombatSpeedCtrl::SetSpeed(float speed) {
     if (speed != speed_) {
         speed_ = speed;
         SetSettingFloat(kSpeedSection, kSpeedKey, speed);
+        LogDebug("combat speed %g", speed);
     }
     MarkSpeed(speed);
     // Against a built-in persona the bar may be up without its speeds (pause-only): the time
