@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-
 #include <vector>
 
 #include "bench/source_root.h"
@@ -64,6 +63,12 @@
 
 namespace {
 
+bool gBenchFailed = false;
+void Fail(benchmark::State& state, const char* why) {
+    gBenchFailed = true;
+    state.SkipWithError(why);
+}
+
 // The sample planet written as the map writer writes it, into a folder of its own.
 std::string WriteSampleMapFolder() {
     const auto bytes = plat::ReadWholeFile(BenchSourcePath("content/maps/sample_planet.txt").string());
@@ -80,7 +85,7 @@ std::string WriteSampleMapFolder() {
 void BM_BattlefieldStartLoadMap(benchmark::State& state) {
     const std::string folder = WriteSampleMapFolder();
     if (folder.empty()) {
-        state.SkipWithError("sample planet not written");
+        Fail(state, "sample planet not written");
         return;
     }
     fuzzsupport::NullDeviceEngine& engine = fuzzsupport::TheNullDeviceEngine();
@@ -257,12 +262,12 @@ private:
 void BM_BattlefieldStartGame(benchmark::State& state) {
     const std::string folder = BuiltGameFolder();
     if (folder.empty()) {
-        state.SkipWithError("no built game folder (QRV_GAME_DIR)");
+        Fail(state, "no built game folder (QRV_GAME_DIR)");
         return;
     }
     StartedGameBench bench(folder);
     if (!bench.Ready()) {
-        state.SkipWithError("the sample planet was not loaded into the view");
+        Fail(state, "the sample planet was not loaded into the view");
         return;
     }
     int64_t placed = 0;
@@ -273,7 +278,7 @@ void BM_BattlefieldStartGame(benchmark::State& state) {
         XGameMain* screen = built ? bench.NewScreen() : nullptr;
         state.ResumeTiming();
         if (!screen) {
-            state.SkipWithError("the sample hot-seat game was not built");
+            Fail(state, "the sample hot-seat game was not built");
             break;
         }
         screen->StartGame(std::move(game), std::move(other));
@@ -281,7 +286,7 @@ void BM_BattlefieldStartGame(benchmark::State& state) {
         placed = bench.PlacedUnits();
         state.ResumeTiming();
         if (placed == 0) {
-            state.SkipWithError("no unit model was placed");
+            Fail(state, "no unit model was placed");
             break;
         }
     }
@@ -291,4 +296,11 @@ BENCHMARK(BM_BattlefieldStartGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The test suite's smoke run fails when a benchmark could not load the map or start the game.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return gBenchFailed ? 1 : 0;
+}
