@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bench/source_root.h"
@@ -110,10 +111,14 @@ void BM_BattlefieldStartLoadMap(benchmark::State& state) {
 }
 BENCHMARK(BM_BattlefieldStartLoadMap)->Unit(benchmark::kMillisecond);
 
-// The built game folder (QRV_GAME_DIR, else game/ beside the working folder), or empty.
+// The built game folder (QRV_GAME_DIR, else game/ beside the benchmark's own folder or beside
+// the working folder), or empty.
 std::string BuiltGameFolder() {
     std::vector<std::filesystem::path> candidates;
     if (const char* game = std::getenv("QRV_GAME_DIR")) candidates.emplace_back(game);
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) candidates.push_back(self.parent_path().parent_path() / "game");
     candidates.push_back(std::filesystem::current_path().parent_path() / "game");
     for (const auto& c : candidates)
         if (std::filesystem::exists(c / "data") && std::filesystem::exists(c / "scenarios/net/hotseat.scl"))
