@@ -1,6 +1,5 @@
 #include "frontend/options/game_preferences_link.h"
 
-#include "core/base/settings.h"
 #include "frontend/root/game_screen_link.h"
 #include "frontend/root/online_links.h"
 #include "frontend/root/root_window.h"
@@ -31,7 +30,9 @@ bool XGamePreferencesLink::LobbyExists() {
 }
 
 void XGamePreferencesLink::ShowMenuBackground() {
-    GetGameScreenLink()->ShowMenuBackground(GetSettingInt("Misc", "ShowIntro", 1) != 0);
+    // The background reads the stored choice itself: asked for its replay, it plays one only
+    // when the intro is on.
+    GetGameScreenLink()->ShowMenuBackground(false);
 }
 
 bool XGamePreferencesLink::IsClanWarLaunch() {

@@ -30,8 +30,9 @@ public:
     // Builds the in-game screen under parent, loads the replay into it and gives it the focus;
     // false when the replay could not be loaded (the screen is closed again then).
     virtual bool PlayReplay(XWin* parent, const std::string& path) { return false; }
-    // Rebuilds the replay that plays behind the menus.
-    virtual void ShowMenuBackground(bool withIntro) {}
+    // Rebuilds the screen behind the menus; unless noReplay is set, an intro replay plays on it
+    // when the stored choice ([Misc] "ShowIntro") allows one.
+    virtual void ShowMenuBackground(bool noReplay) {}
 
     // ---- Starting a local game: the three steps in this order ----
     // Builds a new in-game screen, not attached yet; a running game leaves first.

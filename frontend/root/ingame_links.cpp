@@ -81,8 +81,8 @@ void XInGameScreenLink::RestartScenario() {
     if (gGameMain) gGameMain->RestartScenario();
 }
 
-void XInGameScreenLink::ShowMenuBackground(bool withIntro) {
-    ::ShowMenuBackground(withIntro);
+void XInGameScreenLink::ShowMenuBackground(bool noReplay) {
+    ::ShowMenuBackground(noReplay);
 }
 
 void XInGameScreenLink::CloseCurrentGame() {

@@ -15,7 +15,7 @@ public:
     void UpdateHover() override;
     void ExitToMenu() override;
     void RestartScenario() override;
-    void ShowMenuBackground(bool withIntro) override;
+    void ShowMenuBackground(bool noReplay) override;
     void CloseCurrentGame() override;
     XWin* Viewport() override;
     void NewGameScreen() override;

@@ -87,7 +87,9 @@ public:
         return replayPlays;
     }
     void CloseCurrentGame() override { calls.push_back("close"); }
-    void ShowMenuBackground(bool) override { calls.push_back("background"); }
+    void ShowMenuBackground(bool noReplay) override {
+        calls.push_back(noReplay ? "background without replay" : "background");
+    }
     void NewGameScreen() override { calls.push_back("new screen"); }
     bool StartLocalGame(const std::string& path, const XLocalGameOptions& options) override {
         calls.push_back("start " + path);

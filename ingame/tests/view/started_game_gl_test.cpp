@@ -1,19 +1,24 @@
 // The sample hot-seat game started on a screen whose battlefield view is the real 3D view, drawn
 // through OpenGL under SDL's offscreen driver at 1024 x 768: the units the scenario sets up stand
 // on their hexes in their sides' colours and the border strips of Vardun (side 1) and Osterlin
-// (side 2) run in their owners' colours. The frame, which also holds both seas' shores with their
-// surf, is written to started_hot_seat_game.png in the test's folder (and to $QRV_TEST_PICTURES
-// when set) to be looked at.
+// (side 2) run in their owners' colours, and the surf rolls along both seas' shores: the same
+// frame of held time drawn without its surf strips changes along the shore lines. The frame is
+// written to started_hot_seat_game.png in the test's folder (and to $QRV_TEST_PICTURES when set)
+// to be looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ingame/tests/view/hot_seat_gl_fixture.h"
+#include "ingame/view/battlefield_overlays.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
+#include "scene/terrain/map.h"
+#include "scene/world/world.h"
 
 namespace startedgl {
 
@@ -46,6 +51,9 @@ bool IsStripRed(uint32_t p) {
 bool IsStripGreen(uint32_t p) {
     return Channel(p, 8) > 150 && Channel(p, 16) < 90 && Channel(p, 0) < 90;
 }
+
+// How far from a shore line's point on screen its surf may reach, in pixels.
+constexpr int32_t kShoreReach = 40;
 
 int Count(const std::vector<uint32_t>& pixels, const Window& box, bool (*test)(uint32_t)) {
     int n = 0;
@@ -102,7 +110,8 @@ TEST_F(StartedGameGlTest, TheSampleHotSeatGameShowsItsUnitsAndBordersInTheSidesC
             for (const XPOS& d : around) {
                 if (!grid.IsValidHex(x + d.x, y + d.y) || grid.GetCountryId(x + d.x, y + d.y) != 2) continue;
                 const gfx::Vec3 a = HexOnScreen(x, y), b = HexOnScreen(x + d.x, y + d.y);
-                const int32_t mx = static_cast<int32_t>((a.x + b.x) / 2), my = static_cast<int32_t>((a.y + b.y) / 2);
+                const int32_t mx = static_cast<int32_t>((a.x + b.x) / 2),
+                              my = static_cast<int32_t>((a.y + b.y) / 2);
                 const Window box{mx - 16, my - 10, mx + 16, my + 10};
                 ++edges;
                 red += Count(pixels, box, IsStripRed);
@@ -112,6 +121,44 @@ TEST_F(StartedGameGlTest, TheSampleHotSeatGameShowsItsUnitsAndBordersInTheSidesC
     EXPECT_GT(edges, 2);
     EXPECT_GE(red, 20) << "side 1's red along the border";
     EXPECT_GE(green, 20) << "side 2's green along the border";
+
+    // The surf along both seas' shores: with the world's time held the frame is drawn again the
+    // same; without the surf strips it changes, and around the shore lines' points on screen.
+    std::vector<enTransform*> surf;
+    viewport_->World()->collectEffectsOfKind(surf, kSurfStripKind);
+    EXPECT_GT(surf.size(), 0u);
+    std::vector<XPoint> shore;
+    for (const enMap::PointLine& line : viewport_->Terrain()->shoreLines)
+        for (const gfx::Vec3& p : line) {
+            gfx::Vec3 at;
+            viewport_->Camera()->projectToScreen(&at, p);
+            if (at.z > 0.0f && at.z < 1.0f && at.x >= 0.0f && at.x < kWidth && at.y >= 0.0f && at.y < kHeight)
+                shore.push_back({static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)});
+        }
+    ASSERT_GE(shore.size(), 10u) << "shore lines in the frame";
+    SetWorldFrameSources(hotseatgl::HotSeatGlStep, [] { return true; });
+    const std::vector<uint32_t> held = DrawFrame();
+    const std::vector<uint32_t> again = DrawFrame();
+    ASSERT_EQ(again.size(), held.size());
+    EXPECT_EQ(std::mismatch(held.begin(), held.end(), again.begin()).first, held.end())
+        << "a frame of held time drawn again";
+    viewport_->World()->removeEffectsOfKind(kSurfStripKind);
+    const std::vector<uint32_t> bare = DrawFrame();
+    SetWorldFrameSources(hotseatgl::HotSeatGlStep, hotseatgl::HotSeatGlPaused);
+    ASSERT_EQ(bare.size(), held.size());
+    int surfPixels = 0, nearShore = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const size_t at = static_cast<size_t>(y) * kWidth + x;
+            if (((held[at] ^ bare[at]) & 0xFFFFFFu) == 0) continue;
+            ++surfPixels;
+            const bool near = std::any_of(shore.begin(), shore.end(), [&](const XPoint& p) {
+                return std::abs(p.x - x) <= kShoreReach && std::abs(p.y - y) <= kShoreReach;
+            });
+            nearShore += near ? 1 : 0;
+        }
+    EXPECT_GE(surfPixels, 2000) << "the surf's share of the frame";
+    EXPECT_GE(nearShore * 10, surfPixels * 9) << "the surf lies along the shore lines";
 }
 
 }  // namespace startedgl
