@@ -1,6 +1,7 @@
 // The combat phase's selection: selecting a unit (and the scenario's hex-click event it raises),
 // the next unit that can still act, the country panel that follows the player's attention, the
 // camera focus, and whether the screen takes input now.
+#include "core/base/log.h"
 #include "ingame/click_panels.h"
 #include "ingame/game_main.h"
 #include "ingame/invisible_camera_dialog.h"
@@ -50,6 +51,7 @@ void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
     } else {
         ShowEvent(SelectEvent(unit->id, ring));
     }
+    LogDebug("unit %d selected", unitId);
     if ((already && flag != 1) || flag == -1) return;
     if (XLuaScriptParser* parser = SelectionParser(*g)) {
         SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();

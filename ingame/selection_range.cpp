@@ -2,6 +2,7 @@
 // highlight; taking it away also takes away the threat view's capital links.
 #include <algorithm>
 
+#include "core/base/log.h"
 #include "ingame/click_panels.h"
 #include "ingame/game_main.h"
 #include "ingame/move_range.h"
@@ -88,6 +89,7 @@ void XGameMain::ClearMoveRange() {
         });
     }
     threatView = 0;
+    LogDebug("threat view off");
 }
 
 int32_t XGameMain::HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) {

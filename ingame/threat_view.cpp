@@ -1,5 +1,6 @@
 // The threat view of the quick menu: every hex of the map highlighted by its terrain and the
 // capitals within reach of each other linked; any later move range takes it away again.
+#include "core/base/log.h"
 #include "ingame/click_panels.h"
 #include "ingame/game_main.h"
 #include "ingame/move_range.h"
@@ -38,4 +39,5 @@ void XGameMain::ToggleThreatView() {
         });
     }
     if (ownCursor && gWaitCursor) gWaitCursor->Destroy();
+    LogDebug("threat view %s", threatView ? "on" : "off");
 }

@@ -25,7 +25,7 @@
 # projects them with the scene's own camera from the camera the game logged, and the hovered hex's
 # debug line is checked before a click. Pixel checks: the undo button looks disabled with nothing
 # moved and enabled after the move; the artillery's old and new hexes and the bought unit's hex
-# changed on the screen; after the undo the light bot's hexes look as before its move; the loaded
+# changed on the screen; the bought light bot and side 2's moved artillery in their sides' skins; after the undo the light bot's hexes look as before its move; the loaded
 # battlefield looks as the saved one.
 # The screenshots stay in WORK_DIR/play_through/ to be looked at, one a step and one at every
 # turn's start.
@@ -125,6 +125,19 @@ wait_region_still() {
   waiting region_still "$@" || stop_with "the screen at $1, $2 never stood still"
 }
 
+# Selects the unit ID on the hex at COLUMN, ROW with a click: a click while a shot or a move is
+# still shown is not taken, and is made again.
+selected_at() {
+  point_at_hex "$1" "$2"
+  xdotool click --window "$window" 1
+  waiting_briefly more_starting "unit $3 selected" "$4"
+}
+select_at() {
+  local before
+  before=$(count_starting "unit $3 selected")
+  waiting selected_at "$1" "$2" "$3" "$before" || stop_with "unit $3 on hex $1 $2 was never selected"
+}
+
 # The COUNT-th showing of tip ID, answered with KEY; the answer the game took is checked when given.
 answer_tip() {
   wait_for_line "tip $1 shown" "$3"
@@ -157,14 +170,44 @@ point_at_hex() {
   waiting hovered_is "$1" "$2" || stop_with "pointing at ${at} hovers '$(last_starting 'hovered hex ')', not hex $1 $2"
 }
 
-# How much the box of W x H pixels at X, Y differs between two kept looks (0 to 255).
+# How many pixels of the box of W x H pixels at X, Y differ clearly (by a quarter of their range)
+# between two kept looks; the shimmer of the water alone changes a few thousand.
 region_difference() {
   local crop="$5x$6+$3+$4"
   convert -size 1024x768 -depth 8 "rgb:$1" -crop "$crop" "$work/region_a.png"
   convert -size 1024x768 -depth 8 "rgb:$2" -crop "$crop" "$work/region_b.png"
-  compare -metric MAE "$work/region_a.png" "$work/region_b.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/' |
-    awk '{ print int($1 * 255) }'
+  compare -metric AE -fuzz 25% "$work/region_a.png" "$work/region_b.png" null: 2>&1 | sed 's/[^0-9].*//'
   rm -f "$work/region_a.png" "$work/region_b.png"
+}
+# The skins' pixels in the box where a unit stands on the hex at X, Y of the last look: "ALIEN
+# HUMAN", the aliens' blue-green (green and blue above red) and the humans' steel blue (blue above
+# green above red); the land's greens have less blue than red.
+skin_pixels() {
+  convert -size 1024x768 -depth 8 "rgb:$screen" -crop "49x59+$(($1 - 24))+$(($2 - 50))" rgb:- |
+    od -An -v -tu1 -w3 |
+    awk '{ if ($2 > $1 + 20 && $3 > $1 + 8) a++; if ($3 > $1 + 20 && $3 > $2 + 8) h++ } END { print a + 0, h + 0 }'
+}
+# The unit on the hex at X, Y shows in its side's skin: SIDE 1 the aliens', 2 the humans'.
+in_side_skin() {
+  local counts own other
+  counts=$(skin_pixels "$1" "$2")
+  if [ "$3" = 1 ]; then own=${counts% *} other=${counts#* }; else own=${counts#* } other=${counts% *}; fi
+  [ "$own" -ge 20 ] && [ "$own" -gt $((3 * other)) ]
+}
+
+# Pixels that may differ between two looks at the same battlefield.
+same_picture_limit=9000
+
+# The quick tools' threat view comes and goes with Left Ctrl, which the X server may also report
+# held for a Ctrl shortcut of the right one: it is switched off, as a player would, before the
+# battlefield is compared.
+threat_view_off() {
+  [ "$(last_starting 'threat view ')" = 'threat view on' ] || return 0
+  local offs
+  offs=$(count_starting 'threat view off')
+  point 400 300
+  keys Control_L
+  waiting more_starting 'threat view off' "$offs" || stop_with "the threat view never went off"
 }
 
 # A tip is shown and not answered yet; the number of the last one shown.
@@ -260,8 +303,7 @@ undo_disabled=$(brightest 955 682 30 18)
 cameras=$(count_starting 'camera still: ')
 click 785 95
 wait_for_camera "$cameras"
-point_at_hex 6 10
-xdotool click --window "$window" 1
+select_at 6 10 4
 shot unit_selected
 cp "$screen" "$work/before_move.rgb"
 point_at_hex 6 12
@@ -322,6 +364,8 @@ set_up_there() {
   [ "$setup_changed" -ge 8 ]
 }
 waiting set_up_there || stop_with "the light bot was not seen at hex 7 13 ($setup_changed)"
+in_side_skin ${setup_at% *} ${setup_at#* } 1 ||
+  stop_with "the light bot at hex 7 13 is not in side 1's skin ($(skin_pixels ${setup_at% *} ${setup_at#* }))"
 shot unit_bought
 rm -f "$work/before_setup.rgb"
 
@@ -386,11 +430,14 @@ click 805 82
 wait_for_camera "$cameras"
 shot turn_start_side2
 # The artillery drives one hex west and fires at the alien heavy bot: it loses hit points.
-point_at_hex 12 8
-xdotool click --window "$window" 1
+select_at 12 8 4100
 point_at_hex 11 9
 xdotool click --window "$window" 1
 wait_for_line 'command applied: type 1, unit 4100, target 0, phase 2'
+artillery_at=$(pixel_of 11 9)
+artillery_there() { grab; in_side_skin ${artillery_at% *} ${artillery_at#* } 2; }
+waiting artillery_there ||
+  stop_with "the artillery at hex 11 9 is not in side 2's skin ($(skin_pixels ${artillery_at% *} ${artillery_at#* }))"
 point_at_hex 8 10
 xdotool click --window "$window" 1
 wait_for_line 'command applied: type 2, unit 4100, target 3, phase 2'
@@ -399,8 +446,7 @@ grep -q '^FIRE: Human Artillery (4100) -> Alien Heavy Bot (3) (10 rest)$' "$log"
 shot side2_fired
 # The light bot moves and the undo button takes the move back: the battlefield looks as it did
 # with the bot selected before its move (the bot on its hex, its reach shown).
-point_at_hex 13 5
-xdotool click --window "$window" 1
+select_at 13 5 4097
 point 400 300
 hovers_elsewhere() { [ "$(last_starting 'hovered hex ')" != "hovered hex 13 5" ]; }
 waiting hovers_elsewhere || stop_with "the pointer still hovers the light bot's hex"
@@ -417,7 +463,7 @@ undo_difference=255
 back_in_place() {
   grab
   undo_difference=$(region_difference "$work/before_undo_move.rgb" "$screen" 0 40 830 680)
-  [ "$undo_difference" -le 4 ]
+  [ "$undo_difference" -le "$same_picture_limit" ]
 }
 waiting back_in_place || stop_with "after the undo the battlefield differs from before the move ($undo_difference)"
 shot side2_move_undone
@@ -428,6 +474,7 @@ play_until 'phase 5 of side 2 begins'
 # ---- 4. Save with Ctrl+S, play on a phase, load with Ctrl+L: the game as it was saved ----------
 answer_pending_tips
 save_as e2e
+threat_view_off
 grab
 cp "$screen" "$work/saved.rgb"
 shot saved
@@ -441,12 +488,13 @@ shot load_browser
 keys Return
 answer_tip 1 Return 3 0
 wait_for_line 'Saved game loaded: ./scenarios/net/ridavezu.scl, phase 5'
+threat_view_off
 point 400 300
 loaded_difference=255
 looks_as_saved() {
   grab
   loaded_difference=$(region_difference "$work/saved.rgb" "$screen" 0 40 830 680)
-  [ "$loaded_difference" -le 4 ]
+  [ "$loaded_difference" -le "$same_picture_limit" ]
 }
 waiting looks_as_saved || stop_with "the loaded battlefield differs from the saved one ($loaded_difference)"
 shot loaded
@@ -501,8 +549,7 @@ click 805 82
 wait_for_camera "$cameras"
 shot turn_start_side1_again
 # The alien tank drives next to the artillery and fires: the artillery has 3 hit points left.
-point_at_hex 7 9
-xdotool click --window "$window" 1
+select_at 7 9 2
 point_at_hex 9 9
 xdotool click --window "$window" 1
 wait_for_line 'command applied: type 1, unit 2, target 0, phase 2'
