@@ -158,14 +158,16 @@ TEST_F(RewindTest, EnteringAPhaseAgainGivesTheDeadLandAndSeaUnitsAndPontoonsThei
         unit->hitPoints = c.hitPoints;
         shown.events.clear();
         screen->RefreshDeadUnitViews();
-        const auto isSetup = [&](const XViewEvent& e) { return e.kind == kViewEventSetup && e.executor == id; };
+        const auto isSetup = [&](const XViewEvent& e) {
+            return e.kind == kViewEventSetup && e.executor == id;
+        };
         const bool refreshed = std::any_of(shown.events.begin(), shown.events.end(), isSetup);
         EXPECT_EQ(refreshed, c.refreshed);
         for (const XViewEvent& e : shown.events) {
             EXPECT_EQ(e.kind, kViewEventSetup);
             XUnit* other = game->GetUnit(e.executor);
             ASSERT_NE(other, nullptr);
-            EXPECT_LE(other->hitPoints, 0) << "only dead units are refreshed, not unit " << e.executor;
+            EXPECT_LE(other->hitPoints, 0) << "a living unit refreshed: " << e.executor;
         }
         game->GetUnitStore().Erase(id);
     }
