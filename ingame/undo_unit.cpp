@@ -162,9 +162,15 @@ int XGameMain::ApplyReceivedUndo(int32_t unitId, int32_t weapon, bool interactiv
         return 1;
     }
     const XUnit* unit = game->GetUnit(unitId);
-    // An observer sees both sides' turns; a player only the opponent's.
-    const bool observer = (game->GetModeFlags() & kModeObserving) != 0;
-    if (!unit || (!observer && unit->side == game->GetLocalSide())) {
+    // A player is shown the opponent's turns; an observer the turn of the side now to move, told
+    // by the ends of turns applied so far. Neutral units belong to no turn.
+    int32_t shownSide = game->GetOpponentSide();
+    if (game->GetModeFlags() & kModeObserving) {
+        const int32_t ended1 = game->CountEndTurns(1, true, true);
+        const int32_t ended2 = game->CountEndTurns(2, true, true);
+        shownSide = IsSideToMove(1, ended1, ended2) ? 1 : 2;
+    }
+    if (!unit || unit->side != shownSide) {
         LogError("XCmdUndo refused: unit %d is not a unit of the side whose turn is shown", unitId);
         return 0;
     }

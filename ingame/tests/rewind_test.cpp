@@ -1,5 +1,6 @@
 // Rewinding: the last command whoever made it, stepping back through a phase boundary, the whole
 // phase with Left Alt, and the chooser's first press; the view each time equals a fresh rebuild.
+// Entering a phase again gives the dead units of the shown types their models.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,6 +137,40 @@ TEST_F(RewindTest, WithTheChooserOpenOnAnotherCountryTheFirstPressOnlyClosesIt) 
     ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kInfantry, XPOS(4, 4), XPOS(6, 4))), 1);
     screen->OnRewindButton();
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase})) << "the disclose phase always rewinds";
+}
+
+TEST_F(RewindTest, EnteringAPhaseAgainGivesTheDeadLandAndSeaUnitsAndPontoonsTheirModels) {
+    const struct {
+        const char* what;
+        int32_t type;
+        int32_t hitPoints;
+        bool refreshed;
+    } cases[] = {
+        {"a dead infantry", 0, 0, true},       {"a dead gunboat", 8, -2, true},
+        {"a dead pontoon", 88, 0, true},       {"a living infantry", 0, 5, false},
+        {"a dead fighter", 11, 0, false},      {"a dead reinforcement ship", 98, 0, false},
+    };
+    int32_t id = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++id;
+        XUnit* unit = gametest::AddUnit(*game, c.type, id, XPOS(8 + (id % 2), 7 + 2 * (id - 100)));
+        unit->hitPoints = c.hitPoints;
+        shown.events.clear();
+        screen->RefreshDeadUnitViews();
+        const auto isSetup = [&](const XViewEvent& e) {
+            return e.kind == kViewEventSetup && e.executor == id;
+        };
+        const bool refreshed = std::any_of(shown.events.begin(), shown.events.end(), isSetup);
+        EXPECT_EQ(refreshed, c.refreshed);
+        for (const XViewEvent& e : shown.events) {
+            EXPECT_EQ(e.kind, kViewEventSetup);
+            XUnit* other = game->GetUnit(e.executor);
+            ASSERT_NE(other, nullptr);
+            EXPECT_LE(other->hitPoints, 0) << "a living unit refreshed: " << e.executor;
+        }
+        game->GetUnitStore().Erase(id);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/base/memory_stream.h"
 #include "ingame/tests/undo_test_support.h"
 #include "model/commands/command_types.h"
+#include "model/commands/end_turn_cmd.h"
 #include "model/commands/undo_cmd.h"
 
 namespace {
@@ -94,29 +95,47 @@ TEST_F(UndoNetworkTest, EachFormSendsItsOwnUndo) {
 
 TEST_F(UndoNetworkTest, ReceivedUndosActOnlyOnTheShownSideInTheMovementDisplay) {
     MakeNetworkGame(kModeNetwork, true);
+    const int32_t kObserver = kModeNetwork | kModeObserving;
+    // What is left of the history: all of it, all but the opponent's shot, all but the move.
+    const std::vector<int32_t> kAll{cmdtype::kEndPhase, cmdtype::kMove, cmdtype::kFire2};
+    const std::vector<int32_t> kNoShot{cmdtype::kEndPhase, cmdtype::kMove};
+    const std::vector<int32_t> kNoMove{cmdtype::kEndPhase, cmdtype::kFire2};
     const struct {
         const char* what;
+        int32_t flags;
         int32_t phase;
         int32_t unit;
         int32_t weapon;
         std::vector<int32_t> left;
         int refusals;
+        int32_t enemySide = 2;
+        bool side1Ended = false;
     } cases[] = {
-        {"the opponent's unit while its turn is shown", kPhaseShowMovement, kEnemy, -1,
-         {cmdtype::kEndPhase, cmdtype::kMove}, 0},
-        {"the opponent's shot", kPhaseShowMovement, kEnemy, 1, {cmdtype::kEndPhase, cmdtype::kMove}, 0},
-        {"a rewind while its turn is shown", kPhaseShowMovement, 0, -1, {cmdtype::kEndPhase, cmdtype::kMove}, 0},
-        {"a local unit", kPhaseShowMovement, kTank, -1, {cmdtype::kEndPhase, cmdtype::kMove, cmdtype::kFire2}, 1},
-        {"a unit that does not exist", kPhaseShowMovement, 999, -1,
-         {cmdtype::kEndPhase, cmdtype::kMove, cmdtype::kFire2}, 1},
-        {"during the local side's own phase", kPhaseCombat, kEnemy, -1,
-         {cmdtype::kEndPhase, cmdtype::kMove, cmdtype::kFire2}, 1},
-        {"a rewind during the local side's own phase", kPhaseCombat, 0, -1,
-         {cmdtype::kEndPhase, cmdtype::kMove, cmdtype::kFire2}, 1},
+        {"the opponent's unit in its shown turn", kModeNetwork, kPhaseShowMovement, kEnemy, -1, kNoShot, 0},
+        {"the opponent's shot", kModeNetwork, kPhaseShowMovement, kEnemy, 1, kNoShot, 0},
+        {"a rewind while its turn is shown", kModeNetwork, kPhaseShowMovement, 0, -1, kNoShot, 0},
+        {"a local unit", kModeNetwork, kPhaseShowMovement, kTank, -1, kAll, 1},
+        {"a unit that does not exist", kModeNetwork, kPhaseShowMovement, 999, -1, kAll, 1},
+        {"a neutral unit belongs to no turn", kModeNetwork, kPhaseShowMovement, kEnemy, -1, kAll, 1, 0},
+        {"during the local side's own phase", kModeNetwork, kPhaseCombat, kEnemy, -1, kAll, 1},
+        {"a rewind during the local side's own phase", kModeNetwork, kPhaseCombat, 0, -1, kAll, 1},
+        // An observer is shown the turn of the side to move: side 1 until it ends its turn.
+        {"observer, side 1's unit, side 1's turn", kObserver, kPhaseShowMovement, kInfantry, -1, kNoMove, 0},
+        {"observer, side 2's unit, side 1's turn", kObserver, kPhaseShowMovement, kEnemy, -1, kAll, 1},
+        {"observer, side 2's unit, side 2's turn", kObserver, kPhaseShowMovement, kEnemy, -1, kNoShot, 0, 2,
+         true},
+        {"observer, side 1's unit, side 2's turn", kObserver, kPhaseShowMovement, kInfantry, -1, kAll, 1, 2,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        game->SetModeFlags(c.flags);
         History().Clear();
+        game->GetPreviousHistory().Clear();
+        if (c.side1Ended) {
+            game->GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(1));
+            game->GetPreviousHistory().MoveToEnd();
+        }
         game->SetPhase(kPhaseCombat);
         screen->TakePhaseSnapshot();
         Apply(std::make_unique<XEndPhaseCmd>(1, kPhaseCombat, 2));
@@ -124,6 +143,7 @@ TEST_F(UndoNetworkTest, ReceivedUndosActOnlyOnTheShownSideInTheMovementDisplay) 
         XUnit* enemy = game->GetUnit(kEnemy);
         enemy->damage2 = 3;
         ASSERT_EQ(Apply(std::make_unique<XFire2Cmd>(kEnemy, kTank, 1)), 1);
+        game->GetUnit(kEnemy)->side = c.enemySide;
         game->SetPhase(c.phase);
         net.chunks.clear();
         const int before = log.Count("XCmdUndo refused");
@@ -136,6 +156,7 @@ TEST_F(UndoNetworkTest, ReceivedUndosActOnlyOnTheShownSideInTheMovementDisplay) 
         EXPECT_EQ(screen->undoUnitBusy + screen->undoPhaseBusy, 0);
         screen->RestorePhaseSnapshot();
     }
+    game->GetPreviousHistory().Clear();
 }
 
 TEST_F(UndoNetworkTest, CapitalFlagStates) {

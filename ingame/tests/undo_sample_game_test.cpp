@@ -1,13 +1,18 @@
 // The sample hot-seat game: a unit moves and fires through the screen's command pipeline, then
 // the undo button and the rewind key take both back; each time the 3D view, brought in line
-// without a rebuild, equals a fresh rebuild of the game.
+// without a rebuild, equals a fresh rebuild of the game. With the game's own right panel, the
+// player's mouse presses its undo and rewind buttons (and the rewind button with Left Alt held)
+// through the window tree.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "core/base/text_table.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/hud/screen_panel_host.h"
+#include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/undo_test_support.h"
 #include "model/grid/hex_neighbours.h"
@@ -16,6 +21,7 @@
 #include "model/local_game_link.h"
 #include "model/map_description.h"
 #include "model/map_file.h"
+#include "platform/input/scan_codes.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
 #include "script/lua_script_parser.h"
@@ -28,8 +34,11 @@
 #include "script/script_hosts.h"
 #include "script/tests/script_test_support.h"
 #include "script/unit_script.h"
+#include "ui/controls/buttons_file.h"
+#include "ui/controls/local_button.h"
 #include "ui/controls/std_dialog.h"
 #include "ui/input_routing.h"
+#include "ui/window_tree.h"
 
 namespace {
 
@@ -67,6 +76,17 @@ protected:
         StartSampleGame(game, otherSide);
         if (HasFatalFailure()) return;
         SetBattlefieldView(&shown);
+        if (realPanels) {
+            // The game's right panel, laid out by the game's own texts and button records.
+            savedTexts = gTextTable;
+            savedButtons = gButtonTable;
+            ASSERT_TRUE(
+                LoadTextFile(gTextTable, qrvtest::SourcePath("content/local/misc.txt").string().c_str()));
+            ASSERT_TRUE(LoadButtonTable(qrvtest::SourcePath("content/local/buttons.txt").string().c_str()));
+            SetScreenSize(1024, 768);
+            root->SetSize(1024, 768);
+            InstallTolvHudPanels();
+        }
         screen = NewScreen<undotest::UndoScreen>();
         screen->SetGame(std::move(game));
         // Modal waits (the pause after a taken-back move) see time pass; the notices of what the
@@ -80,6 +100,10 @@ protected:
         XGameMain::CloseCurrent();
         otherSide.reset();
         ReleaseSampleGame();
+        if (realPanels) {
+            gTextTable = savedTexts;
+            gButtonTable = savedButtons;
+        }
         SampleHotSeatFixture::TearDown();
     }
 
@@ -102,61 +126,85 @@ protected:
         EXPECT_EQ(screen->undoUnitBusy + screen->undoPhaseBusy, 0) << when;
     }
 
+    // Unit 1, a free hex it reaches and an enemy put next to that hex; the turn begins (its
+    // snapshot, the entry into combat) and the shown view is built from the game.
+    void PrepareMoveAndFire() {
+        XGameData& game = *screen->GetGame();
+        XHistory& history = game.GetMainHistory();
+        ASSERT_EQ(history.Count(), 0) << "the turn starts with an empty main history";
+        XUnit* unit = game.GetUnit(1);
+        ASSERT_NE(unit, nullptr);
+        XUnit* enemy = nullptr;
+        for (const auto& [id, u] : game.GetUnitStore().Units())
+            if (u->side != unit->side && u->GetType() < 43 && u->hitPoints > 0) enemy = u.get();
+        ASSERT_NE(enemy, nullptr);
+
+        // A free hex the unit can reach, and the enemy standing next to it.
+        game.SetPhase(kPhaseCombat);
+        from = unit->pos;
+        XPosList reach;
+        game.FindReachableHexes(reach, *unit, nullptr, 1, false);
+        to = from;
+        XPOS enemyAt = from;
+        for (const XPOS& p : reach) {
+            if (p == from || game.GetUnitAt(p) || !game.IsMoveValid(p, *unit)) continue;
+            for (int d = 0; d < kHexDirections && enemyAt == from; ++d) {
+                const XPOS n = HexNeighbour(p, d);
+                if (!(n == from) && game.GetGrid().IsValidPos(n) && !game.GetUnitAt(n) &&
+                    enemy->CanEnterHex(n.x, n.y))
+                    enemyAt = n;
+            }
+            if (!(enemyAt == from)) {
+                to = p;
+                break;
+            }
+        }
+        ASSERT_FALSE(to == from);
+        enemy->MoveTo(enemyAt.x, enemyAt.y);
+        // Units are made anew by every restore of the snapshot: they are looked up by id from here on.
+        enemyId = enemy->id;
+        enemyHitPoints = enemy->hitPoints;
+
+        // The turn begins: its snapshot, the entry into combat, a view built from the game.
+        screen->TakePhaseSnapshot();
+        ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(7, 1, 1), false), 1);
+        ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(1, 2, 1), false), 1);
+        Rebuild(shown);
+    }
+    // Unit 1 moves and fires at the enemy through the command pipeline.
+    void MoveAndFire() {
+        XGameData& game = *screen->GetGame();
+        XHistory& history = game.GetMainHistory();
+        screen->AddCommand(std::make_unique<XMoveCmd>(1, from, to));
+        TickUntilApplied(history);
+        ASSERT_TRUE(game.GetUnit(1)->pos == to);
+        ASSERT_TRUE(game.CanFire(*game.GetUnit(1), *game.GetUnit(enemyId)));
+        screen->AddCommand(std::make_unique<XFireCmd>(1, enemyId));
+        TickUntilApplied(history);
+        ASSERT_LT(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
+        ASSERT_EQ(history.CountApplied(), 4);
+    }
+
     std::unique_ptr<XGameData> otherSide;
     PlayingTableView shown;
     undotest::UndoScreen* screen = nullptr;
+    XPOS from{-1, -1};
+    XPOS to{-1, -1};
+    int32_t enemyId = 0;
+    int32_t enemyHitPoints = 0;
+    // Set before SetUp: the screen gets the game's right panel instead of the plain panel set.
+    bool realPanels = false;
+    XTextTable savedTexts;
+    XButtonTable savedButtons;
 };
 
 TEST_F(UndoSampleGameTest, MoveFireUndoAndRewindThroughTheButtons) {
     XGameData& game = *screen->GetGame();
     XHistory& history = game.GetMainHistory();
-    ASSERT_EQ(history.Count(), 0) << "the turn starts with an empty main history";
-    XUnit* unit = game.GetUnit(1);
-    ASSERT_NE(unit, nullptr);
-    XUnit* enemy = nullptr;
-    for (const auto& [id, u] : game.GetUnitStore().Units())
-        if (u->side != unit->side && u->GetType() < 43 && u->hitPoints > 0) enemy = u.get();
-    ASSERT_NE(enemy, nullptr);
-
-    // A free hex the unit can reach, and the enemy standing next to it.
-    game.SetPhase(kPhaseCombat);
-    const XPOS from = unit->pos;
-    XPosList reach;
-    game.FindReachableHexes(reach, *unit, nullptr, 1, false);
-    XPOS to = from;
-    XPOS enemyAt = from;
-    for (const XPOS& p : reach) {
-        if (p == from || game.GetUnitAt(p) || !game.IsMoveValid(p, *unit)) continue;
-        for (int d = 0; d < kHexDirections && enemyAt == from; ++d) {
-            const XPOS n = HexNeighbour(p, d);
-            if (!(n == from) && game.GetGrid().IsValidPos(n) && !game.GetUnitAt(n) && enemy->CanEnterHex(n.x, n.y))
-                enemyAt = n;
-        }
-        if (!(enemyAt == from)) {
-            to = p;
-            break;
-        }
-    }
-    ASSERT_FALSE(to == from);
-    enemy->MoveTo(enemyAt.x, enemyAt.y);
-    // Units are made anew by every restore of the snapshot: they are looked up by id from here on.
-    const int32_t enemyId = enemy->id;
-
-    // The turn begins: its snapshot, the entry into combat, a view built from the game.
-    screen->TakePhaseSnapshot();
-    ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(7, 1, 1), false), 1);
-    ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(1, 2, 1), false), 1);
-    Rebuild(shown);
-
-    screen->AddCommand(std::make_unique<XMoveCmd>(1, from, to));
-    TickUntilApplied(history);
-    ASSERT_TRUE(game.GetUnit(1)->pos == to);
-    ASSERT_TRUE(game.CanFire(*game.GetUnit(1), *game.GetUnit(enemyId)));
-    const int32_t enemyHitPoints = game.GetUnit(enemyId)->hitPoints;
-    screen->AddCommand(std::make_unique<XFireCmd>(1, enemyId));
-    TickUntilApplied(history);
-    ASSERT_LT(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
-    ASSERT_EQ(history.CountApplied(), 4);
+    PrepareMoveAndFire();
+    if (HasFatalFailure()) return;
+    MoveAndFire();
+    if (HasFatalFailure()) return;
 
     // The undo button takes back the shot.
     screen->selectedUnit = 1;
@@ -173,6 +221,91 @@ TEST_F(UndoSampleGameTest, MoveFireUndoAndRewindThroughTheButtons) {
     EXPECT_EQ(history.Count(), 2);
     EXPECT_TRUE(game.GetUnit(1)->pos == from);
     ExpectViewMatchesRebuild("after the rewind key");
+}
+
+// The same game with the right panel the player sees: the mouse presses its undo button, its
+// rewind button, and the rewind button with Left Alt held, each enabled by the screen's own
+// refresh of the panel.
+class UndoSampleGameButtonsTest : public UndoSampleGameTest {
+protected:
+    void SetUp() override {
+        realPanels = true;
+        UndoSampleGameTest::SetUp();
+        if (HasFatalFailure()) return;
+        panels = dynamic_cast<XTolvHudPanels*>(&screen->Hud());
+        ASSERT_NE(panels, nullptr);
+        ASSERT_NE(panels->RightPanel(), nullptr);
+    }
+    // One frame of the main loop without drawing: the mouse dispatched, then the windows ticked.
+    void MouseFrame() {
+        engine->input->keyboard.poll();
+        engine->input->mouse.poll();
+        engine->input->refreshCursor();
+        DispatchMouse(false);
+        TickWindows();
+    }
+    // A left click on the button's centre, which must be the window under the cursor there.
+    void ClickPanelButton(int32_t which) {
+        XLocalButton* button = panels->RightPanel()->GetButton(which);
+        ASSERT_NE(button, nullptr);
+        const XPoint at{(button->rect.left + button->rect.right) / 2,
+                        (button->rect.top + button->rect.bottom) / 2};
+        ASSERT_EQ(WindowUnderPoint(at), button) << "button " << which << " is not under the cursor";
+        ASSERT_NE(button->state, XLocalButton::kDisabled) << "button " << which << " is disabled";
+        engine->inputSystem().cursorMoved(at.x, at.y);
+        MouseFrame();
+        Button(0, true);
+        MouseFrame();
+        Button(0, false);
+        MouseFrame();
+    }
+    // The key goes down (or up) as the window system reports it; the next frame's poll sees it.
+    void HoldLeftAlt(bool held) { engine->inputSystem().keyEvent(plat::kScanLeftAlt, held); }
+
+    XTolvHudPanels* panels = nullptr;
+};
+
+TEST_F(UndoSampleGameButtonsTest, TheRightPanelsUndoAndRewindButtonsTakeBackAMoveAndAShot) {
+    XGameData& game = *screen->GetGame();
+    XHistory& history = game.GetMainHistory();
+    PrepareMoveAndFire();
+    if (HasFatalFailure()) return;
+    MoveAndFire();
+    if (HasFatalFailure()) return;
+    screen->selectedUnit = 1;
+    MouseFrame();
+    ASSERT_TRUE(panels->IsRightPanelShown());
+    ASSERT_TRUE(panels->RightPanel()->IsUndoButtonActive());
+    ASSERT_TRUE(panels->RightPanel()->IsRewindButtonActive());
+
+    // The undo button takes back the selected unit's shot.
+    ClickPanelButton(XRightPanelCtrl::kUndoButton);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(history.Count(), 3);
+    EXPECT_EQ(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
+    EXPECT_TRUE(game.GetUnit(1)->pos == to);
+    ExpectViewMatchesRebuild("after the undo button");
+
+    // The rewind button takes back the last command, the move.
+    ClickPanelButton(XRightPanelCtrl::kRewindButton);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(history.Count(), 2);
+    EXPECT_TRUE(game.GetUnit(1)->pos == from);
+    ExpectViewMatchesRebuild("after the rewind button");
+
+    // Again, and Left Alt with the rewind button takes the whole combat phase at once.
+    MoveAndFire();
+    if (HasFatalFailure()) return;
+    MouseFrame();
+    HoldLeftAlt(true);
+    ClickPanelButton(XRightPanelCtrl::kRewindButton);
+    HoldLeftAlt(false);
+    MouseFrame();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(history.Count(), 2);
+    EXPECT_TRUE(game.GetUnit(1)->pos == from);
+    EXPECT_EQ(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
+    ExpectViewMatchesRebuild("after the rewind button with Left Alt");
 }
 
 }  // namespace
