@@ -84,7 +84,9 @@ void XGameMain::RefreshHud() {
         } else {
             hud->SetRewindEnabled(history.HasUndoableCommand() || history.GetLastAppliedType() != 0);
             hud->SetUndoEnabled(selectedUnit != 0 && history.HasCommand(selectedUnit));
-            if (phase < kPhaseEndTurn) hud->SetEndPhaseEnabled(true);
+            // A phase end that waits to be applied is not asked for again: its questions would
+            // come twice and the second request would be refused.
+            if (phase < kPhaseEndTurn) hud->SetEndPhaseEnabled(history.GetCurrent() == nullptr);
         }
         if (view) {
             view->SetDrawSwitches(HudGraphixFlag("DrawHitpoints"), HudGraphixFlag("DrawFireArrows"));

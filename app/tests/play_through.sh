@@ -244,9 +244,6 @@ tip_key() {
     *) echo Return ;;
   esac
 }
-answer_pending_tips() {
-  while pending_tip; do press_and_wait "$(tip_key)"; done
-}
 # Plays on as a player who has nothing more to do in the phases: every tip answered, every phase
 # ended with Enter (the pointer over the battlefield), until the game logs LINE (its COUNT-th time).
 play_until() {
@@ -472,14 +469,14 @@ rm -f "$work/before_undo_move.rgb"
 play_until 'phase 5 of side 2 begins'
 
 # ---- 4. Save with Ctrl+S, play on a phase, load with Ctrl+L: the game as it was saved ----------
-answer_pending_tips
+answer_tip 26 Escape 2
 save_as e2e
 threat_view_off
 grab
 cp "$screen" "$work/saved.rgb"
 shot saved
 play_until 'phase 4 of side 2 begins'
-answer_pending_tips
+answer_tip 21 Escape 2
 point 400 300
 keys Control_R+l
 wait_for_line 'file browser shown (mode 0x25, 2 rows)'
@@ -503,7 +500,7 @@ rm -f "$work/saved.rgb"
 # ---- 5. Further turns: side 2 discloses Tavira and buys with its money, side 1 fights, side 2 ----
 # ---- saves the end state and ends its last turn: the victory screen ----------------------------
 play_until 'phase 4 of side 2 begins' 2
-answer_pending_tips
+answer_tip 21 Escape 3
 cameras=$(count_starting 'camera still: ')
 click 816 138
 wait_for_camera "$cameras"
@@ -543,7 +540,7 @@ waiting speed_up || stop_with "the display was never sped up with the bar"
 # The notices of what side 2 did to a country come as tips, each answered as it shows.
 play_until 'phase 2 of side 1 begins' 2
 [ "$(count_starting 'tip 20 shown')" -eq 1 ] || stop_with "side 1 was not told of Tavira's disclosure"
-answer_pending_tips
+answer_tip 24 space 3
 cameras=$(count_starting 'camera still: ')
 click 805 82
 wait_for_camera "$cameras"
@@ -561,7 +558,7 @@ xdotool click --window "$window" 1
 wait_for_line 'command applied: type 2, unit 2, target 4100, phase 2'
 shot side1_fired
 play_until 'phase 2 of side 2 begins' 2
-answer_pending_tips
+answer_tip 24 space 4
 save_as end
 play_until 'victory dialog made (victory)'
 wait_region_still 330 520 370 50

@@ -221,6 +221,14 @@ TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
     EXPECT_FALSE(screen->Hud().endPhaseEnabled);
     screen->undoPhaseBusy = 0;
 
+    // The phase's end is asked for and waits to be applied: Enter must not ask again.
+    history.Append(std::make_unique<XEndPhaseCmd>(kPhaseCombat, kPhaseDeployment, 1));
+    screen->RefreshHud();
+    EXPECT_FALSE(screen->Hud().endPhaseEnabled) << "a phase end waits";
+    history.DropCurrent();
+    screen->RefreshHud();
+    EXPECT_TRUE(screen->Hud().endPhaseEnabled);
+
     // Busy: a flight the player may interrupt.
     screen->cameraState = 2;
     screen->Hud().combatSpeedShown = true;
