@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 #include "ingame/hud/hud_panels.h"
@@ -194,8 +197,9 @@ TEST_F(UndoSampleGameTest, MoveFireUndoAndRewindThroughTheButtons) {
     ExpectViewMatchesRebuild("after the rewind key");
 }
 
-// A unit moves and fires, then another unit of its side moves and the undo button takes that move
-// back: the shot unit, whose hit points the replay gives it again, keeps its model.
+// A unit moves and fires, then another unit of its side moves and the undo button or the rewind
+// key takes that move back: the shot stays, the shooter keeps no movement points, and the shot
+// unit keeps its model.
 TEST_F(UndoSampleGameTest, UndoingAnotherUnitsMoveKeepsTheModelOfAUnitShotEarlierInThePhase) {
     XGameData& game = *screen->GetGame();
     XHistory& history = game.GetMainHistory();
@@ -229,20 +233,38 @@ TEST_F(UndoSampleGameTest, UndoingAnotherUnitsMoveKeepsTheModelOfAUnitShotEarlie
     screen->IssueFire(shooterId, enemyId, -1);
     TickUntilApplied(history);
     ASSERT_LT(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
+    ASSERT_EQ(game.GetUnit(shooterId)->GetMovePoints(0), 0);
     const XPOS moverFrom = game.GetUnit(moverId)->pos;
     const XPOS moverTo = FreeReachableHex(game, *game.GetUnit(moverId));
-    screen->AddCommand(std::make_unique<XMoveCmd>(moverId, moverFrom, moverTo));
-    TickUntilApplied(history);
-    ASSERT_TRUE(game.GetUnit(moverId)->pos == moverTo);
     ASSERT_EQ(shown.models.count(enemyId), 1u);
 
-    screen->selectedUnit = moverId;
+    // The undo button, then (the move made again) the rewind key, take the move back.
     UndoButtonsHost host(*screen);
-    host.OnUndoButton();
-    EXPECT_TRUE(game.GetUnit(moverId)->pos == moverFrom);
-    EXPECT_LT(game.GetUnit(enemyId)->hitPoints, enemyHitPoints) << "the shot stays";
-    EXPECT_EQ(shown.models.count(enemyId), 1u) << "the shot unit keeps its model";
-    ExpectViewMatchesRebuild("after the undo of the other unit's move");
+    screen->Hud().AttachPanels(screen, true);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"the undo button", [&] {
+             screen->selectedUnit = moverId;
+             host.OnUndoButton();
+         }},
+        {"the rewind key", [&] {
+             screen->Hud().SetRewindEnabled(true);
+             screen->OnChar(8);
+         }},
+    };
+    for (const auto& [way, takeBack] : ways) {
+        SCOPED_TRACE(way);
+        if (game.GetUnit(moverId)->pos == moverFrom) {
+            screen->AddCommand(std::make_unique<XMoveCmd>(moverId, moverFrom, moverTo));
+            TickUntilApplied(history);
+        }
+        ASSERT_TRUE(game.GetUnit(moverId)->pos == moverTo);
+        takeBack();
+        EXPECT_TRUE(game.GetUnit(moverId)->pos == moverFrom);
+        EXPECT_LT(game.GetUnit(enemyId)->hitPoints, enemyHitPoints) << "the shot stays";
+        EXPECT_EQ(game.GetUnit(shooterId)->GetMovePoints(0), 0) << "the shot still took the shooter's moves";
+        EXPECT_EQ(shown.models.count(enemyId), 1u) << "the shot unit keeps its model";
+        ExpectViewMatchesRebuild(way);
+    }
 }
 
 }  // namespace
