@@ -38,10 +38,13 @@ void XGameMain::RefreshCountryOwner(int32_t countryId, bool withColour) {
     int32_t sideA = control;
     int32_t sideB = 0;
     // In a hot-seat game's first turn the side not at the controls keeps its countries to itself.
-    // The first turn is the one before any end of turn: the scenario's set-up commands may already
-    // stand in the previous-turn history.
+    // The first turn of a side is the one before its own first end of turn (the scenario's set-up
+    // commands may already stand in the previous-turn history). The second side's copy takes the
+    // first side's turn into its previous-turn history when it has shown it, in the middle of its
+    // own first turn: counting that end of turn would show the countries it hid at the hand-over
+    // as soon as anything refreshed the owners (an undo), and hide them again never.
     const XHistory& previous = game->GetPreviousHistory();
-    const bool firstTurn = previous.CountEndTurns(1, false) + previous.CountEndTurns(2, false) == 0;
+    const bool firstTurn = previous.CountEndTurns(game->GetLocalSide(), false) == 0;
     const bool hiddenFirstTurn =
         (game->GetModeFlags() & kModeHotSeat) != 0 && firstTurn && control == game->GetOpponentSide();
     if (hiddenFirstTurn || control == -1) {

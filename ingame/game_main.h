@@ -444,6 +444,9 @@ public:
     // The view lets go of the old base, then the transfer command.
     void RebaseAircraft(int32_t aircraftId, int32_t baseUid);
     int IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon);
+    // A single-weapon shot takes its shooter's remaining movement points outside its command; a
+    // replay of the turn gives them back, so the undo and the rewind take them again after it.
+    void TakeShootersMoves();
     void ChooseWeapons(XUnit* unit);
     // Hover, hints, tips and the threat view.
     int OnMapHover(int32_t column, int32_t row);

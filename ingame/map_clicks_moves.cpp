@@ -100,6 +100,14 @@ int XGameMain::IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon) {
     return 1;
 }
 
+void XGameMain::TakeShootersMoves() {
+    XGameData* g = GetGame();
+    if (!g || SelImplicitUndoOn()) return;
+    const XHistory& history = g->GetMainHistory();
+    for (const auto& [id, unit] : g->GetUnitStore().Units())
+        if (unit->side == g->GetLocalSide() && history.FindFireCommand(id, -1)) unit->movesLeft = 0;
+}
+
 void XGameMain::ChooseWeapons(XUnit* unit) {
     chosenWeapon = -1;
     if (!unit || unit->damage2 <= 0) return;

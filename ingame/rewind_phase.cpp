@@ -49,6 +49,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
         history.EraseLastApplied();
         RestorePhaseSnapshot();
         history.RedoTillNext(false);
+        TakeShootersMoves();
         return 1;
     }
     if (undoUnitBusy || undoPhaseBusy) return 0;
@@ -104,6 +105,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
     history.EraseLastApplied();
     RestorePhaseSnapshot();
     history.RedoTillNext(false);
+    TakeShootersMoves();
 
     ClearViewRefreshQueue();
     ReconcileUnitViews(picture);
@@ -144,6 +146,7 @@ void XGameMain::RewindThroughPhase(int32_t phase) {
     CaptureViewPicture(picture);
     RestorePhaseSnapshot();
     history.RedoTillNext(false);
+    TakeShootersMoves();
     RefreshDeadUnitViews();
     RefreshCapitalFlags(picture);
     if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(*this, phase);
@@ -177,6 +180,7 @@ int XGameMain::UndoWholePhase(bool interactive) {
         RewindEraseBackToPhaseStart(history);
         RestorePhaseSnapshot();
         history.RedoTillNext(false);
+        TakeShootersMoves();
         return 1;
     }
     if (undoUnitBusy || undoPhaseBusy) return 0;
@@ -197,6 +201,7 @@ int XGameMain::UndoWholePhase(bool interactive) {
         RewindEraseBackToPhaseStart(history);
         RestorePhaseSnapshot();
         history.RedoTillNext(false);
+        TakeShootersMoves();
         ClearViewRefreshQueue();
         ReconcileUnitViews(picture);
         RefreshCapitalFlags(picture);
@@ -221,11 +226,13 @@ int XGameMain::UndoWholePhase(bool interactive) {
     history.EraseLastApplied();
     RestorePhaseSnapshot();
     history.RedoTillNext(false);
+    TakeShootersMoves();
     RefreshDeadUnitViews();
     CaptureViewPicture(picture);
     RewindEraseBackToPhaseStart(history);
     RestorePhaseSnapshot();
     history.RedoTillNext(false);
+    TakeShootersMoves();
     ClearViewRefreshQueue();
     ReconcileUnitViews(picture);
     RefreshCapitalFlags(picture);

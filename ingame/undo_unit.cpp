@@ -78,6 +78,7 @@ int XGameMain::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* 
     }
     RestorePhaseSnapshot();
     main.ReplayDroppingFailures();
+    TakeShootersMoves();
     if (!interactive) return 1;
 
     ClearViewRefreshQueue();

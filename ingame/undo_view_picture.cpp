@@ -70,8 +70,12 @@ void XGameMain::ReconcileUnitViews(XViewPicture& picture) {
         int32_t key = 0;
         if (combat && FireArrowKeyOf(shot, &key)) QueueViewRefresh({key, kRefreshPlaceArrow, 0});
     };
+    // The view drops an object taken out of its tree: every target taken out is placed anew at
+    // the end, or its model removed when the unit is gone.
+    std::set<int32_t> takenOut;
     const auto removeTargetObject = [&](const XFireRecord& shot) {
         if (view) view->RemoveFromTreeByUID(shot.target);
+        takenOut.insert(shot.target);
     };
 
     // 1. Models hanging under the wrong object or standing on the wrong hex.
@@ -155,6 +159,21 @@ void XGameMain::ReconcileUnitViews(XViewPicture& picture) {
     // Units the picture did not know (brought back by the replay) get their models.
     for (const auto& [id, unit] : game->GetUnitStore().Units())
         if (!recorded.count(id)) RefreshUnitView(unit.get(), false);
+
+    // The targets taken out of the tree, and the arrows of the phase's shots at them, which aimed
+    // at the objects that are gone.
+    for (int32_t target : takenOut) {
+        if (XUnit* unit = game->GetUnit(target)) {
+            RefreshUnitView(unit, false);
+        } else {
+            QueueViewRefresh({target, kRefreshRemoveUnit, 0});
+        }
+    }
+    if (!takenOut.empty()) {
+        history.CollectFires(0, shots);
+        for (const XFireRecord& shot : shots)
+            if (takenOut.count(shot.target)) queueArrow(shot);
+    }
 }
 
 void XGameMain::RefreshCapitalFlags(const XViewPicture& picture) {

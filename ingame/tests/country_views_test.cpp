@@ -140,6 +140,18 @@ TEST_F(CountryViewsTest, TheHotSeatsFirstTurnHidesTheSecondPlayersCountries) {
     EXPECT_EQ(Country(2).recordedControl, 2);
     EXPECT_TRUE(cview.events.empty()) << "without colour no capital event";
 
+    // The other side's copy: side 1's turn, shown to it, stands in its previous-turn history;
+    // side 1's countries stay hidden until side 2 has ended its own first turn.
+    game->SwapPlayers();
+    ASSERT_EQ(game->GetLocalSide(), 2);
+    screen->RefreshCountryOwners(false);
+    EXPECT_EQ(cview.borders[1], std::make_pair(1, 2)) << "side 1 hidden from side 2 in its first turn";
+    EXPECT_EQ(cview.borders[2], std::make_pair(2, 0));
+    game->GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(2));
+    screen->RefreshCountryOwners(false);
+    EXPECT_EQ(cview.borders[1], std::make_pair(1, 0));
+    game->SwapPlayers();
+
     // Not a hot-seat game: shown from the start.
     game->GetPreviousHistory().Clear();
     game->SetModeFlags(kModeSingle);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 #include "core/base/text_table.h"
@@ -15,6 +18,8 @@
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/undo_test_support.h"
+#include "ingame/view/event_playback.h"
+#include "ingame/view/fire_arrow_key.h"
 #include "model/grid/hex_neighbours.h"
 #include "model/history/shared_command_streams.h"
 #include "model/local_game.h"
@@ -42,6 +47,34 @@
 
 namespace {
 
+// Finds a free hex the unit can reach and stands the enemy on a free hex next to it; the unit's
+// own hex when there is none.
+XPOS PlaceEnemyNextToAReachableHex(XGameData& game, XUnit& unit, XUnit& enemy) {
+    const XPOS from = unit.pos;
+    XPosList reach;
+    game.FindReachableHexes(reach, unit, nullptr, 1, false);
+    for (const XPOS& p : reach) {
+        if (p == from || game.GetUnitAt(p) || !game.IsMoveValid(p, unit)) continue;
+        for (int d = 0; d < kHexDirections; ++d) {
+            const XPOS n = HexNeighbour(p, d);
+            if (!(n == from) && game.GetGrid().IsValidPos(n) && !game.GetUnitAt(n) && enemy.CanEnterHex(n.x, n.y)) {
+                enemy.MoveTo(n.x, n.y);
+                return p;
+            }
+        }
+    }
+    return from;
+}
+
+// A free hex the unit can reach; its own hex when there is none.
+XPOS FreeReachableHex(XGameData& game, XUnit& unit) {
+    XPosList reach;
+    game.FindReachableHexes(reach, unit, nullptr, 1, false);
+    for (const XPOS& p : reach)
+        if (!(p == unit.pos) && !game.GetUnitAt(p) && game.IsMoveValid(p, unit)) return p;
+    return unit.pos;
+}
+
 // Besides set-ups and removals, the moves of the pipeline carry models to their last point.
 class PlayingTableView : public undotest::ModelTableView {
 public:
@@ -51,6 +84,12 @@ public:
             auto it = models.find(e.executor);
             if (it != models.end()) it->second.hex = e.points.back();
         }
+        // A shot's scene command leaves its fire arrow standing (a flag's raise, the same event
+        // kind, has no target).
+        int32_t key = 0;
+        if ((e.kind == viewevent::kFire || e.kind == viewevent::kFireSecond) && e.target != 0 &&
+            PackFireArrowKey(e.kind == viewevent::kFire ? 0 : 1, e.executor, e.target, &key))
+            models[key] = undotest::Model{kModelFireArrow, XPOS(0, 0), 0};
     }
 };
 
@@ -139,28 +178,10 @@ protected:
             if (u->side != unit->side && u->GetType() < 43 && u->hitPoints > 0) enemy = u.get();
         ASSERT_NE(enemy, nullptr);
 
-        // A free hex the unit can reach, and the enemy standing next to it.
         game.SetPhase(kPhaseCombat);
         from = unit->pos;
-        XPosList reach;
-        game.FindReachableHexes(reach, *unit, nullptr, 1, false);
-        to = from;
-        XPOS enemyAt = from;
-        for (const XPOS& p : reach) {
-            if (p == from || game.GetUnitAt(p) || !game.IsMoveValid(p, *unit)) continue;
-            for (int d = 0; d < kHexDirections && enemyAt == from; ++d) {
-                const XPOS n = HexNeighbour(p, d);
-                if (!(n == from) && game.GetGrid().IsValidPos(n) && !game.GetUnitAt(n) &&
-                    enemy->CanEnterHex(n.x, n.y))
-                    enemyAt = n;
-            }
-            if (!(enemyAt == from)) {
-                to = p;
-                break;
-            }
-        }
+        to = PlaceEnemyNextToAReachableHex(game, *unit, *enemy);
         ASSERT_FALSE(to == from);
-        enemy->MoveTo(enemyAt.x, enemyAt.y);
         // Units are made anew by every restore of the snapshot: they are looked up by id from here on.
         enemyId = enemy->id;
         enemyHitPoints = enemy->hitPoints;
@@ -306,6 +327,76 @@ TEST_F(UndoSampleGameButtonsTest, TheRightPanelsUndoAndRewindButtonsTakeBackAMov
     EXPECT_TRUE(game.GetUnit(1)->pos == from);
     EXPECT_EQ(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
     ExpectViewMatchesRebuild("after the rewind button with Left Alt");
+}
+
+// A unit moves and fires, then another unit of its side moves and the undo button or the rewind
+// key takes that move back: the shot stays, the shooter keeps no movement points, and the shot
+// unit keeps its model.
+TEST_F(UndoSampleGameTest, UndoingAnotherUnitsMoveKeepsTheModelOfAUnitShotEarlierInThePhase) {
+    XGameData& game = *screen->GetGame();
+    XHistory& history = game.GetMainHistory();
+    game.SetPhase(kPhaseCombat);
+    XUnit* shooter = game.GetUnit(1);
+    ASSERT_NE(shooter, nullptr);
+    XUnit* enemy = nullptr;
+    XUnit* mover = nullptr;
+    for (const auto& [id, u] : game.GetUnitStore().Units()) {
+        if (u->GetType() >= 43 || u->hitPoints <= 0) continue;
+        if (u->side != shooter->side) enemy = u.get();
+        else if (u.get() != shooter && !(FreeReachableHex(game, *u) == u->pos)) mover = u.get();
+    }
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(mover, nullptr);
+    const XPOS shooterFrom = shooter->pos;
+    const XPOS shooterTo = PlaceEnemyNextToAReachableHex(game, *shooter, *enemy);
+    ASSERT_FALSE(shooterTo == shooterFrom);
+    const int32_t shooterId = shooter->id, enemyId = enemy->id, moverId = mover->id;
+
+    screen->TakePhaseSnapshot();
+    ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(7, 1, 1), false), 1);
+    ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(1, 2, 1), false), 1);
+    Rebuild(shown);
+
+    screen->AddCommand(std::make_unique<XMoveCmd>(shooterId, shooterFrom, shooterTo));
+    TickUntilApplied(history);
+    ASSERT_TRUE(game.GetUnit(shooterId)->pos == shooterTo);
+    const int32_t enemyHitPoints = game.GetUnit(enemyId)->hitPoints;
+    // The click handler's shot, which takes the shooter's remaining movement points.
+    screen->IssueFire(shooterId, enemyId, -1);
+    TickUntilApplied(history);
+    ASSERT_LT(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
+    ASSERT_EQ(game.GetUnit(shooterId)->GetMovePoints(0), 0);
+    const XPOS moverFrom = game.GetUnit(moverId)->pos;
+    const XPOS moverTo = FreeReachableHex(game, *game.GetUnit(moverId));
+    ASSERT_EQ(shown.models.count(enemyId), 1u);
+
+    // The undo button, then (the move made again) the rewind key, take the move back.
+    UndoButtonsHost host(*screen);
+    screen->Hud().AttachPanels(screen, true);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"the undo button", [&] {
+             screen->selectedUnit = moverId;
+             host.OnUndoButton();
+         }},
+        {"the rewind key", [&] {
+             screen->Hud().SetRewindEnabled(true);
+             screen->OnChar(8);
+         }},
+    };
+    for (const auto& [way, takeBack] : ways) {
+        SCOPED_TRACE(way);
+        if (game.GetUnit(moverId)->pos == moverFrom) {
+            screen->AddCommand(std::make_unique<XMoveCmd>(moverId, moverFrom, moverTo));
+            TickUntilApplied(history);
+        }
+        ASSERT_TRUE(game.GetUnit(moverId)->pos == moverTo);
+        takeBack();
+        EXPECT_TRUE(game.GetUnit(moverId)->pos == moverFrom);
+        EXPECT_LT(game.GetUnit(enemyId)->hitPoints, enemyHitPoints) << "the shot stays";
+        EXPECT_EQ(game.GetUnit(shooterId)->GetMovePoints(0), 0) << "the shot still took the shooter's moves";
+        EXPECT_EQ(shown.models.count(enemyId), 1u) << "the shot unit keeps its model";
+        ExpectViewMatchesRebuild(way);
+    }
 }
 
 }  // namespace

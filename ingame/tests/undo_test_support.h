@@ -46,6 +46,11 @@ public:
         else if (e.kind == kViewEventUnitRemoved) models.erase(e.executor);
     }
     bool HasWorldObject(int32_t uid) override { return models.count(uid) != 0; }
+    // As in the real view, an object taken out of the world's tree is no longer drawn.
+    void RemoveFromTreeByUID(int32_t uid) override {
+        CountryView::RemoveFromTreeByUID(uid);
+        models.erase(uid);
+    }
     std::map<int32_t, Model> models;
 };
 

@@ -42,6 +42,27 @@ TEST_F(UndoUnitTest, MoveThenFireNeedsTwoUndos) {
     ExpectViewMatchesRebuild("nothing to undo");
 }
 
+// The view showed a shooter otherwise than the game has it (here its movement points): the objects
+// of its shots' targets are taken out of the view's tree and placed anew, with the shots' arrows.
+TEST_F(UndoUnitTest, AChangedShooterLeavesItsTargetsModelInTheView) {
+    ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kTank, XPOS(2, 2), XPOS(4, 2))), 1);
+    ASSERT_EQ(Apply(std::make_unique<XFireCmd>(kTank, kEnemy)), 1);
+    ShowAfresh();
+    ASSERT_EQ(shown.models.count(kEnemy), 1u);
+    XGameMain::XViewPicture picture;
+    screen->CaptureViewPicture(picture);
+    for (XGameMain::XViewPictureRecord& record : picture)
+        if (record.kind == XGameMain::kPictureUnit && record.id == kTank) record.movePoints += 1;
+
+    screen->ClearViewRefreshQueue();
+    screen->ReconcileUnitViews(picture);
+    screen->FlushViewRefreshes();
+    EXPECT_NE(std::find(shown.outOfTree.begin(), shown.outOfTree.end(), kEnemy), shown.outOfTree.end())
+        << "the target's object was taken out";
+    EXPECT_EQ(shown.models.count(kEnemy), 1u) << "and placed anew";
+    ExpectViewMatchesRebuild("after the changed shooter was brought in line");
+}
+
 TEST_F(UndoUnitTest, FireUndoByWeapon) {
     const struct {
         const char* what;
