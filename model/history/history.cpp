@@ -445,14 +445,6 @@ int32_t XHistory::CountDisclosuresThisPhase() const {
     return n;
 }
 
-void XHistory::CountSetupsByType(int32_t* counts) const {
-    for (auto it = commands_.cbegin(); it != List::const_iterator(position_); ++it) {
-        if ((*it)->GetTypeId() != cmdtype::kSetup) continue;
-        const int32_t type = static_cast<const XSetupCmd&>(**it).UnitType();
-        if (type >= 0 && type < 100) ++counts[type];
-    }
-}
-
 int32_t XHistory::GetSideToMove() const {
     for (auto it = List::const_iterator(position_); it != commands_.cbegin();) {
         --it;

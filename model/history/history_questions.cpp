@@ -29,6 +29,11 @@ XPOS SetupHex(const XBasicCmd& c) {
                                             : static_cast<const XDumbSetupCmd&>(c).Hex();
 }
 
+int32_t SetupUnitType(const XBasicCmd& c) {
+    return c.GetTypeId() == cmdtype::kSetup ? static_cast<const XSetupCmd&>(c).UnitType()
+                                            : static_cast<const XDumbSetupCmd&>(c).UnitType();
+}
+
 const XEndPhaseCmd* AsEndPhase(const XBasicCmd& c) {
     return c.GetTypeId() == cmdtype::kEndPhase ? &static_cast<const XEndPhaseCmd&>(c) : nullptr;
 }
@@ -185,6 +190,16 @@ int32_t XHistory::GetSetupSpendingThisPhase(int32_t country) const {
         sum += GetUnitDesc(setup.UnitType())->value;
     }
     return 0;
+}
+
+// The scenario's own units come from scripted set-ups: without them every unit the game began
+// with would count as a loss below zero.
+void XHistory::CountSetupsByType(int32_t* counts) const {
+    for (auto it = commands_.cbegin(); it != List::const_iterator(position_); ++it) {
+        if (!IsSetup(**it)) continue;
+        const int32_t type = SetupUnitType(**it);
+        if (type >= 0 && type < 100) ++counts[type];
+    }
 }
 
 void XHistory::CollectSetupUnitIds(std::vector<int32_t>& list) const {

@@ -149,6 +149,12 @@ TEST_F(QuestionsTest, SetUpsAndTheirSpending) {
     std::vector<int32_t> countries{5};
     h.CollectSetupsSincePhase(countries);
     EXPECT_EQ(countries, (std::vector<int32_t>{3, 4, 5}));
+    int32_t byType[100] = {};
+    byType[1] = 7;
+    h.CountSetupsByType(byType);
+    EXPECT_EQ(byType[0], 2) << "two purchases";
+    EXPECT_EQ(byType[1], 7 + 3) << "two purchases and the scripted set-up, added to what was there";
+    EXPECT_EQ(byType[4] + byType[6], 0) << "neither the scripted set-up's country nor its column";
 
     XHistory noPhase(game);
     noPhase.Append(PurchaseFrame(7, 20, 1, {2, 2}));
