@@ -266,6 +266,23 @@ TEST_F(GraphicsSettingsTest, BackAndEscWriteNothingButGammaStays) {
     EXPECT_EQ(unanswered, 0);
 }
 
+TEST_F(GraphicsSettingsTest, RefreshRateCancelAndEscWriteNothing) {
+    for (int way = 0; way < 2; ++way) {
+        Store("RefreshRate=60\n");
+        const std::string before = SettingsBytes();
+        auto* dialog = new XRefreshRateDialog(60);
+        dialog->GetRates()->CheckIndex(4);  // 85, never tried
+        if (way == 0)
+            Click(dialog->GetButtons()->GetButton(1)->button);
+        else
+            Type(27);
+        dialog->DoModal(true);
+        EXPECT_EQ(SettingsBytes(), before) << way;
+        EXPECT_EQ(gEngine->settings.refreshRate, 60) << way;
+    }
+    EXPECT_EQ(unanswered, 0);
+}
+
 // The resolution combo keeps its caption to recolour it when it loses the focus; closing the
 // dialog while the combo has the focus takes the focus away after the caption left the tree.
 TEST_F(GraphicsSettingsTest, ClosingWithTheModesFocusedKeepsTheirCaption) {
