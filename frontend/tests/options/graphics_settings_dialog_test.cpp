@@ -224,6 +224,23 @@ TEST_F(GraphicsSettingsTest, ModesOnOfferAndTheSizeReadBack) {
     dialog->Destroy();
 }
 
+// A size the file asks for that no listed mode has: no entry is current (none is indexed past the
+// list), and applying the other choices keeps the size the engine runs at.
+TEST_F(GraphicsSettingsTest, AStoredSizeOfNoListedModeIsKept) {
+    for (const char* stored :
+         {"Width=1000\nHeight=700\n", "Width=1024\nHeight=700\n", "Width=-5\nHeight=99999999999\n"}) {
+        Store(stored);
+        const int32_t width = gEngine->settings.width;
+        const int32_t height = gEngine->settings.height;
+        auto* dialog = new XGraphicsSettingsDialog();
+        EXPECT_EQ(ModeText(dialog), L"") << stored;
+        const enEngineSettings chosen = dialog->ChosenRecord();
+        EXPECT_EQ(chosen.width, width) << stored;
+        EXPECT_EQ(chosen.height, height) << stored;
+        dialog->Destroy();
+    }
+}
+
 TEST_F(GraphicsSettingsTest, TreeShadowsWaitForTheNextStart) {
     Text("opt_rest_app", L"next start");
     Store("treesShadows=0\n");
