@@ -145,7 +145,8 @@ OptionsProgram& TheProgram() {
     return *made;
 }
 
-void CheckBoxesShown(const XSimpleSelectBox* group) {
+// A radio group always shows one of its options, whatever the file held.
+void CheckAnOptionShown(const XSimpleSelectBox* group) {
     Check(group->GetChecked() != nullptr);
 }
 
@@ -154,14 +155,14 @@ void OpenAndConfirmEveryDialog() {
     auto* graphics = new XGraphicsSettingsDialog();
     Check(InSlider(graphics->GetGamma()->GetValue()));
     for (int32_t group = 0; group < XGraphicsSettingsDialog::kGroupCount; ++group)
-        CheckBoxesShown(graphics->GetGroup(group));
+        CheckAnOptionShown(graphics->GetGroup(group));
     graphics->Apply();
     graphics->Destroy();
 
     XAudioSettingsDialog::accumulated = 0.0f;
     auto* audio = new XAudioSettingsDialog();
-    CheckBoxesShown(audio->GetQuality());
-    CheckBoxesShown(audio->GetHardware());
+    CheckAnOptionShown(audio->GetQuality());
+    CheckAnOptionShown(audio->GetHardware());
     for (const XSimpleSlider* slider : {audio->GetMusic(), audio->GetEffects(), audio->GetInterface()})
         Check(InSlider(slider->GetValue()));
     audio->Tick();
