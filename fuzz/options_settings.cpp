@@ -1,7 +1,10 @@
-// A settings file as the graphics and audio options find it: the engine reads it, the options
-// show what it holds and hand it back unchanged, as opening them and confirming does, on an engine
-// without a display device or sound. Every value shown and every value the engine then stores
-// must lie within its options, whatever the file held (no numbers, huge ones, NaN, nothing).
+// A settings file as the option dialogs find it: the engine, started on the null drawing device
+// and the null sound output, reads it; then every option dialog is opened on it and confirmed as a
+// player would who changes nothing: the graphics options applied, the audio options left to apply
+// once, the gameplay preferences, both pages of message switches and the network settings with
+// OK. Every value shown and every value stored must lie within its options, whatever the file
+// held (no numbers, huge ones, NaN, nothing), and a second round of the same changes nothing in
+// the file: what the dialogs show is what they write.
 // Input: the bytes of settings.ini.
 #include <stdlib.h>
 
@@ -9,128 +12,236 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/base/settings.h"
 #include "core/engine/engine.h"
-#include "core/sound/sound_volumes.h"
-#include "frontend/options/option_values.h"
+#include "core/engine/start_up.h"
+#include "core/files/file_system.h"
+#include "core/gfx/device_install.h"
+#include "core/render/bitmap_font.h"
+#include "core/render/complex_sprite.h"
+#include "core/sound/sound_install.h"
+#include "frontend/options/audio_settings_dialog.h"
+#include "frontend/options/dialog_settings_dialog.h"
+#include "frontend/options/graphics_settings_dialog.h"
+#include "frontend/options/gamma_slider.h"
+#include "frontend/options/net_settings_dialog.h"
+#include "frontend/options/preferences_dialog.h"
+#include "frontend/options/simple_slider.h"
+#include "platform/audio/null_audio_device.h"
+#include "platform/gfx/null_gfx_device.h"
 #include "platform/window/null_main_window.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/simple_select_box.h"
+#include "ui/load_sprite.h"
+#include "ui/modal_stack.h"
+#include "ui/ui_clock.h"
+#include "ui/ui_fonts.h"
+#include "ui/win.h"
+#include "ui/window_tree.h"
+#include "ui/window_tree_host.h"
 
 namespace {
-
-struct OptionsEngine {
-    std::unique_ptr<enEngine> engine;
-    std::string path;
-};
-
-OptionsEngine& TheOptionsEngine() {
-    static OptionsEngine* made = [] {
-        auto* e = new OptionsEngine();
-        char folder[] = "/tmp/qrv_fuzz_options_XXXXXX";
-        const std::string root = mkdtemp(folder) ? folder : "/tmp";
-        e->path = root + "/settings.ini";
-        SetSettingsPath(e->path);
-        gEngineFactories = enEngineFactories{};
-        gEngineFactories.sleep = [](uint32_t) {};
-        e->engine = std::make_unique<enEngine>();
-        auto window = std::make_unique<plat::NullMainWindow>(&e->engine->inputSystem());
-        window->create("fuzz", plat::WindowMode{});
-        e->engine->window = std::move(window);
-        return e;
-    }();
-    return *made;
-}
 
 void Check(bool ok) {
     if (!ok) std::abort();
 }
 
 bool InSlider(int32_t v) {
-    return v >= 0 && v <= 100;
+    return v >= 0 && v <= XSimpleSlider::kMaximum;
+}
+
+// Every frame as long as the audio options need to apply their choices once.
+class StepClock : public XUIClock {
+public:
+    float AppTime() override { return 0.0f; }
+    float FrameTime() override { return 0.0f; }
+    float FrameStep() override { return 0.31f; }
+};
+
+std::unique_ptr<plat::gfx::System> MakeNullDrawing(void*, std::string*) {
+    plat::gfx::NullSystemConfig config;
+    config.adapters.push_back(plat::gfx::DefaultNullAdapter());
+    config.recordCalls = false;
+    return std::make_unique<plat::gfx::NullSystem>(std::move(config));
+}
+
+enFont* MakeFont() {
+    enFontFile file;
+    file.text = true;
+    file.lineHeight = 12;
+    for (int32_t code = 1; code < 0x100; ++code) file.cells.push_back({code, 6, 12, 0, 0});
+    auto* font = new enFont();
+    font->fill(file, 256, 256);
+    return font;
+}
+
+struct OptionsProgram {
+    std::string path;
+    std::unique_ptr<enEngine> engine;
+    plat::NullMainWindow* window = nullptr;
+    StepClock clock;
+};
+
+OptionsProgram& TheProgram() {
+    static OptionsProgram* made = [] {
+        auto* p = new OptionsProgram();
+        char folder[] = "/tmp/qrv_fuzz_options_XXXXXX";
+        const std::string root = mkdtemp(folder) ? folder : "/tmp";
+        std::filesystem::create_directories(root + "/data");
+        p->path = root + "/settings.ini";
+        std::ofstream(p->path) << "[Graphix]\nFullScreen=0\n";
+        SetSettingsPath(p->path);
+        ClearSettingsCache();
+
+        gEngineFactories = enEngineFactories{};
+        gEngineFactories.sleep = [](uint32_t) {};
+        gEngineFactories.window = [p](plat::InputSystem& input) {
+            auto window = std::make_unique<plat::NullMainWindow>(&input);
+            p->window = window.get();
+            return window;
+        };
+        gEngineFactories.fileSystem = [root] {
+            return std::make_unique<enFileSystemManager>(root + "/data/*.dat", root + "/data");
+        };
+        SetDrawingSystemMaker(&MakeNullDrawing);
+        InstallGraphicsDevice();
+        XStartUpHooks hooks;
+        InstallSound(hooks);
+        SetSoundOutputMaker([](uint32_t) { return std::make_unique<plat::NullAudioDevice>(); });
+
+        p->engine = std::make_unique<enEngine>();
+        InstallWindowTree();
+        if (p->engine->init() != 0) std::abort();
+        SetScreenSize(1024, 768);
+        CreateDesktop();
+        gAppRootWindow = new XWin(XRect{0, 0, 1024, 768});
+        gDesktop->AddChild(gAppRootWindow, false);
+        for (int i = 0; i < kUIFontCount; ++i) {
+            enFont* font = MakeFont();
+            SetUIFont(i, font);
+            font->Release();
+        }
+        SetSpriteLoader([](const std::string&) {
+            auto* sprite = new enComplexSprite();
+            sprite->width = sprite->height = 16.0f;
+            return sprite;
+        });
+        SetUIClock(&p->clock);
+        // A dialog asked for on the way (the tree-shadow tip) is answered at once.
+        p->window->onPump = [](int) {
+            if (auto* dialog = dynamic_cast<XDialog*>(FrontModal())) {
+                dialog->result = 0;
+                dialog->Close(1);
+            }
+        };
+        return p;
+    }();
+    return *made;
+}
+
+// A radio group always shows one of its options, whatever the file held.
+void CheckAnOptionShown(const XSimpleSelectBox* group) {
+    Check(group->GetChecked() != nullptr);
+}
+
+// Opens each option dialog on what the file holds and confirms it unchanged.
+void OpenAndConfirmEveryDialog() {
+    auto* graphics = new XGraphicsSettingsDialog();
+    Check(InSlider(graphics->GetGamma()->GetValue()));
+    for (int32_t group = 0; group < XGraphicsSettingsDialog::kGroupCount; ++group)
+        CheckAnOptionShown(graphics->GetGroup(group));
+    graphics->Apply();
+    graphics->Destroy();
+
+    XAudioSettingsDialog::accumulated = 0.0f;
+    auto* audio = new XAudioSettingsDialog();
+    CheckAnOptionShown(audio->GetQuality());
+    CheckAnOptionShown(audio->GetHardware());
+    for (const XSimpleSlider* slider : {audio->GetMusic(), audio->GetEffects(), audio->GetInterface()})
+        Check(InSlider(slider->GetValue()));
+    audio->Tick();
+    audio->Destroy();
+
+    auto* preferences = new XPreferencesDialog();
+    preferences->Apply();
+    preferences->Destroy();
+    for (int32_t page : {1, 2}) {
+        auto* switches = new XDialogSettingsDialog(page);
+        switches->Apply();
+        switches->Destroy();
+    }
+    auto* network = new XNetSettingsDialog();
+    network->Apply();
+    network->Destroy();
+}
+
+bool IsOneOf(int32_t value, std::initializer_list<int32_t> options) {
+    for (int32_t o : options)
+        if (value == o) return true;
+    return false;
+}
+
+void CheckStored() {
+    ClearSettingsCache();
+    const float gamma = GetSettingFloat("Graphix", "Gamma", -1.0f);
+    Check(gamma >= 0.5f && gamma <= 1.5f);
+    const float cap = GetSettingFloat("Graphix", "PSCap", -1.0f);
+    Check(cap >= 0.1f - 1e-6f && cap <= 1.0f + 1e-6f);
+    Check(IsOneOf(GetSettingInt("Graphix", "TexturesResolution", 0), {1, 2, 4}));
+    const int32_t level = GetSettingInt("Graphix", "ShadowsLevel", -1);
+    Check(level >= 0 && level <= 4);
+    Check(GetSettingInt("Graphix", "DrawShadows", -1) == (level == 4 ? 0 : 1));
+    for (const char* key : {"FullScreen", "vSync", "SoftwareCursor", "WaterShading", "FixedCamera",
+                            "HitPointsByNumbers", "3DHitPoints"})
+        Check(IsOneOf(GetSettingInt("Graphix", key, -1), {0, 1}));
+    for (const char* key : {"MusicVolume", "FXVolume", "GUIVolume"}) {
+        const float volume = GetSettingFloat("Sound", key, -1.0f);
+        Check(!std::isnan(volume) && volume >= 0.0f && volume <= 1.0f);
+    }
+    Check(IsOneOf(GetSettingInt("Sound", "Quality", 0), {22050, 11025}));
+    Check(IsOneOf(GetSettingInt("Sound", "UseHardware", -1), {0, 1}));
+    for (const char* key : {"ShowUnitInfo", "ImplicitUndo", "AIPlayUntilTheEnd", "PlayAllAITurn", "AIPlayExtendedSet"})
+        Check(IsOneOf(GetSettingInt("Misc", key, -1), {0, 1}));
+    Check(IsOneOf(GetSettingInt("Graphix", "solidTrees", -1), {0, 1}));
+    Check(IsOneOf(GetSettingInt("dialogs", "ShowTextTips", -1), {0, 1}));
+    for (int32_t page : {1, 2})
+        for (const XDialogSwitch& entry : XDialogSettingsDialog::Switches(page))
+            Check(IsOneOf(GetSettingInt("dialogs", entry.key, -1), {0, 1}));
+    for (const char* key : {"ShowIngameChat", "ShowJoinedMessages", "GetPlayersList", "ConnectToServer",
+                            "ShowConnectionInfo"})
+        Check(IsOneOf(GetSettingInt("network", key, -1), {0, 1}));
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    OptionsEngine& e = TheOptionsEngine();
-    if (FILE* f = std::fopen(e.path.c_str(), "wb")) {
+    OptionsProgram& p = TheProgram();
+    if (FILE* f = std::fopen(p.path.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
     ClearSettingsCache();
-    enEngine& engine = *e.engine;
-    engine.loadSettings();
-    const enEngineSettings& s = engine.settings;
+    p.engine->loadSettings();
 
-    // What the options show.
-    const int32_t gamma = GammaSliderValue(s.gamma);
-    const int32_t volumes[3] = {VolumeSliderValue(s.musicVolume), VolumeSliderValue(s.effectsVolume),
-                                VolumeSliderValue(s.interfaceVolume)};
-    const int32_t textures = TexturesResolutionIndex(s.texturesResolution);
-    const int32_t cap = ParticleCapIndex(s.psCap);
-    const int32_t shadows = ShadowsLevelIndex(s.shadowsLevel);
-    const int32_t quality = SoundQualityIndex(s.soundQuality);
-    Check(InSlider(gamma));
-    for (int32_t v : volumes) Check(InSlider(v));
-    Check(textures >= 0 && textures <= 2);
-    Check(cap >= 0 && cap <= 3);
-    Check(shadows >= 0 && shadows <= 4);
-    Check(quality == 0 || quality == 1);
-    std::vector<plat::DisplayMode> modes;
-    engine.enumModes(modes);
-    const std::vector<plat::DisplayMode> offered = OfferedDisplayModes(modes, false);
-    const int32_t current = CurrentDisplayModeIndex(offered, engine.currentMode());
-    Check(current >= -1 && current < static_cast<int32_t>(offered.size()));
+    OpenAndConfirmEveryDialog();
+    CheckStored();
+    const std::string once = FileBytes(p.path);
 
-    // Handed back as shown.
-    const int32_t textureValues[] = {1, 2, 4};
-    enEngineSettings record = s;
-    record.texturesResolution = textureValues[textures];
-    record.psCap = static_cast<float>(kParticleCapOptions[cap]) / 100.0f;
-    record.shadowsLevel = shadows;
-    record.drawShadows = shadows == 4 ? 0 : 1;
-    record.vSync = s.vSync == 0 ? 0 : 1;
-    record.softwareCursor = s.softwareCursor != 0 ? 1 : 0;
-    record.waterShading = s.waterShading != 0 ? 1 : 0;
-    record.gamma = GammaOfSliderValue(gamma);
-    enSoundVolumes v;
-    v.setMusic(VolumeOfSliderValue(volumes[0]));
-    v.setEffects(VolumeOfSliderValue(volumes[1]));
-    v.setInterface(VolumeOfSliderValue(volumes[2]));
-    record.musicVolume = v.music;
-    record.effectsVolume = v.effects;
-    record.interfaceVolume = v.interface;
-    record.soundQuality = quality == 1 ? 11025 : 22050;
-    int32_t width = 0;
-    int32_t height = 0;
-    if (current >= 0 &&
-        ParseDisplayModeText(DisplayModeText(offered[static_cast<size_t>(current)].width,
-                                             offered[static_cast<size_t>(current)].height),
-                             &width, &height)) {
-        record.width = width;
-        record.height = height;
-    }
-    engine.setVideoMode(record);
-    engine.setGamma(record.gamma);
-
-    // What is stored now lies within the options.
+    // Read again, as the next start does: the dialogs show what they wrote and write it again.
     ClearSettingsCache();
-    const float storedGamma = GetSettingFloat("Graphix", "Gamma", -1.0f);
-    Check(storedGamma >= 0.5f && storedGamma <= 1.5f);
-    const int32_t storedTextures = GetSettingInt("Graphix", "TexturesResolution", 0);
-    Check(storedTextures == 1 || storedTextures == 2 || storedTextures == 4);
-    const int32_t storedLevel = GetSettingInt("Graphix", "ShadowsLevel", -1);
-    Check(storedLevel >= 0 && storedLevel <= 4);
-    const float storedCap = GetSettingFloat("Graphix", "PSCap", -1.0f);
-    Check(storedCap >= 0.1f - 1e-6f && storedCap <= 1.0f + 1e-6f);
-    for (const char* key : {"MusicVolume", "FXVolume", "GUIVolume"}) {
-        const float volume = GetSettingFloat("Sound", key, -1.0f);
-        Check(!std::isnan(volume) && volume >= 0.0f && volume <= 1.0f);
-    }
-    const int32_t storedQuality = GetSettingInt("Sound", "Quality", 0);
-    Check(storedQuality == 22050 || storedQuality == 11025);
+    p.engine->loadSettings();
+    OpenAndConfirmEveryDialog();
+    Check(FileBytes(p.path) == once);
     return 0;
 }

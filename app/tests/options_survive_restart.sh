@@ -7,7 +7,7 @@
 # a preference and keeps it; then leaves and chooses "Exit". The settings file holds every choice. The second start runs full screen (the device's
 # log line), and each dialog shows the choices again: the options' marks and the sliders' knobs
 # read on the screen as they did once chosen. Both starts end with exit code 0, the closing line
-# and no ERROR line, and looking at the dialogs changes nothing in the file.
+# and no ERROR line, and looking at the dialogs changes nothing in the file, byte for byte.
 # Every step waits on the debug line its screen writes or on the screen showing the click's
 # effect, never on a fixed pause. The screenshots stay in WORK_DIR/options_survive_restart/ to be
 # looked at: graphics_chosen.png, audio_chosen.png, preferences_chosen.png from the first start,
@@ -234,6 +234,7 @@ wait_for_line 'gameplay preferences kept'
 leave_options
 exit_game first_start
 check_stored
+cp "$settings" "$work/settings_first.ini"
 
 # ---- The second start: the same choices, shown.
 start_and_open_options
@@ -268,5 +269,11 @@ wait_for_line 'gameplay preferences left'
 leave_options
 exit_game second_start
 check_stored
+# Showing the dialogs again, their sliders applied and left, wrote nothing new.
+cmp -s "$work/settings_first.ini" "$settings" || {
+  diff "$work/settings_first.ini" "$settings" >&2
+  fail "the second start changed the settings file"
+}
+rm "$work/settings_first.ini"
 kept_to_png
 rm -rf "$scratch" "$home" "$screen"

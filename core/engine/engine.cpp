@@ -485,6 +485,10 @@ void enEngine::setSoundSettings(const enEngineSettings& record) {
     saveSettings();
 }
 
+void enEngine::saveHudFlags() {
+    SaveHudFlags(settings);
+}
+
 void enEngine::setGamma(float gamma) {
     settings.gamma = gamma;
     const bool applied = device && device->setGamma(gamma);

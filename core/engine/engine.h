@@ -90,6 +90,9 @@ public:
     // Stores the display gamma, applies it to the device and writes the settings back. A display
     // that refuses the ramp (a virtual X server) is logged once.
     void setGamma(float gamma);
+    // Writes the record's fire-arrow and hit-point display flags (Graphix "DrawFireArrows" and
+    // "DrawHitpoints"), and only these.
+    void saveHudFlags();
     // The display modes on offer with their refresh rates: the device's, else the window's.
     void enumModes(std::vector<plat::DisplayMode>& list);
     // The current mode: the settings' size, and the device's refresh rate when it tells one, else

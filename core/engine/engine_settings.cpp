@@ -1,5 +1,8 @@
 #include "core/engine/engine_settings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/engine/engine_slots.h"
 #include "core/base/settings.h"
 #include "core/sound/sound_volumes.h"
@@ -10,11 +13,23 @@ int32_t ClampShadowsLevel(int32_t level) {
     return static_cast<uint32_t>(level) > 4u ? 4 : level;
 }
 
+namespace {
+
+// A number of the settings file within [low, high]; not a number gives the fallback. The file is
+// anyone's to edit, and gamma ramps, particle counts and attenuations are computed from these.
+float SettingWithin(const char* section, const char* key, float fallback, float low, float high) {
+    const float value = GetSettingFloat(section, key, fallback);
+    if (std::isnan(value)) return fallback;
+    return std::clamp(value, low, high);
+}
+
+}  // namespace
+
 void ReadSoundSettings(enEngineSettings& s) {
     s.soundQuality = GetSettingInt("Sound", "Quality", 22050);
-    s.effectsVolume = GetSettingFloat("Sound", "FXVolume", 0.6f);
-    s.interfaceVolume = GetSettingFloat("Sound", "GUIVolume", 1.0f);
-    s.musicVolume = GetSettingFloat("Sound", "MusicVolume", 0.4f);
+    s.effectsVolume = SettingWithin("Sound", "FXVolume", 0.6f, 0.0f, 1.0f);
+    s.interfaceVolume = SettingWithin("Sound", "GUIVolume", 1.0f, 0.0f, 1.0f);
+    s.musicVolume = SettingWithin("Sound", "MusicVolume", 0.4f, 0.0f, 1.0f);
     s.hardwareSound = GetSettingInt("Sound", "UseHardware", 0) != 0;
     s.musicAttenuation = VolumeToAttenuation(s.musicVolume);
     s.effectsAttenuation = VolumeToAttenuation(s.effectsVolume);
@@ -46,7 +61,7 @@ bool ReadEngineSettings(enEngineSettings& s) {
         s.shadowsLevel = ClampShadowsLevel(GetSettingInt("Graphix", "ShadowsLevel", 0));
         s.hitPointsByNumbers = GetSettingInt("Graphix", "HitPointsByNumbers", 0);
         s.threeDHitPoints = GetSettingInt("Graphix", "3DHitPoints", 0);
-        s.psCap = GetSettingFloat("Graphix", "PSCap", 1.0f);
+        s.psCap = SettingWithin("Graphix", "PSCap", 1.0f, 0.0f, 1.0f);
         s.texturesResolution = GetSettingInt("Graphix", "TexturesResolution", 1);
         s.texturesColorDepth = GetSettingInt("Graphix", "TexturesColorDepth", 16);
         s.softwareCursor = GetSettingInt("Graphix", "SoftwareCursor", 1);
@@ -55,7 +70,7 @@ bool ReadEngineSettings(enEngineSettings& s) {
         s.colorDepth = 32;
         s.refreshRate = GetSettingInt("Graphix", "RefreshRate", 60);
         s.vSync = GetSettingInt("Graphix", "vSync", 1);
-        s.gamma = GetSettingFloat("Graphix", "Gamma", 1.0f);
+        s.gamma = SettingWithin("Graphix", "Gamma", 1.0f, kLowestGamma, kHighestGamma);
         s.fixedCamera = GetSettingInt("Graphix", "FixedCamera", 1);
         s.fullScreen = GetSettingInt("Graphix", "FullScreen", 1) != 0;
         ReadSoundSettings(s);

@@ -77,3 +77,8 @@ void ApplyCameraLimits(enEngineSettings& settings);
 bool MergeVideoModeRecord(enEngineSettings& current, const enEngineSettings& record);
 // A settings "ShadowsLevel" read as unsigned: anything above 4 (negative included) is 4.
 int32_t ClampShadowsLevel(int32_t level);
+// The display gamma the settings file may ask for: the range the graphics options offer. Gamma,
+// particle cap and the volumes are read clamped to their ranges, and a value that is not a number
+// reads as the key's default.
+constexpr float kLowestGamma = 0.5f;
+constexpr float kHighestGamma = 1.5f;

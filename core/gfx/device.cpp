@@ -674,9 +674,12 @@ void enDevice::showHardwareCursor(bool show) {
 bool enDevice::setGamma(float gamma) {
     if (!device_) return false;
     gfx::GammaRamp ramp;
+    // A gamma that is no number would make every level no number, whose conversion is undefined:
+    // the plain ramp instead.
+    const double exponent = std::isnan(gamma) ? 1.0 : static_cast<double>(gamma);
     for (int i = 0; i < 256; ++i) {
-        const double v = std::pow(i / 255.0, static_cast<double>(gamma)) * 65535.0;
-        const uint16_t value = static_cast<uint16_t>(static_cast<uint32_t>(v < 0         ? 0
+        const double v = std::pow(i / 255.0, exponent) * 65535.0;
+        const uint16_t value = static_cast<uint16_t>(static_cast<uint32_t>(!(v > 0.0)     ? 0.0
                                                                            : v > 65535.0 ? 65535.0
                                                                                          : v));
         ramp.red[i] = ramp.green[i] = ramp.blue[i] = value;

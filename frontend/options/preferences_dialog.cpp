@@ -142,7 +142,10 @@ int XPreferencesDialog::Apply() {
         const int32_t oldHitpoints = flags.drawHitpoints;
         flags.drawFireArrows = BoxValue(boxes_[kFireArrows]);
         flags.drawHitpoints = BoxValue(boxes_[kHitpoints]);
-        SaveHudFlags(flags);
+        if (gEngine)
+            gEngine->saveHudFlags();
+        else
+            SaveHudFlags(flags);
         if (!link->GameInPlay()) {
             // Outside a game the flags wait in the settings for the next game.
             flags.drawFireArrows = oldArrows;

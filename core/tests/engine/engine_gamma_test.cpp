@@ -1,8 +1,11 @@
 // The engine's display gamma and display modes as the options read and set them: the gamma is
 // stored, applied and saved, a display that refuses gamma ramps is logged once; the modes come
 // from the device with their refresh rates, else from the window; the current mode's refresh rate
-// is the device's when it tells one.
+// is the device's when it tells one; the display aids are saved alone.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
 
 #include "core/base/settings.h"
 #include "core/tests/engine/engine_test_support.h"
@@ -55,6 +58,26 @@ TEST_F(EngineGammaTest, GammaStoredAppliedAndRefusalLoggedOnce) {
     EXPECT_FLOAT_EQ(e.settings.gamma, 1.5f) << "kept even when the display refuses it";
     ClearSettingsCache();
     EXPECT_FLOAT_EQ(GetSettingFloat("Graphix", "Gamma", 0.0f), 1.5f);
+}
+
+// The gameplay preferences store the display aids through the engine: its two flags and nothing
+// else of its record.
+TEST_F(EngineGammaTest, HudFlagsAloneAreSaved) {
+    enEngine& e = MakeEngine();
+    ASSERT_EQ(initResult, kInitOk);
+    const std::string before = "[Graphix]\nDrawFireArrows=1\nDrawHitpoints=1\nGamma=1.25\n[Sound]\nMusicVolume=0.7\n";
+    std::ofstream(GetSettingsPath(), std::ios::binary | std::ios::trunc) << before;
+    ClearSettingsCache();
+    e.settings.drawFireArrows = 0;
+    e.settings.drawHitpoints = 1;
+    e.settings.gamma = 0.5f;
+    e.settings.musicVolume = 0.1f;
+    e.saveHudFlags();
+    ClearSettingsCache();
+    EXPECT_EQ(GetSettingInt("Graphix", "DrawFireArrows", -1), 0);
+    EXPECT_EQ(GetSettingInt("Graphix", "DrawHitpoints", -1), 1);
+    EXPECT_FLOAT_EQ(GetSettingFloat("Graphix", "Gamma", 0.0f), 1.25f);
+    EXPECT_FLOAT_EQ(GetSettingFloat("Sound", "MusicVolume", 0.0f), 0.7f);
 }
 
 TEST_F(EngineGammaTest, ModesWithTheirRefreshRates) {

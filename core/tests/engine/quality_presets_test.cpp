@@ -111,6 +111,35 @@ TEST_F(SettingsRecordTest, KeysAreReadWithTheirDefaultsAndClamps) {
     EXPECT_EQ(s.soundQuality, 22050);
 }
 
+// The settings file is anyone's to edit: numbers the engine computes ramps, particle counts and
+// attenuations from are read within their ranges.
+TEST_F(SettingsRecordTest, HostileNumbersAreReadWithinTheirRanges) {
+    const struct {
+        const char* text;
+        float gamma, psCap, music, effects, interface;
+    } cases[] = {
+        {"[Graphix]\nGamma=nan\nPSCap=nan\n[Sound]\nMusicVolume=nan\nFXVolume=nan\nGUIVolume=nan", 1.0f, 1.0f,
+         0.4f, 0.6f, 1.0f},
+        {"[Graphix]\nGamma=0\nPSCap=-inf\n[Sound]\nMusicVolume=-0.5\nFXVolume=1e39\nGUIVolume=inf", 0.5f, 0.0f,
+         0.0f, 1.0f, 1.0f},
+        {"[Graphix]\nGamma=9\nPSCap=7\n[Sound]\nMusicVolume=2\nFXVolume=-inf\nGUIVolume=-1", 1.5f, 1.0f, 1.0f,
+         0.0f, 0.0f},
+        {"[Graphix]\nGamma=1.25\nPSCap=0.3\n[Sound]\nMusicVolume=0.29\nFXVolume=0\nGUIVolume=1", 1.25f, 0.3f,
+         0.29f, 0.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        Write(std::string(c.text) + "\n");
+        enEngineSettings s;
+        ReadEngineSettings(s);
+        EXPECT_FLOAT_EQ(s.gamma, c.gamma) << c.text;
+        EXPECT_FLOAT_EQ(s.psCap, c.psCap) << c.text;
+        EXPECT_FLOAT_EQ(gPSCap, c.psCap) << c.text;
+        EXPECT_FLOAT_EQ(s.musicVolume, c.music) << c.text;
+        EXPECT_FLOAT_EQ(s.effectsVolume, c.effects) << c.text;
+        EXPECT_FLOAT_EQ(s.interfaceVolume, c.interface) << c.text;
+    }
+}
+
 TEST_F(SettingsRecordTest, SavingWritesTheKeysWithColourDepth32) {
     Write("");
     enEngineSettings s;

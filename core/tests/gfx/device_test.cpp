@@ -2,6 +2,7 @@
 // screenshots, on the null drawing device.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -331,6 +332,10 @@ TEST_F(DeviceTest, GammaRampAndClearColour) {
     device->setGamma(2.0f);
     // (128 / 255)^2 x 65535 = 16512.3, truncated.
     EXPECT_EQ(null().gammaRamp().red[128], 16512);
+    // Not a number: the plain ramp, never a conversion of NaN.
+    device->setGamma(std::nanf(""));
+    EXPECT_EQ(null().gammaRamp().green[128], 128 * 257);
+    EXPECT_EQ(null().gammaRamp().blue[255], 65535);
 
     EXPECT_EQ(device->clearColor(), kDefaultClearColor);
     device->setClearColor(1.0f, 0.5f, 0.25f, 0.0f);

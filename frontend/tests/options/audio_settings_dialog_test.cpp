@@ -92,7 +92,8 @@ TEST_F(AudioSettingsTest, StoredShownWritten) {
         {"MusicVolume=0.4\nFXVolume=0.6\nGUIVolume=1.0\n", 0, 0, 40, 60, 100, "22050", "0"},
         {"MusicVolume=0.29\nQuality=11025\nUseHardware=1\n", 1, 1, 29, 60, 100, "11025", "1"},
         {"Quality=44100\n", 0, 0, 40, 60, 100, "22050", "0"},
-        {"MusicVolume=nan\nFXVolume=7\nGUIVolume=-3\n", 0, 0, 0, 100, 0, "22050", "0"},
+        // A volume that is no number is read as its default, as the engine plays it.
+        {"MusicVolume=nan\nFXVolume=7\nGUIVolume=-3\n", 0, 0, 40, 100, 0, "22050", "0"},
         {"MusicVolume=inf\nFXVolume=-inf\nGUIVolume=0.005\n", 0, 0, 100, 0, 0, "22050", "0"},
     };
     for (const auto& c : table) {

@@ -224,6 +224,23 @@ TEST_F(GraphicsSettingsTest, ModesOnOfferAndTheSizeReadBack) {
     dialog->Destroy();
 }
 
+// A size the file asks for that no listed mode has: no entry is current (none is indexed past the
+// list), and applying the other choices keeps the size the engine runs at.
+TEST_F(GraphicsSettingsTest, AStoredSizeOfNoListedModeIsKept) {
+    for (const char* stored :
+         {"Width=1000\nHeight=700\n", "Width=1024\nHeight=700\n", "Width=-5\nHeight=99999999999\n"}) {
+        Store(stored);
+        const int32_t width = gEngine->settings.width;
+        const int32_t height = gEngine->settings.height;
+        auto* dialog = new XGraphicsSettingsDialog();
+        EXPECT_EQ(ModeText(dialog), L"") << stored;
+        const enEngineSettings chosen = dialog->ChosenRecord();
+        EXPECT_EQ(chosen.width, width) << stored;
+        EXPECT_EQ(chosen.height, height) << stored;
+        dialog->Destroy();
+    }
+}
+
 TEST_F(GraphicsSettingsTest, TreeShadowsWaitForTheNextStart) {
     Text("opt_rest_app", L"next start");
     Store("treesShadows=0\n");
@@ -263,6 +280,23 @@ TEST_F(GraphicsSettingsTest, BackAndEscWriteNothingButGammaStays) {
     ClearSettingsCache();
     EXPECT_FLOAT_EQ(GetSettingFloat("Graphix", "Gamma", 0.0f), 1.5f);
     EXPECT_FLOAT_EQ(gEngine->settings.gamma, 1.5f);
+    EXPECT_EQ(unanswered, 0);
+}
+
+TEST_F(GraphicsSettingsTest, RefreshRateCancelAndEscWriteNothing) {
+    for (int way = 0; way < 2; ++way) {
+        Store("RefreshRate=60\n");
+        const std::string before = SettingsBytes();
+        auto* dialog = new XRefreshRateDialog(60);
+        dialog->GetRates()->CheckIndex(4);  // 85, never tried
+        if (way == 0)
+            Click(dialog->GetButtons()->GetButton(1)->button);
+        else
+            Type(27);
+        dialog->DoModal(true);
+        EXPECT_EQ(SettingsBytes(), before) << way;
+        EXPECT_EQ(gEngine->settings.refreshRate, 60) << way;
+    }
     EXPECT_EQ(unanswered, 0);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,25 @@ TEST_F(SettingsMenuTest, ExitEntries) {
     Then([menu] { menu->RunEntry("menu_exitto_main_menu"); });
     menu->DoModal(true);
     EXPECT_EQ(online.calls, (Keys{"leave"})) << "outside a game the lobby is left";
+    EXPECT_EQ(unanswered, 0);
+}
+
+// The menu itself keeps nothing: leaving it by "menu_back" or Esc leaves the settings file as it
+// was.
+TEST_F(SettingsMenuTest, LeavingWritesNothing) {
+    const std::string before = "[Graphix]\nGamma=1.25\n[Sound]\nMusicVolume=0.7\n[dialogs]\nSureInvade=0\n";
+    for (int way = 0; way < 2; ++way) {
+        std::ofstream(GetSettingsPath(), std::ios::binary | std::ios::trunc) << before;
+        ClearSettingsCache();
+        auto* menu = new XSettingsDialog(false);
+        if (way == 0)
+            Then([menu] { menu->RunEntry("menu_back"); });
+        else
+            Type(27);
+        menu->DoModal(true);
+        std::ifstream in(GetSettingsPath(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << way;
+    }
     EXPECT_EQ(unanswered, 0);
 }
 
