@@ -82,8 +82,8 @@ brightest() {
 # How much the box of 24 x 24 pixels around X, Y differs between two kept looks (0 to 255).
 box_difference() {
   local crop="24x24+$(($3 - 12))+$(($4 - 12))"
-  convert -size 1024x768 -depth 8 "rgb:$1" -crop "$crop" "$work/box_a.png"
-  convert -size 1024x768 -depth 8 "rgb:$2" -crop "$crop" "$work/box_b.png"
+  convert -size 1024x768 -depth 8 "rgb:$1" -crop "$crop" +repage "$work/box_a.png"
+  convert -size 1024x768 -depth 8 "rgb:$2" -crop "$crop" +repage "$work/box_b.png"
   compare -metric MAE "$work/box_a.png" "$work/box_b.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/' |
     awk '{ print int($1 * 255) }'
   rm -f "$work/box_a.png" "$work/box_b.png"
@@ -174,8 +174,8 @@ point_at_hex() {
 # between two kept looks; the shimmer of the water alone changes a few thousand.
 region_difference() {
   local crop="$5x$6+$3+$4"
-  convert -size 1024x768 -depth 8 "rgb:$1" -crop "$crop" "$work/region_a.png"
-  convert -size 1024x768 -depth 8 "rgb:$2" -crop "$crop" "$work/region_b.png"
+  convert -size 1024x768 -depth 8 "rgb:$1" -crop "$crop" +repage "$work/region_a.png"
+  convert -size 1024x768 -depth 8 "rgb:$2" -crop "$crop" +repage "$work/region_b.png"
   compare -metric AE -fuzz 25% "$work/region_a.png" "$work/region_b.png" null: 2>&1 | sed 's/[^0-9].*//'
   rm -f "$work/region_a.png" "$work/region_b.png"
 }
@@ -252,6 +252,38 @@ play_until() {
     if pending_tip; then press_and_wait "$(tip_key)"; else press_and_wait Return; fi
   done
 }
+# Lets the screen draw a few frames (a closed dialog leaves the picture a frame later than its log
+# line): the pointer moves over other hexes and the game reports each, then comes back to 400, 300.
+let_frames_pass() {
+  local before at
+  for at in "300 300" "520 420" "400 300"; do
+    before=$(count_starting 'hovered hex ')
+    point ${at% *} ${at#* }
+    waiting more_starting 'hovered hex ' "$before" || stop_with "the screen reported no frame's hover"
+  done
+}
+
+# Clicks the playback bar's button at X (its row on the bottom edge) during the COUNT-th display
+# until the game logs DONE: a notice shown meanwhile holds the screen and is answered first, and
+# the phases before the display are ended. Fails when END (its END_COUNT-th time) comes first:
+# the display was over before the bar was used.
+#   use_bar X DONE END END_COUNT COUNT
+bar_used() {
+  logged "$2" && return 0
+  logged "$3" "$4" && stop_with "the display ended before the bar's button at $1 was used"
+  if pending_tip; then
+    press_and_wait "$(tip_key)"
+  elif logged 'Show Movement' "$5"; then
+    click "$1" 740
+    waiting_briefly logged "$2" || true
+  else
+    point 400 300
+    press_and_wait Return
+  fi
+  return 1
+}
+use_bar() { waiting bar_used "$@" || stop_with "the playback bar's button at $1 was never taken"; }
+
 # Saves the game as NAME with Ctrl+S (the right one: Left Ctrl alone is the quick tools' threat
 # key): the file browser proposes the newest save's name, which is deleted key by key, NAME typed
 # and Enter pressed.
@@ -403,19 +435,8 @@ wait_for_line 'Show Movement'
 wait_for_line 'command applied: type 1, unit 4, target 0, phase 7'
 shot side1_moves_shown
 # The playback bar of the display (bottom left): "Skip" skips the rest of the move being shown and
-# of those after it; a notice shown meanwhile holds the screen and is answered first.
-skip_display() {
-  logged 'onSkipMovement begin' && return 0
-  logged 'phase 2 of side 2 begins' && stop_with "the display ended before it was skipped"
-  if pending_tip; then
-    press_and_wait Return
-  else
-    click 314 740
-    waiting_briefly logged 'onSkipMovement begin' || true
-  fi
-  return 1
-}
-waiting skip_display || stop_with "the display was never skipped with the bar"
+# of those after it.
+use_bar 314 'onSkipMovement begin' 'phase 2 of side 2 begins' 1 1
 shot display_skipped
 # The rest of the turn is applied at once, without its notices; side 2's combat phase begins.
 wait_for_line 'onSkipMovement end'
@@ -472,6 +493,7 @@ play_until 'phase 5 of side 2 begins'
 answer_tip 26 Escape 2
 save_as e2e
 threat_view_off
+let_frames_pass
 grab
 cp "$screen" "$work/saved.rgb"
 shot saved
@@ -522,21 +544,7 @@ xdotool click --window "$window" 1
 wait_for_line 'command applied: type 3, unit 4103, target 0, phase 4'
 shot side2_bought
 # Side 1 watches side 2's turn three times as fast: "x 3" of the playback bar.
-speed_up() {
-  logged 'combat speed 3' && return 0
-  logged 'phase 2 of side 1 begins' 2 && stop_with "side 2's turn was shown to its end before the bar was used"
-  if pending_tip; then
-    press_and_wait "$(tip_key)"
-  elif logged 'Show Movement' 2; then
-    click 198 740
-    waiting_briefly logged 'combat speed 3' || true
-  else
-    point 400 300
-    press_and_wait Return
-  fi
-  return 1
-}
-waiting speed_up || stop_with "the display was never sped up with the bar"
+use_bar 198 'combat speed 3' 'phase 2 of side 1 begins' 2 2
 # The notices of what side 2 did to a country come as tips, each answered as it shows.
 play_until 'phase 2 of side 1 begins' 2
 [ "$(count_starting 'tip 20 shown')" -eq 1 ] || stop_with "side 1 was not told of Tavira's disclosure"

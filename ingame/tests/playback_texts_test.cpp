@@ -2,33 +2,15 @@
 // hand-over with the player's name, the broken game and the old opponent, and the tips they ask.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
-#include "core/tests/support/log_capture.h"
-#include "platform/tests/source_tree.h"
+#include "core/tests/support/sample_texts_fixture.h"
 
 namespace playback_texts_test {
 
-class PlaybackTexts : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved = std::move(gTextTable);
-        gTextTable.clear();
-        std::ifstream in(qrvtest::SourcePath("content/local/misc.txt"), std::ios::binary);
-        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-        ASSERT_FALSE(bytes.empty());
-        ParseTextFile(gTextTable, bytes, "misc.txt");
-    }
-    void TearDown() override { gTextTable = std::move(saved); }
-
-    qrvtest::TempDir dir;
-    qrvtest::LogCapture log{dir.str()};
-    XTextTable saved;
-};
+class PlaybackTexts : public qrvtest::SampleTextsFixture {};
 
 TEST_F(PlaybackTexts, EveryKeyHasATextAndTheNoticeTakesTheName) {
     // The end of combat (tip 19) and the combat phase (tip 24) use the tip table's keys.

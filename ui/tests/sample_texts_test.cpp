@@ -3,35 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/base/text_table.h"
-#include "core/tests/support/log_capture.h"
-#include "platform/tests/source_tree.h"
+#include "core/tests/support/sample_texts_fixture.h"
 #include "ui/duration_text.h"
 
 namespace sample_texts_test {
 
-class SampleTexts : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved = std::move(gTextTable);
-        gTextTable.clear();
-        std::ifstream in(qrvtest::SourcePath("content/local/misc.txt"), std::ios::binary);
-        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-        ASSERT_FALSE(bytes.empty());
-        ParseTextFile(gTextTable, bytes, "misc.txt");
-    }
-    void TearDown() override { gTextTable = std::move(saved); }
-
-    qrvtest::TempDir dir;
-    qrvtest::LogCapture log{dir.str()};
-    XTextTable saved;
-};
+class SampleTexts : public qrvtest::SampleTextsFixture {};
 
 TEST_F(SampleTexts, EveryKeyOfTheListControlsHasAText) {
     EXPECT_EQ(log.Count("parsing"), 0) << "every line reads";

@@ -3,33 +3,15 @@
 // dialogs give them without a fault in the text formatter.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
-#include "core/tests/support/log_capture.h"
-#include "platform/tests/source_tree.h"
+#include "core/tests/support/sample_texts_fixture.h"
 
 namespace {
 
-class SampleOptionTexts : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved = std::move(gTextTable);
-        gTextTable.clear();
-        std::ifstream in(qrvtest::SourcePath("content/local/misc.txt"), std::ios::binary);
-        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-        ASSERT_FALSE(bytes.empty());
-        ParseTextFile(gTextTable, bytes, "misc.txt");
-    }
-    void TearDown() override { gTextTable = std::move(saved); }
-
-    qrvtest::TempDir dir;
-    qrvtest::LogCapture log{dir.str()};
-    XTextTable saved;
-};
+class SampleOptionTexts : public qrvtest::SampleTextsFixture {};
 
 TEST_F(SampleOptionTexts, EveryCaptionHasATextAndEveryFormatItsArguments) {
     const char* keys[] = {

@@ -3,33 +3,15 @@
 // arguments the screen gives it without a fault in the text formatter.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
-#include "core/tests/support/log_capture.h"
-#include "platform/tests/source_tree.h"
+#include "core/tests/support/sample_texts_fixture.h"
 
 namespace sample_hud_texts_test {
 
-class SampleHudTexts : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved = std::move(gTextTable);
-        gTextTable.clear();
-        std::ifstream in(qrvtest::SourcePath("content/local/misc.txt"), std::ios::binary);
-        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-        ASSERT_FALSE(bytes.empty());
-        ParseTextFile(gTextTable, bytes, "misc.txt");
-    }
-    void TearDown() override { gTextTable = std::move(saved); }
-
-    qrvtest::TempDir dir;
-    qrvtest::LogCapture log{dir.str()};
-    XTextTable saved;
-};
+class SampleHudTexts : public qrvtest::SampleTextsFixture {};
 
 TEST_F(SampleHudTexts, EveryKeyHasATextAndEveryFormatItsArguments) {
     for (const char* key : {"zoom_in_tt", "zoom_out_tt", "stats_army", "stats_cas", "stats_total", "stats_low",
