@@ -197,6 +197,18 @@ in_side_skin() {
 
 # Pixels that may differ between two looks at the same battlefield.
 same_picture_limit=9000
+# Waits until the battlefield (left of the right panel, below the quick tools) looks as in the
+# kept look REFERENCE; fails with MESSAGE and the count of differing pixels.
+#   expect_battlefield_as REFERENCE MESSAGE
+battlefield_difference=0
+battlefield_as() {
+  grab
+  battlefield_difference=$(region_difference "$1" "$screen" 0 40 830 680)
+  [ "$battlefield_difference" -le "$same_picture_limit" ]
+}
+expect_battlefield_as() {
+  waiting battlefield_as "$1" || stop_with "$2 ($battlefield_difference pixels)"
+}
 
 # The quick tools' threat view comes and goes with Left Ctrl, which the X server may also report
 # held for a Ctrl shortcut of the right one: it is switched off, as a player would, before the
@@ -477,13 +489,7 @@ shot side2_moved
 click 970 691
 wait_for_line 'Undo (Rollback) for unit 4097'
 point 400 300
-undo_difference=255
-back_in_place() {
-  grab
-  undo_difference=$(region_difference "$work/before_undo_move.rgb" "$screen" 0 40 830 680)
-  [ "$undo_difference" -le "$same_picture_limit" ]
-}
-waiting back_in_place || stop_with "after the undo the battlefield differs from before the move ($undo_difference)"
+expect_battlefield_as "$work/before_undo_move.rgb" "after the undo the battlefield differs from before the move"
 shot side2_move_undone
 rm -f "$work/before_undo_move.rgb"
 # The combat phase ends; the deployment phase begins.
@@ -509,13 +515,7 @@ answer_tip 1 Return 3 0
 wait_for_line 'Saved game loaded: ./scenarios/net/ridavezu.scl, phase 5'
 threat_view_off
 point 400 300
-loaded_difference=255
-looks_as_saved() {
-  grab
-  loaded_difference=$(region_difference "$work/saved.rgb" "$screen" 0 40 830 680)
-  [ "$loaded_difference" -le "$same_picture_limit" ]
-}
-waiting looks_as_saved || stop_with "the loaded battlefield differs from the saved one ($loaded_difference)"
+expect_battlefield_as "$work/saved.rgb" "the loaded battlefield differs from the saved one"
 shot loaded
 rm -f "$work/saved.rgb"
 
