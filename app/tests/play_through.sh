@@ -140,12 +140,17 @@ select_at() {
 
 # The COUNT-th showing of tip ID, answered with KEY; the answer the game took is checked when given.
 answer_tip() {
-  wait_for_line "tip $1 shown" "$3"
-  keys "$2"
-  waiting more_starting "tip $1 answered " $(($3 - 1)) || stop_with "tip $1 was never answered"
+  waiting tip_up "$1" "$3" || stop_with "never logged: tip $1 shown"
+  if [ "$(count_starting "tip $1 answered ")" -lt "$3" ]; then
+    keys "$2"
+    waiting more_starting "tip $1 answered " $(($3 - 1)) || stop_with "tip $1 was never answered"
+  fi
   [ -z "${4:-}" ] || [ "$(last_starting "tip $1 answered ")" = "tip $1 answered $4" ] ||
     stop_with "tip $1: $(last_starting "tip $1 answered "), not $4"
 }
+# The COUNT-th showing of tip ID is up, or already answered: a key the walk pressed just as the
+# tip came may have answered it before its second frame, when it is logged as shown.
+tip_up() { logged "tip $1 shown" "$2" || [ "$(count_starting "tip $1 answered ")" -ge "$2" ]; }
 
 # The camera the game logged last, as it stood still; waits for a new one after COUNT lines.
 camera=
@@ -224,7 +229,9 @@ threat_view_off() {
 
 # A tip is shown and not answered yet; the number of the last one shown.
 pending_tip() {
-  [ "$(count_starting 'tip [0-9]* shown')" -gt "$(count_starting 'tip [0-9]* answered ')" ]
+  # Tips are modal, one at a time: the last tip line tells. (A key may answer a tip before its
+  # second frame, when it is logged as shown, so the counts of both lines need not match.)
+  grep -E '^tip [0-9]+ (shown|answered )' "$log" 2>/dev/null | tail -1 | grep -q ' shown$'
 }
 last_tip() { last_starting 'tip [0-9]* shown' | cut -d' ' -f2; }
 # What the game has done so far, by its debug lines: a change means a key or click was taken.
@@ -259,10 +266,25 @@ tip_key() {
 # Plays on as a player who has nothing more to do in the phases: every tip answered, every phase
 # ended with Enter (the pointer over the battlefield), until the game logs LINE (its COUNT-th time).
 play_until() {
+  local before
   until logged "$1" "${2:-1}"; do
     point 400 300
-    if pending_tip; then press_and_wait "$(tip_key)"; else press_and_wait Return; fi
+    if pending_tip; then
+      press_and_wait "$(tip_key)"
+    elif showing_display; then
+      # The display runs by itself; a key now could meet the tip that its end brings.
+      before=$(progress)
+      waiting display_moved "$before" || stop_with "the display stood still"
+    else
+      press_and_wait Return
+    fi
   done
+}
+# The display applied a command, or a tip waits for its answer.
+display_moved() { progressed "$1" || pending_tip; }
+# The other side's turn is being shown: its display began after the last phase did.
+showing_display() {
+  [ "$(grep -E '^(Show Movement|phase [0-9] of side [0-9] begins)$' "$log" | tail -1)" = 'Show Movement' ]
 }
 # Lets the screen draw a few frames (a closed dialog leaves the picture a frame later than its log
 # line): the pointer moves over other hexes and the game reports each, then comes back to 400, 300.
