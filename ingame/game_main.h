@@ -447,6 +447,9 @@ public:
     // A single-weapon shot takes its shooter's remaining movement points outside its command; a
     // replay of the turn gives them back, so the undo and the rewind take them again after it.
     void TakeShootersMoves();
+    // The phase as it stood at its snapshot, with the main history's applied commands made again
+    // (the shooters' movement points taken as the click handler takes them).
+    void ReplayPhaseFromSnapshot();
     void ChooseWeapons(XUnit* unit);
     // Hover, hints, tips and the threat view.
     int OnMapHover(int32_t column, int32_t row);

@@ -38,6 +38,12 @@ void RewindUpdateHover() {
 
 }  // namespace
 
+void XGameMain::ReplayPhaseFromSnapshot() {
+    RestorePhaseSnapshot();
+    game->GetMainHistory().RedoTillNext(false);
+    TakeShootersMoves();
+}
+
 int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
     if (XBattlefieldView* view = GetBattlefieldView()) view->StopCameraFlight();
     cameraState = kCameraIdle;
@@ -47,9 +53,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
     XHistory& history = game->GetMainHistory();
     if (!interactive) {
         history.EraseLastApplied();
-        RestorePhaseSnapshot();
-        history.RedoTillNext(false);
-        TakeShootersMoves();
+        ReplayPhaseFromSnapshot();
         return 1;
     }
     if (undoUnitBusy || undoPhaseBusy) return 0;
@@ -103,9 +107,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
     const int32_t remembered = selectedUnit;
     partners.ClearSelection(*this);
     history.EraseLastApplied();
-    RestorePhaseSnapshot();
-    history.RedoTillNext(false);
-    TakeShootersMoves();
+    ReplayPhaseFromSnapshot();
 
     ClearViewRefreshQueue();
     ReconcileUnitViews(picture);
@@ -144,9 +146,7 @@ void XGameMain::RewindThroughPhase(int32_t phase) {
     ClearCountryMarkers();
     XViewPicture picture;
     CaptureViewPicture(picture);
-    RestorePhaseSnapshot();
-    history.RedoTillNext(false);
-    TakeShootersMoves();
+    ReplayPhaseFromSnapshot();
     RefreshDeadUnitViews();
     RefreshCapitalFlags(picture);
     if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(*this, phase);
@@ -178,9 +178,7 @@ int XGameMain::UndoWholePhase(bool interactive) {
             history.EraseLastApplied();
         }
         RewindEraseBackToPhaseStart(history);
-        RestorePhaseSnapshot();
-        history.RedoTillNext(false);
-        TakeShootersMoves();
+        ReplayPhaseFromSnapshot();
         return 1;
     }
     if (undoUnitBusy || undoPhaseBusy) return 0;
@@ -199,9 +197,7 @@ int XGameMain::UndoWholePhase(bool interactive) {
         CaptureViewPicture(picture);
         partners.ClearSelection(*this);
         RewindEraseBackToPhaseStart(history);
-        RestorePhaseSnapshot();
-        history.RedoTillNext(false);
-        TakeShootersMoves();
+        ReplayPhaseFromSnapshot();
         ClearViewRefreshQueue();
         ReconcileUnitViews(picture);
         RefreshCapitalFlags(picture);
@@ -224,15 +220,11 @@ int XGameMain::UndoWholePhase(bool interactive) {
     XUndoBusy busy(undoPhaseBusy);
     ClearCountryMarkers();
     history.EraseLastApplied();
-    RestorePhaseSnapshot();
-    history.RedoTillNext(false);
-    TakeShootersMoves();
+    ReplayPhaseFromSnapshot();
     RefreshDeadUnitViews();
     CaptureViewPicture(picture);
     RewindEraseBackToPhaseStart(history);
-    RestorePhaseSnapshot();
-    history.RedoTillNext(false);
-    TakeShootersMoves();
+    ReplayPhaseFromSnapshot();
     ClearViewRefreshQueue();
     ReconcileUnitViews(picture);
     RefreshCapitalFlags(picture);
