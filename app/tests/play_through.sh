@@ -140,17 +140,27 @@ select_at() {
 
 # The COUNT-th showing of tip ID, answered with KEY; the answer the game took is checked when given.
 answer_tip() {
+  local answered
   waiting tip_up "$1" "$3" || stop_with "never logged: tip $1 shown"
-  if [ "$(count_starting "tip $1 answered ")" -lt "$3" ]; then
+  if tip_pending_is "$1"; then
+    answered=$(count_starting "tip $1 answered ")
     keys "$2"
-    waiting more_starting "tip $1 answered " $(($3 - 1)) || stop_with "tip $1 was never answered"
+    waiting more_starting "tip $1 answered " "$answered" || stop_with "tip $1 was never answered"
   fi
   [ -z "${4:-}" ] || [ "$(last_starting "tip $1 answered ")" = "tip $1 answered $4" ] ||
     stop_with "tip $1: $(last_starting "tip $1 answered "), not $4"
 }
-# The COUNT-th showing of tip ID is up, or already answered: a key the walk pressed just as the
-# tip came may have answered it before its second frame, when it is logged as shown.
-tip_up() { logged "tip $1 shown" "$2" || [ "$(count_starting "tip $1 answered ")" -ge "$2" ]; }
+# Tip ID waits for its answer.
+tip_pending_is() { pending_tip && [ "$(last_tip)" = "$1" ]; }
+# Tip ID came up COUNT times, the last perhaps still waiting: a key the walk pressed just as a tip
+# came may have answered it before its second frame, when it is logged as shown, so showings are
+# counted by their answers.
+tip_up() {
+  local n
+  n=$(count_starting "tip $1 answered ")
+  tip_pending_is "$1" && n=$((n + 1))
+  [ "$n" -ge "$2" ]
+}
 
 # The camera the game logged last, as it stood still; waits for a new one after COUNT lines.
 camera=
