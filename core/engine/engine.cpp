@@ -1,6 +1,7 @@
 #include "core/engine/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/base/engine_time.h"
@@ -207,10 +208,10 @@ void enEngine::run() {
 }
 
 void enEngine::runFrame() {
-    bool idle = false;
+    bool inactive = false;
     if (inactive_) {
         sleep(100);
-        idle = true;
+        inactive = true;
     }
     if (input) {
         input->keyboard.poll();
@@ -227,7 +228,7 @@ void enEngine::runFrame() {
         gWindowTreeHost->processPostedWindows();
     }
     if (luaHost) luaHost->update();
-    if (!idle) {
+    if (!inactive) {
         if (effectsFactory) effectsFactory->update();
         renderFrame();
     }
@@ -238,6 +239,28 @@ void enEngine::runFrame() {
     if (resourceManager) resourceManager->update();
     if (settings.cpuSharing >= 0) sleep(static_cast<uint32_t>(settings.cpuSharing));
     pumpMessages();
+    if (framePacing && !inactive) paceFrame();
+}
+
+void enEngine::paceFrame() {
+    auto now = [] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    if (window) framePacer.setRate(window->refreshRate());
+    const uint64_t signature = device ? device->presentedFrameSignature() : 0;
+    const enFramePacer::Wait wait = framePacer.afterFrame(now(), signature);
+    // Whole milliseconds, never more than asked: the pacer's slots keep the rate.
+    if (wait.capMs >= 1.0) sleep(static_cast<uint32_t>(wait.capMs));
+    if (wait.idleMs < 1.0) return;
+    const uint32_t ms = static_cast<uint32_t>(wait.idleMs);
+    bool woken = false;
+    if (window)
+        woken = window->waitForMessage(ms);
+    else
+        sleep(ms);
+    if (woken) framePacer.wake();
+    framePacer.resumed(now());
 }
 
 void enEngine::exitLoop(int depth) {

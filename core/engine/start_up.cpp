@@ -172,6 +172,8 @@ int WinMain(const std::string& commandLine, XStartUpHooks& hooks) {
                         "Warning");
     }
 
+    // The program's own run waits for the display between frames and idles on a still picture.
+    engine->framePacing = true;
     const XCommandLine command = ParseCommandLine(commandLine);
 
     Run(hooks.createDesktop);
