@@ -109,6 +109,10 @@ std::string PathInsideGameFolder(const std::string& name) {
 
 enFileSystemManager::enFileSystemManager(const std::string& pattern, const std::string& looseRoot)
     : gameFolder_(GameFolderOf(looseRoot)) {
+    std::error_code ec;
+    gameFolderAbsolute_ = fs::absolute(plat::ResolvePath(gameFolder_), ec).lexically_normal().string();
+    while (gameFolderAbsolute_.size() > 1 && gameFolderAbsolute_.back() == '/') gameFolderAbsolute_.pop_back();
+    if (ec) gameFolderAbsolute_.clear();
     const std::string normalized = plat::NormalizeSeparators(pattern);
     const size_t cut = normalized.rfind('/');
     const std::string folder = cut == std::string::npos ? "." : normalized.substr(0, cut);
@@ -182,8 +186,50 @@ void enFileSystemManager::indexGameFolder() {
     }
 }
 
+void enFileSystemManager::syncDiskIndex() {
+    if (diskIndexChanges_ == plat::FilesChangedCount()) return;
+    std::vector<std::string> paths;
+    uint64_t upTo = 0;
+    bool known = plat::ChangedPathsSince(diskIndexChanges_, &paths, &upTo);
+    for (size_t i = 0; known && i < paths.size(); ++i) known = updateDiskIndex(paths[i]);
+    if (known)
+        diskIndexChanges_ = upTo;
+    else
+        indexGameFolder();
+}
+
+bool enFileSystemManager::updateDiskIndex(const std::string& path) {
+    if (gameFolderAbsolute_.empty()) return false;
+    const fs::path relativePath = fs::path(path).lexically_relative(gameFolderAbsolute_);
+    const std::string relative = relativePath.generic_string();
+    // Outside the game folder (a save in the user's folder): nothing the index holds.
+    if (relative.empty() || relative == ".." || relative.rfind("../", 0) == 0) return true;
+    if (relative == ".") return false;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status)) {
+        // A new empty folder holds nothing to index; one with files came by other means.
+        return fs::is_empty(path, ec) && !ec;
+    }
+    const auto found = diskIndex_.find(relative);
+    if (fs::is_regular_file(status)) {
+        if (found == diskIndex_.end()) {
+            diskIndex_.emplace(relative, relative);
+        } else if (found->first != relative) {
+            // Another spelling of the name is on disk too: letter case alone tells them apart.
+            found->second.clear();
+        }
+        return true;
+    }
+    // Gone: forgotten, unless the name stood for files of several spellings.
+    if (found == diskIndex_.end()) return true;
+    if (found->second != relative) return false;
+    diskIndex_.erase(found);
+    return true;
+}
+
 bool enFileSystemManager::findOnDisk(const std::string& inside, std::string& real) {
-    if (diskIndexChanges_ != plat::FilesChangedCount()) indexGameFolder();
+    syncDiskIndex();
     const auto found = diskIndex_.find(inside);
     if (found != diskIndex_.end() && !found->second.empty()) {
         real = found->second;
