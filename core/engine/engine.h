@@ -11,7 +11,6 @@
 
 #include "core/engine/engine_settings.h"
 #include "core/engine/engine_slots.h"
-#include "core/engine/frame_pacer.h"
 #include "core/engine/frame_timer.h"
 #include "core/engine/input.h"
 #include "platform/input/input_system.h"
@@ -145,10 +144,6 @@ public:
     // Where the finished panorama is written.
     std::string panoramaFile = "composed.bmp";
     static constexpr int32_t kPanoramaWidth = 8192;
-    // Frames wait for the display's refresh and slow down while the picture stands still: the
-    // program's own run turns it on; tests and benchmarks drive frames as fast as they go.
-    bool framePacing = false;
-    enFramePacer framePacer;
     bool moverFlag = true;
     bool showFps = false;
     bool boxes = true;
@@ -172,8 +167,6 @@ public:
 
 private:
     void sleep(uint32_t ms);
-    // The frame pacer's wait after a drawn frame.
-    void paceFrame();
     // The settings' volumes to the sound device and every sound buffer.
     void applySoundVolumes();
     // The size the captures read: the camera's viewport, else the device's.

@@ -72,8 +72,6 @@ public:
     virtual void enumModes(std::vector<plat::DisplayMode>& list) { list.clear(); }
     // The device's current mode; a zero size when it cannot tell.
     virtual plat::DisplayMode currentMode() { return {}; }
-    // What the last presented frame drew, as a hash (0: cannot tell); equal for equal pictures.
-    virtual uint64_t presentedFrameSignature() { return 0; }
 };
 
 // The renderer's frame: draws the 3D view and the window tree and presents.

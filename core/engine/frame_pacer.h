@@ -6,6 +6,10 @@
 // Times are milliseconds on any steady clock the caller chooses, so that tests drive it by hand.
 #include <cstdint>
 
+// Turns the pacing of the engine's frames on for the program's own run (off: frames run as fast
+// as they go, as tests and benchmarks drive them).
+void EnableFramePacing(bool on);
+
 class enFramePacer {
 public:
     static constexpr int32_t kDefaultRate = 60;

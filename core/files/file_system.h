@@ -96,11 +96,6 @@ private:
     // tell (it was cut short, or two files differ in letter case alone).
     bool findOnDisk(const std::string& inside, std::string& real);
     void indexGameFolder();
-    // Brings the index up to the changes made through the platform layer: the changed paths
-    // alone where the layer knows them all, else the whole folder again.
-    void syncDiskIndex();
-    // One changed path (absolute); false when the index cannot tell it without a new walk.
-    bool updateDiskIndex(const std::string& path);
     int32_t readEntry(const ArchiveEntry& found, std::vector<uint8_t>* out);
     FILE* archiveFile(int32_t handle) const;
 
@@ -122,8 +117,6 @@ private:
     std::unordered_map<std::string, std::string, FileNameHash, FileNameEqual> diskIndex_;
     bool diskIndexComplete_ = false;
     uint64_t diskIndexChanges_ = 0;
-    // The game folder as an absolute path, for the changed paths the platform layer tells.
-    std::string gameFolderAbsolute_;
 };
 
 // The file system of a game folder: the archives dataFolder\*.dat, then dataFolder\lang.dat

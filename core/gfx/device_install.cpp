@@ -107,9 +107,6 @@ public:
         return {static_cast<int32_t>(mode.width), static_cast<int32_t>(mode.height),
                 static_cast<int32_t>(mode.refreshRate)};
     }
-    uint64_t presentedFrameSignature() override {
-        return device_->d3dDevice() ? device_->d3dDevice()->presentedFrameSignature() : 0;
-    }
     void takeScreenshot() override { device_->takeScreenshot(); }
     void release() override {
         panorama_.release();

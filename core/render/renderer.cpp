@@ -144,7 +144,7 @@ void enRenderer::drawTerrain(bool reflectionPass) {
 }
 
 void enRenderer::drawWater(int list) {
-    if (reflectiveWater() && reflectedThisFrame_) {
+    if (reflectiveWater()) {
         drawReflectiveWater(list);
         return;
     }
@@ -259,8 +259,7 @@ void enRenderer::drawFrame() {
     if (game) {
         gDistortionRequested = false;
         bool reflected = false;
-        reflectedThisFrame_ = false;
-        if (reflectiveWater() && camera && gView->viewShown() && waterInView) {
+        if (reflectiveWater() && camera && gView->viewShown()) {
             enProfilerScope profile("Render():Reflection");
             drawReflection();
             reflected = true;
@@ -269,7 +268,6 @@ void enRenderer::drawFrame() {
         gView->drawScene(!reflected);
         {
             enProfilerScope profile("Render():Scene");
-            if (gView->viewShown()) waterInView = lists_[3].size() + lists_[4].size() > 0;
             flushDrawLists(false);
         }
         if (gDistortionRequested) distortionPass();

@@ -71,4 +71,9 @@ private:
     uint64_t hash_ = kSeed;
 };
 
+// The signature of the frame the OpenGL device presented last (the program has one device): equal
+// for two frames that drew the same picture; 0 before the first and with any other device, which
+// the main loop takes as a changed picture.
+uint64_t LastPresentedFrameSignature();
+
 }  // namespace plat::gfx

@@ -273,10 +273,6 @@ public:
     virtual int32_t setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) = 0;
     virtual bool showCursor(bool show) = 0;
     virtual int32_t resourceManagerDiscardBytes(uint32_t bytes) = 0;
-    // A hash of everything the last presented frame asked of the device (states, draws with their
-    // vertices, uploads): equal for two frames that drew the same picture. 0 when the device
-    // cannot tell, which the main loop takes as a changed picture.
-    virtual uint64_t presentedFrameSignature() const { return 0; }
 };
 
 // Adapters, their modes and format support, and device creation.

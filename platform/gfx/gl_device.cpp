@@ -315,7 +315,6 @@ public:
     int32_t setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) override;
     bool showCursor(bool show) override;
     int32_t resourceManagerDiscardBytes(uint32_t) override { return kOk; }
-    uint64_t presentedFrameSignature() const override { return presentedSignature_; }
 
 private:
     struct VertexShaderRecord {
@@ -434,9 +433,8 @@ private:
     // The immediate draws' vertices stream into one buffer: each draw writes behind the last one
     // and the store is orphaned (a fresh one of the same size) when the end is reached.
     uint32_t upBufferUsed_ = 0;
-    // What the frame being drawn asked of the device, and the last presented frame's signature.
+    // What the frame being drawn asked of the device (LastPresentedFrameSignature once presented).
     FrameSignature signature_;
-    uint64_t presentedSignature_ = 0;
 };
 
 class GlSystem : public System {
@@ -599,6 +597,12 @@ std::unique_ptr<System> CreateGlSystem(void* windowHandle, std::string* error) {
 
 // The device.
 
+namespace {
+uint64_t gLastPresentedSignature = 0;
+}  // namespace
+
+uint64_t LastPresentedFrameSignature() { return gLastPresentedSignature; }
+
 GlDevice::GlDevice(SDL_Window* window, std::shared_ptr<GlLife> life, const Caps& caps,
                    const DisplayMode& desktop, PresentParameters params)
     : window_(window), life_(std::move(life)), caps_(caps), desktop_(desktop), params_(params) {
@@ -760,7 +764,7 @@ int32_t GlDevice::present() {
     // Uploads are part of what the frame shows; the size too, as a new size draws anew.
     signature_.mixValues(life_->uploads.value());
     signature_.mixValues(ww, wh);
-    presentedSignature_ = signature_.value();
+    gLastPresentedSignature = signature_.value();
     signature_.restart();
     life_->uploads.restart();
     return kOk;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/sys/file_changes.h"
+
 namespace fs = std::filesystem;
 
 namespace plat {

@@ -58,13 +58,6 @@ uint64_t FolderScanCount();
 // Code that changes files by other means calls NoteFilesChanged.
 uint64_t FilesChangedCount();
 void NoteFilesChanged();
-// The same for one path that changed: an index may then look at that path alone.
-void NoteFileChanged(const std::string& path);
-// The paths (absolute, lexically normal) of the changes after change number since, up to the
-// number written to *upTo, oldest first. False when they are not all known (a change noted
-// without its path, or more changes than the layer remembers): the index then looks again at
-// everything.
-bool ChangedPathsSince(uint64_t since, std::vector<std::string>* paths, uint64_t* upTo);
 
 // Full path of the running executable, empty when unknown.
 std::string ExecutablePath();

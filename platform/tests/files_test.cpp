@@ -1,5 +1,7 @@
 #include "platform/sys/files.h"
 
+#include "platform/sys/file_changes.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/frame_signature.h"
 #include "platform/gfx/gl_gfx_device.h"
 #include "platform/gfx/pixel_format.h"
 #include "platform/gfx/shader_text.h"
@@ -514,7 +515,7 @@ TEST_F(GlPixelTest, FrameSignaturesAreEqualForEqualFramesOnly) {
         device->clear(kClearTarget, 0xFF000000u, 1.0f, 0);
         Rect(left, 0, left + 32, 64, color);
         EXPECT_EQ(device->present(), kOk);
-        return device->presentedFrameSignature();
+        return LastPresentedFrameSignature();
     };
     frame(0xFFFF0000u, 0);  // the set-up's states
     const uint64_t still = frame(0xFFFF0000u, 0);

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/clock.h"
-
 namespace plat {
 
 class InputSystem;
@@ -75,14 +73,6 @@ public:
     virtual bool peekMessage(WindowMessage* out) = 0;
     // A quit message follows the messages already queued (the role of PostQuitMessage).
     virtual void postQuit() = 0;
-    // Waits up to ms for a system event (input, the window's own) without taking it; true when
-    // one is pending. Backends without events just sleep.
-    virtual bool waitForMessage(uint32_t ms) {
-        SleepMs(ms);
-        return false;
-    }
-    // The refresh rate of the display the window is on; 0 when it cannot tell.
-    virtual int32_t refreshRate() { return 0; }
 
     // Fills the client area with one colour and shows it: the picture while no graphics device
     // draws into the window.

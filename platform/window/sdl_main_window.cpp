@@ -149,18 +149,6 @@ public:
 
     void postQuit() override { quitPosted_ = true; }
 
-    bool waitForMessage(uint32_t ms) override {
-        if (!pending_.empty() || quitPosted_) return true;
-        if (!window_) return MainWindow::waitForMessage(ms);
-        return SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) == 1;
-    }
-
-    int32_t refreshRate() override {
-        SDL_DisplayMode m;
-        if (!window_ || SDL_GetCurrentDisplayMode(displayIndex(), &m) != 0) return 0;
-        return m.refresh_rate;
-    }
-
     void presentClear(uint32_t argb) override {
         if (!window_) return;
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
