@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/user_folders.h"
 #include "net/files/file_io.h"
 #include "net/files/net_folders.h"
 #include "net/records/record_bytes.h"
@@ -71,10 +72,12 @@ bool ReadIdListFile(XIdList& list, int32_t kind) {
 }
 
 bool WriteIdListFile(XIdList& list, int32_t kind) {
+    return WriteIdListFileOf(list, kind, gOwnAlias);
+}
+
+bool WriteIdListFileOf(XIdList& list, int32_t kind, const std::string& alias) {
     const char* name = IdListFileName(kind);
     const std::vector<uint8_t> bytes = SerializeIdList(list);
-    if (!name) return false;
-    EnsureNetProfileFolder();
-    const std::string path = NetProfileFile(name);
-    return !path.empty() && ReplaceFileBytes(path, bytes);
+    if (!name || !EnsureNetProfileFolderOf(alias)) return false;
+    return ReplaceFileBytes(NetProfileFolderOf(alias) + "/" + name, bytes);
 }

@@ -3,6 +3,7 @@
 // ascending order without duplicates. An empty list is a file of no bytes.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 using XIdList = std::vector<int32_t>;
@@ -30,3 +31,5 @@ std::vector<uint8_t> SerializeIdList(XIdList& list);
 // The files of the own profile. A kind other than 0..3 is false.
 bool ReadIdListFile(XIdList& list, int32_t kind);
 bool WriteIdListFile(XIdList& list, int32_t kind);
+// The same into the online folder of the alias's profile.
+bool WriteIdListFileOf(XIdList& list, int32_t kind, const std::string& alias);

@@ -18,7 +18,9 @@ std::unique_ptr<XNetDataStore> gNetDataStore;
 }  // namespace
 
 XNetDataStore* GetNetDataStore() {
+    std::unique_ptr<XNetDataStore> stale;
     std::lock_guard guard(gStoreInstanceLock);
+    if (gNetDataStore && gNetDataStore->OwnerAlias() != gOwnAlias) stale = std::move(gNetDataStore);
     if (!gNetDataStore) gNetDataStore = std::make_unique<XNetDataStore>();
     return gNetDataStore.get();
 }
@@ -36,17 +38,17 @@ void ReleaseNetDataStore() {
     }
 }
 
-XNetDataStore::XNetDataStore() {
+XNetDataStore::XNetDataStore() : ownerAlias_(gOwnAlias) {
     chatEnabled_ = GetSettingInt("network", "ChatEnabled", 1) != 0;
     LoadAll();
 }
 
 XNetDataStore::~XNetDataStore() {
     std::lock_guard guard(lock_);
-    WriteIdListFile(acknowledgedGames_, kIdListAcknowledged);
-    WriteIdListFile(seenPersonal_, kIdListSeenPersonal);
-    WriteIdListFile(seenPublic_, kIdListSeenPublic);
-    WriteIdListFile(ignored_, kIdListIgnore);
+    WriteIdListFileOf(acknowledgedGames_, kIdListAcknowledged, ownerAlias_);
+    WriteIdListFileOf(seenPersonal_, kIdListSeenPersonal, ownerAlias_);
+    WriteIdListFileOf(seenPublic_, kIdListSeenPublic, ownerAlias_);
+    WriteIdListFileOf(ignored_, kIdListIgnore, ownerAlias_);
 }
 
 void XNetDataStore::LoadAll() {
@@ -176,18 +178,47 @@ bool XNetDataStore::IsChatEnabled() {
 
 // --- Id lists ---
 
-#define QRV_ID_LIST_COPY(Name, member)      \
-    XIdList XNetDataStore::Name() {         \
-        std::lock_guard guard(lock_);       \
-        return member;                      \
-    }
-QRV_ID_LIST_COPY(NewTurnGames, newTurnGames_)
-QRV_ID_LIST_COPY(AcknowledgedGames, acknowledgedGames_)
-QRV_ID_LIST_COPY(NewPublicChallenges, newPublic_)
-QRV_ID_LIST_COPY(NewPersonalChallenges, newPersonal_)
-QRV_ID_LIST_COPY(OnlinePublicChallenges, onlinePublic_)
-QRV_ID_LIST_COPY(OfflinePublicChallenges, offlinePublic_)
-QRV_ID_LIST_COPY(SeenPublicChallenges, seenPublic_)
-QRV_ID_LIST_COPY(SeenPersonalChallenges, seenPersonal_)
-QRV_ID_LIST_COPY(IgnoredChallenges, ignored_)
-#undef QRV_ID_LIST_COPY
+XIdList XNetDataStore::NewTurnGames() {
+    std::lock_guard guard(lock_);
+    return newTurnGames_;
+}
+
+XIdList XNetDataStore::AcknowledgedGames() {
+    std::lock_guard guard(lock_);
+    return acknowledgedGames_;
+}
+
+XIdList XNetDataStore::NewPublicChallenges() {
+    std::lock_guard guard(lock_);
+    return newPublic_;
+}
+
+XIdList XNetDataStore::NewPersonalChallenges() {
+    std::lock_guard guard(lock_);
+    return newPersonal_;
+}
+
+XIdList XNetDataStore::OnlinePublicChallenges() {
+    std::lock_guard guard(lock_);
+    return onlinePublic_;
+}
+
+XIdList XNetDataStore::OfflinePublicChallenges() {
+    std::lock_guard guard(lock_);
+    return offlinePublic_;
+}
+
+XIdList XNetDataStore::SeenPublicChallenges() {
+    std::lock_guard guard(lock_);
+    return seenPublic_;
+}
+
+XIdList XNetDataStore::SeenPersonalChallenges() {
+    std::lock_guard guard(lock_);
+    return seenPersonal_;
+}
+
+XIdList XNetDataStore::IgnoredChallenges() {
+    std::lock_guard guard(lock_);
+    return ignored_;
+}

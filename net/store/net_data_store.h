@@ -48,6 +48,8 @@ public:
 
     // Players, games, challenges and the account again from the files.
     void Reload();
+    // The profile whose files the store was loaded from.
+    const std::string& OwnerAlias() const { return ownerAlias_; }
 
     // --- Account ---
     bool GetAccountRecord(XNetAccountRecord& out);
@@ -152,6 +154,7 @@ private:
     bool DeleteTurnFile(int32_t id, bool aiTurn);
 
     std::recursive_mutex lock_;
+    const std::string ownerAlias_;
     std::map<std::string, XNetPlayerRecord> players_;
     std::unordered_map<int32_t, XChallengeRecord> challengeMap_;
     std::vector<XChallengeRecord> challenges_;
@@ -175,7 +178,9 @@ private:
     bool chatEnabled_ = true;
 };
 
-// The store, made and loaded on first use; null only when it cannot be made.
+// The store of the current profile, made and loaded on first use; a store of another profile
+// (the own alias changed without a release) is let go first, so one profile's lists never land
+// in another's folder.
 XNetDataStore* GetNetDataStore();
 // Destroys the store (the next use makes a fresh one from the then current profile).
 void ReleaseNetDataStore();

@@ -1,6 +1,7 @@
 // The account record and the players of the data store.
 #include <gtest/gtest.h>
 
+#include "net/files/id_list_file.h"
 #include "net/files/profile_files.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/store/store_test_support.h"
@@ -36,4 +37,23 @@ TEST(StoreAccountTest, PlayersComeBackFromTheirFile) {
     EXPECT_EQ(bob.rank, 5);
     EXPECT_EQ(gMaxPlayerRating, 2100.0);
     EXPECT_FALSE(store.FindPlayer("Zed").has_value());
+}
+
+TEST(StoreAccountTest, AnotherProfileGetsItsOwnStoreAndTheListsStayWithTheirProfile) {
+    nettest::NetScratch scratch;
+    XNetDataStore* tester = GetNetDataStore();
+    tester->UpdateGameRecord(4, nettest::GameRecord(4, "Tester", "Bob", 0, 0));
+    tester->AcknowledgeGame(4);
+    tester->AddToIgnoreList(12);
+    gOwnAlias = "Other";  // the front end made another profile current without a release
+    XNetDataStore* other = GetNetDataStore();
+    EXPECT_EQ(other->OwnerAlias(), "Other");
+    EXPECT_TRUE(other->Games().empty());
+    XIdList ignored;
+    EXPECT_FALSE(ReadIdListFile(ignored, kIdListIgnore));  // nothing of Tester's in Other's folder
+    gOwnAlias = "Tester";
+    ReleaseNetDataStore();
+    EXPECT_TRUE(ReadIdListFile(ignored, kIdListIgnore));
+    EXPECT_EQ(ignored, XIdList{12});
+    EXPECT_EQ(GetNetDataStore()->AcknowledgedGames(), XIdList{4});
 }
