@@ -12,6 +12,9 @@
 
 namespace {
 
+// Server times before this year are no server's stamp.
+constexpr int32_t kFirstServerYear = 1970;
+
 std::mutex gStoreInstanceLock;
 std::unique_ptr<XNetDataStore> gNetDataStore;
 
@@ -82,7 +85,10 @@ bool XNetDataStore::SetAccountRecord(const XNetAccountRecord& record) {
     account_ = record;
     auto own = players_.find(gOwnAlias);
     if (own != players_.end()) account_.place = own->second.place;
-    SaveTimeOffset(account_.serverTime.ToTime());
+    // Only a record the server stamped sets the offset: a local profile's record has no server
+    // time, and "now minus the year 0" would put every server time stamp in the future.
+    const int64_t serverTime = account_.serverTime.ToTime();
+    if (account_.serverTime.year >= kFirstServerYear && serverTime != -1) SaveTimeOffset(serverTime);
     accountLoaded_ = WriteAccountFile(account_);
     return accountLoaded_;
 }

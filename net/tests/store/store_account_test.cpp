@@ -57,3 +57,15 @@ TEST(StoreAccountTest, AnotherProfileGetsItsOwnStoreAndTheListsStayWithTheirProf
     EXPECT_EQ(ignored, XIdList{12});
     EXPECT_EQ(GetNetDataStore()->AcknowledgedGames(), XIdList{4});
 }
+
+TEST(StoreAccountTest, RecordWithoutServerTimeLeavesTheOffset) {
+    nettest::NetScratch scratch;
+    XNetDataStore& store = *GetNetDataStore();
+    ASSERT_TRUE(store.SaveTimeOffset(nettest::gTestNow - 25));
+    XNetAccountRecord local = nettest::Account("Tester", 1);
+    local.serverTime = XDateTime{};  // a local profile's record
+    ASSERT_TRUE(store.SetAccountRecord(local));
+    int64_t offset = 0;
+    store.GetTimeOffset(offset);
+    EXPECT_EQ(offset, 25);
+}
