@@ -1,6 +1,7 @@
 #include "ai/strategy/ai2_player.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "ai/base/ai_utilities.h"
 #include "ai/base/kind_tables.h"
@@ -27,6 +28,14 @@ std::atomic<int64_t> gRefusedReceived{0};
 // humans (race 0), whose types are the first row of the kind tables.
 int32_t RaceOf(const XGameData& game) {
     return game.GetLocalPlayer().GetFaction() == 1 ? 1 : 0;
+}
+
+// Milliseconds since the mark, and the mark moved to now.
+double Lap(std::chrono::steady_clock::time_point& mark) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+    return ms;
 }
 
 }  // namespace
@@ -78,6 +87,8 @@ void XAI2::ShowProgress(int32_t percent) const {
 }
 
 void XAI2::PlayTurn() {
+    auto mark = std::chrono::steady_clock::now();
+    times_ = {};
     XMemoryStream& own = game_.GetPersonaBuffer();
     if (own.Size() != 0) own.Reset();
     game_.SetPhase(kPhaseShowMovement);
@@ -90,6 +101,7 @@ void XAI2::PlayTurn() {
     LogDebug("AI playing turn...");
     TakeOpponentTurn();
     LogDebug("AI thinking ...");
+    times_.opponentTurn = Lap(mark);
 
     EndPhase(kPhaseGuerilla);
     aiLog("First Management Starts");
@@ -99,6 +111,7 @@ void XAI2::PlayTurn() {
     DumpPlans();
     MakePurchases();
     ShowProgress(40);
+    times_.firstManagement = Lap(mark);
 
     EndPhase(kPhaseCombat);
     aiLog("Combat Starts");
@@ -106,6 +119,7 @@ void XAI2::PlayTurn() {
     ShowProgress(60);
     aiLog("Combat Is Over");
     aiLog("Combat History Optimized");
+    times_.combat = Lap(mark);
     planManager_->Reset();
 
     EndPhase(kPhaseDeployment);
@@ -117,6 +131,7 @@ void XAI2::PlayTurn() {
 
     EndPhase(kPhaseDisclose);
     MakePurchases();
+    times_.secondManagement = Lap(mark);
 
     if ((game_.GetModeFlags() & 0xFF) != 0) {
         EndPhase(kPhaseEndTurn);
@@ -124,6 +139,7 @@ void XAI2::PlayTurn() {
         SendTurn(game_);
     }
     if (progress) progress->Hide();
+    times_.endOfTurn = Lap(mark);
 }
 
 void XAI2::FinishTurn() {

@@ -26,6 +26,16 @@ struct ai2RefusalCounts {
 };
 ai2RefusalCounts GetAiRefusalCounts();
 
+// Where the last turn's time went, in milliseconds (wall clock; only reported, never decided on).
+struct ai2TurnTimes {
+    double opponentTurn = 0;      // taking and applying the opponent's turn
+    double firstManagement = 0;   // the danger search, the first management pass and its purchases
+    double combat = 0;            // the combat stage and the rewriting of its history
+    double secondManagement = 0;  // the second search, pass and purchases, the disclosures
+    double endOfTurn = 0;         // the end of the turn and its hand-over
+    double Total() const { return opponentTurn + firstManagement + combat + secondManagement + endOfTurn; }
+};
+
 class XAI2 : public XAITemplate {
 public:
     explicit XAI2(XGameData& game);
@@ -48,6 +58,7 @@ public:
     void EndPhase(int32_t phase);
 
     XGameData& GetGame() const { return game_; }
+    const ai2TurnTimes& GetLastTurnTimes() const { return times_; }
     ai2PlanManager& GetPlanManager() const { return *planManager_; }
 
 private:
@@ -65,6 +76,7 @@ private:
     void ShowProgress(int32_t percent) const;
 
     XGameData& game_;
+    ai2TurnTimes times_;
     std::unique_ptr<ai2Tables> tables_;
     std::unique_ptr<ai2PlanManager> planManager_;
 };
