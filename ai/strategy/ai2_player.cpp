@@ -6,6 +6,7 @@
 #include "ai/base/ai_utilities.h"
 #include "ai/base/kind_tables.h"
 #include "ai/strategy/plan_manager.h"
+#include "ai/tactics/history_optimizer.h"
 #include "core/base/log.h"
 #include "model/ai_vs_ai.h"
 #include "model/commands/end_phase_cmd.h"
@@ -46,6 +47,7 @@ ai2RefusalCounts GetAiRefusalCounts() {
 
 XAI2::XAI2(XGameData& game)
     : game_(game),
+      historyOptimizer_(std::make_unique<ai2HistoryOptimizer>(game)),
       tables_(std::make_unique<ai2Tables>(RaceOf(game))),
       planManager_(std::make_unique<ai2PlanManager>(game)) {}
 
@@ -118,6 +120,7 @@ void XAI2::PlayTurn() {
     RunCombat();
     ShowProgress(60);
     aiLog("Combat Is Over");
+    historyOptimizer_->Run();
     aiLog("Combat History Optimized");
     times_.combat = Lap(mark);
     planManager_->Reset();

@@ -16,6 +16,7 @@
 
 class XGameData;
 class ai2Tables;
+class ai2HistoryOptimizer;
 class ai2PlanManager;
 
 // Commands the rules refused, summed over every computer player of the process: those the players
@@ -60,6 +61,7 @@ public:
     XGameData& GetGame() const { return game_; }
     const ai2TurnTimes& GetLastTurnTimes() const { return times_; }
     ai2PlanManager& GetPlanManager() const { return *planManager_; }
+    ai2HistoryOptimizer& GetHistoryOptimizer() const { return *historyOptimizer_; }
 
 private:
     // Appends the command to the game through AddToHistory; a refusal is counted and logged.
@@ -77,6 +79,7 @@ private:
 
     XGameData& game_;
     ai2TurnTimes times_;
+    std::unique_ptr<ai2HistoryOptimizer> historyOptimizer_;
     std::unique_ptr<ai2Tables> tables_;
     std::unique_ptr<ai2PlanManager> planManager_;
 };
