@@ -5,6 +5,7 @@
 
 #include "ai/base/ai_utilities.h"
 #include "ai/base/kind_tables.h"
+#include "ai/analysis/path_finder.h"
 #include "ai/strategy/plan_manager.h"
 #include "ai/tactics/history_optimizer.h"
 #include "core/base/log.h"
@@ -49,6 +50,7 @@ XAI2::XAI2(XGameData& game)
     : game_(game),
       historyOptimizer_(std::make_unique<ai2HistoryOptimizer>(game)),
       tables_(std::make_unique<ai2Tables>(RaceOf(game))),
+      pathFinder_(std::make_unique<ai2PathFinder>(game)),
       planManager_(std::make_unique<ai2PlanManager>(game)) {}
 
 XAI2::~XAI2() = default;
@@ -79,6 +81,12 @@ void XAI2::TakeOpponentTurn() {
     }
 }
 
+void XAI2::SearchDanger() {
+    XByteGrid mask;
+    game_.MarkForbiddenHexes(mask, game_.GetOpponentSide());
+    pathFinder_->Search(mask, nullptr, false);
+}
+
 bool XAI2::IsQuiet() const {
     return IsAiVsAiRunning() || gNetworkAIGame != 0;
 }
@@ -99,6 +107,7 @@ void XAI2::PlayTurn() {
         progress->Show(game_.GetLocalSide() == 1 ? 2 : 3);
         progress->Set(0);
     }
+    SearchDanger();
     planManager_->Reset();
     LogDebug("AI playing turn...");
     TakeOpponentTurn();
@@ -123,6 +132,7 @@ void XAI2::PlayTurn() {
     historyOptimizer_->Run();
     aiLog("Combat History Optimized");
     times_.combat = Lap(mark);
+    SearchDanger();
     planManager_->Reset();
 
     EndPhase(kPhaseDeployment);

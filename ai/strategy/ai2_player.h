@@ -17,6 +17,7 @@
 class XGameData;
 class ai2Tables;
 class ai2HistoryOptimizer;
+class ai2PathFinder;
 class ai2PlanManager;
 
 // Commands the rules refused, summed over every computer player of the process: those the players
@@ -62,6 +63,7 @@ public:
     const ai2TurnTimes& GetLastTurnTimes() const { return times_; }
     ai2PlanManager& GetPlanManager() const { return *planManager_; }
     ai2HistoryOptimizer& GetHistoryOptimizer() const { return *historyOptimizer_; }
+    ai2PathFinder& GetPathFinder() const { return *pathFinder_; }
 
 private:
     // Appends the command to the game through AddToHistory; a refusal is counted and logged.
@@ -74,6 +76,8 @@ private:
     // The combat stage: the tactics (a later part) move and fire the units; until then the
     // player's units stand.
     void RunCombat() {}
+    // The danger grid from the opponent's units, where they may go.
+    void SearchDanger();
     bool IsQuiet() const;
     void ShowProgress(int32_t percent) const;
 
@@ -81,5 +85,6 @@ private:
     ai2TurnTimes times_;
     std::unique_ptr<ai2HistoryOptimizer> historyOptimizer_;
     std::unique_ptr<ai2Tables> tables_;
+    std::unique_ptr<ai2PathFinder> pathFinder_;
     std::unique_ptr<ai2PlanManager> planManager_;
 };
