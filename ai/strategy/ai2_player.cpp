@@ -6,6 +6,7 @@
 #include "ai/base/ai_utilities.h"
 #include "ai/base/kind_tables.h"
 #include "ai/analysis/path_finder.h"
+#include "ai/base/script_policy.h"
 #include "ai/strategy/plan_manager.h"
 #include "ai/tactics/history_optimizer.h"
 #include "core/base/log.h"
@@ -50,6 +51,7 @@ XAI2::XAI2(XGameData& game)
     : game_(game),
       historyOptimizer_(std::make_unique<ai2HistoryOptimizer>(game)),
       tables_(std::make_unique<ai2Tables>(RaceOf(game))),
+      scriptPolicy_(std::make_unique<ai2ScriptPolicy>(game, *tables_)),
       pathFinder_(std::make_unique<ai2PathFinder>(game)),
       planManager_(std::make_unique<ai2PlanManager>(game)) {}
 

@@ -18,6 +18,7 @@ class XGameData;
 class ai2Tables;
 class ai2HistoryOptimizer;
 class ai2PathFinder;
+class ai2ScriptPolicy;
 class ai2PlanManager;
 
 // Commands the rules refused, summed over every computer player of the process: those the players
@@ -64,6 +65,7 @@ public:
     ai2PlanManager& GetPlanManager() const { return *planManager_; }
     ai2HistoryOptimizer& GetHistoryOptimizer() const { return *historyOptimizer_; }
     ai2PathFinder& GetPathFinder() const { return *pathFinder_; }
+    ai2ScriptPolicy& GetScriptPolicy() const { return *scriptPolicy_; }
 
 private:
     // Appends the command to the game through AddToHistory; a refusal is counted and logged.
@@ -85,6 +87,7 @@ private:
     ai2TurnTimes times_;
     std::unique_ptr<ai2HistoryOptimizer> historyOptimizer_;
     std::unique_ptr<ai2Tables> tables_;
+    std::unique_ptr<ai2ScriptPolicy> scriptPolicy_;
     std::unique_ptr<ai2PathFinder> pathFinder_;
     std::unique_ptr<ai2PlanManager> planManager_;
 };
