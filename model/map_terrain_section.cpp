@@ -7,6 +7,7 @@
 
 #include "model/grid/hex_grid.h"
 #include "model/map_description.h"
+#include "model/terrain_looks.h"
 #include "platform/gfx/dds_writer.h"
 
 namespace gfx = plat::gfx;
@@ -14,19 +15,43 @@ namespace gfx = plat::gfx;
 namespace {
 
 constexpr int kSectionTerrains = 13;
-// Ground heights per terrain type: the sea and the shallows below the water, hills and peaks rising.
-constexpr float kSectionDefaultHeights[kSectionTerrains] = {-5, -14, 1.5f, 3, 3, 3, 26, 5, 13, 1.5f, 4, 38, 6};
+// Ground heights per terrain type: the open sea below the water, the shallows just above it
+// (ships and troops both enter them, so the grid's coast runs on their sea side), hills and peaks
+// rising.
+constexpr float kSectionDefaultHeights[kSectionTerrains] = {0.8f, -14, 1.5f, 3, 3, 3, 26, 5, 13, 1.5f, 4, 38, 6};
 constexpr uint8_t kSectionDefaultColours[kSectionTerrains][3] = {
-    {70, 140, 170}, {30, 70, 130},   {150, 150, 140}, {120, 170, 80}, {170, 150, 110},
-    {120, 170, 80}, {130, 120, 110}, {50, 110, 50},   {150, 140, 80}, {90, 110, 70},
-    {235, 240, 245}, {200, 200, 205}, {160, 130, 90}};
-// Samples of the height field per hex column and row.
-constexpr int kSectionFieldSamplesPerHex = 2;
-// Strip cells per patch across and down, and the patch texture's side.
-constexpr int kSectionPatchCellsX = 24;
-constexpr int kSectionPatchCellsZ = 10;
-constexpr uint32_t kSectionPatchTextureSide = 32;
+    {205, 190, 140}, {40, 85, 105},   {150, 150, 140}, {110, 165, 70}, {175, 155, 110},
+    {220, 190, 125}, {130, 118, 105}, {50, 105, 45},   {145, 140, 80}, {90, 105, 60},
+    {232, 240, 248}, {190, 188, 185}, {160, 125, 85}};
+// Only the open sea lies below the water: the same test as the grid's coastlines.
+constexpr int32_t kSectionSeaTerrain = 1;
+// How far the ground stays from the water level next to a coast, so that every land hex stands
+// above the water and every sea hex below it, and the drawn coast runs along the hexes' edges.
+constexpr float kSectionLandMargin = 0.8f;
+constexpr float kSectionSeaMargin = 3.0f;
+// How much the ground of each type rolls around its height (hills and peaks the most).
+constexpr float kSectionRoughness[kSectionTerrains] = {0.3f, 2, 0.5f, 1.2f, 1, 2, 9, 1.5f, 5, 0.5f, 1.5f, 12, 2};
+// Samples of the height field per hex column and per row: about ten world units apart, so that
+// the coast follows the hexes' edges.
+constexpr int kSectionFieldSamplesPerColumn = 6;
+constexpr int kSectionFieldSamplesPerRow = 4;
+// Strip cells about this many world units wide, at most this many a side (16-bit indices).
+constexpr float kSectionCellSize = 12.0f;
+constexpr int kSectionMaxCells = 96;
+// Texels of the patch textures per world unit across and down (a hex gets some 55 x 60 of
+// them), a power of two per side up to the limit.
+constexpr float kSectionTexelsPerUnitX = 0.7f;
+constexpr float kSectionTexelsPerUnitZ = 0.9f;
+constexpr uint32_t kSectionMaxTextureSide = 512;
+// Terrain types blend over this distance at their borders, along a wavering line.
+constexpr float kSectionBlendRadius = 9.0f;
+constexpr float kSectionBorderWaver = 7.0f;
+// How far the single texels' grain goes either way of the colour (a fraction).
+constexpr float kSectionGrain = 0.22f;
+// The sand of the beaches where land meets the open sea.
+constexpr uint8_t kSectionBeach[3] = {214, 198, 150};
 constexpr uint32_t kSectionEnvironmentSide = 16;
+constexpr uint32_t kSectionDetailSide = 64;
 // Vertex format 5: position and normal, the terrain shader kind's layout.
 constexpr uint32_t kSectionPatchVertexFormat = 5;
 
@@ -146,40 +171,70 @@ struct SectionField {
     }
 };
 
-SectionField BuildSectionField(const SectionHexGeometry& geo, const SectionScenery& s) {
-    SectionField f;
-    f.w = std::max(1, geo.map.width * kSectionFieldSamplesPerHex);
-    f.d = std::max(1, geo.map.height * kSectionFieldSamplesPerHex);
-    f.h.resize(static_cast<size_t>(f.w) * static_cast<size_t>(f.d));
+// A separable box mean of the given radius (in samples) along x and z.
+void BlurSectionField(SectionField& f, int32_t rx, int32_t rz) {
+    std::vector<float> next(f.h.size());
     for (int32_t z = 0; z < f.d; ++z) {
         for (int32_t x = 0; x < f.w; ++x) {
-            const float wx = (static_cast<float>(x) + 0.5f) / static_cast<float>(f.w) * geo.width();
-            const float wz = -(static_cast<float>(z) + 0.5f) / static_cast<float>(f.d) * geo.depth();
-            const int32_t t = geo.terrainAt(wx, wz);
-            f.h[static_cast<size_t>(x + z * f.w)] = t < 0 ? s.heights[1] : s.heights[t];
+            float sum = 0;
+            for (int32_t d = -rx; d <= rx; ++d) sum += f.sample(x + d, z);
+            next[static_cast<size_t>(x + z * f.w)] = sum / static_cast<float>(2 * rx + 1);
         }
     }
-    // Two passes of a 3 x 3 mean round the hex steps into slopes.
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<float> next(f.h.size());
-        for (int32_t z = 0; z < f.d; ++z) {
-            for (int32_t x = 0; x < f.w; ++x) {
-                float sum = 0;
-                for (int dz = -1; dz <= 1; ++dz)
-                    for (int dx = -1; dx <= 1; ++dx) sum += f.sample(x + dx, z + dz);
-                next[static_cast<size_t>(x + z * f.w)] = sum / 9.0f;
-            }
+    f.h.swap(next);
+    for (int32_t z = 0; z < f.d; ++z) {
+        for (int32_t x = 0; x < f.w; ++x) {
+            float sum = 0;
+            for (int32_t d = -rz; d <= rz; ++d) sum += f.sample(x, z + d);
+            next[static_cast<size_t>(x + z * f.w)] = sum / static_cast<float>(2 * rz + 1);
         }
-        f.h.swap(next);
+    }
+    f.h.swap(next);
+}
+
+// The ground: each type's height, rounded into slopes, rolling with noise, and then held on its
+// side of the water by the hex it lies in, so that the coast is the grid's coast.
+SectionField BuildSectionField(const SectionHexGeometry& geo, const SectionScenery& s) {
+    SectionField f;
+    f.w = std::max(1, geo.map.width * kSectionFieldSamplesPerColumn);
+    f.d = std::max(1, geo.map.height * kSectionFieldSamplesPerRow);
+    const size_t count = static_cast<size_t>(f.w) * static_cast<size_t>(f.d);
+    f.h.resize(count);
+    std::vector<int32_t> terrain(count);
+    // Sample i stands at u = i / w (the lookup's convention), so the field answers at a hex's
+    // centre for the hex that is there.
+    auto worldX = [&](int32_t x) { return static_cast<float>(x) / static_cast<float>(f.w) * geo.width(); };
+    auto worldZ = [&](int32_t z) { return -static_cast<float>(z) / static_cast<float>(f.d) * geo.depth(); };
+    for (int32_t z = 0; z < f.d; ++z) {
+        for (int32_t x = 0; x < f.w; ++x) {
+            const size_t i = static_cast<size_t>(x + z * f.w);
+            terrain[i] = geo.terrainAt(worldX(x), worldZ(z));
+            f.h[i] = terrain[i] < 0 ? s.heights[kSectionSeaTerrain] : s.heights[terrain[i]];
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        BlurSectionField(f, kSectionFieldSamplesPerColumn / 2 + 1, kSectionFieldSamplesPerRow / 2 + 1);
+    for (int32_t z = 0; z < f.d; ++z) {
+        for (int32_t x = 0; x < f.w; ++x) {
+            const size_t i = static_cast<size_t>(x + z * f.w);
+            const int32_t t = terrain[i] < 0 ? kSectionSeaTerrain : terrain[i];
+            float h = f.h[i] + (TerrainFractal(worldX(x), worldZ(z), 90.0f, 7u) - 0.5f) * 2.0f * kSectionRoughness[t];
+            if (t == kSectionSeaTerrain) {
+                h = std::min(h, s.water - kSectionSeaMargin);
+            } else {
+                h = std::max(h, s.water + kSectionLandMargin);
+            }
+            f.h[i] = h;
+        }
     }
     return f;
 }
 
-std::vector<uint8_t> SectionDds(uint32_t side, const std::vector<uint8_t>& bgra) {
+std::vector<uint8_t> SectionDds(uint32_t width, uint32_t height, const std::vector<uint8_t>& bgra) {
     gfx::Image image;
     image.format = gfx::kFmtA8R8G8B8;
-    image.width = side;
-    image.height = side;
+    image.width = width;
+    image.height = height;
     image.fileFormat = gfx::ImageFileFormat::kDds;
     image.data = bgra;
     std::vector<uint8_t> out;
@@ -187,18 +242,95 @@ std::vector<uint8_t> SectionDds(uint32_t side, const std::vector<uint8_t>& bgra)
     return out;
 }
 
-std::vector<uint8_t> SectionPlainTexture(uint32_t side, uint8_t r, uint8_t g, uint8_t b, bool checker) {
+std::vector<uint8_t> SectionPlainTexture(uint32_t side, uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> bgra;
-    for (uint32_t y = 0; y < side; ++y) {
-        for (uint32_t x = 0; x < side; ++x) {
-            const int shade = checker && ((x / 4 + y / 4) & 1) ? -24 : 0;
-            bgra.push_back(static_cast<uint8_t>(std::clamp(b + shade, 0, 255)));
-            bgra.push_back(static_cast<uint8_t>(std::clamp(g + shade, 0, 255)));
-            bgra.push_back(static_cast<uint8_t>(std::clamp(r + shade, 0, 255)));
-            bgra.push_back(255);
+    for (uint32_t i = 0; i < side * side; ++i) bgra.insert(bgra.end(), {b, g, r, 255});
+    return SectionDds(side, side, bgra);
+}
+
+// The detail laid over the whole ground, repeating every hundred world units: grain around
+// mid-grey, which the terrain's texture stage doubles, so that it darkens and lightens a little
+// and changes no colour.
+std::vector<uint8_t> SectionDetailTexture() {
+    std::vector<uint8_t> bgra;
+    for (uint32_t y = 0; y < kSectionDetailSide; ++y) {
+        for (uint32_t x = 0; x < kSectionDetailSide; ++x) {
+            const float n = TerrainFractal(static_cast<float>(x), static_cast<float>(y), 8.0f, 3u);
+            const uint8_t v = static_cast<uint8_t>(std::clamp(128.0f + (n - 0.5f) * 44.0f, 0.0f, 255.0f));
+            bgra.insert(bgra.end(), {v, v, v, 255});
         }
     }
-    return SectionDds(side, bgra);
+    return SectionDds(kSectionDetailSide, kSectionDetailSide, bgra);
+}
+
+int SectionCells(float extent) {
+    return std::clamp(static_cast<int>(std::lround(extent / kSectionCellSize)), 1, kSectionMaxCells);
+}
+
+uint32_t SectionTextureSide(float extent, float texelsPerUnit) {
+    uint32_t side = 32;
+    while (side < kSectionMaxTextureSide && static_cast<float>(side) < extent * texelsPerUnit) side *= 2;
+    return side;
+}
+
+// The colour of the ground at a world point: the looks of the terrain types within the blend
+// radius of a wavering point, mixed by how many of the seven probes each covers, with sand where
+// land meets the open sea.
+std::array<float, 3> SectionGroundColour(const SectionHexGeometry& geo, const SectionScenery& s, float x, float z) {
+    const float wx = x + (TerrainNoise(x / 25.0f, z / 25.0f, 1u) - 0.5f) * 2.0f * kSectionBorderWaver;
+    const float wz = z + (TerrainNoise(x / 25.0f, z / 25.0f, 2u) - 0.5f) * 2.0f * kSectionBorderWaver;
+    constexpr int kProbes = 7;
+    int32_t types[kProbes];
+    types[0] = geo.terrainAt(wx, wz);
+    for (int k = 1; k < kProbes; ++k) {
+        const float a = static_cast<float>(k) * 1.0471976f;
+        types[k] = geo.terrainAt(wx + kSectionBlendRadius * std::cos(a), wz + kSectionBlendRadius * std::sin(a));
+    }
+    for (int32_t& t : types)
+        if (t < 0) t = kSectionSeaTerrain;
+    std::array<float, 3> sum{};
+    int sea = 0;
+    for (int k = 0; k < kProbes; ++k) {
+        if (types[k] == kSectionSeaTerrain) ++sea;
+        int same = 0;
+        bool first = true;
+        for (int j = 0; j < kProbes; ++j) {
+            if (types[j] != types[k]) continue;
+            if (j < k) first = false;
+            ++same;
+        }
+        if (!first) continue;
+        const std::array<float, 3> c = PaintTerrain(types[k], s.colours[types[k]], x, z);
+        for (size_t i = 0; i < 3; ++i) sum[i] += c[i] * static_cast<float>(same) / kProbes;
+    }
+    if (types[0] != kSectionSeaTerrain && sea > 0) {
+        const float beach = std::min(1.0f, 2.0f * static_cast<float>(sea) / kProbes) * 0.75f;
+        const float grain = 0.92f + 0.16f * TerrainNoise(x / 2.0f, z / 2.0f, 5u);
+        for (size_t i = 0; i < 3; ++i) sum[i] += (kSectionBeach[i] * grain - sum[i]) * beach;
+    }
+    return sum;
+}
+
+std::vector<uint8_t> PaintSectionPatch(const SectionHexGeometry& geo, const SectionScenery& s, float x0, float z0,
+                                       float pw, float pd) {
+    const uint32_t w = SectionTextureSide(pw, kSectionTexelsPerUnitX);
+    const uint32_t h = SectionTextureSide(pd, kSectionTexelsPerUnitZ);
+    std::vector<uint8_t> bgra;
+    bgra.reserve(static_cast<size_t>(w) * h * 4);
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            const float wx = x0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * pw;
+            const float wz = z0 - (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * pd;
+            std::array<float, 3> c = SectionGroundColour(geo, s, wx, wz);
+            // A grain of single texels: it keeps each block of the compressed texture spanning a
+            // range of colours, so that no block shows as a flat square.
+            const float grain = 1.0f + kSectionGrain * (TerrainNoise(wx * 1.7f, wz * 1.7f, 9u) - 0.5f);
+            for (float& channel : c) channel = std::clamp(channel * grain, 0.0f, 255.0f);
+            bgra.insert(bgra.end(), {static_cast<uint8_t>(std::lround(c[2])), static_cast<uint8_t>(std::lround(c[1])),
+                                     static_cast<uint8_t>(std::lround(c[0])), 255});
+        }
+    }
+    return SectionDds(w, h, bgra);
 }
 
 XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, const SectionField& field, const SectionScenery& s, int32_t col,
@@ -208,14 +340,15 @@ XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, cons
     const float x0 = pw * static_cast<float>(col), z0 = -pd * static_cast<float>(row);
     auto height = [&](float x, float z) { return field.at(x / geo.width(), -z / geo.depth()); };
 
+    const int cellsX = SectionCells(pw), cellsZ = SectionCells(pd);
     std::vector<uint8_t>& vb = patch.vertices;
-    const uint32_t vertexCount = (kSectionPatchCellsX + 1) * (kSectionPatchCellsZ + 1);
+    const uint32_t vertexCount = static_cast<uint32_t>((cellsX + 1) * (cellsZ + 1));
     vb.insert(vb.end(), {'V', 'B', '0', '0'});
     PutSectionU32(vb, vertexCount);
     PutSectionU32(vb, kSectionPatchVertexFormat);
-    const float dx = pw / kSectionPatchCellsX, dz = pd / kSectionPatchCellsZ;
-    for (int i = 0; i <= kSectionPatchCellsZ; ++i) {
-        for (int j = 0; j <= kSectionPatchCellsX; ++j) {
+    const float dx = pw / cellsX, dz = pd / cellsZ;
+    for (int i = 0; i <= cellsZ; ++i) {
+        for (int j = 0; j <= cellsX; ++j) {
             const float x = x0 + dx * static_cast<float>(j), z = z0 - dz * static_cast<float>(i);
             const float sx = (height(x + dx, z) - height(x - dx, z)) / (2 * dx);
             const float sz = (height(x, z + dz) - height(x, z - dz)) / (2 * dz);
@@ -228,10 +361,10 @@ XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, cons
     // so that the triangles turn clockwise seen from above: the device's default culling keeps
     // the ground's upper side.
     std::vector<uint16_t> strip;
-    for (int i = 0; i < kSectionPatchCellsZ; ++i) {
-        for (int j = 0; j <= kSectionPatchCellsX; ++j) {
-            const uint16_t top = static_cast<uint16_t>(i * (kSectionPatchCellsX + 1) + j);
-            const uint16_t bottom = static_cast<uint16_t>(top + kSectionPatchCellsX + 1);
+    for (int i = 0; i < cellsZ; ++i) {
+        for (int j = 0; j <= cellsX; ++j) {
+            const uint16_t top = static_cast<uint16_t>(i * (cellsX + 1) + j);
+            const uint16_t bottom = static_cast<uint16_t>(top + cellsX + 1);
             if (i > 0 && j == 0) {
                 strip.push_back(strip.back());
                 strip.push_back(bottom);
@@ -249,18 +382,7 @@ XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, cons
         ib.push_back(static_cast<uint8_t>(index >> 8));
     }
 
-    // The texture: each texel coloured by the terrain under it.
-    std::vector<uint8_t> bgra;
-    for (uint32_t y = 0; y < kSectionPatchTextureSide; ++y) {
-        for (uint32_t x = 0; x < kSectionPatchTextureSide; ++x) {
-            const float wx = x0 + (static_cast<float>(x) + 0.5f) / kSectionPatchTextureSide * pw;
-            const float wz = z0 - (static_cast<float>(y) + 0.5f) / kSectionPatchTextureSide * pd;
-            const int32_t t = geo.terrainAt(wx, wz);
-            const uint8_t* c = s.colours[t < 0 ? 1 : t];
-            bgra.insert(bgra.end(), {c[2], c[1], c[0], 255});
-        }
-    }
-    patch.textures.push_back(SectionDds(kSectionPatchTextureSide, bgra));
+    patch.textures.push_back(PaintSectionPatch(geo, s, x0, z0, pw, pd));
     return patch;
 }
 
@@ -295,10 +417,10 @@ bool BuildTerrainSection(const XMapDescription& map, XTerrainSectionData& out, s
     hf.push_back(static_cast<uint8_t>(field.d >> 8));
     for (float h : field.h) PutSectionF32(hf, h);
 
-    out.environment[0] = SectionPlainTexture(kSectionEnvironmentSide, 40, 90, 150, false);
-    out.environment[1] = SectionPlainTexture(kSectionEnvironmentSide, 30, 75, 135, false);
-    out.environment[2] = SectionPlainTexture(kSectionEnvironmentSide, 20, 45, 80, false);
-    out.environment[3] = SectionPlainTexture(kSectionEnvironmentSide, 128, 128, 128, true);
+    out.environment[0] = SectionPlainTexture(kSectionEnvironmentSide, 40, 90, 150);
+    out.environment[1] = SectionPlainTexture(kSectionEnvironmentSide, 30, 75, 135);
+    out.environment[2] = SectionPlainTexture(kSectionEnvironmentSide, 20, 45, 80);
+    out.environment[3] = SectionDetailTexture();
     out.materials[0] = SectionMaterialRecord(1.0f, 0.4f, 0.0f, 0.0f);
     out.materials[1] = SectionMaterialRecord(1.0f, 0.5f, 0.0f, 0.0f);
     out.materials[2] = SectionMaterialRecord(1.0f, 0.0f, 0.8f, 20.0f);
