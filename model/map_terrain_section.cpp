@@ -9,6 +9,7 @@
 #include "model/map_description.h"
 #include "model/terrain_looks.h"
 #include "platform/gfx/dds_writer.h"
+#include "platform/gfx/pixel_format.h"
 
 namespace gfx = plat::gfx;
 
@@ -27,8 +28,8 @@ constexpr uint8_t kSectionDefaultColours[kSectionTerrains][3] = {
 constexpr int32_t kSectionSeaTerrain = 1;
 // How far the ground stays from the water level next to a coast, so that every land hex stands
 // above the water and every sea hex below it, and the drawn coast runs along the hexes' edges.
-constexpr float kSectionLandMargin = 0.8f;
-constexpr float kSectionSeaMargin = 3.0f;
+constexpr float kSectionLandMargin = 2.0f;
+constexpr float kSectionSeaMargin = 2.5f;
 // How much the ground of each type rolls around its height (hills and peaks the most).
 constexpr float kSectionRoughness[kSectionTerrains] = {0.3f, 2, 0.5f, 1.2f, 1, 2, 9, 1.5f, 5, 0.5f, 1.5f, 12, 2};
 // Samples of the height field per hex column and per row: about ten world units apart, so that
@@ -46,8 +47,10 @@ constexpr uint32_t kSectionMaxTextureSide = 512;
 // Terrain types blend over this distance at their borders, along a wavering line.
 constexpr float kSectionBlendRadius = 9.0f;
 constexpr float kSectionBorderWaver = 7.0f;
-// How far the single texels' grain goes either way of the colour (a fraction).
+// How far the single texels' grain goes either way of the colour (a fraction), and the slow
+// swell of brightness over the map that hides the repeating of the looks' tiles.
 constexpr float kSectionGrain = 0.22f;
+constexpr float kSectionSwell = 0.12f;
 // The sand of the beaches where land meets the open sea.
 constexpr uint8_t kSectionBeach[3] = {214, 198, 150};
 constexpr uint32_t kSectionEnvironmentSide = 16;
@@ -242,6 +245,31 @@ std::vector<uint8_t> SectionDds(uint32_t width, uint32_t height, const std::vect
     return out;
 }
 
+// A ground texture as the device keeps it: compressed, with every smaller level made here, so
+// that the map file stays small and the game loads it without converting a texel.
+std::vector<uint8_t> SectionCompressedDds(uint32_t width, uint32_t height, std::vector<uint8_t> bgra) {
+    gfx::Image image;
+    image.format = gfx::kFmtDxt1;
+    image.width = width;
+    image.height = height;
+    image.levels = gfx::FullMipCount(width, height);
+    image.fileFormat = gfx::ImageFileFormat::kDds;
+    uint32_t w = width, h = height;
+    for (uint32_t level = 0; level < image.levels; ++level) {
+        const size_t at = image.data.size();
+        image.data.resize(at + static_cast<size_t>(gfx::LevelBytes(gfx::kFmtDxt1, w, h)));
+        gfx::ConvertFromBgra(gfx::kFmtDxt1, bgra.data(), w, h, image.data.data() + at, gfx::RowPitch(gfx::kFmtDxt1, w));
+        if (level + 1 < image.levels) {
+            bgra = gfx::HalveBgra(bgra.data(), w, h);
+            w = std::max(1u, w / 2);
+            h = std::max(1u, h / 2);
+        }
+    }
+    std::vector<uint8_t> out;
+    gfx::EncodeDds(image, &out);
+    return out;
+}
+
 std::vector<uint8_t> SectionPlainTexture(uint32_t side, uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> bgra;
     for (uint32_t i = 0; i < side * side; ++i) bgra.insert(bgra.end(), {b, g, r, 255});
@@ -273,68 +301,147 @@ uint32_t SectionTextureSide(float extent, float texelsPerUnit) {
     return side;
 }
 
-// The colour of the ground at a world point: the looks of the terrain types within the blend
-// radius of a wavering point, mixed by how many of the seven probes each covers, with sand where
-// land meets the open sea.
-std::array<float, 3> SectionGroundColour(const SectionHexGeometry& geo, const SectionScenery& s, float x, float z) {
-    const float wx = x + (TerrainNoise(x / 25.0f, z / 25.0f, 1u) - 0.5f) * 2.0f * kSectionBorderWaver;
-    const float wz = z + (TerrainNoise(x / 25.0f, z / 25.0f, 2u) - 0.5f) * 2.0f * kSectionBorderWaver;
-    constexpr int kProbes = 7;
-    int32_t types[kProbes];
-    types[0] = geo.terrainAt(wx, wz);
-    for (int k = 1; k < kProbes; ++k) {
+// The looks of the terrain types, each painted once when a patch first needs it.
+struct SectionLooks {
+    const SectionScenery& scenery;
+    std::vector<uint8_t> tiles[kSectionTerrains];
+    const uint8_t* tile(int32_t terrain) {
+        std::vector<uint8_t>& t = tiles[terrain];
+        if (t.empty()) t = PaintTerrainTile(terrain, scenery.colours[terrain]);
+        return t.data();
+    }
+};
+
+uint32_t SectionHash(int32_t x, int32_t z) {
+    uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(z) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+
+// Values that change slowly over a patch (the waver of the borders, the swell of brightness),
+// sampled every kStep texels and interpolated along each row of texels.
+struct SectionSlowField {
+    static constexpr int32_t kStep = 8;
+    int32_t columns = 0, rows = 0;
+    std::vector<float> values;  // three a point
+    // The three values of each of `width` texels along the row at (lz + offsetZ) / kStep of the
+    // grid, the first texel at the grid's first column.
+    void row(int32_t lz, int32_t offsetZ, int32_t width, std::vector<float>& out) const {
+        const float fz = static_cast<float>(lz + offsetZ) / kStep;
+        const int32_t j = static_cast<int32_t>(fz);
+        const float az = fz - static_cast<float>(j);
+        out.resize(static_cast<size_t>(width) * 3);
+        const float* a = &values[static_cast<size_t>(j * columns) * 3];
+        const float* b = &values[static_cast<size_t>((j + 1) * columns) * 3];
+        for (int32_t x = 0; x < width; ++x) {
+            const float fx = static_cast<float>(x) / kStep;
+            const int32_t i = static_cast<int32_t>(fx);
+            const float ax = fx - static_cast<float>(i);
+            for (int k = 0; k < 3; ++k) {
+                const size_t i0 = static_cast<size_t>(i) * 3 + static_cast<size_t>(k), i1 = i0 + 3;
+                out[static_cast<size_t>(x) * 3 + static_cast<size_t>(k)] =
+                    (a[i0] * (1 - ax) + a[i1] * ax) * (1 - az) + (b[i0] * (1 - ax) + b[i1] * ax) * az;
+            }
+        }
+    }
+};
+
+// One patch's texture: every texel takes the look of the terrain under a wavering copy of its
+// point; near a border between types the looks of the types within the blend radius mix by how
+// many of seven probes each covers, and where land meets the open sea the land turns to sand. A
+// slow brightness swell over the whole map and a grain of single texels break the tiles up (the
+// grain also keeps each block of the compressed texture spanning a range of colours).
+std::vector<uint8_t> PaintSectionPatch(const SectionHexGeometry& geo, SectionLooks& looks, int32_t col, int32_t row,
+                                       float x0, float z0, float pw, float pd) {
+    const int32_t w = static_cast<int32_t>(SectionTextureSide(pw, kSectionTexelsPerUnitX));
+    const int32_t h = static_cast<int32_t>(SectionTextureSide(pd, kSectionTexelsPerUnitZ));
+    const float tx = pw / static_cast<float>(w), tz = pd / static_cast<float>(h);
+    const int32_t rx = std::max(1, static_cast<int32_t>(std::lround(kSectionBlendRadius / tx)));
+    const int32_t rz = std::max(1, static_cast<int32_t>(std::lround(kSectionBlendRadius / tz)));
+    // Terrain ids of the patch's texels and a margin round them, for the probes at the edges.
+    const int32_t mx = rx + 1, mz = rz + 1, iw = w + 2 * mx, ih = h + 2 * mz;
+    auto worldX = [&](int32_t lx) { return x0 + (static_cast<float>(lx) + 0.5f) * tx; };
+    auto worldZ = [&](int32_t lz) { return z0 - (static_cast<float>(lz) + 0.5f) * tz; };
+
+    SectionSlowField slow;
+    slow.columns = iw / SectionSlowField::kStep + 2;
+    slow.rows = ih / SectionSlowField::kStep + 2;
+    slow.values.reserve(static_cast<size_t>(slow.columns * slow.rows) * 3);
+    for (int32_t j = 0; j < slow.rows; ++j) {
+        for (int32_t i = 0; i < slow.columns; ++i) {
+            const float x = worldX(i * SectionSlowField::kStep - mx), z = worldZ(j * SectionSlowField::kStep - mz);
+            slow.values.push_back((TerrainNoise(x / 25.0f, z / 25.0f, 1u) - 0.5f) * 2.0f * kSectionBorderWaver);
+            slow.values.push_back((TerrainNoise(x / 25.0f, z / 25.0f, 2u) - 0.5f) * 2.0f * kSectionBorderWaver);
+            slow.values.push_back(1.0f + 2.0f * kSectionSwell * (TerrainFractal(x, z, 160.0f, 21u) - 0.5f));
+        }
+    }
+    std::vector<float> line;
+    std::vector<int8_t> ids(static_cast<size_t>(iw) * static_cast<size_t>(ih));
+    for (int32_t lz = -mz; lz < h + mz; ++lz) {
+        slow.row(lz, mz, iw, line);
+        const float wz = worldZ(lz);
+        int8_t* out = &ids[static_cast<size_t>((lz + mz) * iw)];
+        for (int32_t i = 0; i < iw; ++i) {
+            const int32_t t = geo.terrainAt(worldX(i - mx) + line[static_cast<size_t>(i) * 3],
+                                            wz + line[static_cast<size_t>(i) * 3 + 1]);
+            out[i] = static_cast<int8_t>(t < 0 || t >= kSectionTerrains ? kSectionSeaTerrain : t);
+        }
+    }
+    const uint8_t* tiles[kSectionTerrains] = {};
+    for (int8_t t : ids)
+        if (!tiles[t]) tiles[t] = looks.tile(t);
+    ptrdiff_t probes[7] = {0};
+    for (int k = 1; k < 7; ++k) {
         const float a = static_cast<float>(k) * 1.0471976f;
-        types[k] = geo.terrainAt(wx + kSectionBlendRadius * std::cos(a), wz + kSectionBlendRadius * std::sin(a));
+        probes[k] = std::lround(static_cast<float>(rx) * std::cos(a)) +
+                    std::lround(static_cast<float>(rz) * std::sin(a)) * static_cast<ptrdiff_t>(iw);
     }
-    for (int32_t& t : types)
-        if (t < 0) t = kSectionSeaTerrain;
-    std::array<float, 3> sum{};
-    int sea = 0;
-    for (int k = 0; k < kProbes; ++k) {
-        if (types[k] == kSectionSeaTerrain) ++sea;
-        int same = 0;
-        bool first = true;
-        for (int j = 0; j < kProbes; ++j) {
-            if (types[j] != types[k]) continue;
-            if (j < k) first = false;
-            ++same;
-        }
-        if (!first) continue;
-        const std::array<float, 3> c = PaintTerrain(types[k], s.colours[types[k]], x, z);
-        for (size_t i = 0; i < 3; ++i) sum[i] += c[i] * static_cast<float>(same) / kProbes;
-    }
-    if (types[0] != kSectionSeaTerrain && sea > 0) {
-        const float beach = std::min(1.0f, 2.0f * static_cast<float>(sea) / kProbes) * 0.75f;
-        const float grain = 0.92f + 0.16f * TerrainNoise(x / 2.0f, z / 2.0f, 5u);
-        for (size_t i = 0; i < 3; ++i) sum[i] += (kSectionBeach[i] * grain - sum[i]) * beach;
-    }
-    return sum;
-}
 
-std::vector<uint8_t> PaintSectionPatch(const SectionHexGeometry& geo, const SectionScenery& s, float x0, float z0,
-                                       float pw, float pd) {
-    const uint32_t w = SectionTextureSide(pw, kSectionTexelsPerUnitX);
-    const uint32_t h = SectionTextureSide(pd, kSectionTexelsPerUnitZ);
-    std::vector<uint8_t> bgra;
-    bgra.reserve(static_cast<size_t>(w) * h * 4);
-    for (uint32_t y = 0; y < h; ++y) {
-        for (uint32_t x = 0; x < w; ++x) {
-            const float wx = x0 + (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * pw;
-            const float wz = z0 - (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * pd;
-            std::array<float, 3> c = SectionGroundColour(geo, s, wx, wz);
-            // A grain of single texels: it keeps each block of the compressed texture spanning a
-            // range of colours, so that no block shows as a flat square.
-            const float grain = 1.0f + kSectionGrain * (TerrainNoise(wx * 1.7f, wz * 1.7f, 9u) - 0.5f);
-            for (float& channel : c) channel = std::clamp(channel * grain, 0.0f, 255.0f);
-            bgra.insert(bgra.end(), {static_cast<uint8_t>(std::lround(c[2])), static_cast<uint8_t>(std::lround(c[1])),
-                                     static_cast<uint8_t>(std::lround(c[0])), 255});
+    constexpr int32_t kTileMask = kTerrainTileSide - 1;
+    std::vector<uint8_t> bgra(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    uint8_t* dst = bgra.data();
+    for (int32_t y = 0; y < h; ++y) {
+        slow.row(y + mz, 0, iw, line);
+        const int32_t gz = row * h + y;
+        const int8_t* idRow = &ids[static_cast<size_t>((y + mz) * iw + mx)];
+        const size_t tileRow = static_cast<size_t>((gz & kTileMask) * kTerrainTileSide);
+        for (int32_t x = 0; x < w; ++x, dst += 4) {
+            const int32_t gx = col * w + x;
+            const size_t at = (tileRow + static_cast<size_t>(gx & kTileMask)) * 3;
+            const int8_t centre = idRow[x];
+            float c[3];
+            int sea = 0;
+            bool mixed = false;
+            for (int k = 1; k < 7 && !mixed; ++k) mixed = idRow[x + probes[k]] != centre;
+            if (!mixed) {
+                for (int i = 0; i < 3; ++i) c[i] = tiles[centre][at + static_cast<size_t>(i)];
+                sea = centre == kSectionSeaTerrain ? 7 : 0;
+            } else {
+                c[0] = c[1] = c[2] = 0.0f;
+                for (int k = 0; k < 7; ++k) {
+                    const int8_t t = idRow[x + probes[k]];
+                    if (t == kSectionSeaTerrain) ++sea;
+                    for (int i = 0; i < 3; ++i) c[i] += static_cast<float>(tiles[t][at + static_cast<size_t>(i)]) / 7.0f;
+                }
+            }
+            if (centre != kSectionSeaTerrain && sea > 0) {
+                const float beach = std::min(1.0f, 2.0f * static_cast<float>(sea) / 7.0f) * 0.75f;
+                for (int i = 0; i < 3; ++i) c[i] += (static_cast<float>(kSectionBeach[i]) - c[i]) * beach;
+            }
+            const float grain = line[static_cast<size_t>(x + mx) * 3 + 2] *
+                                (1.0f + kSectionGrain * (static_cast<float>(SectionHash(gx, gz) & 255u) / 255.0f - 0.5f));
+            for (int i = 0; i < 3; ++i)
+                dst[2 - i] = static_cast<uint8_t>(std::clamp(c[i] * grain + 0.5f, 0.0f, 255.0f));
+            dst[3] = 255;
         }
     }
-    return SectionDds(w, h, bgra);
+    return SectionCompressedDds(static_cast<uint32_t>(w), static_cast<uint32_t>(h), std::move(bgra));
 }
 
-XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, const SectionField& field, const SectionScenery& s, int32_t col,
-                                      int32_t row, int32_t side) {
+XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, const SectionField& field,
+                                             SectionLooks& looks, int32_t col, int32_t row, int32_t side) {
     XTerrainSectionData::Patch patch;
     const float pw = geo.width() / static_cast<float>(side), pd = geo.depth() / static_cast<float>(side);
     const float x0 = pw * static_cast<float>(col), z0 = -pd * static_cast<float>(row);
@@ -382,7 +489,7 @@ XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, cons
         ib.push_back(static_cast<uint8_t>(index >> 8));
     }
 
-    patch.textures.push_back(PaintSectionPatch(geo, s, x0, z0, pw, pd));
+    patch.textures.push_back(PaintSectionPatch(geo, looks, col, row, x0, z0, pw, pd));
     return patch;
 }
 
@@ -407,8 +514,10 @@ bool BuildTerrainSection(const XMapDescription& map, XTerrainSectionData& out, s
     out.waterLevel = s.water;
     out.patchColumns = out.patchRows = static_cast<uint32_t>(s.patches);
     const SectionField field = BuildSectionField(geo, s);
+    SectionLooks looks{s, {}};
     for (int32_t col = 0; col < s.patches; ++col) {
-        for (int32_t row = 0; row < s.patches; ++row) out.patches.push_back(BuildSectionPatch(geo, field, s, col, row, s.patches));
+        for (int32_t row = 0; row < s.patches; ++row)
+            out.patches.push_back(BuildSectionPatch(geo, field, looks, col, row, s.patches));
     }
     std::vector<uint8_t>& hf = out.heightField;
     hf.push_back(static_cast<uint8_t>(field.w));
