@@ -38,7 +38,8 @@ std::optional<int32_t> AskTurnsLeft() {
     host->leaveCall();
     if (status != 0) {
         const char* message = lua_tostring(L, -1);
-        LogError("GetTurnsLeft failed: %s", message ? message : "?");
+        if (!host->reportStopped(nullptr, kTurnsLeftFunction))
+            LogError("GetTurnsLeft failed: %s", message ? message : "?");
         lua_settop(L, top);
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 
 #include "core/base/log.h"
 #include "lua.hpp"
+#include "script/bounded_patterns.h"
 #include "script/confined_files.h"
 #include "script/text_chunk.h"
 
@@ -87,42 +88,6 @@ int LogPrint(lua_State* L) {
     return 0;
 }
 
-// A pattern function of the string library behind a length check of its pattern (argument 2).
-int GuardedPattern(lua_State* L) {
-    const int type = lua_type(L, 2);
-    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
-        size_t length = 0;
-        lua_tolstring(L, 2, &length);
-        if (length > kMaxPatternLength) {
-            return luaL_error(L, "pattern too long (at most %d characters)",
-                              static_cast<int>(kMaxPatternLength));
-        }
-    }
-    const int args = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, args, LUA_MULTRET);
-    return lua_gettop(L);
-}
-
-void GuardPatternFunctions(lua_State* L) {
-    lua_getglobal(L, LUA_STRLIBNAME);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return;
-    }
-    for (const char* name : {"find", "match", "gmatch", "gfind", "gsub"}) {
-        lua_getfield(L, -1, name);
-        if (lua_isfunction(L, -1)) {
-            lua_pushcclosure(L, GuardedPattern, 1);
-            lua_setfield(L, -2, name);
-        } else {
-            lua_pop(L, 1);
-        }
-    }
-    lua_pop(L, 1);
-}
-
 }  // namespace
 
 void OpenHostLibraries(lua_State* L, bool engineHost, const std::string& gameFolder) {
@@ -138,7 +103,9 @@ void OpenHostLibraries(lua_State* L, bool engineHost, const std::string& gameFol
     SetGlobalFunction(L, "load", TextLoad);
     SetGlobalFunction(L, "loadstring", TextLoadstring);
     SetGlobalFunction(L, "print", LogPrint);
-    GuardPatternFunctions(L);
+    lua_getglobal(L, LUA_STRLIBNAME);
+    InstallBoundedPatterns(L);
+    lua_pop(L, 1);
 
     if (engineHost) InstallConfinedFileAccess(L, gameFolder);
 }

@@ -6,14 +6,12 @@
 // What scripts from other players must not reach is taken out of the base library: file access
 // (dofile, loadfile; the engine host gets confined versions), binary chunks (load and loadstring
 // accept text only) and newproxy (a userdata the binding glue could be handed). print writes a
-// debug line to the log. The pattern functions of the string library refuse patterns longer than
-// kMaxPatternLength, whose matching would recurse deep enough to exhaust the C stack.
+// debug line to the log. The pattern functions of the string library are our own, with bounded work
+// (bounded_patterns.h).
 #include <cstddef>
 #include <string>
 
 struct lua_State;
-
-constexpr size_t kMaxPatternLength = 2048;
 
 // Inside a protected call.
 void OpenHostLibraries(lua_State* L, bool engineHost, const std::string& gameFolder);

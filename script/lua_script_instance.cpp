@@ -93,6 +93,7 @@ int32_t enLuaScriptInstance::start(const char* name, enTransform* node) {
     }
     slot = host->takeSlot();
     thread = coroutine;
+    function_ = name;
     resumed_ = false;
     host->attachInstance(thread, this);
 
@@ -183,7 +184,7 @@ int32_t enLuaScriptInstance::resume(int32_t argumentCount) {
         lua_settop(thread, 0);  // values a script yielded are not kept
         return 0;
     }
-    if (status != 0) {
+    if (status != 0 && !host->reportStopped(nullptr, function_.c_str())) {
         const char* message = lua_type(thread, -1) == LUA_TSTRING ? lua_tostring(thread, -1) : nullptr;
         LogEngineNotice("!!!ERROR IN SCRIPT: %s", message ? message : "(error object is not a string)");
     }

@@ -10,6 +10,7 @@
 // (the instance then finishes at its first step). When the host's state closes, its instances
 // lose their coroutines and report finished.
 #include <cstdint>
+#include <string>
 
 struct lua_State;
 class RefCounted;
@@ -68,6 +69,7 @@ private:
     void releaseAwaited();
     void release(bool collectNow);
 
+    std::string function_;  // the global function it runs, for the log
     bool resumed_ = false;  // the coroutine ran once: later resumes pass only yielded values
     bool running_ = false;  // inside lua_resume: a nested step must not touch it
 };

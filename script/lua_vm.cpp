@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/base/log.h"
@@ -30,6 +31,9 @@ struct enLuaVM::Context {
     uint64_t instructionLimit = 0;
     uint64_t executed = 0;
     bool exceeded = false;
+    bool stopReported = false;
+    std::string stoppedIn;  // the script and line where the limit was reached
+    int stoppedLine = 0;
     int depth = 0;
 };
 
@@ -69,11 +73,15 @@ void InstructionHook(lua_State* L, lua_Debug*) {
             return;
         }
         context->exceeded = true;
+        lua_Debug where;
+        const bool known = lua_getstack(L, 0, &where) && lua_getinfo(L, "Sl", &where);
+        context->stoppedIn = known ? where.short_src : "?";
+        context->stoppedLine = known ? where.currentline : 0;
     }
     // From now on every instruction of this thread fails, so that a script's own pcall cannot
     // catch the error and go on.
     lua_sethook(L, InstructionHook, LUA_MASKCOUNT, 1);
-    luaL_error(L, "instruction limit reached");
+    luaL_error(L, "%s:%d: instruction limit reached", context->stoppedIn.c_str(), context->stoppedLine);
 }
 
 int Panic(lua_State* L) {
@@ -91,7 +99,8 @@ std::string PopError(lua_State* L) {
 }
 
 // A failed chunk: its message, or the script's name and every string left on the stack.
-void ReportChunkError(lua_State* L, const char* scriptName) {
+void ReportChunkError(enLuaVM& host, lua_State* L, const char* scriptName) {
+    if (host.reportStopped(scriptName, "its main chunk")) return;
     if (lua_type(L, -1) == LUA_TSTRING) {
         LogEngineNotice("!!!ERROR IN SCRIPT: %s", lua_tostring(L, -1));
         return;
@@ -123,7 +132,10 @@ private:
 
 enLuaVM::enLuaVM(bool isEngineHost) : isEngineHost_(isEngineHost ? 1 : 0), context_(new Context) {
     context_->host = this;
-    if (!isEngineHost) context_->memoryLimit = kGameHostMemoryLimit;
+    if (!isEngineHost) {
+        context_->memoryLimit = kGameHostMemoryLimit;
+        context_->instructionLimit = kGameHostInstructionLimit;
+    }
     if (isEngineHost) gEngineLuaVM = this;
 }
 
@@ -144,7 +156,18 @@ void enLuaVM::enterCall() {
     if (context_->depth++ == 0) {
         context_->executed = 0;
         context_->exceeded = false;
+        context_->stopReported = false;
     }
+}
+
+bool enLuaVM::reportStopped(const char* script, const char* event) {
+    if (!context_->exceeded) return false;
+    if (context_->stopReported) return true;
+    context_->stopReported = true;
+    LogError("Script %s stopped in %s (at %s:%d): instruction limit reached (%llu)",
+             script ? script : context_->stoppedIn.c_str(), event ? event : "?", context_->stoppedIn.c_str(),
+             context_->stoppedLine, static_cast<unsigned long long>(context_->instructionLimit));
+    return true;
 }
 
 void enLuaVM::leaveCall() {
@@ -265,7 +288,7 @@ void enLuaVM::executeScript(const char* name, const uint8_t* buffer, size_t size
     const int status = LuaProtectedCall(state_, [&](lua_State* S) {
         int result = LoadTextChunk(S, data, length, chunkName.c_str());
         if (result == 0) result = lua_pcall(S, 0, 0, 0);
-        if (result != 0) ReportChunkError(S, script.c_str());
+        if (result != 0) ReportChunkError(*this, S, script.c_str());
     });
     if (status != 0) LogEngineNotice("!!!ERROR IN SCRIPT: %s", PopError(state_).c_str());
 }
@@ -284,6 +307,10 @@ bool enLuaVM::hasFunction(const char* name) {
     CallScope scope(*this);
     const int status = LuaProtectedCall(state_, [&](lua_State* S) { present = LuaHasGlobal(S, name); });
     if (status != 0) {
+        if (reportStopped(nullptr, name)) {
+            lua_pop(state_, 1);
+            return false;
+        }
         LogEngineNotice("!!!ERROR IN SCRIPT: %s", PopError(state_).c_str());
         return false;
     }
@@ -301,7 +328,7 @@ void enLuaVM::doString(const char* text) {
     const int status = LuaProtectedCall(state_, [&](lua_State* S) {
         int result = LoadTextChunk(S, text, std::strlen(text), text);
         if (result == 0) result = lua_pcall(S, 0, 0, 0);
-        if (result != 0) {
+        if (result != 0 && !reportStopped(nullptr, text)) {
             const char* message =
                 lua_type(S, -1) == LUA_TSTRING ? lua_tostring(S, -1) : "(error object is not a string)";
             LogEngineNotice("!!!ERROR IN SCRIPT: %s", message);

@@ -12,7 +12,8 @@
 //
 // Script errors never propagate: they are logged ("!!!ERROR IN SCRIPT: %s") and the caller goes
 // on. Scripts of the game host may come from other players: that host has no file access, chunks
-// are text only, and a limit on instructions and memory can be set.
+// are text only, and every call into it runs under a limit on instructions (and memory), so that
+// a script that never ends is stopped with one log line and the game goes on.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -30,6 +31,9 @@ class enLuaVM {
 public:
     static constexpr int32_t kInstanceLimit = 1000;
     static constexpr size_t kMaxScriptName = 199;
+    // The game host's instructions per call from outside (a chunk, an event's step, a check):
+    // about a second of a busy script, far beyond what any scenario does in one go.
+    static constexpr uint64_t kGameHostInstructionLimit = 50000000;
 
     // Opens no state. With the engine flag the host becomes gEngineLuaVM.
     explicit enLuaVM(bool isEngineHost);
@@ -60,8 +64,9 @@ public:
     // Asks for a full collection at the next update.
     void requestGarbageCollection();
 
-    // Bounds for untrusted scripts, per call into the host from outside (0: none). A chunk that
-    // runs longer or allocates more fails with a Lua error.
+    // Bounds for untrusted scripts, per call into the host from outside (0: none; the game host
+    // starts with kGameHostInstructionLimit). A chunk that runs longer or allocates more fails with
+    // a Lua error.
     void setInstructionLimit(uint64_t instructions);
     void setMemoryLimit(size_t bytes);
     // The folder the engine host's file functions are confined to ("." by default: the game runs
@@ -95,6 +100,10 @@ public:
     // the outermost call begins.
     void enterCall();
     void leaveCall();
+    // After a failed call: true when the instruction limit stopped it, and then (once per outer
+    // call) the log line naming the script (null: the one that was running), the event it ran in
+    // and where it stood.
+    bool reportStopped(const char* script, const char* event);
 
     struct Context;
 

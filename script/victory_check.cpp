@@ -35,7 +35,8 @@ int32_t XScenario::CheckForVictory() {
     host->leaveCall();
     if (status != 0) {
         const char* message = lua_tostring(L, -1);
-        LogError("CheckForVictory failed: %s", message ? message : "?");
+        if (!host->reportStopped(nullptr, name))
+            LogError("CheckForVictory failed: %s", message ? message : "?");
         lua_settop(L, top);
         return 0;
     }

@@ -218,3 +218,48 @@ TEST_F(HotSeatGameTest, TheGeneratedScriptKeepsAHostileMapNameInItsString) {
 }
 
 }  // namespace
+
+// Scripts that never end, at the top of the scenario, in the event the loader starts and in one
+// the game fires, and a pattern whose matching would backtrack for minutes: each is stopped with
+// one line naming the script and the event, and the game goes on playing.
+TEST_F(HotSeatGameTest, RunawayScriptsAreStoppedAndTheGameGoesOn) {
+    const auto original = plat::ReadWholeFile((dir.path() / "scenarios" / "hotseat.scl").string());
+    ASSERT_TRUE(original);
+    const std::string hostile = std::string(original->begin(), original->end()) +
+                                "\nfunction OnCommonInit() while true do end end\n"
+                                "endTurns = 0\n"
+                                "function OnEndTurn()\n"
+                                "    endTurns = endTurns + 1\n"
+                                "    if endTurns == 1 then while true do end end\n"
+                                "    patternAnswer = string.find(string.rep('a', 28),\n"
+                                "        string.rep('a?', 28) .. string.rep('a', 28) .. 'b')\n"
+                                "end\n"
+                                "while true do end\n";
+    WriteTextFile(dir.path() / "scenarios" / "runaway.scl", hostile);
+
+    XLocalGameOptions options;
+    options.modeFlags = kModeHotSeat;
+    options.localFaction = 1;
+    options.runScript = true;
+    ASSERT_TRUE(StartLocalGame(game, copy, "runaway.scl", options));
+    ASSERT_TRUE(game && game->IsReady()) << log.text();
+    EXPECT_TRUE(log.contains("Script runaway.scl stopped in its main chunk (at runaway.scl:")) << log.text();
+    EXPECT_TRUE(log.contains("Script runaway.scl stopped in OnCommonInit (at runaway.scl:")) << log.text();
+    // The set-up above the endless loop stands.
+    for (int32_t id : {1, 2, 4097, 4098}) EXPECT_NE(game->GetUnit(id), nullptr) << id;
+
+    XLocalGameLink* link = GetLocalGameLink();
+    ASSERT_NE(link, nullptr);
+    const int stops = log.count("instruction limit reached");
+    EXPECT_TRUE(link->FireEvent(*game, kEventOnEndTurn, 1));
+    EXPECT_EQ(log.count("Script runaway.scl stopped in OnEndTurn (at runaway.scl:"), 1) << log.text();
+    EXPECT_EQ(log.count("instruction limit reached"), stops + 1);
+    EXPECT_TRUE(link->FireEvent(*game, kEventOnEndTurn, 1));
+    EXPECT_TRUE(log.contains("pattern too complex")) << log.text();
+
+    // The game plays on: a turn of commands, handed over to the other copy.
+    PlayTurn(*game, 1);
+    ASSERT_EQ(SendTurn(*game), 1);
+    Receive(*copy);
+    EXPECT_EQ(UnitsOf(*copy), UnitsOf(*game));
+}
