@@ -270,12 +270,10 @@ int XFirstMenu::OnReplay() {
         SetFocus(mainMenu_);
         return 0;
     }
-    FILE* file = plat::OpenFile(path, "rb");
-    if (!file) {
+    if (!plat::IsReadableRegularFile(path)) {
         SetFocus(mainMenu_);
         return 0;
     }
-    std::fclose(file);
     XWin* home = parent;
     XWinRef keepHome(home);
     LeaveMenu();

@@ -36,10 +36,7 @@ constexpr int32_t kProgressDone = 100;
 constexpr uint32_t kMessageOk = 4;
 
 bool TrainMenuFileOpens(const std::string& path) {
-    FILE* file = plat::OpenFile(path, "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    return plat::IsReadableRegularFile(path);
 }
 
 // The loading screen with the scenario's own picture; a script that cannot be read gives none.

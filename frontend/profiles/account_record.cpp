@@ -83,6 +83,12 @@ XAccountRecord ParseAccountRecord(std::span<const uint8_t> bytes) {
     record.emailNotify = plat::LoadLeInt32(at);
     at += 4;
     AccountTake(record.tail, at);
+    // Text fields hold at most one character less than their size and a terminator, as they are
+    // written: an unterminated field would read one character longer than it is written back.
+    record.alias.back() = 0;
+    record.name.back() = 0;
+    record.email.back() = 0;
+    record.country.back() = 0;
     return record;
 }
 

@@ -51,7 +51,8 @@ void SetAccountPassword(XAccountRecord& record, const std::string& password);
 std::string AccountPassword(const XAccountRecord& record);
 
 // The record from stored bytes as they are (no unscrambling); a short input leaves the missing
-// fields zero, bytes beyond the record are ignored.
+// fields zero, bytes beyond the record are ignored. The last byte of each text field (alias, name,
+// e-mail, country) is its terminator, whatever the file holds there.
 XAccountRecord ParseAccountRecord(std::span<const uint8_t> bytes);
 std::array<uint8_t, kAccountRecordSize> SerializeAccountRecord(const XAccountRecord& record);
 

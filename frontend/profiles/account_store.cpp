@@ -13,6 +13,10 @@
 
 namespace {
 
+// A record file is one record; bytes behind it were always ignored, so a somewhat longer file is
+// still read, but nothing near a size that would cost memory.
+constexpr size_t kMaxAccountRecordFileBytes = 64 * 1024;
+
 XPlainAccountStore gPlainAccountStore;
 XAccountStore* gAccountStore = nullptr;
 
@@ -35,6 +39,7 @@ bool WriteOwnerOnly(const std::string& path, const uint8_t* data, size_t size) {
         ::unlink(tmp.c_str());
         return false;
     }
+    plat::SyncFolderOf(target);
     plat::NoteFilesChanged();
     return true;
 }
@@ -55,13 +60,15 @@ std::string AccountRecordPath(const std::string& alias) {
 
 bool ReadAccountRecordFile(const std::string& path, XAccountRecord* record) {
     *record = XAccountRecord{};
-    FILE* f = plat::OpenFile(path, "rb");
-    if (!f) return false;
-    uint8_t raw[kAccountRecordSize] = {};
-    const size_t got = std::fread(raw, 1, sizeof raw, f);
-    std::fclose(f);
-    if (got == 0) return false;
-    *record = ParseAccountRecord(std::span<const uint8_t>(raw, got));
+    plat::ReadRefusal why = plat::ReadRefusal::kNone;
+    const auto raw = plat::ReadRegularFile(path, kMaxAccountRecordFileBytes, &why);
+    if (!raw) {
+        if (why != plat::ReadRefusal::kMissing)
+            LogError("the account record %s is %s", path.c_str(), plat::ReadRefusalText(why));
+        return false;
+    }
+    if (raw->empty()) return false;
+    *record = ParseAccountRecord(*raw);
     UnscrambleProfileField(record->password.data());
     return true;
 }

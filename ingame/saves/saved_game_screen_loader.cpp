@@ -93,8 +93,8 @@ void SetLoadedPlayerNames(XGameData* game, const std::array<std::wstring, 2>& na
 }  // namespace
 
 bool XGameMain::LoadSavedGame(const std::string& path) {
-    std::optional<std::vector<uint8_t>> bytes = plat::ReadWholeFile(path);
-    if (!bytes) return RefuseLoad(("\"" + path + "\" cannot be opened").c_str());
+    std::optional<std::vector<uint8_t>> bytes = ReadSavedGameBytes(path);
+    if (!bytes) return false;
     XSavedGameRecord record;
     if (!ReadSavedGame(*bytes, &record)) return false;
     return LoadSavedGameRecord(record);
