@@ -270,7 +270,7 @@ TEST_F(ScenarioParserTest, InformationParserLeavesTheRunningGameAlone) {
     ASSERT_TRUE(info.Load("loops.scl"));
     EXPECT_EQ(info.properties.Title, "Loops");
     EXPECT_EQ(gScriptProperties.Title, "Game");
-    EXPECT_TRUE(log.contains("!!!ERROR IN SCRIPT"));
+    EXPECT_TRUE(log.contains("Script loops.scl stopped in its main chunk (at loops.scl:2)")) << log.text();
 }
 
 TEST_F(ScenarioParserTest, ScenesStartOnePerFrame) {

@@ -88,10 +88,11 @@ TEST(ProfileFieldTest, RecordRoundTripsFieldByField) {
     EXPECT_EQ(AccountPassword(back), "fourteenchars!");
     EXPECT_EQ(AccountFieldText(back.country), "Land");
     EXPECT_EQ(back.emailNotify, 1);
-    // A short input leaves the rest zero; an unterminated field reads no further than itself.
+    // A short input leaves the rest zero; an unterminated field reads as it is written back: its
+    // size less the terminator.
     std::vector<uint8_t> shortBytes(40, 'z');
     const XAccountRecord cut = ParseAccountRecord(shortBytes);
-    EXPECT_EQ(AccountFieldText(cut.alias), std::string(32, 'z'));
+    EXPECT_EQ(AccountFieldText(cut.alias), std::string(31, 'z'));
     EXPECT_EQ(AccountFieldText(cut.name), "zzzz");
     EXPECT_EQ(AccountFieldText(cut.email), "");
 }
