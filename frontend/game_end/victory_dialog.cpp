@@ -105,10 +105,12 @@ int XVictoryDialog::OnButton(uint32_t flag) {
             link.SaveReplayDialog();
             break;
         case kVictoryStatistics:
+            LogDebug("victory screen: statistics shown");
             if (statistics_)
                 statistics_->DoModal(false);
             else
                 link.ShowStatistics();
+            LogDebug("victory screen: statistics closed");
             break;
         case kVictoryLoad:
             LoadSavedGame();
