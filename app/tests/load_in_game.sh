@@ -155,9 +155,12 @@ xdotool click --window "$window" 1
 wait_for_line 'command applied: type 3, unit 4102, target 0, phase 5'
 shot carrier_bought
 # The bomber: the second item of the misc tab goes to the capital at once, after the question.
-# Its question is answered as it comes.
-choose_type 94 25 50 168 11
-play_until 'command applied: type 3, unit 4103, target 0, phase 5'
+choosers=$(count_starting 'new-unit chooser: its items stand')
+click 94 25
+waiting more_starting 'new-unit chooser: its items stand' "$choosers" || stop_with "the misc tab never stood"
+click 50 168
+answer_tip 36 Return 1
+wait_for_line 'command applied: type 3, unit 4103, target 0, phase 5'
 shot bomber_bought
 play_until 'phase 4 of side 2 begins'
 shot disclose_phase
