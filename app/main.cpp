@@ -18,7 +18,7 @@
 #include "platform/sys/files.h"
 #include "scene/scene_install.h"
 #include "script/engine_script_host.h"
-#include "ui/intro.h"
+#include "ui/intro/intro.h"
 #include "ui/window_tree.h"
 #include "ui/window_tree_host.h"
 

@@ -15,8 +15,8 @@
 #include "model/unit_desc.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
-#include "ui/controls/help_ctrl.h"
-#include "ui/controls/help_message_ctrl.h"
+#include "ui/controls/dialogs/help_ctrl.h"
+#include "ui/controls/dialogs/help_message_ctrl.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "model/game_data.h"
 #include "script/lua_script_parser.h"
 #include "script/scenario_events.h"
-#include "ui/controls/std_dialog.h"
+#include "ui/controls/dialogs/std_dialog.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "script/lua_script_parser.h"
 #include "script/mob_state.h"
 #include "script/scenario_events.h"
-#include "ui/controls/std_dialog.h"
-#include "ui/controls/tip_host.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_host.h"
 #include "ui/modal_stack.h"
 
 namespace {

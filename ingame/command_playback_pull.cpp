@@ -15,7 +15,7 @@
 #include "script/lua_script_parser.h"
 #include "script/scenario_events.h"
 #include "script/victory_check.h"
-#include "ui/controls/std_dialog.h"
+#include "ui/controls/dialogs/std_dialog.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "script/lua_vm.h"
 #include "script/presentation_functions.h"
 #include "script/script_hosts.h"
-#include "ui/controls/std_dialog.h"
+#include "ui/controls/dialogs/std_dialog.h"
 #include "ui/modal_stack.h"
 #include "ui/scripted_scene/ballon_box.h"
 #include "ui/window_tree.h"

@@ -6,8 +6,8 @@
 #include "ingame/invisible_animation_dialog.h"
 #include "ingame/invisible_delay_dialog.h"
 #include "model/game_data.h"
-#include "ui/controls/message_box.h"
-#include "ui/controls/std_dialog.h"
+#include "ui/controls/dialogs/message_box.h"
+#include "ui/controls/dialogs/std_dialog.h"
 
 void XEventNoticeHost::RefreshCountryOwner(int32_t countryId, bool show) {
     if (gGameMain) gGameMain->RefreshCountryOwner(countryId, show);

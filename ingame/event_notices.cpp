@@ -15,7 +15,7 @@
 #include "model/game_phases.h"
 #include "model/script_event.h"
 #include "model/view_event.h"
-#include "ui/controls/std_dialog.h"
+#include "ui/controls/dialogs/std_dialog.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ingame/view/battlefield_view.h"
 #include "model/computer_player.h"
 #include "model/game_data.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/scripted_scene/prompt_host.h"
 #include "ui/window_tree.h"
 

@@ -11,7 +11,7 @@
 #include "model/game_data.h"
 #include "model/player.h"
 #include "ui/modal_stack.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "script/mob_state.h"
 #include "script/presentation_functions.h"
 #include "script/scenario_events.h"
-#include "ui/controls/std_dialog.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/modal_stack.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "model/local_game.h"
 #include "script/lua_script_parser.h"
 #include "script/scenario_events.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "script/mob_state.h"
 #include "script/presentation_screen.h"
 #include "script/scenario_events.h"
-#include "ui/controls/help_unit_card.h"
+#include "ui/controls/dialogs/help_unit_card.h"
 #include "ui/scripted_scene/mob_dialog.h"
 #include "ui/scripted_scene/mob_dialog_host.h"
 #include "ui/scripted_scene/prompt_host.h"

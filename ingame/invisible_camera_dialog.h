@@ -1,7 +1,7 @@
 #pragma once
 // XInvisibleCameraDialog: waits until the engine camera runs no flight. Keys are swallowed
 // meanwhile.
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XInvisibleCameraDialog : public XDialog {
 public:

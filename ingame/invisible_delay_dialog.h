@@ -3,7 +3,7 @@
 // construction. Keys are swallowed meanwhile.
 #include <cstdint>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XInvisibleDelayDialog : public XDialog {
 public:

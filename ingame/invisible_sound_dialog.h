@@ -3,7 +3,7 @@
 // without a sound controller it ends at once.
 #include <cstdint>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XInvisibleSoundDialog : public XDialog {
 public:

@@ -4,7 +4,7 @@
 // knows it.
 #include <cstdint>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XInvisibleWaitEndEventMobDialog : public XDialog {
 public:

@@ -4,7 +4,7 @@
 // sets the Enter flag (WaitForKeyPress answers it).
 #include <cstdint>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XInvisibleWaitKeyDialog : public XDialog {
 public:

@@ -10,8 +10,8 @@
 #include "model/grid/hex_grid.h"
 #include "model/player.h"
 #include "script/mob_state.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

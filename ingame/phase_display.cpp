@@ -13,7 +13,7 @@
 #include "model/unit.h"
 #include "script/lua_script_parser.h"
 #include "script/scenario_events.h"
-#include "ui/controls/std_dialog.h"
+#include "ui/controls/dialogs/std_dialog.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "model/game_data.h"
 #include "script/lua_script_parser.h"
 #include "script/scenario_events.h"
-#include "ui/controls/std_dialog.h"
-#include "ui/controls/tip_host.h"
-#include "ui/wait_cursor.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_host.h"
+#include "ui/looks/wait_cursor.h"
 
 namespace {
 

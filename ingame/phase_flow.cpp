@@ -20,9 +20,9 @@
 #include "script/lua_script_parser.h"
 #include "script/presentation_functions.h"
 #include "script/scenario_events.h"
-#include "ui/controls/message_box.h"
-#include "ui/controls/std_dialog.h"
-#include "ui/controls/tip_table.h"
+#include "ui/controls/dialogs/message_box.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_table.h"
 #include "ui/focus.h"
 
 namespace {

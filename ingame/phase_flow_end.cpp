@@ -14,8 +14,8 @@
 #include "ingame/net_play.h"
 #include "ingame/phase_flow_texts.h"
 #include "model/game_data.h"
-#include "ui/controls/std_dialog.h"
-#include "ui/controls/tip_table.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_table.h"
 
 namespace {
 

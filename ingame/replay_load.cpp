@@ -20,7 +20,7 @@
 #include "model/game_phases.h"
 #include "model/history/replay.h"
 #include "platform/sys/files.h"
-#include "ui/progress_bar.h"
+#include "ui/looks/progress_bar.h"
 
 namespace {
 

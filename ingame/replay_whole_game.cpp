@@ -13,7 +13,7 @@
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/local_game.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 
 void XGameMain::ReplayWholeGame() {
     XWinRef self(this);

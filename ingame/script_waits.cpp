@@ -13,8 +13,8 @@
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/message_cmd.h"
 #include "model/game_data.h"
-#include "ui/controls/input_box.h"
-#include "ui/controls/multi_text_input_ctrl.h"
+#include "ui/controls/dialogs/input_box.h"
+#include "ui/controls/text/multi_text_input_ctrl.h"
 #include "ui/modal_stack.h"
 #include "ui/window_tree.h"
 

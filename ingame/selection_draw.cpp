@@ -12,7 +12,7 @@
 #include "model/grid/hex_distance.h"
 #include "ui/draw_target.h"
 #include "ui/modal_stack.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
 #include "model/grid/hex_grid.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 
 void XGameMain::ToggleThreatView() {
     XGameData* g = GetGame();

@@ -4,7 +4,7 @@
 // be left meanwhile).
 #include <cstdint>
 
-#include "ui/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 
 // Shows the busy cursor unless one is shown; ends it when it made it.
 class XUndoCursor {

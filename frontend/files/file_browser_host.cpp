@@ -7,7 +7,7 @@
 #include "script/lua_script_parser.h"
 #include "script/scenario_paths.h"
 #include "script/scenario_info.h"
-#include "ui/controls/message_box.h"
+#include "ui/controls/dialogs/message_box.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/sys/files.h"
 #include "script/lua_script_parser.h"
 #include "ui/focus.h"
-#include "ui/progress_bar.h"
+#include "ui/looks/progress_bar.h"
 #include "ui/window_registry.h"
 #include "ui/window_tree.h"
 

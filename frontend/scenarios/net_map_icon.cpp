@@ -8,8 +8,8 @@
 #include "core/files/file_system.h"
 #include "script/lua_script_parser.h"
 #include "script/scenario_info.h"
-#include "ui/controls/small_map_icon.h"
-#include "ui/load_sprite.h"
+#include "ui/controls/pictures/small_map_icon.h"
+#include "ui/looks/load_sprite.h"
 
 XSmallMapIcon* MakeNetMapIcon(const char* scenarioFileName) {
     if (!scenarioFileName || !*scenarioFileName) return nullptr;

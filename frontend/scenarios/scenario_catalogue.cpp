@@ -12,7 +12,7 @@
 #include "script/lua_script_parser.h"
 #include "script/scenario_info.h"
 #include "script/scenario_paths.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "ingame/hud/transport_frame.h"
 #include "ui/callback.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XFireButton;
 class XUnit;

@@ -8,8 +8,8 @@
 #include "core/base/text_table.h"
 #include "core/engine/frame_timer.h"
 #include "ingame/hud/combat_controls_host.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -8,7 +8,7 @@
 // "v_exit").
 #include <cstdint>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XButtonsBlock;
 class XCombatControlsHost;

@@ -1,7 +1,7 @@
 #include "ingame/hud/fire_button.h"
 
 #include "core/render/complex_sprite.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "ingame/hud/transport_frame.h"
 #include "ui/callback.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XCombatControlsHost;
 class XSelectDesantButton;

@@ -2,8 +2,8 @@
 
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
-#include "ui/controls/local_button.h"
-#include "ui/load_sprite.h"
+#include "ui/controls/buttons/local_button.h"
+#include "ui/looks/load_sprite.h"
 
 XResizeSmallMap::XResizeSmallMap(XCallback<> zoomIn, XCallback<> zoomOut) {
     SetSize(kWidth, kHeight);

@@ -2,7 +2,7 @@
 
 #include "core/render/complex_sprite.h"
 #include "model/unit_desc.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "ingame/hud/small_map_scene.h"
 #include "model/game_data.h"
 #include "script/scenario_info.h"
-#include "ui/load_sprite.h"
-#include "ui/tiled_win.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/window_tree.h"
 
 namespace {

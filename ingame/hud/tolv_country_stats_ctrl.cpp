@@ -8,9 +8,9 @@
 #include "ingame/hud/tolv_unit_stats_ctrl.h"
 #include "model/game_data.h"
 #include "model/sides.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "ingame/hud/small_map.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "model/game_data.h"
-#include "ui/controls/local_button.h"
+#include "ui/controls/buttons/local_button.h"
 #include "ui/focus.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "ingame/hud/new_unit_chooser_host.h"
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"
 #include "model/unit_desc.h"
-#include "ui/controls/local_button.h"
-#include "ui/controls/simple_list_ctrl.h"
+#include "ui/controls/buttons/local_button.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/draw_target.h"
 #include "ui/focus.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
 #include "ui/window_tree.h"
 
 namespace {

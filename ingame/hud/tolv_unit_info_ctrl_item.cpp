@@ -4,7 +4,7 @@
 #include "ingame/chosen_unit_type.h"
 #include "ingame/hud/new_unit_chooser_host.h"
 #include "model/unit_desc.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
 #include "ui/ui_clock.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "core/render/complex_sprite.h"
 #include "model/game_data.h"
 #include "model/unit_desc.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/pictures/icon.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

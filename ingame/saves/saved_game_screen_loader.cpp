@@ -32,7 +32,7 @@
 #include "script/lua_script_parser.h"
 #include "script/scenario_events.h"
 #include "script/scenario_paths.h"
-#include "ui/progress_bar.h"
+#include "ui/looks/progress_bar.h"
 
 namespace {
 

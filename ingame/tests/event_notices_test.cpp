@@ -10,7 +10,7 @@
 #include "ingame/event_notice_host.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/tests/game_test_support.h"
-#include "ui/controls/std_dialog.h"
+#include "ui/controls/dialogs/std_dialog.h"
 
 namespace {
 

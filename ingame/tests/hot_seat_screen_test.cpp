@@ -30,7 +30,7 @@
 #include "script/script_hosts.h"
 #include "script/tests/script_test_support.h"
 #include "script/unit_script.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/input_routing.h"
 
 namespace {

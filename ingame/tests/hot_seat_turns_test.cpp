@@ -19,8 +19,8 @@
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/game_data.h"
-#include "ui/controls/std_dialog.h"
-#include "ui/controls/tip_table.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_table.h"
 #include "ui/input_routing.h"
 #include "ui/modal_stack.h"
 

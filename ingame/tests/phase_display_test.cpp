@@ -12,7 +12,7 @@
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/setup_cmd.h"
 #include "model/tests/game_test_support.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -39,9 +39,9 @@
 #include "script/script_hosts.h"
 #include "script/tests/script_test_support.h"
 #include "script/unit_script.h"
-#include "ui/controls/buttons_file.h"
-#include "ui/controls/local_button.h"
-#include "ui/controls/std_dialog.h"
+#include "ui/controls/buttons/buttons_file.h"
+#include "ui/controls/buttons/local_button.h"
+#include "ui/controls/dialogs/std_dialog.h"
 #include "ui/input_routing.h"
 #include "ui/window_tree.h"
 

@@ -12,7 +12,7 @@
 #include "model/history/shared_command_streams.h"
 #include "script/lua_vm.h"
 #include "script/script_hosts.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "scene/terrain/map.h"
 #include "scene/terrain_alignment.h"
 #include "scene/world/world.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 #include "ui/focus.h"
 
 namespace gfx = plat::gfx;

@@ -9,11 +9,11 @@
 #include "script/mob_state.h"
 #include "script/presentation_screen.h"
 #include "script/script_camera.h"
-#include "ui/controls/buttons_block.h"
+#include "ui/controls/buttons/buttons_block.h"
 #include "ui/focus.h"
 #include "ui/scripted_scene/ballon_box.h"
 #include "ui/scripted_scene/mob_dialog_host.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 #include "ui/window_tree.h"
 
 XLuaMOBDialog* gMobDialog = nullptr;

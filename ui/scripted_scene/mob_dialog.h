@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "script/scripted_scene_dialog.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XBallonBox;
 class XButtonsBlock;

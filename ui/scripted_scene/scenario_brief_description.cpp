@@ -2,15 +2,15 @@
 
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
-#include "ui/controls/check_box.h"
-#include "ui/controls/markup_text.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
-#include "ui/controls/transparent_multi_line_ctrl.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/controls/text/markup_text.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/transparent_multi_line_ctrl.h"
 #include "ui/draw_target.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
 #include "ui/scripted_scene/ballon_box.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

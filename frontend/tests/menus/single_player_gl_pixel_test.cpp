@@ -24,14 +24,14 @@
 #include "script/scenario_info.h"
 #include "script/scenario_paths.h"
 #include "script/script_hosts.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/buttons_file.h"
-#include "ui/controls/simple_list_ctrl.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/controls/text_input_ctrl.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/buttons_file.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_input_ctrl.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
-#include "ui/tiled_win.h"
+#include "ui/looks/tiled_win.h"
 
 namespace single_player_gl {
 

@@ -21,7 +21,7 @@
 #include "model/scenario_link.h"
 #include "platform/tests/source_tree.h"
 #include "script/lua_script_parser.h"
-#include "ui/controls/std_dialog.h"
+#include "ui/controls/dialogs/std_dialog.h"
 #include "ui/window_tree.h"
 
 namespace {

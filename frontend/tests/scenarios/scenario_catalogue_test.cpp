@@ -13,7 +13,7 @@
 #include "frontend/scenarios/scenarios_install.h"
 #include "frontend/tests/scenarios/scenario_test_support.h"
 #include "script/scenario_info.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 
 namespace {
 

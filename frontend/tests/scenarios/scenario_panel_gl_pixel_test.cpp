@@ -19,7 +19,7 @@
 #include "script/scenario_info.h"
 #include "script/scenario_paths.h"
 #include "script/script_hosts.h"
-#include "ui/controls/buttons_file.h"
+#include "ui/controls/buttons/buttons_file.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "ingame/hud/passangers_info_ctrl.h"
 #include "ingame/tests/hud/combat_controls_test_support.h"
 #include "platform/tests/source_tree.h"
-#include "ui/controls/buttons_file.h"
+#include "ui/controls/buttons/buttons_file.h"
 #include "ui/tests/support/ui_gl_fixture.h"
 
 namespace combat_controls_gl_pixel_test {

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "ingame/tests/hud/combat_controls_test_support.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "ingame/hud/map_setting_key.h"
 #include "ingame/hud/resize_small_map.h"
 #include "ingame/tests/hud/small_map_test_support.h"
-#include "ui/controls/local_button.h"
-#include "ui/tiled_win.h"
+#include "ui/controls/buttons/local_button.h"
+#include "ui/looks/tiled_win.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "ingame/hud/small_map_painter.h"
 #include "ingame/hud/small_map_scene.h"
 #include "model/tests/game_test_support.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/window_tree.h"
 

@@ -17,7 +17,7 @@
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/tests/game_test_support.h"
-#include "ui/controls/buttons_block.h"
+#include "ui/controls/buttons/buttons_block.h"
 
 using ingametest::ScreenFixture;
 

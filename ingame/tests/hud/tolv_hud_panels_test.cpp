@@ -7,7 +7,7 @@
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/game_data.h"
-#include "ui/controls/local_button.h"
+#include "ui/controls/buttons/local_button.h"
 
 using ingametest::ScreenFixture;
 

@@ -11,7 +11,7 @@
 #include "ingame/hud/tolv_stats_dialog.h"
 #include "ingame/hud/tolv_unit_stats_ctrl.h"
 #include "model/tests/game_test_support.h"
-#include "ui/controls/buttons_block.h"
+#include "ui/controls/buttons/buttons_block.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
 

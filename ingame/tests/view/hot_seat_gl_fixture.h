@@ -61,12 +61,12 @@
 #include "script/script_hosts.h"
 #include "script/tests/script_test_support.h"
 #include "script/unit_script.h"
-#include "ui/controls/buttons_file.h"
-#include "ui/controls/std_dialog.h"
-#include "ui/controls/tip_table.h"
+#include "ui/controls/buttons/buttons_file.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_table.h"
 #include "ui/input_routing.h"
 #include "ui/modal_stack.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace hotseatgl {

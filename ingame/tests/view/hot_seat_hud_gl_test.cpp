@@ -21,8 +21,8 @@
 #include "ingame/tests/view/hot_seat_gl_fixture.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/text_ctrl_ex.h"
+#include "ui/controls/pictures/icon.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/modal_stack.h"
 
 namespace hot_seat_hud_gl {

@@ -32,8 +32,8 @@
 #include "model/grid/hex_distance.h"
 #include "model/unit.h"
 #include "model/unit_desc.h"
-#include "ui/controls/local_button.h"
-#include "ui/controls/simple_list_ctrl.h"
+#include "ui/controls/buttons/local_button.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/window_tree.h"
 
 namespace hot_seat_mouse_play {

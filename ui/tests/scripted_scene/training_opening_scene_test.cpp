@@ -27,11 +27,11 @@
 #include "script/script_hosts.h"
 #include "script/tests/mission_test_support.h"
 #include "script/turn_flow_functions.h"
-#include "ui/controls/transparent_multi_line_ctrl.h"
+#include "ui/controls/lists/transparent_multi_line_ctrl.h"
 #include "ui/scripted_scene/ballon_box.h"
 #include "ui/scripted_scene/scenario_brief_description.h"
 #include "ui/tests/scripted_scene/scene_dialog_fixture.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 
 namespace {
 
