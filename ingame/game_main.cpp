@@ -7,7 +7,7 @@
 #include "core/base/settings.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
-#include "ingame/scene_dialogs.h"
+#include "ingame/waits/scene_dialogs.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/computer_player.h"
 #include "model/game_data.h"

@@ -5,7 +5,7 @@
 #include "core/base/settings.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/invisible_delay_dialog.h"
+#include "ingame/waits/invisible_delay_dialog.h"
 #include "ingame/net_play.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"

@@ -8,7 +8,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
-#include "ingame/scene_dialogs.h"
+#include "ingame/waits/scene_dialogs.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/game_data.h"

@@ -12,7 +12,7 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
 #include "ingame/saves/saved_game_folders.h"
-#include "ingame/unit_views.h"
+#include "ingame/board/unit_views.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/computer_player.h"
 #include "model/game_data.h"

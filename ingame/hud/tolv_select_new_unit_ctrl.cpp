@@ -5,7 +5,7 @@
 #include "core/base/log.h"
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
-#include "ingame/chosen_unit_type.h"
+#include "ingame/clicks/chosen_unit_type.h"
 #include "ingame/hud/new_unit_chooser_host.h"
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"
 #include "model/unit_desc.h"

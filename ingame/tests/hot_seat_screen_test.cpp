@@ -8,7 +8,7 @@
 
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/ingame_test_support.h"
-#include "ingame/toolkit_scene_dialogs.h"
+#include "ingame/waits/toolkit_scene_dialogs.h"
 #include "ui/modal_stack.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/move_cmd.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ingame/close_camera.h"
+#include "ingame/pipeline/close_camera.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/basic_cmd.h"
 #include "ui/controls/dialogs/std_dialog.h"

@@ -12,7 +12,7 @@
 #include "frontend/root/ingame_links.h"
 #include "frontend/root/root_window.h"
 #include "frontend/tests/root/root_test_support.h"
-#include "ingame/close_camera.h"
+#include "ingame/pipeline/close_camera.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "model/commands/fire_cmd.h"

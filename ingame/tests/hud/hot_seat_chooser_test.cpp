@@ -8,7 +8,7 @@
 
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/ingame_test_support.h"
-#include "ingame/toolkit_scene_dialogs.h"
+#include "ingame/waits/toolkit_scene_dialogs.h"
 #include "ui/modal_stack.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/move_cmd.h"
@@ -33,7 +33,7 @@
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/input_routing.h"
 
-#include "ingame/chosen_unit_type.h"
+#include "ingame/clicks/chosen_unit_type.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"
 #include "model/unit_desc.h"

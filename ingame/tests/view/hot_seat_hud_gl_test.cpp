@@ -14,10 +14,10 @@
 
 #include "core/render/complex_sprite.h"
 #include "ingame/game_start.h"
-#include "ingame/hud/small_map.h"
+#include "ingame/hud/minimap/small_map.h"
 #include "ingame/hud/tolv_hud_panels.h"
-#include "ingame/hud/tolv_stats_dialog.h"
-#include "ingame/hud/tolv_unit_stats_ctrl.h"
+#include "ingame/hud/stats/tolv_stats_dialog.h"
+#include "ingame/hud/stats/tolv_unit_stats_ctrl.h"
 #include "ingame/tests/view/hot_seat_gl_fixture.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"

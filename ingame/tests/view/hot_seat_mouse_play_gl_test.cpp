@@ -18,7 +18,7 @@
 
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
-#include "ingame/chosen_unit_type.h"
+#include "ingame/clicks/chosen_unit_type.h"
 #include "ingame/game_start.h"
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/money_ctrl.h"
