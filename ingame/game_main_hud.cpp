@@ -10,9 +10,9 @@
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/game_data.h"
-#include "script/mob_state.h"
-#include "script/presentation_functions.h"
-#include "script/scenario_events.h"
+#include "script/presentation/mob_state.h"
+#include "script/presentation/presentation_functions.h"
+#include "script/scenario/scenario_events.h"
 
 namespace {
 

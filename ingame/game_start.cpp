@@ -19,8 +19,8 @@
 #include "model/history/shared_command_streams.h"
 #include "model/history/turn_handover.h"
 #include "model/local_game.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_events.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_events.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
 

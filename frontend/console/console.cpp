@@ -1,7 +1,7 @@
 #include "frontend/console/console.h"
 
 #include "platform/input/scan_codes.h"
-#include "script/lua_vm.h"
+#include "script/host/lua_vm.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_input_ctrl.h"
 #include "ui/focus.h"

@@ -5,7 +5,7 @@
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "platform/input/scan_codes.h"
-#include "script/lua_script_parser.h"
+#include "script/scenario/lua_script_parser.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/simple_check_box.h"
 #include "ui/controls/buttons/simple_select_box.h"

@@ -14,7 +14,7 @@
 #include "frontend/scenarios/tolv_ai_level.h"
 #include "frontend/scenarios/tolv_list_win.h"
 #include "frontend/scenarios/tolv_race_logo_ctrl.h"
-#include "script/lua_script_parser.h"
+#include "script/scenario/lua_script_parser.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/text/markup_text.h"
 #include "ui/controls/lists/multi_line_ctrl.h"

@@ -16,7 +16,7 @@
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"
 #include "model/player.h"
-#include "script/lua_script_parser.h"
+#include "script/scenario/lua_script_parser.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "model/country.h"
 #include "model/country_list.h"
 #include "model/grid/hex_grid.h"
-#include "script/lua_script_parser.h"
+#include "script/scenario/lua_script_parser.h"
 
 int XGameMain::OnSetupClick(int32_t column, int32_t row) {
     XGameData* g = GetGame();

@@ -9,7 +9,7 @@
 #include "model/country.h"
 #include "model/grid/hex_grid.h"
 #include "model/player.h"
-#include "script/mob_state.h"
+#include "script/presentation/mob_state.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/looks/ui_fonts.h"
 

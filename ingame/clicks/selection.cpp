@@ -11,7 +11,7 @@
 #include "model/country.h"
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"
-#include "script/lua_script_parser.h"
+#include "script/scenario/lua_script_parser.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/base/settings.h"
 #include "model/game_data.h"
-#include "script/scenario_events.h"
+#include "script/scenario/scenario_events.h"
 
 // [misc] "ImplicitUndo": a new order of a unit replaces its earlier one of the phase.
 inline bool SelImplicitUndoOn() {

@@ -11,8 +11,8 @@
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/unit.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_events.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_events.h"
 #include "ui/controls/dialogs/std_dialog.h"
 #include "ui/window_tree.h"
 

@@ -15,8 +15,8 @@
 #include "model/game_data.h"
 #include "model/history/turn_handover.h"
 #include "model/net_game_link.h"
-#include "script/scenario_events.h"
-#include "script/victory_check.h"
+#include "script/scenario/scenario_events.h"
+#include "script/scenario/victory_check.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/game_data.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_events.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_events.h"
 #include "ui/controls/dialogs/std_dialog.h"
 
 namespace {

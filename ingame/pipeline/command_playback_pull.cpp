@@ -12,9 +12,9 @@
 #include "model/game_data.h"
 #include "model/history/persona.h"
 #include "model/history/shared_command_streams.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_events.h"
-#include "script/victory_check.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_events.h"
+#include "script/scenario/victory_check.h"
 #include "ui/controls/dialogs/std_dialog.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "ingame/saves/saved_game_folders.h"
 #include "model/game_data.h"
 #include "model/history/replay.h"
-#include "script/victory_check.h"
+#include "script/scenario/victory_check.h"
 
 namespace {
 

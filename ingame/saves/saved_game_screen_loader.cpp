@@ -29,9 +29,9 @@
 #include "model/history/history.h"
 #include "model/local_game.h"
 #include "platform/sys/files.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_events.h"
-#include "script/scenario_paths.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_events.h"
+#include "script/scenario/scenario_paths.h"
 #include "ui/looks/progress_bar.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ingame/undo/undo_partners.h"
 #include "model/event_regions.h"
 #include "model/game_data.h"
-#include "script/scenario_events.h"
+#include "script/scenario/scenario_events.h"
 
 XUndoPartners& XGameMain::UndoPartners() {
     static XUndoPartners plain;

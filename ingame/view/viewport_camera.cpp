@@ -14,7 +14,7 @@
 #include "core/sound/sound_device.h"
 #include "ingame/view/x3d_viewport.h"
 #include "platform/input/scan_codes.h"
-#include "script/script_camera.h"
+#include "script/presentation/script_camera.h"
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_height_step.h"
 #include "scene/camera/camera_slot.h"

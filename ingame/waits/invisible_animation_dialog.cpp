@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ingame/view/battlefield_view.h"
-#include "script/lua_script_instance.h"
-#include "script/scenario_events.h"
+#include "script/host/lua_script_instance.h"
+#include "script/scenario/scenario_events.h"
 
 XInvisibleAnimationDialog::XInvisibleAnimationDialog() {
     for (enLuaScriptInstance* instance : GetPendingScriptHandlers()) {

@@ -3,7 +3,7 @@
 // scene commands of the camera node, played by the command scripts of its script set. The scene's
 // install registers one; while the engine has no main camera every operation does nothing (the
 // queries answer the identity matrix, no flight, and no terrain).
-#include "script/script_camera.h"
+#include "script/presentation/script_camera.h"
 
 struct enSceneCommand;
 

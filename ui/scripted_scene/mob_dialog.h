@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "script/scripted_scene_dialog.h"
+#include "script/presentation/scripted_scene_dialog.h"
 #include "ui/controls/dialogs/dialog.h"
 
 class XBallonBox;

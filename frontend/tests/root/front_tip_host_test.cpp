@@ -20,7 +20,7 @@
 #include "model/map_description.h"
 #include "model/scenario_link.h"
 #include "platform/tests/source_tree.h"
-#include "script/lua_script_parser.h"
+#include "script/scenario/lua_script_parser.h"
 #include "ui/controls/dialogs/std_dialog.h"
 #include "ui/window_tree.h"
 

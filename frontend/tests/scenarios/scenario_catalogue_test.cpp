@@ -12,7 +12,7 @@
 #include "frontend/scenarios/completion_record.h"
 #include "frontend/scenarios/scenarios_install.h"
 #include "frontend/tests/scenarios/scenario_test_support.h"
-#include "script/scenario_info.h"
+#include "script/scenario/scenario_info.h"
 #include "ui/looks/wait_cursor.h"
 
 namespace {

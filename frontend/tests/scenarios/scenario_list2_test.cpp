@@ -11,7 +11,7 @@
 #include "frontend/scenarios/net_map_icon.h"
 #include "frontend/scenarios/race_logo_ctrl.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
-#include "script/scenario_info.h"
+#include "script/scenario/scenario_info.h"
 #include "ui/controls/pictures/icon.h"
 #include "ui/controls/pictures/small_map_icon.h"
 #include "ui/controls/text/text_ctrl.h"

@@ -13,7 +13,7 @@
 #include "ingame/hud/minimap/small_map_painter.h"
 #include "ingame/hud/minimap/small_map_scene.h"
 #include "model/game_data.h"
-#include "script/scenario_info.h"
+#include "script/scenario/scenario_info.h"
 #include "ui/looks/load_sprite.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/window_tree.h"

@@ -10,8 +10,8 @@
 #include "ingame/phases/victory_check_rules.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
-#include "script/lua_vm.h"
-#include "script/script_hosts.h"
+#include "script/host/lua_vm.h"
+#include "script/host/script_hosts.h"
 #include "ui/controls/text/text_ctrl.h"
 
 namespace {

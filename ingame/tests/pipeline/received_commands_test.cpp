@@ -10,7 +10,7 @@
 #include "model/history/shared_command_streams.h"
 #include "model/serial_io.h"
 #include "model/tests/game_test_support.h"
-#include "script/victory_check.h"
+#include "script/scenario/victory_check.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/waits/invisible_wait_key_dialog.h"
 #include "ingame/tests/ingame_test_support.h"
-#include "script/lua_script_instance.h"
-#include "script/scenario_events.h"
+#include "script/host/lua_script_instance.h"
+#include "script/scenario/scenario_events.h"
 #include "ui/modal_stack.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
-#include "script/scenario_properties.h"
+#include "script/scenario/scenario_properties.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/dialogs/dialog_body.h"

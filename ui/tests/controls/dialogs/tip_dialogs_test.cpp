@@ -10,7 +10,7 @@
 
 #include "core/base/text_table.h"
 #include "platform/tests/source_tree.h"
-#include "script/scenario_properties.h"
+#include "script/scenario/scenario_properties.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/dialogs/dialog_sound.h"
