@@ -8,8 +8,8 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
-#include "ingame/waits/scene_dialogs.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/waits/scene_dialogs.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/game_data.h"
 #include "script/presentation/mob_state.h"
@@ -17,8 +17,8 @@
 #include "script/scenario/scenario_events.h"
 #include "ui/controls/dialogs/std_dialog.h"
 #include "ui/controls/text/text_ctrl.h"
-#include "ui/modal_stack.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/modal_stack.h"
 
 namespace {
 

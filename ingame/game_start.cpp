@@ -8,11 +8,11 @@
 
 #include "core/base/log.h"
 #include "core/base/settings.h"
+#include "ingame/board/unit_views.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
 #include "ingame/saves/saved_game_folders.h"
-#include "ingame/board/unit_views.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/computer_player.h"
 #include "model/game_data.h"

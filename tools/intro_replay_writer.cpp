@@ -41,10 +41,10 @@
 #include "model/map_file.h"
 #include "platform/sys/files.h"
 #include "script/host/lua_vm.h"
+#include "script/host/script_resources.h"
 #include "script/scenario/scenario_factory.h"
 #include "script/scenario/scenario_local_game_link.h"
 #include "script/scenario/scenario_paths.h"
-#include "script/host/script_resources.h"
 #include "script/scenario/unit_script.h"
 
 namespace fs = std::filesystem;

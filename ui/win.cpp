@@ -12,8 +12,8 @@
 #include "ui/draw_target.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
-#include "ui/modal_stack.h"
 #include "ui/looks/tooltip.h"
+#include "ui/modal_stack.h"
 #include "ui/window_registry.h"
 #include "ui/window_tree.h"
 

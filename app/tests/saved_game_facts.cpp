@@ -26,9 +26,9 @@
 #include "model/local_game.h"
 #include "model/unit.h"
 #include "script/host/lua_vm.h"
+#include "script/host/script_resources.h"
 #include "script/scenario/scenario_factory.h"
 #include "script/scenario/scenario_local_game_link.h"
-#include "script/host/script_resources.h"
 #include "script/scenario/unit_script.h"
 
 namespace {

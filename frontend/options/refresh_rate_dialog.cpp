@@ -4,13 +4,13 @@
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
 #include "ui/controls/buttons/buttons_block.h"
-#include "ui/controls/dialogs/message_box.h"
 #include "ui/controls/buttons/simple_check_box.h"
 #include "ui/controls/buttons/simple_select_box.h"
+#include "ui/controls/dialogs/message_box.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/looks/tiled_win.h"
-#include "ui/ui_clock.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/ui_clock.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "frontend/scenarios/scenario_list.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_info.h"
-#include "ui/controls/pictures/icon.h"
 #include "ui/controls/lists/scroll_bar.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/draw_target.h"
 #include "ui/looks/load_sprite.h"
 

@@ -2,8 +2,8 @@
 // highlights of the purchase phases.
 #include <vector>
 
-#include "ingame/game_main.h"
 #include "ingame/board/unit_views.h"
+#include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/sides.h"

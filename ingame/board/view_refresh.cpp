@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "ingame/game_main.h"
 #include "ingame/board/unit_views.h"
+#include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 

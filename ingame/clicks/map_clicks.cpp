@@ -5,9 +5,9 @@
 
 #include "core/base/text_table.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/selection_rules.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/clicks/selection_rules.h"
 #include "ingame/view/event_playback.h"
 #include "model/commands/command_types.h"
 #include "model/country.h"

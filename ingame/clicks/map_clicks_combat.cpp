@@ -3,8 +3,8 @@
 // weapon asks before the first is taken back), changing carrier and boarding.
 #include "core/base/text_table.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/game_main.h"
 #include "ingame/clicks/selection_rules.h"
+#include "ingame/game_main.h"
 #include "ingame/view/event_playback.h"
 #include "model/commands/bomb_cmd.h"
 #include "model/commands/transfer_cmd.h"

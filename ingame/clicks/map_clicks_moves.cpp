@@ -5,8 +5,8 @@
 
 #include "core/base/log.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/game_main.h"
 #include "ingame/clicks/selection_rules.h"
+#include "ingame/game_main.h"
 #include "model/commands/fire_cmd.h"
 #include "model/commands/move_cmd.h"
 #include "model/country.h"

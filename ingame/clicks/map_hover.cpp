@@ -2,9 +2,9 @@
 // type on the right panel, the country panel, and the enemy units that threaten the hovered hex.
 #include "core/base/text_format.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/selection_rules.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/clicks/selection_rules.h"
 #include "ingame/view/event_playback.h"
 #include "model/country.h"
 #include "model/grid/hex_grid.h"

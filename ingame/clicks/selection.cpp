@@ -3,11 +3,11 @@
 // camera focus, and whether the screen takes input now.
 #include "core/base/log.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/game_main.h"
-#include "ingame/waits/invisible_camera_dialog.h"
 #include "ingame/clicks/selection_rules.h"
+#include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
+#include "ingame/waits/invisible_camera_dialog.h"
 #include "model/country.h"
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"

@@ -11,8 +11,8 @@
 #include "ingame/view/battlefield_view.h"
 #include "model/grid/hex_distance.h"
 #include "ui/draw_target.h"
-#include "ui/modal_stack.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/modal_stack.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The small panels a click opens on a hex: a carrier's cargo or a capital's garrison, run modally
 // in the passengers panel (one at a time).
 #include "ingame/clicks/click_panels.h"
-#include "ingame/game_main.h"
 #include "ingame/clicks/selection_rules.h"
+#include "ingame/game_main.h"
 #include "model/country.h"
 #include "model/player.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/base/log.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/game_main.h"
 #include "ingame/clicks/move_range.h"
 #include "ingame/clicks/selection_rules.h"
+#include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
 #include "model/country.h"

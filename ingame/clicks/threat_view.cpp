@@ -2,8 +2,8 @@
 // capitals within reach of each other linked; any later move range takes it away again.
 #include "core/base/log.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/game_main.h"
 #include "ingame/clicks/move_range.h"
+#include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
 #include "model/grid/hex_grid.h"

@@ -2,8 +2,8 @@
 // deal: the tests the clicks, the hover, the hints and the end-of-phase warnings share.
 #include <algorithm>
 
-#include "ingame/game_main.h"
 #include "ingame/clicks/selection_rules.h"
+#include "ingame/game_main.h"
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"
 #include "model/unit_store.h"

@@ -3,11 +3,11 @@
 // tip looks at, and the hot-seat hand-over notice.
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
-#include "ingame/pipeline/close_camera.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/waits/invisible_camera_dialog.h"
+#include "ingame/pipeline/close_camera.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/waits/invisible_camera_dialog.h"
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/unit.h"

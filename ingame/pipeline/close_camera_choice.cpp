@@ -4,8 +4,8 @@
 
 #include "core/base/random.h"
 #include "core/engine/frame_timer.h"
-#include "ingame/pipeline/close_camera.h"
 #include "ingame/game_main.h"
+#include "ingame/pipeline/close_camera.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/bomb_cmd.h"
 #include "model/commands/command_types.h"

@@ -8,9 +8,9 @@
 
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
-#include "ingame/pipeline/event_notice_host.h"
-#include "ingame/game_main.h"
 #include "ingame/board/unit_views.h"
+#include "ingame/game_main.h"
+#include "ingame/pipeline/event_notice_host.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/script_event.h"

@@ -18,16 +18,16 @@
 #include "model/map_file.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
-#include "script/scenario/lua_script_parser.h"
 #include "script/host/lua_vm.h"
+#include "script/host/script_hosts.h"
+#include "script/scenario/lua_script_parser.h"
 #include "script/scenario/running_scenario_scripts.h"
 #include "script/scenario/scenario_events.h"
 #include "script/scenario/scenario_factory.h"
 #include "script/scenario/scenario_local_game_link.h"
 #include "script/scenario/scenario_paths.h"
-#include "script/host/script_hosts.h"
-#include "script/tests/script_test_support.h"
 #include "script/scenario/unit_script.h"
+#include "script/tests/script_test_support.h"
 
 namespace ingametest {
 

@@ -3,10 +3,10 @@
 
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/waits/invisible_camera_dialog.h"
-#include "ingame/waits/invisible_delay_dialog.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/x3d_viewport.h"
+#include "ingame/waits/invisible_camera_dialog.h"
+#include "ingame/waits/invisible_delay_dialog.h"
 #include "model/game_data.h"
 #include "scene/terrain/map.h"
 #include "scene/transform.h"

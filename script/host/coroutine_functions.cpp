@@ -3,13 +3,13 @@
 #include "core/base/log.h"
 #include "lua.hpp"
 #include "script/host/bound_objects.h"
-#include "script/presentation/camera_speed.h"
 #include "script/host/lua_script_instance.h"
 #include "script/host/lua_vm.h"
-#include "script/presentation/mob_state.h"
-#include "script/scenario/running_scenario_scripts.h"
-#include "script/presentation/scene_node_link.h"
 #include "script/host/script_number.h"
+#include "script/presentation/camera_speed.h"
+#include "script/presentation/mob_state.h"
+#include "script/presentation/scene_node_link.h"
+#include "script/scenario/running_scenario_scripts.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "core/base/log.h"
 #include "core/base/ref_counted.h"
 #include "lua.hpp"
-#include "script/presentation/game_screen_link.h"
 #include "script/host/lua_protected_call.h"
 #include "script/host/lua_vm.h"
+#include "script/host/script_frame_delta.h"
+#include "script/presentation/game_screen_link.h"
 #include "script/presentation/mob_state.h"
 #include "script/presentation/scene_node_link.h"
-#include "script/host/script_frame_delta.h"
 
 thread_local enLuaScriptInstance* gCurrentScriptInstance = nullptr;
 

@@ -14,8 +14,8 @@
 #include "model/grid/hex_rings.h"
 #include "model/player.h"
 #include "script/mission/mission_screen.h"
-#include "script/scenario/scenario_properties.h"
 #include "script/mission/script_commands.h"
+#include "script/scenario/scenario_properties.h"
 
 namespace {
 

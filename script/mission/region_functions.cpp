@@ -8,10 +8,10 @@
 #include "model/event_regions.h"
 #include "model/game_data.h"
 #include "script/host/bound_objects.h"
-#include "script/mission/mission_screen.h"
-#include "script/scenario/scenario_events.h"
-#include "script/mission/script_commands.h"
 #include "script/host/script_number.h"
+#include "script/mission/mission_screen.h"
+#include "script/mission/script_commands.h"
+#include "script/scenario/scenario_events.h"
 
 namespace {
 

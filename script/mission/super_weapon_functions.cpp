@@ -10,8 +10,8 @@
 #include "model/game_view.h"
 #include "model/unit_desc.h"
 #include "model/view_event.h"
-#include "script/presentation/mob_state.h"
 #include "script/mission/script_commands.h"
+#include "script/presentation/mob_state.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "model/commands/transfer_cmd.h"
 #include "model/commands/transport_cmds.h"
 #include "model/game_data.h"
-#include "script/scenario/lua_script_parser.h"
 #include "script/mission/mission_screen.h"
 #include "script/mission/script_commands.h"
+#include "script/scenario/lua_script_parser.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "script/presentation/camera_speed.h"
 #include "script/presentation/mob_state.h"
-#include "script/scenario/scenario_properties.h"
 #include "script/presentation/script_camera.h"
+#include "script/scenario/scenario_properties.h"
 
 XCameraKey gCameraKey{};
 XCameraKey gStoredCameraKey{};

@@ -1,7 +1,7 @@
 #pragma once
 // The camera functions of scripts: store and restore the camera, set it at once, fly it to a key,
 // to a hex or along a list of keys, and set the flight speed. Flights go to the registered camera
-// (script/script_camera.h) and nothing waits for them. While a scripted scene is skipped
+// (script/presentation/script_camera.h) and nothing waits for them. While a scripted scene is skipped
 // (gMobSkip) nothing moves: the final key is kept in gPendingCameraKey instead, and the
 // scripted-scene dialog puts the camera there when the scene ends.
 #include <array>

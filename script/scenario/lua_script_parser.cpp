@@ -16,10 +16,10 @@
 #include "model/player.h"
 #include "platform/sys/files.h"
 #include "script/host/lua_vm.h"
+#include "script/host/script_hosts.h"
 #include "script/scenario/running_scenario_scripts.h"
 #include "script/scenario/scenario_events.h"
 #include "script/scenario/scenario_paths.h"
-#include "script/host/script_hosts.h"
 
 std::array<XRandomAllyCounts, kRandomAllyEntries> gRandomAllyTable{};
 XGameData* gScriptGame = nullptr;

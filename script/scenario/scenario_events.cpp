@@ -6,12 +6,12 @@
 #include "core/base/log.h"
 #include "lua.hpp"
 #include "script/host/lua_script_instance.h"
-#include "script/scenario/lua_script_parser.h"
 #include "script/host/lua_vm.h"
-#include "script/presentation/mob_state.h"
-#include "script/scenario/running_scenario_scripts.h"
 #include "script/host/script_hosts.h"
+#include "script/presentation/mob_state.h"
 #include "script/presentation/scripted_scene_dialog.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/running_scenario_scripts.h"
 
 std::vector<LUA_GAME_EVENT> gFiredScenarioEvents;
 

@@ -9,8 +9,8 @@
 #include "model/sides.h"
 #include "model/unit.h"
 #include "model/unit_store.h"
-#include "script/scenario/lua_script_parser.h"
 #include "script/host/lua_vm.h"
+#include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_events.h"
 
 int32_t XScenario::CheckForVictory() {

@@ -4,16 +4,16 @@
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
 #include "core/sound/sound_controller.h"
-#include "script/presentation/camera_functions.h"
 #include "script/host/lua_script_instance.h"
+#include "script/presentation/camera_functions.h"
 #include "script/presentation/mob_state.h"
 #include "script/presentation/presentation_screen.h"
 #include "script/presentation/script_camera.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/focus.h"
+#include "ui/looks/wait_cursor.h"
 #include "ui/scripted_scene/ballon_box.h"
 #include "ui/scripted_scene/mob_dialog_host.h"
-#include "ui/looks/wait_cursor.h"
 #include "ui/window_tree.h"
 
 XLuaMOBDialog* gMobDialog = nullptr;

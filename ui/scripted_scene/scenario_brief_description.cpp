@@ -3,14 +3,14 @@
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "ui/controls/buttons/check_box.h"
-#include "ui/controls/text/markup_text.h"
-#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/lists/transparent_multi_line_ctrl.h"
+#include "ui/controls/text/markup_text.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/draw_target.h"
 #include "ui/looks/load_sprite.h"
-#include "ui/scripted_scene/ballon_box.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/scripted_scene/ballon_box.h"
 #include "ui/window_tree.h"
 
 namespace {

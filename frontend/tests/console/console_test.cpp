@@ -11,8 +11,8 @@
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_input_ctrl.h"
 #include "ui/focus.h"
-#include "ui/tests/controls/modal_script.h"
 #include "ui/looks/tiled_win.h"
+#include "ui/tests/controls/modal_script.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -21,17 +21,17 @@
 #include "frontend/scenarios/scenario_list.h"
 #include "frontend/scenarios/tolv_list_win.h"
 #include "frontend/tests/scenarios/scenario_test_support.h"
+#include "script/host/script_hosts.h"
 #include "script/scenario/scenario_info.h"
 #include "script/scenario/scenario_paths.h"
-#include "script/host/script_hosts.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/buttons_file.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_input_ctrl.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
-#include "ui/looks/tiled_win.h"
 
 namespace single_player_gl {
 

@@ -17,10 +17,10 @@
 #include "frontend/options/preferences_link.h"
 #include "frontend/options/refresh_rate_dialog.h"
 #include "ui/controls/buttons/buttons_block.h"
-#include "ui/controls/menus/select_ctrl.h"
 #include "ui/controls/buttons/simple_check_box.h"
 #include "ui/controls/buttons/simple_select_box.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/menus/select_ctrl.h"
 #include "ui/focus.h"
 #include "ui/tests/controls/modal_script.h"
 

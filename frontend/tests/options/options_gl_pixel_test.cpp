@@ -19,9 +19,9 @@
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/controls/text/text_input_ctrl.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
-#include "ui/looks/tiled_win.h"
 
 namespace options_gl {
 

@@ -18,9 +18,9 @@
 #include "frontend/options/settings_dialog.h"
 #include "ui/controls/buttons/buttons_file.h"
 #include "ui/looks/load_sprite.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
-#include "ui/looks/tiled_win.h"
 
 namespace options_menu_gl {
 

@@ -13,9 +13,9 @@
 #include "frontend/options/preferences_dialog.h"
 #include "frontend/options/simple_slider.h"
 #include "ui/controls/buttons/check_box.h"
-#include "ui/controls/menus/select_ctrl.h"
 #include "ui/controls/buttons/simple_select_box.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/menus/select_ctrl.h"
 #include "ui/tests/controls/modal_script.h"
 
 namespace {

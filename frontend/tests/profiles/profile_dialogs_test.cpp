@@ -16,12 +16,12 @@
 #include "frontend/scenarios/scenario_item.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
 #include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/lists/list_item_data.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/controls/text/text_input_ctrl.h"
-#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/window_tree.h"
 
 namespace {

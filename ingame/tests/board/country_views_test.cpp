@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ingame/tests/views_test_support.h"
 #include "ingame/board/unit_views.h"
+#include "ingame/tests/views_test_support.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/grid/hex_neighbours.h"
 

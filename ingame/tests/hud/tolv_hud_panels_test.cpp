@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/hud/minimap/small_map.h"
+#include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/game_data.h"

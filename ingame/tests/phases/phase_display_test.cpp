@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "ingame/hud/hud_panels.h"
-#include "ingame/waits/invisible_animation_dialog.h"
 #include "ingame/tests/playback_test_support.h"
+#include "ingame/waits/invisible_animation_dialog.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/commands/setup_cmd.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ingame/board/unit_views.h"
 #include "ingame/tests/views_test_support.h"
 #include "ingame/undo/undo_partners.h"
-#include "ingame/board/unit_views.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/fire_cmd.h"
 #include "model/commands/move_cmd.h"

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/base/engine_time.h"
+#include "ingame/tests/ingame_test_support.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "ingame/waits/invisible_camera_dialog.h"
 #include "ingame/waits/invisible_delay_dialog.h"
 #include "ingame/waits/invisible_sound_dialog.h"
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/waits/invisible_wait_key_dialog.h"
-#include "ingame/tests/ingame_test_support.h"
 #include "script/host/lua_script_instance.h"
 #include "script/scenario/scenario_events.h"
 #include "ui/modal_stack.h"

@@ -10,14 +10,14 @@
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/tests/game_test_support.h"
-#include "script/mission/country_queries.h"
-#include "script/scenario/lua_script_parser.h"
 #include "script/host/lua_vm.h"
 #include "script/host/script_hosts.h"
+#include "script/mission/country_queries.h"
+#include "script/mission/unit_queries.h"
+#include "script/scenario/lua_script_parser.h"
 #include "script/tests/lua_runner.h"
 #include "script/tests/mission_test_support.h"
 #include "script/tests/script_test_support.h"
-#include "script/mission/unit_queries.h"
 
 namespace {
 

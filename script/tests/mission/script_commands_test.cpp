@@ -17,10 +17,10 @@
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/tests/game_test_support.h"
+#include "script/mission/script_commands.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_events.h"
 #include "script/scenario/scenario_properties.h"
-#include "script/mission/script_commands.h"
 #include "script/tests/mission_test_support.h"
 
 namespace {

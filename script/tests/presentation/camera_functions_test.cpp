@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
+#include "script/host/script_hosts.h"
 #include "script/presentation/camera_functions.h"
 #include "script/presentation/camera_speed.h"
 #include "script/presentation/mob_state.h"
 #include "script/scenario/scenario_properties.h"
-#include "script/host/script_hosts.h"
 #include "script/tests/lua_runner.h"
 #include "script/tests/scene_fakes.h"
 

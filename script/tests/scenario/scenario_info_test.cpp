@@ -7,9 +7,9 @@
 #include <string>
 
 #include "model/map_file.h"
+#include "script/host/script_hosts.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_paths.h"
-#include "script/host/script_hosts.h"
 #include "script/tests/script_test_support.h"
 
 namespace {

@@ -17,13 +17,13 @@
 #include "script/host/bound_objects.h"
 #include "script/host/lua_script_instance.h"
 #include "script/host/lua_vm.h"
+#include "script/host/script_hosts.h"
 #include "script/scenario/running_scenario_scripts.h"
 #include "script/scenario/scenario_events.h"
 #include "script/scenario/scenario_paths.h"
-#include "script/host/script_hosts.h"
+#include "script/scenario/victory_check.h"
 #include "script/tests/lua_runner.h"
 #include "script/tests/script_test_support.h"
-#include "script/scenario/victory_check.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "model/unit.h"
 #include "model/unit_desc.h"
 #include "model/unit_store.h"
+#include "script/host/script_hosts.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_factory.h"
-#include "script/host/script_hosts.h"
 #include "script/scenario/victory_check.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "core/base/log.h"
 #include "core/engine/engine.h"
 #include "core/render/complex_sprite.h"
-#include "ui/controls/pictures/animate_sprite.h"
 #include "ui/controls/buttons/button_looks.h"
+#include "ui/controls/pictures/animate_sprite.h"
 #include "ui/modal_stack.h"
 #include "ui/ui_clock.h"
 

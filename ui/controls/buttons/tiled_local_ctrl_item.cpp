@@ -11,8 +11,8 @@
 #include "ui/looks/load_sprite.h"
 #include "ui/looks/sprite_tint.h"
 #include "ui/looks/text_fitting.h"
-#include "ui/ui_clock.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/ui_clock.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include "core/render/bitmap_font.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/dialogs/help_unit_card.h"
-#include "ui/controls/text/markup_text.h"
 #include "ui/controls/lists/multi_line_ctrl.h"
 #include "ui/controls/lists/scroll_bar.h"
-#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/controls/menus/universal_menu.h"
+#include "ui/controls/text/markup_text.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/focus.h"
-#include "ui/modal_stack.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/modal_stack.h"
 #include "ui/window_tree.h"
 
 const wchar_t* const kHelpChapters[kHelpChapterCount] = {

@@ -6,8 +6,8 @@
 // held.
 #include <cstdint>
 
-#include "ui/controls/text/markup_lines.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
+#include "ui/controls/text/markup_lines.h"
 
 class XSimpleLineCtrl;
 class enFont;

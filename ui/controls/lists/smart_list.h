@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "ui/callback.h"
-#include "ui/controls/lists/list_item_data.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/list_item_data.h"
 
 class XScrollBar;
 class XTableItem;

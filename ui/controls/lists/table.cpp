@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "core/base/text_format.h"
-#include "ui/controls/pictures/border_with_bg.h"
-#include "ui/controls/pictures/icon.h"
 #include "ui/controls/lists/sort_ctrl.h"
 #include "ui/controls/lists/table_item.h"
+#include "ui/controls/pictures/border_with_bg.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/focus.h"
 
 XTable::XTable(int32_t columnCount, int32_t width, int32_t height, const char* const* captionKeys,

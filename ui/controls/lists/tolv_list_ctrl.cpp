@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "ui/controls/pictures/border_with_bg.h"
 #include "ui/controls/lists/scroll_bar.h"
+#include "ui/controls/pictures/border_with_bg.h"
 
 XTolvListCtrl::XTolvListCtrl(int32_t frameStyle, int32_t width, int32_t height, bool showBar,
                              uint32_t scrollBarStyle, bool multi)

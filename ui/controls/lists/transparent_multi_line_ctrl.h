@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/text/markup_lines.h"
 #include "ui/controls/lists/multi_line_ctrl.h"
+#include "ui/controls/text/markup_lines.h"
 
 class XPhysicalLine;
 class XTextCtrl;

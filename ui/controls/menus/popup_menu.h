@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/controls/menus/context_menu.h"
 #include "ui/controls/dialogs/dialog.h"
+#include "ui/controls/menus/context_menu.h"
 
 class XTiledWin;
 

@@ -6,13 +6,13 @@
 #include "core/render/screen_text.h"
 #include "platform/input/scan_codes.h"
 #include "ui/clipboard.h"
-#include "ui/controls/text/caret_blink.h"
 #include "ui/controls/buttons/check_box.h"
+#include "ui/controls/text/caret_blink.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/controls/text/text_input_ctrl.h"
 #include "ui/input_routing.h"
-#include "ui/ui_clock.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/ui_clock.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include "core/render/screen_text.h"
 #include "platform/input/scan_codes.h"
 #include "ui/clipboard.h"
+#include "ui/controls/buttons/check_box.h"
 #include "ui/controls/pictures/border_with_bg.h"
 #include "ui/controls/text/caret_blink.h"
-#include "ui/controls/buttons/check_box.h"
 #include "ui/draw_target.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
 #include "ui/looks/load_sprite.h"
 #include "ui/looks/text_fitting.h"
-#include "ui/ui_clock.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/ui_clock.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/base/text_table.h"
-#include "ui/tests/toolkit_test_support.h"
-#include "ui/tests/ui_test_support.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/wait_cursor.h"
+#include "ui/tests/toolkit_test_support.h"
+#include "ui/tests/ui_test_support.h"
 
 namespace {
 

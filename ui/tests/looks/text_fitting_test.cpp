@@ -8,8 +8,8 @@
 #include "core/base/text_table.h"
 #include "core/render/screen_text.h"
 #include "ui/looks/rank_names.h"
-#include "ui/tests/toolkit_test_support.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/tests/toolkit_test_support.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "model/map_description.h"
 #include "model/tests/game_test_support.h"
 #include "platform/tests/source_tree.h"
-#include "ui/tests/support/ui_gl_fixture.h"
 #include "ui/looks/tiled_win.h"
+#include "ui/tests/support/ui_gl_fixture.h"
 #include "ui/window_tree.h"
 
 namespace smallmap_gl {

@@ -10,10 +10,10 @@
 #include "ingame/hud/stats/tolv_unit_stats_ctrl.h"
 #include "model/tests/game_test_support.h"
 #include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/lists/tiled_slider.h"
 #include "ui/controls/pictures/icon.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_ex.h"
-#include "ui/controls/lists/tiled_slider.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/window_tree.h"
 

@@ -11,9 +11,9 @@
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/buttons_file.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
-#include "ui/looks/ui_fonts.h"
 
 namespace block_gl {
 

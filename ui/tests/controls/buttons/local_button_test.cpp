@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/tests/support/log_capture.h"
-#include "ui/controls/pictures/animate_sprite.h"
 #include "ui/controls/buttons/local_button.h"
+#include "ui/controls/pictures/animate_sprite.h"
 #include "ui/focus.h"
 #include "ui/modal_stack.h"
 #include "ui/tests/controls/controls_test_support.h"

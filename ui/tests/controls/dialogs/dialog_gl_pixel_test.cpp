@@ -11,9 +11,9 @@
 #include "ui/controls/pictures/icon.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/looks/load_sprite.h"
-#include "ui/tests/support/ui_gl_fixture.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/tests/support/ui_gl_fixture.h"
 
 namespace dialog_gl_pixel_test {
 

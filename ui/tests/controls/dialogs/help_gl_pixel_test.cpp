@@ -20,10 +20,10 @@
 #include "ui/controls/lists/simple_container.h"
 #include "ui/controls/lists/simple_line_ctrl.h"
 #include "ui/controls/menus/universal_menu.h"
-#include "ui/tests/controls/controls_test_support.h"
-#include "ui/tests/support/ui_gl_fixture.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/tests/controls/controls_test_support.h"
+#include "ui/tests/support/ui_gl_fixture.h"
 
 namespace help_gl {
 

@@ -12,13 +12,13 @@
 #include "core/tests/gfx/device_test_support.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/check_box.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/dialogs/message_box.h"
 #include "ui/controls/text/text_ctrl_ex.h"
-#include "ui/controls/buttons/tiled_local_ctrl_item.h"
-#include "ui/tests/controls/controls_test_support.h"
-#include "ui/tests/support/ui_gl_fixture.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/tests/controls/controls_test_support.h"
+#include "ui/tests/support/ui_gl_fixture.h"
 
 namespace message_box_gl {
 

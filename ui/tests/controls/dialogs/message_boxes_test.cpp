@@ -9,16 +9,16 @@
 #include "platform/sys/launcher.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/check_box.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/dialogs/input_box.h"
 #include "ui/controls/dialogs/message_box.h"
-#include "ui/controls/text/multi_text_input_ctrl.h"
 #include "ui/controls/dialogs/named_dialogs.h"
 #include "ui/controls/dialogs/net_message_box.h"
+#include "ui/controls/text/multi_text_input_ctrl.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_ex.h"
-#include "ui/controls/buttons/tiled_local_ctrl_item.h"
-#include "ui/tests/controls/modal_script.h"
 #include "ui/looks/tiled_win.h"
+#include "ui/tests/controls/modal_script.h"
 
 namespace {
 

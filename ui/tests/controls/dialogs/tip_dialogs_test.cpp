@@ -13,17 +13,17 @@
 #include "script/scenario/scenario_properties.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/check_box.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/dialogs/dialog_sound.h"
 #include "ui/controls/dialogs/help_message_ctrl.h"
-#include "ui/controls/lists/multi_line_ctrl.h"
 #include "ui/controls/dialogs/named_dialogs.h"
 #include "ui/controls/dialogs/std_dialog.h"
-#include "ui/controls/text/text_ctrl_ex.h"
-#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/dialogs/tip_host.h"
 #include "ui/controls/dialogs/tip_table.h"
-#include "ui/tests/controls/modal_script.h"
+#include "ui/controls/lists/multi_line_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/looks/tiled_win.h"
+#include "ui/tests/controls/modal_script.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/input/scan_codes.h"
-#include "ui/controls/text/markup_text.h"
 #include "ui/controls/lists/multi_line_ctrl.h"
 #include "ui/controls/lists/scroll_bar.h"
 #include "ui/controls/lists/simple_container.h"
 #include "ui/controls/lists/simple_line_ctrl.h"
+#include "ui/controls/text/markup_text.h"
 #include "ui/focus.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/controls/list_controls_support.h"

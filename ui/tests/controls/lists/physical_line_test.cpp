@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ui/controls/lists/physical_line.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"
-#include "ui/looks/ui_fonts.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/input/scan_codes.h"
-#include "ui/controls/pictures/border_with_bg.h"
 #include "ui/controls/lists/scroll_bar.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/controls/lists/tolv_list_ctrl.h"
+#include "ui/controls/pictures/border_with_bg.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/controls/list_controls_support.h"
 #include "ui/tests/controls/lists/list_test_items.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/pictures/icon.h"
 #include "ui/controls/lists/sort_ctrl.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/tests/controls/list_controls_support.h"
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"

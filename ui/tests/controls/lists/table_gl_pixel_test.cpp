@@ -10,15 +10,15 @@
 
 #include "core/base/text_table.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "ui/controls/pictures/border_with_bg.h"
 #include "ui/controls/buttons/buttons_file.h"
 #include "ui/controls/lists/scroll_bar.h"
 #include "ui/controls/lists/smart_list.h"
 #include "ui/controls/lists/table.h"
 #include "ui/controls/lists/table_item.h"
-#include "ui/tests/support/ui_gl_fixture.h"
+#include "ui/controls/pictures/border_with_bg.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/tests/support/ui_gl_fixture.h"
 
 namespace table_gl_pixel_test {
 

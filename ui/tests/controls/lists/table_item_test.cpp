@@ -6,9 +6,9 @@
 #include "core/base/text_table.h"
 #include "ui/controls/lists/table_item.h"
 #include "ui/looks/duration_text.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"
-#include "ui/looks/ui_fonts.h"
 
 namespace table_item_test {
 

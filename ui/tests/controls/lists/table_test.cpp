@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/pictures/border_with_bg.h"
-#include "ui/controls/pictures/icon.h"
 #include "ui/controls/lists/sort_ctrl.h"
 #include "ui/controls/lists/table.h"
 #include "ui/controls/lists/table_item.h"
+#include "ui/controls/pictures/border_with_bg.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/controls/list_controls_support.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/render/bitmap_font.h"
-#include "ui/controls/text/markup_text.h"
 #include "ui/controls/lists/physical_line.h"
-#include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/lists/transparent_multi_line_ctrl.h"
+#include "ui/controls/text/markup_text.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/controls/list_controls_support.h"
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "core/tests/gfx/device_test_support.h"
-#include "ui/controls/text/markup_text.h"
 #include "ui/controls/lists/multi_line_ctrl.h"
 #include "ui/controls/lists/simple_container.h"
 #include "ui/controls/lists/simple_line_ctrl.h"
 #include "ui/controls/menus/universal_menu.h"
+#include "ui/controls/text/markup_text.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
-#include "ui/looks/ui_fonts.h"
 
 namespace menu_gl {
 

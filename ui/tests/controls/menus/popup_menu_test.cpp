@@ -8,11 +8,11 @@
 
 #include "core/tests/support/log_capture.h"
 #include "ui/controls/menus/context_menu.h"
-#include "ui/directory_has_files.h"
 #include "ui/controls/menus/popup_menu.h"
-#include "ui/tests/controls/controls_test_support.h"
+#include "ui/directory_has_files.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/wait_cursor.h"
+#include "ui/tests/controls/controls_test_support.h"
 
 namespace popup_menu_test {
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "core/base/text_table.h"
-#include "ui/controls/pictures/layered_pie_win.h"
-#include "ui/controls/lists/list_item_data.h"
 #include "ui/controls/buttons/local_button.h"
-#include "ui/controls/menus/select_ctrl.h"
-#include "ui/controls/lists/smart_list.h"
-#include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/list_item_data.h"
+#include "ui/controls/lists/smart_list.h"
+#include "ui/controls/menus/select_ctrl.h"
+#include "ui/controls/pictures/layered_pie_win.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/controls/list_controls_support.h"

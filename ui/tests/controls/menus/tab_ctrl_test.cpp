@@ -4,10 +4,10 @@
 
 #include "ui/controls/menus/tab_ctrl.h"
 #include "ui/focus.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/tests/controls/list_controls_support.h"
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"
-#include "ui/looks/tiled_win.h"
 
 namespace tab_ctrl_test {
 

@@ -13,13 +13,13 @@
 #include "ui/controls/pictures/layered_pie_win.h"
 #include "ui/controls/pictures/pressable_sprite.h"
 #include "ui/controls/pictures/small_map_icon.h"
+#include "ui/controls/pictures/tiled_sprite.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_ex.h"
-#include "ui/controls/pictures/tiled_sprite.h"
 #include "ui/looks/load_sprite.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"
-#include "ui/looks/tiled_win.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/tests/gfx/device_test_support.h"
 #include "ui/controls/buttons/ctrl_item.h"
 #include "ui/controls/text/markup_text.h"
-#include "ui/tests/support/ui_gl_fixture.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/tests/support/ui_gl_fixture.h"
 #include "ui/win.h"
 
 namespace markup_gl_pixel_test {

@@ -9,9 +9,9 @@
 #include "ui/controls/text/simple_img_ctrl_item.h"
 #include "ui/controls/text/simple_text_ctrl_item.h"
 #include "ui/controls/text/text_ctrl.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"
-#include "ui/looks/ui_fonts.h"
 
 namespace {
 

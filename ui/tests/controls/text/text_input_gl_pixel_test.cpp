@@ -8,8 +8,8 @@
 
 #include "core/tests/gfx/device_test_support.h"
 #include "ui/controls/text/text_input_ctrl.h"
-#include "ui/tests/support/ui_gl_fixture.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/tests/support/ui_gl_fixture.h"
 
 namespace text_input_gl {
 

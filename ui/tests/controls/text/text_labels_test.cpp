@@ -7,9 +7,9 @@
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_align.h"
 #include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"
-#include "ui/looks/ui_fonts.h"
 
 namespace {
 
