@@ -22,8 +22,8 @@ constexpr int32_t kOkSkin = 7;
 constexpr int32_t kTextAreaTop = 35;
 constexpr int32_t kTextAreaSpare = 40;
 constexpr uint32_t kTabKey = 9;
-constexpr uint32_t kEnterKey = 13;
-constexpr uint32_t kSpaceKey = 32;
+constexpr uint32_t kBriefEnterKey = 13;
+constexpr uint32_t kBriefSpaceKey = 32;
 
 }  // namespace
 
@@ -78,7 +78,7 @@ void XScenarioBriefDescription::Draw() {
 }
 
 int XScenarioBriefDescription::OnChar(uint32_t character) {
-    if (character == kTabKey || character == kEnterKey || character == kSpaceKey) {
+    if (character == kTabKey || character == kBriefEnterKey || character == kBriefSpaceKey) {
         Close(1);
         return 1;
     }
