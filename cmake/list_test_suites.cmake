@@ -21,9 +21,15 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
     set(name "${LABEL}.${suite}")
+    # Long games (suites named ...Soak) carry the label soak alone: the default run, which
+    # excludes it, stays fast; ctest --preset soak runs them.
+    set(suite_label ${LABEL})
+    if(suite MATCHES "Soak$")
+      set(suite_label soak)
+    endif()
     string(APPEND script
       "add_test([==[${name}]==] bash [==[${RERUN}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} "
+      "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${suite_label} "
       "WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[QRV_SOURCE_DIR=${SOURCE_DIR}]==])\n")
   endif()
 endforeach()

@@ -11,6 +11,7 @@
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/waits/toolkit_scene_dialogs.h"
 #include "model/commands/command_screen.h"
+#include "model/computer_player.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
 #include "script/mission/mission_screen.h"
@@ -20,6 +21,7 @@
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_events.h"
 #include "ui/controls/dialogs/help_unit_card.h"
+#include "ui/looks/progress_bar.h"
 #include "ui/scripted_scene/mob_dialog.h"
 #include "ui/scripted_scene/mob_dialog_host.h"
 #include "ui/scripted_scene/prompt_host.h"
@@ -189,6 +191,16 @@ bool RefusesScenarioEvents(const XLuaScriptParser& parser) {
     return game == gGameMain->GetGame() && (game->GetModeFlags() & kModeReplay) != 0;
 }
 
+// The computer player's turn shows the loading screen's bar (kind 2 or 3).
+class XScreenComputerProgress : public XComputerPlayerProgress {
+public:
+    void Show(int32_t kind) override { ShowProgressBar(kind, nullptr); }
+    void Set(int32_t percent) override { SetProgress(percent); }
+    void Hide() override { HideProgressBar(); }
+};
+
+XScreenComputerProgress gScreenComputerProgress;
+
 void WaitForEndTurnHandlers() {
     (new XInvisibleWaitEndEventMobDialog(kEventEndTurn))->DoModal(true);
 }
@@ -206,6 +218,7 @@ void InstallInGame() {
     SetSceneDialogs(&gToolkitSceneDialogs);
     SetScenarioEventGuard(RefusesScenarioEvents);
     SetEndTurnWait(WaitForEndTurnHandlers);
+    SetComputerPlayerProgress(&gScreenComputerProgress);
     gHelpUnitCardFactory = [] { return static_cast<XHelpUnitCard*>(new XUnitCardCtrl(0)); };
     InstallTolvHudPanels();
 }
@@ -220,6 +233,7 @@ void UninstallInGame() {
     SetSceneDialogs(nullptr);
     SetScenarioEventGuard(nullptr);
     SetEndTurnWait(nullptr);
+    SetComputerPlayerProgress(nullptr);
     gHelpUnitCardFactory = nullptr;
     SetHudPanelsFactory(nullptr);
 }
