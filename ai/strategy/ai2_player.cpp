@@ -1,10 +1,14 @@
 #include "ai/strategy/ai2_player.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "ai/base/ai_utilities.h"
 #include "ai/base/kind_tables.h"
+#include "ai/analysis/path_finder.h"
+#include "ai/base/script_policy.h"
 #include "ai/strategy/plan_manager.h"
+#include "ai/tactics/history_optimizer.h"
 #include "core/base/log.h"
 #include "model/ai_vs_ai.h"
 #include "model/commands/end_phase_cmd.h"
@@ -29,6 +33,14 @@ int32_t RaceOf(const XGameData& game) {
     return game.GetLocalPlayer().GetFaction() == 1 ? 1 : 0;
 }
 
+// Milliseconds since the mark, and the mark moved to now.
+double Lap(std::chrono::steady_clock::time_point& mark) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+    return ms;
+}
+
 }  // namespace
 
 ai2RefusalCounts GetAiRefusalCounts() {
@@ -37,7 +49,10 @@ ai2RefusalCounts GetAiRefusalCounts() {
 
 XAI2::XAI2(XGameData& game)
     : game_(game),
+      historyOptimizer_(std::make_unique<ai2HistoryOptimizer>(game)),
       tables_(std::make_unique<ai2Tables>(RaceOf(game))),
+      scriptPolicy_(std::make_unique<ai2ScriptPolicy>(game, *tables_)),
+      pathFinder_(std::make_unique<ai2PathFinder>(game)),
       planManager_(std::make_unique<ai2PlanManager>(game)) {}
 
 XAI2::~XAI2() = default;
@@ -68,6 +83,12 @@ void XAI2::TakeOpponentTurn() {
     }
 }
 
+void XAI2::SearchDanger() {
+    XByteGrid mask;
+    game_.MarkForbiddenHexes(mask, game_.GetOpponentSide());
+    pathFinder_->Search(mask, nullptr, false);
+}
+
 bool XAI2::IsQuiet() const {
     return IsAiVsAiRunning() || gNetworkAIGame != 0;
 }
@@ -78,6 +99,8 @@ void XAI2::ShowProgress(int32_t percent) const {
 }
 
 void XAI2::PlayTurn() {
+    auto mark = std::chrono::steady_clock::now();
+    times_ = {};
     XMemoryStream& own = game_.GetPersonaBuffer();
     if (own.Size() != 0) own.Reset();
     game_.SetPhase(kPhaseShowMovement);
@@ -86,10 +109,12 @@ void XAI2::PlayTurn() {
         progress->Show(game_.GetLocalSide() == 1 ? 2 : 3);
         progress->Set(0);
     }
+    SearchDanger();
     planManager_->Reset();
     LogDebug("AI playing turn...");
     TakeOpponentTurn();
     LogDebug("AI thinking ...");
+    times_.opponentTurn = Lap(mark);
 
     EndPhase(kPhaseGuerilla);
     aiLog("First Management Starts");
@@ -99,13 +124,17 @@ void XAI2::PlayTurn() {
     DumpPlans();
     MakePurchases();
     ShowProgress(40);
+    times_.firstManagement = Lap(mark);
 
     EndPhase(kPhaseCombat);
     aiLog("Combat Starts");
     RunCombat();
     ShowProgress(60);
     aiLog("Combat Is Over");
+    historyOptimizer_->Run();
     aiLog("Combat History Optimized");
+    times_.combat = Lap(mark);
+    SearchDanger();
     planManager_->Reset();
 
     EndPhase(kPhaseDeployment);
@@ -117,6 +146,7 @@ void XAI2::PlayTurn() {
 
     EndPhase(kPhaseDisclose);
     MakePurchases();
+    times_.secondManagement = Lap(mark);
 
     if ((game_.GetModeFlags() & 0xFF) != 0) {
         EndPhase(kPhaseEndTurn);
@@ -124,6 +154,7 @@ void XAI2::PlayTurn() {
         SendTurn(game_);
     }
     if (progress) progress->Hide();
+    times_.endOfTurn = Lap(mark);
 }
 
 void XAI2::FinishTurn() {

@@ -16,6 +16,9 @@
 
 class XGameData;
 class ai2Tables;
+class ai2HistoryOptimizer;
+class ai2PathFinder;
+class ai2ScriptPolicy;
 class ai2PlanManager;
 
 // Commands the rules refused, summed over every computer player of the process: those the players
@@ -25,6 +28,16 @@ struct ai2RefusalCounts {
     int64_t received = 0;
 };
 ai2RefusalCounts GetAiRefusalCounts();
+
+// Where the last turn's time went, in milliseconds (wall clock; only reported, never decided on).
+struct ai2TurnTimes {
+    double opponentTurn = 0;      // taking and applying the opponent's turn
+    double firstManagement = 0;   // the danger search, the first management pass and its purchases
+    double combat = 0;            // the combat stage and the rewriting of its history
+    double secondManagement = 0;  // the second search, pass and purchases, the disclosures
+    double endOfTurn = 0;         // the end of the turn and its hand-over
+    double Total() const { return opponentTurn + firstManagement + combat + secondManagement + endOfTurn; }
+};
 
 class XAI2 : public XAITemplate {
 public:
@@ -48,7 +61,11 @@ public:
     void EndPhase(int32_t phase);
 
     XGameData& GetGame() const { return game_; }
+    const ai2TurnTimes& GetLastTurnTimes() const { return times_; }
     ai2PlanManager& GetPlanManager() const { return *planManager_; }
+    ai2HistoryOptimizer& GetHistoryOptimizer() const { return *historyOptimizer_; }
+    ai2PathFinder& GetPathFinder() const { return *pathFinder_; }
+    ai2ScriptPolicy& GetScriptPolicy() const { return *scriptPolicy_; }
 
 private:
     // Appends the command to the game through AddToHistory; a refusal is counted and logged.
@@ -61,10 +78,16 @@ private:
     // The combat stage: the tactics (a later part) move and fire the units; until then the
     // player's units stand.
     void RunCombat() {}
+    // The danger grid from the opponent's units, where they may go.
+    void SearchDanger();
     bool IsQuiet() const;
     void ShowProgress(int32_t percent) const;
 
     XGameData& game_;
+    ai2TurnTimes times_;
+    std::unique_ptr<ai2HistoryOptimizer> historyOptimizer_;
     std::unique_ptr<ai2Tables> tables_;
+    std::unique_ptr<ai2ScriptPolicy> scriptPolicy_;
+    std::unique_ptr<ai2PathFinder> pathFinder_;
     std::unique_ptr<ai2PlanManager> planManager_;
 };
