@@ -5,6 +5,7 @@
 #include "frontend/root/front_screens.h"
 #include "frontend/root/ingame_links.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/net_play.h"
 #include "model/commands/surrender_cmd.h"
 #include "model/game_data.h"
@@ -57,6 +58,11 @@ bool XGameEndSide::SavedSinceLastAction() {
 
 void XGameEndSide::ShowStatistics() {
     if (gGameMain) gGameMain->ShowStatistics();
+}
+
+XDialog* XGameEndSide::MakeStatistics() {
+    XGameData* game = GameEndSideGame();
+    return game ? new XTolvStatsDialog(0, game) : nullptr;
 }
 
 void XGameEndSide::ShowObjectives() {
