@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "ingame/camera_files.h"
+#include "ingame/saves/camera_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);

@@ -19,8 +19,8 @@
 #include "scene/editor/editor.h"
 #include "scene/effects_factory_link.h"
 #include "scene/scene_script_link.h"
-#include "script/added_packages.h"
-#include "script/lua_vm.h"
+#include "script/host/added_packages.h"
+#include "script/host/lua_vm.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "platform/sys/files.h"
-#include "script/lua_script_parser.h"
-#include "script/running_scenario_scripts.h"
-#include "script/scenario_events.h"
-#include "script/scenario_paths.h"
-#include "script/script_hosts.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/running_scenario_scripts.h"
+#include "script/scenario/scenario_events.h"
+#include "script/scenario/scenario_paths.h"
+#include "script/host/script_hosts.h"
 
 namespace {
 

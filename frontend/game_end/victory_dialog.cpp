@@ -7,10 +7,10 @@
 #include "core/render/complex_sprite.h"
 #include "frontend/files/file_dialog.h"
 #include "frontend/game_end/game_end_link.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "frontend/root/front_screens.h"
 #include "frontend/root/ingame_links.h"
 #include "ingame/game_main.h"
-#include "ingame/hud/tolv_stats_dialog.h"
+#include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/net_play.h"
 #include "model/commands/surrender_cmd.h"
 #include "model/game_data.h"

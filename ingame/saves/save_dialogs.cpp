@@ -9,7 +9,7 @@
 #include "ingame/saves/saved_game_screen_steps.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
-#include "script/scenario_paths.h"
+#include "script/scenario/scenario_paths.h"
 
 namespace {
 

@@ -14,15 +14,16 @@
 
 #include "core/render/complex_sprite.h"
 #include "ingame/game_start.h"
-#include "ingame/hud/small_map.h"
+#include "ingame/hud/minimap/small_map.h"
+#include "ingame/hud/stats/tolv_stats_dialog.h"
+#include "ingame/hud/stats/tolv_unit_stats_ctrl.h"
 #include "ingame/hud/tolv_hud_panels.h"
-#include "ingame/hud/tolv_stats_dialog.h"
-#include "ingame/hud/tolv_unit_stats_ctrl.h"
 #include "ingame/tests/view/hot_seat_gl_fixture.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/text_ctrl_ex.h"
+#include "ui/controls/pictures/icon.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/modal_stack.h"
 
 namespace hot_seat_hud_gl {

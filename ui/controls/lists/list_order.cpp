@@ -1,0 +1,12 @@
+#include "ui/controls/lists/list_order.h"
+
+bool RowBefore(const XListItemData* a, const XListItemData* b, bool ascending) {
+    if (!a) return false;
+    if (!b) return true;
+    if (a->kind == kItemInteger && b->kind != kItemInteger) return true;
+    const bool aPinned = a->key1 <= kPinnedKey;
+    const bool bPinned = b->key1 <= kPinnedKey;
+    if (aPinned && !bPinned) return true;
+    if (bPinned && !aPinned) return false;
+    return ascending ? ItemLess(*a, *b) : ItemLess(*b, *a);
+}
