@@ -4,6 +4,10 @@
 # most tests do.
 # Every suite runs through RERUN (the rerun on a crash of the leak sanitizer's thread scan, which
 # the GL driver's threads can provoke at exit after the tests passed).
+# A suite's limit is generous for a loaded machine with two cores (a suite that plays whole turns
+# of the sample game under the sanitizers can take minutes there); a hang still ends well inside
+# CI's limit.
+set(SUITE_TIMEOUT 900)
 # Inputs: EXE, OUT, LABEL, WORKDIR, SOURCE_DIR, RERUN.
 execute_process(COMMAND "${EXE}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKDIR}"
@@ -23,7 +27,7 @@ foreach(line IN LISTS lines)
     set(name "${LABEL}.${suite}")
     string(APPEND script
       "add_test([==[${name}]==] bash [==[${RERUN}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} "
+      "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} TIMEOUT ${SUITE_TIMEOUT} "
       "WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[QRV_SOURCE_DIR=${SOURCE_DIR}]==])\n")
   endif()
 endforeach()

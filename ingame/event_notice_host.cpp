@@ -5,6 +5,7 @@
 #include "ingame/game_main.h"
 #include "ingame/invisible_animation_dialog.h"
 #include "ingame/invisible_delay_dialog.h"
+#include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "ui/controls/message_box.h"
 #include "ui/controls/std_dialog.h"
@@ -13,15 +14,18 @@ void XEventNoticeHost::RefreshCountryOwner(int32_t countryId, bool show) {
     if (gGameMain) gGameMain->RefreshCountryOwner(countryId, show);
 }
 
-bool XEventNoticeHost::HasSceneObject(int32_t) {
-    return false;
+bool XEventNoticeHost::HasSceneObject(int32_t uid) {
+    XBattlefieldView* view = GetBattlefieldView();
+    return view && view->HasWorldObject(uid);
 }
 
 bool XEventNoticeHost::IsFlagWithdrawn(int32_t) {
     return false;
 }
 
-void XEventNoticeHost::FocusCountry(int32_t) {}
+void XEventNoticeHost::FocusCountry(int32_t countryId) {
+    if (gGameMain) gGameMain->FocusCountry(countryId, true);
+}
 
 std::wstring XEventNoticeHost::JoinCountryNames(const XCountryPtrList& countries) {
     std::wstring text;

@@ -60,8 +60,11 @@ bool ReadAccountRecordFile(const std::string& path, XAccountRecord* record) {
     uint8_t raw[kAccountRecordSize] = {};
     const size_t got = std::fread(raw, 1, sizeof raw, f);
     std::fclose(f);
-    if (got == 0) return false;
-    *record = ParseAccountRecord(std::span<const uint8_t>(raw, got));
+    if (!ParseAccountRecord(std::span<const uint8_t>(raw, got), record)) {
+        LogError("the account record %s is cut short (%zu of %zu bytes): refused", path.c_str(), got,
+                 static_cast<size_t>(kAccountRecordSize));
+        return false;
+    }
     UnscrambleProfileField(record->password.data());
     return true;
 }

@@ -5,6 +5,7 @@
 #include "frontend/root/front_screens.h"
 #include "frontend/root/ingame_links.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
 #include "model/commands/surrender_cmd.h"
 #include "model/game_data.h"
@@ -102,4 +103,8 @@ void XGameEndSide::RefreshGameList() {
 
 void XGameEndSide::RunOptionsMenu() {
     if (gFrontScreens.runOptionsMenu) gFrontScreens.runOptionsMenu(true);
+}
+
+void XGameEndSide::ResumeReplayBar() {
+    if (gGameMain) gGameMain->Hud().ResumeCombatSpeed();
 }

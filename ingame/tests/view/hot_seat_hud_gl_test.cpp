@@ -22,6 +22,7 @@
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "ui/controls/icon.h"
+#include "ui/controls/text_ctrl.h"
 #include "ui/controls/text_ctrl_ex.h"
 #include "ui/modal_stack.h"
 
