@@ -110,7 +110,7 @@ TEST_F(HotSeatClicksTest, SelectMoveAndFireByClicks) {
     if (!game.CanFire(*moved, *enemy)) GTEST_SKIP() << "the sample's first unit cannot fire at its neighbour";
     screen->OnMapClick(next.x, next.y, 0, false);
     EXPECT_TRUE(LastCommandType() == cmdtype::kFire || LastCommandType() == cmdtype::kFire2);
-    TickWindows();
+    screen->ApplyPendingCommand();
 
     // The end of combat takes the shot's marker off the battlefield.
     std::vector<XFireRecord> shots;

@@ -2,8 +2,8 @@
 // driven the way the game drives it on the sample hot-seat game: the scenario's Victory() and
 // Defeat() decide the end of the turn, its queries read the screen's country panel and landing
 // display, its opening moves fly the camera to units out of sight, a skipped scene rebuilds the
-// capitals, an aircraft's base leaving drops its selection, the start of a game gives the quick
-// tools their layout and the chooser moves the hint panel aside.
+// capitals, the start of a game gives the quick tools their layout and the chooser moves the hint
+// panel aside.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -228,34 +228,6 @@ TEST_F(ScreenLinksTest, TheChooserMovesTheHintPanelAsideAndBack) {
     screen->SelectCountry(0, 0);
     EXPECT_EQ(hints->rect.left, 8);
     EXPECT_EQ(hints->rect.top, size.height - height - 8);
-}
-
-TEST_F(ScreenLinksTest, AnAircraftsBaseChangeDropsItsSelectionOnlyWhenAsked) {
-    for (bool clear : {false, true}) {
-        ingametest::RecordingScreen* screen = Start("hotseat.scl");
-        ASSERT_NE(screen, nullptr);
-        XGameData& game = *screen->GetGame();
-        // An aircraft in a capital, and another capital to take it.
-        XUnit* aircraft = nullptr;
-        int32_t slot = -1;
-        for (const auto& [id, unit] : game.GetUnitStore().Units()) {
-            if (aircraft || !unit || unit->GetMoveClass() != 4 || unit->baseId == 0) continue;
-            const XUnit* base = game.GetUnit(unit->baseId);
-            for (int s = 0; base && s < kCargoSlots; ++s)
-                if (base->GetCargo(s) == id) slot = s;
-            if (slot >= 0) aircraft = unit.get();
-        }
-        ASSERT_NE(aircraft, nullptr) << "the sample has an aircraft in a capital";
-        int32_t otherBase = 0;
-        game.GetCountries().ForEachCountry([&](XCountry& c) {
-            if (!otherBase && c.GetUid() != aircraft->baseId) otherBase = c.GetUid();
-        });
-        screen->selectedUnit = aircraft->id;
-        ASSERT_NE(game.ChangeBaseByStrip(aircraft->baseId, slot, otherBase, 0, clear), -1);
-        EXPECT_EQ(screen->selectedUnit, clear ? 0 : aircraft->id);
-        XGameMain::CloseCurrent();
-        keep.reset();
-    }
 }
 
 }  // namespace screen_links

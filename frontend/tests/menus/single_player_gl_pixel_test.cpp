@@ -208,7 +208,13 @@ TEST_F(SinglePlayerGlPixelTest, NameDialogAndProfileList) {
         {left - 10, top + 50, kClear, "nothing left of the dialog"},
     };
     ExpectPixels(pixels, nameProbes);
-    EXPECT_TRUE(ShowsText(pixels, name->Label()->rect, kLabel)) << "the question: " << ShareShown(pixels, name->Label()->rect, kLabel);
+    // The test fonts' glyphs are solid blocks: the question fills most of its own rectangle and
+    // nothing of its colour lies just below it.
+    const XRect question = name->Label()->rect;
+    EXPECT_TRUE(ShowsPart(pixels, question, kLabel, 0.5)) << "the question: " << ShareShown(pixels, question, kLabel);
+    EXPECT_EQ(ShareShown(pixels, XRect{question.left, question.bottom + 2, question.right, question.bottom + 8}, kLabel),
+              0.0)
+        << "below the question";
     EXPECT_TRUE(ShowsPart(pixels, name->Buttons()->rect, kButton, 0.2))
         << "OK below the skin: " << ShareShown(pixels, name->Buttons()->rect, kButton);
     EXPECT_EQ(name->Buttons()->rect.top - top, 120);
