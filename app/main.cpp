@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/strategy/ai_install.h"
 #include "core/base/static_init.h"
 #include "core/engine/command_line.h"
 #include "core/engine/start_up.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     InstallGraphicsDevice();
     InstallRenderer();
     InstallFrontEnd(hooks);
+    // Games against the computer get the real computer player.
+    InstallComputerPlayer();
     hooks.playIntro = [](const std::vector<std::string>& names) { PlayIntro(names); };
     // The program opens in its menu, whose music starts with the root window.
     auto createRootWindow = hooks.createRootWindow;

@@ -25,9 +25,18 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
     set(name "${LABEL}.${suite}")
+    # Long games (suites named ...Soak) carry the label soak alone: the default run, which
+    # excludes it, stays fast; ctest --preset soak runs them.
+    set(suite_label ${LABEL})
+    set(suite_timeout "TIMEOUT ${SUITE_TIMEOUT} ")
+    if(suite MATCHES "Soak$")
+      set(suite_label soak)
+      # The soak preset gives its long games their own limit.
+      set(suite_timeout "")
+    endif()
     string(APPEND script
       "add_test([==[${name}]==] bash [==[${RERUN}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} TIMEOUT ${SUITE_TIMEOUT} "
+      "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${suite_label} ${suite_timeout}"
       "WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[QRV_SOURCE_DIR=${SOURCE_DIR}]==])\n")
   endif()
 endforeach()

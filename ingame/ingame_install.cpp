@@ -12,6 +12,7 @@
 #include "ingame/view/viewport_map_calls.h"
 #include "ingame/view/x3d_viewport.h"
 #include "model/commands/command_screen.h"
+#include "model/computer_player.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
 #include "script/game_screen_link.h"
@@ -21,6 +22,7 @@
 #include "script/presentation_screen.h"
 #include "script/scenario_events.h"
 #include "ui/controls/help_unit_card.h"
+#include "ui/progress_bar.h"
 #include "ui/scripted_scene/mob_dialog.h"
 #include "ui/scripted_scene/mob_dialog_host.h"
 #include "ui/scripted_scene/prompt_host.h"
@@ -209,6 +211,16 @@ bool RefusesScenarioEvents(const XLuaScriptParser& parser) {
     return game == gGameMain->GetGame() && (game->GetModeFlags() & kModeReplay) != 0;
 }
 
+// The computer player's turn shows the loading screen's bar (kind 2 or 3).
+class XScreenComputerProgress : public XComputerPlayerProgress {
+public:
+    void Show(int32_t kind) override { ShowProgressBar(kind, nullptr); }
+    void Set(int32_t percent) override { SetProgress(percent); }
+    void Hide() override { HideProgressBar(); }
+};
+
+XScreenComputerProgress gScreenComputerProgress;
+
 void WaitForEndTurnHandlers() {
     (new XInvisibleWaitEndEventMobDialog(kEventEndTurn))->DoModal(true);
 }
@@ -226,6 +238,7 @@ void InstallInGame() {
     SetSceneDialogs(&gToolkitSceneDialogs);
     SetScenarioEventGuard(RefusesScenarioEvents);
     SetEndTurnWait(WaitForEndTurnHandlers);
+    SetComputerPlayerProgress(&gScreenComputerProgress);
     gHelpUnitCardFactory = [] { return static_cast<XHelpUnitCard*>(new XUnitCardCtrl(0)); };
     InstallTolvHudPanels();
 }
@@ -240,6 +253,7 @@ void UninstallInGame() {
     SetSceneDialogs(nullptr);
     SetScenarioEventGuard(nullptr);
     SetEndTurnWait(nullptr);
+    SetComputerPlayerProgress(nullptr);
     gHelpUnitCardFactory = nullptr;
     SetHudPanelsFactory(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "model/ai_vs_ai.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -23,6 +24,15 @@
 namespace {
 
 std::string gRoot = ".";
+std::atomic<int32_t> gRunning{0};
+
+// Marks the run while it plays.
+struct RunningMark {
+    RunningMark() { ++gRunning; }
+    ~RunningMark() { --gRunning; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+};
 std::function<void(int32_t, int32_t)> gProgress;
 
 constexpr size_t kTitleColumn = 45;
@@ -144,8 +154,13 @@ std::string AiVsAiResultLine(const std::string& replayPath, const std::string& t
     return line + std::to_string(turnNumber) + "\n";
 }
 
+bool IsAiVsAiRunning() {
+    return gRunning.load() > 0;
+}
+
 bool RunAiVsAiGames(int32_t modeFlags, const std::string& scenarioPath, int32_t,
                     const std::string& replayPath, int32_t run) {
+    const RunningMark running;
     XLocalGameLink* link = GetLocalGameLink();
     std::unique_ptr<XLocalScenario> scenario = link ? link->CreateScenario() : nullptr;
     if (!scenario || !scenario->Load(scenarioPath)) {

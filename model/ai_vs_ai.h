@@ -24,6 +24,10 @@ bool WriteSavedGamePacket(const std::string& path, XGameData& game, XAITemplate*
 std::string AiVsAiResultLine(const std::string& replayPath, const std::string& title, bool stoppedEarly,
                              int32_t redVictory, int32_t turnNumber);
 
+// Whether a computer-against-computer game is being played: its computer players then show no
+// progress and write no plan dumps.
+bool IsAiVsAiRunning();
+
 // Plays run number run of the scenario; false when nothing could be built (no scenario, no map,
 // no computer player).
 bool RunAiVsAiGames(int32_t modeFlags, const std::string& scenarioPath, int32_t faction,

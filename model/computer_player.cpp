@@ -4,6 +4,7 @@
 
 namespace {
 std::atomic<XComputerPlayerFactory*> gFactory{nullptr};
+std::atomic<XComputerPlayerProgress*> gProgress{nullptr};
 }
 
 void SetComputerPlayerFactory(XComputerPlayerFactory* factory) {
@@ -12,4 +13,12 @@ void SetComputerPlayerFactory(XComputerPlayerFactory* factory) {
 
 XComputerPlayerFactory* GetComputerPlayerFactory() {
     return gFactory.load();
+}
+
+void SetComputerPlayerProgress(XComputerPlayerProgress* progress) {
+    gProgress.store(progress);
+}
+
+XComputerPlayerProgress* GetComputerPlayerProgress() {
+    return gProgress.load();
 }

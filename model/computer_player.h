@@ -2,6 +2,7 @@
 // The computer player as the game model sees it: it plays whole turns on its own game copy and
 // keeps a state that saved games carry. The computer player's library registers a factory at
 // start-up; tests register fakes that play a simple legal turn.
+#include <cstdint>
 #include <memory>
 
 #include "core/base/stream.h"
@@ -17,7 +18,25 @@ public:
     virtual void DumpPlans() {}
     virtual bool Load(XStream& stream) = 0;
     virtual bool Save(XStream& stream) = 0;
+    // A network game against a built-in computer opponent leaves the computer's turn open after
+    // PlayTurn (its copy stops before the end of the turn); its worker ends and sends the turn
+    // with this once the opponent's turn is in. Local players end their turns in PlayTurn.
+    virtual void FinishTurn() {}
 };
+
+// What the computer player shows of its progress while it plays a turn: the in-game screen
+// registers its loading screen; without one nothing is shown.
+class XComputerPlayerProgress {
+public:
+    virtual ~XComputerPlayerProgress() = default;
+    // kind 2 while side 1 plays, 3 while side 2 plays.
+    virtual void Show(int32_t kind) = 0;
+    virtual void Set(int32_t percent) = 0;
+    virtual void Hide() = 0;
+};
+
+void SetComputerPlayerProgress(XComputerPlayerProgress* progress);
+XComputerPlayerProgress* GetComputerPlayerProgress();
 
 class XComputerPlayerFactory {
 public:

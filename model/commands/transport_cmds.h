@@ -24,6 +24,7 @@ class XUnloadCmd : public XIntFieldsCmd<XUnloadCmd, 4> {
 public:
     XUnloadCmd(int32_t carrier = 0, int32_t unit = 0, int32_t x = 0, int32_t y = 0)
         : XIntFieldsCmd(cmdtype::kUnload, kCommandVersion, {carrier, unit, x, y}) {}
+    XPOS Hex() const { return {fields_[2], fields_[3]}; }
     int32_t GetActiveUnit() const override { return fields_[1]; }
     int32_t GetPassiveUnit() const override { return fields_[0]; }
     int CanBeMade() const override;

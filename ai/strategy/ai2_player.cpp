@@ -1,0 +1,184 @@
+#include "ai/strategy/ai2_player.h"
+
+#include <atomic>
+#include <chrono>
+
+#include "ai/base/ai_utilities.h"
+#include "ai/base/kind_tables.h"
+#include "ai/analysis/path_finder.h"
+#include "ai/base/script_policy.h"
+#include "ai/strategy/plan_manager.h"
+#include "ai/tactics/history_optimizer.h"
+#include "core/base/log.h"
+#include "model/ai_vs_ai.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/commands/end_turn_cmd.h"
+#include "model/game_data.h"
+#include "model/game_phases.h"
+#include "model/history/persona.h"
+#include "model/history/shared_command_streams.h"
+#include "model/history/turn_handover.h"
+#include "model/serial_io.h"
+
+namespace {
+
+constexpr int32_t kSaveMarker = -200;
+
+std::atomic<int64_t> gRefusedIssued{0};
+std::atomic<int64_t> gRefusedReceived{0};
+
+// The race of the player record's unit set: faction 1 plays the aliens (race 1), faction 0 the
+// humans (race 0), whose types are the first row of the kind tables.
+int32_t RaceOf(const XGameData& game) {
+    return game.GetLocalPlayer().GetFaction() == 1 ? 1 : 0;
+}
+
+// Milliseconds since the mark, and the mark moved to now.
+double Lap(std::chrono::steady_clock::time_point& mark) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+    return ms;
+}
+
+}  // namespace
+
+ai2RefusalCounts GetAiRefusalCounts() {
+    return {gRefusedIssued.load(), gRefusedReceived.load()};
+}
+
+XAI2::XAI2(XGameData& game)
+    : game_(game),
+      historyOptimizer_(std::make_unique<ai2HistoryOptimizer>(game)),
+      tables_(std::make_unique<ai2Tables>(RaceOf(game))),
+      scriptPolicy_(std::make_unique<ai2ScriptPolicy>(game, *tables_)),
+      pathFinder_(std::make_unique<ai2PathFinder>(game)),
+      planManager_(std::make_unique<ai2PlanManager>(game)) {}
+
+XAI2::~XAI2() = default;
+
+int XAI2::Issue(XBasicCmdPtr command) {
+    const int32_t type = command ? command->GetTypeId() : 0;
+    const int result = AddToHistory(game_, command, false);
+    if (result == 0) {
+        ++gRefusedIssued;
+        LogError("XAI2: the rules refused command %d of side %d", type, game_.GetLocalSide());
+    }
+    return result;
+}
+
+void XAI2::EndPhase(int32_t phase) {
+    const int32_t side = game_.GetLocalSide();
+    Issue(std::make_unique<XEndPhaseCmd>(game_.GetPhase(), phase, side));
+    game_.SetPhase(phase);
+    if (phase == kPhaseEndTurn) Issue(std::make_unique<XEndTurnCmd>(side));
+}
+
+void XAI2::TakeOpponentTurn() {
+    PullSharedCommands(game_);
+    XHistory& previous = game_.GetPreviousHistory();
+    game_.GetMainHistory().AppendTo(previous, true, false);
+    while (previous.GetCurrent() != nullptr) {
+        if (previous.RedoNext(false) == 0) ++gRefusedReceived;
+    }
+}
+
+void XAI2::SearchDanger() {
+    XByteGrid mask;
+    game_.MarkForbiddenHexes(mask, game_.GetOpponentSide());
+    pathFinder_->Search(mask, nullptr, false);
+}
+
+bool XAI2::IsQuiet() const {
+    return IsAiVsAiRunning() || gNetworkAIGame != 0;
+}
+
+void XAI2::ShowProgress(int32_t percent) const {
+    if (IsQuiet()) return;
+    if (XComputerPlayerProgress* progress = GetComputerPlayerProgress()) progress->Set(percent);
+}
+
+void XAI2::PlayTurn() {
+    auto mark = std::chrono::steady_clock::now();
+    times_ = {};
+    XMemoryStream& own = game_.GetPersonaBuffer();
+    if (own.Size() != 0) own.Reset();
+    game_.SetPhase(kPhaseShowMovement);
+    XComputerPlayerProgress* progress = IsQuiet() ? nullptr : GetComputerPlayerProgress();
+    if (progress) {
+        progress->Show(game_.GetLocalSide() == 1 ? 2 : 3);
+        progress->Set(0);
+    }
+    SearchDanger();
+    planManager_->Reset();
+    LogDebug("AI playing turn...");
+    TakeOpponentTurn();
+    LogDebug("AI thinking ...");
+    times_.opponentTurn = Lap(mark);
+
+    EndPhase(kPhaseGuerilla);
+    aiLog("First Management Starts");
+    planManager_->PreparePlans();
+    planManager_->RunManagement();
+    aiLog("First Management Is Done");
+    DumpPlans();
+    MakePurchases();
+    ShowProgress(40);
+    times_.firstManagement = Lap(mark);
+
+    EndPhase(kPhaseCombat);
+    aiLog("Combat Starts");
+    RunCombat();
+    ShowProgress(60);
+    aiLog("Combat Is Over");
+    historyOptimizer_->Run();
+    aiLog("Combat History Optimized");
+    times_.combat = Lap(mark);
+    SearchDanger();
+    planManager_->Reset();
+
+    EndPhase(kPhaseDeployment);
+    aiLog("Second Management Starts");
+    planManager_->RunManagement();
+    aiLog("Second Management Is Done");
+    ShowProgress(100);
+    MakePurchases();
+
+    EndPhase(kPhaseDisclose);
+    MakePurchases();
+    times_.secondManagement = Lap(mark);
+
+    if ((game_.GetModeFlags() & 0xFF) != 0) {
+        EndPhase(kPhaseEndTurn);
+        LogDebug("AI has made move");
+        SendTurn(game_);
+    }
+    if (progress) progress->Hide();
+    times_.endOfTurn = Lap(mark);
+}
+
+void XAI2::FinishTurn() {
+    EndPhase(kPhaseEndTurn);
+    LogDebug("AI has made move");
+    SendTurn(game_);
+}
+
+void XAI2::DumpPlans() {
+    if (IsAiVsAiRunning()) return;
+    planManager_->Dump();
+}
+
+bool XAI2::Save(XStream& stream) {
+    return serial::WriteI32(stream, kSaveMarker) && planManager_->Save(stream);
+}
+
+bool XAI2::Load(XStream& stream) {
+    int32_t marker = 0;
+    if (!serial::ReadI32(stream, marker) || marker != kSaveMarker) {
+        LogError("XAI2::Load: no computer player state (marker %d)", marker);
+        return false;
+    }
+    if (!planManager_->Load(stream)) return false;
+    aiLog("Loaded");
+    return true;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The computer player: it plays whole turns of one side on its own copy of the game. It reads the
+// opponent's finished turn from the copy's shared command stream, walks its phases (guerilla,
+// combat, deployment, disclose) and ends its turn, every decision reaching the game only as
+// commands appended with AddToHistory; the turn then reaches the other copy.
+//
+// It owns its members and the scratch grids they keep, so two players (the computer-against-
+// computer run) and a player on a worker thread beside the screen never share working state. It
+// draws random numbers only from the game's generator and decides nothing by the order of
+// addresses.
+#include <cstdint>
+#include <memory>
+
+#include "model/commands/basic_cmd.h"
+#include "model/computer_player.h"
+
+class XGameData;
+class ai2Tables;
+class ai2HistoryOptimizer;
+class ai2PathFinder;
+class ai2ScriptPolicy;
+class ai2PlanManager;
+
+// Commands the rules refused, summed over every computer player of the process: those the players
+// issued themselves, and those of the opponent's turn that a player's copy could not apply.
+struct ai2RefusalCounts {
+    int64_t issued = 0;
+    int64_t received = 0;
+};
+ai2RefusalCounts GetAiRefusalCounts();
+
+// Where the last turn's time went, in milliseconds (wall clock; only reported, never decided on).
+struct ai2TurnTimes {
+    double opponentTurn = 0;      // taking and applying the opponent's turn
+    double firstManagement = 0;   // the danger search, the first management pass and its purchases
+    double combat = 0;            // the combat stage and the rewriting of its history
+    double secondManagement = 0;  // the second search, pass and purchases, the disclosures
+    double endOfTurn = 0;         // the end of the turn and its hand-over
+    double Total() const { return opponentTurn + firstManagement + combat + secondManagement + endOfTurn; }
+};
+
+class XAI2 : public XAITemplate {
+public:
+    explicit XAI2(XGameData& game);
+    ~XAI2() override;
+    XAI2(const XAI2&) = delete;
+    XAI2& operator=(const XAI2&) = delete;
+
+    void PlayTurn() override;
+    void DumpPlans() override;
+    // The marker -200, then the plan manager's data.
+    bool Save(XStream& stream) override;
+    // Refuses, with one log line and the player's state unchanged, a state whose marker is not
+    // -200 or whose plans do not read (see ai2PlanManager::Load).
+    bool Load(XStream& stream) override;
+    // Ends the turn that PlayTurn left open in phase 4, and sends it.
+    void FinishTurn() override;
+
+    // Appends the phase change from the game's phase to phase (and the end of the turn when it
+    // is END TURN) and sets the game's phase.
+    void EndPhase(int32_t phase);
+
+    XGameData& GetGame() const { return game_; }
+    const ai2TurnTimes& GetLastTurnTimes() const { return times_; }
+    ai2PlanManager& GetPlanManager() const { return *planManager_; }
+    ai2HistoryOptimizer& GetHistoryOptimizer() const { return *historyOptimizer_; }
+    ai2PathFinder& GetPathFinder() const { return *pathFinder_; }
+    ai2ScriptPolicy& GetScriptPolicy() const { return *scriptPolicy_; }
+
+private:
+    // Appends the command to the game through AddToHistory; a refusal is counted and logged.
+    int Issue(XBasicCmdPtr command);
+    // The opponent's finished turn, applied to this copy behind the earlier turns.
+    void TakeOpponentTurn();
+    // Turns the plans' purchases of the current phase into set-up commands: the purchases come
+    // with the plans (a later part of the player), so until then nothing is bought.
+    void MakePurchases() {}
+    // The combat stage: the tactics (a later part) move and fire the units; until then the
+    // player's units stand.
+    void RunCombat() {}
+    // The danger grid from the opponent's units, where they may go.
+    void SearchDanger();
+    bool IsQuiet() const;
+    void ShowProgress(int32_t percent) const;
+
+    XGameData& game_;
+    ai2TurnTimes times_;
+    std::unique_ptr<ai2HistoryOptimizer> historyOptimizer_;
+    std::unique_ptr<ai2Tables> tables_;
+    std::unique_ptr<ai2ScriptPolicy> scriptPolicy_;
+    std::unique_ptr<ai2PathFinder> pathFinder_;
+    std::unique_ptr<ai2PlanManager> planManager_;
+};

@@ -1,0 +1,36 @@
+// The long computer-against-computer games: every sample scenario for 100 turns or to its end,
+// with the generator seeded differently per game. Labelled "soak", outside the default test run
+// (ctest --preset soak).
+#include <gtest/gtest.h>
+
+#include "ai/tests/sample_planet_fixture.h"
+#include "ai/tests/strategy/ai_vs_ai_harness.h"
+
+namespace {
+
+class AiVsAiSoak : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(planet.ready); }
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+    aitest::SamplePlanet planet{dir};
+};
+
+TEST_F(AiVsAiSoak, LongGamesStayLegal) {
+    const struct {
+        const char* path;
+        int32_t mode;
+    } scenarios[] = {{aitest::kDeathmatch, aitest::kDeathmatchMode}, {"scenarios/train/versus_ai.scl", 4}};
+    int32_t run = 0;
+    for (const auto& s : scenarios) {
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            const aitest::AiVsAiResult r = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, seed, 100, ++run);
+            ASSERT_TRUE(r.played) << s.path << " seed " << seed;
+            EXPECT_EQ(r.refusedIssued, 0) << s.path << " seed " << seed;
+            EXPECT_EQ(r.refusedReceived, 0) << s.path << " seed " << seed;
+            std::printf("%s seed %u: %s", s.path, seed, r.resultLine.c_str());
+        }
+    }
+}
+
+}  // namespace

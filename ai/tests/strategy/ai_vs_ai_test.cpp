@@ -1,0 +1,99 @@
+// Computer against computer on the sample planet: legal turns to the turn limit or a victory, and
+// the same game for the same seed, in this process and in another one.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "ai/tests/sample_planet_fixture.h"
+#include "ai/tests/strategy/ai_vs_ai_harness.h"
+
+extern char** environ;
+
+namespace {
+
+struct Scenario {
+    const char* path;
+    int32_t mode;
+};
+
+// The computer-player scenarios of the sample content.
+const Scenario kScenarios[] = {
+    {aitest::kDeathmatch, aitest::kDeathmatchMode},
+    {"scenarios/train/versus_ai.scl", 4},
+};
+
+constexpr uint32_t kSeed = 20261215;
+constexpr int32_t kTurns = 4;
+constexpr const char* kChildReplay = "QRV_AI_CHILD_REPLAY";
+
+class AiVsAi : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(planet.ready); }
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+    aitest::SamplePlanet planet{dir};
+};
+
+TEST_F(AiVsAi, BothSidesPlayLegalTurnsToTheTurnLimit) {
+    int32_t run = 0;
+    for (const Scenario& s : kScenarios) {
+        const aitest::AiVsAiResult r = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kTurns, ++run);
+        ASSERT_TRUE(r.played) << s.path;
+        EXPECT_EQ(r.refusedIssued, 0) << s.path << ": a computer player issued a command the rules refuse";
+        EXPECT_EQ(r.refusedReceived, 0) << s.path << ": a copy could not apply the other side's command";
+        EXPECT_FALSE(r.replay.empty()) << s.path;
+        EXPECT_NE(r.resultLine.find("run" + std::to_string(run) + ".rep"), std::string::npos) << r.resultLine;
+        std::printf("%s: %s", s.path, r.resultLine.c_str());
+    }
+}
+
+TEST_F(AiVsAi, TheSameSeedPlaysTheSameGameTwice) {
+    for (const Scenario& s : kScenarios) {
+        const aitest::AiVsAiResult a = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kTurns, 1);
+        const aitest::AiVsAiResult b = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kTurns, 2);
+        ASSERT_FALSE(a.replay.empty()) << s.path;
+        EXPECT_EQ(a.replay, b.replay) << s.path;
+    }
+    // The seed reaches the game: the deathmatch deals its countries from the generator.
+    const aitest::AiVsAiResult a = aitest::PlayAiVsAi(dir.path(), aitest::kDeathmatch, 4, kSeed, kTurns, 3);
+    const aitest::AiVsAiResult c = aitest::PlayAiVsAi(dir.path(), aitest::kDeathmatch, 4, kSeed + 1, kTurns, 3);
+    EXPECT_NE(a.replay, c.replay);
+}
+
+// Run only as the child of the next test: plays the first scenario and leaves its replay where the
+// parent asked.
+TEST_F(AiVsAi, ChildRunForTheOtherProcess) {
+    const char* out = std::getenv(kChildReplay);
+    if (!out) GTEST_SKIP() << "run by TheSameSeedPlaysTheSameGameInAnotherProcess";
+    const Scenario& s = kScenarios[0];
+    const aitest::AiVsAiResult r = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kTurns, 1);
+    ASSERT_FALSE(r.replay.empty());
+    ASSERT_TRUE(plat::WriteFileAtomically(out, r.replay.data(), r.replay.size()));
+}
+
+TEST_F(AiVsAi, TheSameSeedPlaysTheSameGameInAnotherProcess) {
+    const Scenario& s = kScenarios[0];
+    const aitest::AiVsAiResult here = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kTurns, 1);
+    ASSERT_FALSE(here.replay.empty());
+
+    const std::string out = dir.str() + "/child.rep";
+    const std::string self = plat::ExecutablePath();
+    std::string filter = "--gtest_filter=AiVsAi.ChildRunForTheOtherProcess";
+    char* argv[] = {const_cast<char*>(self.c_str()), filter.data(), nullptr};
+    ASSERT_EQ(::setenv(kChildReplay, out.c_str(), 1), 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ);
+    ::unsetenv(kChildReplay);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child run failed";
+    const auto there = plat::ReadWholeFile(out);
+    ASSERT_TRUE(there);
+    EXPECT_EQ(*there, here.replay);
+}
+
+}  // namespace

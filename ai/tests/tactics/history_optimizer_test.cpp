@@ -1,0 +1,170 @@
+// The combat history rewritten after the combat stage, on hand-built combat histories: the
+// rewritten history replayed on the game as it stood before combat puts every unit where the
+// original commands left it.
+#include "ai/tactics/history_optimizer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "core/base/memory_stream.h"
+#include "core/tests/support/log_capture.h"
+#include "model/commands/command_types.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/commands/move_cmd.h"
+#include "model/history/persona.h"
+#include "model/tests/game_test_support.h"
+
+namespace {
+
+struct UnitStart {
+    int32_t id;
+    XPOS at;
+};
+
+// A single hop or a longer move of a unit, as the combat stage issues them.
+struct Hop {
+    int32_t unit;
+    XPOS from;
+    XPOS to;
+};
+
+class HistoryOptimizer : public ::testing::Test {
+protected:
+    void SetUp() override { gametest::InstallUnitTypes(); }
+    void TearDown() override { ResetUnitDescs(); }
+
+    static void Build(XGameData& game, const std::vector<UnitStart>& units) {
+        gametest::SetUpBoard(game, 16, 16, 2);
+        for (const UnitStart& u : units) gametest::AddUnit(game, 0, u.id, u.at)->movesLeft = 200;
+        game.SetPhase(1);
+    }
+    // Guerilla phase, the entry into combat, then the hops, each applied as it is issued.
+    static void Issue(XGameData& game, const std::vector<Hop>& hops) {
+        XBasicCmdPtr combat = std::make_unique<XEndPhaseCmd>(1, 2, 1);
+        ASSERT_NE(AddToHistory(game, combat, false), 0);
+        game.SetPhase(2);
+        for (const Hop& h : hops) {
+            XBasicCmdPtr move = std::make_unique<XMoveCmd>(h.unit, h.from, h.to);
+            ASSERT_NE(AddToHistory(game, move, false), 0) << h.unit << " to " << h.to.x << "," << h.to.y;
+        }
+    }
+    static std::map<int32_t, XPOS> Positions(const XGameData& game, const std::vector<UnitStart>& units) {
+        std::map<int32_t, XPOS> at;
+        for (const UnitStart& u : units) at[u.id] = game.GetUnit(u.id)->pos;
+        return at;
+    }
+    // The moves after the entry into combat: unit, from, to, steps.
+    static std::vector<const XMoveCmd*> Moves(const XGameData& game) {
+        std::vector<const XMoveCmd*> moves;
+        for (const XBasicCmdPtr& c : game.GetMainHistory().Commands())
+            if (c->GetTypeId() == cmdtype::kMove) moves.push_back(static_cast<const XMoveCmd*>(c.get()));
+        return moves;
+    }
+    // The rewritten history replayed on a fresh copy of the game before combat.
+    std::map<int32_t, XPOS> Replayed(const XGameData& game, const std::vector<UnitStart>& units) {
+        XMemoryStream frames(4096);
+        game.GetMainHistory().Write(frames);
+        frames.Seek(0, 0);
+        XGameData twin;
+        Build(twin, units);
+        twin.GetMainHistory().Read(frames, false);
+        twin.GetMainHistory().MoveToStart();
+        while (twin.GetMainHistory().GetCurrent()) EXPECT_NE(twin.GetMainHistory().RedoNext(false), 0);
+        return Positions(twin, units);
+    }
+
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+};
+
+TEST_F(HistoryOptimizer, FiveHopsBecomeOneMoveWithTheirSteps) {
+    const std::vector<UnitStart> units = {{5, {2, 2}}};
+    XGameData game;
+    Build(game, units);
+    Issue(game, {{5, {2, 2}, {2, 4}}, {5, {2, 4}, {2, 6}}, {5, {2, 6}, {2, 8}}, {5, {2, 8}, {2, 10}},
+                 {5, {2, 10}, {2, 12}}});
+    const auto before = Positions(game, units);
+    ai2HistoryOptimizer optimizer(game);
+    optimizer.Run();
+    const auto moves = Moves(game);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0]->From(), (XPOS{2, 2}));
+    EXPECT_EQ(moves[0]->To(), (XPOS{2, 12}));
+    ASSERT_EQ(moves[0]->Path().size(), 5u);
+    int32_t sum = 0;
+    for (const XPathPoint& p : moves[0]->Path()) sum += game.GetGrid().GetMoveCostChecked(p.x, p.y, 0);
+    EXPECT_EQ(moves[0]->Cost(), sum);
+    EXPECT_EQ(moves[0]->Path().back().value, sum);
+    EXPECT_EQ(game.GetMainHistory().GetCurrent(), nullptr) << "every rewritten command counts as applied";
+    EXPECT_EQ(Replayed(game, units), before);
+}
+
+TEST_F(HistoryOptimizer, AWalkThatPassesAHexTwiceIsCutBeforeTheRepeat) {
+    const std::vector<UnitStart> units = {{5, {2, 2}}};
+    XGameData game;
+    Build(game, units);
+    Issue(game, {{5, {2, 2}, {2, 4}}, {5, {2, 4}, {2, 6}}, {5, {2, 6}, {3, 7}}, {5, {3, 7}, {2, 6}},
+                 {5, {2, 6}, {2, 8}}});
+    const auto before = Positions(game, units);
+    ai2HistoryOptimizer optimizer(game);
+    optimizer.Run();
+    const auto moves = Moves(game);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0]->To(), (XPOS{3, 7}));
+    EXPECT_EQ(moves[1]->From(), (XPOS{3, 7}));
+    EXPECT_EQ(moves[1]->To(), (XPOS{2, 8}));
+    EXPECT_EQ(Replayed(game, units), before);
+}
+
+TEST_F(HistoryOptimizer, AMoveOntoAHexIsPlacedAfterTheUnitThatLeavesIt) {
+    // Unit 6 stands on (2, 4) and leaves it; unit 5 then moves onto it.
+    const std::vector<UnitStart> units = {{5, {2, 2}}, {6, {2, 4}}, {7, {10, 10}}};
+    XGameData game;
+    Build(game, units);
+    Issue(game, {{7, {10, 10}, {10, 12}}, {6, {2, 4}, {3, 5}}, {6, {3, 5}, {4, 6}}, {5, {2, 2}, {2, 4}},
+                 {7, {10, 12}, {10, 14}}});
+    const auto before = Positions(game, units);
+    ai2HistoryOptimizer optimizer(game);
+    optimizer.Run();
+    const auto moves = Moves(game);
+    ASSERT_EQ(moves.size(), 3u) << "one move per unit";
+    size_t six = 0;
+    size_t five = 0;
+    for (size_t k = 0; k < moves.size(); ++k) {
+        if (moves[k]->UnitId() == 6) six = k;
+        if (moves[k]->UnitId() == 5) five = k;
+    }
+    EXPECT_LT(six, five);
+    EXPECT_EQ(Replayed(game, units), before);
+}
+
+TEST_F(HistoryOptimizer, NothingAfterTheEntryIntoCombatLeavesTheHistoryAsItWas) {
+    const std::vector<UnitStart> units = {{5, {2, 2}}};
+    XGameData game;
+    Build(game, units);
+    Issue(game, {});
+    const int32_t count = game.GetMainHistory().Count();
+    ai2HistoryOptimizer optimizer(game);
+    optimizer.Run();
+    EXPECT_EQ(game.GetMainHistory().Count(), count);
+    EXPECT_EQ(game.GetMainHistory().GetCurrent(), nullptr);
+}
+
+TEST_F(HistoryOptimizer, WithoutAnEntryIntoCombatEveryCommandIsRewritten) {
+    const std::vector<UnitStart> units = {{5, {2, 2}}};
+    XGameData game;
+    Build(game, units);
+    game.SetPhase(2);
+    for (const Hop& h : std::vector<Hop>{{5, {2, 2}, {2, 4}}, {5, {2, 4}, {2, 6}}}) {
+        XBasicCmdPtr move = std::make_unique<XMoveCmd>(h.unit, h.from, h.to);
+        ASSERT_NE(AddToHistory(game, move, false), 0);
+    }
+    ai2HistoryOptimizer optimizer(game);
+    optimizer.Run();
+    ASSERT_EQ(game.GetMainHistory().Count(), 1);
+    EXPECT_EQ(Moves(game)[0]->To(), (XPOS{2, 6}));
+}
+
+}  // namespace

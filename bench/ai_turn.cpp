@@ -1,0 +1,138 @@
+// One turn of the computer player on the sample planet's game against the computer, at the start
+// and after a few turns: the median wall time of XAI2::PlayTurn with its stages as counters (ms
+// per turn: taking the opponent's turn, the first management, the combat stage, the second
+// management, the end of the turn). The baseline ...ReachSearches times, on the same positions,
+// the one-turn reach search of every unit of both sides, the work any turn's planning starts
+// from. Positions are rebuilt outside the timing for every iteration.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "ai/strategy/ai2_player.h"
+#include "bench/bench_size.h"
+#include "bench/sample_hot_seat.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/commands/end_turn_cmd.h"
+#include "model/game_data.h"
+#include "model/game_phases.h"
+#include "model/history/turn_handover.h"
+#include "model/local_game.h"
+
+namespace {
+
+// The human side's turn on the screen's copy: its phases and the end of the turn, sent on.
+void PlayHumanTurn(XGameData& game) {
+    const int32_t side = game.GetLocalSide();
+    const int32_t phases[][2] = {{7, 1}, {1, 2}, {2, 5}, {5, 4}, {4, 6}};
+    XHistory& main = game.GetMainHistory();
+    for (const auto& p : phases) main.AddAndApply(std::make_unique<XEndPhaseCmd>(p[0], p[1], side), false);
+    main.AddAndApply(std::make_unique<XEndTurnCmd>(side), false);
+    SendTurn(game);
+}
+
+// The game against the computer after `turns` turns of both sides, the human's turn just sent.
+struct Position {
+    std::unique_ptr<XGameData> game;
+    std::unique_ptr<XGameData> copy;
+    std::unique_ptr<XAI2> ai;
+};
+
+bool Build(qrvbench::SampleHotSeat& sample, int64_t turns, Position& out) {
+    gLocalTurnStream->Reset();
+    XLocalGameOptions options;
+    options.modeFlags = kModeSingle;
+    options.localFaction = 1;
+    if (!StartLocalGame(out.game, out.copy, "versus_ai.scl", options) || !out.game || !out.copy) return false;
+    out.ai = std::make_unique<XAI2>(*out.copy);
+    for (int64_t t = 0; t <= turns; ++t) {
+        PlayHumanTurn(*out.game);
+        if (t == turns) break;
+        out.ai->PlayTurn();
+        PullSharedCommands(*out.game);
+        out.game->GetMainHistory().AppendTo(out.game->GetPreviousHistory(), true, false);
+        out.game->GetPreviousHistory().RedoToEnd(false);
+    }
+    return true;
+}
+
+qrvbench::SampleHotSeat& Sample() {
+    static qrvbench::SampleHotSeat sample;
+    return sample;
+}
+
+void BM_AiTurn(benchmark::State& state) {
+    if (!Sample().Ready()) {
+        state.SkipWithError("the sample content cannot be set up");
+        return;
+    }
+    ai2TurnTimes sum;
+    int64_t turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Position p;
+        if (!Build(Sample(), state.range(0), p)) {
+            state.SkipWithError("the game against the computer cannot be built");
+            return;
+        }
+        state.ResumeTiming();
+        p.ai->PlayTurn();
+        state.PauseTiming();
+        const ai2TurnTimes& t = p.ai->GetLastTurnTimes();
+        sum.opponentTurn += t.opponentTurn;
+        sum.firstManagement += t.firstManagement;
+        sum.combat += t.combat;
+        sum.secondManagement += t.secondManagement;
+        sum.endOfTurn += t.endOfTurn;
+        ++turns;
+        p = Position{};
+        state.ResumeTiming();
+    }
+    const double n = turns > 0 ? static_cast<double>(turns) : 1.0;
+    state.counters["opponent_ms"] = sum.opponentTurn / n;
+    state.counters["manage1_ms"] = sum.firstManagement / n;
+    state.counters["combat_ms"] = sum.combat / n;
+    state.counters["manage2_ms"] = sum.secondManagement / n;
+    state.counters["end_ms"] = sum.endOfTurn / n;
+}
+
+void BM_AiTurnReachSearches(benchmark::State& state) {
+    if (!Sample().Ready()) {
+        state.SkipWithError("the sample content cannot be set up");
+        return;
+    }
+    Position p;
+    if (!Build(Sample(), state.range(0), p)) {
+        state.SkipWithError("the game against the computer cannot be built");
+        return;
+    }
+    XGameData& game = *p.copy;
+    XUnitPtrList units;
+    game.CollectLocalUnits(units);
+    game.CollectOpponentUnits(units);
+    XByteGrid own;
+    XByteGrid other;
+    game.MarkForbiddenHexes(own, game.GetLocalSide());
+    game.MarkForbiddenHexes(other, game.GetOpponentSide());
+    XPosList reach;
+    for (auto _ : state) {
+        for (XUnit* unit : units) {
+            reach.clear();
+            game.FindReachableHexes(reach, *unit, unit->side == game.GetLocalSide() ? &own : &other, 0, false);
+            benchmark::DoNotOptimize(reach.data());
+        }
+    }
+    state.counters["units"] = static_cast<double>(units.size());
+}
+
+void Positions(benchmark::internal::Benchmark* b) {
+    b->Arg(0);
+    if (BenchSize(1, 0) != 0) b->Arg(3);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AiTurn)->Apply(Positions)->Unit(benchmark::kMillisecond)->Repetitions(BenchSize(5, 1))
+    ->ReportAggregatesOnly(BenchSize(1, 0) != 0)->Iterations(BenchSize(5, 1));
+BENCHMARK(BM_AiTurnReachSearches)->Apply(Positions)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
