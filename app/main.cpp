@@ -16,6 +16,7 @@
 #include "effects/effects_install.h"
 #include "frontend/front_end_install.h"
 #include "ingame/ingame_install.h"
+#include "net/links/net_install.h"
 #include "platform/sys/files.h"
 #include "scene/scene_install.h"
 #include "script/engine_script_host.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     InstallFrontEnd(hooks);
     // Games against the computer get the real computer player.
     InstallComputerPlayer();
+    InstallNetServices();
     hooks.playIntro = [](const std::vector<std::string>& names) { PlayIntro(names); };
     // The program opens in its menu, whose music starts with the root window.
     auto createRootWindow = hooks.createRootWindow;
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     };
     const int result = WinMain(JoinCommandLine(argc, argv), hooks);
 
+    UninstallNetServices();
     RunStaticExit();
     return result;
 }

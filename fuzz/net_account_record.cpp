@@ -1,0 +1,71 @@
+// "player_info220.bin" read by the network services: any bytes in the current profile's online
+// folder. Reads the account record with the front end's unscrambling, then writes it back into
+// the folder its own alias names, and checks that nothing went outside the scratch save folder.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/base/settings.h"
+#include "core/base/user_folders.h"
+#include "frontend/profiles/account_record.h"
+#include "net/files/account_file.h"
+#include "net/files/net_folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NetAccountScratch {
+    NetAccountScratch() {
+        base = fs::temp_directory_path() / ("qrv_fuzz_net_account_" + std::to_string(::getpid()));
+        fs::remove_all(base);
+        fs::create_directories(base / "xdg");
+        std::ofstream(base / "sentinel.txt") << "keep";
+        ::setenv("XDG_DATA_HOME", (base / "xdg").c_str(), 1);
+        SetupUserFolders();
+        InitSettingsPath();
+        SetProfileFieldScrambler({ScrambleProfileField, UnscrambleProfileField});
+        gOwnAlias = "Fuzz";
+        EnsureNetProfileFolder();
+        save = fs::path(FillUserPath(gUserPaths.saveDir)).lexically_normal();
+    }
+    ~NetAccountScratch() {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+    fs::path base;
+    fs::path save;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static NetAccountScratch scratch;
+    {
+        std::ofstream out(NetProfileFile(kPlayerInfoFileName), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    XNetAccountRecord record;
+    const bool read = ReadPlayerInfoFile(record);
+    if (read != (size >= XNetAccountRecord::kSize)) std::abort();
+    if (!read) return 0;
+    const std::string alias = record.Alias();
+    if (alias.size() > sizeof record.alias) std::abort();
+    const bool written = WriteAccountFile(record);
+    // An alias without its terminator never names a folder.
+    if (written && alias.size() == sizeof record.alias) std::abort();
+    if (written) {
+        const fs::path folder = fs::path(NetProfileFolderOf(alias)).lexically_normal();
+        if (folder.parent_path().parent_path() != scratch.save) std::abort();
+        XNetAccountRecord back;
+        if (!ReadPlayerInfoFileFor(back, alias) || !(back == record)) std::abort();
+        if (alias != "Fuzz") fs::remove_all(folder.parent_path());
+    }
+    if (!fs::exists(scratch.base / "sentinel.txt") || !fs::is_directory(scratch.save)) std::abort();
+    ResetSettingsPath();
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "net/files/net_folders.h"
+
+#include "core/base/user_folders.h"
+#include "platform/sys/files.h"
+
+namespace {
+
+XClanWarModeQuery gClanWarQuery = nullptr;
+
+// One more than the widest alias field of the records, with its terminator.
+constexpr size_t kMaxAliasLength = 31;
+
+}  // namespace
+
+void SetClanWarModeQuery(XClanWarModeQuery query) {
+    gClanWarQuery = query;
+}
+
+bool IsNetClanWarMode() {
+    return gClanWarQuery && gClanWarQuery();
+}
+
+bool IsPathSafeAlias(const std::string& alias) {
+    if (alias.empty() || alias.size() > kMaxAliasLength) return false;
+    for (char ch : alias) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return false;
+    }
+    return true;
+}
+
+std::string NetProfileFolderOf(const std::string& alias) {
+    if (!IsPathSafeAlias(alias)) return std::string();
+    const std::string& pattern = IsNetClanWarMode() ? gUserPaths.cw.dir : gUserPaths.net.dir;
+    return FillUserPath(pattern, EncodeAliasFileName(alias));
+}
+
+std::string NetProfileFolder() {
+    return NetProfileFolderOf(gOwnAlias);
+}
+
+bool EnsureNetProfileFolderOf(const std::string& alias) {
+    const std::string folder = NetProfileFolderOf(alias);
+    if (folder.empty()) return false;
+    MakeDirectory(FillUserPath(gUserPaths.profileDir, EncodeAliasFileName(alias)));
+    MakeDirectory(folder);
+    return plat::DirectoryExists(folder);
+}
+
+bool EnsureNetProfileFolder() {
+    return EnsureNetProfileFolderOf(gOwnAlias);
+}
+
+std::string NetProfileFile(const char* name) {
+    const std::string folder = NetProfileFolder();
+    return folder.empty() ? folder : folder + "/" + name;
+}
+
+std::string NetGameFolder(int32_t gameId) {
+    if (gameId < 1 || !IsPathSafeAlias(gOwnAlias)) return std::string();
+    const std::string& pattern = IsNetClanWarMode() ? gUserPaths.cw.gameDir : gUserPaths.net.gameDir;
+    return FillUserPath(pattern, EncodeAliasFileName(gOwnAlias), gameId);
+}
+
+std::string NetGameFile(int32_t gameId, const char* name) {
+    const std::string folder = NetGameFolder(gameId);
+    return folder.empty() ? folder : folder + "/" + name;
+}

@@ -1,0 +1,40 @@
+#include "net/links/net_install.h"
+
+#include "frontend/profiles/account_record.h"
+#include "frontend/profiles/account_store.h"
+#include "frontend/root/root_window.h"
+#include "model/net_game_link.h"
+#include "net/files/account_file.h"
+#include "net/files/net_folders.h"
+#include "net/links/net_game_link_impl.h"
+#include "net/links/net_store_services.h"
+#include "net/store/net_data_store.h"
+#include "net/store/net_store_hooks.h"
+
+namespace {
+
+XStoreNetGameLink gStoreNetGameLink;
+XNetAccountStore gNetAccountStore;
+XScriptStoreHooks gScriptStoreHooks;
+
+bool FrontEndClanWarMode() {
+    return gGame && gGame->IsClanWarMode();
+}
+
+}  // namespace
+
+void InstallNetServices() {
+    SetProfileFieldScrambler({ScrambleProfileField, UnscrambleProfileField});
+    SetClanWarModeQuery(FrontEndClanWarMode);
+    SetNetStoreHooks(&gScriptStoreHooks);
+    SetNetGameLink(&gStoreNetGameLink);
+    SetAccountStore(&gNetAccountStore);
+}
+
+void UninstallNetServices() {
+    ReleaseNetDataStore();
+    SetAccountStore(nullptr);
+    SetNetGameLink(nullptr);
+    SetNetStoreHooks(nullptr);
+    SetClanWarModeQuery(nullptr);
+}
