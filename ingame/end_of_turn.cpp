@@ -1,6 +1,9 @@
 // The end of the local side's turn: the automatic save, the recorded end of the turn, the turn
 // handed to the opponent (the computer player, the other person at the same machine, the
 // server), and the start of the display of the opponent's turn.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -27,6 +30,56 @@
 namespace {
 
 constexpr int32_t kEndTurnTipMessage = 1;
+// A game's camera block whose first float is this value (within the tolerance) was never set.
+constexpr float kHandOverUnsetMark = 0.1010101f;
+constexpr float kHandOverUnsetTolerance = 0.0001f;
+// A side that gets the screen for the first time sees its own capital from this high above it,
+// along the camera's present direction, or along this one when the camera looks nearly level.
+constexpr float kFirstViewHeight = 420.0f;
+constexpr float kFirstViewDirection[3] = {0.0f, -0.75f, 0.66f};
+
+bool HasKeptCamera(const XGameData& game) {
+    return std::fabs(game.savedCamera[0] - kHandOverUnsetMark) > kHandOverUnsetTolerance;
+}
+
+// The hex a side looks at first: the first capital it holds, else the middle of its units.
+bool FirstViewHex(const XGameData& game, XPOS* hex) {
+    const int32_t side = game.GetLocalSide();
+    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+        const XCountry* c = game.GetCountry(id);
+        if (c && c->capitalOwnerSide == side && c->capital.x >= 0) {
+            *hex = c->capital;
+            return true;
+        }
+    }
+    for (const auto& [uid, unit] : game.GetUnitStore().Units()) {
+        if (unit && unit->side == side && game.GetGrid().IsValidPos(unit->pos)) {
+            *hex = unit->pos;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Puts the camera over the side's first view hex, keeping the direction it looks in.
+void ShowFirstView(XBattlefieldView& view, const XGameData& game) {
+    XPOS hex;
+    float target[3];
+    if (!FirstViewHex(game, &hex) || !view.HexCentre(hex, target)) return;
+    float state[16];
+    view.GetCameraState(state);
+    float direction[3] = {state[8], state[9], state[10]};
+    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (!(length > 0.0f) || direction[1] / length > -0.3f) {
+        std::copy(std::begin(kFirstViewDirection), std::end(kFirstViewDirection), direction);
+    } else {
+        for (float& d : direction) d /= length;
+    }
+    const float reach = kFirstViewHeight / -direction[1];
+    const float point[3] = {target[0] - direction[0] * reach, target[1] + kFirstViewHeight,
+                            target[2] - direction[2] * reach};
+    view.MoveCameraTo(point, direction);
+}
 
 }  // namespace
 
@@ -228,7 +281,16 @@ void XGameMain::SwapHotSeatSides() {
     std::swap(game, aiGame);
     if (view) view->SetGameData(&game->GetGrid(), &game->GetCountries(), true);
     RefreshCountryOwners(false);
-    if (view) view->SetCameraState(game->savedCamera.data());
+    // The side's kept view (the start view until its first turn ends). A game that keeps none
+    // (its block still holds the mark, which as a matrix would put the camera at the world's
+    // corner, looking nowhere) shows the side's own capital instead.
+    if (view) {
+        if (HasKeptCamera(*game)) {
+            view->SetCameraState(game->savedCamera.data());
+        } else {
+            ShowFirstView(*view, *game);
+        }
+    }
     RefreshAllCapitals();
     RefreshAllUnitViews();
     RefreshCountryOwners(true);

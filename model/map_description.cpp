@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include "core/base/memory_stream.h"
@@ -242,18 +243,45 @@ bool StreamBytes(const XMapDescription& map, std::vector<uint8_t>& bytes) {
     return bytes.empty() || stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
+// The terrain section of the description last written: painting its ground takes a while, and
+// the same map is often written again (a map in several folders, a test fixture per test). The
+// section depends only on the size, the terrains and the scenery lines.
+struct LastTerrainSection {
+    std::mutex lock;
+    int32_t width = -1, height = -1;
+    std::vector<int32_t> terrain;
+    std::vector<std::string> scenery;
+    std::vector<uint8_t> bytes;
+};
+
+bool TerrainSectionBytes(const XMapDescription& map, std::vector<uint8_t>& out) {
+    static LastTerrainSection last;
+    std::lock_guard<std::mutex> hold(last.lock);
+    if (last.width != map.width || last.height != map.height || last.terrain != map.terrain ||
+        last.scenery != map.scenery) {
+        XTerrainSectionData terrain;
+        std::string error;
+        if (!BuildTerrainSection(map, terrain, error)) {
+            std::fprintf(stderr, "terrain section: %s\n", error.c_str());
+            return false;
+        }
+        last.bytes = SerializeTerrainSection(terrain);
+        last.width = map.width;
+        last.height = map.height;
+        last.terrain = map.terrain;
+        last.scenery = map.scenery;
+    }
+    out = last.bytes;
+    return true;
+}
+
 }  // namespace
 
 bool WritePlainMapFile(const XMapDescription& map, const std::string& path) {
     std::vector<uint8_t> body;
     if (!StreamBytes(map, body)) return false;
-    XTerrainSectionData terrain;
-    std::string error;
-    if (!BuildTerrainSection(map, terrain, error)) {
-        std::fprintf(stderr, "terrain section: %s\n", error.c_str());
-        return false;
-    }
-    const std::vector<uint8_t> section = SerializeTerrainSection(terrain);
+    std::vector<uint8_t> section;
+    if (!TerrainSectionBytes(map, section)) return false;
     std::vector<uint8_t> file(XMapFile::kHeaderBytes + body.size());
     const int32_t terrainOffset = static_cast<int32_t>(file.size());
     file.insert(file.end(), section.begin(), section.end());

@@ -1,6 +1,7 @@
 #pragma once
 // The terrain section of a plain map file, made from a map description: the 3D view's hex
-// terrain (patch strips, patch textures coloured by terrain, the height field), four environment
+// terrain (patch strips, patch textures painted with each terrain type's look, the height field
+// holding every hex on its side of the water), four environment
 // textures, lights, materials, placements of effects and the coasts' shore lines. The section is
 // built as a record first, so that tests can bend it (truncate it, break a count) before it is
 // written.
@@ -9,7 +10,7 @@
 //   patches <side>                       patch grid side, a power of two (default 1)
 //   water <level>                        water level (default 0)
 //   height <terrain 0..12> <height>      ground height of a terrain type
-//   colour <terrain 0..12> <r> <g> <b>   patch texture colour of a terrain type (0..255)
+//   colour <terrain 0..12> <r> <g> <b>   base colour of a terrain type's look (0..255)
 //   placement <kind> <column> <row>      an effect of that kind on the hex
 #include <array>
 #include <cstdint>
@@ -47,7 +48,8 @@ struct XTerrainSectionData {
     float lightPosition[3] = {1500.0f, 3000.0f, -1500.0f};
     // Light, terrain and water materials: diffuse, ambient, specular, emissive (r, g, b, a), power.
     std::array<float, 17> materials[3] = {};
-    float backgroundColour[4] = {0.3f, 0.3f, 0.45f, 0.0f};
+    // A hazy sky: the clear colour beyond the map and what the water mirrors.
+    float backgroundColour[4] = {0.56f, 0.68f, 0.80f, 0.0f};
     std::vector<Placement> placements;
     // Points as fractions of the world's width and depth (z negative).
     std::vector<std::vector<std::array<float, 3>>> shoreLines;

@@ -122,15 +122,16 @@ int main(int argc, char** argv) {
             const int32_t borders = view.showTerritoryBorders(
                 std::vector<int32_t>(std::begin(kSampleSides), std::end(kSampleSides)));
             const int32_t surf = view.showSurf(RandomSurfStart());
-            // Units of both sides on the coasts of the strait.
+            // Units of both sides on the coasts of the strait, in the skin slot the game's units
+            // wear (the two rosters' first textures tell the sides apart).
             struct Placed {
                 const char* mesh;
                 int32_t col, row, nation;
             };
             const Placed units[] = {
                 {"unit_tank_h.rmd", 20, 14, 1},      {"unit_light_bot_h.rmd", 18, 16, 1},
-                {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_tank_a.rmd", 30, 14, 2},
-                {"unit_heavy_bot_a.rmd", 30, 12, 2}, {"unit_battleship_h.rmd", 23, 13, 1}};
+                {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_tank_a.rmd", 30, 14, 1},
+                {"unit_heavy_bot_a.rmd", 30, 12, 1}, {"unit_battleship_h.rmd", 23, 13, 1}};
             int32_t uid = 1;
             for (const Placed& u : units)
                 if (!view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++))

@@ -195,12 +195,13 @@ region_difference() {
   rm -f "$work/region_a.png" "$work/region_b.png"
 }
 # The skins' pixels in the box where a unit stands on the hex at X, Y of the last look: "ALIEN
-# HUMAN", the aliens' blue-green (green and blue above red) and the humans' steel blue (blue above
-# green above red); the land's greens have less blue than red.
+# HUMAN", the aliens' red-orange (red far above green and blue) and the humans' blue (blue above
+# green above red); no ground's colour has red that far above its green (the land's greens have
+# less blue than red).
 skin_pixels() {
   convert -size 1024x768 -depth 8 "rgb:$screen" -crop "49x59+$(($1 - 24))+$(($2 - 50))" rgb:- |
     od -An -v -tu1 -w3 |
-    awk '{ if ($2 > $1 + 20 && $3 > $1 + 8) a++; if ($3 > $1 + 20 && $3 > $2 + 8) h++ } END { print a + 0, h + 0 }'
+    awk '{ if ($1 > $2 + 40 && $1 > $3 + 40) a++; if ($3 > $1 + 20 && $3 > $2 + 8) h++ } END { print a + 0, h + 0 }'
 }
 # The unit on the hex at X, Y shows in its side's skin: SIDE 1 the aliens', 2 the humans'.
 in_side_skin() {

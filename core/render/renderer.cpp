@@ -25,6 +25,8 @@ enRendererView* gView = nullptr;
 
 constexpr int32_t kDistortionMaterial = 52;
 constexpr int32_t kShadowReceiverMaterial = 24;
+// The most samples the ground's texture takes along the slant of the view.
+constexpr uint32_t kGroundAnisotropy = 8;
 constexpr int32_t kShadowCasterMaterialPlain = 9;
 constexpr uint32_t kUsageRenderTarget = 3;
 constexpr uint32_t kUsageShadowTarget = 8;
@@ -109,6 +111,10 @@ void enRenderer::drawTerrain(bool reflectionPass) {
         enTexture* shadow = shadowsOn_ ? renderPatchShadow(item->patchColumn, item->patchRow, true) : nullptr;
         device_.setItemStates(*item);
         if (reflectionPass) device_.setRenderState(gfx::kRsCullMode, gfx::kCullNone);
+        // The ground is seen at a slant: filtered along it, its texture stays sharp across the
+        // screen instead of taking the blurred level the steep direction asks for.
+        device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfAnisotropic);
+        device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, kGroundAnisotropy);
         if (gView) {
             float columns = 1, rows = 1, width = 1, depth = 1;
             gView->mapMeasures(&columns, &rows, &width, &depth);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "ingame/tests/saves/saves_test_support.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
+#include "model/country.h"
 #include "model/game_data.h"
 #include "ui/controls/std_dialog.h"
 #include "ui/controls/tip_table.h"
@@ -288,6 +290,40 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     int atEndOfTurn = 0;
     for (const auto& c : screen->victoryChecks) atEndOfTurn += c.phase == kPhaseEndTurn && !c.onlyCompute;
     EXPECT_EQ(atEndOfTurn, 4) << "after the send and before the swap, in each of the two turns";
+}
+
+TEST_F(HotSeatTurnsTest, ASideWithoutAKeptViewSeesItsOwnCapitalThenEachSideWhereItLeftTheCamera) {
+    view.hexCentres = true;
+    // Side 1 leaves its camera over a place of its choice; side 2's game keeps no view (as a game
+    // whose block still holds the mark of no camera, instead of the start view both games get).
+    const float side1View[16] = {1, 0, 0, 0, 0, 0.6f, 0.8f, 0, 0, -0.8f, 0.6f, 0, 120, 400, -300, 1};
+    std::copy(std::begin(side1View), std::end(side1View), view.camera);
+    second->savedCamera.fill(0.0f);
+    second->savedCamera[0] = XGameData::kNoSavedCamera;
+    PlayTurn(0);
+    ASSERT_EQ(screen->GetGame(), second);
+    XPOS capital(-1, -1);
+    for (int32_t id = 1; id <= kMaxCountryId && capital.x < 0; ++id)
+        if (const XCountry* c = second->GetCountry(id); c && c->capitalOwnerSide == 2) capital = c->capital;
+    ASSERT_GE(capital.x, 0);
+    // The camera looks down along side 1's direction at side 2's first capital.
+    ASSERT_EQ(view.movedTo.size(), 6u) << "side 2 got the mark of no camera as its view";
+    const float* p = view.movedTo.data();
+    const float* d = p + 3;
+    EXPECT_NEAR(d[1], -0.8f, 1e-4f);
+    const float t = (p[1] - 5.0f) / -d[1];
+    EXPECT_NEAR(p[0] + d[0] * t, 10.0f * static_cast<float>(capital.x), 0.01f);
+    EXPECT_NEAR(p[2] + d[2] * t, -10.0f * static_cast<float>(capital.y), 0.01f);
+    EXPECT_GT(p[1], 300.0f);
+
+    // Side 2 ends its turn elsewhere: side 1 gets back exactly the view it left.
+    view.movedTo.clear();
+    view.camera[12] = 900.0f;
+    WatchDisplay(*second);
+    PlayTurn(screen->begun.size());
+    ASSERT_EQ(screen->GetGame(), first);
+    EXPECT_TRUE(view.movedTo.empty());
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(view.camera[i], side1View[i]) << i;
 }
 
 TEST_F(HotSeatTurnsTest, AGameSavedInTheSecondSidesTurnLoadsAndPlaysOnInTheSamePhaseWithTheSameUnits) {

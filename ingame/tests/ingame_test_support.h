@@ -56,6 +56,14 @@ public:
         movedTo = {p[0], p[1], p[2], d[0], d[1], d[2]};
     }
     void SetFreeCameraLimits(bool free) override { freeLimits = free; }
+    // With hexCentres on, a hex's centre is (10 col, 5, -10 row); off, the view knows no hex.
+    bool HexCentre(XPOS hex, float point[3]) override {
+        if (!hexCentres) return false;
+        point[0] = 10.0f * static_cast<float>(hex.x);
+        point[1] = 5.0f;
+        point[2] = -10.0f * static_cast<float>(hex.y);
+        return true;
+    }
     float WorldWidth() override { return 1000.0f; }
     float WorldDepth() override { return 800.0f; }
     bool PickHex(XPoint, XPOS* hex) override {
@@ -90,7 +98,7 @@ public:
     std::vector<float> movedTo;
     float camera[16] = {};
     int hovers = 0, countryResets = 0, flightStops = 0, cameraSets = 0;
-    bool animating = false, flying = false, freeLimits = false;
+    bool animating = false, flying = false, freeLimits = false, hexCentres = false;
     bool hitPoints = true, fireArrows = true, solidTrees = false, capitalsTransparent = false;
 };
 

@@ -35,8 +35,8 @@ TEST(MapTerrainSectionTest, SceneryLinesSteerTheSection) {
         EXPECT_EQ(std::memcmp(p.vertices.data(), "VB00", 4), 0);
         EXPECT_EQ(std::memcmp(p.indices.data(), "IB00", 4), 0);
     }
-    // The field: 2 samples a hex, the sea below the water, the hills above it.
-    ASSERT_EQ(s.heightField.size(), 4u + 4u * 8 * 8);
+    // The field: 6 samples a column and 4 a row, the sea below the water, the hills above it.
+    ASSERT_EQ(s.heightField.size(), 4u + 4u * 24 * 16);
     float lowest = 1e9f, highest = -1e9f;
     for (size_t i = 4; i < s.heightField.size(); i += 4) {
         float h = 0;

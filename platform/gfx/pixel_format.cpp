@@ -368,7 +368,8 @@ void EncodeColorBlock(const uint8_t texels[64], bool transparentMode, uint8_t* b
     }
     plat::StoreLe16(block, hi);
     plat::StoreLe16(block + 2, lo);
-    plat::StoreLe32(block + 4, 0);
+    // Indices 0, 1, 2, 3 on the first four texels: decoded, they are the block's palette.
+    plat::StoreLe32(block + 4, 0xE4u);
     uint8_t palette[64];
     DecodeColorBlock(block, true, palette);
     uint32_t bits = 0;

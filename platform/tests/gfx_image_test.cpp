@@ -446,6 +446,23 @@ TEST(GfxPixelFormat, DxtBlocksKeepFlatColoursAndOneBitAlpha) {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(back[i * 4 + 3], i * 17, 9) << i;
 }
 
+TEST(GfxPixelFormat, DxtBlocksKeepAGradientInsideTheBlock) {
+    // Four shades from dark to light green, one a row: each texel takes its own palette entry,
+    // so the block keeps its darkest and lightest rows apart (a flat block loses the gradient).
+    for (Format format : {kFmtDxt1, kFmtDxt3, kFmtDxt5}) {
+        uint8_t texels[64], block[16], back[64];
+        for (int i = 0; i < 16; ++i) {
+            const int shade = (i / 4) * 40;
+            texels[i * 4] = static_cast<uint8_t>(40 + shade / 2), texels[i * 4 + 1] = static_cast<uint8_t>(80 + shade),
+                       texels[i * 4 + 2] = static_cast<uint8_t>(30 + shade / 2), texels[i * 4 + 3] = 255;
+        }
+        EncodeDxtBlock(format, texels, block);
+        DecodeDxtBlock(format, block, back);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(back[i * 4 + 1], texels[i * 4 + 1], 8) << i << " of " << format;
+        EXPECT_GT(back[15 * 4 + 1] - back[1], 100) << format;
+    }
+}
+
 TEST(GfxPixelFormat, HalvingAndResizingAverageTheCoveredTexels) {
     // 3 x 1: halves to 1 x 1 from the first two texels.
     const uint8_t row[12] = {0, 0, 0, 0, 100, 100, 100, 100, 200, 200, 200, 200};

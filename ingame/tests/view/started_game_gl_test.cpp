@@ -34,10 +34,11 @@ struct Window {
 int Channel(uint32_t argb, int shift) {
     return static_cast<int>((argb >> shift) & 0xFF);
 }
-// The aliens' skin: green and blue above red (the land's greens have less blue than red).
+// The aliens' skin: red-orange, red far above green and blue (no ground's colour has red that far
+// above its green).
 bool IsAlienSkin(uint32_t p) {
     const int r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
-    return g > r + 20 && b > r + 8;
+    return r > g + 40 && r > b + 40;
 }
 // The humans' skin: blue above green above red.
 bool IsHumanSkin(uint32_t p) {
@@ -81,7 +82,7 @@ TEST_F(StartedGameGlTest, TheSampleHotSeatGameShowsItsUnitsAndBordersInTheSidesC
     WritePicture("started_hot_seat_game.png", pixels);
 
     // Every unit of the scenario stands on its hex in its side's skin: side 1 the aliens'
-    // blue-green, side 2 the humans' steel blue, both unlike the land around them.
+    // red-orange, side 2 the humans' blue, both unlike the land around them.
     int units = 0;
     for (const auto& [id, unit] : started.GetUnitStore().Units()) {
         if (!unit || unit->GetType() == 99) continue;
