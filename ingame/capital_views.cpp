@@ -68,6 +68,9 @@ void XGameMain::RefreshCapital(int32_t countryUid, bool withMoney) {
     XCountry* country = game->GetCountries().FindByUid(countryUid);
     XBattlefieldView* view = GetBattlefieldView();
     if (!country || !view) return;
+    // The built-in country table serves larger maps too: a country whose capital lies beyond
+    // this map has no place on it.
+    if (!game->GetGrid().IsValidPos(country->capital)) return;
     const XPOS facing = GetCapitalFacingHex(game->GetGrid(), country->capital.x, country->capital.y);
 
     const int32_t capitalType = CapitalModelOf(*country);

@@ -129,7 +129,9 @@ int32_t XGameMain::ShowEventNotices() {
             if (game->GetPhase() == kPhaseShowMovement) return 0;
             return host.ShowTip(kNoticeTipLostControl, NoticeText("warning_001", *country));
         case kScriptEventCapitalCaptured: {
-            if (country->allianceSide == opponent)
+            // The capture is the side's that now holds the capital: the country's alliance names
+            // the side that lost it when the local side took it.
+            if (country->capitalOwnerSide == opponent)
                 return host.ShowTip(kNoticeTipEnemyCapital, NoticeText("tip_014", *country));
             std::wstring second;
             if (country->GetTerritoryControl(grid) != local)

@@ -428,6 +428,8 @@ public:
     int32_t GetSelectedAirBase();
     bool IsAirSelected();
     virtual bool DisclosedMoneySpent();
+    // The country's money of this phase buys a unit it may set up somewhere.
+    bool CanStillBuyIn(const XCountry& country);
     void ShowCountryPanel(int32_t countryId, bool force);
     void FocusCamera(int32_t uid, bool wait);
     void FocusCountry(int32_t countryId, bool wait);

@@ -11,6 +11,7 @@
 #include "model/country.h"
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"
+#include "model/unit_desc.h"
 #include "script/lua_script_parser.h"
 
 namespace {
@@ -101,6 +102,21 @@ bool XGameMain::IsAirSelected() {
     return unit && unit->GetMoveClass() == kSelAircraftClass;
 }
 
+bool XGameMain::CanStillBuyIn(const XCountry& country) {
+    XGameData* g = GetGame();
+    if (!g) return false;
+    const int32_t money = g->GetAvailableMoney(&country, 0, 0);
+    if (money <= 0) return false;
+    const int32_t faction = g->GetLocalPlayer().GetFaction();
+    for (int32_t type = 0; type < kSelTypeCount; ++type) {
+        const UNIT* desc = GetUnitDesc(type);
+        if (!desc || desc->race != faction || desc->value > money) continue;
+        if (!g->IsPurchaseAllowed(1, type, country.id)) continue;
+        if (HighlightSetupHexes(country.id, type, false) > 0) return true;
+    }
+    return false;
+}
+
 bool XGameMain::DisclosedMoneySpent() {
     XGameData* g = GetGame();
     if (!g || SelGodMode(*g)) return true;
@@ -108,7 +124,9 @@ bool XGameMain::DisclosedMoneySpent() {
     for (int32_t id = 1; id <= kMaxCountryId; ++id) {
         const XCountry* country = g->GetCountry(id);
         if (!country || !history.IsDisclosedThisPhase(id) || !g->IsLocalDisclosedAlly(country)) continue;
-        if (g->GetAvailableMoney(country, 0, 0) <= 0) continue;
+        // Money too small for any unit the ally may set up is not pending: it is lost when the
+        // phase ends, and waiting for it would keep the player in the phase for good.
+        if (!CanStillBuyIn(*country)) continue;
         SelectCountry(id, 0);
         return false;
     }

@@ -165,9 +165,17 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
     XFrontEndLink* front = GetFrontEndLink();
     if (markCompleted && front) front->MarkScenarioCompleted(game->GetScenarioFile());
 
-    if (flags != kModeNetwork) ReplayWholeGame();
+    // The screen is built on the game as it ended; the game is then shown again from its start
+    // behind it.
+    const auto replay = [this, flags] {
+        if (flags != kModeNetwork && game) ReplayWholeGame();
+    };
     std::string loadPath;
-    const uint32_t result = front ? front->RunVictoryDialog(dialogFlags, facts.victory, &loadPath) : kVictoryExit;
+    uint32_t result = kVictoryExit;
+    if (front)
+        result = front->RunVictoryDialog(dialogFlags, facts.victory, &loadPath, replay);
+    else
+        replay();
     if (!game) return true;
 
     if ((flags & kModeNetwork) && game->GetPhase() == kPhaseShowMovement) {

@@ -62,10 +62,12 @@ XVictoryDialog::XVictoryDialog(uint32_t buttonFlags, bool victory) : buttonFlags
         link.PickSoundVariant(victory ? kVictorySoundGroup : kDefeatSoundGroup);
     link.PlayOnlyTrack(victory ? "victory.ogg" : "defeat.ogg");
     OnScreenResize();
+    statistics_ = link.MakeStatistics();
     LogDebug("victory dialog made (%s)", victory ? "victory" : "defeat");
 }
 
 XVictoryDialog::~XVictoryDialog() {
+    if (statistics_) statistics_->Destroy();
     GetGameEndLink().ClearPlaylist();
     if (picture_) picture_->Release();
 }
@@ -104,7 +106,12 @@ int XVictoryDialog::OnButton(uint32_t flag) {
             link.SaveReplayDialog();
             break;
         case kVictoryStatistics:
-            link.ShowStatistics();
+            LogDebug("victory screen: statistics shown");
+            if (statistics_)
+                statistics_->DoModal(false);
+            else
+                link.ShowStatistics();
+            LogDebug("victory screen: statistics closed");
             break;
         case kVictoryLoad:
             LoadSavedGame();

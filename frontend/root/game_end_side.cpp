@@ -6,6 +6,7 @@
 #include "frontend/root/ingame_links.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/tolv_stats_dialog.h"
 #include "ingame/net_play.h"
 #include "model/commands/surrender_cmd.h"
 #include "model/game_data.h"
@@ -58,6 +59,11 @@ bool XGameEndSide::SavedSinceLastAction() {
 
 void XGameEndSide::ShowStatistics() {
     if (gGameMain) gGameMain->ShowStatistics();
+}
+
+XDialog* XGameEndSide::MakeStatistics() {
+    XGameData* game = GameEndSideGame();
+    return game ? new XTolvStatsDialog(0, game) : nullptr;
 }
 
 void XGameEndSide::ShowObjectives() {

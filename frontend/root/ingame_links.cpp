@@ -208,8 +208,11 @@ int32_t XFrontEndSide::RunFileDialog(uint32_t mode, const std::string& folder, c
     return accepted ? result : kFileCancelled;
 }
 
-uint32_t XFrontEndSide::RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath) {
+uint32_t XFrontEndSide::RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath,
+                                         const std::function<void()>& behind) {
     auto* dialog = new XVictoryDialog(buttonFlags, victory);
+    XWinRef keep(dialog);
+    if (behind) behind();
     dialog->DoModal(false);
     const uint32_t action = dialog->GetChosenAction();
     if (loadPath) *loadPath = action == kVictoryLoad ? dialog->GetLoadPath() : std::string();

@@ -55,6 +55,16 @@ void XPassangersInfoCtrl::AddMarkedSlot(const UNIT* pictures, int32_t unitId, bo
 
 void XPassangersInfoCtrl::ShowTransport(XUnit* carrier) {
     if (!carrier) return;
+    // A capital's object counts eight cargo places in its record, but a capital bases three
+    // aircraft: it shows as the capital it is.
+    if (carrier->type.type == kCapitalObjectType) {
+        XGameData* game = host_ ? host_->ControlsGame() : nullptr;
+        const XCountry* country = game ? game->GetCountries().FindByUid(carrier->id) : nullptr;
+        if (country) {
+            ShowCapital(country->id);
+            return;
+        }
+    }
     LogNotice("Show Passangers in the transport (%d)", carrier->id);
     nesting_ = false;
     countryId_ = 0;

@@ -21,6 +21,8 @@ class XPassangersInfoCtrl : public XDialog {
 public:
     // A capital shows three slots, and one more for a unit on its hex.
     static constexpr int32_t kCapitalSlots = 3;
+    // The unit type of a capital's object.
+    static constexpr int32_t kCapitalObjectType = 99;
     // Never more cargo slots than a unit has.
     static constexpr int32_t kMaxCargoSlots = 8;
     // A unit needs this many movement points left to move on.

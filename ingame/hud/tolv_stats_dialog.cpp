@@ -1,5 +1,6 @@
 #include "ingame/hud/tolv_stats_dialog.h"
 
+#include "core/base/log.h"
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "ingame/game_main.h"
@@ -51,6 +52,12 @@ XTolvStatsDialog::XTolvStatsDialog(int32_t, const XGameData* game) {
     }
     title_ = new XTextCtrlEx(StatsTitle(*game), 0xFFFF6901u, 766, 19, gUIFonts[kSystemFont13], 3);
     AddChildAt(18, 30, title_, false);
+    int32_t alive[43] = {};
+    game->CountAliveUnitsByType(alive);
+    int32_t units = 0;
+    for (int32_t n : alive) units += n;
+    LogDebug("statistics made: %d units alive, %d ends of turn", units,
+             game->CountEndTurns(1, true, false) + game->CountEndTurns(2, true, false));
 }
 
 XTolvStatsDialog::~XTolvStatsDialog() {

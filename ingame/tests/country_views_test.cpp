@@ -77,6 +77,14 @@ TEST_F(CountryViewsTest, CapitalsShowTheirModelAndFlagsByDisclosureAndAlliance) 
     EXPECT_TRUE(cview.events.empty()) << "an unknown country";
 }
 
+TEST_F(CountryViewsTest, ACountryWhoseCapitalLiesBeyondTheMapGetsNoModel) {
+    Country(4).capital = XPOS(game->GetGrid().GetWidth() + 2, 8);
+    screen->RefreshCapital(CountryUid(4), true);
+    EXPECT_TRUE(cview.events.empty());
+    screen->RefreshAllCapitals();
+    for (const auto& e : cview.events) EXPECT_NE(e.executor, CountryUid(4));
+}
+
 TEST_F(CountryViewsTest, ACapitalOfAUnitTypeTakesItsHitPointsAndMoneyIsShownInThePurchasePhases) {
     Country(1).capitalModel = 6;
     Country(1).bank = 9;

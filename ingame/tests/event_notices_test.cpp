@@ -135,9 +135,11 @@ TEST_F(EventNoticesTest, NoticesByKindAndState) {
              t.Game().SetPhase(7);
          },
          0, L""},
+        // The side that now holds the capital took it, whoever's ally the country is.
         {"enemy took a capital", 3, [](EventNoticesTest& t) { t.Make(2, 1, 0, 2); }, 29, L"T014 Alpha"},
-        {"own capital, territory elsewhere", 3, [](EventNoticesTest& t) { t.Make(1, 1, 0, 2); }, 30,
-         L"T006 Alpha T028"},
+        {"enemy took an ally's capital", 3, [](EventNoticesTest& t) { t.Make(1, 1, 0, 2); }, 29, L"T014 Alpha"},
+        {"own side took the enemy's ally's capital", 3, [](EventNoticesTest& t) { t.Make(2, 1, 0, 1); }, 30,
+         L"T006 Alpha"},
         {"own capital, nothing more", 3, [](EventNoticesTest& t) { t.Make(1, 1, 0, 1); }, 30, L"T006 Alpha"},
         {"enemy took an ally paying", 4,
          [](EventNoticesTest& t) {

@@ -181,12 +181,17 @@ TEST_F(GameStartTest, TheSampleHotSeatGameStartsWithItsModelsOwnersKeptViewAndMu
     EXPECT_EQ(cview.rebuilds, 1);
     EXPECT_EQ(cview.grid, &game.GetGrid());
 
-    // Every capital removed and set up again, every unit placed once.
+    // Every capital removed and set up again, every unit placed once; the countries the built-in
+    // table holds for larger maps get no capital on this one.
+    int offMap = 0;
     game.GetCountries().ForEachCountry([&](XCountry& c) {
+        const bool onMap = game.GetGrid().IsValidPos(c.capital);
+        offMap += onMap ? 0 : 1;
         EXPECT_EQ(CountEvents(kViewEventUnitRemoved, c.GetUid()), 1) << c.id;
-        EXPECT_EQ(CountEvents(3, c.GetUid()), 1) << c.id;
+        EXPECT_EQ(CountEvents(3, c.GetUid()), onMap ? 1 : 0) << c.id;
         EXPECT_EQ(cview.borders.count(c.id), 1u) << c.id;
     });
+    EXPECT_EQ(offMap, 5) << "the sample planet has twelve of the seventeen countries";
     int units = 0;
     for (const auto& [id, unit] : game.GetUnitStore().Units()) {
         if (unit->GetType() == 99) continue;

@@ -64,8 +64,10 @@ TEST(VictoryRules, TheNextScenario) {
 
 class VictoryFront : public ingametest::FakeFrontEnd {
 public:
-    uint32_t RunVictoryDialog(uint32_t flags, bool victory, std::string* loadPath) override {
+    uint32_t RunVictoryDialog(uint32_t flags, bool victory, std::string* loadPath,
+                              const std::function<void()>& behind) override {
         dialogs.push_back(flags);
+        if (behind) behind();
         victories.push_back(victory);
         if (loadPath) *loadPath = "./savegame/x.svg";
         return answer;

@@ -91,6 +91,30 @@ TEST_F(VictoryDialogTest, OnlyTheClosingButtonsClose) {
     }
 }
 
+// The game behind the screen is replayed from its start once the screen is built: the statistics
+// are made with the screen, and each press shows that same dialog, the game as it ended.
+TEST_F(VictoryDialogTest, StatisticsAreMadeWithTheScreenAndShownOnEachPress) {
+    link.statisticsAtBuild = true;
+    XVictoryDialog* d = Make(0x025, true);
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"sound 620", "statistics made"}));
+    link.calls.clear();
+    std::vector<XWin*> shown;
+    for (int press = 0; press < 2; ++press) {
+        Then([&] {
+            shown.push_back(FrontModal());
+            ASSERT_NE(FrontModal(), d);
+            FrontModal()->Close(1);
+        });
+        Press(d, 1);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], nullptr);
+    EXPECT_EQ(shown[0], shown[1]) << "the dialog made with the screen, not one of the game behind it";
+    EXPECT_TRUE(link.calls.empty()) << "the running game's statistics are not asked";
+    EXPECT_NE(d->parent, nullptr) << "the screen stays";
+    EXPECT_EQ(unanswered, 0);
+}
+
 TEST_F(VictoryDialogTest, CampaignTextOnlyOnAVictory) {
     XVictoryDialog* won = Make(0x104, true);
     ASSERT_NE(won->CampaignText(), nullptr);

@@ -152,6 +152,12 @@ TEST_F(PassangersInfoCtrlTest, ACapitalShowsThreeSlotsAndFourWithAUnitOnItsHex) 
     EXPECT_EQ(target.Starting("sprite icon_0.dds").size(), 1u) << "the hex unit's own picture";
     EXPECT_EQ(target.Starting("sprite icon_24.dds").size(), 1u) << "side 1's aircraft in the capital";
 
+    // Its object, opened as a carrier (its record counts eight places), shows the same.
+    panel->ShowTransport(capital);
+    EXPECT_EQ(panel->SlotCount(), 4);
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"51/-", "50/-", "0", "0"}));
+    EXPECT_EQ(log.Count("Show Passangers in the city (3)"), 3);
+
     // A country without a capital object, or none at all, shows empty slots.
     panel->ShowCapital(200);
     EXPECT_EQ(Slots(), (std::vector<std::string>{"0", "0", "0"}));
