@@ -435,7 +435,7 @@ TEST_F(HotSeatTurnsTest, ALoadInTheMiddleOfAGamePlaysOnThroughTheDisplayAndAPurc
     WatchDisplay(*second);
     RunUntilPlayerMoves();
     ASSERT_TRUE(WaitsForPlayer());
-    const std::string autosave = (dir.path() / "savegame" / "autosave.svg").string();
+    const std::string autosave = AutoSavePath(kModeHotSeat);
     ASSERT_TRUE(std::filesystem::exists(autosave));
 
     // The load runs in the frame of a modal window, as the quick menu's does.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ namespace screen_links {
 
 class VerdictFront : public ingametest::FakeFrontEnd {
 public:
-    uint32_t RunVictoryDialog(uint32_t, bool victory, std::string*) override {
+    uint32_t RunVictoryDialog(uint32_t, bool victory, std::string*, const std::function<void()>& behind) override {
+        if (behind) behind();
         victories.push_back(victory);
         return 0x4;
     }
@@ -181,6 +183,8 @@ TEST_F(ScreenLinksTest, SkippingAScriptedSceneRebuildsEveryCapitalAndWhatItHolds
     EXPECT_EQ(gMobSkip, 1);
     int capitals = 0;
     game.GetCountries().ForEachCountry([&](XCountry& c) {
+        // A country whose capital lies beyond the map has no model to rebuild.
+        if (!game.IsOnMap(c.capital.x, c.capital.y)) return;
         int setups = 0;
         for (const XViewEvent& e : view.events) setups += e.kind == kViewEventSetup && e.executor == c.GetUid();
         EXPECT_EQ(setups, 1) << "country " << c.id;
