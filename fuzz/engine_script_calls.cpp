@@ -19,8 +19,8 @@
 #include "scene/scene_view.h"
 #include "scene/terrain/map.h"
 #include "scene/transform.h"
-#include "script/added_packages.h"
-#include "script/lua_vm.h"
+#include "script/host/added_packages.h"
+#include "script/host/lua_vm.h"
 
 namespace {
 

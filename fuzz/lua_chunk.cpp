@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "script/lua_script_instance.h"
-#include "script/lua_vm.h"
+#include "script/host/lua_script_instance.h"
+#include "script/host/lua_vm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static enLuaVM host(false);

@@ -3,7 +3,7 @@
 #include "ingame/front_end_link.h"
 #include "ingame/hud/hud_panels.h"
 #include "model/game_data.h"
-#include "ui/controls/help_message_ctrl.h"
+#include "ui/controls/dialogs/help_message_ctrl.h"
 #include "ui/window_tree.h"
 
 void XGameMain::SetMinimapMapName(const std::string& mapName) { hud->SetMinimapMapName(mapName); }

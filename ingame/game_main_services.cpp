@@ -11,7 +11,7 @@
 #include "core/engine/engine.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/ingame_sounds.h"
+#include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "platform/sys/files.h"

@@ -12,9 +12,9 @@
 #include "ingame/turns_left.h"
 #include "lua.hpp"
 #include "model/game_data.h"
-#include "script/lua_vm.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/ui_fonts.h"
+#include "script/host/lua_vm.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

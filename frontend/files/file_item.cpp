@@ -5,7 +5,7 @@
 #include "core/base/text_table.h"
 #include "frontend/files/file_names.h"
 #include "core/render/complex_sprite.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "ingame/saves/saved_game_folders.h"
 #include "frontend/game_end/quick_menu_entries.h"
 #include "frontend/root/front_screens.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/universal_menu.h"
+#include "ui/controls/menus/universal_menu.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/focus.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

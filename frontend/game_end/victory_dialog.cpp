@@ -8,10 +8,14 @@
 #include "frontend/files/file_dialog.h"
 #include "frontend/game_end/game_end_link.h"
 #include "ingame/saves/saved_game_folders.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

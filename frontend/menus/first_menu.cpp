@@ -21,13 +21,13 @@
 #include "frontend/root/root_window.h"
 #include "platform/sys/files.h"
 #include "platform/sys/launcher.h"
-#include "ui/controls/directory_has_files.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
-#include "ui/controls/universal_menu.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/menus/universal_menu.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/directory_has_files.h"
 #include "ui/focus.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/modal_stack.h"
-#include "ui/ui_fonts.h"
 #include "ui/window_tree.h"
 
 float gFirstMenuPulse = 0.0f;

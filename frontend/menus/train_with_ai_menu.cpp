@@ -16,9 +16,9 @@
 #include "model/ai_vs_ai.h"
 #include "model/local_game.h"
 #include "platform/sys/files.h"
-#include "script/lua_script_parser.h"
+#include "script/scenario/lua_script_parser.h"
 #include "ui/focus.h"
-#include "ui/progress_bar.h"
+#include "ui/looks/progress_bar.h"
 #include "ui/window_registry.h"
 #include "ui/window_tree.h"
 

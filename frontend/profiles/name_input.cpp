@@ -4,11 +4,13 @@
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "model/local_game.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
-#include "ui/tiled_win.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/tiled_win.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/controls/dialog.h"
-#include "ui/controls/text_input_ctrl.h"
+#include "ui/controls/dialogs/dialog.h"
+#include "ui/controls/text/text_input_ctrl.h"
 
 class XButtonsBlock;
 class XTextCtrl;

@@ -12,8 +12,8 @@
 #include "frontend/root/online_links.h"
 #include "frontend/root/root_window.h"
 #include "platform/sys/files.h"
-#include "ui/progress_bar.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/progress_bar.h"
+#include "ui/looks/wait_cursor.h"
 #include "ui/window_tree.h"
 
 std::string gOwnPassword;

@@ -20,7 +20,7 @@
 #include "model/game_data.h"
 #include "model/god_mode.h"
 #include "model/local_game.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ingame/hud/new_unit_chooser_host.h"
 
-#include "ingame/click_panels.h"
+#include "ingame/clicks/click_panels.h"
 #include "ingame/game_main.h"
 #include "model/game_data.h"
 #include "model/unit_desc.h"

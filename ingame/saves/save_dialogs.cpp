@@ -13,7 +13,8 @@
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "platform/sys/files.h"
-#include "script/scenario_paths.h"
+#include "script/scenario/scenario_paths.h"
+#include "script/scenario/scenario_paths.h"
 
 namespace {
 

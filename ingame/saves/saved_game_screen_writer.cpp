@@ -19,7 +19,7 @@
 #include "model/computer_player.h"
 #include "model/game_data.h"
 #include "platform/sys/files.h"
-#include "script/scenario_paths.h"
+#include "script/scenario/scenario_paths.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "model/commands/end_turn_cmd.h"
 #include "model/country.h"
 #include "model/game_data.h"
-#include "ui/controls/dialog.h"
-#include "ui/controls/std_dialog.h"
-#include "ui/controls/tip_table.h"
+#include "ui/controls/dialogs/dialog.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_table.h"
 #include "ui/input_routing.h"
 #include "ui/modal_stack.h"
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "ingame/close_camera.h"
+#include "ingame/pipeline/close_camera.h"
 #include "ingame/tests/playback_test_support.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "lua.hpp"
 #include "model/game_data.h"
-#include "script/lua_script_instance.h"
-#include "script/mob_state.h"
-#include "ui/controls/help_message_ctrl.h"
+#include "script/host/lua_script_instance.h"
+#include "script/presentation/mob_state.h"
+#include "ui/controls/dialogs/help_message_ctrl.h"
 #include "ui/scripted_scene/mob_dialog.h"
 #include "ui/window_tree.h"
 

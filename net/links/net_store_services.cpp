@@ -2,7 +2,7 @@
 
 #include "net/files/account_file.h"
 #include "net/store/net_data_store.h"
-#include "script/scenario_info.h"
+#include "script/scenario/scenario_info.h"
 
 XNetAccountRecord ToNetAccountRecord(const XAccountRecord& record) {
     const auto bytes = SerializeAccountRecord(record);

@@ -11,7 +11,7 @@
 #include "scene/editor/editor.h"
 #include "scene/scene_view.h"
 #include "scene/terrain/map.h"
-#include "script/lua_vm.h"
+#include "script/host/lua_vm.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/game_end/game_end_link.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 namespace fetest {
 

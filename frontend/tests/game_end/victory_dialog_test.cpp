@@ -10,9 +10,9 @@
 #include "ingame/saves/saved_game_folders.h"
 #include "frontend/tests/files/file_browser_test_support.h"
 #include "frontend/tests/game_end/game_end_test_support.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/modal_stack.h"
 #include "ui/tests/controls/modal_script.h"
 

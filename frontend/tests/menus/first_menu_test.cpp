@@ -12,15 +12,15 @@
 #include "frontend/menus/first_menu.h"
 #include "frontend/profiles/name_input.h"
 #include "frontend/profiles/account_store.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
 #include "frontend/menus/copyright.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/root/instant_menu.h"
 #include "frontend/root/root_window.h"
 #include "frontend/tests/root/root_test_support.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
-#include "ui/controls/universal_menu.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/menus/universal_menu.h"
 #include "ui/ui_clock.h"
 
 namespace {

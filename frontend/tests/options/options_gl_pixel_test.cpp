@@ -15,13 +15,13 @@
 #include "frontend/options/dialog_settings_dialog.h"
 #include "frontend/options/net_settings_dialog.h"
 #include "frontend/options/preferences_dialog.h"
-#include "ui/controls/buttons_file.h"
-#include "ui/controls/check_box.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/text_input_ctrl.h"
+#include "ui/controls/buttons/buttons_file.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/controls/text/text_input_ctrl.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
-#include "ui/tiled_win.h"
 
 namespace options_gl {
 

@@ -27,11 +27,11 @@
 #include "model/history/history.h"
 #include "model/local_game.h"
 #include "platform/tests/source_tree.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/text_input_ctrl.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/text/text_input_ctrl.h"
 #include "ui/focus.h"
 #include "ui/modal_stack.h"
-#include "ui/progress_bar.h"
+#include "ui/looks/progress_bar.h"
 #include "ui/tests/controls/modal_script.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include "core/base/settings.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include "frontend/root/instant_menu.h"
 #include "frontend/tests/root/root_test_support.h"
 #include "platform/input/scan_codes.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/local_button.h"
+#include "ui/controls/buttons/local_button.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "frontend/scenarios/tolv_list_win.h"
 #include "frontend/scenarios/tolv_race_logo_ctrl.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/multi_line_ctrl.h"
-#include "ui/controls/scroll_bar.h"
-#include "ui/controls/simple_list_ctrl.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/multi_line_ctrl.h"
+#include "ui/controls/lists/scroll_bar.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/window_tree.h"
 
 namespace {

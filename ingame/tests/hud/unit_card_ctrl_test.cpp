@@ -6,8 +6,8 @@
 #include "ingame/hud/mini_info_card.h"
 #include "ingame/ingame_install.h"
 #include "ingame/tests/hud/right_panel_test_support.h"
-#include "ui/controls/multi_line_ctrl.h"
-#include "ui/controls/text_ctrl_ex.h"
+#include "ui/controls/lists/multi_line_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "ingame/tests/saves/saves_test_support.h"
 #include "lua.hpp"
 #include "platform/sys/byte_order.h"
-#include "script/lua_vm.h"
+#include "script/host/lua_vm.h"
 
 namespace {
 
