@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ingame/board/unit_views.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/tests/playback_test_support.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
