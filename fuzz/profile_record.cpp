@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     XAccountRecord record;
     const bool read = ReadAccountRecordFile(file, &record);
-    // Every file of a record's size or less reads (shorter ones with the missing fields zero).
-    if (size > 0 && size <= kAccountRecordSize && !read) std::abort();
-    if (size == 0 && read) std::abort();
+    // A file of a whole record reads, a shorter one is refused (a larger one than the reader takes
+    // too).
+    if (size <= kMaxAccountRecordFileBytes && read != (size >= kAccountRecordSize)) std::abort();
     if (AccountPassword(record).size() > kAccountPasswordSize) std::abort();
     if (AccountFieldText(record.alias).size() >= kAccountAliasSize) std::abort();
 

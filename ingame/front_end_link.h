@@ -32,6 +32,8 @@ public:
 
     // ---- Quick tools menu -----------------------------------------------------------------------
     virtual bool HasQuickMenu() = 0;
+    // The strip's in-game layout as the player last chose it (a game starts).
+    virtual void ApplyQuickMenuLayout() = 0;
     virtual void OpenQuickMenu() = 0;
     virtual void ShowHelp() = 0;
     virtual bool IsGridShown() = 0;

@@ -76,6 +76,7 @@ bool XGameMain::Init() {
     ai.reset();
     cameraState = kCameraIdle;
     victoryState = 0;
+    scriptedOutcome = 0;
     watchMode = 0;
     phaseBegun = 0;
     hoverFlags[0] = hoverFlags[1] = 0;

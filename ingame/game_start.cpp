@@ -42,6 +42,8 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     ai.reset();
     game = std::move(newGame);
     if (!game) return 1;
+    // An outcome the previous game's scenario declared is not this game's.
+    scriptedOutcome = 0;
     if (!watchMode) ApplyQuickMenuLayout();
     aiGame = std::move(second);
 

@@ -1,6 +1,7 @@
 #include "ingame/ingame_install.h"
 
 #include "core/base/settings.h"
+#include "ingame/pipeline/close_camera.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/hud/unit_card_ctrl.h"
@@ -37,7 +38,9 @@ public:
     void ShowEvent(const XViewEvent& event) override {
         if (gGameMain) gGameMain->ShowEvent(event);
     }
-    void ClearAirSelection(bool) override {}
+    void ClearAirSelection(bool clear) override {
+        if (gGameMain) gGameMain->ClearAirSelection(clear);
+    }
     bool IsShowAIOn() const override { return gGameMain && gGameMain->showAI; }
     void OnMapLoaded(const std::string& name, bool archive, bool force, const XHexGrid& grid) override {
         LoadViewportMap(name, archive, force, grid);
@@ -93,13 +96,28 @@ class XScreenMission : public XMissionScreen {
 public:
     XGameData* GetRunningGame() override { return ScreenGame(); }
     XGameData* GetComputerGame() override { return gGameMain ? gGameMain->GetAIGame() : nullptr; }
-    bool IsUnitOnScreen(int32_t) override { return false; }
-    bool HexToWorld(XPOS, float*) override { return false; }
-    void FlyCameraTo(const float*) override {}
-    void SetScriptedOutcome(int32_t) override {}
+    // A unit's model stands on its hex: it is on screen when the hex's centre projects into the
+    // view.
+    bool IsUnitOnScreen(int32_t unitId) override {
+        XGameData* game = ScreenGame();
+        const XUnit* unit = game ? game->GetUnit(unitId) : nullptr;
+        float point[3];
+        if (!unit || !GetPlaybackCamera().HexToWorld(unit->pos, point)) return false;
+        return GetPlaybackCamera().IsPointInView(point);
+    }
+    bool HexToWorld(XPOS hex, float* out) override { return GetPlaybackCamera().HexToWorld(hex, out); }
+    void FlyCameraTo(const float* target) override {
+        XCameraFlight flight;
+        flight.kind = XCameraFlight::kLookAt;
+        for (int i = 0; i < 3; ++i) flight.point[i] = target[i];
+        GetPlaybackCamera().StartFlight(flight);
+    }
+    void SetScriptedOutcome(int32_t outcome) override {
+        if (gGameMain) gGameMain->scriptedOutcome = outcome;
+    }
     int32_t GetSelectedUnit() override { return gGameMain ? gGameMain->selectedUnit : 0; }
-    int32_t GetSelectedCountry() override { return 0; }
-    bool IsDesantInfoDisplaying() override { return false; }
+    int32_t GetSelectedCountry() override { return gGameMain ? gGameMain->lastShownCountry : 0; }
+    bool IsDesantInfoDisplaying() override { return gGameMain && gGameMain->IsShowingLanding(); }
     bool AllUnitsActed() override { return !gGameMain || gGameMain->AllUnitsActed(); }
     void ReadHudFlags() override {
         if (XBattlefieldView* view = GetBattlefieldView())
@@ -152,7 +170,9 @@ public:
     void RefreshBriefing() override {
         if (gGameMain) gGameMain->RefreshBriefing();
     }
-    void RebuildCapitalViews() override {}
+    void RebuildCapitalViews() override {
+        if (gGameMain) gGameMain->RebuildCapitalViews();
+    }
     void ClearAllUnitModels() override {
         if (gGameMain) gGameMain->ClearAllUnitModels();
     }

@@ -83,6 +83,9 @@ wait_menu_still
 click 908 594
 wait_for_line 'name dialog shown'
 keys T e s t e r Return
+# A hot seat asks the second player's name as well.
+wait_for_line 'name dialog shown' 2
+keys R i v a l Return
 wait_for_line 'single-player screen shown (kind 32)'
 keys Return
 wait_for_line 'GAME TYPE: HOT-SEAT GAME'
@@ -106,7 +109,7 @@ xdotool click --window "$window" 1
 wait_for_line 'command applied: type 3, unit 6, target 0, phase 4'
 answer_tip 17 Return 1 3
 wait_for_line 'command applied: type 64, unit 0, target 0, phase 6'
-[ -s "$scratch/savegame/autosave.svg" ] || stop_with "no automatic save at the end of side 1's turn"
+[ -s "$home/Quorvath/savegame/autosave.svg" ] || stop_with "no automatic save at the end of side 1's turn"
 
 # ---- Side 2 loads the automatic save from the quick menu in its combat phase -------------------
 play_until 'phase 2 of side 2 begins'

@@ -62,6 +62,9 @@ wait_menu_still
 click 908 594
 wait_for_line 'name dialog shown'
 keys T e s t e r Return
+# A hot seat asks the second player's name as well.
+wait_for_line 'name dialog shown' 2
+keys R i v a l Return
 wait_for_line 'single-player screen shown (kind 32)'
 # The first of the listed scenarios is the duel; Enter starts it.
 keys Return
@@ -326,7 +329,7 @@ wait_for_line 'single-player screen shown (kind 32)' 2
 
 # ---- The end state, read from the last save with the game's own reader ------------------------
 facts=$work/end_facts.txt
-(cd "$scratch" && "$saved_game_facts" savegame/end.svg) >"$facts" || stop_with "the end save does not read"
+(cd "$scratch" && "$saved_game_facts" "$home/Quorvath/savegame/end.svg") >"$facts" || stop_with "the end save does not read"
 expect_fact() { grep -qxF "$1" "$facts" || stop_with "the end save lacks: $1"; }
 expect_none() { ! grep -qx "$1" "$facts" || stop_with "the end save holds: $1"; }
 expect_fact 'phase 2'

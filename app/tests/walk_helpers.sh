@@ -295,5 +295,5 @@ save_as() {
   # The field takes one key a frame.
   xdotool key --window "$window" --delay 150 End $(printf 'BackSpace %.0s' $(seq 24))
   xdotool key --window "$window" --delay 150 $(echo "$1" | sed 's/./& /g') Return
-  wait_for_line "Game saved in $scratch/savegame/$1.svg"
+  wait_for_line "Game saved in $home/Quorvath/savegame/$1.svg"
 }

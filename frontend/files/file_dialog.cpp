@@ -61,9 +61,7 @@ std::vector<uint8_t> ReadBrowserFile(const std::string& path, bool* opened) {
 }
 
 std::wstring WidenBrowserName(const std::string& name) {
-    std::wstring out;
-    for (char c : name) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return out;
+    return WidenFileName(name);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "core/base/text_table.h"
 #include "core/base/user_folders.h"
 #include "core/gfx/vertex_shader.h"
+#include "model/local_game.h"
 #include "frontend/menus/copyright.h"
+#include "frontend/profiles/name_input.h"
 #include "frontend/profiles/profiles.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/root/game_screen_link.h"
@@ -239,9 +241,12 @@ int XFirstMenu::HandOver(XWin* screen) {
 }
 
 int XFirstMenu::StartLocalPlay(int32_t kind) {
-    char alias[33] = {};
-    GetSettingString("misc", "local_alias", "", alias, sizeof alias);
-    if (alias[0] == 0 && gFrontScreens.runNameInput) gFrontScreens.runNameInput();
+    // Each person at the machine is asked for a name once; a hot seat has two of them.
+    if (GetSettingString("misc", kLocalPlayerNameKey, "").empty() && gFrontScreens.runNameInput)
+        gFrontScreens.runNameInput(XNameInput::kFirstPlayer);
+    if (kind == kMenuHotSeat && GetSettingString("misc", kSecondPlayerNameKey, "").empty() &&
+        gFrontScreens.runNameInput)
+        gFrontScreens.runNameInput(XNameInput::kSecondPlayer);
     SetSettingInt("misc", "menu", kind);
     leaving_ = 1;
     return HandOver(gFrontScreens.createSinglePlayerScreen ? gFrontScreens.createSinglePlayerScreen() : nullptr);

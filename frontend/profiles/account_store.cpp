@@ -13,10 +13,6 @@
 
 namespace {
 
-// A record file is one record; bytes behind it were always ignored, so a somewhat longer file is
-// still read, but nothing near a size that would cost memory.
-constexpr size_t kMaxAccountRecordFileBytes = 64 * 1024;
-
 XPlainAccountStore gPlainAccountStore;
 XAccountStore* gAccountStore = nullptr;
 
@@ -67,8 +63,11 @@ bool ReadAccountRecordFile(const std::string& path, XAccountRecord* record) {
             LogError("the account record %s is %s", path.c_str(), plat::ReadRefusalText(why));
         return false;
     }
-    if (raw->empty()) return false;
-    *record = ParseAccountRecord(*raw);
+    if (!ParseAccountRecord(*raw, record)) {
+        LogError("the account record %s is cut short (%zu of %zu bytes): refused", path.c_str(),
+                 raw->size(), static_cast<size_t>(kAccountRecordSize));
+        return false;
+    }
     UnscrambleProfileField(record->password.data());
     return true;
 }

@@ -5,6 +5,8 @@
 #include "frontend/root/front_screens.h"
 #include "frontend/root/ingame_links.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
+#include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/net_play.h"
 #include "model/commands/surrender_cmd.h"
@@ -108,4 +110,8 @@ void XGameEndSide::RefreshGameList() {
 
 void XGameEndSide::RunOptionsMenu() {
     if (gFrontScreens.runOptionsMenu) gFrontScreens.runOptionsMenu(true);
+}
+
+void XGameEndSide::ResumeReplayBar() {
+    if (gGameMain) gGameMain->Hud().ResumeCombatSpeed();
 }

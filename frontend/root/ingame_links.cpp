@@ -154,6 +154,10 @@ bool XFrontEndSide::HasQuickMenu() {
     return GetInstantMenu() != nullptr;
 }
 
+void XFrontEndSide::ApplyQuickMenuLayout() {
+    if (XInstantMenu* menu = GetInstantMenu()) menu->ApplyDefaultLayout();
+}
+
 void XFrontEndSide::OpenQuickMenu() {
     if (XInstantMenu* menu = GetInstantMenu()) menu->OpenMenu();
 }

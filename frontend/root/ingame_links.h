@@ -30,6 +30,7 @@ public:
     void OpenLobbyAfterGame(XWin* parent) override;
     void RequestLobbyRefresh() override;
     bool HasQuickMenu() override;
+    void ApplyQuickMenuLayout() override;
     void OpenQuickMenu() override;
     void ShowHelp() override;
     bool IsGridShown() override;
@@ -71,6 +72,7 @@ public:
     void AskMessageText() override;
     void Surrender(int32_t side) override;
     void RestartScenario() override;
+    void ResumeReplayBar() override;
     void PickSoundVariant(int32_t group) override;
     void RefreshGameList() override;
     void RunOptionsMenu() override;

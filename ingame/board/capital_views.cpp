@@ -1,6 +1,8 @@
 // Capital models and their flags.
 #include "ingame/board/unit_views.h"
 
+#include <algorithm>
+
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
@@ -100,6 +102,16 @@ void XGameMain::RefreshCapital(int32_t countryUid, bool withMoney) {
 void XGameMain::RefreshAllCapitals() {
     if (!game) return;
     game->GetCountries().ForEachCountry([this](XCountry& c) { RefreshCapital(c.GetUid(), false); });
+}
+
+void XGameMain::RebuildCapitalViews() {
+    if (!game) return;
+    game->GetCountries().ForEachCountry([this](XCountry& country) {
+        RefreshCapital(country.GetUid(), false);
+        XUnit* capital = game->GetUnit(country.GetUid());
+        const int32_t held = std::min(game->CountUnitsInCapital(country.id), static_cast<int32_t>(kCargoSlots));
+        for (int slot = 0; capital && slot < held; ++slot) RefreshUnitView(game->GetUnit(capital->GetCargo(slot)), true);
+    });
 }
 
 int32_t XGameMain::SetCapitalFlag(int32_t countryUid, int32_t oldFlags, int32_t newFlags) {

@@ -55,6 +55,22 @@ void XGameMain::RemoveAllFireArrows() {
     }
 }
 
+void XGameMain::RemoveFireMarkers() {
+    if (!game) return;
+    XBattlefieldView* view = GetBattlefieldView();
+    if (!view) return;
+    for (const XHistory* history : {&game->GetPreviousHistory(), &game->GetMainHistory()}) {
+        std::vector<XFireRecord> shots;
+        history->CollectFires(0, shots);
+        for (const XFireRecord& shot : shots) {
+            int32_t key = 0;
+            if (!FireArrowKeyOf(shot, &key)) continue;
+            view->RemoveWorldObject(key);
+            view->PlayEvent(XViewEvent(kViewEventUnitRemoved, key, 0));
+        }
+    }
+}
+
 int32_t XGameMain::DiffFireArrows(int32_t /*unitId*/, std::vector<XFireRecord>& before, std::vector<XFireRecord>& after) {
     const auto same = [](const XFireRecord& a, const XFireRecord& b) {
         return a.target == b.target && a.weapon == b.weapon;

@@ -82,9 +82,13 @@ void XNewUnitChooserHost::ClearMoveRange() {
     if (gGameMain) gGameMain->ClearMoveRange();
 }
 
-void XNewUnitChooserHost::ShowUnitTypeInfo(int32_t) {}
+void XNewUnitChooserHost::ShowUnitTypeInfo(int32_t type) {
+    GetClickPanels().ShowUnitTypeInfo(type);
+}
 
-void XNewUnitChooserHost::HideUnitInfo() {}
+void XNewUnitChooserHost::HideUnitInfo() {
+    GetClickPanels().ShowUnitInfo(nullptr);
+}
 
 void XNewUnitChooserHost::ShowUnitHelp(int32_t type) {
     ::ShowUnitHelp(type);

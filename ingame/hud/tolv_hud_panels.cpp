@@ -253,6 +253,7 @@ void XTolvHudPanels::ResetCombatSpeed() {
 }
 
 void XTolvHudPanels::ResumeCombatSpeed() {
+    XHudPanels::ResumeCombatSpeed();
     if (combatSpeed_) combatSpeed_->Resume();
 }
 

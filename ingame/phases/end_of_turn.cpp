@@ -17,6 +17,7 @@
 #include "ingame/net_play.h"
 #include "ingame/phases/end_of_turn_rules.h"
 #include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/saves/saved_game_folders.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_camera_dialog.h"
 #include "model/commands/end_phase_cmd.h"
@@ -82,11 +83,9 @@ void ShowFirstView(XBattlefieldView& view, const XGameData& game) {
 
 }  // namespace
 
-const char* AutosavePathFor(int32_t modeFlags, int32_t localEndTurns) {
-    if (modeFlags & kModeCareerGame) return "./savegame/career/autosave.svg";
-    if (modeFlags & 0xFF) return "./savegame/autosave.svg";
-    if ((modeFlags & kModesLan) && localEndTurns > 0) return "./savegame/lan/autosave.svg";
-    return nullptr;
+std::string AutosavePathFor(int32_t modeFlags, int32_t localEndTurns) {
+    const bool saved = (modeFlags & kModesLocal) != 0 || ((modeFlags & kModesLan) && localEndTurns > 0);
+    return saved ? AutoSavePath(modeFlags) : std::string();
 }
 
 bool HidesWhileComputerPlays(int32_t hideSetting, bool windowed) {
@@ -229,7 +228,8 @@ int XGameMain::onBeginEndTurn() {
 void XGameMain::RecordEndOfTurn() {
     const int32_t flags = game->GetModeFlags();
     if (game->GetPhase() != kPhaseShowMovement) {
-        if (const char* path = AutosavePathFor(flags, game->CountLocalEndTurns(false))) WriteSaveGameFile(path);
+        const std::string autosave = AutosavePathFor(flags, game->CountLocalEndTurns(false));
+        if (!autosave.empty()) WriteSaveGameFile(autosave);
         if (XBattlefieldView* view = GetBattlefieldView()) view->GetCameraState(game->savedCamera.data());
     }
     SelectCountry(0, 0);

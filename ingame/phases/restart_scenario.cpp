@@ -25,6 +25,7 @@ int XGameMain::RestartScenario() {
     game->SetPhase(kPhaseShowMovement);
     RefreshCountryOwners(false);
     victoryState = 0;
+    scriptedOutcome = 0;
 
     XLocalGameOptions options;
     options.modeFlags = game->GetModeFlags();

@@ -79,7 +79,8 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
 
     if ((flags & 0xFF) == 0 && (game->GetGameType() & kGameTypeKeepsResult) == 0) victoryState = 0;
     if (victoryState == 0) {
-        victoryState = AskScenarioForVictory();
+        // A scenario that declared its outcome by Victory() or Defeat() is not asked again.
+        victoryState = scriptedOutcome != 0 ? scriptedOutcome : AskScenarioForVictory();
         if (victoryState == 0 && net.IsPersonaGame() && !aiPlaysToEnd && CheckDecisiveBalance() == kResultWon)
             victoryState = kResultWon;
         if (victoryState != kResultWon && victoryState != kResultLost) victoryState = 0;
@@ -94,6 +95,7 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
         if (answer == kLoseBoxRewind) {
             // The rewound phase is played again: the loss is asked of the scenario anew.
             victoryState = 0;
+            scriptedOutcome = 0;
             OnRewindButton();
             return false;
         }
@@ -145,6 +147,7 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
         if (AskPhaseTip(kTipVictoryGoOn) == kAnswerFinishThem) {
             continueAfterVictory = 1;
             victoryState = 0;
+            scriptedOutcome = 0;
             return false;
         }
         if (!game) return true;

@@ -5,6 +5,9 @@
 #include "ingame/game_main.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "ingame/waits/invisible_delay_dialog.h"
+#include "ingame/view/battlefield_view.h"
+#include "ingame/waits/invisible_animation_dialog.h"
+#include "ingame/waits/invisible_delay_dialog.h"
 #include "model/game_data.h"
 #include "ui/controls/dialogs/message_box.h"
 #include "ui/controls/dialogs/std_dialog.h"
@@ -13,15 +16,18 @@ void XEventNoticeHost::RefreshCountryOwner(int32_t countryId, bool show) {
     if (gGameMain) gGameMain->RefreshCountryOwner(countryId, show);
 }
 
-bool XEventNoticeHost::HasSceneObject(int32_t) {
-    return false;
+bool XEventNoticeHost::HasSceneObject(int32_t uid) {
+    XBattlefieldView* view = GetBattlefieldView();
+    return view && view->HasWorldObject(uid);
 }
 
 bool XEventNoticeHost::IsFlagWithdrawn(int32_t) {
     return false;
 }
 
-void XEventNoticeHost::FocusCountry(int32_t) {}
+void XEventNoticeHost::FocusCountry(int32_t countryId) {
+    if (gGameMain) gGameMain->FocusCountry(countryId, true);
+}
 
 std::wstring XEventNoticeHost::JoinCountryNames(const XCountryPtrList& countries) {
     std::wstring text;

@@ -1,10 +1,9 @@
 #pragma once
 // What the notices of the opponent's moves need beyond the game and the screen's own event
 // display: the screen's country-owner refresh and camera focus, the scene's flag objects and the
-// game's flag exemptions, the tips, the invasion's message box and the waits. The in-game screen's
-// own parts fill these in; until they are installed the defaults below stand in (the screen's own
-// owner refresh, but no focus, no flag objects, no withdrawn flags), and tests install a recording
-// fake.
+// game's flag exemptions, the tips, the invasion's message box and the waits. The defaults below
+// answer over the running screen and its 3D view (the game model keeps no withdrawn flags yet, so
+// none is withdrawn); tests install a recording fake.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -155,6 +155,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     HideNewUnitChooser();
     GetSceneDialogs().ClearBriefing();
     victoryState = 0;
+    scriptedOutcome = 0;
     ShowProgressBar(kLoadingScreenKind, nullptr);
     SetProgress(kLoadingProgress);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/base/engine_time.h"
+#include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/disclosure_purchase.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/saves/saves_test_support.h"
@@ -231,8 +232,11 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     EXPECT_EQ(second->GetPhase(), kPhaseShowMovement);
     const int32_t shown = second->GetMainHistory().Count();
     EXPECT_GT(shown, 0) << "side 1's turn waits to be shown to side 2";
-    EXPECT_EQ(std::count(screen->saves.begin(), screen->saves.end(), "./savegame/autosave.svg"), 1);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "savegame" / "autosave.svg"));
+    // The automatic save lies in the user data folder's saves (the test's scratch folder).
+    const std::string autosave = AutoSavePath(kModeHotSeat);
+    EXPECT_EQ(std::count(screen->saves.begin(), screen->saves.end(), autosave), 1);
+    EXPECT_TRUE(std::filesystem::exists(autosave));
+    EXPECT_EQ(autosave.rfind(dir.str(), 0), 0u) << autosave;
 
     // Side 2 watches side 1's turn, one command a frame at most, then plays its own.
     const size_t beforeTurn2 = screen->begun.size();
@@ -431,7 +435,7 @@ TEST_F(HotSeatTurnsTest, ALoadInTheMiddleOfAGamePlaysOnThroughTheDisplayAndAPurc
     WatchDisplay(*second);
     RunUntilPlayerMoves();
     ASSERT_TRUE(WaitsForPlayer());
-    const std::string autosave = (dir.path() / "savegame" / "autosave.svg").string();
+    const std::string autosave = AutoSavePath(kModeHotSeat);
     ASSERT_TRUE(std::filesystem::exists(autosave));
 
     // The load runs in the frame of a modal window, as the quick menu's does.

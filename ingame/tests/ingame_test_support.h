@@ -110,6 +110,7 @@ public:
     void OpenLobbyAfterGame(XWin*) override { calls.push_back("lobby"); }
     void RequestLobbyRefresh() override { calls.push_back("lobby refresh"); }
     bool HasQuickMenu() override { return true; }
+    void ApplyQuickMenuLayout() override { calls.push_back("quick tools layout"); }
     void OpenQuickMenu() override { calls.push_back("quick menu"); }
     void ShowHelp() override { calls.push_back("help"); }
     bool IsGridShown() override { return grid; }

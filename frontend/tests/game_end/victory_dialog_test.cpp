@@ -7,6 +7,7 @@
 
 #include "frontend/files/file_dialog.h"
 #include "frontend/game_end/victory_dialog.h"
+#include "ingame/saves/saved_game_folders.h"
 #include "frontend/tests/files/file_browser_test_support.h"
 #include "frontend/tests/game_end/game_end_test_support.h"
 #include "ui/controls/buttons/buttons_block.h"
@@ -167,8 +168,10 @@ TEST_F(VictoryDialogTest, LayoutCentredWithTheButtonsAt325) {
 TEST_F(VictoryDialogTest, LoadThroughTheFileBrowser) {
     fetest::FakeFolderLister lister;
     fetest::RecordingFileBrowserHost host;
-    const std::string saves = FullFolderPath("./savegame");
-    const std::string career = FullFolderPath("./savegame/career");
+    // The browser opens on the saves of the user data folder.
+    const std::string saves = FullFolderPath(SavedGameFolder(0));
+    const std::string career = FullFolderPath(SavedGameFolder(kGameModeCareer));
+    EXPECT_NE(saves.find("/savegame"), std::string::npos);
     lister.File(saves, "a.svg", 5);
     lister.File(career, "c.svg", 5);
     host.status[""] = 32;

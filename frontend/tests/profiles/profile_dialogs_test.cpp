@@ -103,8 +103,21 @@ TEST_F(ProfileDialogsTest, NameInputOkButton) {
     // The main menu's registered entry runs the same dialog.
     TypeText(L"Lou");
     Type(13);
-    RunNameInput();
+    RunNameInput(XNameInput::kFirstPlayer);
     EXPECT_EQ(StoredName(), "Lou");
+}
+
+TEST_F(ProfileDialogsTest, TheSecondHotSeatPlayersNameIsAskedAndKeptApart) {
+    Text("enter_second_name", L"Second player:");
+    auto* dialog = new XNameInput(XNameInput::kSecondPlayer);
+    EXPECT_EQ(dialog->Label()->GetText(), L"Second player:");
+    dialog->Destroy();
+    SetSettingString("misc", "local_alias", "Lou");
+    TypeText(L"Max");
+    Type(13);
+    RunNameInput(XNameInput::kSecondPlayer);
+    EXPECT_EQ(GetSettingString("misc", "second_alias", "<none>"), "Max");
+    EXPECT_EQ(StoredName(), "Lou") << "the first name stays";
 }
 
 TEST_F(ProfileDialogsTest, ConfirmPasswordLayout) {

@@ -150,7 +150,9 @@ TEST_F(ScenarioCtrlTest, SelectionShowsTheScenario) {
     EXPECT_EQ(panel->GetDensity(), 2);
 
     // A deathmatch lets the player choose: the side change shows; its picture path is refused.
-    XDeathMatchOptions* first = panel->GetPreparedOptions();
+    // The first scenario's dialog is marked: the new one may take its freed place in memory, so
+    // only the mark tells them apart.
+    panel->GetPreparedOptions()->SetName("options of a.scl");
     panel->GetList()->OnItemClicked(panel->GetList()->GetItem(1));
     EXPECT_EQ(panel->GetChosenScenario(), "b.scl");
     EXPECT_EQ(GetSettingString("misc", "scenario", ""), "b.scl");
@@ -158,7 +160,8 @@ TEST_F(ScenarioCtrlTest, SelectionShowsTheScenario) {
     EXPECT_GT(folders.log.Count("Scenario picture refused"), 0);
     EXPECT_TRUE(panel->IsSideChangeShown());
     EXPECT_EQ(panel->GetSideChangeItem()->rect.left, 548);
-    EXPECT_NE(panel->GetPreparedOptions(), first) << "a new dialog for the new scenario";
+    ASSERT_NE(panel->GetPreparedOptions(), nullptr);
+    EXPECT_NE(panel->GetPreparedOptions()->GetName(), "options of a.scl") << "a new dialog for the new scenario";
     EXPECT_EQ(panel->GetDensity(), -1);
     EXPECT_EQ(panel->GetRevenueTurns(), -1);
     EXPECT_TRUE(panel->GetButtons()->GetButton(1)->button->IsEnabled());

@@ -7,6 +7,8 @@
 
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/clicks/click_test_support.h"
+#include "ingame/tests/clicks/click_test_support.h"
+#include "ingame/view/fire_arrow_key.h"
 #include "model/commands/command_types.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/history/shared_command_streams.h"
@@ -109,6 +111,19 @@ TEST_F(HotSeatClicksTest, SelectMoveAndFireByClicks) {
     if (!game.CanFire(*moved, *enemy)) GTEST_SKIP() << "the sample's first unit cannot fire at its neighbour";
     screen->OnMapClick(next.x, next.y, 0, false);
     EXPECT_TRUE(LastCommandType() == cmdtype::kFire || LastCommandType() == cmdtype::kFire2);
+    screen->ApplyPendingCommand();
+
+    // The end of combat takes the shot's marker off the battlefield.
+    std::vector<XFireRecord> shots;
+    game.GetMainHistory().CollectFires(1, shots);
+    ASSERT_EQ(shots.size(), 1u);
+    const int32_t arrow = FireArrowKey(shots[0].attacker, shots[0].target, shots[0].weapon);
+    view.events.clear();
+    ASSERT_EQ(game.GetMainHistory().AddAndApply(std::make_unique<XEndPhaseCmd>(kPhaseCombat, kPhaseDeployment, 1), true),
+              1);
+    int removed = 0;
+    for (const XViewEvent& e : view.events) removed += e.kind == kViewEventUnitRemoved && e.executor == arrow;
+    EXPECT_GE(removed, 1);
 }
 
 TEST_F(HotSeatClicksTest, SetUpAUnitInTheDeploymentPhase) {

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/user_folders.h"
 #include "ingame/phases/end_of_turn_rules.h"
+#include "ingame/phases/end_of_turn_rules.h"
+#include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
@@ -79,10 +82,19 @@ TEST(EndOfTurnRules, TheAutomaticSaveByKindOfGame) {
         {0x200, 0, nullptr},                         {0x100, 4, nullptr},
         {0x800, 1, nullptr},
     };
-    for (const auto& c : cases) {
-        const char* path = AutosavePathFor(c.flags, c.ended);
-        EXPECT_EQ(path ? std::string(path) : "none", c.path ? std::string(c.path) : "none") << c.flags;
+    // Before the user folders are set up the old place serves; afterwards the user folder's.
+    const std::string savedUserDir = gUserDataDir;
+    for (const std::string& user : {std::string(), std::string("/home/u/.local/share/Quorvath")}) {
+        gUserDataDir = user;
+        const std::string root = user.empty() ? std::string() : user + "/savegame";
+        for (const auto& c : cases) {
+            const std::string path = AutosavePathFor(c.flags, c.ended);
+            std::string expected = c.path ? c.path : "";
+            if (!root.empty() && !expected.empty()) expected = root + expected.substr(std::string("./savegame").size());
+            EXPECT_EQ(path, expected) << c.flags << " under " << root;
+        }
     }
+    gUserDataDir = savedUserDir;
 }
 
 TEST(EndOfTurnRules, HideAIThinking) {
@@ -111,7 +123,7 @@ TEST_F(EndOfTurnTest, AgainstTheComputerTheTurnGoesToItAndItsTurnIsShown) {
     // The computer's end of turn waits to be shown.
     ASSERT_NE(Game().GetMainHistory().GetCurrent(), nullptr);
     EXPECT_EQ(Game().GetMainHistory().GetCurrent()->GetTypeId(), cmdtype::kEndTurn);
-    EXPECT_EQ(screen->saves, (std::vector<std::string>{"./savegame/autosave.svg"}));
+    EXPECT_EQ(screen->saves, (std::vector<std::string>{AutoSavePath(kModeSingle)}));
     EXPECT_EQ(log.Count("Receiving turn..."), 1);
     EXPECT_EQ(log.Count("Turn received"), 1);
     EXPECT_EQ(log.Count("SendTurn from onBeginEndTurn; player = , opponent = "), 1);
@@ -185,7 +197,7 @@ TEST_F(EndOfTurnTest, HotSeatSidesChangePlacesEachWithItsOwnCamera) {
     EXPECT_LT(removed, shown);
     EXPECT_NE(shown, calls.end());
     EXPECT_EQ(calls.back(), "hot seat notice");
-    EXPECT_EQ(screen->saves, (std::vector<std::string>{"./savegame/autosave.svg"}));
+    EXPECT_EQ(screen->saves, (std::vector<std::string>{AutoSavePath(kModeHotSeat)}));
 }
 
 TEST_F(EndOfTurnTest, ALanGameKeepsItsTurnAndSavesOnlyAfterItsFirstTurn) {

@@ -237,6 +237,22 @@ TEST_F(PhaseDisplayTest, SkippingAppliesEveryPendingCommand) {
     EXPECT_EQ(log.Count("onSkipMovement end"), 2);
 }
 
+TEST_F(PhaseDisplayTest, SkippingAReplayPutsItsBarBackInItsFullForm) {
+    for (int32_t flags : {kModeReplay, kModeReplay | kModeObserving}) {
+        auto* s = NewScreen<ingametest::RecordingScreen>();
+        s->AddRef();
+        s->SetGame(BareGame(flags, kPhaseShowMovement));
+        s->Hud().SetCombatSpeedPauseOnly(true);
+        s->GetGame()->GetMainHistory().Append(std::make_unique<ProbeCmd>(1000));
+        s->onSkipMovement();
+        const bool observer = (flags & kModeObserving) != 0;
+        EXPECT_EQ(s->Hud().IsCombatSpeedShown(), !observer) << flags;
+        EXPECT_EQ(s->Hud().pauseOnly, observer) << "an observer's game has no bar: " << flags;
+        XGameMain::CloseCurrent();
+        s->Release();
+    }
+}
+
 TEST_F(PhaseDisplayTest, AnObserverSkipsToTheEndOfTheTurn) {
     Game()->SetModeFlags(kModeObserving);
     Game()->SetPhase(kPhaseShowMovement);

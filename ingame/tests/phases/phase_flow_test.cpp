@@ -5,6 +5,8 @@
 
 #include "core/base/settings.h"
 #include "ingame/phases/phase_flow_texts.h"
+#include "ingame/phases/phase_flow_texts.h"
+#include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
@@ -58,7 +60,7 @@ TEST_F(PhaseFlowTest, ATurnWithNothingToDoRunsCombatThenTheEndOfTurn) {
                                                        {kPhaseCombat, kPhaseEndTurn}}));
     EXPECT_EQ(previous.CountEndTurns(1, false), 1);
     EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement);
-    EXPECT_EQ(screen->saves, (std::vector<std::string>{"./savegame/autosave.svg"}));
+    EXPECT_EQ(screen->saves, (std::vector<std::string>{AutoSavePath(kModeSingle)}));
     const auto& log = screen->log;
     EXPECT_NE(std::find(log.begin(), log.end(), "computer plays"), log.end());
     EXPECT_EQ(log.back(), "show movement");

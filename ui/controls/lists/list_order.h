@@ -1,8 +1,8 @@
 #pragma once
 // The order of rows in the sortable lists and tables, and the sort that applies it.
 //
-// The row order is not a strict weak ordering (an integer cell goes before any other kind but
-// not the other way round, and the record order's group rule looks at one side only), so a
+// The row order is not a strict weak ordering (the record order's group rule looks at one side
+// only, and records of two different kinds other than integers compare by the first's kind), so a
 // sort that relies on one (std::sort) may read past its range. SortTolerant is a merge sort
 // whose every read is bounded by its runs: whatever the comparison answers, it ends and gives a
 // permutation of its input, and a consistent order gives the sorted result.
@@ -14,7 +14,7 @@
 
 // Whether the row whose record in the sorted column is a goes before the one whose record is b:
 // a null record is never first; an integer record (kind 3) goes before a record of any other
-// kind; a pinned record (key1 at or below kPinnedKey) before an unpinned one, never after it;
+// kind, and such a record never before an integer one; a pinned record (key1 at or below kPinnedKey) before an unpinned one, never after it;
 // otherwise a before b when ItemLess(a, b) ascending, ItemLess(b, a) descending.
 bool RowBefore(const XListItemData* a, const XListItemData* b, bool ascending);
 

@@ -2,6 +2,8 @@
 // keys, sounds, check box and longer explanation; and the in-game hint panel.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -206,6 +208,44 @@ TEST_F(TipDialogsTest, EveryKeyIsInTheSampleTexts) {
         const std::wstring& more = *FindTextRecord(sample, row.moreKey);
         EXPECT_NE(more.find(L"[chapter xxx]"), std::wstring::npos) << row.moreKey;
         EXPECT_NE(more.find(L"[/chapter]"), std::wstring::npos) << row.moreKey;
+    }
+}
+
+// Each tip's sample text is about the situation the game shows it in: the words that situation
+// needs are in it (a text of another tip once stood in for several of them).
+TEST_F(TipDialogsTest, EachSampleTextSaysWhatItsTipIsShownFor) {
+    XTextTable sample;
+    ASSERT_TRUE(LoadTextFile(sample, qrvtest::SourcePath("content/local/misc.txt").c_str()));
+    const struct {
+        int32_t tip;
+        std::vector<const wchar_t*> words;
+        const char* shownFor;
+    } cases[] = {
+        {5, {L"attack", L"combat"}, "ending combat with a unit that can still attack"},
+        {6, {L"attack", L"combat"}, "the same, with more units to show"},
+        {42, {L"fire", L"combat"}, "ending combat with a unit that has done nothing"},
+        {7, {L"disclose"}, "ending the disclose phase while a disclosure is still owed"},
+        {8, {L"money", L"disclose"}, "ending it with the disclosed ally's money left"},
+        {10, {L"fired", L"Move"}, "moving a unit that has fired"},
+        {11, {L"aircraft", L"base"}, "re-basing an aircraft that has acted"},
+        {22, {L"Disclose phase", L"secret ally"}, "a later disclose phase begins"},
+        {21, {L"Disclose phase"}, "the first disclose phase begins"},
+        {46, {L"drop", L"money"}, "ending the drop with money left"},
+        {45, {L"drop"}, "nothing left to drop"},
+        {47, {L"won", L"victory"}, "a career game is won"},
+        {48, {L"guerrilla", L"free hex"}, "ending the guerrilla phase with a free hex"},
+        {24, {L"Combat phase"}, "the combat phase begins"},
+        {36, {L"aircraft"}, "buying an aircraft"},
+    };
+    for (const auto& c : cases) {
+        const XTipRow& row = FindTip(c.tip);
+        ASSERT_TRUE(*row.textKey) << c.tip;
+        const std::wstring* text = FindTextRecord(sample, row.textKey);
+        ASSERT_NE(text, nullptr) << row.textKey;
+        for (const wchar_t* word : c.words)
+            EXPECT_NE(text->find(word), std::wstring::npos)
+                << "tip " << c.tip << " (" << c.shownFor << "): " << row.textKey << " lacks \""
+                << std::string(word, word + std::wcslen(word)) << "\"";
     }
 }
 

@@ -168,6 +168,8 @@ TEST(ListItemData, RowOrderTable) {
          true},
         {"descending swaps", Text(L"a"), Text(L"b"), false, false, true},
         {"an integer record before a text record", Int(9, -1), Text(L"a"), true, true, false},
+        {"an integer record before a text record descending", Int(-4, -1), Text(L"a"), false, true, false},
+        {"a text record never before an integer record", Text(L"a"), Int(-4, -1), false, false, true},
         {"integers descending", Int(1, -1), Int(2, -1), false, false, true},
     };
     for (const auto& c : cases) {
@@ -246,6 +248,16 @@ TEST(ListItemData, RandomRecordSortTolerant) {
         SortTolerant(rows, [&](const XListItemData& a, const XListItemData& b) { return RowBefore(&a, &b, ascending); });
         for (size_t i = 1; i < rows.size(); ++i)
             ASSERT_FALSE(RowBefore(&rows[i], &rows[i - 1], ascending)) << "round " << round << " at " << i;
+    }
+}
+
+TEST(ListItemData, IntegerRowsLeadAMixedSortEitherWay) {
+    for (bool ascending : {true, false}) {
+        std::vector<XListItemData> rows;
+        rows.push_back(Text(L"a"));
+        rows.push_back(Int(-4, -1));
+        SortTolerant(rows, [&](const XListItemData& a, const XListItemData& b) { return RowBefore(&a, &b, ascending); });
+        EXPECT_EQ(rows[0].kind, kItemInteger) << (ascending ? "ascending" : "descending");
     }
 }
 
