@@ -113,7 +113,8 @@ wait_for_line 'command applied: type 64, unit 0, target 0, phase 6'
 
 # ---- Side 2 loads the automatic save from the quick menu in its combat phase -------------------
 play_until 'phase 2 of side 2 begins'
-answer_tip 24 space 1
+# Side 1's combat tip was the first showing.
+answer_tip 24 space 2
 quick_menu 8
 shot quick_menu
 quick_entry 8 3
@@ -132,12 +133,14 @@ wait_for_line 'command applied: type 64, unit 0, target 0, phase 6' 2
 use_bar 314 'onSkipMovement begin' 'phase 2 of side 2 begins' 2 2
 shot display_skipped
 play_until 'phase 2 of side 2 begins' 2
-answer_tip 24 space 2
+# Side 2's combat tip came before the load as well: this is its third showing.
+answer_tip 24 space 3
 point 400 300
 keys Return
 wait_for_line 'OnEndCombat' 2
 play_until 'phase 5 of side 2 begins'
-answer_tip 26 Escape 1
+# The walk to side 1's end answered the deployment tip once already.
+answer_tip 26 Escape 2
 wait_region_still 850 620 160 20
 
 # ---- Side 2's deployment: a light bot in Osterlin, a carrier on the sea -----------------------
