@@ -19,8 +19,8 @@
 #include "net/links/net_install.h"
 #include "platform/sys/files.h"
 #include "scene/scene_install.h"
-#include "script/engine_script_host.h"
-#include "ui/intro.h"
+#include "script/host/engine_script_host.h"
+#include "ui/intro/intro.h"
 #include "ui/window_tree.h"
 #include "ui/window_tree_host.h"
 

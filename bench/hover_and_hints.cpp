@@ -11,7 +11,7 @@
 #include "bench/counting_view.h"
 #include "core/base/memory_stream.h"
 #include "core/base/random.h"
-#include "ingame/click_panels.h"
+#include "ingame/clicks/click_panels.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/country.h"

@@ -47,7 +47,7 @@
 #include "model/unit_store.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "scene/scene_install.h"
-#include "script/engine_script_host.h"
+#include "script/host/engine_script_host.h"
 #include "ui/modal_stack.h"
 #include "ui/win.h"
 #include "ui/window_registry.h"

@@ -11,7 +11,7 @@
 #include "bench/source_root.h"
 #include "core/base/memory_stream.h"
 #include "core/render/minimap_layers.h"
-#include "ingame/hud/small_map_layers.h"
+#include "ingame/hud/minimap/small_map_layers.h"
 #include "model/game_data.h"
 #include "model/map_description.h"
 #include "model/tests/game_test_support.h"

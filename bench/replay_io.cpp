@@ -36,12 +36,12 @@
 #include "model/map_description.h"
 #include "model/map_file.h"
 #include "platform/sys/files.h"
-#include "script/lua_vm.h"
-#include "script/scenario_factory.h"
-#include "script/scenario_local_game_link.h"
-#include "script/scenario_paths.h"
-#include "script/script_resources.h"
-#include "script/unit_script.h"
+#include "script/host/lua_vm.h"
+#include "script/host/script_resources.h"
+#include "script/scenario/scenario_factory.h"
+#include "script/scenario/scenario_local_game_link.h"
+#include "script/scenario/scenario_paths.h"
+#include "script/scenario/unit_script.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "core/gfx/device.h"
 #include "core/render/renderer.h"
 #include "platform/gfx/null_gfx_device.h"
-#include "ui/controls/buttons_file.h"
-#include "ui/controls/smart_list.h"
-#include "ui/controls/table_item.h"
+#include "ui/controls/buttons/buttons_file.h"
+#include "ui/controls/lists/smart_list.h"
+#include "ui/controls/lists/table_item.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "bench/ingame_program.h"
 #include "model/grid/hex_neighbours.h"
 #include "ingame/game_main.h"
-#include "ingame/undo_partners.h"
+#include "ingame/undo/undo_partners.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/move_cmd.h"

@@ -4,6 +4,10 @@
 # most tests do.
 # Every suite runs through RERUN (the rerun on a crash of the leak sanitizer's thread scan, which
 # the GL driver's threads can provoke at exit after the tests passed).
+# A suite's limit is generous for a loaded machine with two cores (a suite that plays whole turns
+# of the sample game under the sanitizers can take minutes there); a hang still ends well inside
+# CI's limit.
+set(SUITE_TIMEOUT 900)
 # Inputs: EXE, OUT, LABEL, WORKDIR, SOURCE_DIR, RERUN.
 execute_process(COMMAND "${EXE}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKDIR}"
@@ -24,12 +28,15 @@ foreach(line IN LISTS lines)
     # Long games (suites named ...Soak) carry the label soak alone: the default run, which
     # excludes it, stays fast; ctest --preset soak runs them.
     set(suite_label ${LABEL})
+    set(suite_timeout "TIMEOUT ${SUITE_TIMEOUT} ")
     if(suite MATCHES "Soak$")
       set(suite_label soak)
+      # The soak preset gives its long games their own limit.
+      set(suite_timeout "")
     endif()
     string(APPEND script
       "add_test([==[${name}]==] bash [==[${RERUN}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${suite_label} "
+      "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${suite_label} ${suite_timeout}"
       "WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[QRV_SOURCE_DIR=${SOURCE_DIR}]==])\n")
   endif()
 endforeach()

@@ -19,8 +19,9 @@
 #include "scene/scene_view.h"
 #include "scene/terrain/map.h"
 #include "scene/transform.h"
-#include "script/added_packages.h"
-#include "script/lua_vm.h"
+#include "script/host/added_packages.h"
+#include "script/host/lua_vm.h"
+#include "fuzz/fuzz_scene_view.h"
 
 namespace {
 
@@ -83,43 +84,6 @@ std::string Arguments(ByteStream& bytes) {
     return out;
 }
 
-class FuzzView : public enSceneView {
-public:
-    ~FuzzView() override { clear(); }
-    bool hasWorld() override { return true; }
-    void addTransform(enTransform* node) override {
-        for (enTransform* n : world)
-            if (n == node) return;
-        node->AddRef();
-        world.push_back(node);
-    }
-    void removeTransform(enTransform* node) override {
-        for (size_t i = 0; i < world.size(); ++i) {
-            if (world[i] != node) continue;
-            world.erase(world.begin() + static_cast<std::ptrdiff_t>(i));
-            node->worldCell = nullptr;
-            node->Release();
-            return;
-        }
-    }
-    void removeFromCell(enTransform* node) override { removeTransform(node); }
-    void reinsertTransform(enTransform*) override {}
-    float surfaceHeight(float x, float z) override { return map.getHeight(x, z); }
-    void addLight(enTransform*) override {}
-    enMap* terrainMap() override { return &map; }
-    enEditor* editor() override { return nullptr; }
-    plat::gfx::Vec3 pickedTerrainPoint() override { return {}; }
-    void clear() {
-        std::vector<enTransform*> nodes;
-        nodes.swap(world);
-        for (enTransform* node : nodes) {
-            node->stopCommand();
-            node->Release();
-        }
-    }
-    std::vector<enTransform*> world;
-    enMap map;
-};
 
 }  // namespace
 
@@ -134,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)configured;
-    FuzzView view;
+    fuzzsupport::FuzzView view;
     SetSceneView(&view);
     SetSceneEffectsFactory(factory);
     gEngineLuaVM = &host;

@@ -1,33 +1,51 @@
 // Untrusted chunks in the game's Lua host: scenario scripts come from other players, so no chunk
-// may crash the program. Each input runs as a chunk in a freshly started game host with bounded
-// instructions and memory; when it defines Main, Main then runs as a script instance for a few
-// steps; a full collection and the closing of the state follow.
+// may crash or freeze the program. Each input is loaded as a scenario by the game's own loader,
+// into the game's own host with the limits the game sets (instructions per call, memory), and run
+// as the game runs a scenario: its chunk, then InitialSetup and OnCommonInit; then events the game
+// fires (a unit's death, an end of turn) are fired, the queued handlers are stepped a few times
+// and dropped, as a game that ends drops them.
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
-#include "script/lua_script_instance.h"
-#include "script/lua_vm.h"
+#include "platform/sys/files.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/running_scenario_scripts.h"
+#include "script/scenario/scenario_events.h"
+#include "script/scenario/scenario_paths.h"
+#include "script/host/script_hosts.h"
+
+namespace {
+
+struct ScenarioFolder {
+    ScenarioFolder() {
+        char folder[] = "/tmp/qrv_fuzz_lua_XXXXXX";
+        if (!mkdtemp(folder)) std::abort();
+        SetScenarioRoot(folder);
+        path = std::string(folder) + "/fuzz.scl";
+    }
+    std::string path;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static enLuaVM host(false);
-    static const bool configured = [] {
-        host.setInstructionLimit(200000);
-        host.setMemoryLimit(size_t(32) << 20);
-        return true;
-    }();
-    (void)configured;
-    if (!host.start()) return 0;
-    host.executeScript("fuzz.lua", data, size);
-    if (host.hasFunction("Main")) {
-        enLuaScriptInstance instance(0);
-        instance.host = &host;
-        if (instance.start("Main", nullptr) == 0) {
-            for (int step = 0; step < 8 && instance.step(0) == 0; ++step) {
-            }
+    static ScenarioFolder folder;
+    if (!plat::WriteFileAtomically(folder.path, data, size)) return 0;
+    {
+        XLuaScriptParser parser(1);
+        if (parser.Load("fuzz.scl")) {
+            parser.Run();
+            parser.GetScriptEventRecord().DeadUnitID = 4097;
+            parser.FireEvent(kEventUnitDead, true);
+            parser.FireEvent(kEventEndTurn, true);
+            for (int step = 0; step < 4; ++step) ResumeScenarioScripts();
         }
+        ClearRunningScenarioScripts();
     }
-    host.doString("collectgarbage('collect')");
-    host.update();
-    host.close();
+    UpdateScriptHosts();
     return 0;
 }

@@ -8,9 +8,9 @@
 
 #include "core/render/bitmap_font.h"
 #include "core/render/complex_sprite.h"
-#include "ui/controls/ctrl_item.h"
-#include "ui/controls/markup_text.h"
-#include "ui/load_sprite.h"
+#include "ui/controls/buttons/ctrl_item.h"
+#include "ui/controls/text/markup_text.h"
+#include "ui/looks/load_sprite.h"
 
 namespace {
 

@@ -1,8 +1,13 @@
 #pragma once
 // A resource manager and a drawing device on the null drawing layer over an empty temporary
 // folder, made once and kept for the whole fuzzing run, for the readers of device resources
-// (meshes, skins). Nothing in the folder: every texture a file names fails to load.
+// (meshes, skins). Nothing in the folder: every texture a file names fails to load. The data
+// folder sits in a game folder of its own, as the file system indexes the data folder's parent:
+// a data folder right in /tmp would have it index all of /tmp on every miss.
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <memory>
 #include <string>
@@ -25,7 +30,10 @@ inline NullDeviceEngine& TheNullDeviceEngine() {
     static NullDeviceEngine* engine = [] {
         auto* e = new NullDeviceEngine();
         char folder[] = "/tmp/qrv_fuzz_device_XXXXXX";
-        const std::string root = mkdtemp(folder) ? folder : "/tmp";
+        if (!mkdtemp(folder)) std::abort();
+        const std::string game = std::string(folder) + "/game";
+        const std::string root = game + "/data";
+        if (::mkdir(game.c_str(), 0700) != 0 || ::mkdir(root.c_str(), 0700) != 0) std::abort();
         e->files = std::make_unique<enFileSystemManager>(root + "\\*.dat", root);
         e->resources = std::make_unique<enResourceManager>(*e->files);
         plat::gfx::NullSystemConfig config;

@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     XAccountRecord record;
     const bool read = ReadAccountRecordFile(file, &record);
-    if (read != (size > 0)) std::abort();
+    // A file of a whole record reads, a shorter one is refused (a larger one than the reader takes
+    // too).
+    if (size <= kMaxAccountRecordFileBytes && read != (size >= kAccountRecordSize)) std::abort();
     if (AccountPassword(record).size() > kAccountPasswordSize) std::abort();
     if (AccountFieldText(record.alias).size() >= kAccountAliasSize) std::abort();
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "script/lua_script_parser.h"
-#include "script/scenario_info.h"
-#include "script/scenario_paths.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_info.h"
+#include "script/scenario/scenario_paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name(reinterpret_cast<const char*>(data), size);

@@ -10,8 +10,8 @@
 #include "scene/camera/dummy_effect.h"
 #include "scene/command_scripts.h"
 #include "scene/scene_script_link.h"
-#include "script/added_packages.h"
-#include "script/lua_vm.h"
+#include "script/host/added_packages.h"
+#include "script/host/lua_vm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static enLuaVM host(false);

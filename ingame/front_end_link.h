@@ -4,6 +4,7 @@
 // the god-mode switch. The front end registers its implementation at start-up; without one the
 // screen opens nothing and the quick tools answer as absent.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
 
     // ---- Quick tools menu -----------------------------------------------------------------------
     virtual bool HasQuickMenu() = 0;
+    // The strip's in-game layout as the player last chose it (a game starts).
+    virtual void ApplyQuickMenuLayout() = 0;
     virtual void OpenQuickMenu() = 0;
     virtual void ShowHelp() = 0;
     virtual bool IsGridShown() = 0;
@@ -57,7 +60,13 @@ public:
     }
     // The victory or defeat screen with the button flags, modally: the flag of the button that
     // closed it (0x004 leave, when no front end answers), with the chosen saved game for 0x400.
-    virtual uint32_t RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath) { return 0x004; }
+    // Behind runs once the screen is built (its statistics read the game as it ended) and before
+    // it is shown; it runs also when no front end answers.
+    virtual uint32_t RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath,
+                                      const std::function<void()>& behind) {
+        if (behind) behind();
+        return 0x004;
+    }
     // A local game on the scenario of the kind's folder, started by name with the side; false
     // when it could not be built.
     virtual bool StartScenario(const std::string& name, int32_t kind, int32_t side) { return false; }

@@ -6,8 +6,8 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "model/game_data.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

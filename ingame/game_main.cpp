@@ -7,11 +7,11 @@
 #include "core/base/settings.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
-#include "ingame/scene_dialogs.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/waits/scene_dialogs.h"
 #include "model/computer_player.h"
 #include "model/game_data.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/scripted_scene/prompt_host.h"
 #include "ui/window_tree.h"
 
@@ -76,6 +76,7 @@ bool XGameMain::Init() {
     ai.reset();
     cameraState = kCameraIdle;
     victoryState = 0;
+    scriptedOutcome = 0;
     watchMode = 0;
     phaseBegun = 0;
     hoverFlags[0] = hoverFlags[1] = 0;

@@ -46,6 +46,8 @@ public:
     // Camera state word: idle, and the state a click or key sends a flight to (fly back).
     static constexpr int32_t kCameraIdle = -1;
     static constexpr int32_t kCameraFlyBack = 3;
+    // The state word while the landing display of an assault game runs.
+    static constexpr int32_t kCameraLanding = 10;
     // Seconds of engine time between two hint refreshes.
     static constexpr float kHintInterval = 0.25f;
 
@@ -136,7 +138,8 @@ public:
     virtual void RemoveHistoryModels();
     virtual void ClearCountryMarkers();
     virtual void ClearMoveRange();
-    virtual void RemoveFireMarkers() {}
+    // The end of combat: the markers of the phase's shots leave the battlefield.
+    virtual void RemoveFireMarkers();
     virtual void SaveGameCamera();
     virtual void TakePhaseSnapshot();
     virtual void ShowConnectionPanel() {}
@@ -177,6 +180,8 @@ public:
     void ClearAllUnitModels();
     void RefreshCapital(int32_t countryUid, bool withMoney);
     void RefreshAllCapitals();
+    // Every capital's model and the models of the units it holds, made again (a skipped scene).
+    void RebuildCapitalViews();
     // Rebuilds the capital's flag by flag bits; returns the new flags.
     int32_t SetCapitalFlag(int32_t countryUid, int32_t oldFlags, int32_t newFlags);
     void RefreshCountryOwner(int32_t countryId, bool withColour);
@@ -213,8 +218,8 @@ public:
     int SetChosenWeapon(int32_t index);
     int OnPassengerChosen(int32_t unitId);
 
-    // Pieces of panels and later parts that the views and the game start reach (nothing yet).
-    virtual void ApplyQuickMenuLayout() {}
+    // The quick tools strip takes its in-game layout (a game starts outside watch mode).
+    virtual void ApplyQuickMenuLayout();
     virtual void SetMinimapMapName(const std::string& mapName);
     // The minimap's marked countries (an empty list clears them).
     virtual void SetMinimapMarks(const std::vector<int32_t>& countryIds);
@@ -304,6 +309,7 @@ public:
     virtual void ShowHotSeatTurn();
     // The landing display at the end of the drop in assault games.
     virtual void ShowAssaultLanding();
+    bool IsShowingLanding() const { return cameraState == kCameraLanding; }
     // The close camera chosen for a fire about to be shown: 1 (fly close) or 4 (frame both), else
     // the state word stays.
     int32_t ChooseCloseCamera(const XBasicCmd& cmd);
@@ -319,11 +325,10 @@ public:
     virtual void SetChessClockFromRecord() {}
     // The replay bar shows the end of the replay; the replay bar after a skip.
     virtual void ShowReplayEnd();
-    virtual void RefreshReplayBar() {}
-    // Marks the hexes where the type can be placed in the country (with show; else only counts
-    // them); the count.
-    // The help message panel's placement beside the chooser (nothing without the panel).
-    virtual void PlaceHelpMessage(int32_t /*maxWidth*/, int32_t /*x*/, int32_t /*bottomGap*/) {}
+    virtual void RefreshReplayBar();
+    // The hint panel's width and place beside or without the chooser: its left edge at x, its
+    // bottom bottomGap above the screen's (nothing while the panel has not been made).
+    virtual void PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap);
     // ---- Saved games and replays (saves/saved_game_*.cpp, saves/save_dialogs.cpp, replay*.cpp) --
     // Appends the running game's items to the packet; false (one log line) when it cannot.
     bool WriteSaveGame(XPacket& packet);
@@ -423,6 +428,8 @@ public:
     int32_t GetSelectedAirBase();
     bool IsAirSelected();
     virtual bool DisclosedMoneySpent();
+    // The country's money of this phase buys a unit it may set up somewhere.
+    bool CanStillBuyIn(const XCountry& country);
     void ShowCountryPanel(int32_t countryId, bool force);
     void FocusCamera(int32_t uid, bool wait);
     void FocusCountry(int32_t countryId, bool wait);
@@ -577,6 +584,9 @@ public:
     uint8_t playbackPaused = 0;
     uint8_t gameSaved = 0;
     int32_t victoryState = 0;
+    // The scenario's own verdict by its Victory() or Defeat(): 0 none, 1 won, 2 lost; the victory
+    // check takes it before asking the scenario.
+    int32_t scriptedOutcome = 0;
     uint8_t showAI = 0;
     XTextCtrl* debugText = nullptr;
     // Scenario title or balance, auxiliary line, versus line, turn banner.

@@ -5,13 +5,13 @@
 #include "core/base/settings.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/invisible_delay_dialog.h"
 #include "ingame/net_play.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/waits/invisible_delay_dialog.h"
 #include "model/game_data.h"
 #include "model/player.h"
+#include "ui/looks/wait_cursor.h"
 #include "ui/modal_stack.h"
-#include "ui/wait_cursor.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/ingame_sounds.h"
 #include "ingame/net_play.h"
-#include "ingame/scene_dialogs.h"
+#include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/waits/scene_dialogs.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/game_data.h"
-#include "script/mob_state.h"
-#include "script/presentation_functions.h"
-#include "script/scenario_events.h"
+#include "script/presentation/mob_state.h"
+#include "script/presentation/presentation_functions.h"
+#include "script/scenario/scenario_events.h"
 
 namespace {
 

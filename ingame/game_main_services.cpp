@@ -9,9 +9,10 @@
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
+#include "ingame/saves/camera_files.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/ingame_sounds.h"
+#include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "platform/sys/files.h"
@@ -99,19 +100,13 @@ void SaveDebugCamera(const std::string& path) {
 void LoadDebugCamera(const std::string& path) {
     XBattlefieldView* view = GetBattlefieldView();
     if (!view) return;
-    const auto bytes = plat::ReadWholeFile(path);
+    // A missing file does nothing; anything but a small regular file is not read.
+    const auto bytes = plat::ReadRegularFile(path, kMaxDebugCameraFileBytes);
     if (!bytes) return;
-    const std::string text(bytes->begin(), bytes->end());
     float state[kCameraFloats] = {};
-    const int read = std::sscanf(text.c_str(), "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f", &state[0],
-                                 &state[1], &state[2], &state[3], &state[4], &state[5], &state[6], &state[7],
-                                 &state[8], &state[9], &state[10], &state[11], &state[12], &state[13], &state[14],
-                                 &state[15]);
-    // A short or garbled file would leave the camera half set.
-    bool finite = read == kCameraFloats;
-    for (int32_t i = 0; finite && i < kCameraFloats; ++i) finite = std::isfinite(state[i]);
-    if (!finite) {
-        LogNotice("LoadDebugCamera: %s holds %d of 16 numbers", path.c_str(), read < 0 ? 0 : read);
+    int32_t read = 0;
+    if (!ParseDebugCamera(*bytes, state, &read)) {
+        LogNotice("LoadDebugCamera: %s holds %d of 16 numbers", path.c_str(), read);
         return;
     }
     view->SetCameraState(state);

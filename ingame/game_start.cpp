@@ -8,20 +8,20 @@
 
 #include "core/base/log.h"
 #include "core/base/settings.h"
+#include "ingame/board/unit_views.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
 #include "ingame/saves/saved_game_folders.h"
-#include "ingame/unit_views.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/computer_player.h"
 #include "model/game_data.h"
 #include "model/history/shared_command_streams.h"
 #include "model/history/turn_handover.h"
 #include "model/local_game.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_events.h"
-#include "ui/controls/text_ctrl.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_events.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
 
 namespace {
@@ -42,6 +42,8 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     ai.reset();
     game = std::move(newGame);
     if (!game) return 1;
+    // An outcome the previous game's scenario declared is not this game's.
+    scriptedOutcome = 0;
     if (!watchMode) ApplyQuickMenuLayout();
     aiGame = std::move(second);
 

@@ -1,27 +1,28 @@
 #include "ingame/ingame_install.h"
 
 #include "core/base/settings.h"
+#include "ingame/pipeline/close_camera.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/hud/unit_card_ctrl.h"
-#include "ingame/invisible_animation_dialog.h"
-#include "ingame/invisible_wait_end_event_mob_dialog.h"
-#include "ingame/toolkit_scene_dialogs.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/viewport_map_calls.h"
 #include "ingame/view/x3d_viewport.h"
+#include "ingame/waits/invisible_animation_dialog.h"
+#include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
+#include "ingame/waits/toolkit_scene_dialogs.h"
 #include "model/commands/command_screen.h"
 #include "model/computer_player.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
-#include "script/game_screen_link.h"
-#include "script/lua_script_parser.h"
-#include "script/mission_screen.h"
-#include "script/mob_state.h"
-#include "script/presentation_screen.h"
-#include "script/scenario_events.h"
-#include "ui/controls/help_unit_card.h"
-#include "ui/progress_bar.h"
+#include "script/mission/mission_screen.h"
+#include "script/presentation/game_screen_link.h"
+#include "script/presentation/mob_state.h"
+#include "script/presentation/presentation_screen.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_events.h"
+#include "ui/controls/dialogs/help_unit_card.h"
+#include "ui/looks/progress_bar.h"
 #include "ui/scripted_scene/mob_dialog.h"
 #include "ui/scripted_scene/mob_dialog_host.h"
 #include "ui/scripted_scene/prompt_host.h"
@@ -37,7 +38,9 @@ public:
     void ShowEvent(const XViewEvent& event) override {
         if (gGameMain) gGameMain->ShowEvent(event);
     }
-    void ClearAirSelection(bool) override {}
+    void ClearAirSelection(bool clear) override {
+        if (gGameMain) gGameMain->ClearAirSelection(clear);
+    }
     bool IsShowAIOn() const override { return gGameMain && gGameMain->showAI; }
     void OnMapLoaded(const std::string& name, bool archive, bool force, const XHexGrid& grid) override {
         LoadViewportMap(name, archive, force, grid);
@@ -93,13 +96,28 @@ class XScreenMission : public XMissionScreen {
 public:
     XGameData* GetRunningGame() override { return ScreenGame(); }
     XGameData* GetComputerGame() override { return gGameMain ? gGameMain->GetAIGame() : nullptr; }
-    bool IsUnitOnScreen(int32_t) override { return false; }
-    bool HexToWorld(XPOS, float*) override { return false; }
-    void FlyCameraTo(const float*) override {}
-    void SetScriptedOutcome(int32_t) override {}
+    // A unit's model stands on its hex: it is on screen when the hex's centre projects into the
+    // view.
+    bool IsUnitOnScreen(int32_t unitId) override {
+        XGameData* game = ScreenGame();
+        const XUnit* unit = game ? game->GetUnit(unitId) : nullptr;
+        float point[3];
+        if (!unit || !GetPlaybackCamera().HexToWorld(unit->pos, point)) return false;
+        return GetPlaybackCamera().IsPointInView(point);
+    }
+    bool HexToWorld(XPOS hex, float* out) override { return GetPlaybackCamera().HexToWorld(hex, out); }
+    void FlyCameraTo(const float* target) override {
+        XCameraFlight flight;
+        flight.kind = XCameraFlight::kLookAt;
+        for (int i = 0; i < 3; ++i) flight.point[i] = target[i];
+        GetPlaybackCamera().StartFlight(flight);
+    }
+    void SetScriptedOutcome(int32_t outcome) override {
+        if (gGameMain) gGameMain->scriptedOutcome = outcome;
+    }
     int32_t GetSelectedUnit() override { return gGameMain ? gGameMain->selectedUnit : 0; }
-    int32_t GetSelectedCountry() override { return 0; }
-    bool IsDesantInfoDisplaying() override { return false; }
+    int32_t GetSelectedCountry() override { return gGameMain ? gGameMain->lastShownCountry : 0; }
+    bool IsDesantInfoDisplaying() override { return gGameMain && gGameMain->IsShowingLanding(); }
     bool AllUnitsActed() override { return !gGameMain || gGameMain->AllUnitsActed(); }
     void ReadHudFlags() override {
         if (XBattlefieldView* view = GetBattlefieldView())
@@ -152,7 +170,9 @@ public:
     void RefreshBriefing() override {
         if (gGameMain) gGameMain->RefreshBriefing();
     }
-    void RebuildCapitalViews() override {}
+    void RebuildCapitalViews() override {
+        if (gGameMain) gGameMain->RebuildCapitalViews();
+    }
     void ClearAllUnitModels() override {
         if (gGameMain) gGameMain->ClearAllUnitModels();
     }

@@ -10,7 +10,7 @@
 #include "core/base/settings.h"
 #include "core/engine/engine.h"
 #include "ingame/game_main.h"
-#include "ingame/ingame_sounds.h"
+#include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/computer_player.h"
 #include "model/game_data.h"

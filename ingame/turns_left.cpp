@@ -12,9 +12,9 @@
 #include "ingame/turns_left.h"
 #include "lua.hpp"
 #include "model/game_data.h"
-#include "script/lua_vm.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/ui_fonts.h"
+#include "script/host/lua_vm.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ std::optional<int32_t> AskTurnsLeft() {
     host->leaveCall();
     if (status != 0) {
         const char* message = lua_tostring(L, -1);
-        LogError("GetTurnsLeft failed: %s", message ? message : "?");
+        if (!host->reportStopped(nullptr, kTurnsLeftFunction))
+            LogError("GetTurnsLeft failed: %s", message ? message : "?");
         lua_settop(L, top);
         return std::nullopt;
     }

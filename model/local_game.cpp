@@ -128,12 +128,17 @@ bool StartLocalGame(std::unique_ptr<XGameData>& game, std::unique_ptr<XGameData>
 
     const int32_t faction =
         (o.modeFlags & kModesSideFromScenario) ? scenario->GetPlayerFaction() : o.localFaction;
-    const std::wstring alias = NarrowToWString(GetSettingString("misc", "local_alias", "")).substr(0, 32);
+    const std::wstring alias = NarrowToWString(GetSettingString("misc", kLocalPlayerNameKey, "")).substr(0, 32);
     auto local = MakePlayer(faction, faction == 1 ? 1 : 2, 0, alias, o.localFlags, o.localCounter2);
     const bool humanOpponent = o.modeFlags == kModeHotSeat || (o.modeFlags & kModesNoComputerCopy) != 0;
-    auto opponent =
-        MakePlayer(faction != 1 ? 1 : 0, faction != 1 ? 1 : 2, humanOpponent ? 0 : 1,
-                   humanOpponent ? std::wstring() : GetText("ai"), o.opponentFlags, o.opponentCounter2);
+    // The other person at a hot-seat game has a name of their own; a LAN opponent's comes later.
+    const std::wstring opponentName =
+        !humanOpponent ? GetText("ai")
+        : (o.modeFlags & kModeHotSeat)
+            ? NarrowToWString(GetSettingString("misc", kSecondPlayerNameKey, "")).substr(0, 32)
+            : std::wstring();
+    auto opponent = MakePlayer(faction != 1 ? 1 : 0, faction != 1 ? 1 : 2, humanOpponent ? 0 : 1, opponentName,
+                               o.opponentFlags, o.opponentCounter2);
     std::unique_ptr<XPlayer> localClone = local->Clone();
     std::unique_ptr<XPlayer> opponentClone = opponent->Clone();
 

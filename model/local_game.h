@@ -10,6 +10,11 @@
 class XCountryList;
 class XGameData;
 
+// [misc] keys of the players' names: the local player's, and the second person's at a hot-seat
+// game (player 2 there is a person, not the computer).
+inline constexpr const char* kLocalPlayerNameKey = "local_alias";
+inline constexpr const char* kSecondPlayerNameKey = "second_alias";
+
 // Arguments of a local game beyond the scenario.
 struct XLocalGameOptions {
     int32_t modeFlags = 0;

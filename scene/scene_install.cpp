@@ -7,7 +7,7 @@
 #include "scene/command_scripts.h"
 #include "scene/motion/node_motion.h"
 #include "scene/scene_script_link.h"
-#include "script/added_packages.h"
+#include "script/host/added_packages.h"
 
 void InstallScene() {
     gEngineFactories.initCommandScripts = initCommandScripts;

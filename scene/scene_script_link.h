@@ -2,7 +2,7 @@
 // The scene's answers to the script instances: a node is the reference-counted object they await,
 // its dead flag ends a wait for its death, and its current scene command is the context a command
 // script starts with.
-#include "script/scene_node_link.h"
+#include "script/presentation/scene_node_link.h"
 
 class enSceneScriptLink : public enScriptSceneLink {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "script/lua_script_instance.h"
+#include "script/host/lua_script_instance.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "scene/effects_factory_link.h"
 #include "scene/scene_view.h"
 #include "scene/terrain_alignment.h"
-#include "script/bound_objects.h"
+#include "script/host/bound_objects.h"
 
 namespace gfx = plat::gfx;
 

@@ -14,7 +14,7 @@
 #include "scene/script_instance_retirement.h"
 #include "scene/text_target.h"
 #include "scene/transform.h"
-#include "script/lua_script_instance.h"
+#include "script/host/lua_script_instance.h"
 
 int32_t gSceneCommandUIDCounter = 1;
 

@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "core/engine/engine.h"
-#include "ui/context_menu.h"
+#include "ui/controls/menus/context_menu.h"
 #include "ui/focus.h"
 #include "ui/modal_stack.h"
 #include "ui/win.h"

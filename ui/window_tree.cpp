@@ -1,6 +1,6 @@
 #include "ui/window_tree.h"
 
-#include "ui/context_menu.h"
+#include "ui/controls/menus/context_menu.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
 #include "ui/modal_stack.h"

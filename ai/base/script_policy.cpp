@@ -9,7 +9,7 @@
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/unit.h"
-#include "script/lua_vm.h"
+#include "script/host/lua_vm.h"
 
 namespace {
 

@@ -21,15 +21,15 @@
 #include "model/unit_desc.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
-#include "script/lua_vm.h"
-#include "script/running_scenario_scripts.h"
-#include "script/scenario_events.h"
-#include "script/scenario_factory.h"
-#include "script/scenario_local_game_link.h"
-#include "script/scenario_paths.h"
-#include "script/script_hosts.h"
+#include "script/host/lua_vm.h"
+#include "script/host/script_hosts.h"
+#include "script/scenario/running_scenario_scripts.h"
+#include "script/scenario/scenario_events.h"
+#include "script/scenario/scenario_factory.h"
+#include "script/scenario/scenario_local_game_link.h"
+#include "script/scenario/scenario_paths.h"
+#include "script/scenario/unit_script.h"
 #include "script/tests/script_test_support.h"
-#include "script/unit_script.h"
 
 namespace aitest {
 

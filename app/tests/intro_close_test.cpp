@@ -11,7 +11,7 @@
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
 #include "core/engine/start_up.h"
-#include "ui/intro.h"
+#include "ui/intro/intro.h"
 #include "ui/win.h"
 #include "ui/window_tree.h"
 #include "ui/window_tree_host.h"

@@ -28,10 +28,10 @@ make_user_folder "$home"
 rm -f "$work"/*.png
 prepare_walk "$scratch" "$home"
 
-# Waits until the log holds the line COUNT times (at most a minute on a slow machine).
+# Waits until the log holds the line COUNT times (at most the wait limit).
 wait_for_line() {
-  local line=$1 count=${2:-1}
-  for _ in $(seq 1200); do
+  local line=$1 count=${2:-1} deadline=$((SECONDS + wait_limit))
+  while [ $SECONDS -lt $deadline ]; do
     [ "$(grep -cxF "$line" "$log" 2>/dev/null || true)" -ge "$count" ] && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
@@ -84,8 +84,8 @@ menu_rows() {
 }
 blank_rows=$(head -c $((3072 * 170)) /dev/zero | md5sum)
 wait_menu_still() {
-  local last= now
-  for _ in $(seq 600); do
+  local last= now deadline=$((SECONDS + wait_limit))
+  while [ $SECONDS -lt $deadline ]; do
     now=$(menu_rows)
     [ "$now" = "$last" ] && [ "$now" != "$blank_rows" ] && return 0
     last=$now
@@ -110,9 +110,15 @@ wait_for_line 'name dialog shown'
 shot name_dialog
 keys T e s t e r Return
 wait_for_line 'name dialog: the name is kept'
+# A hot seat asks the second player's name as well.
+wait_for_line 'name dialog shown' 2
+shot second_name_dialog
+keys R i v a l Return
+wait_for_line 'name dialog: the name is kept' 2
 wait_for_line 'single-player screen shown (kind 32)'
 shot hot_seat_screen
 grep -q '^local_alias=Tester$' "$home/Quorvath/settings.ini" || fail "the name was not kept"
+grep -q '^second_alias=Rival$' "$home/Quorvath/settings.ini" || fail "the second name was not kept"
 keys Escape
 wait_for_line 'single-player screen left'
 wait_for_line 'main menu shown' 2
@@ -139,9 +145,9 @@ click $quick_x "$(quick_y 7 2)"
 wait_for_line 'file browser shown (mode 0x26, 0 rows)'
 shot save_browser
 keys e 2 e Return
-wait_for_line "Game saved in $scratch/savegame/e2e.svg"
+wait_for_line "Game saved in $home/Quorvath/savegame/e2e.svg"
 wait_for_line 'quick menu closed (result 0)'
-[ -s "$scratch/savegame/e2e.svg" ] || fail "no saved game e2e.svg"
+[ -s "$home/Quorvath/savegame/e2e.svg" ] || fail "no saved game e2e.svg"
 
 # Load it: the quick menu now offers "Load game"; the browser lists e2e.svg and OK loads it.
 quick_menu 8

@@ -25,11 +25,11 @@
 #include "model/history/shared_command_streams.h"
 #include "model/local_game.h"
 #include "model/unit.h"
-#include "script/lua_vm.h"
-#include "script/scenario_factory.h"
-#include "script/scenario_local_game_link.h"
-#include "script/script_resources.h"
-#include "script/unit_script.h"
+#include "script/host/lua_vm.h"
+#include "script/host/script_resources.h"
+#include "script/scenario/scenario_factory.h"
+#include "script/scenario/scenario_local_game_link.h"
+#include "script/scenario/unit_script.h"
 
 namespace {
 

@@ -39,10 +39,13 @@ prepare_walk() {
   log=$2/Quorvath/qrv2.log
 }
 
-# Runs the check until it holds; gives up after a minute (a slow machine) or when the game (pid)
-# ended.
+# How long a walk waits for what it needs before it gives up: generous, for a loaded machine with
+# two cores running sanitized builds and software drawing side by side (QRV_WAIT_SECONDS sets it).
+wait_limit=${QRV_WAIT_SECONDS:-300}
+
+# Runs the check until it holds; gives up after the wait limit or when the game (pid) ended.
 waiting() {
-  local deadline=$((SECONDS + 60))
+  local deadline=$((SECONDS + wait_limit))
   until "$@"; do
     [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.05

@@ -20,11 +20,12 @@ export XDG_DATA_HOME=$home
 log=$home/Quorvath/qrv2.log
 
 # Starts the game; returns once its main loop is about to run: the settings' video mode is written
-# back at the end of the engine's start-up (at most a minute on a slow machine).
+# back at the end of the engine's start-up (at most the wait limit).
 start_game() {
   (cd "$scratch" && exec ./quorvath) 2>"$work/stderr.$1" &
   pid=$!
-  for _ in $(seq 1200); do
+  local deadline=$((SECONDS + wait_limit))
+  while [ $SECONDS -lt $deadline ]; do
     grep -q '^Width=' "$home/Quorvath/settings.ini" && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
@@ -62,7 +63,8 @@ cp "$log" "$work/first.log"
 rm -f "$scratch/data/feldcrest.jpg" "$scratch/data/intro.jpg"
 start_game 2
 # The running copy's last start-up line comes with its first frame; its log stays still after it.
-for _ in $(seq 1200); do
+deadline=$((SECONDS + wait_limit))
+while [ $SECONDS -lt $deadline ]; do
   grep -q '^Start-up to the first frame: [0-9]* ms$' "$log" && break
   sleep 0.05
 done

@@ -33,6 +33,10 @@ bool XFileStream::Open(const std::string& path, int flags) {
         mode = "r+b";
         readFallback = true;
     }
+    // What is opened to be read must be a regular file: opening a FIFO could wait for ever, and a
+    // device could be read without end.
+    const bool reading = (flags & kFileOpenText) || readFallback;
+    if (reading && !plat::IsReadableRegularFile(path)) return false;
     file_ = plat::OpenFile(path, mode);
     // A file the user may not change is still readable; a write that cannot happen must fail.
     if (file_ == nullptr && readFallback) file_ = plat::OpenFile(path, "rb");

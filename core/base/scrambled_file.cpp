@@ -1,9 +1,9 @@
 #include "core/base/scrambled_file.h"
 
 #include <climits>
+#include <optional>
 #include <cstring>
 
-#include "core/base/file_stream.h"
 #include "core/base/log.h"
 #include "core/base/random.h"
 #include "platform/sys/files.h"
@@ -90,30 +90,23 @@ bool SaveScrambledFile(XStream& source, const std::string& path) {
     return true;
 }
 
-bool LoadFile(XStream& stream, const std::string& path) {
-    XFileStream file;
-    if (!file.Open(path, kFileOpenRead)) {
-        LogWarning("LoadFile: cannot open %s", path.c_str());
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    const int64_t reported = file.Remaining();
-    if (reported > INT32_MAX) {
-        LogError("LoadFile: %s is too large (%lld bytes)", path.c_str(), static_cast<long long>(reported));
-        return false;
-    }
-    if (reported > 0) {
-        bytes.resize(static_cast<size_t>(reported));
-        if (!file.Read(bytes.data(), static_cast<int32_t>(reported))) {
-            LogError("LoadFile: reading %s failed", path.c_str());
-            return false;
+bool LoadFile(XStream& stream, const std::string& path, size_t maxBytes) {
+    plat::ReadRefusal why = plat::ReadRefusal::kNone;
+    const std::optional<std::vector<uint8_t>> read = plat::ReadRegularFile(path, maxBytes, &why);
+    if (!read) {
+        if (why == plat::ReadRefusal::kMissing) {
+            LogWarning("LoadFile: cannot open %s", path.c_str());
+        } else {
+            LogError("LoadFile: %s is %s", path.c_str(), plat::ReadRefusalText(why));
         }
+        return false;
     }
-    file.Close();
+    const std::vector<uint8_t>& bytes = *read;
     const std::vector<uint8_t> plain = DecodeScrambled(bytes);
     // An empty file adds nothing; even an empty Write would cut a memory stream at its position.
     if (plain.empty()) return true;
-    if (!stream.Write(plain.data(), static_cast<int32_t>(plain.size()))) {
+    if (plain.size() > static_cast<size_t>(INT32_MAX) ||
+        !stream.Write(plain.data(), static_cast<int32_t>(plain.size()))) {
         LogError("LoadFile: the stream refused %d bytes of %s", static_cast<int32_t>(plain.size()),
                  path.c_str());
         return false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/packet.h"
 #include "core/base/stream.h"
 
 constexpr int32_t kScrambledHeaderSize = 20;
@@ -32,6 +33,10 @@ std::vector<uint8_t> DecodeScrambled(std::span<const uint8_t> bytes);
 // Writes Size bytes of the source from its current position (callers seek it to 0) to the path
 // in the container, with a fresh random key. The file is replaced whole or left as it was.
 bool SaveScrambledFile(XStream& source, const std::string& path);
+// The largest file LoadFile reads by default: a container of one packet at the packet's limit.
+constexpr size_t kMaxLoadedFileBytes = static_cast<size_t>(XPacket::kMaxPacketBytes) + kScrambledHeaderSize;
+
 // Appends the file's plain contents to the stream at its current position: unscrambled when it
-// is a container, copied unchanged otherwise. False when the file cannot be read.
-bool LoadFile(XStream& stream, const std::string& path);
+// is a container, copied unchanged otherwise. False with one log line when the file cannot be
+// read, is not a regular file or is larger than maxBytes.
+bool LoadFile(XStream& stream, const std::string& path, size_t maxBytes = kMaxLoadedFileBytes);

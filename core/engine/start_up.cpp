@@ -20,6 +20,7 @@
 #include "core/base/string_helpers.h"
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
+#include "core/base/user_data_upkeep.h"
 #include "core/base/user_folders.h"
 #include "platform/window/instance_lock.h"
 #include "platform/window/message_box.h"
@@ -49,6 +50,14 @@ int Fail(XStartUpHooks& hooks, const std::string& text, const std::string& capti
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
     return Box(hooks, text, caption);
+}
+
+// The player is told once what of the user data cannot be kept; the game goes on without it.
+void WarnOfUnwritableUserData(XStartUpHooks& hooks) {
+    const std::string problem = FindUnwritableUserData();
+    if (problem.empty()) return;
+    const std::string text = problem + " The game goes on, but what it would keep there is lost.";
+    Fail(hooks, text, "Warning");
 }
 
 void Run(const std::function<void()>& hook) {
@@ -141,6 +150,8 @@ int WinMain(const std::string& commandLine, XStartUpHooks& hooks) {
     if (!folderProblem.empty()) return Fail(hooks, folderProblem, "Warning");
 
     SetupUserFolders();
+    RemoveStaleTemporaryFiles(gUserDataDir);
+    WarnOfUnwritableUserData(hooks);
     std::string soundProblem;
     if (hooks.checkUnitSounds && !hooks.checkUnitSounds(&soundProblem)) {
         std::string text = "Problems during decoding OGG files.";

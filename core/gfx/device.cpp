@@ -788,7 +788,9 @@ void enDevice::showError(int32_t code, int kind) {
             text = "Not enough memory.";
             break;
         case 0x82000003u:
-            text = "Could not find any compatible Direct3D devices.";
+            // Says what the player has to provide: the graphics this program draws with.
+            text = "Could not find a display this program can use: it needs OpenGL 4.5 with 32-bit colour at "
+                   "640 x 480 or more.";
             break;
         case 0x8876017Cu:
             text = "Not enough video memory.";

@@ -129,6 +129,7 @@ int32_t enWaveFileIO::close() {
         file_ = nullptr;
         std::error_code ec;
         if (ok) std::filesystem::rename(tempPath_, path_, ec);
+        if (ok && !ec) plat::SyncFolderOf(path_);
         plat::NoteFilesChanged();  // an index of the folder must see the new name
         if (!ok || ec) {
             plat::RemoveFile(tempPath_);

@@ -29,6 +29,11 @@ constexpr int32_t kHeight = 192;
 
 enResourceManager* gPixelResources = nullptr;
 
+struct Pixel {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
 enRigidSkinnedMesh* PixelMesh(const std::string& name) {
     enRigidSkinnedMesh* mesh = nullptr;
     gPixelResources->getResourceAs(name, &mesh, 0, true);
@@ -118,6 +123,12 @@ protected:
         return ReadBack();
     }
 
+    // Where the camera shows the world point, in pixels of the frame.
+    Pixel ScreenPoint(const gfx::Vec3& world) const {
+        const gfx::Vec3 clip = gfx::Vec3TransformCoord(world, gfx::MatrixMultiply(camera_.view, camera_.projection));
+        return {static_cast<int32_t>((clip.x + 1.0f) * 0.5f * kWidth), static_cast<int32_t>((1.0f - clip.y) * 0.5f * kHeight)};
+    }
+
     enEffectsFactory factory_;
     scenetest::FakeCamera camera_;
     devtest::WindowHost host_;
@@ -154,6 +165,37 @@ TEST_F(BankPixelTest, BuiltEffectsAreDrawn) {
     size_t changed = 0;
     for (size_t i = 0; i < frame.size(); ++i) changed += (frame[i] & 0xFFFFFF) != (empty[i] & 0xFFFFFF) ? 1 : 0;
     EXPECT_GT(changed, frame.size() / 50);
+
+    // The same tanks without their beam and flash: the beam's pixels lie between the two, the
+    // flash's around the enemy, and nothing else of the frame changes.
+    tank->removeEffect(beam);
+    enemy->removeEffect(flash);
+    const std::vector<uint32_t> tanksAlone = Frame({tank, enemy});
+    const Pixel from = ScreenPoint({-60, 0, 0});
+    const Pixel to = ScreenPoint({80, 0, 40});
+    const auto differs = [&](int32_t x, int32_t y) {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return false;
+        const size_t i = static_cast<size_t>(y) * kWidth + static_cast<size_t>(x);
+        return (frame[i] & 0xFFFFFF) != (tanksAlone[i] & 0xFFFFFF);
+    };
+    // Changed pixels within the radius of the point.
+    const auto changedAround = [&](Pixel at, int32_t radius) {
+        int32_t n = 0;
+        for (int32_t y = at.y - radius; y <= at.y + radius; ++y)
+            for (int32_t x = at.x - radius; x <= at.x + radius; ++x) n += differs(x, y) ? 1 : 0;
+        return n;
+    };
+    // Along the middle of the line between the tanks, clear of both models.
+    int32_t beamProbes = 0;
+    for (int step = 3; step <= 7; ++step) {
+        const Pixel at{from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10};
+        beamProbes += changedAround(at, 12) > 0 ? 1 : 0;
+    }
+    EXPECT_GE(beamProbes, 4) << "the beam between the tanks is missing";
+    EXPECT_GT(changedAround(to, 16), 8) << "the flash at the enemy is missing";
+    // Away from both (the frame's corners), the two frames are the same.
+    for (Pixel corner : {Pixel{8, 8}, Pixel{kWidth - 9, 8}, Pixel{8, kHeight - 9}, Pixel{kWidth - 9, kHeight - 9}})
+        EXPECT_EQ(changedAround(corner, 6), 0) << corner.x << "," << corner.y;
 
     flash->Release();
     beam->Release();

@@ -1,13 +1,13 @@
 #include "frontend/console/console.h"
 
 #include "platform/input/scan_codes.h"
-#include "script/lua_vm.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/controls/text_input_ctrl.h"
+#include "script/host/lua_vm.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_input_ctrl.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
-#include "ui/tiled_win.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/tiled_win.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
 #include "model/map_file.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_paths.h"
-#include "script/scenario_info.h"
-#include "ui/controls/message_box.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_paths.h"
+#include "script/scenario/scenario_info.h"
+#include "ui/controls/dialogs/message_box.h"
 
 namespace {
 

@@ -15,18 +15,18 @@
 #include "frontend/files/folder_listing.h"
 #include "platform/input/scan_codes.h"
 #include "platform/sys/files.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/scroll_bar.h"
-#include "ui/controls/simple_list_ctrl.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/text_input_ctrl.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/scroll_bar.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/controls/text/text_input_ctrl.h"
 #include "ui/draw_target.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
+#include "ui/looks/wait_cursor.h"
 #include "ui/window_tree.h"
 
 namespace {
@@ -61,9 +61,7 @@ std::vector<uint8_t> ReadBrowserFile(const std::string& path, bool* opened) {
 }
 
 std::wstring WidenBrowserName(const std::string& name) {
-    std::wstring out;
-    for (char c : name) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return out;
+    return WidenFileName(name);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XButtonsBlock;
 class XCtrlItem;

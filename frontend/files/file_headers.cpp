@@ -9,7 +9,7 @@
 #include "core/base/packet.h"
 #include "frontend/files/file_browser_host.h"
 #include "model/history/replay.h"
-#include "script/scenario_info.h"
+#include "script/scenario/scenario_info.h"
 
 namespace {
 

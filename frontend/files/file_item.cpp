@@ -3,8 +3,9 @@
 #include <ctime>
 
 #include "core/base/text_table.h"
+#include "frontend/files/file_names.h"
 #include "core/render/complex_sprite.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
 
 namespace {
 
@@ -12,17 +13,17 @@ namespace {
 constexpr int32_t kFileIconX = 14;
 constexpr int32_t kFileIconY = 4;
 
-std::wstring WidenFileName(const std::string& name) {
+// The local time's text, byte by byte (the C locale's strftime writes ASCII).
+std::wstring WidenAscii(const std::string& text) {
     std::wstring out;
-    out.reserve(name.size());
-    for (char c : name) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    for (char c : text) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
     return out;
 }
 
 std::wstring FormatLocalTime(const std::tm& local, const char* format) {
     char buffer[64];
     const size_t length = std::strftime(buffer, sizeof buffer, format, &local);
-    return length == 0 ? std::wstring() : WidenFileName(std::string(buffer, length));
+    return length == 0 ? std::wstring() : WidenAscii(std::string(buffer, length));
 }
 
 }  // namespace

@@ -1,40 +1,66 @@
 #include "frontend/files/file_names.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 
 #include "platform/sys/files.h"
+#include "platform/window/main_window.h"
+
+namespace {
+
+bool IsSurrogate(uint32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// Whether the bytes are well-formed UTF-8 (what Utf8ToUtf16 decodes without replacing).
+bool IsUtf8(const std::string& text) {
+    return plat::Utf16ToUtf8(plat::Utf8ToUtf16(text)) == text;
+}
+
+// The name is looked up once: the path resolved as the program opens files, opened, and the
+// opened file itself checked to be a regular file; so the check and the open cannot disagree
+// on which file they found.
+bool OpensAsRegularFile(const std::string& path, const char* mode) {
+    FILE* file = std::fopen(plat::ResolvePath(path).c_str(), mode);
+    if (!file) return false;
+    struct stat st;
+    const bool regular = ::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+    std::fclose(file);
+    return regular;
+}
+
+}  // namespace
 
 bool IsAcceptableFileName(const std::wstring& name) {
-    if (name.empty() || name.size() > kMaxBrowserFileName) return false;
+    if (name.empty()) return false;
     if (name == L"." || name == L"..") return false;
     for (wchar_t c : name) {
+        const auto code = static_cast<uint32_t>(c);
         if (c == L'/' || c == L'\\') return false;
-        if (c < 0x20 || c == 0x7F) return false;
-        if (static_cast<uint32_t>(c) > 0xFF) return false;
+        if (code < 0x20 || code == 0x7F) return false;
+        if (IsSurrogate(code) || code > 0xFFFF) return false;
     }
-    return true;
+    return NarrowFileName(name).size() <= kMaxBrowserFileName;
 }
 
 std::string NarrowFileName(const std::wstring& name) {
-    std::string out;
+    return plat::Utf16ToUtf8(name);
+}
+
+std::wstring WidenFileName(const std::string& name) {
+    if (IsUtf8(name)) return plat::Utf8ToUtf16(name);
+    std::wstring out;
     out.reserve(name.size());
-    for (wchar_t c : name) out.push_back(static_cast<char>(static_cast<uint32_t>(c) & 0xFF));
+    for (char c : name) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
     return out;
 }
 
 bool IsFileWritable(const std::string& path) {
-    if (!plat::FileExists(path)) return false;
-    FILE* file = std::fopen(path.c_str(), "r+b");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    return OpensAsRegularFile(path, "r+b");
 }
 
 bool IsFileReadable(const std::string& path) {
-    if (!plat::FileExists(path)) return false;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    return OpensAsRegularFile(path, "rb");
 }

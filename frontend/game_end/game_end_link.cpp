@@ -4,7 +4,7 @@
 #include "core/engine/engine.h"
 #include "core/sound/sound_controller.h"
 #include "frontend/root/front_screens.h"
-#include "ui/controls/message_box.h"
+#include "ui/controls/dialogs/message_box.h"
 
 namespace {
 

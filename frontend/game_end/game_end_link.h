@@ -9,6 +9,8 @@
 
 #include "model/game_phases.h"
 
+class XDialog;
+
 // The mode flag of a career game, whose saves live in their own folder.
 constexpr int32_t kGameModeCareer = 0x40;
 
@@ -41,6 +43,9 @@ public:
 
     // ---- Actions of the in-game screen ----------------------------------------------------------
     virtual void ShowStatistics() {}
+    // The statistics dialog of the running game as it stands now, not run yet (null without a
+    // game); the caller runs it and destroys it.
+    virtual XDialog* MakeStatistics() { return nullptr; }
     virtual void ShowObjectives() {}
     virtual void ShowHelp() {}
     virtual void SaveGameDialog() {}

@@ -6,12 +6,13 @@
 #include "core/base/text_table.h"
 #include "frontend/files/folder_listing.h"
 #include "frontend/game_end/game_end_link.h"
+#include "ingame/saves/saved_game_folders.h"
 #include "frontend/game_end/quick_menu_entries.h"
 #include "frontend/root/front_screens.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/universal_menu.h"
+#include "ui/controls/menus/universal_menu.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/focus.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {
@@ -25,7 +26,6 @@ constexpr int32_t kQuickTitleWidth = 225;
 constexpr int32_t kQuickTitleHeight = 19;
 constexpr int32_t kQuickTitleFormat = 3;
 constexpr uint32_t kQuickEscape = 27;
-constexpr const char* kQuickSaveFolder = "./savegame";
 constexpr const char* kQuickSaveExtension = ".svg";
 constexpr int32_t kQuickSurrenderModes = 0x20 | 0x100;
 
@@ -41,7 +41,9 @@ XQuickMenu::XQuickMenu() {
     game.localEndTurns = link.CountLocalEndTurns();
     game.sideOneEndTurnsBefore = link.CountSideOneEndTurnsBefore();
     game.clockTimeLeft = link.ChessClockTimeLeft();
-    game.hasSavedGames = FolderHasFileEndingWith(kQuickSaveFolder, kQuickSaveExtension);
+    // Saves of an older version in the game folder count too: the load browser adopts them.
+    game.hasSavedGames = FolderHasFileEndingWith(SavedGameFolder(game.modeFlags), kQuickSaveExtension) ||
+                         FolderHasFileEndingWith(OldSavedGameFolder(game.modeFlags), kQuickSaveExtension);
 
     column_ = new XUniversalMenu(kQuickColumnKind, false, false);
     for (const char* key : QuickMenuEntries(game)) {

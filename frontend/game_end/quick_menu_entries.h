@@ -11,7 +11,7 @@ struct XQuickMenuGame {
     int32_t localEndTurns = 0;
     int32_t sideOneEndTurnsBefore = 0;
     bool clockTimeLeft = true;
-    // "./savegame" holds a saved game.
+    // The folder of saves (or the older one in the game folder) holds a saved game.
     bool hasSavedGames = false;
 };
 

@@ -7,10 +7,15 @@
 #include "core/render/complex_sprite.h"
 #include "frontend/files/file_dialog.h"
 #include "frontend/game_end/game_end_link.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ingame/saves/saved_game_folders.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {
@@ -61,10 +66,12 @@ XVictoryDialog::XVictoryDialog(uint32_t buttonFlags, bool victory) : buttonFlags
         link.PickSoundVariant(victory ? kVictorySoundGroup : kDefeatSoundGroup);
     link.PlayOnlyTrack(victory ? "victory.ogg" : "defeat.ogg");
     OnScreenResize();
+    statistics_ = link.MakeStatistics();
     LogDebug("victory dialog made (%s)", victory ? "victory" : "defeat");
 }
 
 XVictoryDialog::~XVictoryDialog() {
+    if (statistics_) statistics_->Destroy();
     GetGameEndLink().ClearPlaylist();
     if (picture_) picture_->Release();
 }
@@ -103,7 +110,12 @@ int XVictoryDialog::OnButton(uint32_t flag) {
             link.SaveReplayDialog();
             break;
         case kVictoryStatistics:
-            link.ShowStatistics();
+            LogDebug("victory screen: statistics shown");
+            if (statistics_)
+                statistics_->DoModal(false);
+            else
+                link.ShowStatistics();
+            LogDebug("victory screen: statistics closed");
             break;
         case kVictoryLoad:
             LoadSavedGame();
@@ -121,9 +133,10 @@ int XVictoryDialog::OnButton(uint32_t flag) {
 }
 
 void XVictoryDialog::LoadSavedGame() {
-    const bool career = (GetGameEndLink().ModeFlags() & kGameModeCareer) != 0;
-    auto* browser = new XFileDialog("*.*", career ? "./savegame/career" : "./savegame",
-                                    career ? 0x45u : 0x25u, ".svg");
+    const int32_t flags = GetGameEndLink().ModeFlags();
+    const bool career = (flags & kGameModeCareer) != 0;
+    AdoptOldSavedGames(flags);
+    auto* browser = new XFileDialog("*.*", SavedGameFolder(flags), career ? 0x45u : 0x25u, ".svg");
     if (browser->DoModal(false) == kFileAccepted) {
         loadPath_ = browser->GetSelectedPath();
         CloseWith(kVictoryLoad);

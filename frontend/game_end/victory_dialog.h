@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XButtonsBlock;
 class XTextCtrl;
@@ -60,6 +60,8 @@ private:
     void ExitGame();
 
     enComplexSprite* picture_ = nullptr;
+    // The game as it ended, built with the screen: the game behind it is replayed from its start.
+    XDialog* statistics_ = nullptr;
     XButtonsBlock* buttons_ = nullptr;
     XTextCtrl* campaignText_ = nullptr;
     uint32_t chosenAction_ = 0;

@@ -1,7 +1,7 @@
 #include "frontend/menus/copyright.h"
 
-#include "ui/controls/text_ctrl.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 XCopyright::XCopyright() {

@@ -9,7 +9,9 @@
 #include "core/base/text_table.h"
 #include "core/base/user_folders.h"
 #include "core/gfx/vertex_shader.h"
+#include "model/local_game.h"
 #include "frontend/menus/copyright.h"
+#include "frontend/profiles/name_input.h"
 #include "frontend/profiles/profiles.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/root/game_screen_link.h"
@@ -19,13 +21,13 @@
 #include "frontend/root/root_window.h"
 #include "platform/sys/files.h"
 #include "platform/sys/launcher.h"
-#include "ui/controls/directory_has_files.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
-#include "ui/controls/universal_menu.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/menus/universal_menu.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/directory_has_files.h"
 #include "ui/focus.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/modal_stack.h"
-#include "ui/ui_fonts.h"
 #include "ui/window_tree.h"
 
 float gFirstMenuPulse = 0.0f;
@@ -239,9 +241,12 @@ int XFirstMenu::HandOver(XWin* screen) {
 }
 
 int XFirstMenu::StartLocalPlay(int32_t kind) {
-    char alias[33] = {};
-    GetSettingString("misc", "local_alias", "", alias, sizeof alias);
-    if (alias[0] == 0 && gFrontScreens.runNameInput) gFrontScreens.runNameInput();
+    // Each person at the machine is asked for a name once; a hot seat has two of them.
+    if (GetSettingString("misc", kLocalPlayerNameKey, "").empty() && gFrontScreens.runNameInput)
+        gFrontScreens.runNameInput(XNameInput::kFirstPlayer);
+    if (kind == kMenuHotSeat && GetSettingString("misc", kSecondPlayerNameKey, "").empty() &&
+        gFrontScreens.runNameInput)
+        gFrontScreens.runNameInput(XNameInput::kSecondPlayer);
     SetSettingInt("misc", "menu", kind);
     leaving_ = 1;
     return HandOver(gFrontScreens.createSinglePlayerScreen ? gFrontScreens.createSinglePlayerScreen() : nullptr);
@@ -270,12 +275,10 @@ int XFirstMenu::OnReplay() {
         SetFocus(mainMenu_);
         return 0;
     }
-    FILE* file = plat::OpenFile(path, "rb");
-    if (!file) {
+    if (!plat::IsReadableRegularFile(path)) {
         SetFocus(mainMenu_);
         return 0;
     }
-    std::fclose(file);
     XWin* home = parent;
     XWinRef keepHome(home);
     LeaveMenu();

@@ -5,8 +5,8 @@
 #include "frontend/profiles/name_input.h"
 #include "frontend/root/front_screens.h"
 
-void RunNameInput() {
-    (new XNameInput())->DoModal(true);
+void RunNameInput(int32_t player) {
+    (new XNameInput(player))->DoModal(true);
 }
 
 int32_t RunMorePlayers(const std::vector<std::string>& names, std::string* chosen) {

@@ -16,9 +16,9 @@
 #include "model/ai_vs_ai.h"
 #include "model/local_game.h"
 #include "platform/sys/files.h"
-#include "script/lua_script_parser.h"
+#include "script/scenario/lua_script_parser.h"
 #include "ui/focus.h"
-#include "ui/progress_bar.h"
+#include "ui/looks/progress_bar.h"
 #include "ui/window_registry.h"
 #include "ui/window_tree.h"
 
@@ -36,10 +36,7 @@ constexpr int32_t kProgressDone = 100;
 constexpr uint32_t kMessageOk = 4;
 
 bool TrainMenuFileOpens(const std::string& path) {
-    FILE* file = plat::OpenFile(path, "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    return plat::IsReadableRegularFile(path);
 }
 
 // The loading screen with the scenario's own picture; a script that cannot be read gives none.

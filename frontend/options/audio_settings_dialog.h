@@ -5,7 +5,7 @@
 // player hears the volumes as the sliders move, and each time the engine stores them.
 #include <cstdint>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XButtonsBlock;
 class XSimpleSelectBox;

@@ -2,10 +2,10 @@
 
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/check_box.h"
-#include "ui/tiled_win.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/looks/tiled_win.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XButtonsBlock;
 class XCheckBox;

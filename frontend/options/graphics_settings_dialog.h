@@ -10,7 +10,7 @@
 
 #include "core/engine/engine_settings.h"
 #include "platform/window/main_window.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XButtonsBlock;
 class XGammaSlider;

@@ -4,11 +4,11 @@
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
 #include "frontend/options/net_settings_link.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/check_box.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/tiled_win.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/looks/tiled_win.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "core/engine/engine.h"
 #include "core/engine/engine_settings.h"
 #include "frontend/options/preferences_link.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/check_box.h"
-#include "ui/tiled_win.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/looks/tiled_win.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

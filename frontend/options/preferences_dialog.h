@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XButtonsBlock;
 class XCheckBox;

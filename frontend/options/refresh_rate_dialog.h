@@ -4,7 +4,7 @@
 // (measured on the interface clock), the previous rate comes back. Cancel and Esc close.
 #include <cstdint>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XButtonsBlock;
 class XSimpleSelectBox;

@@ -16,11 +16,11 @@
 #include "frontend/root/instant_menu.h"
 #include "frontend/root/instant_menu_host.h"
 #include "frontend/root/online_links.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/universal_menu.h"
+#include "ui/controls/menus/universal_menu.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/focus.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/modal_stack.h"
-#include "ui/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

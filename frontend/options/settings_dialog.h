@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XTextCtrlEx;
 class XUniversalMenu;

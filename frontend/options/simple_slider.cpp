@@ -6,10 +6,10 @@
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
 #include "core/render/complex_sprite.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/input_routing.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

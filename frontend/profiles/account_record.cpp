@@ -61,11 +61,10 @@ std::string AccountPassword(const XAccountRecord& record) {
     return AccountFieldText(record.password);
 }
 
-XAccountRecord ParseAccountRecord(std::span<const uint8_t> bytes) {
-    uint8_t raw[kAccountRecordSize] = {};
-    std::memcpy(raw, bytes.data(), bytes.size() < kAccountRecordSize ? bytes.size() : kAccountRecordSize);
+bool ParseAccountRecord(std::span<const uint8_t> bytes, XAccountRecord* out) {
+    if (bytes.size() < kAccountRecordSize) return false;
     XAccountRecord record;
-    const uint8_t* at = raw;
+    const uint8_t* at = bytes.data();
     AccountTake(record.head, at);
     at += record.head.size();
     AccountTake(record.alias, at);
@@ -83,7 +82,14 @@ XAccountRecord ParseAccountRecord(std::span<const uint8_t> bytes) {
     record.emailNotify = plat::LoadLeInt32(at);
     at += 4;
     AccountTake(record.tail, at);
-    return record;
+    // Text fields hold at most one character less than their size and a terminator, as they are
+    // written: an unterminated field would read one character longer than it is written back.
+    record.alias.back() = 0;
+    record.name.back() = 0;
+    record.email.back() = 0;
+    record.country.back() = 0;
+    *out = record;
+    return true;
 }
 
 std::array<uint8_t, kAccountRecordSize> SerializeAccountRecord(const XAccountRecord& record) {

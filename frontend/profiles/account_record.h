@@ -50,9 +50,11 @@ void SetAccountPassword(XAccountRecord& record, const std::string& password);
 // At most 14 characters.
 std::string AccountPassword(const XAccountRecord& record);
 
-// The record from stored bytes as they are (no unscrambling); a short input leaves the missing
-// fields zero, bytes beyond the record are ignored.
-XAccountRecord ParseAccountRecord(std::span<const uint8_t> bytes);
+// The record from stored bytes as they are (no unscrambling); false, with the record left as it
+// was, for an input shorter than a record (a cut file is not a profile). Bytes beyond the record
+// are ignored. The last byte of each text field (alias, name, e-mail, country) is its terminator,
+// whatever the file holds there.
+bool ParseAccountRecord(std::span<const uint8_t> bytes, XAccountRecord* out);
 std::array<uint8_t, kAccountRecordSize> SerializeAccountRecord(const XAccountRecord& record);
 
 // Scrambles the 14-byte password field in place: the bytes after the terminator are filled with

@@ -35,6 +35,7 @@ bool WriteOwnerOnly(const std::string& path, const uint8_t* data, size_t size) {
         ::unlink(tmp.c_str());
         return false;
     }
+    plat::SyncFolderOf(target);
     plat::NoteFilesChanged();
     return true;
 }
@@ -55,13 +56,18 @@ std::string AccountRecordPath(const std::string& alias) {
 
 bool ReadAccountRecordFile(const std::string& path, XAccountRecord* record) {
     *record = XAccountRecord{};
-    FILE* f = plat::OpenFile(path, "rb");
-    if (!f) return false;
-    uint8_t raw[kAccountRecordSize] = {};
-    const size_t got = std::fread(raw, 1, sizeof raw, f);
-    std::fclose(f);
-    if (got == 0) return false;
-    *record = ParseAccountRecord(std::span<const uint8_t>(raw, got));
+    plat::ReadRefusal why = plat::ReadRefusal::kNone;
+    const auto raw = plat::ReadRegularFile(path, kMaxAccountRecordFileBytes, &why);
+    if (!raw) {
+        if (why != plat::ReadRefusal::kMissing)
+            LogError("the account record %s is %s", path.c_str(), plat::ReadRefusalText(why));
+        return false;
+    }
+    if (!ParseAccountRecord(*raw, record)) {
+        LogError("the account record %s is cut short (%zu of %zu bytes): refused", path.c_str(),
+                 raw->size(), static_cast<size_t>(kAccountRecordSize));
+        return false;
+    }
     UnscrambleProfileField(record->password.data());
     return true;
 }

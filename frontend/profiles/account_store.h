@@ -28,6 +28,9 @@ void SetAccountStore(XAccountStore* store);
 std::string AccountRecordPath(const std::string& alias);
 // Reads at most one record's bytes from the file and unscrambles the password field; false (and
 // a zero record) when nothing could be read.
+// A record file is one record; bytes behind it were always ignored, so a somewhat longer file is
+// still read, but nothing near a size that would cost memory.
+constexpr size_t kMaxAccountRecordFileBytes = 64 * 1024;
 bool ReadAccountRecordFile(const std::string& path, XAccountRecord* record);
 // Writes the record with its password field scrambled, readable by the owner only, through a
 // temporary file renamed over the old one. Never logs the password.

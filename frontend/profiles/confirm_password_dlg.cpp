@@ -1,14 +1,14 @@
 #include "frontend/profiles/confirm_password_dlg.h"
 
 #include "core/base/text_table.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/text_input_ctrl.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/controls/text/text_input_ctrl.h"
 #include "core/engine/engine.h"
 #include "ui/focus.h"
 #include "ui/modal_stack.h"
-#include "ui/tiled_win.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/tiled_win.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/base/country_names.h"
 #include "core/base/log.h"
-#include "ui/controls/smart_list.h"
+#include "ui/controls/lists/smart_list.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the table is empty.
 #include <cstdint>
 
-#include "ui/controls/select_ctrl.h"
+#include "ui/controls/menus/select_ctrl.h"
 
 class XCountrySelectCtrl : public XSelectCtrl {
 public:

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XButtonsBlock;
 class XCtrlItem;

@@ -3,11 +3,14 @@
 #include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/text_ctrl.h"
+#include "model/local_game.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
-#include "ui/tiled_win.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/tiled_win.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {
@@ -45,7 +48,8 @@ std::string StoredLocalName(const std::wstring& typed) {
     return name;
 }
 
-XNameInput::XNameInput() {
+XNameInput::XNameInput(int32_t player)
+    : settingKey_(player == kSecondPlayer ? kSecondPlayerNameKey : kLocalPlayerNameKey) {
     result = 0;
     cancelKey = 0;
     SetSize(kWidth, kHeight);
@@ -53,7 +57,8 @@ XNameInput::XNameInput() {
     AddChild(background_, false);
     background_->MoveToInParent(0, 0);
 
-    label_ = new XTextCtrl(GetText("enter_your_name"), kLabelColour, gUIFonts[kSystemFont13], 0);
+    label_ = new XTextCtrl(GetText(player == kSecondPlayer ? "enter_second_name" : "enter_your_name"), kLabelColour,
+                           gUIFonts[kSystemFont13], 0);
     AddChild(label_, false);
     label_->MoveToInParent((kWidth - label_->GetWidth()) / 2, kNameLabelY);
 
@@ -106,7 +111,7 @@ int XNameInput::OnOK() {
         SetFocus(input_);
         return 0;
     }
-    SetSettingString("misc", "local_alias", name.c_str());
+    SetSettingString("misc", settingKey_, name.c_str());
     LogDebug("name dialog: the name is kept");
     result = 0;
     Close(1);

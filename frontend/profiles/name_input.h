@@ -1,12 +1,13 @@
 #pragma once
 // XNameInput: asks for the player's name before the first game at this machine and keeps it as
-// misc "local_alias", the local player's name in single-player and hot-seat games. It cannot be
-// left without a name.
+// misc "local_alias", the local player's name in single-player and hot-seat games; before the
+// first hot-seat game it asks the second player's name the same way and keeps it as misc
+// "second_alias". It cannot be left without a name.
 #include <cstdint>
 #include <string>
 
-#include "ui/controls/dialog.h"
-#include "ui/controls/text_input_ctrl.h"
+#include "ui/controls/dialogs/dialog.h"
+#include "ui/controls/text/text_input_ctrl.h"
 
 class XButtonsBlock;
 class XTextCtrl;
@@ -29,7 +30,11 @@ public:
     static constexpr int32_t kMaxName = 20;
     static constexpr uint32_t kLabelColour = 0xFF67A3D4;
 
-    XNameInput();
+    // Which name is asked: the first (local) player's or the second hot-seat player's.
+    static constexpr int32_t kFirstPlayer = 1;
+    static constexpr int32_t kSecondPlayer = 2;
+
+    explicit XNameInput(int32_t player = kFirstPlayer);
 
     int OnShow() override;
     int OnSetFocus() override;
@@ -49,6 +54,7 @@ private:
     XTextCtrl* label_ = nullptr;
     XNameField* input_ = nullptr;
     XButtonsBlock* buttons_ = nullptr;
+    const char* settingKey_ = "local_alias";
 };
 
 // The name as the dialog stores it: the typed text without blanks at either end (the settings

@@ -12,8 +12,8 @@
 #include "frontend/root/online_links.h"
 #include "frontend/root/root_window.h"
 #include "platform/sys/files.h"
-#include "ui/progress_bar.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/progress_bar.h"
+#include "ui/looks/wait_cursor.h"
 #include "ui/window_tree.h"
 
 std::string gOwnPassword;
@@ -143,6 +143,16 @@ bool CreateLocalProfile(const XAccountRecord& record) {
         return false;
     }
     const std::string sanitized = SanitizeFileName(alias);
+    // Two aliases can share a folder name ("a.b" and "a_b"): making this one would wipe the other
+    // profile's online folder, so it is refused before anything is touched.
+    for (const std::string& other : ProfileFolderAliases()) {
+        XAccountRecord existing;
+        if (other == alias || SanitizeFileName(other) != sanitized) continue;
+        if (!GetAccountStore()->ReadPlayerInfoFileOf(&existing, other)) continue;
+        LogWarning("a profile cannot be named \"%s\": its folder is the one of \"%s\"", PrintableAlias(alias).c_str(),
+                   PrintableAlias(other).c_str());
+        return false;
+    }
     MakeDirectory(GetProfileFolder(sanitized));
     const std::string online = GetProfileSaveFolder(sanitized);
     RemoveDirectoryTree(online);

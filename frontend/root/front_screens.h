@@ -24,8 +24,9 @@ struct XFrontScreens {
     // Runs the replay browser on the replays folder modally: 0 or 2 (a script is wanted too) with
     // the chosen path, anything else when cancelled.
     std::function<int32_t(std::string* path)> runReplayBrowser;
-    // Asks for the player's name (misc "local_alias") modally.
-    std::function<void()> runNameInput;
+    // Asks for the player's name (misc "local_alias"), or the second hot-seat player's (misc
+    // "second_alias"), modally.
+    std::function<void(int32_t player)> runNameInput;
     // Lists the names modally: 0 with the chosen one, anything else when cancelled.
     std::function<int32_t(const std::vector<std::string>& names, std::string* chosen)> runMoreProfiles;
     // Scans the network scenarios once, so that the lobby finds their descriptions cached.

@@ -3,7 +3,7 @@
 #include "frontend/root/root_window.h"
 #include "ingame/game_main.h"
 #include "model/game_data.h"
-#include "script/lua_script_parser.h"
+#include "script/scenario/lua_script_parser.h"
 
 bool XFrontTipHost::CommandLineReplayPlaying() {
     return gCommandLineReplay != 0;

@@ -5,6 +5,9 @@
 #include "frontend/root/front_screens.h"
 #include "frontend/root/ingame_links.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
+#include "ingame/hud/stats/tolv_stats_dialog.h"
+#include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/net_play.h"
 #include "model/commands/surrender_cmd.h"
 #include "model/game_data.h"
@@ -59,6 +62,11 @@ void XGameEndSide::ShowStatistics() {
     if (gGameMain) gGameMain->ShowStatistics();
 }
 
+XDialog* XGameEndSide::MakeStatistics() {
+    XGameData* game = GameEndSideGame();
+    return game ? new XTolvStatsDialog(0, game) : nullptr;
+}
+
 void XGameEndSide::ShowObjectives() {
     if (gGameMain) gGameMain->OnShowObjectives();
 }
@@ -102,4 +110,8 @@ void XGameEndSide::RefreshGameList() {
 
 void XGameEndSide::RunOptionsMenu() {
     if (gFrontScreens.runOptionsMenu) gFrontScreens.runOptionsMenu(true);
+}
+
+void XGameEndSide::ResumeReplayBar() {
+    if (gGameMain) gGameMain->Hud().ResumeCombatSpeed();
 }

@@ -20,7 +20,7 @@
 #include "model/game_data.h"
 #include "model/god_mode.h"
 #include "model/local_game.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
 
 namespace {
@@ -154,6 +154,10 @@ bool XFrontEndSide::HasQuickMenu() {
     return GetInstantMenu() != nullptr;
 }
 
+void XFrontEndSide::ApplyQuickMenuLayout() {
+    if (XInstantMenu* menu = GetInstantMenu()) menu->ApplyDefaultLayout();
+}
+
 void XFrontEndSide::OpenQuickMenu() {
     if (XInstantMenu* menu = GetInstantMenu()) menu->OpenMenu();
 }
@@ -204,8 +208,11 @@ int32_t XFrontEndSide::RunFileDialog(uint32_t mode, const std::string& folder, c
     return accepted ? result : kFileCancelled;
 }
 
-uint32_t XFrontEndSide::RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath) {
+uint32_t XFrontEndSide::RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath,
+                                         const std::function<void()>& behind) {
     auto* dialog = new XVictoryDialog(buttonFlags, victory);
+    XWinRef keep(dialog);
+    if (behind) behind();
     dialog->DoModal(false);
     const uint32_t action = dialog->GetChosenAction();
     if (loadPath) *loadPath = action == kVictoryLoad ? dialog->GetLoadPath() : std::string();

@@ -30,6 +30,7 @@ public:
     void OpenLobbyAfterGame(XWin* parent) override;
     void RequestLobbyRefresh() override;
     bool HasQuickMenu() override;
+    void ApplyQuickMenuLayout() override;
     void OpenQuickMenu() override;
     void ShowHelp() override;
     bool IsGridShown() override;
@@ -41,7 +42,8 @@ public:
     bool IsGodMode() override;
     int32_t RunFileDialog(uint32_t mode, const std::string& folder, const std::string& extension,
                           const std::string& proposedName, std::string* path) override;
-    uint32_t RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath) override;
+    uint32_t RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath,
+                              const std::function<void()>& behind) override;
     bool StartScenario(const std::string& name, int32_t kind, int32_t side) override;
     void ListScenarioCatalogue(const std::string& folder, std::vector<XScenarioMark>* out) override;
     void MarkScenarioCompleted(const std::string& scenarioFile) override;
@@ -61,6 +63,7 @@ public:
     int32_t CountSideOneEndTurnsBefore() override;
     bool SavedSinceLastAction() override;
     void ShowStatistics() override;
+    XDialog* MakeStatistics() override;
     void ShowObjectives() override;
     void ShowHelp() override;
     void SaveGameDialog() override;
@@ -69,6 +72,7 @@ public:
     void AskMessageText() override;
     void Surrender(int32_t side) override;
     void RestartScenario() override;
+    void ResumeReplayBar() override;
     void PickSoundVariant(int32_t group) override;
     void RefreshGameList() override;
     void RunOptionsMenu() override;

@@ -4,16 +4,18 @@
 #include "core/base/string_helpers.h"
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
+#include "core/engine/engine.h"
+#include "core/engine/input.h"
 #include "frontend/root/game_screen_link.h"
 #include "frontend/root/instant_menu_host.h"
 #include "frontend/root/online_links.h"
 #include "model/god_mode.h"
 #include "platform/input/scan_codes.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/local_button.h"
+#include "ui/controls/buttons/local_button.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
-#include "ui/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 #include "ui/window_registry.h"
 #include "ui/window_tree.h"
 
@@ -57,6 +59,20 @@ void SetInstantButtonBlink(XLocalButton* button, bool on) {
 
 bool IsTyping() {
     return gFocusWin && gFocusWin->GetName().find("TextInputCtrl") != std::string::npos;
+}
+
+// A press in this frame: down now and up in the frame before.
+bool IsKeyPressedNow(uint8_t scanCode) {
+    return gEngine && gEngine->input && gEngine->input->keyboard.isPressed(scanCode);
+}
+
+// Whether the key is the only one held.
+bool OnlyKeyDown(uint8_t scanCode) {
+    if (!gEngine || !gEngine->input) return false;
+    const enKeyboard& keyboard = gEngine->input->keyboard;
+    for (size_t code = 0; code < keyboard.state.size(); ++code)
+        if (keyboard.isDown(static_cast<uint8_t>(code)) != (code == scanCode)) return false;
+    return true;
 }
 
 bool AnyWindowNamed(std::initializer_list<const char*> names) {
@@ -324,6 +340,10 @@ void XInstantMenu::ReportScreenshot() {
 }
 
 void XInstantMenu::Tick() {
+    if (ctrlTapArmed_ && !IsKeyDown(plat::kScanLeftCtrl, false)) {
+        ctrlTapArmed_ = 0;
+        if (IsGameOnScreen() && !IsTyping()) ToggleThreat();
+    }
     UpdateButtons();
     gInstantMenuSlideTime += GetInstantMenuHost()->FrameDelta();
     Slide();
@@ -354,8 +374,12 @@ int XInstantMenu::OnKeyDown() {
         ToggleGrid();
         return 0;
     }
-    if (IsKeyDown(plat::kScanLeftCtrl, false) && game && !IsTyping()) {
-        ToggleThreat();
+    // Left Ctrl is also the modifier of Ctrl+S and Ctrl+L: the threat view waits for the key's
+    // release (Tick) and any other key pressed before it drops the toggle.
+    const bool ctrlPressed = IsKeyPressedNow(plat::kScanLeftCtrl);
+    if (!ctrlPressed) ctrlTapArmed_ = 0;
+    if (ctrlPressed && game && !IsTyping()) {
+        ctrlTapArmed_ = OnlyKeyDown(plat::kScanLeftCtrl) ? 1 : 0;
         return 0;
     }
     if (IsKeyDown(plat::kScanF1, false) && help_->state != XLocalButton::kDisabled) {

@@ -7,7 +7,8 @@
 // Four layouts: 0 a single menu button, 1 the panel slid up behind the top edge with a tab to
 // pull it down, 2 the panel slid down with a tab to push it up, 3 hidden. The player switches
 // between 1 and 2 with the tabs and the choice is kept in misc "InstantMenuDefaultIngame".
-// Screens outside a game hide the strip; scripted scenes suspend it.
+// Screens outside a game hide the strip; scripted scenes suspend it. The threat view's key is a tap
+// of Left Ctrl alone: pressed and released with no other key between.
 #include <cstdint>
 
 #include "ui/win.h"
@@ -93,6 +94,8 @@ private:
     uint8_t distanceOn_ = 0;
     uint8_t threatOn_ = 0;
     uint8_t enabled_ = 1;
+    // Left Ctrl went down alone: its release toggles the threat view.
+    uint8_t ctrlTapArmed_ = 0;
     int32_t layout_ = kHidden;
     int32_t suspendedLayout_ = kHidden;
 };

@@ -8,8 +8,8 @@
 #include "core/gfx/device_install.h"
 #include "frontend/root/front_screens.h"
 #include "platform/input/scan_codes.h"
-#include "ui/controls/help_ctrl.h"
-#include "ui/controls/message_box.h"
+#include "ui/controls/dialogs/help_ctrl.h"
+#include "ui/controls/dialogs/message_box.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "frontend/root/online_links.h"
 #include "model/god_mode.h"
 #include "platform/input/scan_codes.h"
-#include "ui/context_menu.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/menus/context_menu.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/input_routing.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 XGame* gGame = nullptr;

@@ -5,12 +5,12 @@
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "platform/input/scan_codes.h"
-#include "script/lua_script_parser.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/simple_check_box.h"
-#include "ui/controls/simple_select_box.h"
+#include "script/scenario/lua_script_parser.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/simple_check_box.h"
+#include "ui/controls/buttons/simple_select_box.h"
 #include "ui/input_routing.h"
-#include "ui/tiled_win.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ui/callback.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XSimpleSelectBox;
 class XTiledWin;

@@ -6,10 +6,10 @@
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
 #include "core/files/file_system.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_info.h"
-#include "ui/controls/small_map_icon.h"
-#include "ui/load_sprite.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_info.h"
+#include "ui/controls/pictures/small_map_icon.h"
+#include "ui/looks/load_sprite.h"
 
 XSmallMapIcon* MakeNetMapIcon(const char* scenarioFileName) {
     if (!scenarioFileName || !*scenarioFileName) return nullptr;

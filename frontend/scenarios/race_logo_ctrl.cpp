@@ -2,7 +2,7 @@
 
 #include "core/base/text_table.h"
 #include "frontend/scenarios/race_sides.h"
-#include "ui/controls/icon.h"
+#include "ui/controls/pictures/icon.h"
 
 XRaceLogoCtrl::~XRaceLogoCtrl() {
     DropBadge();

@@ -9,10 +9,10 @@
 #include "core/base/string_helpers.h"
 #include "frontend/scenarios/completion_record.h"
 #include "platform/sys/files.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_info.h"
-#include "script/scenario_paths.h"
-#include "ui/wait_cursor.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_info.h"
+#include "script/scenario/scenario_paths.h"
+#include "ui/looks/wait_cursor.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include "frontend/scenarios/tolv_ai_level.h"
 #include "frontend/scenarios/tolv_list_win.h"
 #include "frontend/scenarios/tolv_race_logo_ctrl.h"
-#include "script/lua_script_parser.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/markup_text.h"
-#include "ui/controls/multi_line_ctrl.h"
-#include "ui/controls/scroll_bar.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "script/scenario/lua_script_parser.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/multi_line_ctrl.h"
+#include "ui/controls/lists/scroll_bar.h"
+#include "ui/controls/text/markup_text.h"
 #include "ui/focus.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

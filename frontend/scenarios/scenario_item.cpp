@@ -1,9 +1,9 @@
 #include "frontend/scenarios/scenario_item.h"
 
 #include "core/render/screen_text.h"
-#include "ui/controls/icon.h"
-#include "ui/text_fitting.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/pictures/icon.h"
+#include "ui/looks/text_fitting.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/controls/local_ctrl_item.h"
+#include "ui/controls/buttons/local_ctrl_item.h"
 
 class XIcon;
 

@@ -6,7 +6,7 @@
 
 #include "frontend/scenarios/scenario_catalogue.h"
 #include "frontend/scenarios/scenario_item.h"
-#include "ui/controls/scroll_bar.h"
+#include "ui/controls/lists/scroll_bar.h"
 
 XCtrlItem* SelectRowByName(XSimpleContainer& list, const char* name) {
     XWinRef self(&list);

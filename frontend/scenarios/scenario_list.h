@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ui/callback.h"
-#include "ui/controls/simple_list_ctrl.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
 
 class XScenarioList : public XSimpleListCtrl {
 public:

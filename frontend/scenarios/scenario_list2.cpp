@@ -8,12 +8,12 @@
 #include "frontend/scenarios/scenario_catalogue.h"
 #include "frontend/scenarios/scenario_item.h"
 #include "frontend/scenarios/scenario_list.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_info.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/scroll_bar.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_info.h"
+#include "ui/controls/lists/scroll_bar.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/draw_target.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ui/callback.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
-#include "ui/controls/tolv_list_ctrl.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/tolv_list_ctrl.h"
 
 class XIcon;
 

@@ -5,11 +5,11 @@
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
-#include "ui/controls/simple_list_ctrl.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

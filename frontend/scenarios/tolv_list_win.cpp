@@ -6,9 +6,9 @@
 #include "core/render/complex_sprite.h"
 #include "frontend/scenarios/scenario_catalogue.h"
 #include "frontend/scenarios/scenario_list.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

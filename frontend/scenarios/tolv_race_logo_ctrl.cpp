@@ -4,9 +4,9 @@
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/scenarios/race_sides.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 
 XTolvRaceLogoCtrl::XTolvRaceLogoCtrl(bool allowRandom) : allowRandom_(allowRandom ? 1 : 0) {
     background_ = LoadSprite(kBackgroundName);

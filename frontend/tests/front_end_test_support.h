@@ -16,7 +16,7 @@
 #include "frontend/root/instant_menu_host.h"
 #include "frontend/root/online_links.h"
 #include "model/local_game.h"
-#include "ui/progress_bar.h"
+#include "ui/looks/progress_bar.h"
 
 namespace fetest {
 

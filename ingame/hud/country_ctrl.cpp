@@ -7,11 +7,11 @@
 #include "ingame/hud/money_ctrl.h"
 #include "ingame/hud/tolv_layout.h"
 #include "model/game_data.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/text_ctrl_ex.h"
+#include "ui/controls/pictures/icon.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/draw_target.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

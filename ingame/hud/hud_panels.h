@@ -66,7 +66,7 @@ public:
     // Time scale 1 with "x 1" marked (a game starts); the stored speed stays.
     virtual void ResetCombatSpeed() {}
     // The control's resume: the screen's paused flag clears (dialogs closing, received turns).
-    virtual void ResumeCombatSpeed() {}
+    virtual void ResumeCombatSpeed() { ++combatSpeedResumes; }
     // A replay file has been played to its end: restart or leave.
     virtual void ShowCombatSpeedReplayEnd() {}
 
@@ -117,6 +117,7 @@ public:
     bool pauseOnly = false;
     bool pauseEnabled = false;
     int32_t phaseTitleUpdates = 0;
+    int32_t combatSpeedResumes = 0;
 };
 
 class XGameMain;

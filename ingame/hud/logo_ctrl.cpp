@@ -3,7 +3,7 @@
 #include "core/base/text_format.h"
 #include "core/render/complex_sprite.h"
 #include "ui/draw_target.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
 
 XLogoCtrl::XLogoCtrl() {
     SetSize(kWidth, kHeight);

@@ -4,8 +4,8 @@
 #include "core/base/text_table.h"
 #include "ingame/hud/hud_colors.h"
 #include "model/unit_desc.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "ingame/hud/hud_colors.h"
 #include "ingame/hud/tolv_layout.h"
 #include "ui/draw_target.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/ui_clock.h"
-#include "ui/ui_fonts.h"
 
 XMoneyCtrl::XMoneyCtrl() {
     const XTolvLayout info = XTolvLayout::Read("tolv_panel_info_data");

@@ -1,6 +1,6 @@
 #include "ingame/hud/new_unit_chooser_host.h"
 
-#include "ingame/click_panels.h"
+#include "ingame/clicks/click_panels.h"
 #include "ingame/game_main.h"
 #include "model/game_data.h"
 #include "model/unit_desc.h"
@@ -82,9 +82,13 @@ void XNewUnitChooserHost::ClearMoveRange() {
     if (gGameMain) gGameMain->ClearMoveRange();
 }
 
-void XNewUnitChooserHost::ShowUnitTypeInfo(int32_t) {}
+void XNewUnitChooserHost::ShowUnitTypeInfo(int32_t type) {
+    GetClickPanels().ShowUnitTypeInfo(type);
+}
 
-void XNewUnitChooserHost::HideUnitInfo() {}
+void XNewUnitChooserHost::HideUnitInfo() {
+    GetClickPanels().ShowUnitInfo(nullptr);
+}
 
 void XNewUnitChooserHost::ShowUnitHelp(int32_t type) {
     ::ShowUnitHelp(type);

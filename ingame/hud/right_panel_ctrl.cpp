@@ -14,10 +14,10 @@
 #include "ingame/hud/tolv_layout.h"
 #include "model/game_data.h"
 #include "model/unit_desc.h"
-#include "ui/controls/local_button.h"
+#include "ui/controls/buttons/local_button.h"
 #include "ui/draw_target.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {

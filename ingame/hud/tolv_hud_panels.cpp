@@ -2,17 +2,17 @@
 
 #include "ingame/game_main.h"
 #include "ingame/hud/country_ctrl.h"
-#include "ingame/hud/choose_fire_ctrl.h"
-#include "ingame/hud/combat_modal_runner.h"
-#include "ingame/hud/combat_speed_ctrl.h"
-#include "ingame/hud/passangers_info_ctrl.h"
+#include "ingame/hud/combat/choose_fire_ctrl.h"
+#include "ingame/hud/combat/combat_modal_runner.h"
+#include "ingame/hud/combat/combat_speed_ctrl.h"
+#include "ingame/hud/combat/passangers_info_ctrl.h"
 #include "ingame/hud/right_panel_ctrl.h"
-#include "ingame/hud/screen_combat_host.h"
+#include "ingame/hud/combat/screen_combat_host.h"
 #include "ingame/hud/screen_panel_host.h"
-#include "ingame/hud/small_map.h"
+#include "ingame/hud/minimap/small_map.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "model/game_data.h"
-#include "ui/controls/local_button.h"
+#include "ui/controls/buttons/local_button.h"
 #include "ui/focus.h"
 
 namespace {
@@ -253,6 +253,7 @@ void XTolvHudPanels::ResetCombatSpeed() {
 }
 
 void XTolvHudPanels::ResumeCombatSpeed() {
+    XHudPanels::ResumeCombatSpeed();
     if (combatSpeed_) combatSpeed_->Resume();
 }
 

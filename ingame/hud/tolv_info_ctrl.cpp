@@ -5,10 +5,10 @@
 #include "ingame/hud/hud_colors.h"
 #include "model/unit.h"
 #include "model/unit_desc.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/pictures/icon.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"
 
 #include "core/render/complex_sprite.h"
-#include "ingame/chosen_unit_type.h"
+#include "ingame/clicks/chosen_unit_type.h"
 #include "ingame/hud/new_unit_chooser_host.h"
 #include "model/unit_desc.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
 #include "ui/ui_clock.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "ui/callback.h"
-#include "ui/controls/ctrl_item.h"
+#include "ui/controls/buttons/ctrl_item.h"
 
 class enComplexSprite;
 

@@ -9,12 +9,12 @@
 #include "ingame/hud/hud_colors.h"
 #include "ingame/hud/mini_info_card.h"
 #include "model/unit_desc.h"
-#include "ui/controls/markup_text.h"
-#include "ui/controls/multi_line_ctrl.h"
-#include "ui/controls/scroll_bar.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/controls/lists/multi_line_ctrl.h"
+#include "ui/controls/lists/scroll_bar.h"
+#include "ui/controls/text/markup_text.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // types of one race and then on into the other race's.
 #include <cstdint>
 
-#include "ui/controls/help_unit_card.h"
+#include "ui/controls/dialogs/help_unit_card.h"
 
 class XMarkupText;
 class XMiniInfoCard;

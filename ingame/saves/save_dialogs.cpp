@@ -1,7 +1,10 @@
 // The game screen's save and load through the front end's file browser, and the folders of saves.
+#include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "core/base/log.h"
+#include "core/base/user_folders.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -9,7 +12,9 @@
 #include "ingame/saves/saved_game_screen_steps.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
-#include "script/scenario_paths.h"
+#include "platform/sys/files.h"
+#include "script/scenario/scenario_paths.h"
+#include "script/scenario/scenario_paths.h"
 
 namespace {
 
@@ -26,15 +31,61 @@ bool IsCareerGame(int32_t modeFlags) {
     return (modeFlags & kModeRandomOrder) != 0;
 }
 
+// The saves of an older version lay in the game folder, which an installed game cannot write.
+const std::string kOldSavedGameRoot = "./savegame";
+const std::string kSavedGameFolderName = "/savegame";
+
+std::string SavedGameSubfolder(int32_t modeFlags) {
+    if (IsCareerGame(modeFlags)) return "/career";
+    if (IsLanGame(modeFlags)) return "/lan";
+    return std::string();
+}
+
+bool EndsWithSavedGameExtension(const std::string& name) {
+    const std::string extension = kSavedGameExtension;
+    if (name.size() <= extension.size()) return false;
+    std::string tail = name.substr(name.size() - extension.size());
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == extension;
+}
+
 XSavedGameScreenSteps gDefaultSavedGameSteps;
 XSavedGameScreenSteps* gSavedGameSteps = nullptr;
 
 }  // namespace
 
 std::string SavedGameFolder(int32_t modeFlags) {
-    if (IsCareerGame(modeFlags)) return "./savegame/career";
-    if (IsLanGame(modeFlags)) return "./savegame/lan";
-    return "./savegame";
+    // Beside the replays in the user data folder; until the user folders are set up (tools, tests
+    // of the screen alone) the old place serves.
+    const std::string root = gUserDataDir.empty() ? kOldSavedGameRoot : gUserDataDir + kSavedGameFolderName;
+    return root + SavedGameSubfolder(modeFlags);
+}
+
+std::string OldSavedGameFolder(int32_t modeFlags) {
+    return kOldSavedGameRoot + SavedGameSubfolder(modeFlags);
+}
+
+int32_t AdoptOldSavedGames(int32_t modeFlags) {
+    const std::string from = OldSavedGameFolder(modeFlags);
+    const std::string to = SavedGameFolder(modeFlags);
+    if (!plat::DirectoryExists(from)) return 0;
+    std::error_code error;
+    if (std::filesystem::equivalent(plat::ResolvePath(from), plat::ResolvePath(to), error)) return 0;
+    int32_t copied = 0;
+    for (const plat::DirEntry& entry : plat::ListDirectory(from)) {
+        if (entry.isDirectory || !EndsWithSavedGameExtension(entry.name)) continue;
+        const std::string target = to + "/" + entry.name;
+        // A save of the same name in the user folder is the newer one: it is never overwritten.
+        if (plat::FileExists(target)) continue;
+        std::filesystem::create_directories(plat::ResolvePath(to), error);
+        if (plat::CopyFileOver(from + "/" + entry.name, target)) {
+            ++copied;
+        } else {
+            LogError("the saved game %s/%s could not be copied to %s", from.c_str(), entry.name.c_str(), to.c_str());
+        }
+    }
+    if (copied > 0) LogNotice("%d saved games of %s copied to %s", copied, from.c_str(), to.c_str());
+    return copied;
 }
 
 uint32_t SavedGameDialogMode(int32_t modeFlags, bool save) {
@@ -101,6 +152,7 @@ void XGameMain::LoadGameDialog() {
     XFrontEndLink* front = GetFrontEndLink();
     if (!front) return;
     const int32_t flags = running ? running->GetModeFlags() : 0;
+    AdoptOldSavedGames(flags);
     std::string path;
     if (front->RunFileDialog(SavedGameDialogMode(flags, false), SavedGameFolder(flags), kSavedGameExtension,
                              std::string(), &path) == 1)

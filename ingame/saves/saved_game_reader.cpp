@@ -96,10 +96,13 @@ bool ReadSavedGame(std::span<const uint8_t> bytes, XSavedGameRecord* record) {
     for (size_t i = 0; i < 16; ++i) {
         const uint32_t bits = plat::LoadLe32(camera + 4 * i);
         std::memcpy(&r.camera[i], &bits, sizeof bits);
+        if (!std::isfinite(r.camera[i])) return RefuseSave("the camera is not finite");
     }
     if (!PopSavedName(packet, &r.mapName)) return RefuseSave("the map name is missing or too long");
     if (!PopSavedName(packet, &r.scenarioFile)) return RefuseSave("the scenario name is missing or too long");
     if (!PopSavedInt(packet, &r.sideOneFlag)) return RefuseSave("the player's side is missing");
+    if (r.sideOneFlag < 0 || r.sideOneFlag > XSavedGameRecord::kMaxFaction)
+        return RefuseSave("the player's side is out of range");
     uint8_t flags[4];
     if (!PopSavedFixed(packet, flags, 4)) return RefuseSave("the game flags are missing");
     r.flags = plat::LoadLe32(flags);
@@ -144,11 +147,15 @@ bool ReadSavedGame(std::span<const uint8_t> bytes, XSavedGameRecord* record) {
     return true;
 }
 
+std::optional<std::vector<uint8_t>> ReadSavedGameBytes(const std::string& path) {
+    plat::ReadRefusal why = plat::ReadRefusal::kNone;
+    std::optional<std::vector<uint8_t>> bytes =
+        plat::ReadRegularFile(path, static_cast<size_t>(XPacket::kMaxPacketBytes), &why);
+    if (!bytes) LogError("Saved game: \"%s\" cannot be read (%s)", path.c_str(), plat::ReadRefusalText(why));
+    return bytes;
+}
+
 bool ReadSavedGameFile(const std::string& path, XSavedGameRecord* record) {
-    std::optional<std::vector<uint8_t>> bytes = plat::ReadWholeFile(path);
-    if (!bytes) {
-        LogError("Saved game: \"%s\" cannot be read", path.c_str());
-        return false;
-    }
-    return ReadSavedGame(*bytes, record);
+    std::optional<std::vector<uint8_t>> bytes = ReadSavedGameBytes(path);
+    return bytes && ReadSavedGame(*bytes, record);
 }

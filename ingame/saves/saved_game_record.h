@@ -7,6 +7,7 @@
 // phase, the campaign script and its state file, and the computer player's level.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct XSavedGameRecord {
     static constexpr size_t kMaxNameLength = 255;
     // Characters of a hot-seat player name (a 64-byte UTF-16 field with its terminator).
     static constexpr size_t kMaxPlayerName = 32;
+    // The local player's faction: 1 plays side 1, 0 side 2, 2 is what a scenario that chooses
+    // the sides itself gives; nothing else is ever written.
+    static constexpr int32_t kMaxFaction = 2;
 
     std::array<float, 16> camera{};
     std::string mapName;
@@ -69,5 +73,9 @@ bool WriteSavedGameFile(const XSavedGameRecord& record, const std::string& path)
 // packet that does not read, an item missing or of the wrong type or size, names too long, a
 // hot-seat name without its terminator inside 64 bytes... The record is complete only on true.
 bool ReadSavedGame(std::span<const uint8_t> bytes, XSavedGameRecord* record);
+// The file's bytes: only a regular file of at most one packet's size (XPacket::kMaxPacketBytes)
+// is read, so that a FIFO, a device or a huge sparse file under a save's name is refused at once.
+// Nothing, with one log line, otherwise.
+std::optional<std::vector<uint8_t>> ReadSavedGameBytes(const std::string& path);
 // Reads the file; false (one log line) when it cannot be read or does not parse.
 bool ReadSavedGameFile(const std::string& path, XSavedGameRecord* record);

@@ -16,12 +16,12 @@
 #include "core/base/packet.h"
 #include "core/base/settings.h"
 #include "ingame/game_main.h"
-#include "ingame/invisible_delay_dialog.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/saves/saved_game_screen_steps.h"
-#include "ingame/scene_dialogs.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/waits/invisible_delay_dialog.h"
+#include "ingame/waits/scene_dialogs.h"
 #include "model/computer_player.h"
 #include "model/country_list.h"
 #include "model/event_regions.h"
@@ -29,10 +29,10 @@
 #include "model/history/history.h"
 #include "model/local_game.h"
 #include "platform/sys/files.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_events.h"
-#include "script/scenario_paths.h"
-#include "ui/progress_bar.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_events.h"
+#include "script/scenario/scenario_paths.h"
+#include "ui/looks/progress_bar.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ void SetLoadedPlayerNames(XGameData* game, const std::array<std::wstring, 2>& na
 }  // namespace
 
 bool XGameMain::LoadSavedGame(const std::string& path) {
-    std::optional<std::vector<uint8_t>> bytes = plat::ReadWholeFile(path);
-    if (!bytes) return RefuseLoad(("\"" + path + "\" cannot be opened").c_str());
+    std::optional<std::vector<uint8_t>> bytes = ReadSavedGameBytes(path);
+    if (!bytes) return false;
     XSavedGameRecord record;
     if (!ReadSavedGame(*bytes, &record)) return false;
     return LoadSavedGameRecord(record);
@@ -155,6 +155,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     HideNewUnitChooser();
     GetSceneDialogs().ClearBriefing();
     victoryState = 0;
+    scriptedOutcome = 0;
     ShowProgressBar(kLoadingScreenKind, nullptr);
     SetProgress(kLoadingProgress);
 

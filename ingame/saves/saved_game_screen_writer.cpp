@@ -19,7 +19,7 @@
 #include "model/computer_player.h"
 #include "model/game_data.h"
 #include "platform/sys/files.h"
-#include "script/scenario_paths.h"
+#include "script/scenario/scenario_paths.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ bool XGameMain::FillSavedGameRecord(XSavedGameRecord* out) {
     r.campaignName = campaignScriptName;
     if (r.IsCampaign() && IsPlainCampaignName(r.campaignName)) {
         const std::string statePath = CampaignStatePath(r.CampaignStateName());
-        std::optional<std::vector<uint8_t>> state = plat::ReadWholeFile(statePath);
+        std::optional<std::vector<uint8_t>> state =
+            plat::ReadRegularFile(statePath, static_cast<size_t>(XPacket::kMaxItemLength));
         if (state && !state->empty()) {
             r.campaignState = std::move(*state);
         } else {

@@ -25,16 +25,16 @@
 #include "model/map_file.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
-#include "script/lua_script_parser.h"
-#include "script/lua_vm.h"
-#include "script/running_scenario_scripts.h"
-#include "script/scenario_events.h"
-#include "script/scenario_factory.h"
-#include "script/scenario_local_game_link.h"
-#include "script/scenario_paths.h"
-#include "script/script_hosts.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/host/lua_vm.h"
+#include "script/scenario/running_scenario_scripts.h"
+#include "script/scenario/scenario_events.h"
+#include "script/scenario/scenario_factory.h"
+#include "script/scenario/scenario_local_game_link.h"
+#include "script/scenario/scenario_paths.h"
+#include "script/host/script_hosts.h"
 #include "script/tests/script_test_support.h"
-#include "script/unit_script.h"
+#include "script/scenario/unit_script.h"
 #include "lua.hpp"
 
 namespace {
@@ -181,12 +181,17 @@ TEST_F(GameStartTest, TheSampleHotSeatGameStartsWithItsModelsOwnersKeptViewAndMu
     EXPECT_EQ(cview.rebuilds, 1);
     EXPECT_EQ(cview.grid, &game.GetGrid());
 
-    // Every capital removed and set up again, every unit placed once.
+    // Every capital removed and set up again, every unit placed once; the countries the built-in
+    // table holds for larger maps get no capital on this one.
+    int offMap = 0;
     game.GetCountries().ForEachCountry([&](XCountry& c) {
+        const bool onMap = game.GetGrid().IsValidPos(c.capital);
+        offMap += onMap ? 0 : 1;
         EXPECT_EQ(CountEvents(kViewEventUnitRemoved, c.GetUid()), 1) << c.id;
-        EXPECT_EQ(CountEvents(3, c.GetUid()), 1) << c.id;
+        EXPECT_EQ(CountEvents(3, c.GetUid()), onMap ? 1 : 0) << c.id;
         EXPECT_EQ(cview.borders.count(c.id), 1u) << c.id;
     });
+    EXPECT_EQ(offMap, 5) << "the sample planet has twelve of the seventeen countries";
     int units = 0;
     for (const auto& [id, unit] : game.GetUnitStore().Units()) {
         if (unit->GetType() == 99) continue;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/base/engine_time.h"
+#include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/disclosure_purchase.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/saves/saves_test_support.h"
@@ -21,8 +22,9 @@
 #include "model/commands/end_turn_cmd.h"
 #include "model/country.h"
 #include "model/game_data.h"
-#include "ui/controls/std_dialog.h"
-#include "ui/controls/tip_table.h"
+#include "ui/controls/dialogs/dialog.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_table.h"
 #include "ui/input_routing.h"
 #include "ui/modal_stack.h"
 
@@ -230,8 +232,11 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     EXPECT_EQ(second->GetPhase(), kPhaseShowMovement);
     const int32_t shown = second->GetMainHistory().Count();
     EXPECT_GT(shown, 0) << "side 1's turn waits to be shown to side 2";
-    EXPECT_EQ(std::count(screen->saves.begin(), screen->saves.end(), "./savegame/autosave.svg"), 1);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "savegame" / "autosave.svg"));
+    // The automatic save lies in the user data folder's saves (the test's scratch folder).
+    const std::string autosave = AutoSavePath(kModeHotSeat);
+    EXPECT_EQ(std::count(screen->saves.begin(), screen->saves.end(), autosave), 1);
+    EXPECT_TRUE(std::filesystem::exists(autosave));
+    EXPECT_EQ(autosave.rfind(dir.str(), 0), 0u) << autosave;
 
     // Side 2 watches side 1's turn, one command a frame at most, then plays its own.
     const size_t beforeTurn2 = screen->begun.size();
@@ -277,6 +282,8 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     EXPECT_GE(std::count(tips.begin(), tips.end(), 24), 2);
     EXPECT_EQ(std::count(tips.begin(), tips.end(), 23), 2);
     EXPECT_EQ(std::count(tips.begin(), tips.end(), 20), 2);
+    // A disclosed ally's purchases do not each tell that the enemy took control of it.
+    EXPECT_LE(std::count(tips.begin(), tips.end(), 34), 2) << "at most once a country";
 
     // The victory check: before each begin handler, computed once more after it, and at the end
     // of the turn after the turn was sent and before the swap.
@@ -366,3 +373,142 @@ TEST_F(HotSeatTurnsTest, AGameSavedInTheSecondSidesTurnLoadsAndPlaysOnInTheSameP
 }
 
 }  // namespace
+
+// A disclosed ally's money too small for any unit does not hold the player in the phase: the
+// phase ends without the spend-it tip, and the coins left are lost with it.
+TEST_F(HotSeatTurnsTest, DisclosureMoneyTooSmallForAnyUnitIsLostWhenThePhaseEnds) {
+    XGameData& game = *first;
+    RunUntilPlayerMoves();
+    for (int guard = 0; guard < 5 && game.GetPhase() != kPhaseDisclose; ++guard) {
+        ASSERT_TRUE(WaitsForPlayer()) << "phase " << game.GetPhase();
+        ASSERT_EQ(EndPhase(), 1);
+        for (int frame = 0; frame < 50 && !WaitsForPlayer(); ++frame) Frame(0.35f);
+    }
+    ASSERT_EQ(game.GetPhase(), kPhaseDisclose);
+    XCountryPtrList allies;
+    game.CollectSecretAllies(allies);
+    ASSERT_FALSE(allies.empty());
+    XCountry& ally = *allies.front();
+    ASSERT_TRUE(screen->OnDiscloseClick(ally.landHexes.front().x, ally.landHexes.front().y));
+    RunFrames(3);
+    ASSERT_TRUE(ally.IsDisclosedAllyOf(game.GetLocalSide()));
+    // The cheapest unit of the side, and a purchase that leaves less than its price.
+    int32_t cheapest = 1000;
+    for (int32_t t = 0; t < kUnitTypeCount; ++t)
+        if (const UNIT* d = GetUnitDesc(t); d && d->race == game.GetLocalPlayer().GetFaction() && d->value > 0)
+            cheapest = std::min(cheapest, d->value);
+    const int32_t money = game.GetAvailableMoney(&ally, 0, 0);
+    bool bought = false;
+    for (int32_t t = 0; t < kUnitTypeCount && !bought; ++t) {
+        const UNIT* d = GetUnitDesc(t);
+        const int32_t left = d ? money - d->value : 0;
+        if (!d || d->value <= 0 || left <= 0 || left >= cheapest) continue;
+        for (const XPOS& hex : ally.landHexes) {
+            if (!game.CanSetupUnit(hex.x, hex.y, *d, game.GetLocalSide(), kPhaseDisclose)) continue;
+            screen->AddCommand(std::make_unique<XSetupCmd>(t, ally.id, hex.x, hex.y, kPhaseDisclose));
+            RunFrames(3);
+            bought = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(bought) << "no purchase leaves less than $" << cheapest << " of $" << money;
+    const int32_t left = game.GetAvailableMoney(&ally, 0, 0);
+    ASSERT_GT(left, 0);
+    ASSERT_LT(left, cheapest);
+
+    EXPECT_TRUE(screen->DisclosedMoneySpent());
+    tips.clear();
+    EXPECT_EQ(screen->EndDisclosePhase(), 1) << "the phase ends";
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), 8), 0) << "no tip asks to spend what buys nothing";
+    for (int frame = 0; frame < 50 && game.GetPhase() == kPhaseDisclose; ++frame) Frame(0.35f);
+    EXPECT_NE(game.GetPhase(), kPhaseDisclose);
+    EXPECT_EQ(ally.disclosureMoney, 0) << "the coins left are lost with the phase";
+}
+
+// The road of a load in the middle of a game: side 2, in its own turn, loads the automatic save
+// written at the end of side 1's turn from inside a modal window (the quick menu runs it from its
+// frame); side 1 ends its disclosure phase, side 2 skips the display, ends its combat and buys a
+// carrier and two bombers in the deployment phase, then ends the phase.
+TEST_F(HotSeatTurnsTest, ALoadInTheMiddleOfAGamePlaysOnThroughTheDisplayAndAPurchaseOfAircraft) {
+    PlayTurn(0);
+    ASSERT_EQ(screen->GetGame(), second);
+    WatchDisplay(*second);
+    RunUntilPlayerMoves();
+    ASSERT_TRUE(WaitsForPlayer());
+    const std::string autosave = AutoSavePath(kModeHotSeat);
+    ASSERT_TRUE(std::filesystem::exists(autosave));
+
+    // The load runs in the frame of a modal window, as the quick menu's does.
+    struct LoadingWindow : XDialog {
+        XGameMain* screen = nullptr;
+        std::string path;
+        bool loaded = false;
+        void Tick() override {
+            XDialog::Tick();
+            if (loaded) return;
+            loaded = true;
+            XWinRef self(this);
+            screen->LoadSavedGame(path);
+            Close(1);
+        }
+    };
+    auto* loader = new LoadingWindow();
+    loader->screen = screen;
+    loader->path = autosave;
+    loader->DoModal(true);
+    first = second = nullptr;
+    XGameData* loaded = screen->GetGame();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetLocalSide(), 1) << "phase " << loaded->GetPhase();
+    RunUntilPlayerMoves();
+
+    // Side 1 ends what is left of its turn.
+    for (int guard = 0; guard < 5 && screen->GetGame() == loaded; ++guard) {
+        ASSERT_TRUE(WaitsForPlayer()) << "phase " << loaded->GetPhase();
+        EXPECT_EQ(EndPhase(), 1);
+        for (int frame = 0; frame < 50 && screen->GetGame() == loaded && !WaitsForPlayer(); ++frame)
+            Frame(0.35f);
+    }
+    XGameData* side2 = screen->GetGame();
+    ASSERT_NE(side2, loaded) << "the sides changed places";
+    ASSERT_EQ(side2->GetPhase(), kPhaseShowMovement);
+    // Side 2 skips the display after its first frames and ends its combat phase.
+    Frame(0.1f);
+    Frame(0.1f);
+    screen->onSkipMovement();
+    RunUntilPlayerMoves();
+    ASSERT_EQ(side2->GetPhase(), kPhaseCombat);
+    ASSERT_EQ(screen->OnEndCombat(), 1);
+    for (int frame = 0; frame < 50 && !WaitsForPlayer(); ++frame) Frame(0.35f);
+    ASSERT_EQ(side2->GetPhase(), kPhaseDeployment);
+
+    // A carrier on the first sea hex of a country of side 2 that has one, two bombers at its capital.
+    XCountryPtrList deployment;
+    side2->CollectDeploymentCountries(deployment);
+    ASSERT_FALSE(deployment.empty());
+    const UNIT* carrier = GetUnitDesc(12);
+    const UNIT* bomber = GetUnitDesc(11);
+    ASSERT_TRUE(carrier && bomber);
+    int bought = 0;
+    for (XCountry* country : deployment) {
+        for (const XPOS& hex : country->waterHexes) {
+            if (bought > 0 || !side2->CanSetupUnit(hex.x, hex.y, *carrier, 2, kPhaseDeployment)) continue;
+            screen->AddCommand(std::make_unique<XSetupCmd>(12, country->id, hex.x, hex.y, kPhaseDeployment));
+            RunFrames(3);
+            ++bought;
+        }
+        for (int n = 0; n < 2 && bought > 0; ++n) {
+            if (!side2->CanSetupUnit(country->capital.x, country->capital.y, *bomber, 2, kPhaseDeployment)) break;
+            screen->AddCommand(
+                std::make_unique<XSetupCmd>(11, country->id, country->capital.x, country->capital.y, kPhaseDeployment));
+            RunFrames(3);
+            ++bought;
+        }
+        if (bought > 0) break;
+    }
+    ASSERT_GE(bought, 2) << "a carrier and a bomber at least (the bank may not pay for two)";
+    EXPECT_EQ(screen->EndDeploymentPhase(), 1);
+    for (int frame = 0; frame < 50 && !WaitsForPlayer(); ++frame) Frame(0.35f);
+    EXPECT_EQ(screen->GetGame(), side2);
+    EXPECT_EQ(side2->GetPhase(), kPhaseDisclose);
+}

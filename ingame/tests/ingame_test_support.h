@@ -17,10 +17,10 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/ingame_install.h"
-#include "ingame/ingame_sounds.h"
 #include "ingame/net_play.h"
-#include "ingame/scene_dialogs.h"
+#include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/waits/scene_dialogs.h"
 #include "model/game_data.h"
 #include "platform/sys/clock.h"
 #include "ui/tests/ui_test_support.h"
@@ -110,6 +110,7 @@ public:
     void OpenLobbyAfterGame(XWin*) override { calls.push_back("lobby"); }
     void RequestLobbyRefresh() override { calls.push_back("lobby refresh"); }
     bool HasQuickMenu() override { return true; }
+    void ApplyQuickMenuLayout() override { calls.push_back("quick tools layout"); }
     void OpenQuickMenu() override { calls.push_back("quick menu"); }
     void ShowHelp() override { calls.push_back("help"); }
     bool IsGridShown() override { return grid; }

@@ -6,8 +6,8 @@
 
 #include "ingame/hud/hud_panels.h"
 #include "model/commands/message_cmd.h"
-#include "ui/controls/input_box.h"
-#include "ui/controls/multi_text_input_ctrl.h"
+#include "ui/controls/dialogs/input_box.h"
+#include "ui/controls/text/multi_text_input_ctrl.h"
 #include "ui/modal_stack.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "platform/input/scan_codes.h"

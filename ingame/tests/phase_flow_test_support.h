@@ -16,7 +16,7 @@
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/tests/game_test_support.h"
-#include "ui/controls/tip_table.h"
+#include "ui/controls/dialogs/tip_table.h"
 
 namespace flowtest {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ingame/close_camera.h"
+#include "ingame/pipeline/close_camera.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/basic_cmd.h"
-#include "ui/controls/std_dialog.h"
-#include "ui/controls/tip_table.h"
-#include "ui/controls/tip_host.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_table.h"
+#include "ui/controls/dialogs/tip_host.h"
 
 namespace playbacktest {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "ingame/tests/ingame_test_support.h"
-#include "script/presentation_screen.h"
+#include "script/presentation/presentation_screen.h"
 #include "ui/scripted_scene/ballon_box.h"
 #include "ui/scripted_scene/prompt_host.h"
 

@@ -14,7 +14,7 @@
 #include "core/sound/sound_device.h"
 #include "ingame/view/x3d_viewport.h"
 #include "platform/input/scan_codes.h"
-#include "script/script_camera.h"
+#include "script/presentation/script_camera.h"
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_height_step.h"
 #include "scene/camera/camera_slot.h"
@@ -26,7 +26,7 @@
 #include "scene/terrain/map.h"
 #include "scene/terrain_alignment.h"
 #include "scene/world/world.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 #include "ui/focus.h"
 
 namespace gfx = plat::gfx;

@@ -23,7 +23,7 @@
 #include "scene/terrain_alignment.h"
 #include "scene/view_camera.h"
 #include "scene/world/world.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 #include "ui/window_tree.h"
 
 namespace gfx = plat::gfx;

@@ -196,6 +196,13 @@ bool X3DViewport::ShowTerritoryMarker(int32_t country, bool show) {
     return pieces && pieces->ShowTerritoryMarker(Scene(), country, show) != nullptr;
 }
 
+void X3DViewport::ResetCountryView(int32_t country) {
+    // The game is being left: no highlight stays, and the outline takes no side's colours.
+    ShowTerritoryMarker(country, false);
+    SetTerritoryMarkerSides(country, 0, 0);
+    SetBorderSides(country, 0, 0);
+}
+
 void X3DViewport::ShowMarker(bool show, int32_t country) {
     if (XViewPieces* pieces = Pieces()) pieces->ShowMarker(Scene(), show, country);
 }

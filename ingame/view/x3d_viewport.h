@@ -168,7 +168,7 @@ public:
     void SetInputs(XViewInputs* inputs);
 
     // ---- XBattlefieldView -------------------------------------------------------------------------
-    void ResetCountryView(int32_t countryId) override {}
+    void ResetCountryView(int32_t countryId) override;
     bool IsCameraFlying() override;
     void StopCameraFlight() override;
     void GetCameraState(float out[16]) override;

@@ -15,6 +15,7 @@ protected:
         ASSERT_TRUE(world.ready);
         scenario.mapName = "sample_planet.map";
         SetSettingString("misc", "local_alias", "Hero");
+        SetSettingString("misc", "second_alias", "Sidekick");
     }
     XLocalGameOptions Options(int32_t mode, int32_t faction) const {
         XLocalGameOptions o;
@@ -81,7 +82,8 @@ TEST_F(LocalGameTest, EveryModeGivesItsPlayersCopyAndDealing) {
         EXPECT_EQ(opponent.GetSide(), c.localSide == 1 ? 2 : 1);
         EXPECT_EQ(opponent.GetFaction(), c.localSide == 1 ? 0 : 1);
         EXPECT_EQ(opponent.computer, c.computerOpponent ? 1 : 0);
-        EXPECT_EQ(opponent.GetName(), c.computerOpponent ? L"Computer" : L"");
+        // The other person at a hot seat has the second name; a LAN opponent's comes from the peer.
+        EXPECT_EQ(opponent.GetName(), c.computerOpponent ? L"Computer" : c.mode == 0x20 ? L"Sidekick" : L"");
         EXPECT_EQ(opponent.flags, 0x40);
         EXPECT_EQ(opponent.counter2, 9);
         EXPECT_EQ(game->GetModeFlags(), c.mode);

@@ -15,8 +15,8 @@
 #include "net/files/file_io.h"
 #include "net/files/net_folders.h"
 #include "net/store/net_data_store.h"
-#include "ui/controls/icon.h"
-#include "ui/load_sprite.h"
+#include "ui/controls/pictures/icon.h"
+#include "ui/looks/load_sprite.h"
 
 namespace {
 

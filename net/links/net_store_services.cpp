@@ -2,7 +2,7 @@
 
 #include "net/files/account_file.h"
 #include "net/store/net_data_store.h"
-#include "script/scenario_info.h"
+#include "script/scenario/scenario_info.h"
 
 XNetAccountRecord ToNetAccountRecord(const XAccountRecord& record) {
     const auto bytes = SerializeAccountRecord(record);
@@ -13,7 +13,10 @@ XNetAccountRecord ToNetAccountRecord(const XAccountRecord& record) {
 
 XAccountRecord ToFrontEndAccountRecord(const XNetAccountRecord& record) {
     const auto bytes = SerializeAccountRecord(record);
-    return ParseAccountRecord(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    // Both layouts are the same 776 bytes: a whole record always reads back.
+    XAccountRecord out;
+    ParseAccountRecord(std::span<const uint8_t>(bytes.data(), bytes.size()), &out);
+    return out;
 }
 
 bool XNetAccountStore::ReadPlayerInfoFileOf(XAccountRecord* record, const std::string& alias) {

@@ -225,20 +225,90 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
         ::unlink(tmp.c_str());
         return false;
     }
+    SyncFolderOf(target);
     return true;
 }
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-    FILE* f = OpenFile(path, "rb");
-    if (!f) return std::nullopt;
+bool SyncFolderOf(const std::string& path) {
+    const size_t cut = path.rfind('/');
+    const std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+const char* ReadRefusalText(ReadRefusal refusal) {
+    switch (refusal) {
+        case ReadRefusal::kNone: return "read";
+        case ReadRefusal::kMissing: return "missing";
+        case ReadRefusal::kNotAFile: return "not a regular file";
+        case ReadRefusal::kTooLarge: return "too large";
+        case ReadRefusal::kReadError: return "unreadable";
+    }
+    return "unreadable";
+}
+
+std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, size_t maxBytes, ReadRefusal* why) {
+    ReadRefusal ignored = ReadRefusal::kNone;
+    ReadRefusal& refusal = why ? *why : ignored;
+    refusal = ReadRefusal::kNone;
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        refusal = errno == ENOENT || errno == ENOTDIR ? ReadRefusal::kMissing : ReadRefusal::kReadError;
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        refusal = ReadRefusal::kReadError;
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        refusal = ReadRefusal::kNotAFile;
+        return std::nullopt;
+    }
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
+        refusal = ReadRefusal::kTooLarge;
+        return std::nullopt;
+    }
     std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
     uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            refusal = ReadRefusal::kReadError;
+            return std::nullopt;
+        }
+        // A file that grew past the limit after its size was taken.
+        if (static_cast<size_t>(n) > maxBytes - bytes.size()) {
+            refusal = ReadRefusal::kTooLarge;
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
     return bytes;
+}
+
+bool IsReadableRegularFile(const std::string& path) {
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+    return ReadRegularFile(path, kMaxWholeFileBytes);
 }
 
 std::string ExecutablePath() {

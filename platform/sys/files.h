@@ -43,11 +43,32 @@ struct FileInfo {
 };
 std::optional<FileInfo> GetFileInfo(const std::string& path);
 
-// Replaces a file's contents through a temporary file in the same folder renamed over it, so a
-// crash never leaves a half-written file.
+// Replaces a file's contents through a temporary file in the same folder ("<name>.tmp<process
+// id>") renamed over it, so a crash never leaves a half-written file; the folder is synced after
+// the rename, so that the new name survives a power loss as well.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
 
-// Whole file, or nothing when it cannot be read.
+// Syncs the folder that holds path (after a rename into it). False when it cannot.
+bool SyncFolderOf(const std::string& path);
+
+// Why a file was not read.
+enum class ReadRefusal { kNone, kMissing, kNotAFile, kTooLarge, kReadError };
+// A short text for a log line: "missing", "not a regular file", "too large", "unreadable".
+const char* ReadRefusalText(ReadRefusal refusal);
+
+// Reads a file a user could have put anything in: only a regular file is read (a FIFO, a device,
+// a folder or a link to one is refused without blocking), its size is checked before anything is
+// read, and at most maxBytes are read even when the file grows meanwhile. Nothing, with the
+// reason in *why when given, when it is refused.
+std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, size_t maxBytes,
+                                                    ReadRefusal* why = nullptr);
+
+// True when path names a regular file this process may read; never blocks (a FIFO is no file).
+bool IsReadableRegularFile(const std::string& path);
+
+// The largest file ReadWholeFile reads: far above any file of the game.
+inline constexpr size_t kMaxWholeFileBytes = size_t(512) << 20;
+// ReadRegularFile with kMaxWholeFileBytes.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 
 // Folder scans made so far by this layer (listings, and the case-insensitive searches of a name

@@ -197,7 +197,7 @@ std::optional<std::string> IniSetValue(const uint8_t* data, size_t size, std::st
 
 std::string ReadIniString(const std::string& path, std::string_view section, std::string_view key,
                           std::string_view defaultValue) {
-    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    std::optional<std::vector<uint8_t>> bytes = ReadRegularFile(path, kMaxIniFileBytes);
     if (bytes) {
         std::optional<std::string> v = IniFindValue(bytes->data(), bytes->size(), section, key);
         if (v) return *v;
@@ -224,7 +224,7 @@ bool WriteIniString(const std::string& path, std::string_view section, std::stri
     std::string target = ResolvePath(path);
     std::vector<uint8_t> bytes;
     if (FileExists(target)) {
-        std::optional<std::vector<uint8_t>> read = ReadWholeFile(target);
+        std::optional<std::vector<uint8_t>> read = ReadRegularFile(target, kMaxIniFileBytes);
         if (!read) return false;  // never replace a file we could not read
         bytes = std::move(*read);
     }

@@ -24,6 +24,10 @@ std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::s
 std::optional<std::string> IniSetValue(const uint8_t* data, size_t size, std::string_view section,
                                        std::string_view key, std::string_view value);
 
+// A settings file holds a few hundred short lines; a larger one (or anything but a regular file)
+// is not read: its keys give their defaults and it is never written over.
+inline constexpr size_t kMaxIniFileBytes = size_t(4) << 20;
+
 // Reads section/key from the file at path (found case-insensitively). The default is used when
 // the file, the section or the key is missing, with trailing blanks removed.
 std::string ReadIniString(const std::string& path, std::string_view section, std::string_view key,

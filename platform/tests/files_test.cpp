@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/hostile_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -105,3 +107,30 @@ TEST_F(FilesTest, ChangesTellTheirPathsUntilTooManyOrOneWithoutAPath) {
 }
 
 }  // namespace
+
+TEST_F(FilesTest, ReadsOnlyRegularFilesWithinTheirLimit) {
+    for (const qrvtest::HostileKind kind : qrvtest::kHostileKinds) {
+        SCOPED_TRACE(qrvtest::HostileKindName(kind));
+        const std::string path = P("hostile.bin");
+        ASSERT_TRUE(qrvtest::MakeHostileFile(path, kind));
+        plat::ReadRefusal why = plat::ReadRefusal::kNone;
+        EXPECT_FALSE(plat::ReadRegularFile(path, 1 << 20, &why));
+        EXPECT_EQ(why, kind == qrvtest::HostileKind::kSparse ? plat::ReadRefusal::kTooLarge
+                                                              : plat::ReadRefusal::kNotAFile);
+        EXPECT_FALSE(plat::ReadWholeFile(path));
+    }
+    const std::string small = P("small.bin");
+    ASSERT_TRUE(plat::WriteFileAtomically(small, "12345", 5));
+    plat::ReadRefusal why = plat::ReadRefusal::kNone;
+    EXPECT_FALSE(plat::ReadRegularFile(small, 4, &why));
+    EXPECT_EQ(why, plat::ReadRefusal::kTooLarge);
+    const auto exact = plat::ReadRegularFile(small, 5, &why);
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->size(), 5u);
+    EXPECT_EQ(why, plat::ReadRefusal::kNone);
+    // A link to a regular file is read as that file.
+    fs::create_symlink(small, P("link.bin"));
+    EXPECT_TRUE(plat::ReadRegularFile(P("link.bin"), 5));
+    EXPECT_FALSE(plat::ReadRegularFile(P("none.bin"), 5, &why));
+    EXPECT_EQ(why, plat::ReadRefusal::kMissing);
+}

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/tests/hostile_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -167,6 +169,24 @@ TEST_F(IniFileTest, FailedWritesLeaveTheFileAlone) {
     std::ofstream(root / "s.ini") << "[a]\nk=1\n";
     EXPECT_FALSE(plat::WriteIniString(P("s.ini"), "a", "k", "2\n[b]"));
     EXPECT_EQ(ReadBack("s.ini"), "[a]\nk=1\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file replaced by something that is no file gives the defaults at once, and one that
+// is too large to read is never written over.
+TEST_F(IniFileTest, FilesThatAreNotFilesGiveTheDefaults) {
+    for (const qrvtest::HostileKind kind : qrvtest::kHostileKinds) {
+        SCOPED_TRACE(qrvtest::HostileKindName(kind));
+        ASSERT_TRUE(qrvtest::MakeHostileFile(root / "settings.ini", kind));
+        EXPECT_EQ(plat::ReadIniString(P("settings.ini"), "video", "width", "1024"), "1024");
+        if (kind == qrvtest::HostileKind::kSparse) {
+            EXPECT_FALSE(plat::WriteIniString(P("settings.ini"), "video", "width", "800"));
+            EXPECT_EQ(fs::file_size(root / "settings.ini"), uintmax_t(1536) << 20);
+        }
+    }
 }
 
 }  // namespace

@@ -23,9 +23,9 @@
 #include "scene/motion/node_motion.h"
 #include "scene/scene_view.h"
 #include "scene/terrain/terrain_links.h"
-#include "script/bound_objects.h"
-#include "script/confined_files.h"
-#include "script/lua_vm.h"
+#include "script/host/bound_objects.h"
+#include "script/host/confined_files.h"
+#include "script/host/lua_vm.h"
 
 namespace gfx = plat::gfx;
 

@@ -13,8 +13,8 @@
 #include "scene/terrain/map.h"
 #include "scene/terrain/terrain_links.h"
 #include "scene/transform.h"
-#include "script/lua_script_instance.h"
-#include "script/mob_state.h"
+#include "script/host/lua_script_instance.h"
+#include "script/presentation/mob_state.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
 #include "scene/binding/terrain_editor.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/base/log.h"
+#include "platform/sys/files.h"
 #include "scene/binding/engine_functions.h"
 #include "scene/binding/script_engine_link.h"
 #include "scene/editor/editor.h"
 #include "scene/scene_view.h"
 #include "scene/terrain/map.h"
-#include "script/lua_vm.h"
+#include "script/host/lua_vm.h"
 
 namespace {
 
@@ -91,13 +90,19 @@ void ScriptEditorLoadVegetation(const char* name) {
         LogError("editorLoadVegetation: '%s' is not a plain file name", name ? name : "");
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && bytes.empty()) {
-        LogError("editorLoadVegetation: '%s' not found", name);
+    // Only a regular file of a decoration script's size: a FIFO or a device there must not hang
+    // or fill the game.
+    plat::ReadRefusal why = plat::ReadRefusal::kNone;
+    const auto bytes = plat::ReadRegularFile(path, enEditor::kMaxScriptBytes, &why);
+    if (!bytes) {
+        if (why == plat::ReadRefusal::kMissing) {
+            LogError("editorLoadVegetation: '%s' not found", name);
+        } else {
+            LogError("editorLoadVegetation: '%s' is %s", name, plat::ReadRefusalText(why));
+        }
         return;
     }
-    if (gEngineLuaVM) gEngineLuaVM->executeScript(name, bytes.data(), bytes.size());
+    if (gEngineLuaVM) gEngineLuaVM->executeScript(name, bytes->data(), bytes->size());
 }
 
 void ScriptEditorSetLightsDistance(float distance) {

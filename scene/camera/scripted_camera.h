@@ -1,9 +1,9 @@
 #pragma once
-// The script layer's camera (script/script_camera.h) over the engine's main camera: flights become
-// scene commands of the camera node, played by the command scripts of its script set. The scene's
-// install registers one; while the engine has no main camera every operation does nothing (the
-// queries answer the identity matrix, no flight, and no terrain).
-#include "script/script_camera.h"
+// The script layer's camera (script/presentation/script_camera.h) over the engine's main camera:
+// flights become scene commands of the camera node, played by the command scripts of its script
+// set. The scene's install registers one; while the engine has no main camera every operation does
+// nothing (the queries answer the identity matrix, no flight, and no terrain).
+#include "script/presentation/script_camera.h"
 
 struct enSceneCommand;
 

@@ -32,6 +32,9 @@ public:
     static constexpr int32_t kSurfaceMaterial = 21;
     static constexpr const char* kRiverMeshFile = "river_edited.smd";
     static constexpr const char* kFolder = "editor";
+    // The largest decoration script read back: a line of about 40 bytes for each of far more
+    // objects than a map holds.
+    static constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 
     struct PaletteEntry {
         enTransform* preview = nullptr;  // counted

@@ -16,9 +16,10 @@ gfx::Vec3 PathRow(const gfx::Matrix& m, int r) {
 }
 
 // Points on a line of d units every `length` units, at least three; the count stays within the
-// bound (the spacing grows instead). False when there is no line to cut.
+// bound (the spacing grows instead). A negative spacing counts fewer than three points and so
+// gives three; only a spacing of 0 cannot cut the line. False when there is no line to cut.
 bool LinePointCount(float d, float& length, uint32_t* n) {
-    if (!(d > 0.0f) || !std::isfinite(d) || !(length > 0.0f)) return false;
+    if (!(d > 0.0f) || !std::isfinite(d) || length == 0.0f || !std::isfinite(length)) return false;
     const float count = std::trunc(d / length) + 1.0f;
     if (count < 3.0f) {
         *n = 3;

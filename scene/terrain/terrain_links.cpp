@@ -3,7 +3,7 @@
 #include "core/engine/engine.h"
 #include "core/engine/frame_timer.h"
 #include "core/gfx/device.h"
-#include "script/lua_vm.h"
+#include "script/host/lua_vm.h"
 
 enWaterSettings gWaterSettings;
 int32_t gDrawCounters[kDrawCounterCount] = {};

@@ -10,10 +10,10 @@
 #include "scene/scene_script_link.h"
 #include "scene/tests/scene_test_support.h"
 #include "scene/text_target.h"
-#include "script/added_packages.h"
-#include "script/lua_script_instance.h"
-#include "script/lua_vm.h"
-#include "script/script_frame_delta.h"
+#include "script/host/added_packages.h"
+#include "script/host/lua_script_instance.h"
+#include "script/host/lua_vm.h"
+#include "script/host/script_frame_delta.h"
 #include "script/tests/lua_runner.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Included by every source that tolua++5.1 generates from our .pkg files, after "tolua++.h".
 // It routes the generated glue through our checked support functions:
-// - numbers are converted without undefined behaviour (see script/script_number.h);
+// - numbers are converted without undefined behaviour (see script/host/script_number.h);
 // - objects are pushed, tested and read through the bound-object registry, which knows which
 //   heap objects the glue made, invalidates the Lua values of objects that are gone and never
 //   treats a table or a foreign userdata as an object;
@@ -10,8 +10,8 @@
 //   when the glue made it.
 // Lua is linked in its C++ build: a Lua error raised in the glue unwinds it like an exception,
 // so C++ objects of a binding (std::string arguments, copies returned by value) are destroyed.
-#include "script/bound_objects.h"
-#include "script/script_number.h"
+#include "script/host/bound_objects.h"
+#include "script/host/script_number.h"
 
 #undef Mtolua_new
 #undef Mtolua_delete

@@ -1,8 +1,8 @@
 #pragma once
 // The native functions behind the presentation package: the camera functions take a camera key
 // as 16 numbers, which these wrappers gather into the key the camera functions read.
-#include "script/camera_functions.h"
-#include "script/presentation_functions.h"
+#include "script/presentation/camera_functions.h"
+#include "script/presentation/presentation_functions.h"
 
 inline void ScriptSetCamera(float k0, float k1, float k2, float k3, float k4, float k5, float k6, float k7,
                             float k8, float k9, float k10, float k11, float k12, float k13, float k14,

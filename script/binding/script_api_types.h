@@ -2,6 +2,6 @@
 // The native types behind the classes and constants of the script API package.
 #include "model/unit_desc.h"
 #include "model/grid/xpos.h"
-#include "script/lua_script_parser.h"
-#include "script/scenario_properties.h"
-#include "script/script_constants.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_properties.h"
+#include "script/mission/script_constants.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lua.hpp"
-#include "script/lua_vm.h"
+#include "script/host/lua_vm.h"
 
 struct LuaOutcome {
     bool ok = false;

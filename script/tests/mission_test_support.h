@@ -11,9 +11,9 @@
 #include "model/commands/basic_cmd.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
-#include "script/lua_script_instance.h"
-#include "script/mission_screen.h"
-#include "script/mob_state.h"
+#include "script/host/lua_script_instance.h"
+#include "script/mission/mission_screen.h"
+#include "script/presentation/mob_state.h"
 
 namespace missiontest {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "model/view_event.h"
-#include "script/presentation_screen.h"
-#include "script/script_camera.h"
-#include "script/scripted_scene_dialog.h"
+#include "script/presentation/presentation_screen.h"
+#include "script/presentation/script_camera.h"
+#include "script/presentation/scripted_scene_dialog.h"
 
 namespace scenefake {
 

@@ -41,7 +41,7 @@ inline void WriteTextFile(const std::filesystem::path& file, const std::string& 
 
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
-#include "script/script_resources.h"
+#include "script/host/script_resources.h"
 
 // A resource manager over a data folder (loose files only), registered as the scripts' source
 // while it lives. Files must exist before it is made: the loose files are indexed then.

@@ -5,12 +5,12 @@
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "model/unit_desc.h"
-#include "ui/controls/check_box.h"
-#include "ui/controls/text_ctrl_ex.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/draw_target.h"
-#include "ui/load_sprite.h"
-#include "ui/tiled_win.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/tiled_win.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "script/scripted_scene_dialog.h"
-#include "ui/controls/dialog.h"
+#include "script/presentation/scripted_scene_dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XBallonBox;
 class XButtonsBlock;

@@ -2,8 +2,9 @@
 // What the scripted-scene dialog needs of the in-game screen, which sits above the toolkit: the
 // refreshes around a skipped scene, the briefing, the hover and the game's mode flags. The
 // in-game screen registers its implementation while it exists; without one these steps are
-// left out. The camera is reached through the script layer's camera (script/script_camera.h),
-// the scene objects through the presentation screen (script/presentation_screen.h).
+// left out. The camera is reached through the script layer's camera
+// (script/presentation/script_camera.h), the scene objects through the presentation screen
+// (script/presentation/presentation_screen.h).
 #include <cstdint>
 
 class XMobDialogHost {

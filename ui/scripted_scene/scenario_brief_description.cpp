@@ -2,15 +2,15 @@
 
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
-#include "ui/controls/check_box.h"
-#include "ui/controls/markup_text.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
-#include "ui/controls/transparent_multi_line_ctrl.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/transparent_multi_line_ctrl.h"
+#include "ui/controls/text/markup_text.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/draw_target.h"
-#include "ui/load_sprite.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/scripted_scene/ballon_box.h"
-#include "ui/ui_fonts.h"
 #include "ui/window_tree.h"
 
 namespace {
@@ -22,8 +22,8 @@ constexpr int32_t kOkSkin = 7;
 constexpr int32_t kTextAreaTop = 35;
 constexpr int32_t kTextAreaSpare = 40;
 constexpr uint32_t kTabKey = 9;
-constexpr uint32_t kEnterKey = 13;
-constexpr uint32_t kSpaceKey = 32;
+constexpr uint32_t kBriefEnterKey = 13;
+constexpr uint32_t kBriefSpaceKey = 32;
 
 }  // namespace
 
@@ -78,7 +78,7 @@ void XScenarioBriefDescription::Draw() {
 }
 
 int XScenarioBriefDescription::OnChar(uint32_t character) {
-    if (character == kTabKey || character == kEnterKey || character == kSpaceKey) {
+    if (character == kTabKey || character == kBriefEnterKey || character == kBriefSpaceKey) {
         Close(1);
         return 1;
     }

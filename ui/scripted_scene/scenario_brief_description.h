@@ -5,7 +5,7 @@
 // Space and the button close it.
 #include <cstdint>
 
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 
 class XMarkupText;
 class XTransparentMultiLineCtrl;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/scan_codes.h"
-#include "ui/context_menu.h"
+#include "ui/controls/menus/context_menu.h"
 #include "ui/tests/ui_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/base/text_table.h"
 #include "core/tests/support/sample_texts_fixture.h"
-#include "ui/duration_text.h"
+#include "ui/looks/duration_text.h"
 
 namespace sample_texts_test {
 

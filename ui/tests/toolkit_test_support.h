@@ -14,8 +14,8 @@
 #include "core/render/complex_sprite.h"
 #include "core/render/screen_text.h"
 #include "ui/draw_target.h"
-#include "ui/load_sprite.h"
-#include "ui/ui_fonts.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace uitest {
 

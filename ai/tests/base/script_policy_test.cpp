@@ -9,8 +9,8 @@
 #include "core/tests/support/log_capture.h"
 #include "model/country.h"
 #include "model/tests/game_test_support.h"
-#include "script/lua_vm.h"
-#include "script/script_hosts.h"
+#include "script/host/lua_vm.h"
+#include "script/host/script_hosts.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/base/memory_stream.h"
+#include "core/base/scrambled_file.h"
+#include "platform/tests/hostile_files.h"
 
 namespace {
 
@@ -86,11 +88,7 @@ TEST_F(FileStreamTest, OpenFlagsPickTheMode) {
 }
 
 TEST_F(FileStreamTest, ReadFlagFallsBackToReadOnly) {
-    // A directory cannot be opened for update but can be opened for reading, whoever runs the
-    // test; a read-only file behaves the same for an ordinary user.
-    fs::create_directory(root / "folder");
-    XFileStream f;
-    EXPECT_TRUE(f.Open(Path("folder"), kFileOpenRead));
+    // A read-only file cannot be opened for update by an ordinary user, but is read.
     Put("ro.txt", "data");
     fs::permissions(root / "ro.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     XFileStream ro;
@@ -179,6 +177,33 @@ TEST_F(FileStreamTest, OpenClosesTheFileItHeld) {
     EXPECT_EQ(ReadAll(f), "second");
     EXPECT_FALSE(f.Open(Path("none.txt"), kFileOpenRead));
     EXPECT_FALSE(f.IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// The readers over files a user may have replaced by anything: the file stream opened to be
+// read and the container reader of replays and the file browser's preview.
+TEST_F(FileStreamTest, FilesThatAreNotFilesAreRefusedAtOnce) {
+    for (const qrvtest::HostileKind kind : qrvtest::kHostileKinds) {
+        SCOPED_TRACE(qrvtest::HostileKindName(kind));
+        ASSERT_TRUE(qrvtest::MakeHostileFile(root / "hostile.bin", kind));
+        if (kind != qrvtest::HostileKind::kSparse) {
+            for (int flags : {kFileOpenRead, kFileOpenText}) {
+                XFileStream f;
+                EXPECT_FALSE(f.Open(Path("hostile.bin"), flags)) << flags;
+            }
+        }
+        XMemoryStream loaded(kDefaultMemoryBlockSize);
+        EXPECT_FALSE(LoadFile(loaded, Path("hostile.bin")));
+        EXPECT_EQ(loaded.Size(), 0);
+    }
+    Put("plain.bin", "abc");
+    XMemoryStream loaded(kDefaultMemoryBlockSize);
+    EXPECT_FALSE(LoadFile(loaded, Path("plain.bin"), 2));
+    EXPECT_TRUE(LoadFile(loaded, Path("plain.bin"), 3));
+    EXPECT_EQ(loaded.Size(), 3);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "core/files/resource_manager.h"
 #include "core/tests/engine/engine_test_support.h"
@@ -229,6 +232,54 @@ TEST_F(StartUpTest, StartUpFailuresAreLoggedPrintedAndShown) {
         EXPECT_GE(journal.IndexOf(c.before), 0);
         EXPECT_EQ(journal.Count(c.after), 0);
     }
+}
+
+// A settings file or a log that is a folder: the player is told once, on standard error and in a
+// box, what cannot be written and where, and the game comes up all the same.
+TEST_F(StartUpTest, UnwritableUserDataIsToldOnceAndTheGameGoesOn) {
+    for (const std::string* file : {&gUserPaths.settingsFile, &gUserPaths.logFile}) {
+        const std::filesystem::path path = FillUserPath(*file);
+        SCOPED_TRACE(path.string());
+        journal.events.clear();
+        boxes.clear();
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path / "inside");
+        ClearSettingsCache();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string text = path.string() + " cannot be written: it is not a file.";
+        EXPECT_NE(err.find(text), std::string::npos) << err;
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Warning: " + text, 0), 0u) << boxes[0];
+        EXPECT_GE(journal.IndexOf("root window"), 0);
+        std::filesystem::remove_all(path);
+    }
+    WriteUserSettings("[Graphix]\nFullScreen=0\n");
+}
+
+// Temporary files that interrupted writes left in the user data folder are gone after a start;
+// files of other names, and one of a process that still runs, stay.
+TEST_F(StartUpTest, StaleTemporaryFilesAreRemovedAtStart) {
+    const std::filesystem::path save = FillUserPath(gUserPaths.saveDir);
+    const std::string running = std::to_string(::getppid());
+    struct Case {
+        std::filesystem::path path;
+        bool stays;
+    } cases[] = {
+        {save / "profile" / "game.svg.tmp999999999", false},
+        {std::filesystem::path(gUserDataDir) / "settings.ini.tmp999999998", false},
+        {save / ("game.svg.tmp" + running), true},
+        {std::filesystem::path(gUserDataDir) / "tmp.tmp", true},
+        {save / "notes.tmp", true},
+        {save / "game.tmp12ab", true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(c.path.parent_path());
+        std::ofstream(c.path) << "half";
+    }
+    EXPECT_EQ(Run(), 0);
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(c.path), c.stays) << c.path;
 }
 
 // A termination signal at any point of the way up or in the main loop ends the run, and the

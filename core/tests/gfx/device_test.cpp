@@ -85,7 +85,8 @@ TEST_F(DeviceTest, NoUsableAdapterShowsTheErrorAndLeavesNoDevice) {
         MakeDevice(OneAdapter(c.modes, {1024, 768, 60, gfx::kFmtR5G6B5}));
         EXPECT_EQ(device->d3dDevice(), nullptr) << c.what;
         EXPECT_EQ(host.errorText,
-                  "Could not find any compatible Direct3D devices.\n\nApplication must exit...")
+                  "Could not find a display this program can use: it needs OpenGL 4.5 with 32-bit colour at "
+                  "640 x 480 or more.\n\nApplication must exit...")
             << c.what;
     }
     EXPECT_EQ(log.Count("\tDevice is not ready"), 2);

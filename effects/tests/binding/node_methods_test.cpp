@@ -10,8 +10,8 @@
 #include "scene/command_scripts.h"
 #include "scene/scene_command.h"
 #include "scene/scene_script_link.h"
-#include "script/added_packages.h"
-#include "script/lua_vm.h"
+#include "script/host/added_packages.h"
+#include "script/host/lua_vm.h"
 #include "script/tests/lua_runner.h"
 
 namespace {

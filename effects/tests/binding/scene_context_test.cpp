@@ -15,9 +15,9 @@
 #include "scene/scene_script_link.h"
 #include "scene/terrain/map.h"
 #include "scene/terrain/terrain_links.h"
-#include "script/added_packages.h"
-#include "script/lua_vm.h"
-#include "script/mob_state.h"
+#include "script/host/added_packages.h"
+#include "script/host/lua_vm.h"
+#include "script/presentation/mob_state.h"
 #include "script/tests/lua_runner.h"
 
 namespace {

@@ -29,9 +29,9 @@
 #include "scene/scene_command.h"
 #include "scene/scene_script_link.h"
 #include "scene/terrain/terrain_links.h"
-#include "script/added_packages.h"
-#include "script/lua_vm.h"
-#include "script/script_frame_delta.h"
+#include "script/host/added_packages.h"
+#include "script/host/lua_vm.h"
+#include "script/host/script_frame_delta.h"
 #include "script/tests/script_test_support.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/input/scan_codes.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/controls/text_input_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_input_ctrl.h"
 #include "ui/focus.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/tests/controls/modal_script.h"
-#include "ui/tiled_win.h"
 #include "ui/window_tree.h"
 
 namespace {

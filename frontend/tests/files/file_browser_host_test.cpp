@@ -10,8 +10,8 @@
 #include "frontend/tests/files/file_browser_test_support.h"
 #include "model/map_file.h"
 #include "platform/sys/files.h"
-#include "script/scenario_info.h"
-#include "script/scenario_paths.h"
+#include "script/scenario/scenario_info.h"
+#include "script/scenario/scenario_paths.h"
 
 namespace {
 

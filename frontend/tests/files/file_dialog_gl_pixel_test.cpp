@@ -8,8 +8,8 @@
 #include "core/tests/gfx/device_test_support.h"
 #include "frontend/files/file_dialog.h"
 #include "frontend/tests/files/file_browser_test_support.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/simple_list_ctrl.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
 

@@ -13,11 +13,11 @@
 #include "frontend/tests/files/file_browser_test_support.h"
 #include "model/history/replay.h"
 #include "platform/sys/files.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/simple_list_ctrl.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/text_input_ctrl.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/controls/text/text_input_ctrl.h"
 #include "ui/tests/controls/modal_script.h"
 
 namespace {

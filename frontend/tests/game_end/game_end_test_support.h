@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/game_end/game_end_link.h"
+#include "ui/controls/dialogs/dialog.h"
 
 namespace fetest {
 
@@ -29,6 +30,12 @@ public:
     bool SavedSinceLastAction() override { return saved; }
 
     void ShowStatistics() override { calls.push_back("statistics"); }
+    // A statistics dialog of the game as it stands when asked, when the test wants one.
+    XDialog* MakeStatistics() override {
+        if (!statisticsAtBuild) return nullptr;
+        calls.push_back("statistics made");
+        return new XDialog();
+    }
     void ShowObjectives() override { calls.push_back("objectives"); }
     void ShowHelp() override { calls.push_back("help"); }
     void SaveGameDialog() override { calls.push_back("save game"); }
@@ -52,6 +59,7 @@ public:
         return answer;
     }
 
+    bool statisticsAtBuild = false;
     bool hasGame = true;
     int32_t modeFlags = 1;
     int32_t phase = 2;

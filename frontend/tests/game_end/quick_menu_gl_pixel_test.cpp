@@ -9,8 +9,8 @@
 #include "frontend/game_end/quick_menu.h"
 #include "frontend/tests/files/file_browser_test_support.h"
 #include "frontend/tests/game_end/game_end_test_support.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/universal_menu.h"
+#include "ui/controls/menus/universal_menu.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
 

@@ -10,8 +10,8 @@
 #include "frontend/root/front_screens.h"
 #include "frontend/tests/files/file_browser_test_support.h"
 #include "frontend/tests/game_end/game_end_test_support.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/universal_menu.h"
+#include "ui/controls/menus/universal_menu.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/focus.h"
 #include "ui/tests/controls/modal_script.h"
 

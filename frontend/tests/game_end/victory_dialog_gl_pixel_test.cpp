@@ -8,8 +8,8 @@
 #include "core/tests/gfx/device_test_support.h"
 #include "frontend/game_end/victory_dialog.h"
 #include "frontend/tests/game_end/game_end_test_support.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
 

@@ -7,11 +7,12 @@
 
 #include "frontend/files/file_dialog.h"
 #include "frontend/game_end/victory_dialog.h"
+#include "ingame/saves/saved_game_folders.h"
 #include "frontend/tests/files/file_browser_test_support.h"
 #include "frontend/tests/game_end/game_end_test_support.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/modal_stack.h"
 #include "ui/tests/controls/modal_script.h"
 
@@ -90,6 +91,30 @@ TEST_F(VictoryDialogTest, OnlyTheClosingButtonsClose) {
     }
 }
 
+// The game behind the screen is replayed from its start once the screen is built: the statistics
+// are made with the screen, and each press shows that same dialog, the game as it ended.
+TEST_F(VictoryDialogTest, StatisticsAreMadeWithTheScreenAndShownOnEachPress) {
+    link.statisticsAtBuild = true;
+    XVictoryDialog* d = Make(0x025, true);
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"sound 620", "statistics made"}));
+    link.calls.clear();
+    std::vector<XWin*> shown;
+    for (int press = 0; press < 2; ++press) {
+        Then([&] {
+            shown.push_back(FrontModal());
+            ASSERT_NE(FrontModal(), d);
+            FrontModal()->Close(1);
+        });
+        Press(d, 1);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], nullptr);
+    EXPECT_EQ(shown[0], shown[1]) << "the dialog made with the screen, not one of the game behind it";
+    EXPECT_TRUE(link.calls.empty()) << "the running game's statistics are not asked";
+    EXPECT_NE(d->parent, nullptr) << "the screen stays";
+    EXPECT_EQ(unanswered, 0);
+}
+
 TEST_F(VictoryDialogTest, CampaignTextOnlyOnAVictory) {
     XVictoryDialog* won = Make(0x104, true);
     ASSERT_NE(won->CampaignText(), nullptr);
@@ -143,8 +168,10 @@ TEST_F(VictoryDialogTest, LayoutCentredWithTheButtonsAt325) {
 TEST_F(VictoryDialogTest, LoadThroughTheFileBrowser) {
     fetest::FakeFolderLister lister;
     fetest::RecordingFileBrowserHost host;
-    const std::string saves = FullFolderPath("./savegame");
-    const std::string career = FullFolderPath("./savegame/career");
+    // The browser opens on the saves of the user data folder.
+    const std::string saves = FullFolderPath(SavedGameFolder(0));
+    const std::string career = FullFolderPath(SavedGameFolder(kGameModeCareer));
+    EXPECT_NE(saves.find("/savegame"), std::string::npos);
     lister.File(saves, "a.svg", 5);
     lister.File(career, "c.svg", 5);
     host.status[""] = 32;

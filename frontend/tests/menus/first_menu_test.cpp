@@ -10,16 +10,17 @@
 
 #include "core/base/text_table.h"
 #include "frontend/menus/first_menu.h"
+#include "frontend/profiles/name_input.h"
 #include "frontend/profiles/account_store.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
 #include "frontend/menus/copyright.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/root/instant_menu.h"
 #include "frontend/root/root_window.h"
 #include "frontend/tests/root/root_test_support.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
-#include "ui/controls/universal_menu.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/menus/universal_menu.h"
 #include "ui/ui_clock.h"
 
 namespace {
@@ -235,6 +236,38 @@ TEST_F(FirstMenuTest, EntriesHandOverAndLeave) {
     menu->OnExit();
     EXPECT_EQ(host.calls.back(), "close");
     EXPECT_EQ(leaves, 2);
+}
+
+TEST_F(FirstMenuTest, AHotSeatAsksEachPlayersNameOnce) {
+    RegisterAll();
+    std::vector<int32_t> asked;
+    gFrontScreens.runNameInput = [&asked](int32_t player) {
+        asked.push_back(player);
+        SetSettingString("misc", player == XNameInput::kSecondPlayer ? "second_alias" : "local_alias", "typed");
+    };
+    const struct {
+        const char* first;
+        const char* second;
+        bool hotSeat;
+        std::vector<int32_t> asked;
+    } cases[] = {
+        {"", "", true, {XNameInput::kFirstPlayer, XNameInput::kSecondPlayer}},
+        {"me", "", true, {XNameInput::kSecondPlayer}},
+        {"me", "you", true, {}},
+        {"", "", false, {XNameInput::kFirstPlayer}},
+        {"me", "", false, {}},
+    };
+    for (const auto& c : cases) {
+        SetSettingString("misc", "local_alias", c.first);
+        SetSettingString("misc", "second_alias", c.second);
+        asked.clear();
+        XFirstMenu* menu = Open();
+        if (c.hotSeat)
+            menu->OnHotSeat();
+        else
+            menu->OnSinglePlayer();
+        EXPECT_EQ(asked, c.asked) << c.first << "/" << c.second << (c.hotSeat ? " hot seat" : " single");
+    }
 }
 
 TEST_F(FirstMenuTest, ADialogOfTheNewScreenOutlastsTheSlideAndTheMenuGoesAfterIt) {

@@ -21,17 +21,17 @@
 #include "frontend/scenarios/scenario_list.h"
 #include "frontend/scenarios/tolv_list_win.h"
 #include "frontend/tests/scenarios/scenario_test_support.h"
-#include "script/scenario_info.h"
-#include "script/scenario_paths.h"
-#include "script/script_hosts.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/buttons_file.h"
-#include "ui/controls/simple_list_ctrl.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/controls/text_input_ctrl.h"
+#include "script/host/script_hosts.h"
+#include "script/scenario/scenario_info.h"
+#include "script/scenario/scenario_paths.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/buttons_file.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_input_ctrl.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
-#include "ui/tiled_win.h"
 
 namespace single_player_gl {
 
@@ -111,8 +111,9 @@ protected:
         UiGlPixelTest::TearDown();
     }
 
-    // Whether some pixel of the rectangle has the colour (within a small tolerance).
-    bool Shows(const std::vector<uint32_t>& pixels, XRect r, uint32_t color) const {
+    // The share of the rectangle's pixels that have the colour (within a small tolerance), 0 to 1.
+    double ShareShown(const std::vector<uint32_t>& pixels, XRect r, uint32_t color) const {
+        int64_t matching = 0, all = 0;
         for (int32_t y = std::max(0, r.top); y < std::min(kHeight, r.bottom); ++y)
             for (int32_t x = std::max(0, r.left); x < std::min(kWidth, r.right); ++x) {
                 const uint32_t seen = pixels[static_cast<size_t>(y) * kWidth + x];
@@ -120,9 +121,20 @@ protected:
                 for (int shift : {0, 8, 16})
                     near = near && std::abs(static_cast<int>((seen >> shift) & 0xFF) -
                                             static_cast<int>((color >> shift) & 0xFF)) <= 4;
-                if (near) return true;
+                matching += near ? 1 : 0;
+                ++all;
             }
-        return false;
+        return all > 0 ? static_cast<double>(matching) / static_cast<double>(all) : 0.0;
+    }
+    // A text of the colour in the rectangle: glyphs cover part of it, neither a stray pixel nor a
+    // box filled with the colour.
+    bool ShowsText(const std::vector<uint32_t>& pixels, XRect r, uint32_t color) const {
+        const double share = ShareShown(pixels, r, color);
+        return share >= 0.02 && share <= 0.6;
+    }
+    // A skinned part of the colour: it covers much of the rectangle.
+    bool ShowsPart(const std::vector<uint32_t>& pixels, XRect r, uint32_t color, double atLeast) const {
+        return ShareShown(pixels, r, color) >= atLeast;
     }
 
     uitest::ButtonRecords records{{
@@ -172,12 +184,13 @@ TEST_F(SinglePlayerGlPixelTest, TrainingScreenWithThreeScenarios) {
         {430 + 10 + 40, 395 + 15 + 40, kBadge, "the side's badge"},
     };
     ExpectPixels(pixels, probes);
-    EXPECT_TRUE(Shows(pixels, XRect{9, 30, 9 + 225, 30 + 19}, kOrange)) << "the list's title";
+    EXPECT_TRUE(ShowsText(pixels, XRect{9, 30, 9 + 225, 30 + 19}, kOrange))
+        << "the list's title: " << ShareShown(pixels, XRect{9, 30, 9 + 225, 30 + 19}, kOrange);
     XButtonsBlock* buttons = panel->GetButtons();
     ASSERT_EQ(buttons->GetButtonCount(), 2) << "back and start";
-    EXPECT_TRUE(Shows(pixels, buttons->rect, kStrip)) << "the buttons' strip";
-    EXPECT_TRUE(Shows(pixels, buttons->rect, kButton)) << "the buttons";
-    EXPECT_TRUE(Shows(pixels, buttons->rect, 0xFFFFFFFF)) << "their captions";
+    EXPECT_TRUE(ShowsPart(pixels, buttons->rect, kStrip, 0.1)) << "the buttons' strip: " << ShareShown(pixels, buttons->rect, kStrip);
+    EXPECT_TRUE(ShowsPart(pixels, buttons->rect, kButton, 0.2)) << "the buttons: " << ShareShown(pixels, buttons->rect, kButton);
+    EXPECT_TRUE(ShowsText(pixels, buttons->rect, 0xFFFFFFFF)) << "their captions: " << ShareShown(pixels, buttons->rect, 0xFFFFFFFF);
     screen->Destroy();
 }
 
@@ -195,8 +208,15 @@ TEST_F(SinglePlayerGlPixelTest, NameDialogAndProfileList) {
         {left - 10, top + 50, kClear, "nothing left of the dialog"},
     };
     ExpectPixels(pixels, nameProbes);
-    EXPECT_TRUE(Shows(pixels, name->Label()->rect, kLabel)) << "the question";
-    EXPECT_TRUE(Shows(pixels, name->Buttons()->rect, kButton)) << "OK below the skin";
+    // The test fonts' glyphs are solid blocks: the question fills most of its own rectangle and
+    // nothing of its colour lies just below it.
+    const XRect question = name->Label()->rect;
+    EXPECT_TRUE(ShowsPart(pixels, question, kLabel, 0.5)) << "the question: " << ShareShown(pixels, question, kLabel);
+    EXPECT_EQ(ShareShown(pixels, XRect{question.left, question.bottom + 2, question.right, question.bottom + 8}, kLabel),
+              0.0)
+        << "below the question";
+    EXPECT_TRUE(ShowsPart(pixels, name->Buttons()->rect, kButton, 0.2))
+        << "OK below the skin: " << ShareShown(pixels, name->Buttons()->rect, kButton);
     EXPECT_EQ(name->Buttons()->rect.top - top, 120);
     name->Destroy();
 
@@ -215,9 +235,10 @@ TEST_F(SinglePlayerGlPixelTest, NameDialogAndProfileList) {
         {box.left + 100, box.top + 55 + 96 + 20, kLower, "the lower tile below the rows"},
     };
     ExpectPixels(pixels, moreProbes);
-    EXPECT_TRUE(Shows(pixels, XRect{box.left + 9, box.top + 30, box.left + 234, box.top + 49}, kOrange))
-        << "the title";
-    EXPECT_TRUE(Shows(pixels, more->Buttons()->rect, kButton)) << "OK and Cancel";
+    const XRect title{box.left + 9, box.top + 30, box.left + 234, box.top + 49};
+    EXPECT_TRUE(ShowsText(pixels, title, kOrange)) << "the title: " << ShareShown(pixels, title, kOrange);
+    EXPECT_TRUE(ShowsPart(pixels, more->Buttons()->rect, kButton, 0.2))
+        << "OK and Cancel: " << ShareShown(pixels, more->Buttons()->rect, kButton);
     more->Destroy();
 }
 

@@ -20,9 +20,9 @@
 #include "frontend/scenarios/tolv_race_logo_ctrl.h"
 #include "frontend/tests/front_end_test_support.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
-#include "ui/progress_bar.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/looks/progress_bar.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "core/engine/engine.h"
 #include "frontend/options/audio_test_sounds.h"
 #include "frontend/options/simple_slider.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/simple_select_box.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/simple_select_box.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/tests/controls/modal_script.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "platform/tests/source_tree.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/check_box.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/tests/controls/modal_script.h"
 #include "ui/window_tree.h"
 

@@ -11,11 +11,11 @@
 
 #include "core/base/settings.h"
 #include "frontend/options/net_settings_link.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/check_box.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/tests/controls/modal_script.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "frontend/options/dialog_settings_dialog.h"
 #include "frontend/options/net_settings_dialog.h"
 #include "frontend/options/preferences_dialog.h"
-#include "ui/controls/buttons_file.h"
-#include "ui/controls/check_box.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/text_input_ctrl.h"
+#include "ui/controls/buttons/buttons_file.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/controls/text/text_input_ctrl.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
-#include "ui/tiled_win.h"
 
 namespace options_gl {
 
@@ -77,7 +77,8 @@ protected:
     }};
 };
 
-TEST_F(OptionsGlPixelTest, MessageSwitchesAndConsole) {
+// Each dialog is a test of its own, so that a fault in one hides none of the others.
+TEST_F(OptionsGlPixelTest, MessageSwitches) {
     SetSettingInt("dialogs", "SureDisclose", 0);
     auto* switches = new XDialogSettingsDialog(1);
     const int32_t left = (kWidth - 500) / 2;
@@ -96,12 +97,14 @@ TEST_F(OptionsGlPixelTest, MessageSwitchesAndConsole) {
     };
     ExpectPixels(pixels, switchProbes);
     switches->Destroy();
+}
 
+TEST_F(OptionsGlPixelTest, Console) {
     XConsole* console = CreateConsole();
     for (int i = 0; i < 25; ++i) console->AddLine("LINE");
     const int32_t cl = (kWidth - 500) / 2;
     const int32_t ct = (kHeight - 400) / 2;
-    pixels = DrawFrame(*console, kClear, "console_gl_pixel_test.png");
+    std::vector<uint32_t> pixels = DrawFrame(*console, kClear, "console_gl_pixel_test.png");
     ASSERT_FALSE(pixels.empty());
     const uitest::PixelProbe consoleProbes[] = {
         {cl + 450, ct + 50, kSkin2, "the console's skin"},
@@ -113,13 +116,15 @@ TEST_F(OptionsGlPixelTest, MessageSwitchesAndConsole) {
     };
     ExpectPixels(pixels, consoleProbes);
     console->Destroy();
+}
 
+TEST_F(OptionsGlPixelTest, NetworkSettings) {
     SetSettingInt("network", "ShowIngameChat", 1);
     SetSettingInt("network", "GetPlayersList", 0);
     auto* network = new XNetSettingsDialog();
     const int32_t nl = (kWidth - 600) / 2;
     const int32_t nt = (kHeight - 380) / 2;
-    pixels = DrawFrame(*network, kClear, "network_settings_gl_pixel_test.png");
+    std::vector<uint32_t> pixels = DrawFrame(*network, kClear, "network_settings_gl_pixel_test.png");
     ASSERT_FALSE(pixels.empty());
     const int32_t h = network->GetRefreshLabel()->GetTextHeight(false);
     const uitest::PixelProbe networkProbes[] = {
@@ -137,12 +142,14 @@ TEST_F(OptionsGlPixelTest, MessageSwitchesAndConsole) {
     };
     ExpectPixels(pixels, networkProbes);
     network->Destroy();
+}
 
+TEST_F(OptionsGlPixelTest, Preferences) {
     SetSettingInt("Graphix", "solidTrees", 1);
     auto* preferences = new XPreferencesDialog();
     const int32_t pl = (kWidth - 500) / 2;
     const int32_t pt = (kHeight - 555) / 2;
-    pixels = DrawFrame(*preferences, kClear, "preferences_gl_pixel_test.png");
+    std::vector<uint32_t> pixels = DrawFrame(*preferences, kClear, "preferences_gl_pixel_test.png");
     ASSERT_FALSE(pixels.empty());
     const uitest::PixelProbe preferenceProbes[] = {
         {pl + 450, pt + 20, kSkin1, "the preferences' skin"},

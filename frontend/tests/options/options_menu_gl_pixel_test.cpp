@@ -16,11 +16,11 @@
 #include "frontend/options/audio_settings_dialog.h"
 #include "frontend/options/graphics_settings_dialog.h"
 #include "frontend/options/settings_dialog.h"
-#include "ui/controls/buttons_file.h"
-#include "ui/load_sprite.h"
+#include "ui/controls/buttons/buttons_file.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
-#include "ui/tiled_win.h"
 
 namespace options_menu_gl {
 

@@ -12,10 +12,10 @@
 #include "frontend/options/graphics_settings_dialog.h"
 #include "frontend/options/preferences_dialog.h"
 #include "frontend/options/simple_slider.h"
-#include "ui/controls/check_box.h"
-#include "ui/controls/select_ctrl.h"
-#include "ui/controls/simple_select_box.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/controls/buttons/simple_select_box.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/menus/select_ctrl.h"
 #include "ui/tests/controls/modal_script.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "core/base/settings.h"
 #include "core/engine/engine.h"
 #include "frontend/options/preferences_link.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/check_box.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/check_box.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/tests/controls/modal_script.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "frontend/options/preferences_link.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/tests/front_end_test_support.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/universal_menu.h"
+#include "ui/controls/menus/universal_menu.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/modal_stack.h"
 #include "ui/tests/controls/modal_script.h"
 

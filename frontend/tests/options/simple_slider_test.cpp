@@ -10,7 +10,7 @@
 #include "core/base/settings.h"
 #include "core/engine/engine.h"
 #include "frontend/options/gamma_slider.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
 #include "ui/tests/controls/modal_script.h"
 

@@ -15,13 +15,13 @@
 #include "frontend/profiles/name_input.h"
 #include "frontend/scenarios/scenario_item.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/list_item_data.h"
-#include "ui/controls/simple_list_ctrl.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/controls/text_ctrl_ex.h"
-#include "ui/controls/text_input_ctrl.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/list_item_data.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/controls/text/text_input_ctrl.h"
 #include "ui/window_tree.h"
 
 namespace {
@@ -103,8 +103,21 @@ TEST_F(ProfileDialogsTest, NameInputOkButton) {
     // The main menu's registered entry runs the same dialog.
     TypeText(L"Lou");
     Type(13);
-    RunNameInput();
+    RunNameInput(XNameInput::kFirstPlayer);
     EXPECT_EQ(StoredName(), "Lou");
+}
+
+TEST_F(ProfileDialogsTest, TheSecondHotSeatPlayersNameIsAskedAndKeptApart) {
+    Text("enter_second_name", L"Second player:");
+    auto* dialog = new XNameInput(XNameInput::kSecondPlayer);
+    EXPECT_EQ(dialog->Label()->GetText(), L"Second player:");
+    dialog->Destroy();
+    SetSettingString("misc", "local_alias", "Lou");
+    TypeText(L"Max");
+    Type(13);
+    RunNameInput(XNameInput::kSecondPlayer);
+    EXPECT_EQ(GetSettingString("misc", "second_alias", "<none>"), "Max");
+    EXPECT_EQ(StoredName(), "Lou") << "the first name stays";
 }
 
 TEST_F(ProfileDialogsTest, ConfirmPasswordLayout) {

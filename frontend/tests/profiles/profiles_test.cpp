@@ -84,16 +84,22 @@ TEST(ProfileFieldTest, RecordRoundTripsFieldByField) {
     EXPECT_EQ(raw[370], 0) << "a 14-character password's terminator lies just behind the field";
     EXPECT_EQ(raw[644], 1);
     EXPECT_EQ(raw[775], 9);
-    const XAccountRecord back = ParseAccountRecord(raw);
+    XAccountRecord back;
+    ASSERT_TRUE(ParseAccountRecord(raw, &back));
     EXPECT_EQ(AccountPassword(back), "fourteenchars!");
     EXPECT_EQ(AccountFieldText(back.country), "Land");
     EXPECT_EQ(back.emailNotify, 1);
-    // A short input leaves the rest zero; an unterminated field reads no further than itself.
-    std::vector<uint8_t> shortBytes(40, 'z');
-    const XAccountRecord cut = ParseAccountRecord(shortBytes);
-    EXPECT_EQ(AccountFieldText(cut.alias), std::string(32, 'z'));
-    EXPECT_EQ(AccountFieldText(cut.name), "zzzz");
-    EXPECT_EQ(AccountFieldText(cut.email), "");
+    // A short input is refused whole, however little is missing; an unterminated field reads no
+    // further than itself: its size less the terminator, as it is written back.
+    for (size_t size : {size_t{0}, size_t{40}, raw.size() - 1}) {
+        XAccountRecord cut = back;
+        EXPECT_FALSE(ParseAccountRecord(std::span<const uint8_t>(raw.data(), size), &cut)) << size;
+        EXPECT_EQ(AccountPassword(cut), "fourteenchars!") << "left as it was: " << size;
+    }
+    std::vector<uint8_t> unterminated(raw.size(), 'z');
+    XAccountRecord full;
+    ASSERT_TRUE(ParseAccountRecord(unterminated, &full));
+    EXPECT_EQ(AccountFieldText(full.alias), std::string(31, 'z'));
 }
 
 TEST_F(ProfilesTest, RecordFileIsOwnerOnlyAndKeepsThePasswordScrambled) {
@@ -240,6 +246,34 @@ TEST_F(ProfilesTest, ReservedAliasesAreRefusedBeforeAnythingIsRemoved) {
         EXPECT_EQ(gOwnPassword, "");
         EXPECT_TRUE(fs::exists(FillUserPath(gUserPaths.saveDir) + "/sentinel.txt")) << alias;
     }
+}
+
+TEST_F(ProfilesTest, AnAliasSharingAnotherProfilesFolderIsRefusedBeforeAnythingIsRemoved) {
+    const struct {
+        const char* existing;
+        const char* added;
+    } cases[] = {{"a_b", "a.b"}, {"c.d", "c_d"}, {"e:f", "e;f"}, {"g_", "g?"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(CreateLocalProfile(MakeRecord(c.existing, "pw"))) << c.existing;
+        const std::string cache = GetProfileSaveFolder(SanitizeFileName(c.existing)) + "/cache.bin";
+        std::ofstream(cache) << "x";
+        EXPECT_FALSE(CreateLocalProfile(MakeRecord(c.added, "pw2"))) << c.added;
+        EXPECT_TRUE(fs::exists(cache)) << c.existing << ": nothing of it was removed";
+        XAccountRecord kept;
+        ASSERT_TRUE(GetAccountStore()->ReadPlayerInfoFileOf(&kept, c.existing)) << c.existing;
+        EXPECT_EQ(AccountPassword(kept), "pw") << c.existing;
+        EXPECT_EQ(gOwnAlias, c.existing) << "the current profile stays";
+        ASSERT_TRUE(CreateLocalProfile(MakeRecord(c.existing, "pw3"))) << "the same alias is made again";
+    }
+}
+
+TEST_F(ProfilesTest, ACutRecordFileIsNoProfile) {
+    Store("ann", "pw");
+    const std::string path = AccountRecordPath("ann");
+    fs::resize_file(path, kAccountRecordSize - 1);
+    XAccountRecord record;
+    EXPECT_FALSE(GetAccountStore()->ReadPlayerInfoFileOf(&record, "ann"));
+    EXPECT_TRUE(GetProfileList().empty());
 }
 
 TEST_F(ProfilesTest, DeleteRemovesTheCurrentProfile) {

@@ -27,11 +27,11 @@
 #include "model/history/history.h"
 #include "model/local_game.h"
 #include "platform/tests/source_tree.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/text_input_ctrl.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/text/text_input_ctrl.h"
 #include "ui/focus.h"
 #include "ui/modal_stack.h"
-#include "ui/progress_bar.h"
+#include "ui/looks/progress_bar.h"
 #include "ui/tests/controls/modal_script.h"
 
 namespace {
@@ -150,7 +150,7 @@ TEST_F(FrontEndHooksTest, VictoryScreenReportsTheClosingButton) {
         victory->Buttons()->GetButton(2)->callback();  // "v_exit"
     });
     std::string loadPath = "untouched";
-    EXPECT_EQ(side.RunVictoryDialog(0x025, true, &loadPath), 0x004u);
+    EXPECT_EQ(side.RunVictoryDialog(0x025, true, &loadPath, nullptr), 0x004u);
     EXPECT_EQ(loadPath, "");
     EXPECT_EQ(link.calls.front(), "sound 620");
 
@@ -159,7 +159,7 @@ TEST_F(FrontEndHooksTest, VictoryScreenReportsTheClosingButton) {
         ASSERT_NE(defeat, nullptr);
         defeat->Buttons()->GetButton(0)->callback();  // "v_playagain"
     });
-    EXPECT_EQ(side.RunVictoryDialog(0x002, false, &loadPath), 0x002u);
+    EXPECT_EQ(side.RunVictoryDialog(0x002, false, &loadPath, nullptr), 0x002u);
     EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "sound 608"), 1);
     EXPECT_EQ(FrontModal(), nullptr);
 }

@@ -8,7 +8,11 @@
 #include "frontend/root/instant_menu.h"
 #include "frontend/root/root_window.h"
 #include "frontend/tests/root/root_test_support.h"
-#include "ui/controls/text_ctrl.h"
+#include "core/base/settings.h"
+#include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 
 namespace {
 
@@ -67,6 +71,31 @@ TEST_F(InGameLinksTest, QuickToolsAnswerFromTheStrip) {
     side.ShowHelp();
     side.OpenQuickMenu();
     EXPECT_EQ(host.calls, (std::vector<std::string>{"help 1 0", "settle", "options"}));
+}
+
+TEST_F(InGameLinksTest, AGameStartGivesTheStripTheLayoutThePlayerChose) {
+    XInstantMenu* menu = GetInstantMenu();
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        int32_t stored;
+        int32_t layout;
+    } cases[] = {{1, XInstantMenu::kRetracted}, {2, XInstantMenu::kShown}, {7, XInstantMenu::kShown}};
+    for (const auto& c : cases) {
+        menu->SetLayout(XInstantMenu::kHidden);
+        SetSettingInt("misc", "InstantMenuDefaultIngame", c.stored);
+        side.ApplyQuickMenuLayout();
+        EXPECT_EQ(menu->GetLayout(), c.layout) << c.stored;
+    }
+}
+
+TEST_F(InGameLinksTest, TheQuickMenusContinueResumesTheRunningScreensReplayBar) {
+    XGameEndSide gameEnd;
+    gameEnd.ResumeReplayBar();  // no screen: nothing to resume
+    auto* screen = new XGameMain();
+    XWinRef keep(screen);
+    gameEnd.ResumeReplayBar();
+    EXPECT_EQ(screen->Hud().combatSpeedResumes, 1);
+    XGameMain::CloseCurrent();
 }
 
 TEST_F(InGameLinksTest, AClanWarLaunchIsTold) {

@@ -6,7 +6,7 @@
 
 #include "frontend/root/instant_menu.h"
 #include "frontend/tests/front_end_test_support.h"
-#include "ui/controls/icon.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
 

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "core/base/text_table.h"
+#include "core/engine/input.h"
 #include "frontend/root/instant_menu.h"
 #include "frontend/tests/root/root_test_support.h"
 #include "platform/input/scan_codes.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/local_button.h"
+#include "ui/controls/buttons/local_button.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/focus.h"
-#include "ui/wait_cursor.h"
+#include "ui/input_routing.h"
+#include "ui/looks/wait_cursor.h"
+#include "ui/looks/wait_cursor.h"
 
 namespace {
 
@@ -184,7 +187,8 @@ TEST_F(InstantMenuTest, HotKeys) {
         {"F12 takes a screenshot", plat::kScanF12, false, false, false, false, 0, "screenshot"},
         {"Left Shift toggles the grid", plat::kScanLeftShift, false, false, true, false, 0, "grid"},
         {"not while typing", plat::kScanLeftShift, false, true, true, false, 1, "none"},
-        {"Left Ctrl toggles the threat view", plat::kScanLeftCtrl, false, false, true, false, 0, "threat"},
+        {"Left Ctrl is taken, the threat view waits for its release", plat::kScanLeftCtrl, false, false, true, false,
+         0, "none"},
         {"not without a game", plat::kScanLeftCtrl, false, false, false, false, 1, "none"},
         {"F1 opens help", plat::kScanF1, false, false, false, false, 0, "help"},
         {"Alt+X measures", plat::kScanX, true, false, true, false, 0, "distance"},
@@ -226,6 +230,44 @@ TEST_F(InstantMenuTest, HotKeys) {
         if (gWaitCursor) gWaitCursor->Destroy();
     }
     ReleaseKeys();
+}
+
+TEST_F(InstantMenuTest, TheThreatViewKeyIsATapOfLeftCtrlAlone) {
+    // Each step is one frame: the keys held in it, then the strip's key handling (on a new press)
+    // and its tick.
+    using Keys = std::vector<uint8_t>;
+    const struct {
+        const char* what;
+        std::vector<Keys> frames;
+        bool toggled;
+    } cases[] = {
+        {"pressed and released", {{plat::kScanLeftCtrl}, {}}, true},
+        {"held a while, then released", {{plat::kScanLeftCtrl}, {plat::kScanLeftCtrl}, {}}, true},
+        {"Ctrl+S", {{plat::kScanLeftCtrl}, {plat::kScanLeftCtrl, plat::kScanS}, {}}, false},
+        {"Ctrl+L with S let go first", {{plat::kScanLeftCtrl}, {plat::kScanLeftCtrl, plat::kScanL}, {plat::kScanLeftCtrl}, {}},
+         false},
+        {"pressed with another key held", {{plat::kScanS}, {plat::kScanS, plat::kScanLeftCtrl}, {}}, false},
+        {"right Ctrl", {{plat::kScanRightCtrl}, {}}, false},
+        {"right Ctrl with S", {{plat::kScanRightCtrl}, {plat::kScanRightCtrl, plat::kScanS}, {}}, false},
+    };
+    screen.gameOnScreen = true;
+    SetFocus(root);
+    enKeyboard& keyboard = engine->input->keyboard;
+    for (const auto& c : cases) {
+        screen.threatOn = false;
+        keyboard.state.fill(0);
+        keyboard.prevState.fill(0);
+        for (const Keys& held : c.frames) {
+            keyboard.prevState = keyboard.state;
+            keyboard.state.fill(0);
+            for (uint8_t key : held) keyboard.state[key] = 0x80;
+            if (keyboard.firstPressed() >= 0) HandleKeyPress(false);
+            menu->Tick();
+        }
+        EXPECT_EQ(screen.threatOn, c.toggled) << c.what;
+    }
+    keyboard.state.fill(0);
+    keyboard.prevState.fill(0);
 }
 
 TEST_F(InstantMenuTest, ScreenshotInAWindowAsksFirst) {

@@ -8,7 +8,7 @@
 #include "frontend/root/root_window.h"
 #include "frontend/tests/root/root_test_support.h"
 #include "platform/input/scan_codes.h"
-#include "ui/controls/text_ctrl.h"
+#include "ui/controls/text/text_ctrl.h"
 
 namespace {
 

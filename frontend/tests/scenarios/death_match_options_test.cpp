@@ -10,11 +10,11 @@
 #include "frontend/scenarios/scenario_ctrl.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
 #include "platform/input/scan_codes.h"
-#include "script/lua_script_parser.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/simple_check_box.h"
-#include "ui/controls/simple_select_box.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "script/scenario/lua_script_parser.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/simple_check_box.h"
+#include "ui/controls/buttons/simple_select_box.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/window_tree.h"
 
 namespace {

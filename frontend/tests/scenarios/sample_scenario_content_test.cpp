@@ -19,10 +19,10 @@
 #include "frontend/scenarios/scenario_item.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
 #include "platform/tests/source_tree.h"
-#include "script/lua_script_parser.h"
-#include "ui/controls/buttons_file.h"
-#include "ui/controls/simple_check_box.h"
-#include "ui/controls/simple_select_box.h"
+#include "script/scenario/lua_script_parser.h"
+#include "ui/controls/buttons/buttons_file.h"
+#include "ui/controls/buttons/simple_check_box.h"
+#include "ui/controls/buttons/simple_select_box.h"
 
 namespace {
 

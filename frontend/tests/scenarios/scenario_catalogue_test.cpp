@@ -12,8 +12,8 @@
 #include "frontend/scenarios/completion_record.h"
 #include "frontend/scenarios/scenarios_install.h"
 #include "frontend/tests/scenarios/scenario_test_support.h"
-#include "script/scenario_info.h"
-#include "ui/wait_cursor.h"
+#include "script/scenario/scenario_info.h"
+#include "ui/looks/wait_cursor.h"
 
 namespace {
 

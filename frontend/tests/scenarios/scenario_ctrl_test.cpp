@@ -17,12 +17,12 @@
 #include "frontend/scenarios/tolv_list_win.h"
 #include "frontend/scenarios/tolv_race_logo_ctrl.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
-#include "ui/controls/buttons_block.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/multi_line_ctrl.h"
-#include "ui/controls/scroll_bar.h"
-#include "ui/controls/simple_list_ctrl.h"
-#include "ui/controls/tiled_local_ctrl_item.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/multi_line_ctrl.h"
+#include "ui/controls/lists/scroll_bar.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/window_tree.h"
 
 namespace {
@@ -150,7 +150,9 @@ TEST_F(ScenarioCtrlTest, SelectionShowsTheScenario) {
     EXPECT_EQ(panel->GetDensity(), 2);
 
     // A deathmatch lets the player choose: the side change shows; its picture path is refused.
-    XDeathMatchOptions* first = panel->GetPreparedOptions();
+    // The first scenario's dialog is marked: the new one may take its freed place in memory, so
+    // only the mark tells them apart.
+    panel->GetPreparedOptions()->SetName("options of a.scl");
     panel->GetList()->OnItemClicked(panel->GetList()->GetItem(1));
     EXPECT_EQ(panel->GetChosenScenario(), "b.scl");
     EXPECT_EQ(GetSettingString("misc", "scenario", ""), "b.scl");
@@ -158,7 +160,8 @@ TEST_F(ScenarioCtrlTest, SelectionShowsTheScenario) {
     EXPECT_GT(folders.log.Count("Scenario picture refused"), 0);
     EXPECT_TRUE(panel->IsSideChangeShown());
     EXPECT_EQ(panel->GetSideChangeItem()->rect.left, 548);
-    EXPECT_NE(panel->GetPreparedOptions(), first) << "a new dialog for the new scenario";
+    ASSERT_NE(panel->GetPreparedOptions(), nullptr);
+    EXPECT_NE(panel->GetPreparedOptions()->GetName(), "options of a.scl") << "a new dialog for the new scenario";
     EXPECT_EQ(panel->GetDensity(), -1);
     EXPECT_EQ(panel->GetRevenueTurns(), -1);
     EXPECT_TRUE(panel->GetButtons()->GetButton(1)->button->IsEnabled());

@@ -11,11 +11,11 @@
 #include "frontend/scenarios/net_map_icon.h"
 #include "frontend/scenarios/race_logo_ctrl.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
-#include "script/scenario_info.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/small_map_icon.h"
-#include "ui/controls/text_ctrl.h"
-#include "ui/controls/text_ctrl_ex.h"
+#include "script/scenario/scenario_info.h"
+#include "ui/controls/pictures/icon.h"
+#include "ui/controls/pictures/small_map_icon.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "core/base/user_folders.h"
 #include "core/tests/support/log_capture.h"
 #include "model/map_file.h"
-#include "script/scenario_info.h"
-#include "script/scenario_paths.h"
-#include "script/script_hosts.h"
+#include "script/host/script_hosts.h"
+#include "script/scenario/scenario_info.h"
+#include "script/scenario/scenario_paths.h"
 
 namespace fetest {
 

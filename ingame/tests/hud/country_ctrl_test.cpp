@@ -8,7 +8,7 @@
 #include "ingame/hud/money_ctrl.h"
 #include "ingame/tests/hud/right_panel_test_support.h"
 #include "model/game_phases.h"
-#include "ui/controls/icon.h"
+#include "ui/controls/pictures/icon.h"
 
 namespace {
 

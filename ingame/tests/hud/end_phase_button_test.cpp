@@ -5,7 +5,7 @@
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/tests/phase_flow_test_support.h"
-#include "ui/controls/local_button.h"
+#include "ui/controls/buttons/local_button.h"
 
 namespace {
 

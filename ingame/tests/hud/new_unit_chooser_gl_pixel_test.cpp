@@ -11,7 +11,7 @@
 
 #include "core/tests/gfx/device_test_support.h"
 #include "ingame/tests/hud/new_unit_chooser_test_support.h"
-#include "ui/controls/simple_list_ctrl.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/input_routing.h"
 #include "ui/tests/support/ui_gl_fixture.h"
 

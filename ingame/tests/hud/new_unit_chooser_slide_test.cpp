@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ingame/tests/hud/new_unit_chooser_test_support.h"
-#include "ui/controls/simple_list_ctrl.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/input_routing.h"
 
 namespace {
@@ -134,13 +134,33 @@ TEST_F(NewUnitChooserSlideTest, DestroyingTheChooserWhileItemsSlide) {
     chooser->SetCountry(0, kCoastCountry);
     clock.step = 0.125f;
     TickWindows();
+    // Hold on to the sliding items past the chooser, as the hover or a posted window would.
+    std::vector<XTolvUnitInfoCtrlItem*> sliding;
+    for (int32_t type : {6, 5, 2})
+        if (XTolvUnitInfoCtrlItem* item = chooser->GetItem(type)) {
+            ASSERT_TRUE(item->IsSliding()) << type;
+            item->AddRef();
+            sliding.push_back(item);
+        }
+    ASSERT_FALSE(sliding.empty());
     chooser->RemoveFromParent();
     chooser->Destroy();
     chooser = nullptr;
-    // Their ticks are over: nothing is left to slide or arrive.
-    TickWindows();
-    TickWindows();
-    TickWindows();
+    for (XTolvUnitInfoCtrlItem* item : sliding) {
+        EXPECT_FALSE(item->alive);
+        EXPECT_EQ(item->parent, nullptr);
+        EXPECT_FALSE(item->IsSliding());
+    }
+    // Their ticks are over: nothing is left to slide or arrive, and nothing reaches the host.
+    host.calls.clear();
+    for (int frame = 0; frame < 4; ++frame) TickWindows();
+    for (XTolvUnitInfoCtrlItem* item : sliding) {
+        item->Tick();
+        EXPECT_EQ(item->parent, nullptr);
+        EXPECT_FALSE(item->IsSliding());
+        item->Release();
+    }
+    EXPECT_TRUE(host.calls.empty());
 }
 
 }  // namespace

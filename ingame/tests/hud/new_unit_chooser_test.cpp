@@ -9,8 +9,8 @@
 
 #include "ingame/tests/hud/new_unit_chooser_test_support.h"
 #include "core/base/text_table.h"
-#include "ui/controls/local_button.h"
-#include "ui/controls/simple_list_ctrl.h"
+#include "ui/controls/buttons/local_button.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "model/game_data.h"
 #include "model/unit_desc.h"
 #include "platform/tests/source_tree.h"
-#include "ui/controls/buttons_file.h"
+#include "ui/controls/buttons/buttons_file.h"
 #include "ui/tests/support/ui_gl_fixture.h"
 
 namespace right_panel_gl_pixel_test {

@@ -8,7 +8,7 @@
 #include "ingame/tests/hud/right_panel_test_support.h"
 #include "model/game_phases.h"
 #include "model/unit.h"
-#include "ui/controls/local_button.h"
+#include "ui/controls/buttons/local_button.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/tests/ingame_test_support.h"
-#include "ui/controls/local_button.h"
+#include "ui/controls/buttons/local_button.h"
 
 namespace {
 

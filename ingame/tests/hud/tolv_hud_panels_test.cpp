@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ingame/hud/minimap/small_map.h"
 #include "ingame/hud/right_panel_ctrl.h"
-#include "ingame/hud/small_map.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/game_data.h"
-#include "ui/controls/local_button.h"
+#include "ui/controls/buttons/local_button.h"
 
 using ingametest::ScreenFixture;
 

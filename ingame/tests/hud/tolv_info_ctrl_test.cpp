@@ -2,8 +2,8 @@
 #include "ingame/hud/tolv_info_ctrl.h"
 
 #include "ingame/tests/hud/right_panel_test_support.h"
-#include "ui/controls/icon.h"
-#include "ui/controls/text_ctrl_ex.h"
+#include "ui/controls/pictures/icon.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 
 namespace {
 

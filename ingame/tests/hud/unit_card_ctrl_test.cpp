@@ -6,8 +6,8 @@
 #include "ingame/hud/mini_info_card.h"
 #include "ingame/ingame_install.h"
 #include "ingame/tests/hud/right_panel_test_support.h"
-#include "ui/controls/multi_line_ctrl.h"
-#include "ui/controls/text_ctrl_ex.h"
+#include "ui/controls/lists/multi_line_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 
 namespace {
 
@@ -86,12 +86,15 @@ TEST_F(UnitCardCtrlTest, ShowsNameTableAndDescriptionOfTheType) {
               std::vector<std::string>{"sprite Unit_window_underlay.dds at 115,90"});
     EXPECT_EQ(target.Starting("sprite unit_9_big.dds"), std::vector<std::string>{"sprite unit_9_big.dds at 122,122"});
 
-    // The next type replaces the name and the table, and the description starts at its top.
-    XMiniInfoCard* oldTable = card->SmallTable();
+    // The next type replaces the name and the table, and the description starts at its top. The
+    // old table is marked: the allocator may place the new one where the old one was, so only
+    // what the card shows tells them apart.
+    card->SmallTable()->SetName("table of type 9");
     const size_t children = card->children.size();
     card->ShowNextUnitType();
     EXPECT_EQ(card->GetUnitType(), 12);
-    EXPECT_NE(card->SmallTable(), oldTable);
+    ASSERT_NE(card->SmallTable(), nullptr);
+    EXPECT_NE(card->SmallTable()->GetName(), "table of type 9");
     EXPECT_EQ(card->children.size(), children);
     EXPECT_EQ(card->SmallTable()->ValueText(2), L"2+3");
     EXPECT_EQ(card->Description()->firstVisible, 0);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ingame/tests/hud/new_unit_chooser_test_support.h"
-#include "ui/controls/simple_list_ctrl.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "core/base/packet.h"
 #include "ingame/saves/saved_game_record.h"
 #include "platform/sys/files.h"
+#include "platform/tests/hostile_files.h"
 
 namespace {
 
@@ -196,6 +197,16 @@ TEST(SavedGameRecordTest, BrokenAndHostileSavesAreRefusedWhole) {
     // The game's phases are 1 to 8: 0 names none.
     with("phase 0", 9, {kPacketInt, {0, 0, 0, 0}});
     with("negative phase", 9, {kPacketInt, {0xFF, 0xFF, 0xFF, 0xFF}});
+    with("side 3", 3, {kPacketInt, {3, 0, 0, 0}});
+    with("negative side", 3, {kPacketInt, {0xFF, 0xFF, 0xFF, 0xFF}});
+    for (const uint32_t bits : {0x7FC00000u, 0x7F800000u, 0xFF800000u}) {  // NaN, +inf, -inf
+        std::vector<uint8_t> camera(64, 0);
+        for (size_t at : {0u, 60u}) {
+            std::vector<uint8_t> block = camera;
+            for (size_t b = 0; b < 4; ++b) block[at + b] = static_cast<uint8_t>(bits >> (8 * b));
+            with("camera not finite", 0, {kPacketRaw, block});
+        }
+    }
     {
         std::vector<Item> extra = full;
         extra.push_back({kPacketInt, {0, 0, 0, 0}});
@@ -250,6 +261,20 @@ TEST(SavedGameRecordTest, CampaignStateNamesOnlyPlainFiles) {
     r.campaignState = {1};
     XPacket other;
     EXPECT_FALSE(WriteSavedGame(r, other));
+}
+
+// A save's name given to a FIFO, a link to /dev/zero, a folder or a huge sparse file: refused at
+// once, with one line, without reading it.
+TEST(SavedGameRecordTest, FilesThatAreNotFilesAreRefusedAtOnce) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("qrv_saved_game_hostile_" + std::to_string(::getpid()));
+    for (const qrvtest::HostileKind kind : qrvtest::kHostileKinds) {
+        SCOPED_TRACE(qrvtest::HostileKindName(kind));
+        ASSERT_TRUE(qrvtest::MakeHostileFile(dir / "x.svg", kind));
+        XSavedGameRecord loaded;
+        EXPECT_FALSE(ReadSavedGameFile((dir / "x.svg").string(), &loaded));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SavedGameRecordTest, AFailedWriteLeavesTheOldFile) {

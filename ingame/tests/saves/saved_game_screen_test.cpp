@@ -15,12 +15,13 @@
 
 #include "core/base/packet.h"
 #include "core/base/settings.h"
+#include "core/base/user_folders.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/tests/saves/saves_test_support.h"
 #include "lua.hpp"
 #include "platform/sys/byte_order.h"
-#include "script/lua_vm.h"
+#include "script/host/lua_vm.h"
 
 namespace {
 
@@ -321,24 +322,75 @@ TEST_F(SavedGameScreenTest, BrokenAndHostileSavesAreRefusedAndTheRunningGameGoes
     EXPECT_TRUE(screen->LoadSavedGame(good)) << "the good save still loads";
 }
 
+TEST_F(SavedGameScreenTest, SavesGoToTheUserFolderAndTheLoadBrowserAdoptsOldOnes) {
+    namespace fs = std::filesystem;
+    // The game folder is the working folder; the user data folder lies elsewhere.
+    const fs::path gameFolder = dir.path() / "game";
+    const fs::path userFolder = dir.path() / "user";
+    const fs::path userSaves = userFolder / "savegame";
+    fs::create_directories(gameFolder / "savegame" / "career");
+    std::ofstream(gameFolder / "savegame" / "old.svg", std::ios::binary) << "old save";
+    std::ofstream(gameFolder / "savegame" / "kept.svg", std::ios::binary) << "older copy";
+    std::ofstream(gameFolder / "savegame" / "notes.txt") << "not a save";
+    std::ofstream(gameFolder / "savegame" / "career" / "c.svg", std::ios::binary) << "career save";
+    fs::create_directories(userSaves);
+    std::ofstream(userSaves / "kept.svg", std::ios::binary) << "newer";
+    const fs::path savedCwd = fs::current_path();
+    const std::string savedUserFolder = gUserDataDir;
+    fs::current_path(gameFolder);
+    gUserDataDir = userFolder.string();
+
+    EXPECT_EQ(SavedGameFolder(kModeHotSeat), userSaves.string());
+    EXPECT_EQ(SavedGameFolder(kModeRandomOrder), (userSaves / "career").string());
+    EXPECT_EQ(AutoSavePath(kModeSingle), (userSaves / "autosave.svg").string());
+
+    auto* screen = Start("hotseat.scl", kModeHotSeat, 1);
+    ASSERT_NE(screen, nullptr);
+    browser.answer = 1;
+    screen->XGameMain::LoadGameDialog();
+    ASSERT_FALSE(browser.dialogs.empty());
+    EXPECT_EQ(browser.dialogs.back().folder, userSaves.string());
+    const std::vector<uint8_t> adopted = ReadSavedFile((userSaves / "old.svg").string());
+    EXPECT_EQ(std::string(adopted.begin(), adopted.end()), "old save") << "the old save is found where the browser looks";
+    EXPECT_TRUE(fs::exists(gameFolder / "savegame" / "old.svg")) << "the old file stays";
+    EXPECT_FALSE(fs::exists(userSaves / "notes.txt"));
+    EXPECT_FALSE(fs::exists(userSaves / "career" / "c.svg")) << "a career save belongs to career games";
+    const std::vector<uint8_t> newer = ReadSavedFile((userSaves / "kept.svg").string());
+    EXPECT_EQ(std::string(newer.begin(), newer.end()), "newer") << "a save of the user folder is never overwritten";
+
+    // A save made now goes to the user folder.
+    browser.answer = 0;
+    browser.chosen = (userSaves / "made.svg").string();
+    screen->XGameMain::SaveGameDialog();
+    EXPECT_EQ(browser.dialogs.back().folder, userSaves.string());
+    EXPECT_TRUE(fs::exists(userSaves / "made.svg"));
+
+    XGameMain::CloseCurrent();
+    gUserDataDir = savedUserFolder;
+    fs::current_path(savedCwd);
+}
+
 TEST_F(SavedGameScreenTest, TheDialogsUseTheFoldersAndModesOfTheGamesKind) {
     const struct {
         int32_t flags;
-        const char* folder;
+        const char* folder;  // under the user data folder's "savegame"
         uint32_t save, load;
     } kinds[] = {
-        {kModeHotSeat, "./savegame", 38, 37},
-        {kModeSingle, "./savegame", 38, 37},
-        {kModeRandomOrder, "./savegame/career", 70, 69},
-        {kModeHotSeatNoCopy, "./savegame/lan", 38, 37},
-        {kModeHotSeatDealt, "./savegame/lan", 38, 37},
+        {kModeHotSeat, "", 38, 37},
+        {kModeSingle, "", 38, 37},
+        {kModeRandomOrder, "/career", 70, 69},
+        {kModeHotSeatNoCopy, "/lan", 38, 37},
+        {kModeHotSeatDealt, "/lan", 38, 37},
     };
+    const std::string saves = gUserDataDir + "/savegame";
+    ASSERT_FALSE(gUserDataDir.empty());
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.flags);
-        EXPECT_EQ(SavedGameFolder(k.flags), k.folder);
+        EXPECT_EQ(SavedGameFolder(k.flags), saves + k.folder);
+        EXPECT_EQ(OldSavedGameFolder(k.flags), std::string("./savegame") + k.folder);
         EXPECT_EQ(SavedGameDialogMode(k.flags, true), k.save);
         EXPECT_EQ(SavedGameDialogMode(k.flags, false), k.load);
-        EXPECT_EQ(AutoSavePath(k.flags), std::string(k.folder) + "/autosave.svg");
+        EXPECT_EQ(AutoSavePath(k.flags), saves + k.folder + "/autosave.svg");
     }
 
     auto* screen = Start("hotseat.scl", kModeHotSeat, 1);
@@ -347,7 +399,7 @@ TEST_F(SavedGameScreenTest, TheDialogsUseTheFoldersAndModesOfTheGamesKind) {
     screen->XGameMain::SaveGameDialog();
     ASSERT_EQ(browser.dialogs.size(), 1u);
     EXPECT_EQ(browser.dialogs[0].mode, 38u);
-    EXPECT_EQ(browser.dialogs[0].folder, "./savegame");
+    EXPECT_EQ(browser.dialogs[0].folder, saves);
     EXPECT_EQ(browser.dialogs[0].extension, ".svg");
     EXPECT_TRUE(std::filesystem::exists(browser.chosen));
     EXPECT_EQ(screen->gameSaved, 1);

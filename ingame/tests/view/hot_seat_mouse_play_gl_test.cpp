@@ -18,7 +18,7 @@
 
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
-#include "ingame/chosen_unit_type.h"
+#include "ingame/clicks/chosen_unit_type.h"
 #include "ingame/game_start.h"
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/money_ctrl.h"
@@ -32,8 +32,8 @@
 #include "model/grid/hex_distance.h"
 #include "model/unit.h"
 #include "model/unit_desc.h"
-#include "ui/controls/local_button.h"
-#include "ui/controls/simple_list_ctrl.h"
+#include "ui/controls/buttons/local_button.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/window_tree.h"
 
 namespace hot_seat_mouse_play {

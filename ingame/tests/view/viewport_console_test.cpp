@@ -9,7 +9,7 @@
 #include "ingame/tests/view/viewport_test_support.h"
 #include "platform/input/scan_codes.h"
 #include "scene/binding/script_engine_link.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 #include "ui/focus.h"
 
 namespace {

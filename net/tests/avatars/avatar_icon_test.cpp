@@ -8,7 +8,7 @@
 #include "net/tests/net_test_support.h"
 #include "net/tests/store/store_test_support.h"
 #include "platform/gfx/image.h"
-#include "ui/controls/icon.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"
 

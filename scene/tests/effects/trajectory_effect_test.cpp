@@ -145,6 +145,9 @@ TEST_F(TrajectoryEffectTest, LinePathsHaveAtLeastThreePointsAndAtMostTheBound) {
         {250, 100, 3, 100},
         {50, 100, 3, 50.0f / 3},
         {1000, 100, 11, 100},
+        // A negative spacing counts fewer than three points: three, a third of the line apart.
+        {300, -50, 3, 100},
+        {300, -1e6f, 3, 100},
         {1000, 1e-6f, enTrajectoryEffect::kMaxPathPoints, 1000.0f / (enTrajectoryEffect::kMaxPathPoints - 1)},
     };
     for (const Case& c : cases) {
@@ -159,6 +162,15 @@ TEST_F(TrajectoryEffectTest, LinePathsHaveAtLeastThreePointsAndAtMostTheBound) {
         EXPECT_EQ(t->segmentCount, c.points - 1);
         owner->removeEffect(t);
     }
+}
+
+TEST_F(TrajectoryEffectTest, ALinePathWithASpacingOfZeroIsNotCut) {
+    Words w;
+    w.type = 4;
+    const gfx::Vec3 end{300, 0, 0};
+    enTrajectoryEffect* t = Make(w, 10, 0, &end);
+    EXPECT_EQ(t->pointCount(), 0u);
+    EXPECT_TRUE(t->completeAtOnce);
 }
 
 TEST_F(TrajectoryEffectTest, ArcsLiftUpwardsOrSidewaysAndComeDownAtTheEnd) {
@@ -348,7 +360,7 @@ TEST_F(TrajectoryEffectTest, MotionsThatCannotAdvanceCompleteAtOnce) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {2, 0, 0, &end},   {2, -5, 0, &end},  {2, 10, 0, &here}, {0, 0, 0, &end},  {4, 10, 0, &end},
-        {4, 10, -1, &end}, {4, 0, 10, &end},  {5, 10, 0, &end},  {6, nan, 10, &end}, {25, 10, 0, &here},
+        {4, 0, 10, &end},  {5, 10, 0, &end},  {6, nan, 10, &end}, {25, 10, 0, &here},
         {21, 0, 0, &end},  {7, 0, 0, &end},   {33, 10, 10, &end}, {99, 10, 10, &end},
     };
     for (const Case& c : cases) {

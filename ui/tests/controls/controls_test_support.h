@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/buttons_file.h"
+#include "ui/controls/buttons/buttons_file.h"
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"
 #include "ui/ui_clock.h"

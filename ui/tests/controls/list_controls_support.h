@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/buttons_file.h"
+#include "ui/controls/buttons/buttons_file.h"
 
 namespace listtest {
 

@@ -13,7 +13,7 @@
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "core/tests/support/log_capture.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
 #include "ui/modal_stack.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/window_tree.h"

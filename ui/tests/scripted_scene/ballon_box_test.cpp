@@ -7,10 +7,10 @@
 
 #include "model/tests/game_test_support.h"
 #include "model/unit_desc.h"
-#include "ui/controls/text_ctrl_ex.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/looks/tiled_win.h"
 #include "ui/scripted_scene/ballon_box.h"
 #include "ui/tests/controls/controls_test_support.h"
-#include "ui/tiled_win.h"
 
 namespace {
 

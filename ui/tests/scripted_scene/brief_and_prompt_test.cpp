@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/tiled_local_ctrl_item.h"
-#include "ui/controls/transparent_multi_line_ctrl.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/lists/transparent_multi_line_ctrl.h"
 #include "ui/scripted_scene/ballon_box.h"
 #include "ui/scripted_scene/prompt_host.h"
 #include "ui/scripted_scene/scenario_brief_description.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/tests/support/log_capture.h"
-#include "ui/controls/buttons_block.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/looks/wait_cursor.h"
 #include "ui/scripted_scene/ballon_box.h"
 #include "ui/tests/scripted_scene/scene_dialog_fixture.h"
-#include "ui/wait_cursor.h"
 
 namespace {
 

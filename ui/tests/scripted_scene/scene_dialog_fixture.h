@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "script/camera_functions.h"
-#include "script/lua_script_instance.h"
-#include "script/mob_state.h"
+#include "script/host/lua_script_instance.h"
+#include "script/presentation/camera_functions.h"
+#include "script/presentation/mob_state.h"
 #include "script/tests/scene_fakes.h"
 #include "ui/scripted_scene/mob_dialog.h"
 #include "ui/scripted_scene/mob_dialog_host.h"

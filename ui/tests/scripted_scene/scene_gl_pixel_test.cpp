@@ -12,13 +12,13 @@
 #include "core/tests/gfx/device_test_support.h"
 #include "model/tests/game_test_support.h"
 #include "model/unit_desc.h"
-#include "ui/controls/dialog.h"
+#include "ui/controls/dialogs/dialog.h"
+#include "ui/looks/tiled_win.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/scripted_scene/ballon_box.h"
 #include "ui/scripted_scene/scenario_brief_description.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
-#include "ui/tiled_win.h"
-#include "ui/ui_fonts.h"
 
 namespace scene_gl_pixel_test {
 

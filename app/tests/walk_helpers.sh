@@ -1,0 +1,299 @@
+# Sourced by the walks through a hot-seat game in the real window (play_through.sh,
+# load_in_game.sh): waiting on the game's debug lines, keys and clicks, screenshots and pixel
+# checks, hexes found through hex_pixel, tips answered, phases played on, the playback bar and
+# the saves. The walk sets work, scratch, screen, hex_pixel, log (prepare_walk) and pid before it
+# uses them; window is set by first_frame_window.
+stop_with() {
+  import -window root "$work/failed.png" 2>/dev/null || true
+  kill -KILL "$pid" 2>/dev/null || true
+  cat "$work/stderr" "$log" >&2 2>/dev/null || true
+  fail "$*"
+}
+
+count_of() { grep -cxF "$1" "$log" 2>/dev/null || true; }
+logged() { [ "$(count_of "$1")" -ge "${2:-1}" ]; }
+wait_for_line() { waiting logged "$1" "${2:-1}" || stop_with "never logged: $1"; }
+# Lines that start with a text, counted, and the last of them.
+count_starting() { grep -c "^$1" "$log" 2>/dev/null || true; }
+last_starting() { grep "^$1" "$log" | tail -1; }
+more_starting() { [ "$(count_starting "$1")" -gt "$2" ]; }
+
+keys() { xdotool key --window "$window" "$@"; }
+point() { xdotool mousemove --window "$window" "$1" "$2"; }
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+# The screen as raw pixels (three bytes a pixel, 1024 a row); a shot becomes a PNG file.
+grab() { import -window root -depth 8 "rgb:$screen"; }
+shot() {
+  grab
+  convert -size 1024x768 -depth 8 "rgb:$screen" "$work/$1.png"
+}
+# The brightness (0 to 255) of the brightest pixel in the box of W x H pixels at X, Y of the last
+# look.
+brightest() {
+  convert -size 1024x768 -depth 8 "rgb:$screen" -crop "$3x$4+$1+$2" -colorspace gray -format '%[fx:int(maxima*255)]' info:
+}
+# How much the box of 24 x 24 pixels around X, Y differs between two kept looks (0 to 255).
+box_difference() {
+  local crop="24x24+$(($3 - 12))+$(($4 - 12))"
+  convert -size 1024x768 -depth 8 "rgb:$1" -crop "$crop" +repage "$work/box_a.png"
+  convert -size 1024x768 -depth 8 "rgb:$2" -crop "$crop" +repage "$work/box_b.png"
+  compare -metric MAE "$work/box_a.png" "$work/box_b.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/' |
+    awk '{ print int($1 * 255) }'
+  rm -f "$work/box_a.png" "$work/box_b.png"
+}
+
+# The main menu slides in after it is shown, and a click before it stands still is lost: waits
+# until the rows of its entries are drawn (not all black) and stay the same between two looks.
+menu_rows() {
+  grab
+  dd if="$screen" bs=3072 skip=540 count=170 2>/dev/null | md5sum
+}
+blank_rows=$(head -c $((3072 * 170)) /dev/zero | md5sum)
+last_menu=
+menu_still() {
+  local now
+  now=$(menu_rows)
+  [ "$now" = "$last_menu" ] && [ "$now" != "$blank_rows" ] && return 0
+  last_menu=$now
+  return 1
+}
+wait_menu_still() {
+  last_menu=
+  waiting menu_still || stop_with "the main menu never stood still"
+}
+
+# Waits until the box of W x H pixels at X, Y stays the same between two looks: the quick menu
+# slides in, and a click on it before it stands is lost (a box of its entry, over still ground).
+region_sum() { import -window root -crop "$3x$4+$1+$2" -depth 8 rgb:- | md5sum; }
+last_region=
+region_still() {
+  local now
+  now=$(region_sum "$@")
+  [ "$now" = "$last_region" ] && return 0
+  last_region=$now
+  return 1
+}
+wait_region_still() {
+  last_region=
+  waiting region_still "$@" || stop_with "the screen at $1, $2 never stood still"
+}
+
+# Selects the unit ID on the hex at COLUMN, ROW with a click: a click while a shot or a move is
+# still shown is not taken, and is made again.
+selected_at() {
+  point_at_hex "$1" "$2"
+  xdotool click --window "$window" 1
+  waiting_briefly more_starting "unit $3 selected" "$4"
+}
+select_at() {
+  local before
+  before=$(count_starting "unit $3 selected")
+  waiting selected_at "$1" "$2" "$3" "$before" || stop_with "unit $3 on hex $1 $2 was never selected"
+}
+
+# The COUNT-th showing of tip ID, answered with KEY; the answer the game took is checked when given.
+answer_tip() {
+  local answered
+  waiting tip_up "$1" "$3" || stop_with "never logged: tip $1 shown"
+  if tip_pending_is "$1"; then
+    answered=$(count_starting "tip $1 answered ")
+    keys "$2"
+    waiting more_starting "tip $1 answered " "$answered" || stop_with "tip $1 was never answered"
+  fi
+  [ -z "${4:-}" ] || [ "$(last_starting "tip $1 answered ")" = "tip $1 answered $4" ] ||
+    stop_with "tip $1: $(last_starting "tip $1 answered "), not $4"
+}
+# Tip ID waits for its answer.
+tip_pending_is() { pending_tip && [ "$(last_tip)" = "$1" ]; }
+# Tip ID came up COUNT times, the last perhaps still waiting: a key the walk pressed just as a tip
+# came may have answered it before its second frame, when it is logged as shown, so showings are
+# counted by their answers.
+tip_up() {
+  local n
+  n=$(count_starting "tip $1 answered ")
+  tip_pending_is "$1" && n=$((n + 1))
+  [ "$n" -ge "$2" ]
+}
+
+# The camera the game logged last, as it stood still; waits for a new one after COUNT lines.
+camera=
+wait_for_camera() {
+  waiting more_starting 'camera still: ' "$1" || stop_with "the camera never stood still"
+  camera=$(last_starting 'camera still: ')
+  camera=${camera#camera still: }
+}
+# The pixel of a hex for the last camera ("X Y").
+pixel_of() {
+  local at
+  at=$(cd "$scratch" && "$hex_pixel" sample_planet.map "$camera" "$1" "$2") || stop_with "no pixel for hex $1 $2"
+  [ "$at" != off ] || stop_with "hex $1 $2 is out of view"
+  echo "$at"
+}
+# Points at the hex and waits until the game says it is the hovered one.
+hovered_is() { [ "$(last_starting 'hovered hex ')" = "hovered hex $1 $2" ]; }
+point_at_hex() {
+  local at
+  at=$(pixel_of "$1" "$2")
+  point ${at% *} ${at#* }
+  waiting hovered_is "$1" "$2" || stop_with "pointing at ${at} hovers '$(last_starting 'hovered hex ')', not hex $1 $2"
+}
+
+# How many pixels of the box of W x H pixels at X, Y differ clearly (by a quarter of their range)
+# between two kept looks; the shimmer of the water alone changes a few thousand.
+region_difference() {
+  local crop="$5x$6+$3+$4"
+  convert -size 1024x768 -depth 8 "rgb:$1" -crop "$crop" +repage "$work/region_a.png"
+  convert -size 1024x768 -depth 8 "rgb:$2" -crop "$crop" +repage "$work/region_b.png"
+  compare -metric AE -fuzz 25% "$work/region_a.png" "$work/region_b.png" null: 2>&1 | sed 's/[^0-9].*//'
+  rm -f "$work/region_a.png" "$work/region_b.png"
+}
+# The skins' pixels in the box where a unit stands on the hex at X, Y of the last look: "ALIEN
+# HUMAN", the aliens' red-orange (red far above green and blue) and the humans' blue (blue above
+# green above red); no ground's colour has red that far above its green (the land's greens have
+# less blue than red).
+skin_pixels() {
+  convert -size 1024x768 -depth 8 "rgb:$screen" -crop "49x59+$(($1 - 24))+$(($2 - 50))" rgb:- |
+    od -An -v -tu1 -w3 |
+    awk '{ if ($1 > $2 + 40 && $1 > $3 + 40) a++; if ($3 > $1 + 20 && $3 > $2 + 8) h++ } END { print a + 0, h + 0 }'
+}
+# The unit on the hex at X, Y shows in its side's skin: SIDE 1 the aliens', 2 the humans'.
+in_side_skin() {
+  local counts own other
+  counts=$(skin_pixels "$1" "$2")
+  if [ "$3" = 1 ]; then own=${counts% *} other=${counts#* }; else own=${counts#* } other=${counts% *}; fi
+  [ "$own" -ge 20 ] && [ "$own" -gt $((3 * other)) ]
+}
+
+# Pixels that may differ between two looks at the same battlefield.
+same_picture_limit=9000
+# Waits until the battlefield (left of the right panel, below the quick tools) looks as in the
+# kept look REFERENCE; fails with MESSAGE and the count of differing pixels.
+#   expect_battlefield_as REFERENCE MESSAGE
+battlefield_difference=0
+battlefield_as() {
+  grab
+  battlefield_difference=$(region_difference "$1" "$screen" 0 40 830 680)
+  [ "$battlefield_difference" -le "$same_picture_limit" ]
+}
+expect_battlefield_as() {
+  waiting battlefield_as "$1" || stop_with "$2 ($battlefield_difference pixels)"
+}
+
+# The quick tools' threat view comes and goes with Left Ctrl, which the X server may also report
+# held for a Ctrl shortcut of the right one: it is switched off, as a player would, before the
+# battlefield is compared.
+threat_view_off() {
+  [ "$(last_starting 'threat view ')" = 'threat view on' ] || return 0
+  local offs
+  offs=$(count_starting 'threat view off')
+  point 400 300
+  keys Control_L
+  waiting more_starting 'threat view off' "$offs" || stop_with "the threat view never went off"
+}
+
+# A tip is shown and not answered yet; the number of the last one shown.
+pending_tip() {
+  # Tips are modal, one at a time: the last tip line tells. (A key may answer a tip before its
+  # second frame, when it is logged as shown, so the counts of both lines need not match.)
+  grep -E '^tip [0-9]+ (shown|answered )' "$log" 2>/dev/null | tail -1 | grep -q ' shown$'
+}
+last_tip() { last_starting 'tip [0-9]* shown' | cut -d' ' -f2; }
+# What the game has done so far, by its debug lines: a change means a key or click was taken.
+progress() {
+  grep -c -e '^tip [0-9]* shown' -e '^tip [0-9]* answered ' -e '^command applied: ' -e '^phase [0-9] of side' \
+    -e '^victory dialog made' "$log" 2>/dev/null || true
+}
+progressed() { [ "$(progress)" -gt "$1" ]; }
+# A check given a few seconds only (a click that a notice shown meanwhile may have taken).
+waiting_briefly() {
+  local deadline=$((SECONDS + 3))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+# The key, then the wait until the game did something.
+press_and_wait() {
+  local before
+  before=$(progress)
+  keys "$1"
+  waiting progressed "$before" || stop_with "the game took no step after $1"
+}
+# The answer a player gives to a tip: the phase tips are put away, the rest are confirmed.
+tip_key() {
+  case $(last_tip) in
+    21 | 26) echo Escape ;;
+    24) echo space ;;
+    *) echo Return ;;
+  esac
+}
+# Plays on as a player who has nothing more to do in the phases: every tip answered, every phase
+# ended with Enter (the pointer over the battlefield), until the game logs LINE (its COUNT-th time).
+play_until() {
+  local before
+  until logged "$1" "${2:-1}"; do
+    point 400 300
+    if pending_tip; then
+      press_and_wait "$(tip_key)"
+    elif showing_display; then
+      # The display runs by itself; a key now could meet the tip that its end brings.
+      before=$(progress)
+      waiting display_moved "$before" || stop_with "the display stood still"
+    else
+      press_and_wait Return
+    fi
+  done
+}
+# The display applied a command, or a tip waits for its answer.
+display_moved() { progressed "$1" || pending_tip; }
+# The other side's turn is being shown: its display began after the last phase did.
+showing_display() {
+  [ "$(grep -E '^(Show Movement|phase [0-9] of side [0-9] begins)$' "$log" | tail -1)" = 'Show Movement' ]
+}
+# Lets the screen draw a few frames (a closed dialog leaves the picture a frame later than its log
+# line): the pointer moves over other hexes and the game reports each, then comes back to 400, 300.
+let_frames_pass() {
+  local before at
+  for at in "300 300" "520 420" "400 300"; do
+    before=$(count_starting 'hovered hex ')
+    point ${at% *} ${at#* }
+    waiting more_starting 'hovered hex ' "$before" || stop_with "the screen reported no frame's hover"
+  done
+}
+
+# Clicks the playback bar's button at X (its row on the bottom edge) during the COUNT-th display
+# until the game logs DONE: a notice shown meanwhile holds the screen and is answered first, and
+# the phases before the display are ended. Fails when END (its END_COUNT-th time) comes first:
+# the display was over before the bar was used.
+#   use_bar X DONE END END_COUNT COUNT
+bar_used() {
+  logged "$2" && return 0
+  logged "$3" "$4" && stop_with "the display ended before the bar's button at $1 was used"
+  if pending_tip; then
+    press_and_wait "$(tip_key)"
+  elif logged 'Show Movement' "$5"; then
+    click "$1" 740
+    waiting_briefly logged "$2" || true
+  else
+    point 400 300
+    press_and_wait Return
+  fi
+  return 1
+}
+use_bar() { waiting bar_used "$@" || stop_with "the playback bar's button at $1 was never taken"; }
+
+# Saves the game as NAME with Ctrl+S (the right one: Left Ctrl alone is the quick tools' threat
+# key): the file browser proposes the newest save's name, which is deleted key by key, NAME typed
+# and Enter pressed.
+save_as() {
+  local shown
+  shown=$(count_starting 'file browser shown (mode 0x26,')
+  point 400 300
+  keys Control_R+s
+  waiting more_starting 'file browser shown (mode 0x26,' "$shown" || stop_with "Ctrl+S showed no file browser"
+  # The field takes one key a frame.
+  xdotool key --window "$window" --delay 150 End $(printf 'BackSpace %.0s' $(seq 24))
+  xdotool key --window "$window" --delay 150 $(echo "$1" | sed 's/./& /g') Return
+  wait_for_line "Game saved in $home/Quorvath/savegame/$1.svg"
+}

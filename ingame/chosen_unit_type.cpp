@@ -1,3 +1,0 @@
-#include "ingame/chosen_unit_type.h"
-
-int32_t gChosenUnitType = kNoChosenUnitType;

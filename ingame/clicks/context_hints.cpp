@@ -1,0 +1,254 @@
+// The hint line at the lower left (after the scenario's own OnUpdate()), the screen's tips, the
+// invasion confirmation, and the balloon preview for scenario authors.
+#include "core/base/text_format.h"
+#include "core/base/text_table.h"
+#include "core/engine/engine.h"
+#include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/context_hints.h"
+#include "ingame/clicks/selection_rules.h"
+#include "ingame/game_main.h"
+#include "ingame/view/battlefield_view.h"
+#include "ingame/waits/invisible_delay_dialog.h"
+#include "ingame/waits/scene_dialogs.h"
+#include "model/country.h"
+#include "model/grid/hex_distance.h"
+#include "model/grid/value_grid.h"
+#include "model/player.h"
+#include "model/unit_store.h"
+#include "platform/window/main_window.h"
+#include "scene/camera/camera.h"
+#include "script/host/lua_vm.h"
+#include "script/host/script_hosts.h"
+#include "script/presentation/presentation_functions.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/modal_stack.h"
+#include "ui/scripted_scene/ballon_box.h"
+#include "ui/window_tree.h"
+
+namespace {
+
+constexpr int32_t kHintWidthWithChooser = 517;
+constexpr int32_t kHintWidthPlain = 400;
+constexpr int32_t kHintXWithChooser = 121;
+constexpr int32_t kHintXPlain = 8;
+constexpr int32_t kHintBottomGap = 8;
+constexpr uint32_t kBalloonMs = 1000;
+constexpr int32_t kBalloonLayout = 43;
+
+void HintAdd(XClickPanels& panels, const char* key) {
+    panels.AddHint(GetText(key));
+}
+
+}  // namespace
+
+void JoinCountryNames(const XCountryPtrList& countries, std::wstring& out) {
+    out.clear();
+    for (size_t i = 0; i < countries.size(); ++i) {
+        if (i > 0) {
+            if (i + 1 == countries.size())
+                out += L" " + GetText("warning_007a") + L" ";
+            else
+                out += L", ";
+        }
+        if (countries[i]) out += countries[i]->GetName();
+    }
+}
+
+void XGameMain::AddCombatHints() {
+    XGameData* g = GetGame();
+    XClickPanels& panels = GetClickPanels();
+    XUnit* selected = g->GetUnit(selectedUnit);
+    if (!selected) {
+        HintAdd(panels, "bhelp_select_unit");
+        return;
+    }
+    int32_t ownUnits = 0;
+    int32_t targets = 0;
+    bool carrierInReach = false;
+    bool capitalInReach = false;
+    const int32_t rebaseReach = selected->GetMovePoints(0) / 10;
+    for (const auto& [id, unit] : g->GetUnitStore().Units()) {
+        if (!unit || unit->GetType() >= kSelTypeCount) continue;
+        if (!g->IsEnemyUnit(*unit)) ++ownUnits;
+        if (selected->damage > 0 && unit->IsNotOwnedBy(g->GetLocalPlayer()) && unit->hitPoints > 0 &&
+            selected->IsUnitInRange(*unit))
+            ++targets;
+        if (unit->IsSpecialCarrier() && unit->side == selected->side && !(unit->pos == selected->pos) &&
+            HexDistanceBetween(unit->pos, selected->pos) <= rebaseReach)
+            carrierInReach = true;
+    }
+    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+        const XCountry* country = g->GetCountry(id);
+        if (country && country->allianceSide == selected->side && !(country->capital == selected->pos) &&
+            HexDistanceBetween(country->capital, selected->pos) <= rebaseReach)
+            capitalInReach = true;
+    }
+    static XByteGrid mask;
+    g->BuildMoveMask(mask, selected->side);
+    if (!CanUnitStillAct(*selected, &mask)) {
+        HintAdd(panels, "bhelp_unit_done");
+        if (ownUnits > 1) HintAdd(panels, "bhelp_select_another_unit");
+        return;
+    }
+    const bool canFire = CanFireThisPhase(*selected, false, false);
+    const bool canMove = CanMoveThisPhase(*selected, false);
+    if (selected->GetMoveClass() == kSelAircraftClass) {
+        if (canFire && targets > 0) HintAdd(panels, "bhelp_008");
+        if (canMove && selected->movesLeft > 0) {
+            if (carrierInReach && capitalInReach)
+                HintAdd(panels, "bhelp_032");
+            else if (carrierInReach)
+                HintAdd(panels, "bhelp_032b");
+            else if (capitalInReach)
+                HintAdd(panels, "bhelp_032a");
+        }
+        return;
+    }
+    if (canFire && targets > 0) HintAdd(panels, "bhelp_001");
+    if (canMove) {
+        XPosList reach;
+        g->CollectReachHexes(reach, *selected, &mask, 0, false);
+        if (reach.size() > 1) HintAdd(panels, selected->carried ? "bhelp_007" : "bhelp_003");
+    }
+}
+
+void XGameMain::OnUpdate() {
+    XClickPanels& panels = GetClickPanels();
+    panels.ClearHints();
+    HidePrompting();
+    XGameData* g = GetGame();
+    if (!g || SelGodMode(*g) || watchMode || g->GetPhase() >= 6) return;
+    XBattlefieldView* view = GetBattlefieldView();
+    if (panels.IsChatShown() || GetSceneDialogs().IsBriefingShown() || cameraState > 0 ||
+        (view && view->IsCameraFlying()))
+        return;
+    XWinRef self(this);
+    const bool chooserShown = panels.IsChooserShown();
+    const XScreenSize screen = GetScreenSize();
+    panels.SetHintWidth(screen.width - (chooserShown ? kHintWidthWithChooser : kHintWidthPlain));
+    if (!gModalStack.empty()) return;
+    if (!SelScriptPending()) {
+        // A scenario without the function is not asked, so that no error line repeats four times
+        // a second.
+        enLuaVM* host = EnsureGameLuaVM();
+        if (host && host->hasFunction("OnUpdate")) host->doString("OnUpdate()");
+    }
+    if (!textTipsOn || HasPrompting()) return;
+    const int32_t phase = g->GetPhase();
+    const bool hasCountry = panels.ChooserCountry() != 0;
+    if (phase == 1) {
+        if (hasCountry) {
+            HintAdd(panels, "bhelp_012");
+            HintAdd(panels, "bhelp_must_use_all_guerilla");
+        } else {
+            XCountryPtrList left;
+            g->CollectGuerillaCountries(left);
+            HintAdd(panels, left.empty() ? "bhelp_end_phase" : "bhelp_028");
+        }
+    } else if (phase == 2) {
+        AddCombatHints();
+    } else if (phase == 4) {
+        if (hasCountry) {
+            HintAdd(panels, "bhelp_012");
+            HintAdd(panels, "bhelp_015");
+        } else if (g->GetRemainingDisclosures() > 0) {
+            HintAdd(panels, "bhelp_016");
+            if (DisclosedMoneySpent()) HintAdd(panels, "bhelp_or_end_phase");
+        } else {
+            HintAdd(panels, "bhelp_end_phase");
+        }
+    } else if (phase == 5) {
+        XCountryPtrList left;
+        g->CollectDeploymentCountries(left);
+        if (hasCountry) {
+            HintAdd(panels, "bhelp_012");
+            if ((g->GetModeFlags() & 0x80) == 0) HintAdd(panels, "bhelp_022");
+        } else if (!left.empty()) {
+            HintAdd(panels, "bhelp_023");
+            HintAdd(panels, "bhelp_or_end_phase");
+        } else {
+            HintAdd(panels, "bhelp_end_phase");
+        }
+    }
+    panels.PlaceHints(chooserShown ? kHintXWithChooser : kHintXPlain, screen.height - kHintBottomGap);
+}
+
+int32_t XGameMain::ConfirmInvasion(XCountry* country) {
+    XGameData* g = GetGame();
+    if (!g || !country) return 0;
+    const int32_t local = g->GetLocalSide();
+    int32_t opponentsAllies = 0, others = 0, open = 0;
+    g->GetCountries().CountSecretAllies(g->GetOpponentSide(), country->sizeClass, opponentsAllies, others, open);
+    std::wstring first;
+    if (opponentsAllies == 0 && g->CheckInvasionRule(country, local)) {
+        XCountryPtrList allies;
+        g->CollectSecretAllies(allies);
+        std::wstring names;
+        JoinCountryNames(allies, names);
+        first = FormatText(GetText(allies.size() == 1 ? "tip_008a" : "tip_008b"), country->GetName(), names);
+    } else {
+        first = FormatText(GetText("tip_008"), country->GetName());
+    }
+    std::wstring second = FormatText(GetText("tip_030"), country->revenueDose);
+    if (country->IsDisclosedEnemyOf(local) && !country->HasConqueror()) {
+        second += FormatText(GetText("tip_031"), country->contribution, country->guerillaMoney);
+    } else if (g->CheckDisclosureRule(country)) {
+        second += FormatText(GetText("tip_032a"), country->disclosureMoney);
+    } else {
+        bool opponentAllyOfClass = false;
+        for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+            const XCountry* other = g->GetCountry(id);
+            if (other && other->sizeClass == country->sizeClass && other->IsSecretAllyOf(g->GetOpponentSide()))
+                opponentAllyOfClass = true;
+        }
+        if (opponentAllyOfClass) second += FormatText(GetText("tip_032"), country->disclosureMoney);
+    }
+    second += L"[/chapter]";
+    if (!parent || watchMode) return 0;
+    return ShowTip(37, first, second);
+}
+
+int32_t XGameMain::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
+    if (watchMode || !parent) return 0;
+    XGameData* g = GetGame();
+    std::wstring shown = text;
+    if (g && (g->GetModeFlags() & 0x80) != 0) {
+        if (tipId == 18) tipId = 45;
+        if (tipId == 25 || tipId == 26) {
+            tipId = 44;
+            shown.clear();
+        }
+    }
+    return ShowTipDialog(tipId, shown.empty() ? nullptr : shown.c_str(), moreText.empty() ? nullptr : moreText.c_str());
+}
+
+void XGameMain::PreviewBalloon(XPOS hex) {
+    XWinRef self(this);
+    const int32_t style = balloonStyle;
+    auto* balloon = new XBallonBox(L"Oh! What a wonderful feature is made! Good! Yeah...", style, kBalloonLayout);
+    const char* styleName = style == 1 ? "MBS_LEFT" : style == 2 ? "MBS_RIGHT" : "MBS_CENTER";
+    const std::string line = FormatTextNarrow("ShowBallon(???, -1, %s, %d, %d, \"\")", styleName, hex.x, hex.y);
+    if (gEngine && gEngine->window) gEngine->window->setClipboardText(std::wstring(line.begin(), line.end()));
+    float centre[3] = {0.0f, 0.0f, 0.0f};
+    XBattlefieldView* view = GetBattlefieldView();
+    int32_t x = 0, y = 0;
+    if (view && view->HexCentre(hex, centre)) {
+        plat::gfx::Vec3 screenPoint;
+        ProjectToScreen(&screenPoint, plat::gfx::Vec3{centre[0], centre[1], centre[2]});
+        x = static_cast<int32_t>(screenPoint.x);
+        y = static_cast<int32_t>(screenPoint.y);
+    }
+    const int32_t width = balloon->rect.right - balloon->rect.left;
+    const int32_t height = balloon->rect.bottom - balloon->rect.top;
+    AddChild(balloon, false);
+    if (style == 2)
+        balloon->MoveTo(x - width, y - height);
+    else if (style == 1)
+        balloon->MoveTo(x, y - height);
+    else
+        balloon->MoveTo(x - width / 2, y - height);
+    auto* delay = new XInvisibleDelayDialog(kBalloonMs);
+    delay->DoModal(true);
+    balloon->Destroy();
+    balloonStyle = style >= 4 ? 1 : style + 1;
+}

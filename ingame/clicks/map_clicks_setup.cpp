@@ -1,0 +1,96 @@
+// The placement phases' clicks: setting up the chosen unit type in the chosen country (ending the
+// phase when nothing is left to place), and disclosing a secret ally in the disclose phase.
+#include "core/base/text_format.h"
+#include "core/base/text_table.h"
+#include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/selection_rules.h"
+#include "ingame/game_main.h"
+#include "model/commands/disclose_country_cmd.h"
+#include "model/commands/dumb_setup_cmd.h"
+#include "model/commands/setup_cmd.h"
+#include "model/country.h"
+#include "model/country_list.h"
+#include "model/grid/hex_grid.h"
+#include "script/scenario/lua_script_parser.h"
+
+int XGameMain::OnSetupClick(int32_t column, int32_t row) {
+    XGameData* g = GetGame();
+    if (!g) return 0;
+    XWinRef self(this);
+    const bool god = SelGodMode(*g);
+    XCountry* country = g->GetCountry(g->GetSetupCountry(column, row));
+    if (!country) return 0;
+    if (!god && g->GetAvailableMoney(country, 0, 0) <= 0) return 0;
+    const int32_t phase = g->GetPhase();
+    XClickPanels& panels = GetClickPanels();
+    const int32_t current = panels.ChooserCountry();
+    if ((current != 0 && current == country->id) || god) {
+        if (XLuaScriptParser* parser = dynamic_cast<XLuaScriptParser*>(g->GetScenarioScript())) {
+            SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();
+            record.x = column;
+            record.y = row;
+        }
+        const UNIT* type = panels.ChosenType();
+        if (!type) return 0;
+        if (!g->CanSetupUnit(column, row, *type, g->GetLocalSide(), 0)) return 1;
+        XPOS target(column, row);
+        if (type->ability == kSelAircraftClass) {
+            if (ShowTip(36, L"", L"") == 1) return 1;
+            target = country->capital;
+        }
+        if (god)
+            AddCommand(std::make_unique<XDumbSetupCmd>(type->type, country->id, target.x, target.y, -1));
+        else
+            AddCommand(std::make_unique<XSetupCmd>(type->type, country->id, target.x, target.y, phase, -1));
+        HighlightSetupHexes(country->id, type->type, true);
+        ShowCountryPanel(country->id, true);
+        if (g->GetAvailableMoney(country, 0, 0) > 0 || (g->GetModeFlags() & 0x80) != 0) {
+            RefreshMoneyMarkers();
+        } else {
+            SelectCountry(0, 0);
+            ShowCountryPanel(country->id, true);
+        }
+        if (phase == 1) {
+            XCountryPtrList left;
+            g->CollectGuerillaCountries(left);
+            if (left.empty() && ShowTip(16, L"", L"") == 3) return EndGuerillaPhase();
+        } else if (phase == 4) {
+            if (DisclosedMoneySpent() && !god && ShowTip(17, L"", L"") == 3) return EndDisclosePhase();
+        } else if (phase == 5) {
+            XCountryPtrList left;
+            g->CollectDeploymentCountries(left);
+            if (left.empty() && ShowTip(18, L"", L"") == 3) return EndDeploymentPhase();
+        }
+        return 1;
+    }
+    if (phase != 4 || current == 0) {
+        if (g->GetAvailableMoney(country, 0, 0) > 0) SelectCountry(country->id, 0);
+        RefreshMoneyMarkers();
+        return 0;
+    }
+    if (GetSettingInt("dialogs", "ExplainWrongDsclClicks", 1) != 0) {
+        FocusCountry(current, false);
+        const XCountry* chosen = g->GetCountry(current);
+        const std::wstring name = chosen ? chosen->GetName() : std::wstring();
+        ShowTip(38, FormatText(GetText("warning_056"), name, name), L"");
+    }
+    return 1;
+}
+
+bool XGameMain::OnDiscloseClick(int32_t column, int32_t row) {
+    XGameData* g = GetGame();
+    if (!g || !g->IsOnMap(column, row)) return false;
+    XWinRef self(this);
+    XCountry* country = g->GetCountryAt(XPOS(column, row));
+    if (OpenHexContents(column, row) || GetClickPanels().ChooserCountry() != 0 || !country) return false;
+    const bool god = SelGodMode(*g);
+    if (!country->IsSecretAllyOf(g->GetLocalSide()) && !god) return false;
+    if (g->GetRemainingDisclosures() <= 0 && !god) {
+        ShowTip(1, GetText("warning_017"), L"");
+        return false;
+    }
+    if (ShowTip(23, L"", FormatText(GetText("tip_029"), country->contribution)) != 17) return false;
+    AddCommand(std::make_unique<XDiscloseCountryCmd>(country->id, g->GetLocalSide()));
+    SelectCountry(country->id, 0);
+    return true;
+}

@@ -1,0 +1,175 @@
+// The combat phase's selection: selecting a unit (and the scenario's hex-click event it raises),
+// the next unit that can still act, the country panel that follows the player's attention, the
+// camera focus, and whether the screen takes input now.
+#include "core/base/log.h"
+#include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/selection_rules.h"
+#include "ingame/game_main.h"
+#include "ingame/view/battlefield_view.h"
+#include "ingame/view/event_playback.h"
+#include "ingame/waits/invisible_camera_dialog.h"
+#include "model/country.h"
+#include "model/grid/value_grid.h"
+#include "model/history/history.h"
+#include "model/unit_desc.h"
+#include "script/scenario/lua_script_parser.h"
+
+namespace {
+
+constexpr int32_t kSelectAnimationClass = 7;
+
+XLuaScriptParser* SelectionParser(const XGameData& game) {
+    return dynamic_cast<XLuaScriptParser*>(game.GetScenarioScript());
+}
+
+XViewEvent SelectEvent(int32_t objectId, int32_t ring) {
+    XViewEvent ev(viewevent::kSelect, objectId, 0);
+    ev.scale = static_cast<float>(ring);
+    ev.values[0] = ring;
+    return ev;
+}
+
+}  // namespace
+
+void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
+    XGameData* g = GetGame();
+    if (!g || g->GetPhase() != 2) return;
+    XUnit* unit = g->GetUnit(unitId);
+    if (!unit || unit->GetType() == kSelBaseType) return;
+    if (g->IsEnemyUnit(*unit) && !SelGodMode(*g)) return;
+    XWinRef self(this);
+    const bool already = selectedUnit == unitId;
+    if (selectedUnit != 0 && !already) ClearSelection();
+    selectedUnit = unitId;
+    forgottenUnitWarned.insert(unitId);
+    ShowMoveRange(unitId);
+    GetClickPanels().ShowUnitInfo(unit);
+    chosenWeapon = -1;
+    const int32_t ring = CanFireThisPhase(*unit, true, false) ? unit->GetWR() : 0;
+    if (unit->GetMoveClass() == kSelAircraftClass) {
+        ShowEvent(SelectEvent(unit->baseId, ring));
+        ShowEvent(SelectEvent(unit->id, 0));
+    } else {
+        ShowEvent(SelectEvent(unit->id, ring));
+    }
+    LogDebug("unit %d selected", unitId);
+    if ((already && flag != 1) || flag == -1) return;
+    if (XLuaScriptParser* parser = SelectionParser(*g)) {
+        SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();
+        record.UnitID = unitId;
+        record.nRegion = viewevent::kSelect;
+        parser->FireEvent(kEventHexClicked, true);
+    }
+}
+
+void XGameMain::ClearAirSelection(bool clear) {
+    XGameData* g = GetGame();
+    if (!clear || !g) return;
+    const XUnit* unit = g->GetUnit(selectedUnit);
+    if (unit && unit->GetMoveClass() == kSelAircraftClass) ClearSelection();
+}
+
+void XGameMain::SelectNextIdleUnit() {
+    XGameData* g = GetGame();
+    XBattlefieldView* view = GetBattlefieldView();
+    if (!g || g->GetPhase() != 2 || !view || view->IsAnimating(kSelectAnimationClass)) return;
+    XUnitPtrList units;
+    g->CollectLocalUnits(units);
+    static XByteGrid mask;
+    g->BuildMoveMask(mask, g->GetLocalSide());
+    const int32_t current = selectedUnit;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (XUnit* unit : units) {
+            if (!unit || unit->GetType() >= kSelTypeCount) continue;
+            if (pass == 0 ? unit->id <= current : unit->id >= current) continue;
+            if (!CanUnitStillAct(*unit, &mask)) continue;
+            ShowEvent(XViewEvent(viewevent::kCameraToObject, unit->id, 0));
+            SelectUnit(unit->id, 0);
+            return;
+        }
+    }
+}
+
+int32_t XGameMain::GetSelectedAirBase() {
+    XGameData* g = GetGame();
+    const XUnit* unit = g ? g->GetUnit(selectedUnit) : nullptr;
+    return unit && unit->GetMoveClass() == kSelAircraftClass ? unit->baseId : 0;
+}
+
+bool XGameMain::IsAirSelected() {
+    XGameData* g = GetGame();
+    const XUnit* unit = g ? g->GetUnit(selectedUnit) : nullptr;
+    return unit && unit->GetMoveClass() == kSelAircraftClass;
+}
+
+bool XGameMain::CanStillBuyIn(const XCountry& country) {
+    XGameData* g = GetGame();
+    if (!g) return false;
+    const int32_t money = g->GetAvailableMoney(&country, 0, 0);
+    if (money <= 0) return false;
+    const int32_t faction = g->GetLocalPlayer().GetFaction();
+    for (int32_t type = 0; type < kSelTypeCount; ++type) {
+        const UNIT* desc = GetUnitDesc(type);
+        if (!desc || desc->race != faction || desc->value > money) continue;
+        if (!g->IsPurchaseAllowed(1, type, country.id)) continue;
+        if (HighlightSetupHexes(country.id, type, false) > 0) return true;
+    }
+    return false;
+}
+
+bool XGameMain::DisclosedMoneySpent() {
+    XGameData* g = GetGame();
+    if (!g || SelGodMode(*g)) return true;
+    const XHistory& history = g->GetMainHistory();
+    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+        const XCountry* country = g->GetCountry(id);
+        if (!country || !history.IsDisclosedThisPhase(id) || !g->IsLocalDisclosedAlly(country)) continue;
+        // Money too small for any unit the ally may set up is not pending: it is lost when the
+        // phase ends, and waiting for it would keep the player in the phase for good.
+        if (!CanStillBuyIn(*country)) continue;
+        SelectCountry(id, 0);
+        return false;
+    }
+    return g->GetObligedDisclosures() == 0;
+}
+
+void XGameMain::ShowCountryPanel(int32_t countryId, bool force) {
+    XGameData* g = GetGame();
+    if (!g) return;
+    if (!force && countryId == lastShownCountry) return;
+    lastShownCountry = countryId;
+    XClickPanels& panels = GetClickPanels();
+    if (const XCountry* country = g->GetCountry(countryId)) {
+        const int32_t phase = g->GetPhase();
+        bool qualifies = false;
+        if (phase == 4) qualifies = g->IsLocalSecretAlly(country);
+        if (phase == 5) qualifies = g->IsLocalAlly(country);
+        if (phase == 1) qualifies = country->CanRaiseGuerilla(g->GetLocalSide());
+        if (phase == 1 || phase == 4 || phase == 5) {
+            const int32_t chooser = panels.ChooserCountry();
+            panels.RefreshChooserItems(phase, chooser != 0 ? chooser : (qualifies ? countryId : 0));
+        }
+    }
+    if (!force && panels.IsMouseInRightPanel()) return;
+    panels.ShowCountry(countryId);
+}
+
+void XGameMain::FocusCamera(int32_t uid, bool wait) {
+    XWinRef self(this);
+    ShowEvent(XViewEvent(viewevent::kCameraToObject, uid, 0));
+    if (!wait) return;
+    auto* dialog = new XInvisibleCameraDialog();
+    dialog->DoModal(true);
+}
+
+void XGameMain::FocusCountry(int32_t countryId, bool wait) {
+    FocusCamera(CountryUid(countryId), wait);
+}
+
+bool XGameMain::IsInputAllowed() {
+    if (watchMode || !GetGame()) return false;
+    XBattlefieldView* view = GetBattlefieldView();
+    if (view && view->IsCameraFlying() && !playbackPaused) return false;
+    return !IsScenarioScriptBusy();
+}
+

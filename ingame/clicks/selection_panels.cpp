@@ -1,0 +1,55 @@
+// The small panels a click opens on a hex: a carrier's cargo or a capital's garrison, run modally
+// in the passengers panel (one at a time).
+#include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/selection_rules.h"
+#include "ingame/game_main.h"
+#include "model/country.h"
+#include "model/player.h"
+
+namespace {
+
+bool PanelOwnUnit(const XGameData& game, const XUnit& unit) {
+    return SelGodMode(game) || unit.IsOwnedBy(game.GetLocalPlayer());
+}
+
+}  // namespace
+
+bool XGameMain::OpenHexContents(int32_t column, int32_t row) {
+    XClickPanels& panels = GetClickPanels();
+    if (panels.IsPassengersPanelShown()) panels.ClosePassengersPanel();
+    if (panels.IsWeaponChooserShown()) panels.CloseWeaponChooser();
+    XGameData* g = GetGame();
+    if (!g || !g->IsOnMap(column, row)) return false;
+    XUnit* unit = g->GetUnitAt(XPOS(column, row));
+    if (!unit) return false;
+    const bool loaded = unit->GetCargoCount() > 0;
+    if (unit->type.transport > 0 && loaded && !unit->IsSpecialCarrier()) return ShowCargoPanel(unit, column, row);
+    if (g->GetPhase() == 2 && unit->IsSpecialCarrier() && loaded && PanelOwnUnit(*g, *unit))
+        return ShowCargoPanel(unit, column, row);
+    return false;
+}
+
+bool XGameMain::ShowCargoPanel(XUnit* carrier, int32_t, int32_t) {
+    XClickPanels& panels = GetClickPanels();
+    XGameData* g = GetGame();
+    if (!g || !carrier || panels.IsPassengersPanelShown()) return false;
+    XWinRef self(this);
+    panels.CloseWeaponChooser();
+    const int32_t carrierId = carrier->id;
+    if (PanelOwnUnit(*g, *carrier)) SelectUnit(carrierId, 0);
+    panels.RunPassengersPanel(carrierId);
+    return true;
+}
+
+bool XGameMain::ShowCapitalPanel(int32_t countryId, int32_t column, int32_t row) {
+    XClickPanels& panels = GetClickPanels();
+    XGameData* g = GetGame();
+    if (!g || panels.IsPassengersPanelShown()) return false;
+    XWinRef self(this);
+    panels.CloseWeaponChooser();
+    if (const XUnit* standing = g->IsOnMap(column, row) ? g->GetUnitAt(XPOS(column, row)) : nullptr)
+        SelectUnit(standing->id, 0);
+    if (g->CountUnitsInCapital(countryId) <= 0) return false;
+    panels.RunPassengersPanel(CountryUid(countryId));
+    return true;
+}

@@ -1,0 +1,28 @@
+#include "ingame/hud/stats/stats_title.h"
+
+#include <algorithm>
+
+#include "core/base/string_helpers.h"
+#include "core/base/text_format.h"
+#include "core/base/text_table.h"
+#include "model/game_data.h"
+#include "model/game_phases.h"
+
+std::wstring StatsTitle(const XGameData& game) {
+    const std::wstring& first = game.GetPlayerBySide(1).GetName();
+    const std::wstring& second = game.GetPlayerBySide(2).GetName();
+    std::string scenario = game.GetScenarioTitle();
+    if (game.GetModeFlags() & kModeObserving) {
+        const std::string& map = game.GetMapName();
+        scenario = map.substr(0, map.find('.'));
+    }
+    const std::wstring scenarioText = NarrowToWString(scenario);
+    const int32_t turns = std::max(game.CountEndTurns(1, true, false), game.CountEndTurns(2, true, false));
+    if (game.GetAILevel() != -1) {
+        const std::wstring& difficulty = GetText("diff_0" + std::to_string(game.GetAILevel()));
+        return FormatText(GetText("stats_vs_ai"), first, second, scenarioText, difficulty, turns);
+    }
+    if (game.GetGameId() != 0)
+        return FormatText(GetText("inet_stats_vs"), game.GetGameId(), first, second, scenarioText, turns);
+    return FormatText(GetText("stats_vs"), first, second, scenarioText, turns);
+}

@@ -1,0 +1,300 @@
+// The end of the local side's turn: the automatic save, the recorded end of the turn, the turn
+// handed to the opponent (the computer player, the other person at the same machine, the
+// server), and the start of the display of the opponent's turn.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <mutex>
+#include <string>
+
+#include "core/base/log.h"
+#include "core/base/settings.h"
+#include "core/base/string_helpers.h"
+#include "core/base/text_table.h"
+#include "core/engine/engine.h"
+#include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
+#include "ingame/net_play.h"
+#include "ingame/phases/end_of_turn_rules.h"
+#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/saves/saved_game_folders.h"
+#include "ingame/view/battlefield_view.h"
+#include "ingame/waits/invisible_camera_dialog.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/commands/end_turn_cmd.h"
+#include "model/computer_player.h"
+#include "model/game_data.h"
+#include "model/history/turn_handover.h"
+#include "ui/modal_stack.h"
+
+namespace {
+
+constexpr int32_t kEndTurnTipMessage = 1;
+// A game's camera block whose first float is this value (within the tolerance) was never set.
+constexpr float kHandOverUnsetMark = 0.1010101f;
+constexpr float kHandOverUnsetTolerance = 0.0001f;
+// A side that gets the screen for the first time sees its own capital from this high above it,
+// along the camera's present direction, or along this one when the camera looks nearly level.
+constexpr float kFirstViewHeight = 420.0f;
+constexpr float kFirstViewDirection[3] = {0.0f, -0.75f, 0.66f};
+
+bool HasKeptCamera(const XGameData& game) {
+    return std::fabs(game.savedCamera[0] - kHandOverUnsetMark) > kHandOverUnsetTolerance;
+}
+
+// The hex a side looks at first: the first capital it holds, else the middle of its units.
+bool FirstViewHex(const XGameData& game, XPOS* hex) {
+    const int32_t side = game.GetLocalSide();
+    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+        const XCountry* c = game.GetCountry(id);
+        if (c && c->capitalOwnerSide == side && c->capital.x >= 0) {
+            *hex = c->capital;
+            return true;
+        }
+    }
+    for (const auto& [uid, unit] : game.GetUnitStore().Units()) {
+        if (unit && unit->side == side && game.GetGrid().IsValidPos(unit->pos)) {
+            *hex = unit->pos;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Puts the camera over the side's first view hex, keeping the direction it looks in.
+void ShowFirstView(XBattlefieldView& view, const XGameData& game) {
+    XPOS hex;
+    float target[3];
+    if (!FirstViewHex(game, &hex) || !view.HexCentre(hex, target)) return;
+    float state[16];
+    view.GetCameraState(state);
+    float direction[3] = {state[8], state[9], state[10]};
+    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (!(length > 0.0f) || direction[1] / length > -0.3f) {
+        std::copy(std::begin(kFirstViewDirection), std::end(kFirstViewDirection), direction);
+    } else {
+        for (float& d : direction) d /= length;
+    }
+    const float reach = kFirstViewHeight / -direction[1];
+    const float point[3] = {target[0] - direction[0] * reach, target[1] + kFirstViewHeight,
+                            target[2] - direction[2] * reach};
+    view.MoveCameraTo(point, direction);
+}
+
+}  // namespace
+
+std::string AutosavePathFor(int32_t modeFlags, int32_t localEndTurns) {
+    const bool saved = (modeFlags & kModesLocal) != 0 || ((modeFlags & kModesLan) && localEndTurns > 0);
+    return saved ? AutoSavePath(modeFlags) : std::string();
+}
+
+bool HidesWhileComputerPlays(int32_t hideSetting, bool windowed) {
+    switch (hideSetting) {
+        case 1:
+            return windowed;
+        case 2:
+            return !windowed;
+        case 3:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool XGameMain::MinimiseWhileComputerPlays(int32_t hideSetting) {
+    plat::MainWindow* window = gEngine ? gEngine->window.get() : nullptr;
+    if (!window || !window->exists()) return false;
+    if (!HidesWhileComputerPlays(hideSetting, !window->mode().fullScreen)) return false;
+    window->show(plat::ShowCommand::kMinimize);
+    return true;
+}
+
+void XGameMain::PlayComputerTurn() {
+    if (ai) ai->PlayTurn();
+}
+
+void XGameMain::LogTurnHandover(const char* caller) {
+    if (!game) return;
+    XNetGameTurns record;
+    GetNetPlay().GetGameTurns(game->GetGameId(), &record);
+    const int32_t side = game->GetLocalSide();
+    const int32_t other = game->GetOpponentSide();
+    LogNotice("SendTurn from %s; player = %s, opponent = %s", caller,
+              WStringToString(game->GetLocalPlayer().GetName()).c_str(),
+              WStringToString(game->GetOpponent().GetName()).c_str());
+    LogNotice("\t\tin history: player turn# %d, opponent turn# %d", game->CountEndTurns(side, true, false),
+              game->CountEndTurns(other, true, false));
+    LogNotice("\t\tin game_record: player turn# %d, opponent turn# %d", side == 1 ? record.side1 : record.side2,
+              side == 1 ? record.side2 : record.side1);
+}
+
+int XGameMain::onBeginEndTurn() {
+    if (!game) return 0;
+    XWinRef self(this);
+    SaveGameCamera();
+    XNetPlay& net = GetNetPlay();
+    const bool network = (game->GetModeFlags() & kModeNetwork) != 0;
+    const int32_t gameId = game->GetGameId();
+    const int32_t side = game->GetLocalSide();
+
+    if (network && lagBoxOpen) {
+        net.GetOppTurnUrgently(gameId, side);
+        lagBoxOpen = 0;
+    }
+    // Nested modal loops may bring the end of the turn round again while it runs.
+    if (endingTurn) return 0;
+    endingTurn = 1;
+    CloseAllModals();
+    if (network) {
+        bool arrived = false;
+        {
+            std::lock_guard<XCriticalSection> guard(synchronizerLock);
+            arrived = net.GetOppTurnUrgently(gameId, side);
+        }
+        if (!arrived) {
+            // The turn stays open; the player ends it again later.
+            lagBoxOpen = 1;
+            AskPhaseTip(kEndTurnTipMessage, GetText("network_lag"), std::wstring());
+            lagBoxOpen = 0;
+            endingTurn = 0;
+            return 0;
+        }
+    }
+    endingTurn = 0;
+    if (!game) return 0;
+
+    // An end of turn recorded before a send that failed is sent again, never recorded twice.
+    XHistory& main = game->GetMainHistory();
+    const bool unsent = !main.GetCurrent() && main.EndsWithEndTurn(side);
+    if (unsent) {
+        LogNotice("onBeginEndTurn: sending the end of turn recorded before");
+    } else {
+        RecordEndOfTurn();
+        if (!game) return 0;
+    }
+
+    const int32_t flags = game->GetModeFlags();
+    if (!bothSidesMode) {
+        if (flags & kModesLan) {
+            game->GetMainHistory().AppendTo(game->GetPreviousHistory(), false, false);
+            game->SetPhase(kPhaseShowMovement);
+            return 0;
+        }
+        LogTurnHandover("onBeginEndTurn");
+        if (!SendTurn(*game)) return 0;
+        if (CheckForVictory(false)) return 1;
+        if (!game) return 0;
+        if (game->GetOpponent().IsComputer()) {
+            hud->AttachPanels(this, false);
+            hud->ReapplyCombatSpeed();
+            OnUpdate();
+            const bool minimised = MinimiseWhileComputerPlays(GetSettingInt("misc", "HideAIThinking", 0));
+            PlayComputerTurn();
+            if (!game) return 0;
+            if (minimised && GetSettingInt("misc", "MaxAfterAIThinking", 0) != 0) {
+                GetIngameSounds().PlayFile("./data/new_turn.wav");
+                // The player's turn waits behind the minimised window.
+                if (gEngine && gEngine->window) gEngine->window->flash();
+            }
+        }
+    }
+
+    if (bothSidesMode) {
+        game->GetMainHistory().AppendTo(game->GetPreviousHistory(), false, false);
+        game->SwapPlayers();
+        RequestPhase(kPhaseGuerilla);
+        return 0;
+    }
+    if (flags & kModeNetwork) {
+        HandTurnToServer();
+        return 0;
+    }
+    if (flags & kModeHotSeat) {
+        if (CheckForVictory(false)) return 1;
+        if (!game) return 0;
+        SwapHotSeatSides();
+        return 0;
+    }
+    if (game->GetPhase() == kPhaseEndTurn) {
+        game->SetPhase(kPhaseShowMovement);
+        LogNotice("Receiving turn...");
+        PullSharedCommands(*game);
+        LogNotice("Turn received");
+        BeginShowMovement();
+    }
+    return 0;
+}
+
+void XGameMain::RecordEndOfTurn() {
+    const int32_t flags = game->GetModeFlags();
+    if (game->GetPhase() != kPhaseShowMovement) {
+        const std::string autosave = AutosavePathFor(flags, game->CountLocalEndTurns(false));
+        if (!autosave.empty()) WriteSaveGameFile(autosave);
+        if (XBattlefieldView* view = GetBattlefieldView()) view->GetCameraState(game->savedCamera.data());
+    }
+    SelectCountry(0, 0);
+    ClearSelection();
+    const int32_t side = game->GetLocalSide();
+    AddCommand(std::make_unique<XEndPhaseCmd>(game->GetPhase(), kPhaseEndTurn, side));
+    ApplyPendingCommand();
+    if (!game) return;
+    game->SetPhase(kPhaseEndTurn);
+    hud->SetEndPhaseEnabled(false);
+    ClearCountryMarkers();
+    ClearHoverMarks();
+    AddCommand(std::make_unique<XEndTurnCmd>(side));
+    TakePhaseSnapshot();
+}
+
+void XGameMain::HandTurnToServer() {
+    XNetPlay& net = GetNetPlay();
+    if (GetPlayersOnlineState() != 2) {
+        if (!CheckForVictory(false) && game) Exit(false, 0, false, 1);
+        return;
+    }
+    XNetGameTurns record;
+    game->chessClockLimit =
+        net.GetGameTurns(game->GetGameId(), &record) ? static_cast<float>(record.chessClock) : 0.0f;
+    endingTurn = 1;
+    net.UpdateTurns(true, game->GetGameId(), std::string());
+    LogNotice("!-!-!-!-! Sending turn !-!-!-!-!-!");
+    if (net.IsPersonaGame()) {
+        ParkCameraForAI();
+        XBattlefieldView* view = GetBattlefieldView();
+        if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
+        aiPlayRequest = 1;
+        aiPlaysToEnd = GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1 ? 1 : 0;
+    }
+    AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());
+    endingTurn = 0;
+}
+
+void XGameMain::SwapHotSeatSides() {
+    XBattlefieldView* view = GetBattlefieldView();
+    RemoveHistoryModels();
+    ClearAllUnitModels();
+    if (view) view->GetCameraState(game->savedCamera.data());
+    if (!aiGame) {
+        LogError("SwapHotSeatSides: no game of the other side");
+        return;
+    }
+    std::swap(game, aiGame);
+    if (view) view->SetGameData(&game->GetGrid(), &game->GetCountries(), true);
+    RefreshCountryOwners(false);
+    // The side's kept view (the start view until its first turn ends). A game that keeps none
+    // (its block still holds the mark, which as a matrix would put the camera at the world's
+    // corner, looking nowhere) shows the side's own capital instead.
+    if (view) {
+        if (HasKeptCamera(*game)) {
+            view->SetCameraState(game->savedCamera.data());
+        } else {
+            ShowFirstView(*view, *game);
+        }
+    }
+    RefreshAllCapitals();
+    RefreshAllUnitViews();
+    RefreshCountryOwners(true);
+    PullSharedCommands(*game);
+    BeginShowMovement();
+    RenewChooserAndPanels();
+}

@@ -1,0 +1,227 @@
+// The phase flow's end handlers: the player asks to end a phase; what was left undone is shown
+// and confirmed first, then the request for the next phase is issued.
+#include <string>
+#include <vector>
+
+#include "core/base/log.h"
+#include "core/base/string_helpers.h"
+#include "core/base/text_format.h"
+#include "core/base/text_table.h"
+#include "ingame/game_main.h"
+#include "ingame/net_play.h"
+#include "ingame/phases/phase_flow_texts.h"
+#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/waits/invisible_camera_dialog.h"
+#include "ingame/waits/invisible_sound_dialog.h"
+#include "model/game_data.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_table.h"
+
+namespace {
+
+constexpr int32_t kTipNoFreeGuerillaHex = 48;
+constexpr int32_t kTipGuerillaLeft = 2;
+constexpr int32_t kAnswerKeepPhase = 1;
+constexpr int32_t kTipIdleLast = 5;
+constexpr int32_t kTipIdleMore = 6;
+constexpr int32_t kAnswerIdleKeep = 2;
+constexpr int32_t kAnswerEndAtOnce = 3;
+constexpr int32_t kTipForgottenLast = 42;
+constexpr int32_t kTipForgottenMore = 43;
+constexpr int32_t kTipSpentNothingOne = 3;
+constexpr int32_t kTipSpentNothingMany = 4;
+constexpr int32_t kAnswerEndNow = 0;
+constexpr int32_t kAnswerTourAgain = 4;
+constexpr int32_t kTipDropUnspent = 46;
+constexpr int32_t kTipDiscloseLeft = 7;
+constexpr int32_t kTipDiscloseChosen = 8;
+constexpr int32_t kEndPhaseCameraEvent = 184;
+// The opponent's chat presence that means offline.
+constexpr int32_t kPresenceOffline = 5;
+constexpr uint32_t kWaitBoxButtons = 24;
+constexpr uint32_t kJoinBoxButtons = 4;
+constexpr int32_t kBoxConfirmed = 1;
+// Unit types from this one on are objects, not units.
+constexpr int32_t kFirstObjectType = 43;
+
+std::vector<std::wstring> NamesOf(const XCountryPtrList& countries) {
+    std::vector<std::wstring> names;
+    for (const XCountry* c : countries) names.push_back(c->GetName());
+    return names;
+}
+
+}  // namespace
+
+int XGameMain::EndGuerillaPhase() {
+    if (!game) return 0;
+    XWinRef self(this);
+    XCountryPtrList guerilla;
+    game->CollectGuerillaCountries(guerilla);
+    if (!bothSidesMode) {
+        // Guerillas must stand wherever a hex of the country is free.
+        for (const XCountry* country : guerilla) {
+            for (const XPOS& hex : country->landHexes) {
+                if (game->GetUnitAt(hex)) continue;
+                VisitCountry(*country);
+                return AskPhaseTip(kTipNoFreeGuerillaHex);
+            }
+        }
+        if (!guerilla.empty()) {
+            std::wstring text = GetText(guerilla.size() == 1 ? "warning_002a" : "warning_002");
+            text += JoinNamesWithCommas(NamesOf(guerilla));
+            text += GetText("warning_003");
+            for (const XCountry* country : guerilla) VisitCountry(*country);
+            if (AskPhaseTip(kTipGuerillaLeft, text, std::wstring()) == kAnswerKeepPhase) return 0;
+            if (!game) return 0;
+        }
+    }
+    HideNewUnitChooser();
+    SelectCountry(0, 0);
+    RequestPhase(kPhaseCombat);
+    return 1;
+}
+
+// The tip's voice (the variant its sound list plays now), waited for.
+static void PlayPhaseTipVoice(int32_t tip) {
+    const XTipRow& row = FindTip(tip);
+    const int32_t index = row.lastOpen >= 0 && row.lastOpen < kTipListSize ? row.lastOpen : 0;
+    const int32_t sound = row.openSounds[index];
+    if (sound == kTipSoundsEnd) return;
+    XIngameSounds& sounds = GetIngameSounds();
+    if (!sounds.HasController()) return;
+    sounds.QueueSound(sound);
+    (new XInvisibleSoundDialog(sound))->DoModal(true);
+}
+
+// One warning tour over units: each is selected, the camera flies to it, the tip asks. 0 when
+// the player kept the phase, 1 when the tour ended (at once or after the last unit).
+static int32_t WarnAboutUnits(XGameMain& screen, std::vector<int32_t> units, int32_t lastTip, int32_t moreTip,
+                              int32_t keepAnswer) {
+    while (!units.empty() && IsTipEnabled(lastTip)) {
+        const int32_t id = units.front();
+        units.erase(units.begin());
+        screen.SelectUnit(id, 0);
+        if (id != 0) {
+            screen.ShowEvent(XViewEvent(kEndPhaseCameraEvent, id, 0));
+            (new XInvisibleCameraDialog())->DoModal(true);
+        }
+        if (!screen.GetGame()) return 0;
+        screen.idleAttackerWarned.insert(id);
+        screen.forgottenUnitWarned.insert(id);
+        const int32_t tip = units.empty() ? lastTip : moreTip;
+        const bool shown = !screen.watchMode && screen.parent;
+        const int32_t answer = screen.AskPhaseTip(tip);
+        if (shown && answer == keepAnswer) return 0;
+        if (shown && answer == kAnswerEndAtOnce) return 1;
+        PlayPhaseTipVoice(tip);
+    }
+    return 1;
+}
+
+int XGameMain::OnEndCombat() {
+    if (!game) return 0;
+    XWinRef self(this);
+    LogNotice("OnEndCombat");
+    static XByteGrid mask;
+    game->BuildMoveMask(mask, game->GetLocalSide());
+
+    std::vector<int32_t> idle;
+    for (const auto& [id, unit] : game->GetUnitStore().Units()) {
+        if (!unit || game->IsEnemyUnit(*unit) || idleAttackerWarned.count(id)) continue;
+        if (!CanFireThisPhase(*unit, false, true)) continue;
+        if (game->CanUnitStillAttack(*unit, &mask)) idle.push_back(id);
+    }
+    if (WarnAboutUnits(*this, idle, kTipIdleLast, kTipIdleMore, kAnswerIdleKeep) == 0 || !game) return 0;
+
+    std::vector<int32_t> forgotten;
+    XUnitPtrList own;
+    game->CollectLocalUnits(own);
+    for (XUnit* unit : own) {
+        if (!unit || unit->GetType() >= kFirstObjectType || forgottenUnitWarned.count(unit->id)) continue;
+        if (game->GetMainHistory().GetUnitCommand(unit->id)) continue;
+        if (CanFireThisPhase(*unit, false, false)) forgotten.push_back(unit->id);
+    }
+    if (WarnAboutUnits(*this, forgotten, kTipForgottenLast, kTipForgottenMore, kAnswerKeepPhase) == 0 || !game)
+        return 0;
+
+    RequestPhase(kPhaseDeployment);
+    return 1;
+}
+
+int XGameMain::EndDeploymentPhase() {
+    if (!game) return 0;
+    XWinRef self(this);
+    XCountryPtrList deployment;
+    game->CollectDeploymentCountries(deployment);
+    const bool assault = (game->GetModeFlags() & kModeAssault) != 0;
+    if (assault && IsTipEnabled(kTipDropUnspent) && !deployment.empty()) {
+        // In the drop all money must be spent.
+        AskPhaseTip(kTipDropUnspent);
+        return 0;
+    }
+
+    XCountryPtrList spentNothing;
+    for (XCountry* country : deployment) {
+        if (game->GetMainHistory().GetSetupSpendingThisPhase(country->id) > 0) {
+            LogNotice("Exclude %s from SpentNothingList", WStringToString(country->GetName()).c_str());
+            continue;
+        }
+        spentNothing.push_back(country);
+    }
+    if (!spentNothing.empty() && IsTipEnabled(kTipSpentNothingOne)) {
+        const bool one = spentNothing.size() == 1;
+        const std::wstring text = FormatText(GetText(one ? "warning_009" : "warning_008"),
+                                             JoinNamesWithCommas(NamesOf(spentNothing)));
+        for (size_t i = 0; i < spentNothing.size(); ++i) {
+            if (watchMode || !parent) break;
+            VisitCountry(*spentNothing[i]);
+            const int32_t answer = AskPhaseTip(one ? kTipSpentNothingOne : kTipSpentNothingMany, text, std::wstring());
+            if (!game) return 0;
+            if (answer == kAnswerKeepPhase) return 0;
+            if (answer == kAnswerEndNow) break;
+            // Showing the next country; after the last one the tour starts again.
+            if (i + 1 == spentNothing.size() && answer == kAnswerTourAgain) i = static_cast<size_t>(-1);
+        }
+    }
+
+    HideNewUnitChooser();
+    SelectCountry(0, 0);
+    if (assault) ShowAssaultLanding();
+    if (!game) return 0;
+    RequestPhase(kPhaseDisclose);
+    return 1;
+}
+
+int XGameMain::EndDisclosePhase() {
+    if (!game) return 0;
+    XWinRef self(this);
+    if (!bothSidesMode && !DisclosedMoneySpent()) {
+        AskPhaseTip(GetChooserCountry() != 0 ? kTipDiscloseChosen : kTipDiscloseLeft);
+        return 0;
+    }
+
+    XNetPlay& net = GetNetPlay();
+    const bool boxesShown = !watchMode && parent;
+    if ((game->GetModeFlags() & kModeNetwork) && net.HasChat() && boxesShown) {
+        const int32_t presence = net.GetPlayerPresence(WStringToString(game->GetOpponent().GetName()));
+        if (net.IsServerSessionOn() && GetPlayersOnlineState() < 2 && game->CountLocalEndTurns(false) == 0) {
+            const char* key = presence == kPresenceOffline ? "wait_to_send_turn_offline" : "wait_to_send_turn";
+            const int32_t answer = AskFlowBox(GetText(key), kWaitBoxButtons);
+            if (!game) return 0;
+            if (answer == kBoxConfirmed) {
+                if (GetPlayersOnlineState() < 2) {
+                    // The phase ends when the opponent joins.
+                    waitingForOpponent = 1;
+                    return 0;
+                }
+                AskFlowBox(GetText("opponent_join"), kJoinBoxButtons);
+                if (!game) return 0;
+            }
+        }
+    }
+
+    HideNewUnitChooser();
+    SelectCountry(0, 0);
+    RequestPhase(kPhaseEndTurn);
+    return 1;
+}

@@ -1,0 +1,55 @@
+// The same scenario again from its start (the victory screen's play-again), with the countries
+// as they were dealt at the start of the game.
+#include <memory>
+
+#include "core/base/log.h"
+#include "core/base/memory_stream.h"
+#include "ingame/game_main.h"
+#include "model/computer_player.h"
+#include "model/country_list.h"
+#include "model/game_data.h"
+#include "model/local_game.h"
+
+int XGameMain::RestartScenario() {
+    XWinRef self(this);
+    if (!game) return 0;
+    XMemoryStream countries(kDefaultMemoryBlockSize);
+    game->GetStartCountries().Write(countries);
+
+    HideNewUnitChooser();
+    RemoveHistoryModels();
+    game->GetUnitStore().Load(nullptr);
+    game->GetMainHistory().Clear();
+    game->GetPreviousHistory().Clear();
+
+    game->SetPhase(kPhaseShowMovement);
+    RefreshCountryOwners(false);
+    victoryState = 0;
+    scriptedOutcome = 0;
+
+    XLocalGameOptions options;
+    options.modeFlags = game->GetModeFlags();
+    options.localFaction = game->GetLocalPlayer().GetFaction();
+    options.runScript = true;
+    const std::string scenario = game->GetScenarioFile();
+    ai.reset();
+    aiGame.reset();
+    game.reset();
+
+    XCountryList table;
+    countries.Seek(0, 0);
+    if (!table.Read(countries)) {
+        LogError("RestartScenario: the start countries of %s cannot be read", scenario.c_str());
+        return 0;
+    }
+    options.countries = &table;
+    std::unique_ptr<XGameData> fresh;
+    std::unique_ptr<XGameData> second;
+    if (!StartLocalGame(fresh, second, scenario, options) || !fresh || !fresh->IsReady()) {
+        LogError("RestartScenario: %s cannot be started again", scenario.c_str());
+        return 0;
+    }
+    StartGame(std::move(fresh), std::move(second));
+    OnGameStarted();
+    return 1;
+}

@@ -1,0 +1,240 @@
+// Whether the game is decided: the scenario is asked, a network game's result is settled in its
+// record, and the victory screen offers its choices; its answer restarts, leaves, goes on to the
+// next scenario, loads a saved game or lets play go on.
+#include <string>
+#include <vector>
+
+#include "core/base/log.h"
+#include "core/base/memory_stream.h"
+#include "core/base/text_table.h"
+#include "ingame/front_end_link.h"
+#include "ingame/game_main.h"
+#include "ingame/net_play.h"
+#include "ingame/phases/victory_check_rules.h"
+#include "model/commands/end_turn_cmd.h"
+#include "model/game_data.h"
+#include "model/history/turn_handover.h"
+#include "model/net_game_link.h"
+#include "script/scenario/scenario_events.h"
+#include "script/scenario/victory_check.h"
+
+namespace {
+
+constexpr int32_t kResultWon = 1;
+constexpr int32_t kResultLost = 2;
+// Player states of a network game record.
+constexpr int32_t kStateWon = 2;
+constexpr int32_t kStateLost = 4;
+constexpr int32_t kStateSurrendered = 5;
+constexpr uint32_t kLoseBoxButtons = 24;
+constexpr int32_t kLoseBoxRewind = 0;
+constexpr int32_t kTipVictoryGoOn = 47;
+constexpr int32_t kAnswerFinishThem = 12;
+constexpr int32_t kVictoryTipMessage = 1;
+// Game-type bit whose games keep their result between checks even without a low mode byte.
+constexpr int32_t kGameTypeKeepsResult = 0x80;
+
+bool ReceivedTurnReadable(const XGameData& game) {
+    XNetGameLink* link = GetNetGameLink();
+    XMemoryStream received(kDefaultMemoryBlockSize);
+    return link && link->ReadGamePacketIn(game.GetGameId(), received);
+}
+
+}  // namespace
+
+int32_t XGameMain::AskScenarioForVictory() {
+    if (!game) return 0;
+    XScenario scenario(game.get());
+    return scenario.CheckForVictory();
+}
+
+int32_t XGameMain::CheckDecisiveBalance() {
+    return 0;
+}
+
+int32_t XGameMain::LocalResultState() const {
+    if (victoryState == kResultWon) return kStateWon;
+    return game && game->HasSurrendered(game->GetLocalSide()) ? kStateSurrendered : kStateLost;
+}
+
+void XGameMain::StoreNetworkResults(int32_t opponentState) {
+    XNetPlay& net = GetNetPlay();
+    XNetGameStates states;
+    net.GetGameStates(game->GetGameId(), &states);
+    const int32_t local = LocalResultState();
+    const bool localIsSide1 = game->GetLocalSide() == 1;
+    (localIsSide1 ? states.side1 : states.side2) = local;
+    if (opponentState != 0) (localIsSide1 ? states.side2 : states.side1) = opponentState;
+    net.SetGameStates(game->GetGameId(), states);
+}
+
+bool XGameMain::CheckForVictory(bool onlyCompute) {
+    if (!game || exiting || watchMode) return false;
+    if ((game->GetModeFlags() & kModeReplay) || !GetPendingScriptHandlers().empty()) return false;
+    XWinRef self(this);
+    XNetPlay& net = GetNetPlay();
+    const int32_t flags = game->GetModeFlags();
+    const int32_t side = game->GetLocalSide();
+    const int32_t opponentSide = game->GetOpponentSide();
+
+    if ((flags & 0xFF) == 0 && (game->GetGameType() & kGameTypeKeepsResult) == 0) victoryState = 0;
+    if (victoryState == 0) {
+        // A scenario that declared its outcome by Victory() or Defeat() is not asked again.
+        victoryState = scriptedOutcome != 0 ? scriptedOutcome : AskScenarioForVictory();
+        if (victoryState == 0 && net.IsPersonaGame() && !aiPlaysToEnd && CheckDecisiveBalance() == kResultWon)
+            victoryState = kResultWon;
+        if (victoryState != kResultWon && victoryState != kResultLost) victoryState = 0;
+    }
+    if (victoryState == 0 || onlyCompute) return false;
+
+    const bool boxesShown = parent != nullptr;
+    if (game->IsLocalTurn() && victoryState == kResultLost && !game->HasSurrendered(side) &&
+        game->GetPhase() != kPhaseShowMovement && boxesShown) {
+        const int32_t answer = AskFlowBox(GetText("lose_warning"), kLoseBoxButtons);
+        if (!game) return true;
+        if (answer == kLoseBoxRewind) {
+            // The rewound phase is played again: the loss is asked of the scenario anew.
+            victoryState = 0;
+            scriptedOutcome = 0;
+            OnRewindButton();
+            return false;
+        }
+    }
+
+    // A clan war against a built-in AI persona waits for the persona's turn to be readable before
+    // the result counts.
+    if (net.IsPersonaGame() && !game->IsLocalTurn()) {
+        XFrontEndLink* front = GetFrontEndLink();
+        if (front && front->IsClanWarMode() && !ReceivedTurnReadable(*game)) {
+            victoryState = 0;
+            return false;
+        }
+    }
+
+    noTurnOnServer = 0;
+    if (flags & kModeNetwork) {
+        bool settle = true;
+        if (game->GetPhase() != kPhaseShowMovement) {
+            AddCommand(std::make_unique<XEndTurnCmd>(side));
+            XNetGameTurns record;
+            net.GetGameTurns(game->GetGameId(), &record);
+            if (!IsSideToMove(side, record.side1, record.side2)) {
+                LogNotice("No turn from server");
+                noTurnOnServer = 1;
+                settle = false;
+                if (net.IsPersonaGame())
+                    net.UpdateTurns(false, game->GetGameId(), side == 1 ? record.alias2 : record.alias1);
+                else
+                    net.UpdateTurns(false, 0, std::string());
+            } else {
+                LogTurnHandover("CheckForVictory");
+                SendTurn(*game);
+            }
+        }
+        if (settle) {
+            int32_t opponentState = 0;
+            if (net.HasChat() && GetPlayersOnlineState() == 2) {
+                const int32_t local = LocalResultState();
+                opponentState = local != kStateWon ? kStateWon
+                                : game->HasSurrendered(opponentSide) ? kStateSurrendered
+                                                                     : kStateLost;
+            }
+            StoreNetworkResults(opponentState);
+        }
+    }
+
+    if ((flags & (0x4 | 0x40)) && victoryState == kResultWon && !continueAfterVictory) {
+        if (AskPhaseTip(kTipVictoryGoOn) == kAnswerFinishThem) {
+            continueAfterVictory = 1;
+            victoryState = 0;
+            scriptedOutcome = 0;
+            return false;
+        }
+        if (!game) return true;
+    }
+
+    XVictoryFacts facts;
+    facts.modeFlags = flags;
+    facts.phase = game->GetPhase();
+    facts.victory = victoryState == kResultWon;
+    facts.opponentIsComputer = game->GetOpponent().IsComputer();
+    facts.opponentSurrendered = game->HasSurrendered(opponentSide);
+    facts.noTurnOnServer = noTurnOnServer != 0;
+    bool markCompleted = false;
+    const uint32_t dialogFlags = VictoryDialogFlags(facts, &markCompleted);
+    XFrontEndLink* front = GetFrontEndLink();
+    if (markCompleted && front) front->MarkScenarioCompleted(game->GetScenarioFile());
+
+    // The screen is built on the game as it ended; the game is then shown again from its start
+    // behind it.
+    const auto replay = [this, flags] {
+        if (flags != kModeNetwork && game) ReplayWholeGame();
+    };
+    std::string loadPath;
+    uint32_t result = kVictoryExit;
+    if (front)
+        result = front->RunVictoryDialog(dialogFlags, facts.victory, &loadPath, replay);
+    else
+        replay();
+    if (!game) return true;
+
+    if ((flags & kModeNetwork) && game->GetPhase() == kPhaseShowMovement) {
+        game->GetMainHistory().AppendTo(game->GetPreviousHistory(), false, false);
+        AddCommand(std::make_unique<XEndTurnCmd>(side));
+        if (ReceivedTurnReadable(*game)) {
+            LogTurnHandover("CheckForVictory");
+            SendTurn(*game);
+        }
+    }
+    if ((dialogFlags & kVictoryNoTurnOnServer) && result == kVictoryExit) {
+        StoreNetworkResults(GetPlayersOnlineState() == 2 ? (facts.victory ? kStateLost : kStateWon) : 0);
+        LogTurnHandover("CheckForVictory");
+        SendTurn(*game);
+    }
+
+    watchMode = 0;
+    game->SetModeFlags(game->GetModeFlags() & ~kModeReplay);
+    switch (result) {
+        case kVictoryPlayAgain:
+            RestartScenario();
+            return true;
+        case kVictoryExit:
+        case kVictoryNextCareer:
+        case kVictoryNoTurnOnServer:
+            Exit(false, 0, true, 1);
+            return true;
+        case kVictoryNext:
+            StartNextScenario();
+            return true;
+        case kVictoryContinue:
+            return false;
+        case kVictoryLoad:
+            LoadSavedGame(loadPath);
+            return true;
+        default:
+            return true;
+    }
+}
+
+void XGameMain::StartNextScenario() {
+    if (!game) return;
+    XWinRef self(this);
+    const int32_t flags = game->GetModeFlags();
+    const std::string folder = (flags & kModeTraining) ? "./scenarios/train/" : "./scenarios/";
+    const std::string scenarioFile = game->GetScenarioFile();
+    const int32_t side = game->GetLocalPlayer().GetFaction();
+    std::vector<XScenarioMark> catalogue;
+    XFrontEndLink* front = GetFrontEndLink();
+    if (front) front->ListScenarioCatalogue(folder, &catalogue);
+    const int32_t next = FindNextScenario(catalogue, scenarioFile);
+    if (next < 0 || !front) {
+        AskPhaseTip(kVictoryTipMessage, GetText("warning_023d"), std::wstring());
+        Exit(false, 0, true, 1);
+        return;
+    }
+    const std::string name = catalogue[static_cast<size_t>(next)].fileName;
+    LogNotice("Next scenario: %s", name.c_str());
+    Exit(true, 0, true, 1);
+    if (gGameMain == this) gGameMain = nullptr;
+    front->StartScenario(name, flags, side);
+}

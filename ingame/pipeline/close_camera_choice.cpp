@@ -1,0 +1,251 @@
+// The close camera of a deadly shot: which shots get one, the states it runs through (fly close
+// or frame both units, show the shot, wait, fly back), and where the camera looks for any command.
+#include <cmath>
+
+#include "core/base/random.h"
+#include "core/engine/frame_timer.h"
+#include "ingame/game_main.h"
+#include "ingame/pipeline/close_camera.h"
+#include "ingame/view/battlefield_view.h"
+#include "model/commands/bomb_cmd.h"
+#include "model/commands/command_types.h"
+#include "model/commands/disclose_country_cmd.h"
+#include "model/commands/fire_cmd.h"
+#include "model/commands/move_cmd.h"
+#include "model/commands/reinforcement_cmd.h"
+#include "model/commands/setup_cmd.h"
+#include "model/commands/transfer_cmd.h"
+#include "model/country.h"
+#include "model/game_data.h"
+#include "model/unit.h"
+#include "model/unit_desc.h"
+
+namespace {
+
+constexpr float kCloseFlightSpeed = 400.0f;
+constexpr float kFlyBackSpeed = 300.0f;
+constexpr float kSlowPace = 0.5f;
+constexpr float kSlowTransition = 0.2f;
+constexpr float kPaceBackTransition = 1.0f;
+// States of the camera word.
+constexpr int32_t kCloseFlyClose = 1;
+constexpr int32_t kCloseFollow = 2;
+constexpr int32_t kCloseFrame = 4;
+constexpr int32_t kCloseSlow = 5;
+constexpr int32_t kCloseWait = 6;
+
+int32_t CloseTypeSize(int32_t type) {
+    const UNIT* desc = GetUnitDesc(type);
+    return UnitTypeSize(desc ? desc->HP : 0);
+}
+
+bool HexPoint(XPOS hex, float out[3]) {
+    if (hex.x < 0 || hex.y < 0) return false;
+    return GetPlaybackCamera().HexToWorld(hex, out);
+}
+
+float PointDistance(const float a[3], const float b[3]) {
+    const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The blend a x (1 - t) + b x t of two hexes' points, and their distance.
+bool BlendHexes(XPOS a, XPOS b, float t, float point[3], float* distance) {
+    float pa[3], pb[3];
+    if (!HexPoint(a, pa) || !HexPoint(b, pb)) return false;
+    for (int i = 0; i < 3; ++i) point[i] = pa[i] * (1.0f - t) + pb[i] * t;
+    *distance = PointDistance(pa, pb);
+    return true;
+}
+
+// The shooter and target of a fire shown with a close camera; false for other commands.
+bool ShotUnits(const XBasicCmd& cmd, int32_t* shooter, int32_t* target) {
+    switch (cmd.GetTypeId()) {
+        case cmdtype::kFire:
+        case cmdtype::kFire2:
+            *shooter = cmd.GetActiveUnit();
+            *target = cmd.GetPassiveUnit();
+            return true;
+        case cmdtype::kBomb: {
+            const auto* bomb = dynamic_cast<const XBombCmd*>(&cmd);
+            if (!bomb) return false;
+            *shooter = bomb->Bomber();
+            *target = bomb->Target();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float* farHeight, const XBasicCmd* cmd) {
+    if (!cmd || !game) return false;
+    float distance = 0.0f;
+    float nearValue = 0.0f;
+    float range = 300.0f;
+    switch (cmd->GetTypeId()) {
+        case cmdtype::kMove:
+        case cmdtype::kDumbMove: {
+            const auto* move = dynamic_cast<const XPathMoveCmd*>(cmd);
+            const XUnit* unit = move ? game->GetUnit(move->UnitId()) : nullptr;
+            if (!unit || !BlendHexes(move->From(), move->To(), 0.5f, point, &distance)) return false;
+            nearValue = distance + 270.0f - 20.0f * CloseTypeSize(unit->GetType());
+            break;
+        }
+        case cmdtype::kFire:
+        case cmdtype::kFire2:
+        case cmdtype::kDumbFire: {
+            const XUnit* shooter = game->GetUnit(cmd->GetActiveUnit());
+            if (!shooter) return false;
+            if (!BlendHexes(shooter->pos, game->GetObjectPos(cmd->GetPassiveUnit()), 0.5f, point, &distance))
+                return false;
+            nearValue = distance + 270.0f - 20.0f * CloseTypeSize(shooter->GetType());
+            break;
+        }
+        case cmdtype::kSetup: {
+            const auto* setup = dynamic_cast<const XSetupCmd*>(cmd);
+            if (!setup || !HexPoint(setup->Hex(), point)) return false;
+            nearValue = 300.0f - 20.0f * CloseTypeSize(setup->UnitType());
+            break;
+        }
+        case cmdtype::kBomb: {
+            const auto* bomb = dynamic_cast<const XBombCmd*>(cmd);
+            if (!bomb) return false;
+            // The base is stored once the bomb is applied; before, it is the bomber's own.
+            int32_t base = bomb->Base();
+            if (base == 0)
+                if (const XUnit* bomber = game->GetUnit(bomb->Bomber())) base = bomber->baseId;
+            if (!BlendHexes(game->GetObjectPos(base), game->GetObjectPos(bomb->Target()), 0.75f, point, &distance))
+                return false;
+            nearValue = distance + 250.0f;
+            range = 200.0f;
+            break;
+        }
+        case cmdtype::kTransfer: {
+            const auto* transfer = dynamic_cast<const XTransferCmd*>(cmd);
+            if (!transfer || !BlendHexes(game->GetObjectPos(transfer->GetSourceBaseId()),
+                                         game->GetObjectPos(transfer->Destination()), 0.5f, point, &distance))
+                return false;
+            nearValue = distance + 250.0f;
+            range = 200.0f;
+            break;
+        }
+        case cmdtype::kLoad:
+        case cmdtype::kUnload:
+        case cmdtype::kReload: {
+            const XUnit* active = game->GetUnit(cmd->GetActiveUnit());
+            if (!active || !HexPoint(game->GetObjectPos(cmd->GetPassiveUnit()), point)) return false;
+            nearValue = 270.0f - 20.0f * CloseTypeSize(active->GetType());
+            range = 200.0f;
+            break;
+        }
+        case cmdtype::kDiscloseCountry: {
+            const auto* disclose = dynamic_cast<const XDiscloseCountryCmd*>(cmd);
+            const XCountry* country = disclose ? game->GetCountry(disclose->CountryId()) : nullptr;
+            if (!country || !HexPoint(country->capital, point)) return false;
+            nearValue = 400.0f;
+            range = 200.0f;
+            break;
+        }
+        case cmdtype::kReinforcement: {
+            const auto* reinforcement = dynamic_cast<const XReinforcementCmd*>(cmd);
+            if (!reinforcement || !HexPoint(reinforcement->Hex(), point)) return false;
+            nearValue = 800.0f;
+            break;
+        }
+        default:
+            return false;
+    }
+    *nearHeight = nearValue;
+    *farHeight = nearValue + range;
+    return true;
+}
+
+int32_t XGameMain::ChooseCloseCamera(const XBasicCmd& cmd) {
+    if (!game) return cameraState;
+    int32_t shooterId = 0, targetId = 0;
+    if (!ShotUnits(cmd, &shooterId, &targetId)) return cameraState;
+    const bool bomb = cmd.GetTypeId() == cmdtype::kBomb;
+    const XUnit* shooter = game->GetUnit(shooterId);
+    XUnit* target = game->GetUnit(targetId);
+    if (!target) return cameraState;
+    int32_t damage = 1;
+    if (!bomb) {
+        if (!shooter || game->GetCapitalAt(shooter->pos.x, shooter->pos.y) != 0) return cameraState;
+        const auto* fire2 = dynamic_cast<const XFire2Cmd*>(&cmd);
+        const bool second = fire2 && fire2->Weapon() == 1;
+        damage = second ? shooter->damage2 : shooter->damage;
+    }
+    if (game->GetCapitalAt(target->pos.x, target->pos.y) != 0) return cameraState;
+    // Only the shot that destroys the target.
+    if (target->hitPoints <= 0 || target->hitPoints - damage >= 1) return cameraState;
+    const int32_t size = CloseTypeSize(target->GetType());
+    if (watchMode) {
+        if (size >= 2 && XRand() % 10 == 0) return kCloseFlyClose;
+        if (!bomb && XRand() % 5 == 0) return kCloseFrame;
+        return cameraState;
+    }
+    if (cameraShownUnits.count(targetId) != 0 || size <= 1) return cameraState;
+    int32_t sameType = 0;
+    for (const auto& [id, unit] : game->GetUnitStore().Units())
+        if (unit && unit->side == target->side && unit->GetType() == target->GetType() && unit->hitPoints > 0)
+            ++sameType;
+    if (size - 1 < sameType && target->GetCargoCount() == 0) return cameraState;
+    cameraShownUnits.insert(targetId);
+    return XRand() % 4 < 3 ? kCloseFrame : kCloseFlyClose;
+}
+
+int XGameMain::RunCloseCamera(const XBasicCmd& cmd) {
+    int32_t shooterId = 0, targetId = 0;
+    ShotUnits(cmd, &shooterId, &targetId);
+    XCameraFlight flight;
+    flight.object = targetId;
+    switch (cameraState) {
+        case kCloseFlyClose:
+            flight.kind = XCameraFlight::kFlyClose;
+            flight.speed = kCloseFlightSpeed;
+            GetPlaybackCamera().StartFlight(flight);
+            cameraState = kCloseFollow;
+            return 1;
+        case kCloseFollow:
+            flight.kind = XCameraFlight::kFollow;
+            GetPlaybackCamera().StartFlight(flight);
+            cameraState = kCloseWait;
+            ApplyPendingCommand();
+            return 1;
+        case kCloseFrame:
+            flight.kind = XCameraFlight::kFrameTwo;
+            flight.speed = kCloseFlightSpeed;
+            flight.secondObject = shooterId;
+            flight.flag = XRand() % 2;
+            GetPlaybackCamera().StartFlight(flight);
+            cameraState = kCloseSlow;
+            return 1;
+        case kCloseSlow:
+            SetTimeScale(kSlowPace, kSlowTransition);
+            cameraState = kCloseWait;
+            ApplyPendingCommand();
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void XGameMain::FlyCameraBack() {
+    const bool replay = game && (game->GetModeFlags() & kModeReplay) != 0;
+    if (!replay) {
+        XCameraFlight flight;
+        flight.kind = XCameraFlight::kToStored;
+        flight.speed = kFlyBackSpeed;
+        for (int i = 0; i < 3; ++i) {
+            flight.point[i] = closeCameraPosition[i];
+            flight.angles[i] = closeCameraAngles[i];
+        }
+        GetPlaybackCamera().StartFlight(flight);
+        if (closeCameraUnit != 0) SelectUnit(closeCameraUnit, 0);
+    }
+    SetTimeScale(closeCameraPace, kPaceBackTransition);
+    cameraState = 0;
+}

@@ -1,0 +1,70 @@
+#include "ingame/pipeline/event_notice_host.h"
+
+#include "core/base/text_table.h"
+#include "ingame/clicks/context_hints.h"
+#include "ingame/game_main.h"
+#include "ingame/waits/invisible_animation_dialog.h"
+#include "ingame/waits/invisible_delay_dialog.h"
+#include "ingame/view/battlefield_view.h"
+#include "ingame/waits/invisible_animation_dialog.h"
+#include "ingame/waits/invisible_delay_dialog.h"
+#include "model/game_data.h"
+#include "ui/controls/dialogs/message_box.h"
+#include "ui/controls/dialogs/std_dialog.h"
+
+void XEventNoticeHost::RefreshCountryOwner(int32_t countryId, bool show) {
+    if (gGameMain) gGameMain->RefreshCountryOwner(countryId, show);
+}
+
+bool XEventNoticeHost::HasSceneObject(int32_t uid) {
+    XBattlefieldView* view = GetBattlefieldView();
+    return view && view->HasWorldObject(uid);
+}
+
+bool XEventNoticeHost::IsFlagWithdrawn(int32_t) {
+    return false;
+}
+
+void XEventNoticeHost::FocusCountry(int32_t countryId) {
+    if (gGameMain) gGameMain->FocusCountry(countryId, true);
+}
+
+std::wstring XEventNoticeHost::JoinCountryNames(const XCountryPtrList& countries) {
+    std::wstring text;
+    ::JoinCountryNames(countries, text);
+    return text;
+}
+
+int32_t XEventNoticeHost::ShowTip(int32_t tip, const std::wstring& text) {
+    return ShowTipDialog(tip, text.c_str(), nullptr);
+}
+
+int32_t XEventNoticeHost::AskInvasionBox(const std::wstring& text, uint32_t buttons) {
+    if (!box_) box_ = new XMessageBox(text, buttons, nullptr, 0);
+    return box_->DoModal(false);
+}
+
+void XEventNoticeHost::CloseInvasionBox() {
+    if (box_) box_->Destroy();
+    box_ = nullptr;
+}
+
+void XEventNoticeHost::WaitForAnimations() {
+    (new XInvisibleAnimationDialog())->DoModal(true);
+    (new XInvisibleDelayDialog(1))->DoModal(true);
+}
+
+namespace {
+
+XEventNoticeHost gDefaultEventNoticeHost;
+XEventNoticeHost* gEventNoticeHost = nullptr;
+
+}  // namespace
+
+void SetEventNoticeHost(XEventNoticeHost* host) {
+    gEventNoticeHost = host;
+}
+
+XEventNoticeHost& GetEventNoticeHost() {
+    return gEventNoticeHost ? *gEventNoticeHost : gDefaultEventNoticeHost;
+}

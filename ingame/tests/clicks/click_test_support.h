@@ -1,0 +1,241 @@
+#pragma once
+// A small battlefield for the screen's selection, click, hover and hint tests: a 24 x 16 board of
+// open ground with water along its top rows, the local side's country (1), the opponent's disclosed
+// ally (2), a neutral country whose entry is an invasion (3) and a far country (4); the local
+// side's infantry, tank, carrier with a passenger, firing transport with a passenger, fighter in
+// the capital and a two-weapon gunboat; two enemy infantry. Tips answer from a script and are
+// recorded, the operations of other parts are recorded, and the panels are a recording fake.
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ingame/clicks/click_panels.h"
+#include "ingame/tests/ingame_test_support.h"
+#include "model/commands/basic_cmd.h"
+#include "model/country.h"
+#include "model/country_list.h"
+#include "model/grid/hex_grid.h"
+#include "model/history/history.h"
+#include "model/tests/game_test_support.h"
+#include "model/unit.h"
+#include "model/scenario_link.h"
+#include "model/unit_desc.h"
+
+namespace clicktest {
+
+// Fire targets set by the test, per unit and weapon (-1 any).
+class FireHistory : public XHistory {
+public:
+    using XHistory::XHistory;
+    std::map<std::pair<int32_t, int32_t>, int32_t> fires;
+    // New units take ids clear of the fixture's.
+    int32_t GetHighestSetupUnitId(int32_t side) const override { return side == 1 ? 100 : 4196; }
+    int32_t FindFire(int32_t unit, int32_t weapon) const override {
+        auto it = fires.find({unit, weapon});
+        if (it != fires.end()) return it->second;
+        if (weapon == -1) {
+            for (int32_t w : {0, 1}) {
+                auto other = fires.find({unit, w});
+                if (other != fires.end()) return other->second;
+            }
+        }
+        return 0;
+    }
+};
+
+// One disclosure a phase, none obliged.
+class OneDisclosureRules : public XScenarioRules {
+public:
+    int32_t GetFirstDisclose() const override { return 1; }
+    int32_t GetFurtherDisclose() const override { return 1; }
+    bool IsFirstDisclosureObliged() const override { return false; }
+};
+
+class FakePanels : public XClickPanels {
+public:
+    bool IsChooserShown() override { return chooserShown; }
+    int32_t ChooserCountry() override { return chooserCountry; }
+    const UNIT* ChosenType() override { return chosenType; }
+    void ShowChooserTab(int32_t group) override { Note("tab " + std::to_string(group)); }
+    void SelectChooserType(int32_t type) override { Note("type " + std::to_string(type)); }
+    void RefreshChooserItems(int32_t, int32_t) override {}
+    int32_t ChooserTypeUnderMouse() override { return typeUnderMouse; }
+    bool IsRightPanelShown() override { return true; }
+    bool IsEndPhaseButtonActive() override { return endPhaseActive; }
+    bool IsMouseInRightPanel() override { return false; }
+    void ShowUnitInfo(const XUnit* unit) override { shownUnit = unit ? unit->id : 0; }
+    void ShowUnitTypeInfo(int32_t type) override { shownType = type; }
+    void ShowCountry(int32_t id) override { shownCountry = id; }
+    bool IsPassengersPanelShown() override { return false; }
+    void ClosePassengersPanel() override {}
+    void RunPassengersPanel(int32_t holder) override { Note("passengers " + std::to_string(holder)); }
+    bool IsWeaponChooserShown() override { return false; }
+    void CloseWeaponChooser() override {}
+    int32_t RunWeaponChooser(const XUnit&) override {
+        Note("weapons");
+        return weapon;
+    }
+    void ClearHints() override { hints.clear(); }
+    void AddHint(const std::wstring& text) override { hints.push_back(text); }
+    void SetHintWidth(int32_t width) override { hintWidth = width; }
+    void PlaceHints(int32_t x, int32_t bottom) override {
+        hintX = x;
+        hintBottom = bottom;
+    }
+    bool IsChatShown() override { return chatShown; }
+    void ShowUnitHelpPage(int32_t type) override { Note("help " + std::to_string(type)); }
+
+    void Note(const std::string& what) { calls.push_back(what); }
+
+    bool chooserShown = false, endPhaseActive = true, chatShown = false;
+    int32_t chooserCountry = 0, typeUnderMouse = 43, weapon = 0;
+    const UNIT* chosenType = nullptr;
+    int32_t shownUnit = -1, shownType = -1, shownCountry = -1;
+    std::vector<std::wstring> hints;
+    int32_t hintWidth = 0, hintX = 0, hintBottom = 0;
+    std::vector<std::string> calls;
+};
+
+class ClickScreen : public XGameMain {
+public:
+    int32_t ShowTip(int32_t id, const std::wstring& text, const std::wstring& more) override {
+        tips.push_back(id);
+        tipTexts.push_back(text);
+        tipMore.push_back(more);
+        if (!answers.empty()) {
+            const int32_t answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        return XGameMain::ShowTip(id, text, more);
+    }
+    int UndoUnit(int32_t id, const XBasicCmd*, const XBasicCmd*, bool, bool) override {
+        return Note("undo unit " + std::to_string(id));
+    }
+    int UndoFire(int32_t id, int32_t weapon, bool, bool) override {
+        return Note("undo fire " + std::to_string(id) + " " + std::to_string(weapon));
+    }
+    void OnRewindButton() override {
+        Note("rewind");
+        if (onRewind) onRewind();
+    }
+    int SelectCountry(int32_t id, int32_t) override {
+        Note("country " + std::to_string(id));
+        return 0;
+    }
+    int EndGuerillaPhase() override { return Note("end guerilla"); }
+    int EndDisclosePhase() override { return Note("end disclose"); }
+    int EndDeploymentPhase() override { return Note("end deployment"); }
+
+    int Note(const std::string& what) {
+        calls.push_back(what);
+        return 7;
+    }
+    bool Called(const std::string& what) const {
+        for (const std::string& c : calls)
+            if (c == what) return true;
+        return false;
+    }
+
+    std::deque<int32_t> answers;
+    std::vector<int32_t> tips;
+    std::vector<std::wstring> tipTexts, tipMore;
+    std::vector<std::string> calls;
+    std::function<void()> onRewind;
+};
+
+// Ids of the fixture's units.
+inline constexpr int32_t kClickInfantry = 1;
+inline constexpr int32_t kClickTank = 2;
+inline constexpr int32_t kClickCarrier = 3;
+inline constexpr int32_t kClickPassenger = 4;
+inline constexpr int32_t kClickTransport = 5;
+inline constexpr int32_t kClickRider = 6;
+inline constexpr int32_t kClickFighter = 7;
+inline constexpr int32_t kClickGunboat = 8;
+inline constexpr int32_t kClickShip = 9;
+inline constexpr int32_t kClickEnemy = 4097;
+inline constexpr int32_t kClickFarEnemy = 4098;
+
+class ClickFixture : public ingametest::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        gametest::InstallUnitTypes();
+        // A two-weapon gunboat (type 8) and a capital model that holds aircraft.
+        logic_getUnitDescP(8)->WD2 = 3;
+        logic_getUnitDescP(8)->WR2 = 2;
+        SetClickPanels(&panels);
+        script = [](int) {
+            if (XWin* front = FrontModal()) front->Close(1);
+        };
+    }
+    void TearDown() override {
+        SetClickPanels(nullptr);
+        ResetUnitDescs();
+        ScreenFixture::TearDown();
+    }
+
+    ClickScreen* MakeScreen(int32_t phase, int32_t flags = kModeHotSeat) {
+        ClickScreen* s = NewScreen<ClickScreen>();
+        s->SetGame(BareGame(flags, phase));
+        game = s->GetGame();
+        auto main = std::make_unique<FireHistory>(*game);
+        history = main.get();
+        game->SetMainHistory(std::move(main));
+        game->SetPreviousHistory(std::make_unique<XHistory>(*game));
+        game->SetScenarioRules(std::make_unique<OneDisclosureRules>());
+        gametest::SetUpBoard(*game, 24, 16, 2);
+        for (int32_t x = 0; x < 24; ++x)
+            for (int32_t y = 0; y < 2; ++y)
+                if (((x ^ y) & 1) == 0) game->GetGrid().SetTerrain(x, y, 1);
+        XCountry* own = gametest::AddCountry(*game, 1, 0, 2, 9, 9, XPOS(2, 4));
+        own->allianceSide = 1;
+        own->disclosed = 1;
+        own->bank = 20;
+        own->capitalOwnerSide = 1;
+        XCountry* enemy = gametest::AddCountry(*game, 2, 10, 2, 15, 9, XPOS(12, 4));
+        enemy->allianceSide = 2;
+        enemy->disclosed = 1;
+        enemy->capitalOwnerSide = 2;
+        XCountry* neutral = gametest::AddCountry(*game, 3, 16, 2, 23, 9, XPOS(20, 4));
+        neutral->guerillaMoney = 5;
+        neutral->disclosureMoney = 12;
+        gametest::AddCountry(*game, 4, 0, 10, 23, 15, XPOS(2, 14));
+        gametest::RebuildHexLists(*game);
+        gametest::AddUnit(*game, 99, CountryUid(1), XPOS(2, 4), false);
+        gametest::AddUnit(*game, 0, kClickInfantry, XPOS(4, 4));
+        gametest::AddUnit(*game, 1, kClickTank, XPOS(4, 6));
+        XUnit* carrier = gametest::AddUnit(*game, 12, kClickCarrier, XPOS(4, 0));
+        gametest::AddCarried(*game, 0, kClickPassenger, *carrier);
+        XUnit* transport = gametest::AddUnit(*game, 32, kClickTransport, XPOS(8, 0));
+        gametest::AddCarried(*game, 0, kClickRider, *transport);
+        XUnit* fighter = gametest::AddUnit(*game, 11, kClickFighter, XPOS(2, 4), false);
+        fighter->baseId = CountryUid(1);
+        game->GetUnit(CountryUid(1))->AddCargo(kClickFighter);
+        gametest::AddUnit(*game, 8, kClickGunboat, XPOS(12, 0));
+        gametest::AddUnit(*game, 10, kClickShip, XPOS(16, 0));
+        gametest::AddUnit(*game, 13, kClickEnemy, XPOS(10, 4));
+        gametest::AddUnit(*game, 13, kClickFarEnemy, XPOS(14, 8));
+        for (const auto& [id, unit] : game->GetUnitStore().Units()) {
+            unit->movesLeft = unit->type.MP;
+            unit->hitPoints = unit->type.HP;
+        }
+        return s;
+    }
+    XUnit* Unit(int32_t id) { return game->GetUnit(id); }
+    // The type ids of the main history's commands.
+    std::vector<int32_t> CommandTypes() {
+        std::vector<int32_t> types;
+        for (const XBasicCmdPtr& cmd : history->Commands()) types.push_back(cmd->GetTypeId());
+        return types;
+    }
+
+    FakePanels panels;
+    XGameData* game = nullptr;
+    FireHistory* history = nullptr;
+};
+
+}  // namespace clicktest

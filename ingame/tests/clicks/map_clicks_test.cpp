@@ -1,0 +1,297 @@
+// Clicks on the small battlefield: the clicks ignored in every phase, the implicit undo of a
+// placement, set-up and disclosure clicks with their tips, and the combat click's cases against
+// the commands they add.
+#include <gtest/gtest.h>
+
+#include "ingame/tests/clicks/click_test_support.h"
+#include "model/commands/command_types.h"
+#include "model/commands/disclose_country_cmd.h"
+#include "model/commands/move_cmd.h"
+
+namespace {
+
+using namespace clicktest;
+
+class MapClicksTest : public ClickFixture {};
+
+TEST_F(MapClicksTest, ClicksOffTheGridOrOfUnequalParityAreIgnoredInEveryPhase) {
+    for (int32_t phase : {kPhaseGuerilla, kPhaseCombat, kPhaseDisclose, kPhaseDeployment}) {
+        for (XPOS hex : {XPOS(5, 4), XPOS(-2, 4), XPOS(4, -2), XPOS(24, 4), XPOS(4, 16)}) {
+            ClickScreen* s = MakeScreen(phase);
+            front.distanceTool = true;
+            s->OnMapClick(hex.x, hex.y, 0, false);
+            EXPECT_EQ(s->distanceStart, XPOS(-1, -1)) << phase << " " << hex.x << "," << hex.y;
+            EXPECT_EQ(s->selectedUnit, 0);
+            EXPECT_TRUE(s->calls.empty());
+            EXPECT_EQ(history->Count(), 0);
+            s->Destroy();
+        }
+    }
+}
+
+TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsOff) {
+    const struct {
+        const char* name;
+        std::function<void(ClickScreen&)> set;
+    } cases[] = {
+        {"watch mode", [](ClickScreen& s) { s.watchMode = 1; }},
+        {"undoing", [](ClickScreen& s) { s.undoUnitBusy = 1; }},
+        {"rewinding", [](ClickScreen& s) { s.undoPhaseBusy = 1; }},
+        {"decided", [](ClickScreen& s) { s.victoryState = 1; }},
+        {"camera flight", [](ClickScreen& s) { s.cameraState = 2; }},
+        {"end-phase button off", [this](ClickScreen&) { panels.endPhaseActive = false; }},
+    };
+    for (const auto& c : cases) {
+        ClickScreen* s = MakeScreen(kPhaseCombat);
+        panels.endPhaseActive = true;
+        c.set(*s);
+        s->OnMapClick(4, 4, 0, false);
+        EXPECT_EQ(s->selectedUnit, 0) << c.name;
+        s->Destroy();
+    }
+    panels.endPhaseActive = true;
+}
+
+TEST_F(MapClicksTest, CombatClickSelectsThenMovesWithinTheMovementPoints) {
+    ClickScreen* s = MakeScreen(kPhaseCombat);
+    s->OnMapClick(4, 4, 0, false);
+    EXPECT_EQ(s->selectedUnit, kClickInfantry);
+    // Too far: nothing.
+    s->OnMapClick(4, 14, 0, false);
+    EXPECT_EQ(history->Count(), 0);
+    s->OnMapClick(6, 6, 0, false);
+    ASSERT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kMove});
+    const auto* move = dynamic_cast<const XMoveCmd*>(history->Commands().front().get());
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->GetActiveUnit(), kClickInfantry);
+}
+
+TEST_F(MapClicksTest, AltClickSelectsAnOwnUnitWhateverElseTheClickCouldDo) {
+    ClickScreen* s = MakeScreen(kPhaseCombat);
+    s->OnMapClick(4, 4, 0, false);
+    s->OnMapClick(4, 6, 0, true);
+    EXPECT_EQ(s->selectedUnit, kClickTank);
+    EXPECT_EQ(history->Count(), 0);
+}
+
+TEST_F(MapClicksTest, SingleWeaponFireTakesTheMovementPointsUnlessImplicitUndo) {
+    for (bool implicit : {false, true}) {
+        ClickScreen* s = MakeScreen(kPhaseCombat);
+        SetSettingInt("misc", "ImplicitUndo", implicit ? 1 : 0);
+        Unit(kClickEnemy)->MoveTo(5, 3);
+        s->OnMapClick(4, 4, 0, false);
+        s->OnMapClick(5, 3, 0, false);
+        EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire}) << implicit;
+        EXPECT_EQ(Unit(kClickInfantry)->movesLeft, implicit ? 30 : 0) << implicit;
+        EXPECT_EQ(s->lastActor, kClickInfantry);
+        s->Destroy();
+    }
+}
+
+TEST_F(MapClicksTest, ASecondFireAsksBeforeTheFirstIsTakenBack) {
+    const struct {
+        int32_t answer;
+        bool fires;
+    } cases[] = {{11, true}, {1, false}};
+    for (const auto& c : cases) {
+        ClickScreen* s = MakeScreen(kPhaseCombat);
+        SetSettingInt("misc", "ImplicitUndo", 1);
+        Unit(kClickEnemy)->MoveTo(5, 3);
+        Unit(kClickFarEnemy)->MoveTo(3, 3);
+        history->fires[{kClickInfantry, -1}] = kClickFarEnemy;
+        s->answers = {c.answer};
+        s->OnMapClick(4, 4, 0, false);
+        s->OnMapClick(5, 3, 0, false);
+        EXPECT_EQ(s->tips, std::vector<int32_t>{12});
+        EXPECT_EQ(s->Called("undo fire 1 -1"), c.fires);
+        EXPECT_EQ(history->Count(), c.fires ? 1 : 0);
+        s->Destroy();
+    }
+}
+
+TEST_F(MapClicksTest, ClickingTheCurrentTargetAgainWithImplicitUndoWarns) {
+    ClickScreen* s = MakeScreen(kPhaseCombat);
+    SetSettingInt("misc", "ImplicitUndo", 1);
+    Unit(kClickEnemy)->MoveTo(5, 3);
+    history->fires[{kClickInfantry, -1}] = kClickEnemy;
+    s->answers = {0};
+    s->OnMapClick(4, 4, 0, false);
+    s->OnMapClick(5, 3, 0, false);
+    EXPECT_EQ(s->tips, std::vector<int32_t>{1});
+    EXPECT_EQ(history->Count(), 0);
+}
+
+TEST_F(MapClicksTest, TwoWeaponFireUsesTheChosenWeaponAndKeepsTheMovementPoints) {
+    ClickScreen* s = MakeScreen(kPhaseCombat);
+    Unit(kClickEnemy)->MoveTo(13, 1);
+    panels.weapon = 1;
+    s->OnMapClick(12, 0, 0, false);
+    s->OnMapClick(13, 1, 0, false);
+    EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire2});
+    EXPECT_EQ(Unit(kClickGunboat)->movesLeft, 40);
+    // A cancelled choice fires nothing.
+    ClickScreen* t = MakeScreen(kPhaseCombat);
+    Unit(kClickEnemy)->MoveTo(13, 1);
+    panels.weapon = -1;
+    t->OnMapClick(12, 0, 0, false);
+    t->OnMapClick(13, 1, 0, false);
+    EXPECT_EQ(history->Count(), 0);
+}
+
+TEST_F(MapClicksTest, UnloadingIntoAForeignUntouchedCountryIsAnInvasionThatMustBeConfirmed) {
+    for (int32_t answer : {15, 1}) {
+        ClickScreen* s = MakeScreen(kPhaseCombat);
+        XUnit* transport = Unit(kClickTransport);
+        transport->MoveTo(18, 2);
+        Unit(kClickRider)->SetPosition(18, 2);
+        s->answers = {answer};
+        s->OnMapClick(18, 2, 0, false);  // the transport
+        s->SelectUnit(kClickRider, 0);
+        s->OnMapClick(19, 3, 0, false);
+        EXPECT_EQ(s->tips, std::vector<int32_t>{37}) << answer;
+        EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
+        if (answer == 15) {
+            EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kUnload});
+            EXPECT_EQ(s->lastCarrier, kClickTransport);
+        }
+        s->Destroy();
+    }
+}
+
+TEST_F(MapClicksTest, AMoveIntoAnUntouchedCountryIsWholeOrNothing) {
+    for (int32_t answer : {15, 1}) {
+        ClickScreen* s = MakeScreen(kPhaseCombat);
+        Unit(kClickTank)->MoveTo(14, 6);
+        s->answers = {answer};
+        s->MoveUnitTo(kClickTank, 16, 6);
+        EXPECT_EQ(s->tips, std::vector<int32_t>{37});
+        EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
+        s->Destroy();
+    }
+}
+
+TEST_F(MapClicksTest, MovingATransportAsksOncePerCargoUnitThatFired) {
+    ClickScreen* s = MakeScreen(kPhaseCombat);
+    SetSettingInt("misc", "ImplicitUndo", 1);
+    history->fires[{kClickRider, -1}] = kClickEnemy;
+    s->answers = {5};
+    s->MoveUnitTo(kClickTransport, 10, 0);
+    EXPECT_EQ(s->tips, std::vector<int32_t>{10});
+    EXPECT_TRUE(s->Called("undo fire 6 -1"));
+    EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kMove});
+    ClickScreen* t = MakeScreen(kPhaseCombat);
+    history->fires[{kClickRider, -1}] = kClickEnemy;
+    t->answers = {6};
+    t->MoveUnitTo(kClickTransport, 10, 0);
+    EXPECT_EQ(history->Count(), 0);
+}
+
+TEST_F(MapClicksTest, BoardingIsRefusedRightAfterLeavingTheSameCarrier) {
+    ClickScreen* s = MakeScreen(kPhaseCombat);
+    Unit(kClickInfantry)->MoveTo(16, 2);
+    s->SelectUnit(kClickInfantry, 0);
+    s->lastActor = kClickInfantry;
+    s->lastCarrier = kClickShip;
+    s->OnCombatClick(16, 0, 0, false);
+    EXPECT_EQ(history->Count(), 0);
+    s->lastCarrier = kClickTransport;
+    s->SelectUnit(kClickInfantry, 0);
+    s->OnCombatClick(16, 0, 0, false);
+    EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kLoad});
+}
+
+TEST_F(MapClicksTest, SetupClickPlacesTheChosenTypeAndOffersToEndThePhase) {
+    const struct {
+        int32_t answer;
+        bool ended;
+    } cases[] = {{3, true}, {1, false}};
+    for (const auto& c : cases) {
+        ClickScreen* s = MakeScreen(kPhaseDeployment);
+        panels.chooserCountry = 1;
+        panels.chosenType = GetUnitDesc(0);
+        game->GetCountry(1)->bank = 10;
+        s->answers = {c.answer};
+        s->OnMapClick(6, 8, 0, false);
+        EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kSetup});
+        EXPECT_EQ(s->tips, std::vector<int32_t>{18});
+        EXPECT_EQ(s->Called("end deployment"), c.ended);
+        s->Destroy();
+    }
+}
+
+TEST_F(MapClicksTest, SetupClickWithoutAChosenCountryChoosesTheClickedOne) {
+    ClickScreen* s = MakeScreen(kPhaseDeployment);
+    s->OnMapClick(6, 8, 0, false);
+    EXPECT_TRUE(s->Called("country 1"));
+    EXPECT_EQ(history->Count(), 0);
+}
+
+TEST_F(MapClicksTest, DisclosingASecretAllyNeedsTip23) {
+    for (int32_t answer : {17, 1}) {
+        ClickScreen* s = MakeScreen(kPhaseDisclose);
+        XCountry* ally = game->GetCountry(3);
+        ally->allianceSide = 1;
+        ally->contribution = 7;
+        s->answers = {answer};
+        s->OnMapClick(18, 4, 0, false);
+        ASSERT_FALSE(s->tips.empty());
+        EXPECT_EQ(s->tips.front(), 23);
+        EXPECT_EQ(history->Count(), answer == 17 ? 1 : 0) << answer;
+        EXPECT_EQ(s->Called("country 3"), answer == 17);
+        s->Destroy();
+    }
+}
+
+TEST_F(MapClicksTest, ClickingAUnitPlacedThisPhaseIsAnImplicitUndo) {
+    const struct {
+        const char* name;
+        int32_t implicit, inform, warning;
+        std::deque<int32_t> answers;
+        std::vector<int32_t> tips;
+        bool undone;
+    } cases[] = {
+        {"first time: told, then warned", 0, 1, 1, {0, 0}, {53, 54}, true},
+        {"told but declined", 0, 1, 1, {1}, {53}, false},
+        {"on, warning answered cancel", 1, 1, 1, {1}, {54}, false},
+        {"on without warning", 1, 1, 0, {}, {}, false},
+    };
+    for (const auto& c : cases) {
+        ClickScreen* s = MakeScreen(kPhaseDeployment);
+        SetSettingInt("misc", "ImplicitUndo", c.implicit);
+        SetSettingInt("dialogs", "InformImplicitUndo", c.inform);
+        SetSettingInt("misc", "WarningImplicitUndo", c.warning);
+        s->AddCommand(std::make_unique<XMoveCmd>(kClickInfantry, XPOS(4, 4), XPOS(6, 4)));
+        s->ApplyPendingCommand();
+        ASSERT_TRUE(history->HasCommand(kClickInfantry)) << c.name;
+        s->answers = c.answers;
+        s->OnMapClick(Unit(kClickInfantry)->pos.x, Unit(kClickInfantry)->pos.y, 0, false);
+        EXPECT_EQ(s->tips, c.tips) << c.name;
+        EXPECT_EQ(s->Called("undo unit 1"), c.undone) << c.name;
+        s->Destroy();
+    }
+}
+
+TEST_F(MapClicksTest, RightClickInTheDisclosePhaseCancelsTheDisclosureAndStopsWhenNothingIsLeft) {
+    ClickScreen* s = MakeScreen(kPhaseDisclose);
+    XCountry* ally = game->GetCountry(3);
+    ally->allianceSide = 1;
+    s->AddCommand(std::make_unique<XDiscloseCountryCmd>(3, 1));
+    ASSERT_TRUE(history->IsDisclosedThisPhase(3));
+    panels.chooserShown = true;
+    panels.chooserCountry = 3;
+    ally->disclosureMoney = 5;  // some of it spent
+    s->answers = {8};
+    int rewinds = 0;
+    s->onRewind = [&] { ++rewinds; };  // a rewind that undoes nothing
+    s->OnRightMapClick(18, 4, 0);
+    EXPECT_EQ(s->tips, std::vector<int32_t>{9});
+    EXPECT_EQ(rewinds, 1);
+}
+
+TEST_F(MapClicksTest, RightClickOnAUnitOpensItsHelpWhenNothingIsSelected) {
+    ClickScreen* s = MakeScreen(kPhaseCombat);
+    s->OnRightMapClick(4, 6, 0);
+    EXPECT_EQ(panels.calls, std::vector<std::string>{"help 1"});
+}
+
+}  // namespace

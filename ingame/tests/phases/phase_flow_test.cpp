@@ -1,0 +1,290 @@
+// The phase flow: phases with nothing to do are skipped without a recorded change, begin handlers
+// introduce their phases with tips and camera visits, end handlers refuse while something is
+// left undone and issue the request for the next phase otherwise.
+#include <gtest/gtest.h>
+
+#include "core/base/settings.h"
+#include "ingame/phases/phase_flow_texts.h"
+#include "ingame/phases/phase_flow_texts.h"
+#include "ingame/saves/saved_game_folders.h"
+#include "ingame/tests/phase_flow_test_support.h"
+#include "model/commands/end_turn_cmd.h"
+#include "model/history/shared_command_streams.h"
+
+namespace {
+
+using flowtest::FlowFixture;
+using flowtest::RecordedChanges;
+using flowtest::RunPendingRequests;
+
+class PhaseFlowTest : public FlowFixture {
+public:
+    // The pending phase request's target; 0 when none.
+    int32_t RequestedPhase() {
+        auto* p = dynamic_cast<XEndPhaseCmd*>(Game().GetMainHistory().GetCurrent());
+        return p && p->PhaseLeft() == 0 ? p->PhaseEntered() : 0;
+    }
+    // Camera visits (events 184) on country objects, in order, as country ids.
+    std::vector<int32_t> VisitedCountries() {
+        std::vector<int32_t> ids;
+        for (const XViewEvent& e : view.events)
+            if (e.kind == 184 && e.executor >= kCountryUidBase) ids.push_back((e.executor - kCountryUidBase) / 2);
+        return ids;
+    }
+    void MakeLocalHeld(int32_t id, int32_t bank) {
+        XCountry& c = Country(id);
+        c.allianceSide = 1;
+        c.disclosed = 1;
+        c.capitalOwnerSide = 1;
+        c.bank = bank;
+    }
+};
+
+TEST_F(PhaseFlowTest, ATurnWithNothingToDoRunsCombatThenTheEndOfTurn) {
+    Game().SetModeFlags(kModeSingle);
+    Game().GetOpponent().computer = 1;
+    EnsureSharedCommandStreams();
+    screen->computerTurn = [] { gLocalTurnStream->Reset(); };
+    RequestGuerilla();
+    EXPECT_EQ(RunPendingRequests(*screen), (std::vector<int32_t>{kPhaseGuerilla, kPhaseCombat}));
+    EXPECT_EQ(Game().GetPhase(), kPhaseCombat);
+    EXPECT_EQ(screen->phaseBegun, 1);
+
+    EXPECT_EQ(screen->OnEndCombat(), 1);
+    EXPECT_EQ(RunPendingRequests(*screen),
+              (std::vector<int32_t>{kPhaseDeployment, kPhaseDisclose, kPhaseEndTurn}));
+    // The turn went to the computer: everything of it is in the previous-turn history.
+    const XHistory& previous = Game().GetPreviousHistory();
+    EXPECT_EQ(RecordedChanges(previous),
+              (std::vector<std::pair<int32_t, int32_t>>{{kPhaseShowMovement, kPhaseCombat},
+                                                       {kPhaseCombat, kPhaseEndTurn}}));
+    EXPECT_EQ(previous.CountEndTurns(1, false), 1);
+    EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement);
+    EXPECT_EQ(screen->saves, (std::vector<std::string>{AutoSavePath(kModeSingle)}));
+    const auto& log = screen->log;
+    EXPECT_NE(std::find(log.begin(), log.end(), "computer plays"), log.end());
+    EXPECT_EQ(log.back(), "show movement");
+}
+
+TEST_F(PhaseFlowTest, ATurnEndedByTheChessClockIsForgottenAtTheNextTurnAndByANewScreen) {
+    XGameMain::chessClockTimeOutHandled = 1;
+    RequestGuerilla();
+    RunPendingRequests(*screen);
+    EXPECT_EQ(XGameMain::chessClockTimeOutHandled, 0);
+    // The screen's second-stage construction, which a new screen runs.
+    XGameMain::chessClockTimeOutHandled = 1;
+    screen->Init();
+    EXPECT_EQ(XGameMain::chessClockTimeOutHandled, 0);
+}
+
+TEST_F(PhaseFlowTest, TheGuerillaPhaseIsIntroducedPerCountryAndCannotEndWhileAHexIsFree) {
+    XCountry& alpha = Country(1);
+    alpha.invaderSide = 2;
+    alpha.guerillaMoney = 5;
+    alpha.revenueDose = 7;
+    alpha.allianceSide = 1;
+    alpha.contribution = 3;
+    RequestGuerilla();
+    EXPECT_EQ(RunPendingRequests(*screen), (std::vector<int32_t>{kPhaseGuerilla}));
+    EXPECT_EQ(Game().GetPhase(), kPhaseGuerilla);
+    EXPECT_EQ(RecordedChanges(Game().GetMainHistory()),
+              (std::vector<std::pair<int32_t, int32_t>>{{kPhaseShowMovement, kPhaseGuerilla}}));
+    ASSERT_EQ(screen->CountTips(27), 1);
+    EXPECT_EQ(screen->tips[0].text, L"Guerrilla in Alpha");
+    EXPECT_EQ(screen->tips[0].more, L"[chapter xxx]Pays 7. Alpha gives 3.[/chapter]");
+    const auto& log = screen->log;
+    EXPECT_NE(std::find(log.begin(), log.end(), "fly 4,4 wait"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "snapshot"), log.end());
+
+    // Free hexes: the camera goes there and the phase goes on.
+    view.events.clear();
+    EXPECT_EQ(screen->EndGuerillaPhase(), 0);
+    EXPECT_EQ(screen->CountTips(48), 1);
+    EXPECT_EQ(VisitedCountries(), std::vector<int32_t>{1});
+    EXPECT_EQ(RequestedPhase(), 0);
+
+    // Every hex taken: the player is asked; answer 1 keeps the phase, 0 ends it.
+    int32_t id = 100;
+    for (const XPOS& hex : alpha.landHexes) gametest::AddUnit(Game(), 0, id++, hex);
+    screen->tipAnswers[2] = {1, 0};
+    EXPECT_EQ(screen->EndGuerillaPhase(), 0);
+    ASSERT_EQ(screen->CountTips(2), 1);
+    EXPECT_EQ(screen->tips.back().text, L"Guerrilla left in Alpha. End?");
+    EXPECT_EQ(RequestedPhase(), 0);
+    EXPECT_EQ(screen->EndGuerillaPhase(), 1);
+    EXPECT_EQ(RequestedPhase(), kPhaseCombat);
+}
+
+TEST_F(PhaseFlowTest, ForgottenUnitsAreShownOnceEachAndAnswersDecide) {
+    Game().SetPhase(kPhaseCombat);
+    gametest::AddUnit(Game(), 0, 1, XPOS{2, 2});
+    gametest::AddUnit(Game(), 0, 2, XPOS{6, 6});
+    screen->readyToFire = {1, 2};
+    // The first unit: "more remain" (43), kept.
+    screen->tipAnswers[43] = {1};
+    EXPECT_EQ(screen->OnEndCombat(), 0);
+    EXPECT_EQ(screen->CountTips(43), 1);
+    EXPECT_EQ(RequestedPhase(), 0);
+    // Again: only the second unit is left to show (42); any other answer goes on and ends.
+    screen->tipAnswers[42] = {9};
+    EXPECT_EQ(screen->OnEndCombat(), 1);
+    EXPECT_EQ(screen->CountTips(42), 1);
+    EXPECT_EQ(screen->CountTips(43), 1);
+    EXPECT_EQ(RequestedPhase(), kPhaseDeployment);
+    EXPECT_EQ(screen->forgottenUnitWarned, (std::set<int32_t>{1, 2}));
+    const auto& log = screen->log;
+    EXPECT_NE(std::find(log.begin(), log.end(), "select 1"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "select 2"), log.end());
+}
+
+TEST_F(PhaseFlowTest, EndingDeploymentToursTheCountriesThatBoughtNothing) {
+    Game().SetPhase(kPhaseDeployment);
+    MakeLocalHeld(1, 10);
+    MakeLocalHeld(2, 20);
+    const struct {
+        std::deque<int32_t> answers;
+        int32_t result;
+        std::vector<int32_t> visited;
+    } cases[] = {
+        {{1}, 0, {1}},
+        {{9, 0}, 1, {1, 2}},
+        {{9, 4, 0}, 1, {1, 2, 1}},
+        {{4, 4, 9, 0}, 1, {1, 2, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        view.events.clear();
+        screen->tips.clear();
+        screen->tipAnswers[4] = c.answers;
+        EXPECT_EQ(screen->EndDeploymentPhase(), c.result);
+        EXPECT_EQ(VisitedCountries(), c.visited);
+        ASSERT_FALSE(screen->tips.empty());
+        EXPECT_EQ(screen->tips[0].text, L"Nothing bought in Alpha, Beta!");
+        EXPECT_EQ(RequestedPhase(), c.result ? kPhaseDisclose : 0);
+        if (c.result) Game().GetMainHistory().DropCurrent();
+    }
+
+    // The drop of an assault game refuses while money is left.
+    Game().SetModeFlags(kModeAssault);
+    screen->tips.clear();
+    EXPECT_EQ(screen->EndDeploymentPhase(), 0);
+    EXPECT_EQ(screen->CountTips(46), 1);
+    EXPECT_EQ(RequestedPhase(), 0);
+}
+
+TEST_F(PhaseFlowTest, TheDeploymentPhaseNamesTheCountriesWhoseRevenueEnds) {
+    for (int32_t id = 1; id <= 3; ++id) {
+        MakeLocalHeld(id, 10);
+        Country(id).totalRevenue = 5;
+        Country(id).revenueDose = 5;
+    }
+    Game().SetPhase(kPhaseDisclose);
+    SetSettingInt("dialogs", "ShowPhaseRevenue", 0);
+    screen->tipAnswers[14] = {10};
+    screen->OnBeginDeployment();
+    EXPECT_EQ(Game().GetPhase(), kPhaseDeployment);
+    ASSERT_EQ(screen->CountTips(14), 1);
+    EXPECT_EQ(screen->tips.back().text, L"Last revenue of Alpha, Beta and Gamma");
+    EXPECT_EQ(VisitedCountries(), (std::vector<int32_t>{1, 2, 3}));
+
+    // With the phase tip on and answered to show the countries: each is visited and named.
+    SetSettingInt("dialogs", "ShowPhaseRevenue", 1);
+    Game().SetPhase(kPhaseDisclose);
+    for (int32_t id = 1; id <= 3; ++id) Country(id).totalRevenue = 5;
+    view.events.clear();
+    screen->tips.clear();
+    screen->tipAnswers[25] = {10};
+    screen->OnBeginDeployment();
+    EXPECT_EQ(screen->CountTips(25), 1);
+    EXPECT_EQ(screen->CountTips(13), 3);
+    EXPECT_EQ(VisitedCountries(), (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST_F(PhaseFlowTest, TheDisclosePhaseShowsTheSecretAllies) {
+    Country(3).allianceSide = 1;
+    Game().SetPhase(kPhaseDeployment);
+    screen->tipAnswers[21] = {13};
+    screen->BeginDisclosePhase();
+    EXPECT_EQ(Game().GetPhase(), kPhaseDisclose);
+    EXPECT_EQ(screen->CountTips(21), 1);
+    EXPECT_EQ(VisitedCountries(), std::vector<int32_t>{3});
+
+    // Without a secret ally the phase is skipped.
+    Country(3).allianceSide = 0;
+    Game().SetPhase(kPhaseDeployment);
+    const size_t recorded = RecordedChanges(Game().GetMainHistory()).size();
+    screen->BeginDisclosePhase();
+    EXPECT_EQ(RequestedPhase(), kPhaseEndTurn);
+    EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), recorded);
+}
+
+TEST_F(PhaseFlowTest, EndingTheDisclosePhase) {
+    Game().SetPhase(kPhaseDisclose);
+    screen->moneySpent = false;
+    EXPECT_EQ(screen->EndDisclosePhase(), 0);
+    EXPECT_EQ(screen->CountTips(7), 1);
+    screen->moneySpent = true;
+    EXPECT_EQ(screen->EndDisclosePhase(), 1);
+    EXPECT_EQ(RequestedPhase(), kPhaseEndTurn);
+}
+
+class PresenceNet : public ingametest::FakeNet {
+public:
+    int32_t GetPlayerPresence(const std::string&) override { return presence; }
+    int32_t presence = 0;
+};
+
+TEST_F(PhaseFlowTest, TheFirstNetworkTurnWaitsForAnOfflineOpponent) {
+    PresenceNet presenceNet;
+    presenceNet.chat = true;
+    presenceNet.session = true;
+    presenceNet.presence = 5;
+    SetNetPlay(&presenceNet);
+    Game().SetModeFlags(kModeNetwork);
+    Game().SetGameId(7);
+    Game().SetPhase(kPhaseDisclose);
+    screen->boxAnswers = {1};
+    EXPECT_EQ(screen->EndDisclosePhase(), 0);
+    ASSERT_EQ(screen->boxes.size(), 1u);
+    EXPECT_EQ(screen->boxes[0], L"wait offline");
+    EXPECT_EQ(screen->waitingForOpponent, 1);
+    EXPECT_EQ(RequestedPhase(), 0);
+    // Not confirmed: the turn goes.
+    screen->boxAnswers = {0};
+    presenceNet.presence = 1;
+    EXPECT_EQ(screen->EndDisclosePhase(), 1);
+    EXPECT_EQ(screen->boxes.back(), L"wait");
+    SetNetPlay(&net);
+}
+
+TEST_F(PhaseFlowTest, SetPhaseRecordsTheChangeOnlyWhenAsked) {
+    Game().SetPhase(kPhaseCombat);
+    screen->SetPhase(kPhaseDeployment, true);
+    EXPECT_EQ(Game().GetPhase(), kPhaseDeployment);
+    EXPECT_EQ(RecordedChanges(Game().GetMainHistory()),
+              (std::vector<std::pair<int32_t, int32_t>>{{kPhaseCombat, kPhaseDeployment}}));
+    screen->SetPhase(kPhaseShowMovement, true);
+    screen->SetPhase(kPhaseCombat, false);
+    EXPECT_EQ(Game().GetPhase(), kPhaseCombat);
+    EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), 1u);
+    EXPECT_GE(screen->selectionClears, 3);
+}
+
+TEST(PhaseFlowTexts, NameListsJoinAsTheWarningsNeedThem) {
+    const struct {
+        std::vector<std::wstring> names;
+        std::wstring joined, withConjunction;
+    } cases[] = {
+        {{}, L"", L""},
+        {{L"A"}, L"A", L"A"},
+        {{L"A", L"B"}, L"A, B", L"A and B"},
+        {{L"A", L"B", L"C"}, L"A, B, C", L"A, B and C"},
+        {{L"A", L"B", L"C", L"D"}, L"A, B, C, D", L"A, B, C and D"},
+        {{L"%s", L"%d"}, L"%s, %d", L"%s and %d"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JoinNamesWithCommas(c.names), c.joined);
+        EXPECT_EQ(JoinNamesWithConjunction(c.names, L"and"), c.withConjunction);
+    }
+}
+
+}  // namespace

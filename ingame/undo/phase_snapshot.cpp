@@ -1,0 +1,44 @@
+// The phase snapshot: the countries, the units and the event regions at the point from which the
+// main history's commands are applied again whenever something is taken back.
+#include <memory>
+
+#include "core/base/log.h"
+#include "core/base/memory_stream.h"
+#include "ingame/game_main.h"
+#include "ingame/undo/undo_partners.h"
+#include "model/event_regions.h"
+#include "model/game_data.h"
+#include "script/scenario/scenario_events.h"
+
+XUndoPartners& XGameMain::UndoPartners() {
+    static XUndoPartners plain;
+    return undoPartners ? *undoPartners : plain;
+}
+
+void XGameMain::TakePhaseSnapshot() {
+    phaseSnapshot.reset();
+    if (!game) return;
+    phaseSnapshot = std::make_unique<XMemoryStream>(kPhaseSnapshotBytes);
+    const bool written = game->GetCountries().Write(*phaseSnapshot) && game->GetUnitStore().Write(*phaseSnapshot) &&
+                         WriteEventRegions(*phaseSnapshot);
+    if (!written) LogError("XGameMain::TakePhaseSnapshot: the snapshot could not be written");
+}
+
+void XGameMain::RestorePhaseSnapshot() {
+    // Both are made again by the commands applied after the restore.
+    pendingScriptEvents.clear();
+    gFiredScenarioEvents.clear();
+    if (!game || !phaseSnapshot) {
+        LogError("XGameMain::RestorePhaseSnapshot: no snapshot to restore");
+        return;
+    }
+    XMemoryStream& stream = *phaseSnapshot;
+    stream.Seek(0, 0);
+    XCountryList& countries = game->GetCountries();
+    const bool countriesRead = countries.Read(stream);
+    countries.CollectHexes(*game);
+    const bool unitsRead = game->GetUnitStore().Load(&stream);
+    const bool regionsRead = ReadEventRegions(stream);
+    if (!countriesRead || !unitsRead || !regionsRead)
+        LogError("XGameMain::RestorePhaseSnapshot: the snapshot could not be read back");
+}

@@ -1,0 +1,99 @@
+// The plain partners of the undo: what the screen and the running 3D view answer by themselves.
+#include "ingame/undo/undo_partners.h"
+
+#include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
+#include "ingame/view/battlefield_view.h"
+#include "ingame/view/x3d_viewport.h"
+#include "ingame/waits/invisible_camera_dialog.h"
+#include "ingame/waits/invisible_delay_dialog.h"
+#include "model/game_data.h"
+#include "scene/terrain/map.h"
+#include "scene/transform.h"
+#include "scene/world/world.h"
+
+namespace {
+
+enTransform* UndoModelOf(int32_t uid) {
+    enWorld* world = gViewport ? gViewport->World() : nullptr;
+    return world ? world->getTransformByUID(uid) : nullptr;
+}
+
+}  // namespace
+
+void XUndoPartners::ClearSelection(XGameMain& screen) {
+    screen.ClearSelection();
+}
+
+void XUndoPartners::SelectCountry(XGameMain& screen, int32_t countryId, int32_t flag) {
+    screen.SelectCountry(countryId, flag);
+}
+
+void XUndoPartners::ShowCountryPanel(XGameMain& screen, int32_t countryId, bool force) {
+    screen.ShowCountryPanel(countryId, force);
+}
+
+int32_t XUndoPartners::GetChooserUnitType(XGameMain& screen) {
+    return screen.Hud().ChooserUnitType();
+}
+
+void XUndoPartners::RefreshChooserItemStates(XGameMain& screen, int32_t phase, int32_t countryId) {
+    screen.Hud().SetChooserCountry(phase, countryId);
+}
+
+void XUndoPartners::HighlightSetupHexes(XGameMain& screen, int32_t countryId, int32_t unitType, bool show) {
+    screen.HighlightSetupHexes(countryId, unitType, show);
+}
+
+void XUndoPartners::DismissPassengersPanel(XGameMain& screen) {
+    if (screen.Hud().IsPassengersPanelShown()) screen.Hud().DismissPassengers();
+}
+
+void XUndoPartners::SetPhase(XGameMain& screen, int32_t phase) {
+    screen.SetPhase(phase, false);
+}
+
+void XUndoPartners::FocusCamera(XGameMain& screen, int32_t objectId, bool wait) {
+    screen.FocusCamera(objectId, wait);
+}
+
+void XUndoPartners::FocusCountry(XGameMain& screen, int32_t countryId, bool wait) {
+    screen.FocusCountry(countryId, wait);
+}
+
+void XUndoPartners::WaitForCamera(XGameMain& /*screen*/) {
+    XBattlefieldView* view = GetBattlefieldView();
+    if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
+}
+
+void XUndoPartners::Delay(XGameMain& /*screen*/, uint32_t ms) {
+    (new XInvisibleDelayDialog(ms))->DoModal(true);
+}
+
+bool XUndoPartners::IsObjectInView(int32_t uid) {
+    return gViewport && gViewport->IsObjectInView(uid);
+}
+
+int32_t XUndoPartners::ModelOwnerUid(int32_t uid) {
+    enTransform* model = UndoModelOf(uid);
+    enTransform* owner = model ? model->getTransformOwner() : nullptr;
+    return owner ? owner->getUID() : 0;
+}
+
+bool XUndoPartners::ModelHex(int32_t uid, XPOS* hex) {
+    enTransform* model = UndoModelOf(uid);
+    enMap* map = gViewport ? gViewport->Terrain() : nullptr;
+    if (!model || !map) return false;
+    enHexCoord at;
+    map->worldToHex(&at, model->getWorldPosition());
+    *hex = XPOS(at.col, at.row);
+    return true;
+}
+
+void XUndoPartners::CollectBusyUnitModels(std::vector<int32_t>& ids) {
+    if (gViewport) gViewport->CollectBusyUnitModels(ids);
+}
+
+void XUndoPartners::RemoveDynamicGeometry() {
+    if (gViewport) gViewport->RemoveDynamicGeometry();
+}

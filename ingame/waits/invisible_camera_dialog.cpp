@@ -1,0 +1,8 @@
+#include "ingame/waits/invisible_camera_dialog.h"
+
+#include "ingame/view/battlefield_view.h"
+
+void XInvisibleCameraDialog::Tick() {
+    XBattlefieldView* view = GetBattlefieldView();
+    if (!view || !view->IsCameraFlying()) Close(1);
+}

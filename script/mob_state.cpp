@@ -1,4 +1,0 @@
-#include "script/mob_state.h"
-
-enLuaScriptInstance* gMobInstance = nullptr;
-uint8_t gMobSkip = 0;

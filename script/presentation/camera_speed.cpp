@@ -1,0 +1,3 @@
+#include "script/presentation/camera_speed.h"
+
+float gCameraSpeed = 1.0f;

@@ -1,3 +1,0 @@
-#include "ui/controls/custom_text_input_ctrl.h"
-
-XCustomTextInputCtrl::~XCustomTextInputCtrl() = default;

@@ -1,0 +1,78 @@
+#include "ui/controls/dialogs/input_box.h"
+
+#include "core/render/complex_sprite.h"
+#include "core/render/screen_text.h"
+#include "platform/input/scan_codes.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/text/multi_text_input_ctrl.h"
+#include "ui/draw_target.h"
+#include "ui/focus.h"
+#include "ui/input_routing.h"
+#include "ui/looks/load_sprite.h"
+#include "ui/looks/text_fitting.h"
+#include "ui/looks/tiled_win.h"
+#include "ui/looks/ui_fonts.h"
+
+XInputBox::XInputBox(const std::wstring& prompt, uint32_t flags)
+    : XOriginalDialogBox(flags, nullptr, kSound) {
+    auto* background = new XTiledWin(420, 155, 1);
+    AddChildFirst(background, false);
+    background->MoveTo(rect.left, rect.top);
+    SetSize(420, 225);
+    strip_ = LoadSprite(kStripName);
+    caption_ = CreateTextSprite(prompt, gUIFonts[kSystemFont13]);
+    auto* input = new XMultiTextInputCtrl(360, 100, 250);
+    AddChildAt(30, 25, input, false);
+    contentWindow = input;
+    OnScreenResize();
+}
+
+XInputBox::~XInputBox() {
+    if (strip_) strip_->Release();
+    if (caption_) caption_->Release();
+}
+
+XMultiTextInputCtrl* XInputBox::Input() const {
+    return static_cast<XMultiTextInputCtrl*>(contentWindow);
+}
+
+int XInputBox::OnShow() {
+    SetFocus(contentWindow);
+    return 0;
+}
+
+int XInputBox::OnSetFocus() {
+    SetFocus(contentWindow);
+    XWin::OnSetFocus();
+    return 1;
+}
+
+void XInputBox::Draw() {
+    Block()->PlaceConnector();
+    XDialog::Draw();
+    // Drawn three times over: the strip's picture is faint.
+    for (int i = 0; i < 3; ++i)
+        StretchSprite(strip_, static_cast<float>(rect.left + 77), static_cast<float>(rect.top + 1),
+                      static_cast<float>(rect.left + 345), static_cast<float>(rect.top + 13));
+    DrawText((GetWidth() - TextObjectWidth(caption_)) / 2, -1, caption_, 0xFFFFFFFFu);
+}
+
+int XInputBox::OnChar(uint32_t character) {
+    if (character == 27) {
+        result = kBoxSecond;
+        Close(1);
+        return 0;
+    }
+    if (character == 32) return 0;
+    return XOriginalDialogBox::OnChar(character);
+}
+
+int XInputBox::OnKeyDown() {
+    const bool ctrl = IsKeyDown(plat::kScanLeftCtrl, false) || IsKeyDown(plat::kScanRightCtrl, false);
+    if (ctrl && IsKeyDown(plat::kScanReturn, false)) {
+        result = kBoxFirst;
+        Close(1);
+        return 0;
+    }
+    return XWin::OnKeyDown();
+}

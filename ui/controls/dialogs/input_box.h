@@ -1,0 +1,31 @@
+#pragma once
+// XInputBox: a stock box asking for a text: a prompt on a strip at its top, a multi-line input of
+// 250 characters that keeps the focus, and the buttons of its flags. Ctrl+Enter (or Enter once
+// the input is full) accepts with 0, Escape cancels with 1; the caller reads the text from the
+// input after the modal loop.
+#include <string>
+
+#include "ui/controls/dialogs/original_dialog_box.h"
+
+class XMultiTextInputCtrl;
+
+class XInputBox : public XOriginalDialogBox {
+public:
+    static constexpr int32_t kSound = 714;
+    static constexpr const char* kStripName = "8513.dds";
+
+    XInputBox(const std::wstring& prompt, uint32_t flags);
+    ~XInputBox() override;
+
+    XMultiTextInputCtrl* Input() const;
+
+    int OnShow() override;
+    void Draw() override;
+    int OnChar(uint32_t character) override;
+    int OnKeyDown() override;
+    int OnSetFocus() override;
+
+private:
+    enComplexSprite* strip_ = nullptr;
+    enScreenText* caption_ = nullptr;
+};

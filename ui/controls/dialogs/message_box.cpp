@@ -1,0 +1,32 @@
+#include "ui/controls/dialogs/message_box.h"
+
+#include <cstring>
+
+#include "core/base/log.h"
+
+#include "ui/controls/buttons/check_box.h"
+#include "ui/controls/dialogs/dialog_body.h"
+#include "ui/controls/text/text_ctrl_ex.h"
+
+XMessageBox::XMessageBox(const std::wstring& text, uint32_t flags, const char* dialogName, int32_t sound)
+    : XOriginalDialogBox(flags, dialogName, sound) {
+    const bool withCheckBox = dialogName && std::strcmp(dialogName, kNoCheckBoxName) != 0;
+    XDialogBody body;
+    BuildDialogBody(this, text, false, withCheckBox, XCallback<>(&XMessageBox::OnDontShowToggled, this),
+                    &body, (flags & kStdLeftAligned) ? 0 : 1);
+    attachedWindow = body.checkBox;
+    contentWindow = body.text;
+    OnScreenResize();
+    LogDebug("message box made");
+}
+
+XMessageBox::~XMessageBox() = default;
+
+XCheckBox* XMessageBox::CheckBox() const {
+    return static_cast<XCheckBox*>(attachedWindow);
+}
+
+int XMessageBox::OnDontShowToggled() {
+    if (XCheckBox* box = CheckBox()) keepShowing = box->checked ? 0 : 1;
+    return 1;
+}

@@ -1,0 +1,3 @@
+#include "ui/controls/text/custom_text_input_ctrl.h"
+
+XCustomTextInputCtrl::~XCustomTextInputCtrl() = default;
