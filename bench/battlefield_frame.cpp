@@ -1,11 +1,13 @@
 // One frame of the sample battlefield at 1024 x 768 through the renderer and the battlefield view,
 // with reflective water: on OpenGL (Mesa under SDL's offscreen driver) and on the null drawing
-// device. Each case prints its frames per second ("fps"). The planet comes from the source tree's map description; the case's argument
+// device. Each case prints its frames per second ("fps") and the device's draws of any kind per
+// frame ("draws"). The planet comes from the source tree's map description; the case's argument
 // is the number of units asked for: they stand on the strait's coasts (the first eight, of both
 // sides) and around them, when the game folder's models are found (QRV_GAME_DIR, else the game
 // folder beside the working folder); "units" says how many were placed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -138,7 +140,10 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                                               enRenderer::kNearPlane, enRenderer::kFarPlane);
                 view.aimAtHex(24, 14, 420.0f, 0.75f, 0.35f);
                 view.frameStep = 1.0f / 60.0f;
+                const uint64_t drawsBefore = device->drawsMade();
                 for (auto _ : state) renderer.drawFrame();
+                state.counters["draws"] = static_cast<double>(device->drawsMade() - drawsBefore) /
+                                          static_cast<double>(std::max<int64_t>(1, state.iterations()));
                 state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                            benchmark::Counter::kIsRate);
                 state.counters["units"] = placed;

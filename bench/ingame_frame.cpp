@@ -11,10 +11,10 @@
 // reflection pass's included), "hud_ms" (the screen's windows: panels, minimap, header),
 // "minimap_ms" (the minimap alone, inside hud_ms), and the renderer's passes: "reflection_ms" (the
 // water's reflection, its world update and draw included), "scene_ms" (the 3D lists drawn) and
-// "present_ms". With a driver that draws on threads of its own (Mesa's llvmpipe) the main thread
-// also waits inside these passes, so their times hold some of the driver's drawing: compare the
-// frame's CPU time with its wall time. The OpenGL case writes its last frame to ingame_frame.png
-// in the working folder.
+// "present_ms", and "draws", the device's draws of any kind per frame. With a driver that draws
+// on threads of its own (Mesa's llvmpipe) the main thread also waits inside these passes, so their
+// times hold some of the driver's drawing: compare the frame's CPU time with its wall time. The
+// OpenGL case writes its last frame to ingame_frame.png in the working folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -23,6 +23,7 @@
 
 #include "bench/bench_size.h"
 #include "bench/ingame_program.h"
+#include "core/gfx/device.h"
 #include "core/render/profiler.h"
 #include "core/tests/gfx/gl_test_window.h"
 
@@ -59,8 +60,10 @@ void RunFrames(benchmark::State& state, bool nullDevice) {
 
     const std::map<std::string, double> before = SectionTotals();
     const int64_t dialogsBefore = program.DialogsAnswered();
+    const uint64_t drawsBefore = gDevice ? gDevice->drawsMade() : 0;
     for (auto _ : state) program.Frame();
     const std::map<std::string, double> after = SectionTotals();
+    const uint64_t draws = (gDevice ? gDevice->drawsMade() : 0) - drawsBefore;
 
     const double frames = static_cast<double>(state.iterations());
     auto perFrameMs = [&](const char* name) {
@@ -78,6 +81,7 @@ void RunFrames(benchmark::State& state, bool nullDevice) {
     state.counters["scene_ms"] = perFrameMs("Render():Scene");
     state.counters["present_ms"] = perFrameMs("Render():Present");
     state.counters["units"] = static_cast<double>(program.Units());
+    state.counters["draws"] = frames > 0 ? static_cast<double>(draws) / frames : 0.0;
     state.counters["hud"] = program.HudShown() ? 1 : 0;
     // A dialog answered while timing would mean the frames were not the plain running game's.
     state.counters["dialogs"] = static_cast<double>(program.DialogsAnswered() - dialogsBefore);

@@ -231,6 +231,9 @@ public:
     const char* appName() const { return appName_; }
 
     enDeviceStats stats;
+    // Draws of any kind since the device was made: the statistics are cleared every frame, the
+    // benchmarks count over many.
+    uint64_t drawsMade() const { return drawsMade_; }
     // Read and cleared by the quick tools menu.
     bool screenshotTaken = false;
     std::string screenshotFileName;
@@ -241,6 +244,7 @@ public:
     uint32_t minStencilBits = 8;
 
 private:
+    uint64_t drawsMade_ = 0;
     int32_t buildDeviceList();
     bool confirmDevice(const plat::gfx::Caps& caps, uint32_t behavior, plat::gfx::Format format) const;
     bool findDepthStencilFormat(uint32_t adapter, plat::gfx::DeviceType type, plat::gfx::Format format,

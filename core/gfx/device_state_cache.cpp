@@ -172,6 +172,8 @@ int32_t enDevice::drawPrimitive(gfx::PrimitiveType type, uint32_t firstVertex, u
         return 0;
     }
     stats.primitives += static_cast<int32_t>(primitiveCount);
+    ++stats.draws;
+    ++drawsMade_;
     return device_ ? device_->drawPrimitive(type, firstVertex, primitiveCount) : E_FAIL;
 }
 
@@ -183,6 +185,8 @@ int32_t enDevice::drawPrimitiveUP(gfx::PrimitiveType type, uint32_t primitiveCou
         return 0;
     }
     stats.primitives += static_cast<int32_t>(primitiveCount);
+    ++stats.draws;
+    ++drawsMade_;
     return device_ ? device_->drawPrimitiveUp(type, primitiveCount, vertices, stride) : E_FAIL;
 }
 
@@ -194,6 +198,8 @@ int32_t enDevice::drawIndexedPrimitive(gfx::PrimitiveType type, uint32_t minInde
         return 0;
     }
     stats.primitives += static_cast<int32_t>(primitiveCount);
+    ++stats.draws;
+    ++drawsMade_;
     ++stats.drawCalls;
     return device_ ? device_->drawIndexedPrimitive(type, minIndex, vertexCount, firstIndex, primitiveCount)
                    : E_FAIL;

@@ -44,6 +44,8 @@ struct enDeviceStats {
     int32_t shaderSwitches = 0;
     int32_t shaderSwitchesAvoided = 0;
     int32_t primitives = 0;
+    // Indexed draws (the overlay's "DPs" line), and every draw of any kind.
     int32_t drawCalls = 0;
+    int32_t draws = 0;
     int32_t maxPolysPerPatch = 0;
 };

@@ -191,6 +191,28 @@ TEST_F(StateCacheTest, IndexedItemSetsIndicesAndCountsADrawCall) {
     EXPECT_EQ(device->stats.primitives, 2);
 }
 
+TEST_F(StateCacheTest, EveryDrawCountsAsADrawAndOnlyIndexedOnesAsDrawCalls) {
+    enVertexBuffer vb(device->buffersManager());
+    ASSERT_EQ(vb.create(5, 4), 0);
+    enIndexBuffer ib(device->buffersManager());
+    ASSERT_EQ(ib.create(0, 6), 0);
+    enRenderItem item;
+    item.vertexBuffer = &vb;
+    item.indexBuffer = &ib;
+    item.vertexCount = 4;
+    item.primitiveCount = 2;
+    ASSERT_EQ(device->drawItem(item), 0);
+    ASSERT_EQ(device->drawPrimitive(plat::gfx::kPtTriangleList, 0, 1), 0);
+    const float vertices[3][4] = {};
+    ASSERT_EQ(device->drawPrimitiveUP(plat::gfx::kPtTriangleList, 1, vertices, sizeof(vertices[0])), 0);
+    // A draw of nothing is skipped and counts nowhere.
+    ASSERT_EQ(device->drawPrimitiveUP(plat::gfx::kPtTriangleList, 0, vertices, sizeof(vertices[0])), 0);
+    EXPECT_EQ(device->stats.draws, 3);
+    EXPECT_EQ(device->drawsMade(), 3u);
+    EXPECT_EQ(device->stats.drawCalls, 1);
+    EXPECT_EQ(device->stats.primitives, 4);
+}
+
 TEST_F(StateCacheTest, ItemStatesSelectShadersWithTheirConstantsAndTheMaterial) {
     enRenderItem item;
     item.material = 2;
