@@ -150,7 +150,7 @@ void enRenderer::drawTerrain(bool reflectionPass) {
 }
 
 void enRenderer::drawWater(int list) {
-    if (reflectiveWater()) {
+    if (reflectiveWater() && reflectedThisFrame_) {
         drawReflectiveWater(list);
         return;
     }
@@ -265,7 +265,8 @@ void enRenderer::drawFrame() {
     if (game) {
         gDistortionRequested = false;
         bool reflected = false;
-        if (reflectiveWater() && camera && gView->viewShown()) {
+        reflectedThisFrame_ = false;
+        if (reflectiveWater() && camera && gView->viewShown() && waterInView) {
             enProfilerScope profile("Render():Reflection");
             drawReflection();
             reflected = true;
@@ -274,6 +275,7 @@ void enRenderer::drawFrame() {
         gView->drawScene(!reflected);
         {
             enProfilerScope profile("Render():Scene");
+            if (gView->viewShown()) waterInView = lists_[3].size() + lists_[4].size() > 0;
             flushDrawLists(false);
         }
         if (gDistortionRequested) distortionPass();

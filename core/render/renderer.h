@@ -84,6 +84,8 @@ public:
     void setReflectionClip();
     // Reflective water: the engine's water shading is on and both reflection targets exist.
     bool reflectiveWater() const { return waterShading && reflection_ && reflectionDepth_; }
+    // The reflection target holds this frame's reflection.
+    bool reflectedThisFrame() const { return reflectedThisFrame_; }
 
     // The shadow chain and the reflection target for the settings' shadow switch and level.
     void setShadowQuality(bool shadowsOn, int32_t level);
@@ -119,8 +121,11 @@ public:
     bool panorama = false;
     // The engine's water shading (Graphix "WaterShading"): water reflects the scene while on.
     bool waterShading = false;
-    // Reflection passes drawn (one per frame of a shown view with reflective water).
+    // Reflection passes drawn (one per frame of a shown view with reflective water in sight).
     uint32_t reflectionPasses = 0;
+    // Whether the last main pass drew water: a frame after one without water in sight draws no
+    // reflection, and water that comes into sight in it is drawn plainly for that one frame.
+    bool waterInView = true;
     // Camera space to the reflection texture's coordinates, built by each main pass.
     plat::gfx::Matrix reflectionTextureMatrix;
     static constexpr float kFieldOfView = 1.0471976f;  // pi / 3
@@ -146,6 +151,7 @@ public:
     uint32_t screenCopies = 0;
 
 private:
+    bool reflectedThisFrame_ = false;
     // The frame's viewport and perspective into the camera.
     void setCameraViewport();
     void drawItem(enRenderItem& item, bool reflectionPass);

@@ -69,6 +69,7 @@ void enRenderer::drawReflection() {
     camera->setWorldMatrixUnclamped(world);
     device_.setRenderTarget(savedTarget, savedDepth);
     ++reflectionPasses;
+    reflectedThisFrame_ = true;
 }
 
 void enRenderer::drawReflectiveWater(int list) {

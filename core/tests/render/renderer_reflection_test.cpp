@@ -64,6 +64,7 @@ public:
     enRenderer* renderer = nullptr;
     RecordingCamera* camera = nullptr;
     enRenderItem water;
+    bool waterInSight = true;
     std::vector<bool> advances;
     std::vector<gfx::Matrix> worlds;
     std::vector<gfx::Matrix> projections;
@@ -74,7 +75,7 @@ public:
         advances.push_back(advance);
         worlds.push_back(camera->world);
         projections.push_back(camera->projection);
-        renderer->addToDrawList(&water, true, false);
+        if (waterInSight) renderer->addToDrawList(&water, true, false);
     }
 };
 
@@ -207,6 +208,30 @@ TEST_F(RendererReflectionTest, TheReflectionPassMirrorsTheCameraClipsAtTheWaterA
     const gfx::Vec4 u = gfx::Vec3Transform({10.0f, 0.0f, 26.0f}, unclipped);
     EXPECT_NEAR(t.x / t.w, (u.x / u.w) * 0.5f + 0.5f, 1e-4f);
     EXPECT_NEAR(t.y / t.w, (u.y / u.w) * -0.5f + 0.5f, 1e-4f);
+}
+
+// No water in sight: the frames after draw no reflection, and water that comes into sight is
+// drawn plainly in its first frame and reflective from the next one on.
+TEST_F(RendererReflectionTest, NoReflectionIsDrawnWhileNoWaterIsInSight) {
+    renderer->setShadowQuality(false, 0);
+    renderer->waterShading = true;
+    view.waterInSight = false;
+    renderer->drawFrame();  // whether water is in sight is not known yet
+    EXPECT_EQ(renderer->reflectionPasses, 1u);
+    for (int i = 0; i < 3; ++i) renderer->drawFrame();
+    EXPECT_EQ(renderer->reflectionPasses, 1u);
+    // The scene advances in its main pass when no reflection pass ran.
+    EXPECT_EQ(view.advances, std::vector<bool>({true, false, true, true, true}));
+
+    view.waterInSight = true;
+    null().calls.clear();
+    renderer->drawFrame();
+    EXPECT_EQ(renderer->reflectionPasses, 1u);
+    EXPECT_EQ(DrawShaders(), std::vector<uint32_t>({device->shaderSlot(10)->handle}));
+    null().calls.clear();
+    renderer->drawFrame();
+    EXPECT_EQ(renderer->reflectionPasses, 2u);
+    EXPECT_EQ(DrawShaders(), std::vector<uint32_t>({device->shaderSlot(13)->handle}));
 }
 
 TEST_F(RendererReflectionTest, AMissingReflectionTargetDrawsTheWaterWithoutReflection) {
