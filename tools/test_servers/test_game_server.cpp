@@ -116,7 +116,8 @@ void XTestGameServer::Serve(Connection& connection) {
         }
         XServerFault fault;
         const bool faulty = TakeFault(kFaultLogin, &fault);
-        if (!WriteWithFault(socket, PacketWireBytes(reply), faulty ? &fault : nullptr, stopping_) || !ok) return;
+        if (!WriteWithFault(socket, PacketWireBytes(reply), faulty ? &fault : nullptr, stopping_) || !ok)
+            return;
     }
     while (!stopping_) {
         XPacket request;
@@ -143,7 +144,8 @@ void XTestGameServer::AddFault(const XServerFault& fault) {
 bool XTestGameServer::TakeFault(int32_t requestId, XServerFault* out) {
     std::lock_guard<std::mutex> hold(lock_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        const bool matches = it->requestId == requestId || (it->requestId == kFaultAnyRequest && requestId != kFaultLogin);
+        const bool matches =
+            it->requestId == requestId || (it->requestId == kFaultAnyRequest && requestId != kFaultLogin);
         if (matches) {
             *out = *it;
             faults_.erase(it);
