@@ -6,7 +6,8 @@
 #include "net/protocol/packet_records.h"
 #include "net/protocol/server_protocol.h"
 
-void BuildPlayerInfoRequest(XPacket& packet, const std::string& alias, bool cached, int32_t byteSum, uint32_t crc) {
+void BuildPlayerInfoRequest(XPacket& packet, const std::string& alias, bool cached, int32_t byteSum,
+                            uint32_t crc) {
     packet.PushInt(kRequestPlayerInfo);
     packet.PushText(alias.c_str());
     if (cached) {
@@ -18,7 +19,8 @@ void BuildPlayerInfoRequest(XPacket& packet, const std::string& alias, bool cach
     }
 }
 
-bool BuildAvatarUploadRequest(XPacket& packet, const std::string& fileName, std::span<const uint8_t> picture) {
+bool BuildAvatarUploadRequest(XPacket& packet, const std::string& fileName,
+                              std::span<const uint8_t> picture) {
     if (fileName.size() < 4) return false;
     std::string ending = fileName.substr(fileName.size() - 4);
     for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

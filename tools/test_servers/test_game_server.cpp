@@ -90,13 +90,14 @@ void XTestGameServer::Serve(Connection& connection) {
     {
         XPacket login;
         if (!login.Receive(stream)) return;
+        const int32_t items = static_cast<int32_t>(login.ItemCount());
         int32_t version = 0, country = 0, mode = 0;
         std::string user, password, previous;
         XPacket reply;
         bool ok = login.PopInt(&version) && login.PopText(&user) && login.PopText(&password) &&
                   login.PopInt(&country) && login.PopInt(&mode);
         if (login.ItemCount() > 0) ok = ok && login.PopText(&previous);
-        Note(user, kFaultLogin, static_cast<int32_t>(login.ItemCount()));
+        Note(user, kFaultLogin, items);
         XNetAccountRecord record;
         std::string error;
         if (!ok) {

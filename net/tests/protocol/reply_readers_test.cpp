@@ -23,8 +23,17 @@ using nettest::Wire;
 
 // A game record of id 3 between Anna and Bert, side 1 having ended two turns.
 std::vector<uint8_t> GameBytes(int32_t id, int32_t flags = 0) {
-    return Golden(228).I32(0, id).Text(4, "Anna").Text(36, "Bert").Text(68, "ridavezu").I32(100, 1).I32(104, 1)
-        .I32(108, 2).I32(112, 1).I32(212, flags).bytes();
+    return Golden(228)
+        .I32(0, id)
+        .Text(4, "Anna")
+        .Text(36, "Bert")
+        .Text(68, "ridavezu")
+        .I32(100, 1)
+        .I32(104, 1)
+        .I32(108, 2)
+        .I32(112, 1)
+        .I32(212, flags)
+        .bytes();
 }
 
 TEST(ReplyReadersTest, GamesReplies) {
@@ -44,7 +53,8 @@ TEST(ReplyReadersTest, GamesReplies) {
         std::vector<uint8_t> bytes;
     };
     const Bad bad[] = {
-        {"record of another game", Wire(1).Raw(Wire(5).Int(1).Int(4).Raw(turn).Raw(GameBytes(3)).Int(0).End()).End()},
+        {"record of another game",
+         Wire(1).Raw(Wire(5).Int(1).Int(4).Raw(turn).Raw(GameBytes(3)).Int(0).End()).End()},
         {"record cut short", Wire(1).Raw(Wire(5).Int(1).Int(3).Raw(turn).Raw({1, 2, 3}).Int(0).End()).End()},
         {"unknown kind", Wire(1).Raw(Wire(1).Int(7).End()).End()},
         {"missing item", Wire(1).Raw(Wire(3).Int(1).Int(3).Raw(turn).End()).End()},
@@ -79,14 +89,20 @@ TEST(ReplyReadersTest, AvatarEntries) {
     const std::vector<uint8_t> other = Golden(44).I32(0, 4).Text(12, "Carl").bytes();
     const std::vector<uint8_t> huge = Golden(44).I32(0, 0x7fffffff).Text(12, "Dora").bytes();
     REPLY(reply, Wire(1 + 1)
-                              .Int(4)
-                              .Raw(Wire(10)
-                                       .Raw(withPicture).Int(2).Raw(picture)
-                                       .Raw(ownNoState).Int(0).Raw(picture)
-                                       .Raw(other).Int(0)
-                                       .Raw(huge).Int(2)
-                                       .End())
-                              .End());
+                     .Int(4)
+                     .Raw(Wire(10)
+                              .Raw(withPicture)
+                              .Int(2)
+                              .Raw(picture)
+                              .Raw(ownNoState)
+                              .Int(0)
+                              .Raw(picture)
+                              .Raw(other)
+                              .Int(0)
+                              .Raw(huge)
+                              .Int(2)
+                              .End())
+                     .End());
     std::vector<XAvatarEntry> entries;
     ASSERT_TRUE(ReadSyncAvatarsReply(reply, "Anna", entries));
     // Bert's picture, the own picture sent with state 0, Carl's entry without a picture; the huge
@@ -101,10 +117,10 @@ TEST(ReplyReadersTest, AvatarEntries) {
 }
 
 TEST(ReplyReadersTest, ListsAndProfile) {
-    REPLY(players, Wire(1).Raw(Wire(4).Int(2).Raw({0, 0, 0, 0}).Raw(Golden(456).Text(304, "Bert").bytes())
-                                            .Raw({1})
-                                            .End())
-                                .End());
+    REPLY(players,
+          Wire(1)
+              .Raw(Wire(4).Int(2).Raw({0, 0, 0, 0}).Raw(Golden(456).Text(304, "Bert").bytes()).Raw({1}).End())
+              .End());
     std::vector<XNetPlayerRecord> list;
     ASSERT_TRUE(ReadPlayerListReply(players, list));
     EXPECT_EQ(list.size(), 1u);
@@ -155,10 +171,18 @@ TEST(ReplyReadersTest, TheTestServersRepliesMatchTheLayouts) {
     world.Handle(anna, again, fresh);
     XGameWorld::Game game;
     ASSERT_TRUE(world.GetGame(id, &game));
-    const std::vector<uint8_t> record = Golden(228).I32(0, id).Text(4, "Anna").Text(36, "Bert").Text(68, "ridavezu")
-                                            .I32(100, 1).I32(104, 1).bytes();
+    const std::vector<uint8_t> record = Golden(228)
+                                            .I32(0, id)
+                                            .Text(4, "Anna")
+                                            .Text(36, "Bert")
+                                            .Text(68, "ridavezu")
+                                            .I32(100, 1)
+                                            .I32(104, 1)
+                                            .bytes();
     EXPECT_EQ(nettest::Uncompressed(nettest::WireOf(fresh)),
-              Wire(1).Raw(Wire(7).Int(2).Int(id).Raw(game.countryList).Raw({}).Raw({}).Raw(record).Int(0).End()).End());
+              Wire(1)
+                  .Raw(Wire(7).Int(2).Int(id).Raw(game.countryList).Raw({}).Raw({}).Raw(record).Int(0).End())
+                  .End());
 }
 
 }  // namespace

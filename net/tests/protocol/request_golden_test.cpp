@@ -114,9 +114,13 @@ TEST_F(RequestGoldenTest, SendTurn) {
     turn.Seek(0, 0);
     ASSERT_TRUE(GetNetDataStore()->WritePendingTurn(5, turn));
     const uint32_t crc = Crc32("abc", 3);
-    const std::vector<uint8_t> block = {static_cast<uint8_t>(crc), static_cast<uint8_t>(crc >> 8),
-                                        static_cast<uint8_t>(crc >> 16), static_cast<uint8_t>(crc >> 24),
-                                        'a', 'b', 'c'};
+    const std::vector<uint8_t> block = {static_cast<uint8_t>(crc),
+                                        static_cast<uint8_t>(crc >> 8),
+                                        static_cast<uint8_t>(crc >> 16),
+                                        static_cast<uint8_t>(crc >> 24),
+                                        'a',
+                                        'b',
+                                        'c'};
     EXPECT_EQ(Started(CreateSendTurnAction(5, false, GetActionHandler(3), {})),
               Wire(6).Int(68).Int(5).Int(3).Raw(block).Int(1).Int(1).End());
 }
@@ -136,7 +140,8 @@ TEST_F(RequestGoldenTest, RecordsTravelWhole) {
     challenge.id = 12;
     std::strcpy(challenge.alias1, "Bert");
     const std::vector<uint8_t> challengeBytes = Golden(456).I32(4, 12).Text(8, "Bert").bytes();
-    EXPECT_EQ(RequestOf(*CreateAcceptedGameAction(challenge, {}, {})), Wire(2).Int(67).Raw(challengeBytes).End());
+    EXPECT_EQ(RequestOf(*CreateAcceptedGameAction(challenge, {}, {})),
+              Wire(2).Int(67).Raw(challengeBytes).End());
 
     // Observing: both sides' picture descriptions; none is cached, so each is the alias at byte 12
     // with state 0.
@@ -149,11 +154,15 @@ TEST_F(RequestGoldenTest, RecordsTravelWhole) {
     XPacket upload;
     EXPECT_FALSE(BuildAvatarUploadRequest(upload, "me.png", picture));
     ASSERT_TRUE(BuildAvatarUploadRequest(upload, "me.JPG", picture));
-    EXPECT_EQ(Bytes(upload),
-              Wire(2).Int(85).Raw(Wire(4).Int(3).Int(static_cast<int32_t>(Crc32(picture.data(), 3))).Int(0xFF + 0xD8 + 1)
-                                      .Raw(picture)
-                                      .End())
-                  .End());
+    EXPECT_EQ(Bytes(upload), Wire(2)
+                                 .Int(85)
+                                 .Raw(Wire(4)
+                                          .Int(3)
+                                          .Int(static_cast<int32_t>(Crc32(picture.data(), 3)))
+                                          .Int(0xFF + 0xD8 + 1)
+                                          .Raw(picture)
+                                          .End())
+                                 .End());
 }
 
 }  // namespace

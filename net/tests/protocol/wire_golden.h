@@ -102,10 +102,12 @@ inline std::vector<uint8_t> Uncompressed(const std::vector<uint8_t>& wire) {
     if (!word(&status) || at != wire.size()) return {};
     std::vector<Item> plain;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].type == kPacketSizeMarker && i + 1 < items.size() && items[i + 1].type == kPacketCompressed) {
+        if (items[i].type == kPacketSizeMarker && i + 1 < items.size() &&
+            items[i + 1].type == kPacketCompressed) {
             uLongf size = static_cast<uLongf>(items[i].bytes.size());
             std::vector<uint8_t> out(size);
-            if (uncompress(out.data(), &size, items[i + 1].bytes.data(), items[i + 1].bytes.size()) != Z_OK) return {};
+            if (uncompress(out.data(), &size, items[i + 1].bytes.data(), items[i + 1].bytes.size()) != Z_OK)
+                return {};
             out.resize(size);
             plain.push_back({kPacketRaw, out});
             ++i;
