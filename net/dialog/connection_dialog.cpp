@@ -183,7 +183,7 @@ int XConnectionDialog::OnScreenResize() {
 }
 
 void XConnectionDialog::ReleaseLabels() {
-    for (XTextCtrlEx* label : labels_) label->Release();
+    for (XTextCtrlEx* label : labels_) label->Destroy();
     labels_.clear();
 }
 
@@ -199,7 +199,7 @@ void XConnectionDialog::Draw() {
                                       gUIFonts[kSystemFont13], 0);
         total += label->GetTextHeight(false);
         if (total > kLinesBottom) {
-            label->Release();
+            label->Destroy();
             lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             break;
         }

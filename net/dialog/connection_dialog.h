@@ -28,6 +28,7 @@ public:
     static constexpr size_t kMaxLineLength = 256;
 
     // For the current profile, or for the administrator. Returns after the login or a cancel.
+    // Callers take the dialog off the tree (RemoveFromParent) and Destroy it when done.
     explicit XConnectionDialog(bool administrator);
     // For an explicit pair (the existing-account login).
     XConnectionDialog(const char* user, const char* password);

@@ -50,7 +50,7 @@ protected:
     }
     static void Dispose(XConnectionDialog* dialog) {
         dialog->RemoveFromParent();
-        dialog->Release();
+        dialog->Destroy();
     }
 
     const std::vector<std::pair<std::string, std::wstring>> kTexts = {
