@@ -57,6 +57,7 @@ TEST_F(Situation, ReachHoldsTheOffsetAtSourcesNeverOnBarredHexesAndCostPerPointE
 
     // Sea the kind cannot enter is never reached; beyond 20 turns of movement nothing is.
     game.GetGrid().SetTerrain(10, 16, kSituationSea);
+    s.ResetMasks();  // the searches read the terrain as it was then
     s.ReachTurns(turns, XPosSpan(&source, 1), kSituationInfantry, 30, true, 0, 10);
     EXPECT_DOUBLE_EQ(turns.At(10, 16), kAiNeverTurns);
     s.ReachTurns(turns, XPosSpan(&source, 1), kSituationInfantry, 1, true, 0, 10);
