@@ -270,3 +270,32 @@ TEST_F(Situation, TheOpponentGetsNoFurtherThanTheFirstHexOfAnUntouchedCountry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Situation, CarrierTurnsComeFromTheUnitForAnExistingCarrierAndFromItsCountryForABoughtOne) {
+    constexpr int32_t kLandCarrier = 6;  // type 6: class 0, 30 points a turn
+    ASSERT_TRUE(ai2KindIsTransport(kLandCarrier));
+    XCountry* home = gametest::AddCountry(game, 1, 0, 0, 3, 19, {2, 10});
+    gametest::RebuildHexLists(game);
+    XUnit* carrier = gametest::AddUnit(game, 6, 1, {10, 10});
+    ai2Situation& s = Analyse();
+    ai2RealUnit existing(carrier, true, false);
+    const XByteGrid open(20, 20, 0);
+    s.BuildUnitTurns(existing, open);
+    EXPECT_DOUBLE_EQ(s.GetCarrierTurns(&existing).At(10, 10), 0.0);
+    EXPECT_DOUBLE_EQ(s.GetCarrierTurns(&existing).At(10, 16), 1.0) << "three steps of 10 at 30 a turn";
+
+    s.BuildNewCarrierTurns(open);
+    ai2MyVirtualUnit later(game, kLandCarrier, home, 1, 0, false);  // deployment money: ready a turn later
+    ASSERT_EQ(later.GetReadyTurn(), 1);
+    EXPECT_DOUBLE_EQ(s.GetCarrierTurns(&later).At(2, 10), 1.0) << "bought in the country, ready next turn";
+    EXPECT_DOUBLE_EQ(s.GetCarrierTurns(&later).At(6, 10), 1.0 + 1.0) << "three steps beyond its edge";
+
+    s.BuildTransportTurns(existing, open);
+    EXPECT_DOUBLE_EQ(s.GetTransportTurns(&existing).At(11, 11), 10.0 / 30) << "next to the unit, stepped on";
+    s.EndOfTurn();
+    EXPECT_EQ(s.GetCarrierTurns(&existing).Count(), 0u);
+}
+
+}  // namespace
