@@ -234,5 +234,8 @@ private:
     std::array<XIntGrid, 10> moveCosts_;
     XByteGrid sea_;
     void TakeTerrain();
+    // Empties the search heap, sized for the map (a situation made before its map was read gets
+    // its room at the first search).
+    void SizeHeap();
     const int32_t* MoveCosts(int32_t moveClass);
 };

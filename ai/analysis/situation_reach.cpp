@@ -24,6 +24,7 @@ void ai2Situation::TakeTerrain() {
     const int32_t height = grid_.GetHeight();
     countryIds_.Resize(width, height, 0);
     sea_.Resize(width, height, 0);
+    if (!openMask_.HasSize(width, height)) openMask_.Resize(width, height, 0);
     for (XIntGrid& costs : moveCosts_) costs.Resize(width, height, kAiUnreached);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = (y & 1); x < width; x += 2) {
@@ -71,7 +72,7 @@ void ai2Situation::ComputeReachCost(XDoubleGrid& out, XPosSpan sources, int32_t 
 
     cost_.Resize(width, height, kAiUnreached);
     int32_t* cost = cost_.Data();
-    heap_.Clear();
+    SizeHeap();
     for (XPOS s : sources) {
         if (!grid_.IsValidPos(s)) continue;
         cost[s.x + s.y * width] = 0;
