@@ -43,7 +43,8 @@ struct NetAccountScratch {
     fs::path save;
 };
 
-// The password's text: the bytes behind its terminator are padding, made anew at every write.
+// The record with its password's text only: the bytes behind the terminator are padding, made anew
+// at every write.
 XNetAccountRecord WithoutPasswordPadding(XNetAccountRecord record) {
     SetFieldText(record.password, FieldText(record.password));
     return record;
@@ -70,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const fs::path folder = fs::path(NetProfileFolderOf(alias)).lexically_normal();
         if (folder.parent_path().parent_path() != scratch.save) std::abort();
         XNetAccountRecord back;
-        if (!ReadPlayerInfoFileFor(back, alias) || !(WithoutPasswordPadding(back) == WithoutPasswordPadding(record)))
+        // Byte for byte: the profile page's equality is false for a rating that is not a number.
+        if (!ReadPlayerInfoFileFor(back, alias) ||
+            SerializeAccountRecord(WithoutPasswordPadding(back)) != SerializeAccountRecord(WithoutPasswordPadding(record)))
             std::abort();
         if (alias != "Fuzz") fs::remove_all(folder.parent_path());
     }
