@@ -2,15 +2,29 @@
 // A scratch folder of the fuzzing process for the files a target writes on every input. The game
 // syncs every file it replaces (and the folder after the rename); on a disk each input would wait
 // for those syncs, so the folder goes to /dev/shm, memory where a sync costs nothing, when the
-// machine has it, else to the temporary folder.
+// machine has it, else to the temporary folder. The folders go when the process ends normally.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fuzzsupport {
+
+struct ScratchFolders {
+    ~ScratchFolders() {
+        std::error_code ec;
+        for (const std::string& path : paths) std::filesystem::remove_all(path, ec);
+    }
+    std::vector<std::string> paths;
+};
+
+inline ScratchFolders& MadeScratchFolders() {
+    static ScratchFolders folders;
+    return folders;
+}
 
 inline std::string MakeScratchFolder(const std::string& name) {
     std::error_code ec;
@@ -20,6 +34,7 @@ inline std::string MakeScratchFolder(const std::string& name) {
                                            : std::filesystem::temp_directory_path();
     std::string pattern = (base / ("qrv_fuzz_" + name + "_XXXXXX")).string();
     if (!mkdtemp(pattern.data())) std::abort();
+    MadeScratchFolders().paths.push_back(pattern);
     return pattern;
 }
 
