@@ -107,6 +107,10 @@ bool XSocket::Accept(XSocket& target) {
     return true;
 }
 
+void XSocket::Shutdown() {
+    plat::ShutdownSocket(handle_);
+}
+
 int XSocket::Poll() {
     return plat::PollReadable(handle_, 0);
 }

@@ -38,6 +38,9 @@ public:
     // Sends until every byte is out (waiting for room on a non-blocking socket); false on error.
     bool SendAll(const void* data, int32_t length);
     void Close();
+    // Ends the connection without closing the handle: a send or receive blocked on another thread
+    // returns at once with a failure.
+    void Shutdown();
 
     // The local port the handle is bound to, 0 when unknown.
     uint16_t GetBoundPort() const;

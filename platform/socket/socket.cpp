@@ -139,6 +139,10 @@ std::string FormatIpv4(uint32_t address) {
     return text;
 }
 
+void ShutdownSocket(SocketHandle handle) {
+    if (handle != kInvalidSocket) ::shutdown(handle, SHUT_RDWR);
+}
+
 ConnectResult Connect(SocketHandle handle, const Ipv4Address& to) {
     const sockaddr_in sa = ToSockaddr(to);
     // Not repeated on EINTR: an interrupted connect goes on in the background, like one under way.

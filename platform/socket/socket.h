@@ -34,6 +34,9 @@ constexpr uint32_t kIpv4Broadcast = 0xFFFFFFFFu;
 SocketHandle CreateSocket(SocketType type);
 // Closes a handle; kInvalidSocket is ignored.
 void CloseSocket(SocketHandle handle);
+// Ends both directions of a connection without closing the handle, so that a call blocked in
+// it on another thread returns at once; kInvalidSocket is ignored.
+void ShutdownSocket(SocketHandle handle);
 
 bool SetNonBlocking(SocketHandle handle, bool nonBlocking);
 bool SetBroadcast(SocketHandle handle, bool enable);

@@ -1,0 +1,36 @@
+#pragma once
+// The test game server started in-process on a free loopback port, with the settings of the
+// scratch profile pointing at it, and a generous way to wait for something to happen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "core/base/settings.h"
+#include "tools/test_servers/test_game_server.h"
+
+namespace nettest {
+
+// Polls the condition until it holds or a generous limit (for a loaded machine) has passed.
+inline bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+class ServerFixture {
+public:
+    ServerFixture() {
+        started = server.Start(0);
+        SetSettingString("network", "battlenet", "127.0.0.1");
+        SetSettingInt("network", "battlenet_port", server.Port());
+    }
+    XTestGameServer server;
+    bool started = false;
+};
+
+}  // namespace nettest

@@ -1,0 +1,87 @@
+#pragma once
+// The test game server's world, in memory: accounts with their pictures, games with their country
+// lists, histories and chess clocks, the turns and new games waiting for each player, challenges
+// and messages. It answers one request at a time for the user a connection logged in as.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/base/packet.h"
+#include "model/chess_clock.h"
+#include "net/records/challenge_record.h"
+#include "net/records/game_record.h"
+#include "net/records/message_record.h"
+#include "net/records/net_account_record.h"
+
+// What one connection remembers between its requests.
+struct XConnectionState {
+    std::string user;
+    int32_t lastRequest = 0;
+    // The game delivered by the last games reply, waiting for the client's follow-up.
+    int32_t offeredGame = 0;
+    int32_t offeredKind = 0;
+    // Deliveries the client did not take in this session.
+    std::set<std::pair<int32_t, int32_t>> declined;
+};
+
+class XGameWorld {
+public:
+    struct Account {
+        std::string password;
+        XNetAccountRecord record;
+        std::vector<uint8_t> picture;
+    };
+    struct Game {
+        XNetGameRecord record;
+        std::vector<uint8_t> countryList;
+        std::vector<uint8_t> history;  // the accepted turns' data, one after the other
+        std::vector<uint8_t> lastTurn; // the turn the player to move has not fetched yet
+        XChessClock clock;
+    };
+    struct Delivery {
+        int32_t kind = 0;  // 1 a turn, 2 a new game
+        int32_t gameId = 0;
+    };
+
+    // A test or the program's options make the accounts; the server has no built-in one.
+    void AddAccount(const std::string& alias, const std::string& password);
+    // A running game between two accounts (side 1 moves first); both players will be told of it.
+    int32_t AddGame(const std::string& alias1, const std::string& alias2, const std::string& scenario,
+                    int32_t flags);
+    bool GetGame(int32_t id, Game* out);
+    size_t PendingDeliveries(const std::string& alias);
+
+    // The login: the account record, or false with the server's error text.
+    bool Login(const std::string& user, const std::string& password, XNetAccountRecord* record,
+               std::string* error);
+    // The reply to one request; false when the request is not understood (the reply then holds
+    // the error).
+    bool Handle(XConnectionState& connection, XPacket& request, XPacket& reply);
+
+private:
+    bool HandleLocked(XConnectionState& c, int32_t id, XPacket& request, XPacket& reply);
+    void GamesReply(XConnectionState& c, XPacket& reply);
+    bool SendTurn(XConnectionState& c, XPacket& request, XPacket& reply);
+    bool AcceptChallenge(XConnectionState& c, XPacket& request, XPacket& reply);
+    void SyncChallenges(XConnectionState& c, XPacket& request, XPacket& reply);
+    void SyncAvatars(XConnectionState& c, XPacket& request, XPacket& reply);
+    void PlayerInfo(XPacket& request, XPacket& reply);
+    void PlayerList(XPacket& reply);
+    void RefreshPicture(Account& account);
+    int32_t NewGameLocked(const std::string& alias1, const std::string& alias2, const std::string& scenario,
+                          int32_t flags);
+
+    std::mutex lock_;
+    std::map<std::string, Account> accounts_;
+    std::map<int32_t, Game> games_;
+    std::map<std::string, std::deque<Delivery>> deliveries_;
+    std::map<int32_t, XChallengeRecord> challenges_;
+    std::map<std::string, std::vector<XNetMessageRecord>> messages_;
+    int32_t nextGameId_ = 1;
+    int32_t nextChallengeId_ = 1;
+    int32_t nextAccountNumber_ = 1;
+};
