@@ -2,10 +2,13 @@
 // iteration: existence tests and whole reads (search, positioned read and copy). Bare file names,
 // as the engine asks for most content, cost the hash look-ups alone; names with a folder part
 // first try the name as a path inside the game folder, answered by the index of the game folder
-// (a name not on disk costs no folder search), so both should cost about the same.
+// (a name not on disk costs no folder search), so both should cost about the same:
+// BM_ArchiveNameLookupRatio times both alternately in one run and prints the time of a name with a
+// folder part over a bare name's as "ratio" (about 1 when the index does its work).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -68,6 +71,36 @@ void BM_ArchiveNameLookup(benchmark::State& state) {
 BENCHMARK(BM_ArchiveNameLookup)
     ->ArgNames({"folder_part", "entries"})
     ->ArgsProduct({{0, 1}, {BenchSize(512, 8), BenchSize(4096, 16)}})
+    ->Unit(benchmark::kNanosecond);
+
+void BM_ArchiveNameLookupRatio(benchmark::State& state) {
+    const auto entries = static_cast<int>(state.range(0));
+    Archive bare(false, entries), withFolder(true, entries);
+    if (!bare.files || !withFolder.files || bare.files->archiveEntryCount() != static_cast<size_t>(entries) ||
+        withFolder.files->archiveEntryCount() != static_cast<size_t>(entries)) {
+        state.SkipWithError("archives not built");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration bareTime{}, folderTime{};
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(bare.files->openFile(bare.names[i], nullptr));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(withFolder.files->openFile(withFolder.names[i], nullptr));
+        const auto t2 = Clock::now();
+        bareTime += t1 - t0;
+        folderTime += t2 - t1;
+        i = (i + 7919) % bare.names.size();
+    }
+    state.counters["ratio"] =
+        bareTime.count() > 0 ? static_cast<double>(folderTime.count()) / static_cast<double>(bareTime.count()) : 0.0;
+}
+BENCHMARK(BM_ArchiveNameLookupRatio)
+    ->ArgName("entries")
+    ->Arg(BenchSize(512, 8))
+    ->Arg(BenchSize(4096, 16))
     ->Unit(benchmark::kNanosecond);
 
 void BM_ArchiveRead(benchmark::State& state) {

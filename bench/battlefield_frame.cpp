@@ -1,8 +1,9 @@
 // One frame of the sample battlefield at 1024 x 768 through the renderer and the battlefield view,
 // with reflective water: on OpenGL (Mesa under SDL's offscreen driver) and on the null drawing
-// device. Each case prints its frames per second ("fps"). The planet comes from the source tree's
-// map description; units of both sides stand on the strait's coasts when the game folder's models
-// are found (QRV_GAME_DIR, else the game folder beside the working folder).
+// device. Each case prints its frames per second ("fps"). The planet comes from the source tree's map description; the case's argument
+// is the number of units asked for: they stand on the strait's coasts (the first eight, of both
+// sides) and around them, when the game folder's models are found (QRV_GAME_DIR, else the game
+// folder beside the working folder); "units" says how many were placed.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -117,9 +118,19 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                              {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_battleship_h.rmd", 23, 13, 1},
                              {"unit_tank_a.rmd", 30, 14, 2},      {"unit_heavy_bot_a.rmd", 30, 12, 2},
                              {"unit_artillery_a.rmd", 32, 14, 2}, {"unit_mortar_a.rmd", 28, 10, 2}};
+                const int32_t wanted = static_cast<int32_t>(state.range(0));
                 int32_t uid = 1;
                 int32_t placed = 0;
-                for (const auto& u : units) placed += view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++) ? 1 : 0;
+                for (const auto& u : units) {
+                    if (placed < wanted) placed += view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++) ? 1 : 0;
+                }
+                // Further units fill the hexes around the coasts, row by row, in turn of type.
+                for (int32_t row = 8, i = 0; row <= 20 && placed < wanted; ++row) {
+                    for (int32_t col = 16; col <= 34 && placed < wanted; col += 2, ++i) {
+                        const auto& u = units[i % 8];
+                        placed += view.placeUnit(u.mesh, col + (row & 1), row, u.nation, uid++) ? 1 : 0;
+                    }
+                }
                 renderer.camera = &view.cameraSlot();
                 SetRendererView(&view);
                 device->setClearColorArgb(view.backgroundColor());
@@ -159,7 +170,7 @@ void BM_BattlefieldFrameOpenGl(benchmark::State& state) {
     host.window = window;
     RunFrames(state, std::move(system), host);
 }
-BENCHMARK(BM_BattlefieldFrameOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BattlefieldFrameOpenGl)->Arg(8)->Arg(42)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BattlefieldFrameNullDevice(benchmark::State& state) {
     gfx::NullSystemConfig config;
@@ -169,7 +180,7 @@ void BM_BattlefieldFrameNullDevice(benchmark::State& state) {
     PlainHost host;
     RunFrames(state, std::make_unique<gfx::NullSystem>(config), host);
 }
-BENCHMARK(BM_BattlefieldFrameNullDevice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattlefieldFrameNullDevice)->Arg(8)->Arg(42)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,9 +2,14 @@
 // by its material (distances measured for the sorted lists), the lists are sorted and drawn
 // through the state cache, and emptied for the next frame. The baseline draws the same items
 // through the same state cache unsorted, in the order they came. Figures per frame, the item
-// count in the name; BM_RenderFrameRatio prints the baseline's time over ours as "ratio".
+// count in the name; BM_RenderFrameRatio prints the baseline's time over ours as "ratio", and
+// the state cache's changes per frame that reached the device, sorted and unsorted
+// ("texture_switches", "state_changes" and their "..._unsorted") with what sorting saved
+// ("texture_switches_saved", "state_changes_saved"). The null device records no calls, which
+// would be timed with the frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -26,6 +31,7 @@ namespace gfx = plat::gfx;
 void RenderFrames(benchmark::State& state, int mode) {
     gfx::NullSystemConfig config;
     config.adapters.push_back(gfx::DefaultNullAdapter());
+    config.recordCalls = false;
     enDevice device(std::make_unique<gfx::NullSystem>(config), nullptr, nullptr);
     device.init(true, 800, 600);
     auto* null = static_cast<gfx::NullDevice*>(device.d3dDevice());
@@ -64,18 +70,29 @@ void RenderFrames(benchmark::State& state, int mode) {
     }
 
     enRenderer renderer(device);
+    // The changes that reached the device: texture switches, and render-state, stage-state,
+    // stream, index-buffer and shader changes.
+    struct Changes {
+        double textures = 0, states = 0;
+    } sortedChanges, unsortedChanges;
+    auto take = [&](Changes& into) {
+        const enDeviceStats& s = device.stats;
+        into.textures += s.textureSwitches;
+        into.states += s.renderStateChanges + s.stageStateChanges + s.streamChanges + s.indexBufferChanges +
+                       s.shaderSwitches;
+        device.stats = enDeviceStats{};
+    };
     auto sorted = [&] {
         for (enRenderItem& item : items) renderer.addToDrawList(&item, true, false);
         renderer.flushDrawLists(false);
-        // The null device's record would grow without end.
-        null->clearCalls();
+        take(sortedChanges);
     };
     auto unsorted = [&] {
         for (const enRenderItem& item : items) {
             device.setItemStates(item);
             device.drawItem(item);
         }
-        null->clearCalls();
+        take(unsortedChanges);
     };
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, theirs{};
@@ -96,8 +113,16 @@ void RenderFrames(benchmark::State& state, int mode) {
         }
     }
     state.SetItemsProcessed(state.iterations() * count);
-    if (mode == 2)
+    if (mode == 2) {
         state.counters["ratio"] = ours.count() > 0 ? static_cast<double>(theirs.count()) / ours.count() : 0.0;
+        const double frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+        state.counters["texture_switches"] = sortedChanges.textures / frames;
+        state.counters["texture_switches_unsorted"] = unsortedChanges.textures / frames;
+        state.counters["texture_switches_saved"] = (unsortedChanges.textures - sortedChanges.textures) / frames;
+        state.counters["state_changes"] = sortedChanges.states / frames;
+        state.counters["state_changes_unsorted"] = unsortedChanges.states / frames;
+        state.counters["state_changes_saved"] = (unsortedChanges.states - sortedChanges.states) / frames;
+    }
 }
 
 void BM_RenderFrame(benchmark::State& state) { RenderFrames(state, 0); }

@@ -37,7 +37,22 @@ struct ai2PathFinder::Reach {
     bool carrierSmall = false;  // carried by a transport of kind 6 or 8
 };
 
-ai2PathFinder::ai2PathFinder(XGameData& game) : game_(game), grid_(game.GetGrid()) {}
+ai2PathFinder::ai2PathFinder(XGameData& game) : game_(game), grid_(game.GetGrid()) {
+    const int32_t width = grid_.GetWidth();
+    const int32_t height = grid_.GetHeight();
+    // No danger is known before the first search: a pickup search then sees none.
+    danger_.Resize(width, height, 0);
+    const int32_t cells = width * height;
+    stateHeap_.assign(static_cast<size_t>(17 * cells + 1), ai2LayerHeapEntry{});
+    for (ai2PickupGrid& layer : layers_) layer.Resize(width, height);
+    landingCost_.Resize(width, height, kAiUnreached);
+    landingValue_.Resize(width, height, kAiUnreached);
+    stepCost_.Resize(width, height, 0);
+    passengerCost_.Resize(width, height, 0);
+    coverage_.Resize(width, height, 0.0);
+    landingHex_.Resize(width, height, kNoPos);
+    spreadHeap_.SetCapacity(7 * cells + 1);
+}
 
 void ai2PathFinder::CarrierReach(const XUnit& carrier, const XByteGrid& mask, XPosList& out) {
     const int32_t points = carrier.GetMovePoints(0);

@@ -4,12 +4,15 @@
 // could carry, and guerilla danger around the countries the plans evaluate. Callers read the grid
 // right after Search; it stays as it is until the next Search.
 //
-// The transport pickup search and its grids come with the combat stage (a later part of the
-// player); this object already owns the danger grid they read.
+// It also plans transport operations (SearchFrom): the layer grids, heaps and landing estimates of
+// that search are members, allocated once for the map and reused by every call.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "ai/analysis/pickup_search.h"
+#include "model/grid/hex_heap.h"
 #include "model/grid/value_grid.h"
 #include "model/unit_store.h"
 
@@ -39,6 +42,17 @@ public:
     // (10000 when nothing is less).
     static double MinMeetingTurn(const XDoubleGrid& a, const XDoubleGrid& b, const XDoubleGrid& c);
 
+    // Plans one transport operation and writes the request's out fields. Reads the danger grid:
+    // before any Search it is zero everywhere. Refused (only the estimates written, 1000000) when
+    // a passenger or the transport has no move points, two passengers are marked, or a grid the
+    // request names is missing or not of the map's size; a count outside 1..4 leaves the request
+    // as it was.
+    void SearchFrom(ai2TransportRequest& request, const XByteGrid& mask);
+    int32_t GetSearchCount() const { return searchCount_; }
+    // The landing estimate of the last SearchFrom, per hex (kImpassable where none).
+    const XIntGrid& GetLandingCost() const { return landingCost_; }
+    const XPosGrid& GetLandingHexes() const { return landingHex_; }
+
 private:
     struct Reach;
     // The hexes a unit could fire from, and where it walks this turn.
@@ -52,6 +66,26 @@ private:
     // The carrier's reachable hexes this turn (with its move points left).
     void CarrierReach(const XUnit& carrier, const XByteGrid& mask, XPosList& out);
 
+    // The pickup search (pickup_search.cpp).
+    struct Route;
+    void PrepareLanding(const ai2TransportRequest& request, const XByteGrid& mask);
+    void EstimateTurns(const ai2TransportRequest& request, const ai2LayerHeapEntry& entry,
+                       const ai2PickupState& state, double* out) const;
+    ai2LayerHeapEntry PopState();
+    void PushState(const ai2LayerHeapEntry& entry);
+    void UpdateState(int32_t index, const ai2LayerHeapEntry& entry);
+    void PlaceState(int32_t index, const ai2LayerHeapEntry& entry);
+    void SiftStateDown(int32_t slot, const ai2LayerHeapEntry& entry);
+    void SiftStateUp(int32_t slot, const ai2LayerHeapEntry& entry);
+    // Stores the state and keeps its place in the heap: pushed when it was not in it.
+    void StoreState(int32_t layer, XPOS hex, const ai2PickupState& state);
+    static bool Precedes(const ai2LayerHeapEntry& a, const ai2LayerHeapEntry& b) {
+        return a.cost < b.cost || (a.cost == b.cost && a.layer < b.layer);
+    }
+    int32_t DangerAt(int32_t x, int32_t y) const {
+        return danger_.Contains(x, y) ? danger_.At(x, y) : 0;
+    }
+
     XGameData& game_;
     XHexGrid& grid_;
     EvaluatedCountries evaluated_;
@@ -59,4 +93,14 @@ private:
     // Per transport kind 6, 8, 16, 18: the cheapest cost at which such a transport reaches a hex.
     XIntGrid transportReach_[4];
     XByteGrid counted_;
+
+    int32_t searchCount_ = 0;
+    std::vector<ai2LayerHeapEntry> stateHeap_;
+    int32_t stateNext_ = 1;
+    std::array<ai2PickupGrid, kPickupLayers> layers_;
+    XIntGrid landingCost_, landingValue_, stepCost_, passengerCost_;
+    XDoubleGrid coverage_;
+    XPosGrid landingHex_;
+    XHexHeap spreadHeap_;
+    int32_t transportPoints_ = 0;
 };

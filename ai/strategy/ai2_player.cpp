@@ -6,6 +6,7 @@
 #include "ai/base/ai_utilities.h"
 #include "ai/base/kind_tables.h"
 #include "ai/analysis/path_finder.h"
+#include "ai/analysis/situation.h"
 #include "ai/base/script_policy.h"
 #include "ai/strategy/plan_manager.h"
 #include "ai/tactics/history_optimizer.h"
@@ -52,8 +53,11 @@ XAI2::XAI2(XGameData& game)
       historyOptimizer_(std::make_unique<ai2HistoryOptimizer>(game)),
       tables_(std::make_unique<ai2Tables>(RaceOf(game))),
       scriptPolicy_(std::make_unique<ai2ScriptPolicy>(game, *tables_)),
+      situation_(std::make_unique<ai2Situation>(game, *historyOptimizer_, *tables_, *scriptPolicy_)),
       pathFinder_(std::make_unique<ai2PathFinder>(game)),
-      planManager_(std::make_unique<ai2PlanManager>(game)) {}
+      planManager_(std::make_unique<ai2PlanManager>(game)) {
+    planManager_->Attach(*historyOptimizer_, *situation_, *pathFinder_);
+}
 
 XAI2::~XAI2() = default;
 
@@ -146,6 +150,8 @@ void XAI2::PlayTurn() {
 
     EndPhase(kPhaseDisclose);
     MakePurchases();
+    // Nothing keyed by this turn's resources may outlive them.
+    situation_->EndOfTurn();
     times_.secondManagement = Lap(mark);
 
     if ((game_.GetModeFlags() & 0xFF) != 0) {

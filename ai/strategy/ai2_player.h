@@ -20,6 +20,7 @@ class ai2HistoryOptimizer;
 class ai2PathFinder;
 class ai2ScriptPolicy;
 class ai2PlanManager;
+class ai2Situation;
 
 // Commands the rules refused, summed over every computer player of the process: those the players
 // issued themselves, and those of the opponent's turn that a player's copy could not apply.
@@ -66,6 +67,7 @@ public:
     ai2HistoryOptimizer& GetHistoryOptimizer() const { return *historyOptimizer_; }
     ai2PathFinder& GetPathFinder() const { return *pathFinder_; }
     ai2ScriptPolicy& GetScriptPolicy() const { return *scriptPolicy_; }
+    ai2Situation& GetSituation() const { return *situation_; }
 
 private:
     // Appends the command to the game through AddToHistory; a refusal is counted and logged.
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<ai2HistoryOptimizer> historyOptimizer_;
     std::unique_ptr<ai2Tables> tables_;
     std::unique_ptr<ai2ScriptPolicy> scriptPolicy_;
+    std::unique_ptr<ai2Situation> situation_;
     std::unique_ptr<ai2PathFinder> pathFinder_;
     std::unique_ptr<ai2PlanManager> planManager_;
 };

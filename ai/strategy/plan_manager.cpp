@@ -1,5 +1,11 @@
 #include "ai/strategy/plan_manager.h"
 
+#include <chrono>
+#include <string>
+
+#include "ai/analysis/map_helpers.h"
+#include "ai/analysis/path_finder.h"
+#include "ai/analysis/situation.h"
 #include "ai/base/ai_utilities.h"
 #include "core/base/log.h"
 #include "model/game_data.h"
@@ -12,6 +18,38 @@ constexpr int32_t kMaxCountryPlans = 254;
 
 void ai2PlanManager::Reset() {
     countryPlans_.clear();
+    resources_.clear();
+    ownUnits_.clear();
+    opponentUnits_.clear();
+}
+
+void ai2PlanManager::RunManagement() {
+    if (!helpers_ || !situation_ || !pathFinder_) return;
+    const auto start = std::chrono::steady_clock::now();
+    resources_.clear();
+    ownUnits_.clear();
+    opponentUnits_.clear();
+    helpers_->CollectOwnRealUnits(ownUnits_);
+    helpers_->CollectOpponentRealUnits(opponentUnits_);
+    for (const auto& unit : ownUnits_) resources_.push_back(unit.get());
+    for (const auto& unit : opponentUnits_) resources_.push_back(unit.get());
+
+    ai2Situation& s = *situation_;
+    s.SetThreat(pathFinder_->GetDanger());
+    s.BuildDangerCosts(s.GetThreat());
+    s.ResetMasks();
+    s.MapTargetCountries({});
+    s.MarkNarrowBorders();
+    s.IndexUnitsByCountry(resources_);
+    s.BuildCountryReachMaps();
+    const ai2ResourceList copy = resources_;
+    s.BuildResourceReachMaps(copy);
+    s.ChooseGuerillaHexes();
+    s.BuildHexCategories();
+    s.BuildAirHopTables({});
+    s.IndexUnitsNearCapitals(resources_);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    aiLog("Precalculation Is Done(" + std::to_string(ms.count()) + ")");
 }
 
 bool ai2PlanManager::Save(XStream& stream) const {

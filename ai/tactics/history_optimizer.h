@@ -6,22 +6,22 @@
 // where a hex it needs is still held by a unit that has not moved yet in the new order. The game
 // copy already shows the result of every command, so the rewritten commands count as applied.
 //
-// It also carries the country adjacency of the map, which the situation analysis and the plans
-// read through it.
+// It also carries the country adjacency of the map and the map queries on it, which the
+// situation analysis and the plans read through it.
 #include <cstdint>
 #include <list>
 #include <map>
 #include <vector>
 
-#include "ai/analysis/country_adjacency.h"
+#include "ai/analysis/map_helpers.h"
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"
 
 class XUnit;
 
-class ai2HistoryOptimizer : public ai2CountryAdjacency {
+class ai2HistoryOptimizer : public ai2MapHelpers {
 public:
-    explicit ai2HistoryOptimizer(XGameData& game) : ai2CountryAdjacency(game) {}
+    explicit ai2HistoryOptimizer(XGameData& game) : ai2MapHelpers(game) {}
 
     // Rewrites the commands after the main history's last entry into the combat phase (all of
     // them without one) and moves the history's position to its end.

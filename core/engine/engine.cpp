@@ -1,6 +1,7 @@
 #include "core/engine/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/base/engine_time.h"
@@ -9,10 +10,13 @@
 #include "core/files/resource_manager.h"
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
+#include "core/engine/frame_pacer.h"
 #include "core/engine/start_up_signals.h"
 #include "core/sound/sound_volumes.h"
+#include "platform/gfx/frame_signature.h"
 #include "platform/input/scan_codes.h"
 #include "platform/sys/clock.h"
+#include "platform/window/window_events.h"
 
 enEngine* gEngine = nullptr;
 int gTimerPauseDepth = 0;
@@ -206,11 +210,46 @@ void enEngine::run() {
     loopFrames_.pop_front();
 }
 
+namespace {
+
+// The program's own run paces its frames (EnableFramePacing); tests and benchmarks that drive
+// frames themselves run them as fast as they go.
+bool gFramePacing = false;
+enFramePacer gFramePacer;
+
+double SteadyMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// After a drawn frame: the rest of the frame interval, then, while the picture stands still, the
+// slow loop's wait, ended early by input.
+void PaceFrame(plat::MainWindow* window) {
+    if (!gFramePacing) return;
+    auto sleep = [](uint32_t ms) {
+        if (gEngineFactories.sleep)
+            gEngineFactories.sleep(ms);
+        else
+            plat::SleepMs(ms);
+    };
+    void* native = window ? window->nativeHandle() : nullptr;
+    gFramePacer.setRate(plat::DisplayRefreshRate(native));
+    const enFramePacer::Wait wait = gFramePacer.afterFrame(SteadyMs(), plat::gfx::LastPresentedFrameSignature());
+    // Whole milliseconds, never more than asked: the pacer's slots keep the rate.
+    if (wait.capMs >= 1.0) sleep(static_cast<uint32_t>(wait.capMs));
+    if (wait.idleMs < 1.0) return;
+    if (plat::WaitForWindowEvent(native, static_cast<uint32_t>(wait.idleMs))) gFramePacer.wake();
+    gFramePacer.resumed(SteadyMs());
+}
+
+}  // namespace
+
+void EnableFramePacing(bool on) { gFramePacing = on; }
+
 void enEngine::runFrame() {
-    bool idle = false;
+    bool inactive = false;
     if (inactive_) {
         sleep(100);
-        idle = true;
+        inactive = true;
     }
     if (input) {
         input->keyboard.poll();
@@ -227,7 +266,7 @@ void enEngine::runFrame() {
         gWindowTreeHost->processPostedWindows();
     }
     if (luaHost) luaHost->update();
-    if (!idle) {
+    if (!inactive) {
         if (effectsFactory) effectsFactory->update();
         renderFrame();
     }
@@ -238,7 +277,9 @@ void enEngine::runFrame() {
     if (resourceManager) resourceManager->update();
     if (settings.cpuSharing >= 0) sleep(static_cast<uint32_t>(settings.cpuSharing));
     pumpMessages();
+    if (!inactive) PaceFrame(window.get());
 }
+
 
 void enEngine::exitLoop(int depth) {
     if (depth < 1) return;

@@ -10,6 +10,7 @@
 
 #include "core/base/country_names_file.h"
 #include "core/engine/engine.h"
+#include "core/engine/frame_pacer.h"
 #include "core/engine/start_up_game_folder.h"
 #include "core/engine/start_up_signals.h"
 #include "core/base/log.h"
@@ -183,6 +184,12 @@ int WinMain(const std::string& commandLine, XStartUpHooks& hooks) {
                         "Warning");
     }
 
+    // The program's own run waits for the display between frames and idles on a still picture,
+    // until it returns.
+    struct PacedFrames {
+        PacedFrames() { EnableFramePacing(true); }
+        ~PacedFrames() { EnableFramePacing(false); }
+    } paced;
     const XCommandLine command = ParseCommandLine(commandLine);
 
     Run(hooks.createDesktop);

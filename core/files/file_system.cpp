@@ -9,6 +9,7 @@
 
 #include "core/base/log.h"
 #include "core/base/result_codes.h"
+#include "platform/sys/file_changes.h"
 #include "platform/sys/files.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +106,45 @@ std::string PathInsideGameFolder(const std::string& name) {
     return inside;
 }
 
+// The folder as an absolute path without a closing separator; empty when it cannot be told.
+std::string AbsoluteFolder(const std::string& folder) {
+    std::error_code ec;
+    std::string absolute = fs::absolute(plat::ResolvePath(folder), ec).lexically_normal().string();
+    while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+    return ec ? std::string() : absolute;
+}
+
+// Brings the game folder's index up to one changed path (absolute); false when the index cannot
+// tell it without a new walk of the folder.
+bool UpdateDiskIndex(std::unordered_map<std::string, std::string, FileNameHash, FileNameEqual>& index,
+                     const std::string& gameFolder, const std::string& path) {
+    if (gameFolder.empty()) return false;
+    const std::string relative = fs::path(path).lexically_relative(gameFolder).generic_string();
+    // Outside the game folder (a save in the user's folder): nothing the index holds.
+    if (relative.empty() || relative == ".." || relative.rfind("../", 0) == 0) return true;
+    if (relative == ".") return false;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    // A folder made or removed holds no file of its own: files written into it through the
+    // platform layer are changes of their own, and other writers tell of theirs without a path.
+    if (fs::is_directory(status)) return true;
+    const auto found = index.find(relative);
+    if (fs::is_regular_file(status)) {
+        if (found == index.end()) {
+            index.emplace(relative, relative);
+        } else if (found->first != relative) {
+            // Another spelling of the name is on disk too: letter case alone tells them apart.
+            found->second.clear();
+        }
+        return true;
+    }
+    // Gone: forgotten, unless the name stood for files of several spellings.
+    if (found == index.end()) return true;
+    if (found->second != relative) return false;
+    index.erase(found);
+    return true;
+}
+
 }  // namespace
 
 enFileSystemManager::enFileSystemManager(const std::string& pattern, const std::string& looseRoot)
@@ -183,7 +223,18 @@ void enFileSystemManager::indexGameFolder() {
 }
 
 bool enFileSystemManager::findOnDisk(const std::string& inside, std::string& real) {
-    if (diskIndexChanges_ != plat::FilesChangedCount()) indexGameFolder();
+    if (diskIndexChanges_ != plat::FilesChangedCount()) {
+        // The changed paths alone where the platform layer knows them all, else a new walk.
+        std::vector<std::string> paths;
+        uint64_t upTo = 0;
+        bool known = plat::ChangedPathsSince(diskIndexChanges_, &paths, &upTo);
+        const std::string game = AbsoluteFolder(gameFolder_);
+        for (size_t i = 0; known && i < paths.size(); ++i) known = UpdateDiskIndex(diskIndex_, game, paths[i]);
+        if (known)
+            diskIndexChanges_ = upTo;
+        else
+            indexGameFolder();
+    }
     const auto found = diskIndex_.find(inside);
     if (found != diskIndex_.end() && !found->second.empty()) {
         real = found->second;

@@ -14,7 +14,8 @@ void CopyPacket(XPacket& from, XPacket& to) {
     from.SetStatus(status);
 }
 
-XAction::XAction(int32_t kind, XPacket* requestPacket, const std::wstring& text) : kind(kind), statusText(text) {
+XAction::XAction(int32_t kind, XPacket* requestPacket, const std::wstring& text)
+    : kind(kind), statusText(text) {
     if (statusText.size() > 256) statusText.resize(256);
     if (requestPacket) CopyPacket(*requestPacket, request);
 }

@@ -29,7 +29,8 @@ XActionQueue::XActionQueue() {
 XActionQueue::~XActionQueue() = default;
 
 std::list<std::unique_ptr<XAction>>::iterator XActionQueue::Locate(XAction* action) {
-    return std::find_if(actions_.begin(), actions_.end(), [action](const auto& a) { return a.get() == action; });
+    return std::find_if(actions_.begin(), actions_.end(),
+                        [action](const auto& a) { return a.get() == action; });
 }
 
 bool XActionQueue::AddAction(std::unique_ptr<XAction>& action, int32_t anchorKind, bool after) {
@@ -43,7 +44,8 @@ bool XActionQueue::AddAction(std::unique_ptr<XAction>& action, int32_t anchorKin
         }
         return true;
     }
-    auto anchor = std::find_if(actions_.begin(), actions_.end(), [anchorKind](const auto& a) { return a->kind == anchorKind; });
+    auto anchor = std::find_if(actions_.begin(), actions_.end(),
+                               [anchorKind](const auto& a) { return a->kind == anchorKind; });
     if (anchor == actions_.end()) return false;
     if (after) ++anchor;
     actions_.insert(anchor, std::move(action));
@@ -111,7 +113,8 @@ void XActionQueue::OnActionFinished(int32_t result, XPacket* reply) {
     ++at;
     if (at == actions_.end()) {
         running_ = nullptr;
-        CallDone(result, &gQueueEndMarker);
+        // A run whose last action had nothing to send still ran to its end.
+        CallDone(result == kActionSkipped ? kActionGood : result, &gQueueEndMarker);
         Clear(true);
         return;
     }

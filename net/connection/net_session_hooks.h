@@ -33,6 +33,13 @@ public:
     // --- The lobby ---
     virtual void SetServerOnline(bool) {}
     virtual void NotifyDataChanged(int32_t) {}
+    // Enables the tabs 0, 1, 2, 4 and 5, notifies the pages and shows the active games (tab 1) when
+    // asked, else tab 0.
+    virtual void RefreshLobbyPages(bool showActiveGames) {}
+    // The chat's player display after a new player list.
+    virtual void RefreshChatPlayers() {}
+    // Starts watching a game from the data written to the user folder's "tmp.tmp".
+    virtual void StartObserving(int32_t) {}
     // A non-blocking message box with an OK button.
     virtual void ShowMessage(const std::wstring&) {}
     // The reconnect question: 0 reconnect, 1 off line.

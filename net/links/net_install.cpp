@@ -6,7 +6,10 @@
 #include "model/net_game_link.h"
 #include "net/files/account_file.h"
 #include "net/files/net_folders.h"
+#include "net/actions/action_queue.h"
+#include "net/connection/game_server.h"
 #include "net/links/net_game_link_impl.h"
+#include "net/links/net_online_links.h"
 #include "net/links/net_store_services.h"
 #include "net/store/net_data_store.h"
 #include "net/store/net_store_hooks.h"
@@ -16,6 +19,7 @@ namespace {
 XStoreNetGameLink gStoreNetGameLink;
 XNetAccountStore gNetAccountStore;
 XScriptStoreHooks gScriptStoreHooks;
+XNetOnlineLinks gNetOnlineLinks;
 
 bool FrontEndClanWarMode() {
     return gGame && gGame->IsClanWarMode();
@@ -29,9 +33,14 @@ void InstallNetServices() {
     SetNetStoreHooks(&gScriptStoreHooks);
     SetNetGameLink(&gStoreNetGameLink);
     SetAccountStore(&gNetAccountStore);
+    SetOnlineLinks(&gNetOnlineLinks);
 }
 
 void UninstallNetServices() {
+    // The session's worker is joined before anything it reports to goes away.
+    GetGameServer()->Shutdown();
+    ReleaseActionQueue();
+    SetOnlineLinks(nullptr);
     ReleaseNetDataStore();
     SetAccountStore(nullptr);
     SetNetGameLink(nullptr);

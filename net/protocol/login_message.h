@@ -30,8 +30,9 @@ struct XLoginRequest {
 std::string AdministratorPassword();
 
 // The pair of the login by precedence: the explicit pair, the administrator, the current
-// profile; called on the UI thread, which owns the profile's texts. False, with a line for the user in *problem, when the administrator's password is not
-// set or a text is longer than the login allows (nothing is to be sent then).
+// profile; called on the UI thread, which owns the profile's texts. False, with a line for the user in
+// *problem, when the administrator's password is not set or a text is longer than the login allows (nothing
+// is to be sent then).
 bool ChooseLoginCredentials(const XLoginRequest& request, XLoginCredentials* out, std::wstring* problem);
 
 // The items of the login in their order: version code, user, password, country code, launch mode

@@ -30,22 +30,28 @@ void PushBytes(XPacket& packet, const Bytes& bytes) {
 }  // namespace
 
 bool PopGameRecord(XPacket& packet, XNetGameRecord& out) {
-    return PopRecordWith(packet, out, [](std::span<const uint8_t> b, auto& r) { return ParseGameRecord(b, r); });
+    return PopRecordWith(packet, out,
+                         [](std::span<const uint8_t> b, auto& r) { return ParseGameRecord(b, r); });
 }
 bool PopChallengeRecord(XPacket& packet, XChallengeRecord& out) {
-    return PopRecordWith(packet, out, [](std::span<const uint8_t> b, auto& r) { return ParseChallengeRecord(b, r); });
+    return PopRecordWith(packet, out,
+                         [](std::span<const uint8_t> b, auto& r) { return ParseChallengeRecord(b, r); });
 }
 bool PopPlayerRecord(XPacket& packet, XNetPlayerRecord& out) {
-    return PopRecordWith(packet, out, [](std::span<const uint8_t> b, auto& r) { return ParsePlayerRecord(b, r); });
+    return PopRecordWith(packet, out,
+                         [](std::span<const uint8_t> b, auto& r) { return ParsePlayerRecord(b, r); });
 }
 bool PopAccountRecord(XPacket& packet, XNetAccountRecord& out) {
-    return PopRecordWith(packet, out, [](std::span<const uint8_t> b, auto& r) { return ParseAccountRecord(b, r); });
+    return PopRecordWith(packet, out,
+                         [](std::span<const uint8_t> b, auto& r) { return ParseAccountRecord(b, r); });
 }
 bool PopAvatarInfo(XPacket& packet, AVATAR_INFO& out) {
-    return PopRecordWith(packet, out, [](std::span<const uint8_t> b, auto& r) { return ParseAvatarInfo(b, r); });
+    return PopRecordWith(packet, out,
+                         [](std::span<const uint8_t> b, auto& r) { return ParseAvatarInfo(b, r); });
 }
 bool PopMessageRecord(XPacket& packet, XNetMessageRecord& out) {
-    return PopRecordWith(packet, out, [](std::span<const uint8_t> b, auto& r) { return ParseMessageRecord(b, r); });
+    return PopRecordWith(packet, out,
+                         [](std::span<const uint8_t> b, auto& r) { return ParseMessageRecord(b, r); });
 }
 
 void PushGameRecord(XPacket& packet, const XNetGameRecord& record) {

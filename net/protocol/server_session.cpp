@@ -56,7 +56,8 @@ bool XServerSession::Login(const XLoginCredentials& credentials, int32_t country
     }
     uint8_t record[XNetAccountRecord::kSize];
     int32_t length = 0;
-    if (!reply.Pop(kPacketRaw, record, sizeof record, &length) || length != static_cast<int32_t>(sizeof record)) {
+    if (!reply.Pop(kPacketRaw, record, sizeof record, &length) ||
+        length != static_cast<int32_t>(sizeof record)) {
         if (reply.GetStatus() == kPacketOk) reply.SetStatus(kPacketWrongType);
         *errorText = reply.GetErrorText();
         return false;

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <utility>
 
+#include "platform/gfx/frame_signature.h"
 #include "platform/gfx/gl_gfx_device.h"
 #include "platform/gfx/gl_internal.h"
 #include "platform/gfx/pixel_format.h"
@@ -197,6 +199,9 @@ struct GlProgram {
           matPower = -1, ambient = -1, lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1,
           lightPos = -1, lightDir = -1, lightAtt = -1, lightSpot = -1, fog = -1, fogColor = -1, tfactor = -1,
           alphaRef = -1, bump = -1, vsConst = -1, psConst = -1;
+    // The device's change stamp when this program's uniforms were last uploaded: a uniform group
+    // changed later is uploaded again, the others stay as the program holds them.
+    uint64_t uploadedAt = 0;
 };
 
 GLuint CompileShader(GLenum type, const std::string& source, std::string* log) {
@@ -326,16 +331,42 @@ private:
     void makeTargetFramebuffer();
     void applyViewport();
     GlProgramKey buildKey(bool* ok, PrimitiveType type);
-    const GlProgram* programFor(const GlProgramKey& key);
+    GlProgram* programFor(const GlProgramKey& key);
     void applyRenderStates();
     void applyTextures(const GlProgramKey& key);
-    void uploadUniforms(const GlProgram& p);
+    // Binds the program and uploads the uniform groups changed since it last drew.
+    void uploadUniforms(GlProgram& p);
+    void uploadViewportUniforms(const GlProgram& p);
+    // The lights in eye space.
+    void uploadLights(const GlProgram& p);
     // Sets the attribute arrays; false when a stream is missing or too short for the vertices used.
     bool bindAttributes(uint32_t firstVertex, uint32_t vertexCount, GLuint upBuffer, uint32_t upStride);
     int32_t prepareDraw(const GlProgram** program, PrimitiveType type);
+    // Writes an immediate draw's vertices into the streaming buffer; *firstVertex is where they start.
+    bool streamUp(const void* vertices, uint32_t bytes, uint32_t stride, uint32_t* firstVertex);
+    static constexpr uint32_t kUpBufferMinimum = 4u << 20;
     bool surfaceBytes(Surface& surface, std::vector<uint8_t>* bytes);
     void writeSurfaceBytes(Surface& surface, const std::vector<uint8_t>& bytes);
     bool isColorTarget(const Surface& surface) const;
+    // The groups of uniforms, each stamped when a value it is made of was set.
+    enum UniformGroup {
+        kUgWorldView,
+        kUgProjection,
+        kUgTextureMatrices,
+        kUgViewport,
+        kUgMaterial,
+        kUgLights,
+        kUgRenderStates,
+        kUgBump,
+        kUgVertexConstants,
+        kUgPixelConstants,
+        kUgCount
+    };
+    void touch(UniformGroup group) { groupStamp_[group] = ++stamp_; }
+    void touchAll() {
+        for (int g = 0; g < kUgCount; ++g) touch(static_cast<UniformGroup>(g));
+        renderStatesDirty_ = texturesDirty_ = true;
+    }
 
     SDL_Window* window_;
     std::shared_ptr<GlLife> life_;
@@ -386,6 +417,24 @@ private:
     GLuint targetFbo_ = 0;
     uint32_t enabledAttribs_ = 0;
     SDL_Cursor* cursor_ = nullptr;
+
+    // What GL holds already, so that a draw sends only what changed: the bound framebuffer and
+    // program (0 and ~0u: unknown), the viewport applied, the change stamps of the uniform groups,
+    // and whether the render states and the texture stages were changed since the last draw.
+    GLuint boundFramebuffer_ = ~0u;
+    GLuint boundProgram_ = ~0u;
+    Viewport appliedViewport_{};
+    bool viewportApplied_ = false;
+    uint64_t stamp_ = 0;
+    uint64_t groupStamp_[kUgCount] = {};
+    bool renderStatesDirty_ = true;
+    bool texturesDirty_ = true;
+    uint32_t appliedStageCount_ = ~0u;
+    // The immediate draws' vertices stream into one buffer: each draw writes behind the last one
+    // and the store is orphaned (a fresh one of the same size) when the end is reached.
+    uint32_t upBufferUsed_ = 0;
+    // What the frame being drawn asked of the device (LastPresentedFrameSignature once presented).
+    FrameSignature signature_;
 };
 
 class GlSystem : public System {
@@ -548,6 +597,12 @@ std::unique_ptr<System> CreateGlSystem(void* windowHandle, std::string* error) {
 
 // The device.
 
+namespace {
+uint64_t gLastPresentedSignature = 0;
+}  // namespace
+
+uint64_t LastPresentedFrameSignature() { return gLastPresentedSignature; }
+
 GlDevice::GlDevice(SDL_Window* window, std::shared_ptr<GlLife> life, const Caps& caps,
                    const DisplayMode& desktop, PresentParameters params)
     : window_(window), life_(std::move(life)), caps_(caps), desktop_(desktop), params_(params) {
@@ -583,6 +638,7 @@ void GlDevice::resetStates() {
     world_ = view_ = proj_ = Matrix{};
     for (Matrix& m : texMatrix_) m = Matrix{};
     std::memset(lightOn_, 0, sizeof(lightOn_));
+    touchAll();
 }
 
 void GlDevice::releaseBackBuffer() {
@@ -595,6 +651,8 @@ void GlDevice::releaseBackBuffer() {
     bbFbo_ = bbColor_ = frontFbo_ = frontColor_ = 0;
     autoDepth_.reset();  // deletes its renderbuffer
     bbDepth_ = 0;
+    boundFramebuffer_ = ~0u;
+    viewportApplied_ = false;
 }
 
 bool GlDevice::makeBackBuffer() {
@@ -687,6 +745,8 @@ int32_t GlDevice::present() {
         drawableWidth_ = ww;
         drawableHeight_ = wh;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        boundFramebuffer_ = 0;
+        renderStatesDirty_ = true;
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -701,6 +761,12 @@ int32_t GlDevice::present() {
     glBlitNamedFramebuffer(bbFbo_, 0, 0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT,
                            (ww == w && wh == h) ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window_);
+    // Uploads are part of what the frame shows; the size too, as a new size draws anew.
+    signature_.mixValues(life_->uploads.value());
+    signature_.mixValues(ww, wh);
+    gLastPresentedSignature = signature_.value();
+    signature_.restart();
+    life_->uploads.restart();
     return kOk;
 }
 
@@ -723,6 +789,9 @@ bool GlDevice::isColorTarget(const Surface& surface) const {
 void GlDevice::makeTargetFramebuffer() {
     if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
     targetFbo_ = 0;
+    // A deleted framebuffer's name may come back for the new one.
+    boundFramebuffer_ = ~0u;
+    renderStatesDirty_ = true;
     auto* color = static_cast<GlSurface*>(targetColor_.get());
     auto* depth = static_cast<GlSurface*>(targetDepth_.get());
     if (color == backSurface_.get() && depth == autoDepth_.get()) return;
@@ -752,14 +821,21 @@ void GlDevice::makeTargetFramebuffer() {
 }
 
 void GlDevice::bindTarget() {
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_ ? targetFbo_ : bbFbo_);
+    const GLuint framebuffer = targetFbo_ ? targetFbo_ : bbFbo_;
+    if (framebuffer != boundFramebuffer_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        boundFramebuffer_ = framebuffer;
+    }
     applyViewport();
 }
 
 void GlDevice::applyViewport() {
+    if (viewportApplied_ && std::memcmp(&appliedViewport_, &viewport_, sizeof(Viewport)) == 0) return;
     glViewport(static_cast<GLint>(viewport_.x), static_cast<GLint>(viewport_.y),
                static_cast<GLsizei>(viewport_.width), static_cast<GLsizei>(viewport_.height));
     glDepthRange(viewport_.minZ, viewport_.maxZ);
+    appliedViewport_ = viewport_;
+    viewportApplied_ = true;
 }
 
 int32_t GlDevice::clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
@@ -787,45 +863,65 @@ int32_t GlDevice::clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil
               static_cast<GLsizei>(viewport_.width), static_cast<GLsizei>(viewport_.height));
     if (mask) glClear(mask);
     glDisable(GL_SCISSOR_TEST);
+    // The masks the clear opened are the render states' again at the next draw.
+    renderStatesDirty_ = true;
+    signature_.mixValues(flags, argb, z, stencil);
     return kOk;
 }
 
 int32_t GlDevice::setRenderState(RenderState state, uint32_t value) {
     if (state >= kRenderStateCount) return kErrInvalidCall;
     rs_[state] = value;
+    renderStatesDirty_ = true;
+    touch(kUgRenderStates);
+    signature_.mixValues(state, value);
     return kOk;
 }
 
 int32_t GlDevice::setTextureStageState(uint32_t stage, StageState state, uint32_t value) {
     if (stage >= kMaxTextureStages || state >= kStageStateCount) return kErrInvalidCall;
     tss_[stage][state] = value;
+    texturesDirty_ = true;
+    touch(kUgBump);
+    signature_.mixValues(stage, static_cast<uint32_t>(state), value);
     return kOk;
 }
 
 int32_t GlDevice::setTexture(uint32_t stage, std::shared_ptr<Texture> texture) {
     if (stage >= kMaxTextureStages) return kErrInvalidCall;
     textures_[stage] = std::move(texture);
+    texturesDirty_ = true;
+    signature_.mixValues(stage, textures_[stage].get());
     return kOk;
 }
 
 int32_t GlDevice::setTransform(TransformState state, const Matrix& matrix) {
     if (state == kTsView) {
         view_ = matrix;
+        // The lights are handed to the programs in eye space.
+        touch(kUgWorldView);
+        touch(kUgLights);
     } else if (state == kTsProjection) {
         proj_ = matrix;
+        touch(kUgProjection);
     } else if (state >= kTsTexture0 && state <= kTsTexture7) {
         texMatrix_[state - kTsTexture0] = matrix;
+        touch(kUgTextureMatrices);
     } else if (state == kTsWorld) {
         world_ = matrix;
+        touch(kUgWorldView);
     } else if (state < kTsWorld || state > kTsWorld + 255) {
         return kErrInvalidCall;
     }
+    signature_.mixValues(state);
+    signature_.mixValue(matrix);
     return kOk;
 }
 
 int32_t GlDevice::setViewport(const Viewport& viewport) {
     viewport_ = viewport;
-    applyViewport();
+    touch(kUgViewport);
+    signature_.mixValue(viewport);
     return kOk;
 }
 
@@ -837,18 +933,24 @@ int32_t GlDevice::viewport(Viewport* out) {
 
 int32_t GlDevice::setMaterial(const Material& material) {
     material_ = material;
+    touch(kUgMaterial);
+    signature_.mixValue(material);
     return kOk;
 }
 
 int32_t GlDevice::setLight(uint32_t index, const Light& light) {
     if (index >= 8) return kErrInvalidCall;
     lights_[index] = light;
+    touch(kUgLights);
+    signature_.mixValues(index);
+    signature_.mixValue(light);
     return kOk;
 }
 
 int32_t GlDevice::lightEnable(uint32_t index, bool enable) {
     if (index >= 8) return kErrInvalidCall;
     lightOn_[index] = enable;
+    signature_.mixValues(index, enable);
     return kOk;
 }
 
@@ -856,12 +958,14 @@ int32_t GlDevice::setStreamSource(uint32_t stream, std::shared_ptr<VertexBuffer>
     if (stream >= 16) return kErrInvalidCall;
     streams_[stream] = std::move(buffer);
     strides_[stream] = stride;
+    signature_.mixValues(stream, streams_[stream].get(), stride);
     return kOk;
 }
 
 int32_t GlDevice::setIndices(std::shared_ptr<IndexBuffer> buffer, uint32_t baseVertexIndex) {
     indices_ = std::move(buffer);
     baseVertex_ = baseVertexIndex;
+    signature_.mixValues(indices_.get(), baseVertexIndex);
     return kOk;
 }
 
@@ -894,12 +998,16 @@ int32_t GlDevice::deleteVertexShader(uint32_t handle) {
 int32_t GlDevice::setVertexShader(uint32_t handleOrFvf) {
     if ((handleOrFvf & 1) && !vertexShaders_.count(handleOrFvf)) return kErrInvalidCall;
     vertexShader_ = handleOrFvf;
+    signature_.mixValues(handleOrFvf);
     return kOk;
 }
 
 int32_t GlDevice::setVertexShaderConstant(uint32_t reg, const float* data, uint32_t count) {
     if (!data || reg >= 96 || count > 96 - reg) return kErrInvalidCall;
     std::memcpy(vsConst_[reg], data, sizeof(float) * 4 * count);
+    touch(kUgVertexConstants);
+    signature_.mixValues(reg);
+    signature_.mix(data, sizeof(float) * 4 * count);
     return kOk;
 }
 
@@ -924,12 +1032,16 @@ int32_t GlDevice::deletePixelShader(uint32_t handle) {
 int32_t GlDevice::setPixelShader(uint32_t handle) {
     if (handle != 0 && !pixelShaders_.count(handle)) return kErrInvalidCall;
     pixelShader_ = handle;
+    signature_.mixValues(handle);
     return kOk;
 }
 
 int32_t GlDevice::setPixelShaderConstant(uint32_t reg, const float* data, uint32_t count) {
     if (!data || reg >= 8 || count > 8 - reg) return kErrInvalidCall;
     std::memcpy(psConst_[reg], data, sizeof(float) * 4 * count);
+    touch(kUgPixelConstants);
+    signature_.mixValues(reg);
+    signature_.mix(data, sizeof(float) * 4 * count);
     return kOk;
 }
 
@@ -1024,7 +1136,7 @@ GlProgramKey GlDevice::buildKey(bool* ok, PrimitiveType type) {
     return key;
 }
 
-const GlProgram* GlDevice::programFor(const GlProgramKey& key) {
+GlProgram* GlDevice::programFor(const GlProgramKey& key) {
     const std::string bytes = key.bytes();
     auto it = programs_.find(bytes);
     if (it != programs_.end()) return it->second.name ? &it->second : nullptr;
@@ -1099,21 +1211,63 @@ const GlProgram* GlDevice::programFor(const GlProgramKey& key) {
     return &entry->second;
 }
 
-void GlDevice::uploadUniforms(const GlProgram& p) {
-    glUseProgram(p.name);
+void GlDevice::uploadUniforms(GlProgram& p) {
+    if (p.name != boundProgram_) {
+        glUseProgram(p.name);
+        boundProgram_ = p.name;
+    }
+    const uint64_t since = p.uploadedAt;
+    p.uploadedAt = stamp_;
+    auto changed = [&](UniformGroup group) { return groupStamp_[group] > since; };
     auto color = [](GLint location, const ColorValue& c) {
         if (location >= 0) glUniform4f(location, c.r, c.g, c.b, c.a);
     };
-    const Matrix worldView = MatrixMultiply(world_, view_);
-    if (p.worldView >= 0) glUniformMatrix4fv(p.worldView, 1, GL_FALSE, worldView.data());
-    if (p.normalMatrix >= 0) {
-        Matrix inverse;
-        MatrixInverse(worldView, &inverse);
-        const Matrix normal = MatrixTranspose(inverse);
-        glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, normal.data());
+    if (changed(kUgWorldView) && (p.worldView >= 0 || p.normalMatrix >= 0)) {
+        const Matrix worldView = MatrixMultiply(world_, view_);
+        if (p.worldView >= 0) glUniformMatrix4fv(p.worldView, 1, GL_FALSE, worldView.data());
+        if (p.normalMatrix >= 0) {
+            Matrix inverse;
+            MatrixInverse(worldView, &inverse);
+            const Matrix normal = MatrixTranspose(inverse);
+            glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, normal.data());
+        }
     }
-    if (p.proj >= 0) glUniformMatrix4fv(p.proj, 1, GL_FALSE, proj_.data());
-    if (p.texMatrix >= 0) glUniformMatrix4fv(p.texMatrix, 8, GL_FALSE, texMatrix_[0].data());
+    if (changed(kUgProjection) && p.proj >= 0) glUniformMatrix4fv(p.proj, 1, GL_FALSE, proj_.data());
+    if (changed(kUgTextureMatrices) && p.texMatrix >= 0)
+        glUniformMatrix4fv(p.texMatrix, 8, GL_FALSE, texMatrix_[0].data());
+    if (changed(kUgViewport)) uploadViewportUniforms(p);
+    if (changed(kUgMaterial)) {
+        color(p.matDiffuse, material_.diffuse);
+        color(p.matAmbient, material_.ambient);
+        color(p.matSpecular, material_.specular);
+        color(p.matEmissive, material_.emissive);
+        if (p.matPower >= 0) glUniform1f(p.matPower, material_.power);
+    }
+    if (changed(kUgLights) && p.lightDiffuse >= 0) uploadLights(p);
+    if (changed(kUgRenderStates)) {
+        color(p.ambient, ArgbToColor(rs_[kRsAmbient]));
+        if (p.fog >= 0)
+            glUniform4f(p.fog, BitsFloat(rs_[kRsFogStart]), BitsFloat(rs_[kRsFogEnd]),
+                        BitsFloat(rs_[kRsFogDensity]), 0.0f);
+        color(p.fogColor, ArgbToColor(rs_[kRsFogColor]));
+        color(p.tfactor, ArgbToColor(rs_[kRsTextureFactor]));
+        if (p.alphaRef >= 0) glUniform1i(p.alphaRef, static_cast<GLint>(rs_[kRsAlphaRef] & 0xFF));
+    }
+    if (changed(kUgBump) && p.bump >= 0) {
+        float bump[32];
+        for (uint32_t s = 0; s < 8; ++s) {
+            bump[s * 4] = BitsFloat(tss_[s][kTssBumpEnvMat00]);
+            bump[s * 4 + 1] = BitsFloat(tss_[s][kTssBumpEnvMat01]);
+            bump[s * 4 + 2] = BitsFloat(tss_[s][kTssBumpEnvMat10]);
+            bump[s * 4 + 3] = BitsFloat(tss_[s][kTssBumpEnvMat11]);
+        }
+        glUniform4fv(p.bump, 8, bump);
+    }
+    if (changed(kUgVertexConstants) && p.vsConst >= 0) glUniform4fv(p.vsConst, 96, vsConst_[0]);
+    if (changed(kUgPixelConstants) && p.psConst >= 0) glUniform4fv(p.psConst, 8, psConst_[0]);
+}
+
+void GlDevice::uploadViewportUniforms(const GlProgram& p) {
     if (p.viewport >= 0)
         glUniform4f(p.viewport, static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
                     static_cast<float>(std::max(1u, viewport_.width)),
@@ -1127,56 +1281,33 @@ void GlDevice::uploadUniforms(const GlProgram& p) {
         glUniform2f(p.pixelOffset, half / static_cast<float>(std::max(1u, viewport_.width)),
                     -half / static_cast<float>(std::max(1u, viewport_.height)));
     }
-    color(p.matDiffuse, material_.diffuse);
-    color(p.matAmbient, material_.ambient);
-    color(p.matSpecular, material_.specular);
-    color(p.matEmissive, material_.emissive);
-    if (p.matPower >= 0) glUniform1f(p.matPower, material_.power);
-    color(p.ambient, ArgbToColor(rs_[kRsAmbient]));
-    if (p.lightDiffuse >= 0) {
-        float diffuse[32], specular[32], ambient[32], pos[32], dir[32], att[32], spot[32];
-        for (int i = 0; i < 8; ++i) {
-            const Light& l = lights_[i];
-            const Vec3 pe = Vec3TransformCoord(l.position, view_);
-            const Vec3 de = Vec3TransformNormal(l.direction, view_);
-            const float values[7][4] = {
-                {l.diffuse.r, l.diffuse.g, l.diffuse.b, l.diffuse.a},
-                {l.specular.r, l.specular.g, l.specular.b, l.specular.a},
-                {l.ambient.r, l.ambient.g, l.ambient.b, l.ambient.a},
-                {pe.x, pe.y, pe.z, 1.0f},
-                {de.x, de.y, de.z, 0.0f},
-                {l.attenuation0, l.attenuation1, l.attenuation2, l.range > 0 ? l.range : 1e30f},
-                {std::cos(l.theta * 0.5f), std::cos(l.phi * 0.5f), l.falloff, 0.0f},
-            };
-            float* targets[7] = {diffuse, specular, ambient, pos, dir, att, spot};
-            for (int v = 0; v < 7; ++v) std::memcpy(targets[v] + i * 4, values[v], sizeof(values[v]));
-        }
-        glUniform4fv(p.lightDiffuse, 8, diffuse);
-        if (p.lightSpecular >= 0) glUniform4fv(p.lightSpecular, 8, specular);
-        if (p.lightAmbient >= 0) glUniform4fv(p.lightAmbient, 8, ambient);
-        if (p.lightPos >= 0) glUniform4fv(p.lightPos, 8, pos);
-        if (p.lightDir >= 0) glUniform4fv(p.lightDir, 8, dir);
-        if (p.lightAtt >= 0) glUniform4fv(p.lightAtt, 8, att);
-        if (p.lightSpot >= 0) glUniform4fv(p.lightSpot, 8, spot);
+}
+
+void GlDevice::uploadLights(const GlProgram& p) {
+    float diffuse[32], specular[32], ambient[32], pos[32], dir[32], att[32], spot[32];
+    for (int i = 0; i < 8; ++i) {
+        const Light& l = lights_[i];
+        const Vec3 pe = Vec3TransformCoord(l.position, view_);
+        const Vec3 de = Vec3TransformNormal(l.direction, view_);
+        const float values[7][4] = {
+            {l.diffuse.r, l.diffuse.g, l.diffuse.b, l.diffuse.a},
+            {l.specular.r, l.specular.g, l.specular.b, l.specular.a},
+            {l.ambient.r, l.ambient.g, l.ambient.b, l.ambient.a},
+            {pe.x, pe.y, pe.z, 1.0f},
+            {de.x, de.y, de.z, 0.0f},
+            {l.attenuation0, l.attenuation1, l.attenuation2, l.range > 0 ? l.range : 1e30f},
+            {std::cos(l.theta * 0.5f), std::cos(l.phi * 0.5f), l.falloff, 0.0f},
+        };
+        float* targets[7] = {diffuse, specular, ambient, pos, dir, att, spot};
+        for (int v = 0; v < 7; ++v) std::memcpy(targets[v] + i * 4, values[v], sizeof(values[v]));
     }
-    if (p.fog >= 0)
-        glUniform4f(p.fog, BitsFloat(rs_[kRsFogStart]), BitsFloat(rs_[kRsFogEnd]),
-                    BitsFloat(rs_[kRsFogDensity]), 0.0f);
-    color(p.fogColor, ArgbToColor(rs_[kRsFogColor]));
-    color(p.tfactor, ArgbToColor(rs_[kRsTextureFactor]));
-    if (p.alphaRef >= 0) glUniform1i(p.alphaRef, static_cast<GLint>(rs_[kRsAlphaRef] & 0xFF));
-    if (p.bump >= 0) {
-        float bump[32];
-        for (uint32_t s = 0; s < 8; ++s) {
-            bump[s * 4] = BitsFloat(tss_[s][kTssBumpEnvMat00]);
-            bump[s * 4 + 1] = BitsFloat(tss_[s][kTssBumpEnvMat01]);
-            bump[s * 4 + 2] = BitsFloat(tss_[s][kTssBumpEnvMat10]);
-            bump[s * 4 + 3] = BitsFloat(tss_[s][kTssBumpEnvMat11]);
-        }
-        glUniform4fv(p.bump, 8, bump);
-    }
-    if (p.vsConst >= 0) glUniform4fv(p.vsConst, 96, vsConst_[0]);
-    if (p.psConst >= 0) glUniform4fv(p.psConst, 8, psConst_[0]);
+    glUniform4fv(p.lightDiffuse, 8, diffuse);
+    if (p.lightSpecular >= 0) glUniform4fv(p.lightSpecular, 8, specular);
+    if (p.lightAmbient >= 0) glUniform4fv(p.lightAmbient, 8, ambient);
+    if (p.lightPos >= 0) glUniform4fv(p.lightPos, 8, pos);
+    if (p.lightDir >= 0) glUniform4fv(p.lightDir, 8, dir);
+    if (p.lightAtt >= 0) glUniform4fv(p.lightAtt, 8, att);
+    if (p.lightSpot >= 0) glUniform4fv(p.lightSpot, 8, spot);
 }
 
 void GlDevice::applyRenderStates() {
@@ -1429,11 +1560,19 @@ int32_t GlDevice::prepareDraw(const GlProgram** program, PrimitiveType type) {
     if (vertexShader_ == 0) return kErrInvalidCall;
     bool ok = true;
     const GlProgramKey key = buildKey(&ok, type);
-    const GlProgram* p = ok ? programFor(key) : nullptr;
+    GlProgram* p = ok ? programFor(key) : nullptr;
     if (!p) return kErrInvalidCall;
     bindTarget();
-    applyRenderStates();
-    applyTextures(key);
+    if (renderStatesDirty_) {
+        applyRenderStates();
+        renderStatesDirty_ = false;
+    }
+    const uint32_t stages = key.pixelProgram ? 4u : key.activeStages;
+    if (texturesDirty_ || stages != appliedStageCount_) {
+        applyTextures(key);
+        texturesDirty_ = false;
+        appliedStageCount_ = stages;
+    }
     uploadUniforms(*p);
     *program = p;
     return kOk;
@@ -1446,6 +1585,7 @@ int32_t GlDevice::drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32
     int32_t result = prepareDraw(&p, type);
     if (result < 0) return result;
     if (!bindAttributes(startVertex, count, 0, 0)) return kErrInvalidCall;
+    signature_.mixValues(static_cast<uint32_t>(type), startVertex, primitiveCount);
     glDrawArrays(GlPrimitive(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(count));
     return kOk;
 }
@@ -1479,6 +1619,7 @@ int32_t GlDevice::drawIndexedPrimitive(PrimitiveType type, uint32_t minIndex, ui
     int32_t result = prepareDraw(&p, type);
     if (result < 0) return result;
     if (!bindAttributes(baseVertex_, highest + 1, 0, 0)) return kErrInvalidCall;
+    signature_.mixValues(static_cast<uint32_t>(type), startIndex, primitiveCount);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->name());
     glDrawElementsBaseVertex(GlPrimitive(type), static_cast<GLsizei>(count),
                              wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
@@ -1496,10 +1637,34 @@ int32_t GlDevice::drawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, c
     int32_t result = prepareDraw(&p, type);
     if (result < 0) return result;
     const uint32_t bytes = count * stride;
-    glNamedBufferData(upBuffer_, bytes, vertices, GL_STREAM_DRAW);
+    signature_.mixValues(static_cast<uint32_t>(type), primitiveCount, stride);
+    signature_.mix(vertices, bytes);
+    uint32_t first = 0;
+    if (!streamUp(vertices, bytes, stride, &first)) return kErrInvalidCall;
     if (!bindAttributes(0, count, upBuffer_, stride)) return kErrInvalidCall;
-    glDrawArrays(GlPrimitive(type), 0, static_cast<GLsizei>(count));
+    glDrawArrays(GlPrimitive(type), static_cast<GLint>(first), static_cast<GLsizei>(count));
     return kOk;
+}
+
+bool GlDevice::streamUp(const void* vertices, uint32_t bytes, uint32_t stride, uint32_t* firstVertex) {
+    // The next free place that starts a whole vertex of this stride.
+    uint64_t at = (static_cast<uint64_t>(upBufferUsed_) + stride - 1) / stride * stride;
+    if (at + bytes > upBufferSize_) {
+        // Orphaned: draws still queued keep reading the old store while this one fills.
+        upBufferSize_ = std::max<uint32_t>({upBufferSize_, bytes, kUpBufferMinimum});
+        glNamedBufferData(upBuffer_, upBufferSize_, nullptr, GL_STREAM_DRAW);
+        at = 0;
+    }
+    // Written unsynchronized: nothing queued reads this part of the store.
+    void* target = glMapNamedBufferRange(upBuffer_, static_cast<GLintptr>(at), bytes,
+                                         GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT |
+                                             GL_MAP_INVALIDATE_RANGE_BIT);
+    if (!target) return false;
+    std::memcpy(target, vertices, bytes);
+    glUnmapNamedBuffer(upBuffer_);
+    upBufferUsed_ = static_cast<uint32_t>(at + bytes);
+    *firstVertex = static_cast<uint32_t>(at / stride);
+    return true;
 }
 
 int32_t GlDevice::createVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
@@ -1609,7 +1774,9 @@ int32_t GlDevice::setRenderTarget(std::shared_ptr<Surface> color, std::shared_pt
     makeTargetFramebuffer();
     const SurfaceDesc d = targetColor_->desc();
     viewport_ = {0, 0, d.width, d.height, 0.0f, 1.0f};
+    touch(kUgViewport);
     bindTarget();
+    signature_.mixValues(targetColor_.get(), targetDepth_.get());
     return kOk;
 }
 
@@ -1686,6 +1853,9 @@ int32_t GlDevice::copyRects(Surface& source, const std::vector<Rect>& rects, Sur
                         static_cast<size_t>(r.right - r.left) * bpp);
     }
     writeSurfaceBytes(destination, dst);
+    signature_.mixValues(&source, &destination);
+    signature_.mix(list.data(), list.size() * sizeof(Rect));
+    signature_.mix(at.data(), at.size() * sizeof(Point));
     return kOk;
 }
 

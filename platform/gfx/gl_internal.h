@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/frame_signature.h"
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gl_formats.h"
 #include "platform/gfx/gl_shader_gen.h"
@@ -24,6 +25,9 @@ namespace plat::gfx {
 struct GlLife {
     bool alive = true;
     bool s3tc = false;
+    // What was uploaded into buffers and textures since the last present: part of what the
+    // next frame shows.
+    FrameSignature uploads;
 };
 
 class GlDevice;

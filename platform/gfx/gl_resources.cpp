@@ -40,6 +40,8 @@ int32_t GlBuffer<I>::unlock() {
     if (!locked_) return kErrInvalidCall;
     locked_ = false;
     if (!(lockFlags_ & kLockReadOnly) && lockSize_ && life_->alive) {
+        life_->uploads.mixValues(this, lockOffset_);
+        life_->uploads.mixSampled(bytes_.data() + lockOffset_, lockSize_);
         if ((lockFlags_ & kLockDiscard) && lockOffset_ == 0 && lockSize_ == desc_.size) {
             // A whole new content: a fresh store lets the driver keep drawing from the old one.
             glNamedBufferData(name_, static_cast<GLsizeiptr>(desc_.size), bytes_.data(), GL_DYNAMIC_DRAW);
@@ -117,6 +119,8 @@ void GlTexture::uploadLevel(uint32_t face, uint32_t level, const uint8_t* bytes)
     if (!life_->alive || !name_) return;
     const GLsizei w = static_cast<GLsizei>(MipSize(width_, level));
     const GLsizei h = static_cast<GLsizei>(MipSize(height_, level));
+    life_->uploads.mixValues(this, face, level);
+    life_->uploads.mixSampled(bytes, LevelBytes(format_, static_cast<uint32_t>(w), static_cast<uint32_t>(h)));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     if (gl_.compressed) {

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+
+#include "platform/sys/file_changes.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +31,12 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
 
 std::atomic<uint64_t> gFolderScans{0};
 std::atomic<uint64_t> gFilesChanged{0};
+
+// The paths of the last changes, by change number modulo their count; an empty path is a change
+// whose path is unknown.
+constexpr size_t kRememberedChanges = 256;
+std::mutex gChangesLock;
+std::string gChangedPaths[kRememberedChanges];
 
 bool Exists(const std::string& p) {
     struct stat st;
@@ -89,13 +98,41 @@ std::string ResolvePath(const std::string& path) {
 
 FILE* OpenFile(const std::string& path, const char* mode) {
     FILE* file = std::fopen(ResolvePath(path).c_str(), mode);
-    if (std::strpbrk(mode, "wa+")) NoteFilesChanged();
+    if (std::strpbrk(mode, "wa+")) NoteFileChanged(path);
     return file;
 }
 
 uint64_t FolderScanCount() { return gFolderScans.load(std::memory_order_relaxed); }
 uint64_t FilesChangedCount() { return gFilesChanged.load(std::memory_order_acquire); }
-void NoteFilesChanged() { gFilesChanged.fetch_add(1, std::memory_order_acq_rel); }
+void NoteFilesChanged() { NoteFileChanged(std::string()); }
+
+void NoteFileChanged(const std::string& path) {
+    std::string absolute;
+    if (!path.empty()) {
+        std::error_code ec;
+        absolute = fs::absolute(ResolvePath(path), ec).lexically_normal().string();
+        while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+        if (ec) absolute.clear();
+    }
+    std::lock_guard<std::mutex> guard(gChangesLock);
+    const uint64_t number = gFilesChanged.load(std::memory_order_relaxed) + 1;
+    gChangedPaths[number % kRememberedChanges] = std::move(absolute);
+    gFilesChanged.store(number, std::memory_order_release);
+}
+
+bool ChangedPathsSince(uint64_t since, std::vector<std::string>* paths, uint64_t* upTo) {
+    std::lock_guard<std::mutex> guard(gChangesLock);
+    const uint64_t now = gFilesChanged.load(std::memory_order_relaxed);
+    *upTo = now;
+    paths->clear();
+    if (since > now || now - since > kRememberedChanges) return false;
+    for (uint64_t number = since + 1; number <= now; ++number) {
+        const std::string& path = gChangedPaths[number % kRememberedChanges];
+        if (path.empty()) return false;
+        paths->push_back(path);
+    }
+    return true;
+}
 
 bool FileExists(const std::string& path) {
     struct stat st;
@@ -110,29 +147,33 @@ bool DirectoryExists(const std::string& path) {
 int MakeDirectory(const std::string& path) {
     std::string p = ResolvePath(path);
     const bool made = ::mkdir(p.c_str(), 0755) == 0;
-    NoteFilesChanged();
+    const int err = made ? 0 : errno;
+    NoteFileChanged(path);
     if (made) return 0;
-    int err = errno;
     if (err == EEXIST && DirectoryExists(p)) return 0;
     return err;
 }
 
 bool RemoveFile(const std::string& path) {
-    const bool removed = ::unlink(ResolvePath(path).c_str()) == 0;
-    NoteFilesChanged();
+    // Resolved first: once gone, the name no longer finds its real letter case.
+    const std::string resolved = ResolvePath(path);
+    const bool removed = ::unlink(resolved.c_str()) == 0;
+    NoteFileChanged(resolved);
     return removed;
 }
 
 bool RemoveEmptyDirectory(const std::string& path) {
-    const bool removed = ::rmdir(ResolvePath(path).c_str()) == 0;
-    NoteFilesChanged();
+    // Resolved first: once gone, the name no longer finds its real letter case.
+    const std::string resolved = ResolvePath(path);
+    const bool removed = ::rmdir(resolved.c_str()) == 0;
+    NoteFileChanged(resolved);
     return removed;
 }
 
 bool CopyFileOver(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::copy_file(ResolvePath(from), ResolvePath(to), fs::copy_options::overwrite_existing, ec);
-    NoteFilesChanged();
+    NoteFileChanged(to);
     return !ec;
 }
 
@@ -169,8 +210,9 @@ std::optional<FileInfo> GetFileInfo(const std::string& path) {
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
     // Told after the rename, when the file is there to be found.
     struct Noted {
-        ~Noted() { NoteFilesChanged(); }
-    } noted;
+        const std::string& path;
+        ~Noted() { NoteFileChanged(path); }
+    } noted{path};
     std::string target = ResolvePath(path);
     std::string tmp = target + ".tmp" + std::to_string(::getpid());
     FILE* f = std::fopen(tmp.c_str(), "wb");

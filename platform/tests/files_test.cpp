@@ -1,10 +1,14 @@
 #include "platform/sys/files.h"
 
+#include "platform/sys/file_changes.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/tests/hostile_files.h"
 
@@ -74,6 +78,32 @@ TEST_F(FilesTest, FoldersAndInfo) {
     EXPECT_TRUE(plat::RemoveFile(P("data/copy")));
     EXPECT_TRUE(plat::RemoveEmptyDirectory(P("data/new")));
     EXPECT_FALSE(plat::ExecutablePath().empty());
+}
+
+// Changes made through the layer name their paths (absolute, in their real letter case), so an
+// index can look at them alone; a change without a path, or more than the layer remembers, says
+// that everything must be looked at again.
+TEST_F(FilesTest, ChangesTellTheirPathsUntilTooManyOrOneWithoutAPath) {
+    const uint64_t start = plat::FilesChangedCount();
+    ASSERT_EQ(plat::MakeDirectory(P("data/Made")), 0);
+    const std::string bytes = "x";
+    ASSERT_TRUE(plat::WriteFileAtomically(P("DATA/made/File.txt"), bytes.data(), bytes.size()));
+    ASSERT_TRUE(plat::RemoveFile(P("data/sub/grass.dds")));
+    std::vector<std::string> paths;
+    uint64_t upTo = 0;
+    ASSERT_TRUE(plat::ChangedPathsSince(start, &paths, &upTo));
+    EXPECT_EQ(upTo, start + 3);
+    EXPECT_EQ(paths, std::vector<std::string>({P("Data/Made"), P("Data/Made/File.txt"), P("Data/Sub/Grass.DDS")}));
+    ASSERT_TRUE(plat::ChangedPathsSince(upTo, &paths, &upTo));
+    EXPECT_TRUE(paths.empty());
+
+    plat::NoteFilesChanged();
+    EXPECT_FALSE(plat::ChangedPathsSince(start, &paths, &upTo));
+    const uint64_t later = upTo;
+    for (int i = 0; i < 300; ++i) plat::NoteFileChanged(P("Data/Made/File.txt"));
+    EXPECT_FALSE(plat::ChangedPathsSince(later, &paths, &upTo));
+    EXPECT_TRUE(plat::ChangedPathsSince(upTo - 10, &paths, &upTo));
+    EXPECT_EQ(paths.size(), 10u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/frame_signature.h"
 #include "platform/gfx/gl_gfx_device.h"
 #include "platform/gfx/pixel_format.h"
 #include "platform/gfx/shader_text.h"
@@ -460,6 +461,83 @@ TEST_F(GlPixelTest, TextureStageOperationsFollowTheirFormulas) {
     Stage(3, kTopSelectArg1, kTaTFactor, kTaCurrent);
     Rect(0, 0, 64, 64, diffuse);
     EXPECT_TRUE(Near(Pixel(20, 20), rgb([&](int s) { return ch(diffuse, s) * ch(factor, s); }), 3));
+}
+
+// The device keeps what GL holds between draws: a uniform changed while another program draws
+// reaches the first program when it draws again.
+TEST_F(GlPixelTest, AStateChangedWhileAnotherProgramDrawsReachesEveryProgram) {
+    device->setRenderState(kRsZEnable, kZbFalse);
+    Stage(0, kTopSelectArg1, kTaTFactor, kTaDiffuse);
+    device->setRenderState(kRsTextureFactor, 0xFFFF0000u);
+    Rect(0, 0, 32, 32, 0xFF0000FFu);
+    Stage(0, kTopSelectArg1, kTaDiffuse, kTaTFactor);
+    device->setRenderState(kRsTextureFactor, 0xFF00FF00u);
+    Rect(32, 0, 64, 32, 0xFF0000FFu);
+    Stage(0, kTopSelectArg1, kTaTFactor, kTaDiffuse);
+    Rect(0, 32, 32, 64, 0xFF0000FFu);
+    const std::vector<uint32_t> pixels = ReadBack();
+    EXPECT_TRUE(Near(pixels[10 * kSize + 10], 0xFFFF0000u));
+    EXPECT_TRUE(Near(pixels[10 * kSize + 40], 0xFF0000FFu));
+    EXPECT_TRUE(Near(pixels[40 * kSize + 10], 0xFF00FF00u));
+    EXPECT_TRUE(Near(pixels[40 * kSize + 40], 0xFF000000u));
+}
+
+// Immediate draws stream into one buffer that starts afresh when full: draws well beyond its
+// size each show their own vertices.
+TEST_F(GlPixelTest, ImmediateDrawsBeyondTheStreamingBufferShowTheirOwnVertices) {
+    device->setRenderState(kRsZEnable, kZbFalse);
+    Stage(0, kTopSelectArg1, kTaDiffuse, kTaCurrent, kTopSelectArg1, kTaDiffuse);
+    constexpr int kCopies = 12000;  // of one quad's two triangles: about 2 MB a draw
+    std::vector<RhwVertex> vertices;
+    for (int draw = 0; draw < 6; ++draw) {
+        const uint32_t color = 0xFF000000u | static_cast<uint32_t>(40 * (draw + 1)) << 8;
+        const RhwVertex quad[6] = {{0, 0, 0.5f, 1, color, 0, 0},  {32, 0, 0.5f, 1, color, 0, 0},
+                                   {0, 64, 0.5f, 1, color, 0, 0}, {32, 0, 0.5f, 1, color, 0, 0},
+                                   {32, 64, 0.5f, 1, color, 0, 0}, {0, 64, 0.5f, 1, color, 0, 0}};
+        vertices.clear();
+        for (int i = 0; i < kCopies; ++i) vertices.insert(vertices.end(), quad, quad + 6);
+        ASSERT_EQ(device->drawPrimitiveUp(kPtTriangleList, kCopies * 2, vertices.data(), sizeof(RhwVertex)),
+                  kOk);
+        Rect(32 + draw * 4, 0, 36 + draw * 4, 64, color);
+        EXPECT_TRUE(Near(Pixel(10, 10), color)) << draw;
+    }
+    for (int draw = 0; draw < 6; ++draw)
+        EXPECT_TRUE(Near(Pixel(33 + draw * 4, 10), 0xFF000000u | static_cast<uint32_t>(40 * (draw + 1)) << 8))
+            << draw;
+}
+
+// The presented frame's signature: equal for frames that asked the same of the device, different
+// when a vertex, a colour or a texture's content changed.
+TEST_F(GlPixelTest, FrameSignaturesAreEqualForEqualFramesOnly) {
+    device->setRenderState(kRsZEnable, kZbFalse);
+    Stage(0, kTopSelectArg1, kTaDiffuse, kTaCurrent, kTopSelectArg1, kTaDiffuse);
+    auto frame = [&](uint32_t color, float left) {
+        device->clear(kClearTarget, 0xFF000000u, 1.0f, 0);
+        Rect(left, 0, left + 32, 64, color);
+        EXPECT_EQ(device->present(), kOk);
+        return LastPresentedFrameSignature();
+    };
+    frame(0xFFFF0000u, 0);  // the set-up's states
+    const uint64_t still = frame(0xFFFF0000u, 0);
+    EXPECT_NE(still, 0u);
+    EXPECT_EQ(frame(0xFFFF0000u, 0), still);
+    EXPECT_NE(frame(0xFF00FF00u, 0), still);
+    EXPECT_NE(frame(0xFFFF0000u, 1), still);
+    EXPECT_EQ(frame(0xFFFF0000u, 0), still);
+
+    std::shared_ptr<Texture> t = MakeTexture(1, 1, {0xFF808080u});
+    device->setTexture(0, t);
+    Stage(0, kTopModulate, kTaTexture, kTaDiffuse);
+    frame(0xFFFF0000u, 0);
+    const uint64_t textured = frame(0xFFFF0000u, 0);
+    EXPECT_EQ(frame(0xFFFF0000u, 0), textured);
+    LockedRect locked;
+    ASSERT_EQ(t->lockRect(0, 0, &locked, nullptr, 0), kOk);
+    const uint32_t texel = 0xFF404040u;
+    std::memcpy(locked.bits, &texel, 4);
+    t->unlockRect(0, 0);
+    EXPECT_NE(frame(0xFFFF0000u, 0), textured);
+    EXPECT_EQ(frame(0xFFFF0000u, 0), textured);
 }
 
 // Texture transforms: two coordinates travel as (u, v, 1, 0), so the third row moves them.

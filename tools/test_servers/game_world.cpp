@@ -130,171 +130,172 @@ bool XGameWorld::Handle(XConnectionState& connection, XPacket& request, XPacket&
 bool XGameWorld::HandleLocked(XConnectionState& c, int32_t id, XPacket& request, XPacket& reply) {
     Account* own = accounts_.count(c.user) ? &accounts_[c.user] : nullptr;
     switch (id) {
-    case 0:
-    case kRequestFollowUp:
-        if (c.lastRequest == kRequestGetGames) {
-            if (c.offeredGame != 0) {
-                auto& queue = deliveries_[c.user];
-                const auto offered = std::find_if(queue.begin(), queue.end(), [&](const Delivery& d) {
-                    return d.gameId == c.offeredGame && d.kind == c.offeredKind;
-                });
-                if (id == kRequestFollowUp && offered != queue.end()) {
-                    queue.erase(offered);
-                } else {
-                    c.declined.insert({c.offeredKind, c.offeredGame});
+        case 0:
+        case kRequestFollowUp:
+            if (c.lastRequest == kRequestGetGames) {
+                if (c.offeredGame != 0) {
+                    auto& queue = deliveries_[c.user];
+                    const auto offered = std::find_if(queue.begin(), queue.end(), [&](const Delivery& d) {
+                        return d.gameId == c.offeredGame && d.kind == c.offeredKind;
+                    });
+                    if (id == kRequestFollowUp && offered != queue.end()) {
+                        queue.erase(offered);
+                    } else {
+                        c.declined.insert({c.offeredKind, c.offeredGame});
+                    }
                 }
+                GamesReply(c, reply);
+                return true;
             }
-            GamesReply(c, reply);
+            if (id == 0) break;
+            if (c.lastRequest == kRequestMessages) messages_.erase(c.user);
+            if (c.lastRequest == kRequestAcceptChallenge) reply.PushInt(1);
+            return true;
+        case kRequestNewAccount: {
+            XNetAccountRecord record;
+            if (!PopAccountRecord(request, record)) break;
+            const std::string alias = record.Alias();
+            if (alias.empty() || accounts_.count(alias)) {
+                Refuse(reply, "The alias is taken.");
+                return false;
+            }
+            Account& account = accounts_[alias];
+            account.password.assign(record.password, strnlen(record.password, sizeof record.password));
+            account.record = record;
+            account.record.accountNumber = nextAccountNumber_++;
+            std::memset(account.record.password, 0, sizeof account.record.password);
+            PushAccountRecord(reply, account.record);
             return true;
         }
-        if (id == 0) break;
-        if (c.lastRequest == kRequestMessages) messages_.erase(c.user);
-        if (c.lastRequest == kRequestAcceptChallenge) reply.PushInt(1);
-        return true;
-    case kRequestNewAccount: {
-        XNetAccountRecord record;
-        if (!PopAccountRecord(request, record)) break;
-        const std::string alias = record.Alias();
-        if (alias.empty() || accounts_.count(alias)) {
-            Refuse(reply, "The alias is taken.");
-            return false;
+        case kRequestDeleteAccount:
+            accounts_.erase(c.user);
+            return true;
+        case kRequestExistingAccount:
+        case kRequestTimeoutGames:
+        case kRequestBrokenGames:
+            return true;
+        case kRequestSyncChallenges:
+            SyncChallenges(c, request, reply);
+            return reply.GetStatus() == kPacketOk;
+        case kRequestSendMessage: {
+            XNetMessageRecord message;
+            if (!PopMessageRecord(request, message)) break;
+            const std::string to(message.alias, strnlen(message.alias, sizeof message.alias));
+            if (!accounts_.count(to)) {
+                Refuse(reply, "User not found.");
+                return false;
+            }
+            CopyText(message.alias, c.user);
+            messages_[to].push_back(message);
+            return true;
         }
-        Account& account = accounts_[alias];
-        account.password.assign(record.password, strnlen(record.password, sizeof record.password));
-        account.record = record;
-        account.record.accountNumber = nextAccountNumber_++;
-        std::memset(account.record.password, 0, sizeof account.record.password);
-        PushAccountRecord(reply, account.record);
-        return true;
-    }
-    case kRequestDeleteAccount:
-        accounts_.erase(c.user);
-        return true;
-    case kRequestExistingAccount:
-    case kRequestTimeoutGames:
-    case kRequestBrokenGames:
-        return true;
-    case kRequestSyncChallenges:
-        SyncChallenges(c, request, reply);
-        return reply.GetStatus() == kPacketOk;
-    case kRequestSendMessage: {
-        XNetMessageRecord message;
-        if (!PopMessageRecord(request, message)) break;
-        const std::string to(message.alias, strnlen(message.alias, sizeof message.alias));
-        if (!accounts_.count(to)) {
-            Refuse(reply, "User not found.");
-            return false;
+        case kRequestMessages: {
+            const auto& list = messages_[c.user];
+            reply.PushInt(static_cast<int32_t>(list.size()));
+            for (const XNetMessageRecord& m : list) PushMessageRecord(reply, m);
+            return true;
         }
-        CopyText(message.alias, c.user);
-        messages_[to].push_back(message);
-        return true;
-    }
-    case kRequestMessages: {
-        const auto& list = messages_[c.user];
-        reply.PushInt(static_cast<int32_t>(list.size()));
-        for (const XNetMessageRecord& m : list) PushMessageRecord(reply, m);
-        return true;
-    }
-    case kRequestAcceptChallenge:
-        return AcceptChallenge(c, request, reply);
-    case kRequestSendTurn:
-        return SendTurn(c, request, reply);
-    case kRequestObserveGame: {
-        int32_t gameId = 0;
-        if (!request.PopInt(&gameId) || !games_.count(gameId)) break;
-        reply.PushInt(0);
-        const std::vector<uint8_t>& history = games_[gameId].history;
-        reply.PushBuffer(history.data(), static_cast<int32_t>(history.size()), true);
-        XPacket avatars;
-        avatars.PushInt(0);
-        avatars.PushInt(0);
-        PushNestedPacket(reply, avatars, true);
-        return true;
-    }
-    case kRequestSyncGames: {
-        XPacket nested;
-        std::vector<const Game*> mine;
-        for (const auto& [gid, game] : games_) {
-            if (game.record.Alias1() == c.user || game.record.Alias2() == c.user) mine.push_back(&game);
+        case kRequestAcceptChallenge:
+            return AcceptChallenge(c, request, reply);
+        case kRequestSendTurn:
+            return SendTurn(c, request, reply);
+        case kRequestObserveGame: {
+            int32_t gameId = 0;
+            if (!request.PopInt(&gameId) || !games_.count(gameId)) break;
+            reply.PushInt(0);
+            const std::vector<uint8_t>& history = games_[gameId].history;
+            reply.PushBuffer(history.data(), static_cast<int32_t>(history.size()), true);
+            XPacket avatars;
+            avatars.PushInt(0);
+            avatars.PushInt(0);
+            PushNestedPacket(reply, avatars, true);
+            return true;
         }
-        nested.PushInt(static_cast<int32_t>(mine.size()));
-        for (const Game* game : mine) PushGameRecord(nested, game->record);
-        PushNestedPacket(reply, nested, false);
-        return true;
-    }
-    case kRequestPlayerList:
-        PlayerList(reply);
-        return true;
-    case kRequestChessClockGames: {
-        int32_t n = 0;
-        if (!request.PopInt(&n) || n < 0 || n > 10000) break;
-        std::vector<const Game*> found;
-        for (int32_t i = 0; i < n; ++i) {
-            int32_t gid = 0;
-            if (!request.PopInt(&gid)) return false;
-            if (games_.count(gid)) found.push_back(&games_[gid]);
+        case kRequestSyncGames: {
+            XPacket nested;
+            std::vector<const Game*> mine;
+            for (const auto& [gid, game] : games_) {
+                if (game.record.Alias1() == c.user || game.record.Alias2() == c.user) mine.push_back(&game);
+            }
+            nested.PushInt(static_cast<int32_t>(mine.size()));
+            for (const Game* game : mine) PushGameRecord(nested, game->record);
+            PushNestedPacket(reply, nested, false);
+            return true;
         }
-        reply.PushInt(static_cast<int32_t>(found.size()));
-        for (const Game* game : found) PushGameRecord(reply, game->record);
-        return true;
-    }
-    case kRequestUploadAvatar: {
-        XPacket nested;
-        int32_t size = 0, crc = 0, sum = 0;
-        if (own == nullptr || !PopNestedPacket(request, nested) || !nested.PopInt(&size) || !nested.PopInt(&crc) ||
-            !nested.PopInt(&sum))
+        case kRequestPlayerList:
+            PlayerList(reply);
+            return true;
+        case kRequestChessClockGames: {
+            int32_t n = 0;
+            if (!request.PopInt(&n) || n < 0 || n > 10000) break;
+            std::vector<const Game*> found;
+            for (int32_t i = 0; i < n; ++i) {
+                int32_t gid = 0;
+                if (!request.PopInt(&gid)) return false;
+                if (games_.count(gid)) found.push_back(&games_[gid]);
+            }
+            reply.PushInt(static_cast<int32_t>(found.size()));
+            for (const Game* game : found) PushGameRecord(reply, game->record);
+            return true;
+        }
+        case kRequestUploadAvatar: {
+            XPacket nested;
+            int32_t size = 0, crc = 0, sum = 0;
+            if (own == nullptr || !PopNestedPacket(request, nested) || !nested.PopInt(&size) ||
+                !nested.PopInt(&crc) || !nested.PopInt(&sum))
+                break;
+            std::vector<uint8_t> picture;
+            if (size <= 0 || size > 1024 * 1024 || !PopExactRaw(nested, static_cast<size_t>(size), picture) ||
+                ByteSum(picture) != sum ||
+                Crc32(picture.data(), picture.size()) != static_cast<uint32_t>(crc))
+                break;
+            own->picture = std::move(picture);
+            RefreshPicture(*own);
+            reply.PushInt(1);
+            PushAccountRecord(reply, own->record);
+            return true;
+        }
+        case kRequestDeleteAvatar:
+            if (own == nullptr) break;
+            own->picture.clear();
+            RefreshPicture(*own);
+            reply.PushInt(1);
+            PushAccountRecord(reply, own->record);
+            return true;
+        case kRequestOwnProfile: {
+            std::string alias;
+            if (own == nullptr || !PopTextMax(request, &alias, 31)) break;
+            XPacket nested;
+            PushAccountRecord(nested, own->record);
+            nested.PushInt(0);
+            PushNestedPacket(reply, nested, true);
+            return true;
+        }
+        case kRequestChangeProfile: {
+            XNetAccountRecord record;
+            if (own == nullptr || !PopAccountRecord(request, record)) break;
+            // The alias, the number and the picture are the server's; the password is not changed here.
+            std::memcpy(record.alias, own->record.alias, sizeof record.alias);
+            record.accountNumber = own->record.accountNumber;
+            std::memset(record.password, 0, sizeof record.password);
+            record.pictureState = own->record.pictureState;
+            record.pictureByteSum = own->record.pictureByteSum;
+            record.pictureCrc = own->record.pictureCrc;
+            own->record = record;
+            return true;
+        }
+        case kRequestGetGames:
+            c.declined.clear();
+            GamesReply(c, reply);
+            return true;
+        case kRequestPlayerInfo:
+            PlayerInfo(request, reply);
+            return reply.GetStatus() == kPacketOk;
+        case kRequestSyncAvatars:
+            SyncAvatars(c, request, reply);
+            return reply.GetStatus() == kPacketOk;
+        default:
             break;
-        std::vector<uint8_t> picture;
-        if (size <= 0 || size > 1024 * 1024 || !PopExactRaw(nested, static_cast<size_t>(size), picture) ||
-            ByteSum(picture) != sum || Crc32(picture.data(), picture.size()) != static_cast<uint32_t>(crc))
-            break;
-        own->picture = std::move(picture);
-        RefreshPicture(*own);
-        reply.PushInt(1);
-        PushAccountRecord(reply, own->record);
-        return true;
-    }
-    case kRequestDeleteAvatar:
-        if (own == nullptr) break;
-        own->picture.clear();
-        RefreshPicture(*own);
-        reply.PushInt(1);
-        PushAccountRecord(reply, own->record);
-        return true;
-    case kRequestOwnProfile: {
-        std::string alias;
-        if (own == nullptr || !PopTextMax(request, &alias, 31)) break;
-        XPacket nested;
-        PushAccountRecord(nested, own->record);
-        nested.PushInt(0);
-        PushNestedPacket(reply, nested, true);
-        return true;
-    }
-    case kRequestChangeProfile: {
-        XNetAccountRecord record;
-        if (own == nullptr || !PopAccountRecord(request, record)) break;
-        // The alias, the number and the picture are the server's; the password is not changed here.
-        std::memcpy(record.alias, own->record.alias, sizeof record.alias);
-        record.accountNumber = own->record.accountNumber;
-        std::memset(record.password, 0, sizeof record.password);
-        record.pictureState = own->record.pictureState;
-        record.pictureByteSum = own->record.pictureByteSum;
-        record.pictureCrc = own->record.pictureCrc;
-        own->record = record;
-        return true;
-    }
-    case kRequestGetGames:
-        c.declined.clear();
-        GamesReply(c, reply);
-        return true;
-    case kRequestPlayerInfo:
-        PlayerInfo(request, reply);
-        return reply.GetStatus() == kPacketOk;
-    case kRequestSyncAvatars:
-        SyncAvatars(c, request, reply);
-        return reply.GetStatus() == kPacketOk;
-    default:
-        break;
     }
     Refuse(reply, "Malformed request.");
     return false;
@@ -362,7 +363,8 @@ bool XGameWorld::SendTurn(XConnectionState& c, XPacket& request, XPacket& reply)
         uint32_t crc = 0;
         for (int i = 0; i < 4; ++i) crc |= static_cast<uint32_t>(block[i]) << (8 * i);
         if (Crc32(block.data() + 4, block.size() - 4) != crc) return refuse("The turn is damaged.");
-        if (side != toMove || count != (side == 1 ? r.ended1 : r.ended2)) return refuse("The turn is out of order.");
+        if (side != toMove || count != (side == 1 ? r.ended1 : r.ended2))
+            return refuse("The turn is out of order.");
         (side == 1 ? r.ended1 : r.ended2) += 1;
         game.history.insert(game.history.end(), block.begin() + 4, block.end());
         game.lastTurn.assign(block.begin() + 4, block.end());
@@ -394,11 +396,12 @@ bool XGameWorld::AcceptChallenge(XConnectionState& c, XPacket& request, XPacket&
         return false;
     }
     const std::string scenario(challenge.scenario, strnlen(challenge.scenario, sizeof challenge.scenario));
-    const int32_t id =
-        NewGameLocked(challenger, c.user, scenario, static_cast<int32_t>(challenge.kindFlags & kGameChessClock));
+    const int32_t id = NewGameLocked(challenger, c.user, scenario,
+                                     static_cast<int32_t>(challenge.kindFlags & kGameChessClock));
     // The accepting player gets the game in this reply, not as a delivery.
     auto& own = deliveries_[c.user];
-    own.erase(std::remove_if(own.begin(), own.end(), [&](const Delivery& d) { return d.gameId == id; }), own.end());
+    own.erase(std::remove_if(own.begin(), own.end(), [&](const Delivery& d) { return d.gameId == id; }),
+              own.end());
     challenges_.erase(challenge.id);
     const Game& game = games_[id];
     reply.PushInt(id);
@@ -433,7 +436,8 @@ void XGameWorld::SyncChallenges(XConnectionState& c, XPacket& request, XPacket& 
     for (const auto& [cid, record] : challenges_) {
         const std::string a1(record.alias1, strnlen(record.alias1, sizeof record.alias1));
         const std::string a2(record.alias2, strnlen(record.alias2, sizeof record.alias2));
-        if (a1 == c.user || a2 == c.user || record.openSeat1 == 1 || record.openSeat2 == 1) visible.push_back(&record);
+        if (a1 == c.user || a2 == c.user || record.openSeat1 == 1 || record.openSeat2 == 1)
+            visible.push_back(&record);
     }
     reply.PushInt(static_cast<int32_t>(visible.size()));
     for (const XChallengeRecord* record : visible) PushChallengeRecord(reply, *record);
@@ -493,7 +497,8 @@ void XGameWorld::PlayerInfo(XPacket& request, XPacket& reply) {
     std::memset(shown.password, 0, sizeof shown.password);
     PushAccountRecord(nested, shown);
     const std::vector<uint8_t>& picture = it->second.picture;
-    if (!picture.empty() && (sum != ByteSum(picture) || static_cast<uint32_t>(crc) != Crc32(picture.data(), picture.size()))) {
+    if (!picture.empty() &&
+        (sum != ByteSum(picture) || static_cast<uint32_t>(crc) != Crc32(picture.data(), picture.size()))) {
         PushAvatarInfo(nested, DescribePicture(alias, picture));
         nested.PushInt(kAvatarWithPicture);
         PushBlock(nested, picture);
@@ -521,5 +526,6 @@ void XGameWorld::PlayerList(XPacket& reply) {
 void XGameWorld::RefreshPicture(Account& account) {
     account.record.pictureState = account.picture.empty() ? 0 : kAvatarWithPicture;
     account.record.pictureByteSum = ByteSum(account.picture);
-    account.record.pictureCrc = account.picture.empty() ? 0 : Crc32(account.picture.data(), account.picture.size());
+    account.record.pictureCrc =
+        account.picture.empty() ? 0 : Crc32(account.picture.data(), account.picture.size());
 }

@@ -38,8 +38,8 @@ public:
     struct Game {
         XNetGameRecord record;
         std::vector<uint8_t> countryList;
-        std::vector<uint8_t> history;  // the accepted turns' data, one after the other
-        std::vector<uint8_t> lastTurn; // the turn the player to move has not fetched yet
+        std::vector<uint8_t> history;   // the accepted turns' data, one after the other
+        std::vector<uint8_t> lastTurn;  // the turn the player to move has not fetched yet
         XChessClock clock;
     };
     struct Delivery {

@@ -13,15 +13,15 @@ inline constexpr int32_t kFaultLogin = -1;
 inline constexpr int32_t kFaultAnyRequest = 0;
 
 enum class XFaultKind {
-    CloseAfterBytes,  // value: bytes of the reply written before the connection is closed
-    OneByteWrites,    // the reply goes out one byte per send
-    Delay,            // value: milliseconds before the reply goes out
-    WrongItemType,    // the reply's first item is a text instead of what it was
-    ErrorWithText,    // status -1 with the text "Invalid password." (value 1) or "Server is busy."
-    ErrorWithoutText, // status -1 and no items
-    HugeLength,       // the first item claims 0x7fffffff bytes, then the connection closes
-    Garbage,          // value bytes of noise, then the connection closes
-    Silence,          // no reply at all until the server stops
+    CloseAfterBytes,   // value: bytes of the reply written before the connection is closed
+    OneByteWrites,     // the reply goes out one byte per send
+    Delay,             // value: milliseconds before the reply goes out
+    WrongItemType,     // the reply's first item is a text instead of what it was
+    ErrorWithText,     // status -1 with the text "Invalid password." (value 1) or "Server is busy."
+    ErrorWithoutText,  // status -1 and no items
+    HugeLength,        // the first item claims 0x7fffffff bytes, then the connection closes
+    Garbage,           // value bytes of noise, then the connection closes
+    Silence,           // no reply at all until the server stops
 };
 
 struct XServerFault {

@@ -90,13 +90,14 @@ void XTestGameServer::Serve(Connection& connection) {
     {
         XPacket login;
         if (!login.Receive(stream)) return;
+        const int32_t items = static_cast<int32_t>(login.ItemCount());
         int32_t version = 0, country = 0, mode = 0;
         std::string user, password, previous;
         XPacket reply;
         bool ok = login.PopInt(&version) && login.PopText(&user) && login.PopText(&password) &&
                   login.PopInt(&country) && login.PopInt(&mode);
         if (login.ItemCount() > 0) ok = ok && login.PopText(&previous);
-        Note(user, kFaultLogin, static_cast<int32_t>(login.ItemCount()));
+        Note(user, kFaultLogin, items);
         XNetAccountRecord record;
         std::string error;
         if (!ok) {
@@ -116,7 +117,8 @@ void XTestGameServer::Serve(Connection& connection) {
         }
         XServerFault fault;
         const bool faulty = TakeFault(kFaultLogin, &fault);
-        if (!WriteWithFault(socket, PacketWireBytes(reply), faulty ? &fault : nullptr, stopping_) || !ok) return;
+        if (!WriteWithFault(socket, PacketWireBytes(reply), faulty ? &fault : nullptr, stopping_) || !ok)
+            return;
     }
     while (!stopping_) {
         XPacket request;
@@ -143,7 +145,8 @@ void XTestGameServer::AddFault(const XServerFault& fault) {
 bool XTestGameServer::TakeFault(int32_t requestId, XServerFault* out) {
     std::lock_guard<std::mutex> hold(lock_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        const bool matches = it->requestId == requestId || (it->requestId == kFaultAnyRequest && requestId != kFaultLogin);
+        const bool matches =
+            it->requestId == requestId || (it->requestId == kFaultAnyRequest && requestId != kFaultLogin);
         if (matches) {
             *out = *it;
             faults_.erase(it);

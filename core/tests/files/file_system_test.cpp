@@ -292,13 +292,28 @@ TEST_F(FileSystemTest, NamesWithAFolderPartMakeNoFolderScan) {
     }
     EXPECT_EQ(plat::FolderScanCount(), before);
 
-    // Written through the platform layer into a folder that did not exist: found from then on.
+    // Written through the platform layer into a folder that did not exist: found from then on,
+    // and gone once removed, and the look-ups scan no folder: the index takes the changed paths
+    // alone instead of walking the game folder again (the writes resolve their own new names).
+    uint64_t lookUpScans = 0;
+    auto open = [&](const std::string& name) {
+        const uint64_t scans = plat::FolderScanCount();
+        const std::string got = Open(*files, name);
+        lookUpScans += plat::FolderScanCount() - scans;
+        return got;
+    };
     ASSERT_EQ(plat::MakeDirectory(temp / "Textures2"), 0);
     const std::string bytes = "disk-new";
     ASSERT_TRUE(plat::WriteFileAtomically(temp / "Textures2/Unit_0001.dds", bytes.data(), bytes.size()));
-    EXPECT_EQ(Open(*files, "textures2/unit_0001.dds"), "disk-new");
+    EXPECT_EQ(open("textures2/unit_0001.dds"), "disk-new");
     ASSERT_TRUE(plat::RemoveFile(temp / "Textures2/Unit_0001.dds"));
-    EXPECT_EQ(Open(*files, "textures2/unit_0001.dds"), "<fail>");
+    EXPECT_EQ(open("textures2/unit_0001.dds"), "<fail>");
+    // Files written outside the game folder (saves in the user's folder) change nothing here.
+    const std::string outside = temp.path() + "_outside.sav";
+    ASSERT_TRUE(plat::WriteFileAtomically(outside, bytes.data(), bytes.size()));
+    EXPECT_EQ(open("maps/arena.map"), "disk-map");
+    plat::RemoveFile(outside);
+    EXPECT_EQ(lookUpScans, 0u);
 }
 
 // A recorded sound is written to a temporary file and renamed into place outside the platform

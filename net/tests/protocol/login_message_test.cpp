@@ -36,10 +36,12 @@ protected:
 TEST_F(LoginMessageTest, ProfileLoginsCarryThePreviousAliasByteForByte) {
     // 0x4F2F2005 = (20271 << 16) + 8197; the first login of the run has an empty previous alias.
     XLoginRequest dialog;
-    EXPECT_EQ(Login(dialog, 0), Wire(6).Int(0x4F2F2005).Text("Anna").Text("secret").Int(0).Int(0).Text("").End());
+    EXPECT_EQ(Login(dialog, 0),
+              Wire(6).Int(0x4F2F2005).Text("Anna").Text("secret").Int(0).Int(0).Text("").End());
     gOwnAlias = "Bert";
     gOwnPassword = "pw";
-    EXPECT_EQ(Login(dialog, 0), Wire(6).Int(0x4F2F2005).Text("Bert").Text("pw").Int(0).Int(0).Text("Anna").End());
+    EXPECT_EQ(Login(dialog, 0),
+              Wire(6).Int(0x4F2F2005).Text("Bert").Text("pw").Int(0).Int(0).Text("Anna").End());
     EXPECT_EQ(PreviousLoginAlias(), "Bert");
 }
 
@@ -51,10 +53,12 @@ TEST_F(LoginMessageTest, WhoSendsThePreviousAlias) {
     };
     SetSettingString("network", "admin_password", "417");
     const Case cases[] = {
-        {"dialog with a pair", true, false, false, Wire(5).Int(0x4F2F2005).Text("Carl").Text("x").Int(12).Int(0).End()},
+        {"dialog with a pair", true, false, false,
+         Wire(5).Int(0x4F2F2005).Text("Carl").Text("x").Int(12).Int(0).End()},
         {"background with a pair", true, false, true,
          Wire(6).Int(0x4F2F2005).Text("Carl").Text("x").Int(12).Int(0).Text("").End()},
-        {"administrator", false, true, false, Wire(5).Int(0x4F2F2005).Text("admin").Text("417").Int(12).Int(0).End()},
+        {"administrator", false, true, false,
+         Wire(5).Int(0x4F2F2005).Text("admin").Text("417").Int(12).Int(0).End()},
     };
     for (const Case& c : cases) {
         ResetPreviousLoginAlias();

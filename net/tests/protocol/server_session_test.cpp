@@ -58,9 +58,11 @@ TEST_F(ServerSessionTest, FailedLoginsGiveTheServersText) {
     const Case cases[] = {
         {"unknown user", "Nobody", "x", false, XFaultKind::Delay, 0, "User not found."},
         {"wrong password", "Anna", "wrong", false, XFaultKind::Delay, 0, "Invalid password."},
-        {"status -1 without items", "Anna", "secret", true, XFaultKind::ErrorWithoutText, 0, "Unknown error occured."},
+        {"status -1 without items", "Anna", "secret", true, XFaultKind::ErrorWithoutText, 0,
+         "Unknown error occured."},
         {"status -1 with a text", "Anna", "secret", true, XFaultKind::ErrorWithText, 0, "Server is busy."},
-        {"cut in the record", "Anna", "secret", true, XFaultKind::CloseAfterBytes, 40, "Failed to unpack packet."},
+        {"cut in the record", "Anna", "secret", true, XFaultKind::CloseAfterBytes, 40,
+         "Failed to unpack packet."},
         {"huge length", "Anna", "secret", true, XFaultKind::HugeLength, 0, "Failed to unpack packet."},
         {"garbage", "Anna", "secret", true, XFaultKind::Garbage, 64, "Failed to unpack packet."},
         {"wrong item type", "Anna", "secret", true, XFaultKind::WrongItemType, 0, "Incorrect POP type."},

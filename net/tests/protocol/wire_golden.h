@@ -9,6 +9,8 @@
 #include "core/base/memory_stream.h"
 #include "core/base/packet.h"
 
+#include <zlib.h>
+
 namespace nettest {
 
 class Wire {
@@ -32,6 +34,10 @@ public:
     std::vector<uint8_t> End(int32_t status = 0) {
         Word(status);
         return bytes_;
+    }
+    Wire& Bytes(const std::vector<uint8_t>& bytes) {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        return *this;
     }
     Wire& Word(int32_t value) {
         const uint32_t v = static_cast<uint32_t>(value);
@@ -57,6 +63,64 @@ inline bool PacketOf(const std::vector<uint8_t>& bytes, XPacket& packet) {
     stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     stream.Seek(0, 0);
     return packet.Receive(stream);
+}
+
+// The stream form with every compressed block (a size marker and its zlib item) turned into the
+// plain block it holds, so that requests can be compared with golden bytes written by hand
+// whatever zlib's output; empty when the bytes are not one packet.
+inline std::vector<uint8_t> Uncompressed(const std::vector<uint8_t>& wire) {
+    size_t at = 0;
+    auto word = [&](int32_t* out) {
+        if (at + 4 > wire.size()) return false;
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(wire[at + i]) << (8 * i);
+        at += 4;
+        *out = static_cast<int32_t>(v);
+        return true;
+    };
+    int32_t count = 0;
+    if (!word(&count)) return {};
+    struct Item {
+        int32_t type;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Item> items;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t type = 0, length = 0;
+        if (!word(&type) || !word(&length) || length < 0) return {};
+        Item item{type, {}};
+        if (type != kPacketSizeMarker) {
+            if (at + static_cast<size_t>(length) > wire.size()) return {};
+            item.bytes.assign(wire.begin() + at, wire.begin() + at + length);
+            at += length;
+        } else {
+            item.bytes.resize(static_cast<size_t>(length));
+        }
+        items.push_back(std::move(item));
+    }
+    int32_t status = 0;
+    if (!word(&status) || at != wire.size()) return {};
+    std::vector<Item> plain;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].type == kPacketSizeMarker && i + 1 < items.size() &&
+            items[i + 1].type == kPacketCompressed) {
+            uLongf size = static_cast<uLongf>(items[i].bytes.size());
+            std::vector<uint8_t> out(size);
+            if (uncompress(out.data(), &size, items[i + 1].bytes.data(), items[i + 1].bytes.size()) != Z_OK)
+                return {};
+            out.resize(size);
+            plain.push_back({kPacketRaw, out});
+            ++i;
+        } else {
+            plain.push_back(items[i]);
+        }
+    }
+    Wire rebuilt(static_cast<int32_t>(plain.size()));
+    for (const Item& item : plain) {
+        rebuilt.Word(item.type).Word(static_cast<int32_t>(item.bytes.size()));
+        rebuilt.Bytes(item.bytes);
+    }
+    return rebuilt.End(status);
 }
 
 }  // namespace nettest

@@ -3,6 +3,7 @@
 
 #include "core/base/text_table.h"
 #include "net/files/game_files.h"
+#include "net/records/record_bytes.h"
 #include "net/rules/lobby_texts.h"
 #include "net/store/server_time.h"
 #include "net/tests/net_test_support.h"

@@ -1,0 +1,28 @@
+#include "net/actions/start_text.h"
+
+#include "core/base/text_format.h"
+#include "core/base/text_table.h"
+#include "core/base/user_folders.h"
+#include "net/protocol/server_errors.h"
+#include "script/scenario/lua_script_parser.h"
+#include "script/scenario/scenario_info.h"
+
+std::wstring NetScenarioTitle(const std::string& scenario) {
+    XLuaScriptParser parser(0);
+    char path[512] = {};
+    if (GetScenarioInfo(parser, scenario.c_str(), path, sizeof path)) {
+        const std::wstring title = parser.GetTitle();
+        if (!title.empty()) return title;
+    }
+    return WidenBytes(scenario);
+}
+
+std::string NetStartGameText(const XNetGameRecord& record) {
+    const std::wstring wide = FormatText(GetText("net_start_game"), gOwnAlias, record.GetOpponentAlias(),
+                                         NetScenarioTitle(record.Scenario()));
+    std::string text;
+    text.reserve(wide.size() + 4);
+    for (const wchar_t c : wide) text += static_cast<char>(c & 0xff);
+    text += "\x01\x02\x04\x07";
+    return text;
+}

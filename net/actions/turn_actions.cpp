@@ -1,0 +1,537 @@
+#include "net/actions/turn_actions.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/base/crc32.h"
+#include "core/base/log.h"
+#include "core/base/memory_stream.h"
+#include "core/base/text_format.h"
+#include "core/base/text_table.h"
+#include "core/base/user_folders.h"
+#include "frontend/profiles/profiles.h"
+#include "model/player.h"
+#include "net/actions/action_queue.h"
+#include "net/actions/lobby_actions.h"
+#include "net/actions/start_text.h"
+#include "net/connection/game_server.h"
+#include "net/connection/net_session_hooks.h"
+#include "net/connection/transparent_connection.h"
+#include "net/files/game_files.h"
+#include "net/files/profile_files.h"
+#include "net/protocol/packet_records.h"
+#include "net/protocol/reply_readers.h"
+#include "net/protocol/server_errors.h"
+#include "net/protocol/server_protocol.h"
+#include "net/rules/lobby_helpers.h"
+#include "net/store/net_data_store.h"
+#include "net/store/net_store_hooks.h"
+
+namespace {
+
+std::unique_ptr<XAction> MakeAction(int32_t kind, XPacket& request, const std::wstring& text,
+                                    XActionHandler start, XActionHandler finish) {
+    auto action = std::make_unique<XAction>(kind, &request, text);
+    action->start = std::move(start);
+    action->finish = std::move(finish);
+    return action;
+}
+
+std::wstring WithGameId(const char* key, int32_t gameId) {
+    return FormatText(GetText(key), gameId);
+}
+
+std::vector<uint8_t> StreamBytes(XMemoryStream& stream) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
+    stream.Seek(0, 0);
+    if (!bytes.empty()) stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+// The opponent's turn as the game's packet.in: a packet whose one raw item is the turn.
+bool StoreOpponentTurn(int32_t gameId, const std::vector<uint8_t>& turn) {
+    XPacket packet;
+    packet.Push(kPacketRaw, turn.data(), static_cast<int32_t>(turn.size()));
+    return GetNetDataStore()->WriteGamePacketIn(gameId, packet);
+}
+
+bool IsComputerAlias(const std::string& alias) {
+    return IsAIOpponentName(alias);
+}
+
+}  // namespace
+
+std::unique_ptr<XAction> CreateOpenSessionAction(XActionHandler start, XActionHandler finish,
+                                                 const char* user, bool restart) {
+    XPacket request;
+    request.PushText(user ? user : gOwnAlias.c_str());
+    request.PushText(user ? ComputerAccountPassword().c_str() : gOwnPassword.c_str());
+    request.PushInt(restart ? 1 : 0);
+    return MakeAction(kActionOpenSession, request, L"", std::move(start), std::move(finish));
+}
+
+std::unique_ptr<XAction> CreateSendTurnAction(int32_t gameId, bool aiTurn, XActionHandler start,
+                                              XActionHandler finish) {
+    XPacket request;
+    request.PushInt(gameId);
+    request.PushInt(aiTurn ? 1 : 0);
+    return MakeAction(kActionSendTurn, request, WithGameId("ni_lan_msg02", gameId), std::move(start),
+                      std::move(finish));
+}
+
+std::unique_ptr<XAction> CreateGetGamesAction(XActionHandler start, XActionHandler finish) {
+    XPacket request;
+    request.PushInt(kRequestGetGames);
+    return MakeAction(kActionGetGames, request, GetText("ni_lan_msg03"), std::move(start), std::move(finish));
+}
+
+bool CreateNextGamesAction(int32_t ack, int32_t gameId, XAction* current) {
+    XPacket request;
+    if (ack > 0) request.PushInt(kRequestFollowUp);
+    auto action = MakeAction(kActionGetGames, request, WithGameId("ni_lan_msg05", gameId),
+                             GetActionHandler(0), GetActionHandler(15));
+    if (current && current->context.ItemCount() > 0) action->SetContextPacket(current->ContextCopy());
+    return GetActionQueue()->AddActionAfter(action, current, true);
+}
+
+std::unique_ptr<XAction> CreateSyncGamesAction() {
+    XPacket request;
+    request.PushInt(kRequestSyncGames);
+    return MakeAction(kActionSyncGames, request, GetText("nc_034"), GetActionHandler(0), GetActionHandler(6));
+}
+
+std::unique_ptr<XAction> CreateBrokenGamesAction(XActionHandler start, XActionHandler finish) {
+    XPacket request;
+    return MakeAction(kActionBrokenGames, request, GetText("ni_lan_msg00"), std::move(start),
+                      std::move(finish));
+}
+
+std::unique_ptr<XAction> CreateTimeoutGamesAction(XActionHandler start, XActionHandler finish) {
+    XPacket request;
+    return MakeAction(kActionTimeoutGames, request, GetText("ni_lan_msg01"), std::move(start),
+                      std::move(finish));
+}
+
+std::unique_ptr<XAction> CreateChessClockGamesAction(XActionHandler start, XActionHandler finish) {
+    XPacket request;
+    return MakeAction(kActionChessClockGames, request, GetText("ni_lan_msg09"), std::move(start),
+                      std::move(finish));
+}
+
+std::unique_ptr<XAction> CreateAcceptedGameAction(const XChallengeRecord& record, XActionHandler start,
+                                                  XActionHandler finish) {
+    XPacket request;
+    request.PushInt(kRequestAcceptChallenge);
+    PushChallengeRecord(request, record);
+    return MakeAction(kActionAcceptedGame, request, GetText("nc_033"), std::move(start), std::move(finish));
+}
+
+std::unique_ptr<XAction> CreateOpenGameAckAction(XActionHandler start, XActionHandler finish) {
+    XPacket request;
+    request.PushInt(kRequestFollowUp);
+    return MakeAction(kActionOpenAcceptedGame, request, L"", std::move(start), std::move(finish));
+}
+
+// --- Handlers ---
+
+int32_t XGameServer::OnOpenSessionStart(XAction* action, int32_t) {
+    XPacket& request = action->RequestCopy();
+    std::string user, password;
+    int32_t restart = 0;
+    // A password of 15 or more characters cannot log in: the queue stops before anything is sent.
+    if (!request.PopText(&user) || user.size() > kMaxLoginUserLength || !request.PopText(&password) ||
+        password.size() > kMaxLoginPasswordLength || !request.PopInt(&restart)) {
+        StopQueue(kActionExchangeFailed);
+        return 0;
+    }
+    if (password.empty() && IsComputerAlias(user)) {
+        LogError("OnOpenSessionStart: network \"ai_account_password\" is not set");
+        XTransparentConnection::AddMessage(
+            L"No password is set for the built-in opponents' accounts "
+            L"(network \"ai_account_password\").",
+            kMessageError);
+        StopQueue(kActionExchangeFailed);
+        return 0;
+    }
+    if (restart > 0 && gTransparentConnection) XTransparentConnection::Stop();
+    XActionQueue* queue = GetActionQueue();
+    InstallTransparentConnection(std::make_unique<XTransparentConnection>(
+        [queue](int32_t result, XPacket* reply) { queue->OnActionFinished(result, reply); }, false,
+        user.c_str(), password.c_str()));
+    return 0;
+}
+
+int32_t XGameServer::OnOpenSessionFinish(XAction* action, int32_t result) {
+    if (result == 0 || action == nullptr) StopQueue(kActionExchangeFailed);
+    return 0;
+}
+
+int32_t XGameServer::OnSendTurnStart(XAction* action, int32_t) {
+    XActionQueue* queue = GetActionQueue();
+    XPacket& request = action->RequestCopy();
+    int32_t gameId = 0, aiTurn = 0;
+    XNetGameRecord record;
+    XNetDataStore* store = GetNetDataStore();
+    if (!request.PopInt(&gameId) || !request.PopInt(&aiTurn) || !store->GetGameRecord(gameId, &record)) {
+        queue->Skip();
+        return 0;
+    }
+    if (record.state1 != kGameStatePlaying || record.state2 != kGameStatePlaying) QueuePlayerListRefresh();
+    XMemoryStream turn;
+    const bool loaded =
+        aiTurn ? store->OpenGameAITurn(gameId, &turn, false) : store->OpenGamePacketOut(gameId, &turn, false);
+    const int32_t ownSide = record.OwnSide();
+    const int32_t ownState = ownSide == 1 ? record.state1 : record.state2;
+    if (!loaded && ownState <= kGameStatePlaying) {
+        queue->Skip();
+        return 0;
+    }
+    int32_t side = 0;
+    if (aiTurn) {
+        side = IsComputerAlias(record.Alias1()) ? 1 : 2;
+    } else {
+        side = record.Alias1() == gOwnAlias ? 1 : 2;
+    }
+    std::vector<uint8_t> block;
+    const std::vector<uint8_t> bytes = loaded ? StreamBytes(turn) : std::vector<uint8_t>();
+    if (aiTurn) {
+        const uint32_t crc = Crc32(bytes.data(), bytes.size());
+        for (int i = 0; i < 4; ++i) block.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+        block.insert(block.end(), bytes.begin(), bytes.end());
+    } else {
+        block = bytes;
+    }
+    XPacket send;
+    send.PushInt(kRequestSendTurn);
+    send.PushInt(gameId);
+    send.PushInt(side == 1 ? record.ended1 : record.ended2);
+    PushBlock(send, block);
+    send.PushInt(record.state1);
+    send.PushInt(record.state2);
+    action->SetRequestPacket(send);
+    XAction::Send(action);
+    return 0;
+}
+
+void XGameServer::StoreChessClock(int32_t gameId, const XChessClock& clock) {
+    WriteGameClock(gameId, clock);
+    XNetSessionHooks& hooks = GetNetSessionHooks();
+    if (hooks.ShownGameId() == gameId) hooks.ReloadGameClocks(gameId);
+}
+
+int32_t XGameServer::OnSendTurnFinish(XAction* action, int32_t result) {
+    if (!FinishFrame(action, result)) return 0;
+    XPacket& request = action->RequestCopy();
+    XSendTurnReply reply;
+    int32_t requestId = 0, gameId = 0;
+    if (!ReadSendTurnReply(action->ReplyCopy(), reply) || !request.PopInt(&requestId) ||
+        !request.PopInt(&gameId)) {
+        StopQueue(kActionMalformed);
+        return 0;
+    }
+    if (gTransparentConnection) {
+        XTransparentConnection::AddMessage(WidenBytes(reply.message),
+                                           reply.code == 0 ? kMessageError : kMessageNormal);
+    }
+    XNetDataStore* store = GetNetDataStore();
+    if (reply.code != 1) {
+        store->DeletePendingTurn(gameId);
+        return 0;
+    }
+    // Only the record of this game may replace what is stored.
+    if (reply.hasRecord && reply.record.id == gameId) {
+        store->UpdateGameRecord(gameId, reply.record);
+        if (reply.hasClock) StoreChessClock(gameId, reply.clock);
+        XNetSessionHooks& hooks = GetNetSessionHooks();
+        if (hooks.ShownGameId() == gameId && hooks.PlayersOnlineState() == 2) {
+            hooks.SendCanReceiveTurn(reply.record.GetOpponentAlias(), std::to_string(gameId));
+        }
+    }
+    XMemoryStream turn;
+    if (ReadGamePacketOutFile(gameId, turn) && turn.Size() >= 4) {
+        const std::vector<uint8_t> bytes = StreamBytes(turn);
+        AppendGameHistoryBytes(gameId, std::span<const uint8_t>(bytes).subspan(4));
+    } else {
+        LogError("No packet.out for game #%d", gameId);
+    }
+    store->DeletePendingTurn(gameId);
+    return 0;
+}
+
+int32_t XGameServer::OnSendAITurnFinish(XAction* action, int32_t result) {
+    if (!FinishFrame(action, result)) return 0;
+    XPacket& request = action->RequestCopy();
+    XSendTurnReply reply;
+    int32_t requestId = 0, gameId = 0;
+    if (!request.PopInt(&requestId) || !request.PopInt(&gameId) ||
+        !ReadSendTurnReply(action->ReplyCopy(), reply)) {
+        StopQueue(kActionMalformed);
+        return 0;
+    }
+    if (gTransparentConnection) {
+        XTransparentConnection::AddMessage(WidenBytes(reply.message),
+                                           reply.code == 0 ? kMessageError : kMessageNormal);
+    }
+    XNetDataStore* store = GetNetDataStore();
+    if (reply.code == 0) {
+        DeleteGameFolder(gameId);
+        AppendBrokenGame(gameId);
+        LogError("%s", reply.message.c_str());
+        StopQueue(kActionAITurnRefused);
+        return 0;
+    }
+    if (!reply.hasRecord || reply.record.id != gameId) {
+        StopQueue(kActionMalformed);
+        return 0;
+    }
+    store->UpdateGameRecord(gameId, reply.record);
+    XMemoryStream turn;
+    if (store->OpenGameAITurn(gameId, &turn, true) && !store->HasPendingTurn(gameId)) {
+        StoreOpponentTurn(gameId, StreamBytes(turn));
+    }
+    store->DeletePendingAITurn(gameId);
+    LogDebug("AI's turn in [%d] sent", gameId);
+    return 0;
+}
+
+int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
+    if (!FinishFrame(action, result)) return 0;
+    XGamesReply reply;
+    if (!ReadGamesReply(action->ReplyCopy(), reply)) {
+        LogError("onGetGameActionFinish - failed to pop data");
+        StopQueue(kActionMalformed);
+        return 0;
+    }
+    XNetDataStore* store = GetNetDataStore();
+    XNetSessionHooks& hooks = GetNetSessionHooks();
+    XNetStoreHooks& presence = GetNetStoreHooks();
+    int32_t wanted = 0;
+    const bool hasWanted = action->context.ItemCount() > 0 && action->ContextCopy().PopInt(&wanted);
+    const int32_t gameId = reply.gameId;
+    XNetGameRecord& received = reply.record;
+    if (reply.kind == kGamesNothingNew) {
+        XNetGameRecord record;
+        if (hasWanted && store->GetGameRecord(wanted, &record) && store->CanPlayGame(&record) &&
+            presence.GetPlayerPresence(record.GetOpponentAlias(), wanted) == kPresenceInThisGame) {
+            hooks.StartNetworkGame(wanted);
+        }
+        return 0;
+    }
+    if (reply.kind == kGamesTurn) {
+        XNetGameRecord local;
+        const bool known = store->GetGameRecord(gameId, &local);
+        if (!reply.turn.empty()) StoreOpponentTurn(gameId, reply.turn);
+        if (known) {
+            // The server may already count the game as over for us; our side plays on until the
+            // game screen ends it.
+            if (local.Alias1() == gOwnAlias && local.state1 == kGameStatePlaying)
+                received.state1 = kGameStatePlaying;
+            if (local.Alias2() == gOwnAlias && local.state2 == kGameStatePlaying)
+                received.state2 = kGameStatePlaying;
+        }
+        store->UpdateGameRecord(gameId, received);
+        const bool ownIsSide1 = received.Alias1() == gOwnAlias;
+        const int32_t before = ownIsSide1 ? local.ended2 : local.ended1;
+        const int32_t after = ownIsSide1 ? received.ended2 : received.ended1;
+        const bool taken = known && after == before + 1;
+        if (taken && reply.hasClock) StoreChessClock(gameId, reply.clock);
+        CreateNextGamesAction(taken ? 1 : 0, gameId, action);
+    } else {
+        DeleteGameFolder(gameId);
+        if (!MakeGameFolder(gameId)) {
+            CreateNextGamesAction(-1, gameId, action);
+            return 0;
+        }
+        SaveGameCountryList(gameId, reply.countryList);
+        if (!reply.history.empty()) WriteGameHistory(gameId, reply.history);
+        if (!reply.turn.empty()) StoreOpponentTurn(gameId, reply.turn);
+        if (reply.hasClock) StoreChessClock(gameId, reply.clock);
+        store->UpdateGameRecord(gameId, received);
+        const std::string opponent = received.GetOpponentAlias();
+        if (!(hasWanted && wanted == gameId) && received.ended1 == 0 && received.ended2 == 0 &&
+            !opponent.empty()) {
+            const int32_t p = presence.GetPlayerPresence(opponent, gameId);
+            if (p != kPresenceInThisGame && p != kPresenceUnknown) hooks.SendNewGame(opponent, received);
+        }
+        CreateNextGamesAction(1, gameId, action);
+    }
+    const std::string opponent = received.GetOpponentAlias();
+    if (presence.GetPlayerPresence(opponent, gameId) != kPresenceUnknown) hooks.OnPlayerPresence(opponent, 2);
+    if (hasWanted && wanted == gameId) {
+        gSelectedGameId = gameId;
+        XNetGameRecord record;
+        if (store->GetGameRecord(gameId, &record) && store->CanPlayGame(&record)) {
+            hooks.PostToConversation(NetStartGameText(record));
+            hooks.StartNetworkGame(gameId);
+        }
+    }
+    return 0;
+}
+
+int32_t XGameServer::OnSyncGamesFinish(XAction* action, int32_t result) {
+    if (!FinishFrame(action, result)) return 0;
+    std::vector<XNetGameRecord> records;
+    if (!ReadSyncGamesReply(action->ReplyCopy(), records)) {
+        StopQueue(kActionMalformed);
+        return 0;
+    }
+    XNetDataStore* store = GetNetDataStore();
+    for (const XNetGameRecord& record : records) {
+        XNetGameRecord local;
+        if (!store->GetGameRecord(record.id, &local) || !(local == record)) {
+            AppendBrokenGame(record.id);
+            LogError("Syncgames found a discrepancy: game [%d]", record.id);
+        }
+    }
+    return 0;
+}
+
+int32_t XGameServer::OnBrokenGamesStart(XAction* action, int32_t) {
+    std::vector<int32_t> ids;
+    ReadBrokenList(ids);
+    XNetDataStore* store = GetNetDataStore();
+    for (const auto& [id, record] : store->Games()) {
+        const bool side1 = record.Alias1() == gOwnAlias;
+        if (!record.IsOwnTurn() || (side1 && record.ended1 == 0)) continue;
+        if (store->HasPendingTurn(id) || ReadGamePacketIn(id, nullptr)) continue;
+        LogError("No [packet.in] file in game [%d]", id);
+        ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (ids.empty()) {
+        LogNotice("No broken games");
+        GetActionQueue()->Skip();
+        return 0;
+    }
+    XPacket nested;
+    nested.PushInt(static_cast<int32_t>(ids.size()));
+    for (const int32_t id : ids) nested.PushInt(id);
+    XPacket request;
+    request.PushInt(kRequestBrokenGames);
+    PushNestedPacket(request, nested, true);
+    action->SetRequestPacket(request);
+    XAction::Send(action);
+    return 0;
+}
+
+int32_t XGameServer::OnBrokenGamesFinish(XAction* action, int32_t result) {
+    if (!FinishFrame(action, result)) return 0;
+    DeleteBrokenList();
+    return 0;
+}
+
+int32_t XGameServer::OnTimeoutGamesStart(XAction* action, int32_t) {
+    std::vector<int32_t> ids;
+    ReadFinishedList(ids);
+    if (ids.empty()) {
+        LogNotice("No time-out games");
+        GetActionQueue()->Skip();
+        return 0;
+    }
+    XPacket request;
+    request.PushInt(kRequestTimeoutGames);
+    request.PushInt(static_cast<int32_t>(ids.size()));
+    for (const int32_t id : ids) request.PushInt(id);
+    action->SetRequestPacket(request);
+    SendActionRequest(action, 0);
+    return 0;
+}
+
+int32_t XGameServer::OnTimeoutGamesFinish(XAction* action, int32_t result) {
+    if (!FinishFrame(action, result)) return 0;
+    DeleteFinishedList();
+    return 0;
+}
+
+int32_t XGameServer::OnChessClockGamesStart(XAction* action, int32_t) {
+    std::vector<int32_t> ids;
+    CollectChessClockGames(ids);
+    if (ids.empty()) {
+        LogNotice("No ChessClock games");
+        GetActionQueue()->Skip();
+        return 0;
+    }
+    XPacket request;
+    request.PushInt(kRequestChessClockGames);
+    request.PushInt(static_cast<int32_t>(ids.size()));
+    for (const int32_t id : ids) request.PushInt(id);
+    action->SetRequestPacket(request);
+    XAction::Send(action);
+    return 0;
+}
+
+int32_t XGameServer::OnChessClockGamesFinish(XAction* action, int32_t result) {
+    if (!FinishFrame(action, result)) return 0;
+    std::vector<XNetGameRecord> records;
+    if (!ReadChessClockReply(action->ReplyCopy(), records)) {
+        StopQueue(kActionMalformed);
+        return 0;
+    }
+    XNetDataStore* store = GetNetDataStore();
+    XNetSessionHooks& hooks = GetNetSessionHooks();
+    for (const XNetGameRecord& record : records) {
+        if (!(record.flags & kGameChessClock) || !IsGameKnown(record.id)) continue;
+        store->UpdateGameRecord(record.id, record);
+        if (hooks.ShownGameId() != record.id) continue;
+        if (record.IsBothPlaying()) {
+            hooks.ReloadGameClocks(record.id);
+        } else {
+            const int32_t own = record.OwnSide() == 1 ? record.state1 : record.state2;
+            hooks.SetServerEndState(record.id, own == kGameStateWon ? 1 : 2);
+        }
+    }
+    return 0;
+}
+
+int32_t XGameServer::OnAcceptedGameFinish(XAction* action, int32_t result) {
+    if (!FinishFrame(action, result)) return 0;
+    XAcceptedGameReply reply;
+    const int32_t read = ReadAcceptedGameReply(action->ReplyCopy(), reply);
+    if (read != 1) {
+        StopQueue(read);
+        return 0;
+    }
+    const int32_t gameId = reply.gameId;
+    DeleteGameFolder(gameId);
+    if (!MakeGameFolder(gameId)) {
+        StopQueue(kActionNoFolder);
+        return 0;
+    }
+    SaveGameCountryList(gameId, reply.countryList);
+    GetNetDataStore()->UpdateGameRecord(gameId, reply.record);
+    if (reply.hasClock) StoreChessClock(gameId, reply.clock);
+    auto ack = CreateOpenGameAckAction(GetActionHandler(0), GetActionHandler(24));
+    XPacket context;
+    context.PushInt(gameId);
+    ack->SetContextPacket(context);
+    GetActionQueue()->AddActionAfter(ack, action, true);
+    return 0;
+}
+
+int32_t XGameServer::OnOpenAcceptedGameFinish(XAction* action, int32_t result) {
+    if (!FinishFrame(action, result)) return 0;
+    int32_t gameId = 0, answer = 0;
+    if (!action->ContextCopy().PopInt(&gameId) || gameId <= 0 || !action->ReplyCopy().PopInt(&answer) ||
+        answer != 1) {
+        StopQueue(kActionMalformed);
+        return 0;
+    }
+    XNetSessionHooks& hooks = GetNetSessionHooks();
+    XNetGameRecord record;
+    if (!GetNetDataStore()->GetGameRecord(gameId, &record)) {
+        if (hooks.HasConnInfo()) {
+            hooks.AddMessage(GetText("net_getting_failed"), kMessageError);
+            hooks.SetConnInfoWaiting(false);
+            hooks.CloseConnInfo();
+        }
+        hooks.SetServerOnline(false);
+        return 0;
+    }
+    XTransparentConnection::AddMessage(GetText("net_game_gotok"), kMessageNormal);
+    hooks.SendOpenGame(record.GetOpponentAlias(), std::to_string(gameId));
+    hooks.SetConnInfoWaiting(false);
+    hooks.CloseConnInfo();
+    hooks.StartNetworkGame(gameId);
+    return 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The session state around the background connection and the handlers of the server actions.
+// XGameServer knows whether the lobby switched the server session on, ends a session when the
+// action queue stopped or finished and tells the user why, and queues a turn exchange for the game
+// screen and the chat. The start and finish handlers of the action table are its members, bound
+// to the one instance.
+#include <cstdint>
+#include <string>
+
+#include "model/chess_clock.h"
+#include "net/actions/action.h"
+
+class XGameServer {
+public:
+    bool IsServerSessionOn();
+    void SetServerSessionOn(bool on);
+    // The reconnect question; the index of the pressed button (0 reconnect, 1 off line).
+    int32_t ShowReconnectWarning();
+    // The queue stopped with a negative code, or finished (positive) or ended quietly (0).
+    void StopConnection(int32_t result);
+    void Shutdown();
+    // Queues a turn exchange: with a game id the upload of its turn (the built-in opponent's when a
+    // name is given), without one the download of what waits on the server.
+    void onUpdateTurns(bool force, int32_t gameId, const char* aiName);
+
+    // --- Handlers of the action table ---
+    int32_t SendActionRequest(XAction* action, int32_t);
+    int32_t OnOpenSessionStart(XAction* action, int32_t);
+    int32_t OnOpenSessionFinish(XAction* action, int32_t result);
+    int32_t OnSendTurnStart(XAction* action, int32_t);
+    int32_t OnSendTurnFinish(XAction* action, int32_t result);
+    int32_t OnSendAITurnFinish(XAction* action, int32_t result);
+    int32_t OnSyncGamesFinish(XAction* action, int32_t result);
+    int32_t OnChessClockGamesStart(XAction* action, int32_t);
+    int32_t OnChessClockGamesFinish(XAction* action, int32_t result);
+    int32_t OnSyncChallengesStart(XAction* action, int32_t);
+    int32_t OnSyncChallengesFinish(XAction* action, int32_t result);
+    int32_t OnBrokenGamesStart(XAction* action, int32_t);
+    int32_t OnBrokenGamesFinish(XAction* action, int32_t result);
+    int32_t OnTimeoutGamesStart(XAction* action, int32_t);
+    int32_t OnTimeoutGamesFinish(XAction* action, int32_t result);
+    int32_t onGetGameActionFinish(XAction* action, int32_t result);
+    int32_t onReceiveMessagesFinish(XAction* action, int32_t result);
+    int32_t OnAcknowledgeFinish(XAction* action, int32_t result);
+    int32_t OnSyncAvatarsStart(XAction* action, int32_t);
+    int32_t OnSyncAvatarsFinish(XAction* action, int32_t result);
+    int32_t OnGetProfileFinish(XAction* action, int32_t result);
+    int32_t OnObserveGameStart(XAction* action, int32_t);
+    int32_t OnObserveGameFinish(XAction* action, int32_t result);
+    int32_t OnAcceptedGameFinish(XAction* action, int32_t result);
+    int32_t OnOpenAcceptedGameFinish(XAction* action, int32_t result);
+    int32_t OnPlayerListFinish(XAction* action, int32_t result);
+    int32_t RefreshLobbyAndSkip(XAction* action, int32_t);
+
+private:
+    // The finish handlers' common frame: false (the queue stopped with -4) for a failed exchange,
+    // false without anything done for a skipped action.
+    bool FinishFrame(XAction* action, int32_t result);
+    void StopQueue(int32_t code);
+    // Writes a game's clock.bin and lets the game screen reload it when it shows that game.
+    void StoreChessClock(int32_t gameId, const XChessClock& clock);
+
+    bool serverSessionOn_ = false;
+};
+
+// gGameServer, made on first use.
+XGameServer* GetGameServer();
+// The handler of the table's number, bound to gGameServer; empty outside 0..25.
+XActionHandler GetActionHandler(int32_t number);
+
+// The game on screen that the last games download asked to open.
+extern int32_t gSelectedGameId;
+
+// The placeholder password of the built-in opponents' accounts is a setting, never built in.
+std::string ComputerAccountPassword();

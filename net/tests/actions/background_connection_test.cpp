@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/base/text_table.h"
+#include "net/actions/lobby_actions.h"
+#include "net/actions/turn_actions.h"
+#include "net/protocol/server_protocol.h"
+#include "net/tests/actions/online_session_fixture.h"
+
+namespace {
+
+class BackgroundConnectionTest : public ::testing::Test {
+protected:
+    nettest::OnlineSession session;
+};
+
+TEST_F(BackgroundConnectionTest, APostBeforeTheLoginFailsOnTheNextPump) {
+    std::vector<int32_t> results;
+    auto connection = std::make_unique<XTransparentConnection>(
+        [&](int32_t result, XPacket*) { results.push_back(result); }, false, "Anna", "secret");
+    XTransparentConnection* c = InstallTransparentConnection(std::move(connection));
+    auto request = std::make_unique<XPacket>();
+    request->PushInt(kRequestPlayerList);
+    c->Post(std::move(request), L"");
+    EXPECT_TRUE(results.empty());  // never from inside the call that posted
+    c->Pump();
+    EXPECT_EQ(results, std::vector<int32_t>{0});
+    DestroyTransparentConnection();
+}
+
+TEST_F(BackgroundConnectionTest, StopEndsTheRunningAction) {
+    session.fixture.server.AddFault({kRequestGetGames, XFaultKind::Silence, 0});
+    GetGameServer()->onUpdateTurns(false, 0, nullptr);
+    // Pump until the request is with the silent server, then switch the session off.
+    ASSERT_TRUE(nettest::WaitFor([&] {
+        if (gTransparentConnection) gTransparentConnection->Pump();
+        return session.fixture.server.LogSize() == 2;
+    }));
+    XTransparentConnection::Stop();
+    EXPECT_EQ(gTransparentConnection, nullptr);
+    EXPECT_EQ(session.done, std::vector<int32_t>{kActionExchangeFailed});
+}
+
+TEST_F(BackgroundConnectionTest, AServerRestartedBetweenTwoActions) {
+    XActionQueue* queue = GetActionQueue();
+    auto open = CreateOpenSessionAction(GetActionHandler(1), GetActionHandler(2), nullptr, false);
+    auto players = CreateGetPlayersAction(GetActionHandler(0), GetActionHandler(25));
+    // The server goes down and comes back on its port once the player list has arrived.
+    const uint16_t port = session.fixture.server.Port();
+    players->finish = [&, port](XAction* a, int32_t r) {
+        GetGameServer()->OnPlayerListFinish(a, r);
+        session.fixture.server.Stop();
+        EXPECT_TRUE(session.fixture.server.Start(port));
+        return 0;
+    };
+    auto profile = CreateGetProfileAction(GetActionHandler(0), GetActionHandler(20));
+    queue->AddAction(open, kActionNoAnchor, true);
+    queue->AddAction(players, kActionNoAnchor, true);
+    queue->AddAction(profile, kActionNoAnchor, true);
+    EXPECT_EQ(session.Exchange([&] { queue->Start(false); }), kActionExchangeFailed);
+    EXPECT_EQ(GetNetDataStore()->Players().size(), 2u);
+    // A new session reaches the restarted server.
+    EXPECT_EQ(session.Exchange([&] { QueuePlayerListRefresh(); }), 1);
+}
+
+TEST_F(BackgroundConnectionTest, AFailedConnectShowsTheExplainingLine) {
+    const std::pair<const char*, const wchar_t*> texts[] = {{"nc_011", L"No connection."},
+                                                            {"nc_012", L"Server down?"},
+                                                            {"nc_012b", L"Try later."},
+                                                            {"nc_015", L"Ask."},
+                                                            {"nc_016", L"Bye."}};
+    for (const auto& [key, text] : texts) gTextTable[key] = text;
+    session.fixture.server.Stop();
+    EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, 0, nullptr); }),
+              kActionExchangeFailed);
+    for (const auto& [key, text] : texts) gTextTable.erase(key);
+    EXPECT_EQ(session.hooks.ErrorLines(),
+              std::vector<std::wstring>{L"No connection. Server down? Try later. Ask. Bye."});
+}
+
+TEST_F(BackgroundConnectionTest, StopConnectionTellsWhatWasNotSent) {
+    // One live challenge of the player that the server has not seen.
+    XChallengeRecord challenge;
+    challenge.id = 7;
+    std::strcpy(challenge.alias1, "Anna");
+    std::strcpy(challenge.alias2, "Bert");
+    challenge.status = 2;
+    GetNetDataStore()->SetChallenges({challenge});
+    std::vector<XChallengeRecord> live;
+    GetNetDataStore()->BuildChallengeList(live, kChallengesLive, nullptr);
+    GetGameServer()->StopConnection(-1);
+    EXPECT_EQ(session.hooks.messages.size(), live.empty() ? 0u : 1u);
+    EXPECT_EQ(GetSettingInt("network", "was_error", 0), 1);
+    session.hooks.messages.clear();
+    GetGameServer()->StopConnection(1);
+    EXPECT_TRUE(session.hooks.messages.empty());
+}
+
+TEST_F(BackgroundConnectionTest, NothingIsQueuedWhileTheChatIsOff) {
+    GetNetDataStore()->SetChatEnabled(false);
+    GetGameServer()->onUpdateTurns(true, 0, nullptr);
+    EXPECT_EQ(GetActionQueue()->Count(), 0u);
+    QueuePlayerListRefresh();
+    EXPECT_EQ(GetActionQueue()->Count(), 0u);
+}
+
+TEST_F(BackgroundConnectionTest, APlayerListRefreshIsQueuedOnce) {
+    XActionQueue* queue = GetActionQueue();
+    session.fixture.server.AddFault({kFaultLogin, XFaultKind::Silence, 0});
+    QueuePlayerListRefresh();
+    // Open session (running), player list, own profile.
+    ASSERT_EQ(queue->Count(), 3u);
+    EXPECT_EQ(queue->Running()->kind, kActionOpenSession);
+    QueuePlayerListRefresh();
+    EXPECT_EQ(queue->Count(), 3u);
+}
+
+}  // namespace

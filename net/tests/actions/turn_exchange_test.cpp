@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "core/base/crc32.h"
+#include "net/actions/turn_actions.h"
+#include "net/files/game_files.h"
+#include "net/files/profile_files.h"
+#include "net/protocol/server_protocol.h"
+#include "net/tests/actions/online_session_fixture.h"
+
+namespace {
+
+using nettest::FileBytes;
+
+class TurnExchangeTest : public ::testing::Test {
+protected:
+    // The game the server made between Anna and Bert, fetched by Anna.
+    int32_t FetchNewGame() {
+        const int32_t id = session.fixture.server.World().AddGame("Anna", "Bert", "ridavezu", 0);
+        EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, 0, nullptr); }), 1);
+        EXPECT_TRUE(IsGameKnown(id));
+        return id;
+    }
+    std::vector<int32_t> RequestIds() {
+        std::vector<int32_t> ids;
+        for (const XServerLogEntry& e : session.fixture.server.Log()) ids.push_back(e.requestId);
+        return ids;
+    }
+    nettest::OnlineSession session;
+    const std::vector<uint8_t> turn = {'t', 'u', 'r', 'n', 1, 2, 3};
+};
+
+TEST_F(TurnExchangeTest, ANewGameIsFetchedAndAcknowledged) {
+    const int32_t id = FetchNewGame();
+    // Login, 92, the follow-up [1] taking the game, then 1 again answered with nothing new.
+    EXPECT_EQ(RequestIds(), (std::vector<int32_t>{-1, kRequestGetGames, kRequestFollowUp}));
+    EXPECT_EQ(session.fixture.server.World().PendingDeliveries("Anna"), 0u);
+    XNetGameRecord record;
+    ASSERT_TRUE(GetNetDataStore()->GetGameRecord(id, &record));
+    EXPECT_EQ(record.Alias2(), "Bert");
+}
+
+TEST_F(TurnExchangeTest, ATurnMakesTheRoundTrip) {
+    const int32_t id = FetchNewGame();
+    session.WritePacketOut(id, turn);
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+    // history.bin gains the turn without its CRC; packet.out is gone; the server counted the turn.
+    EXPECT_EQ(FileBytes(session.scratch.GameFile(id, "history.bin")), turn);
+    EXPECT_FALSE(HasGamePacketOutFile(id));
+    XGameWorld::Game game;
+    ASSERT_TRUE(session.fixture.server.World().GetGame(id, &game));
+    EXPECT_EQ(game.record.ended1, 1);
+    XNetGameRecord stored;
+    ASSERT_TRUE(GetNetDataStore()->GetGameRecord(id, &stored));
+    EXPECT_EQ(stored.ended1, 1);
+
+    // Bert fetches the game with Anna's turn as his packet.in; the turn delivery that follows
+    // brings a count he has already seen, so it is not acknowledged (an empty follow-up).
+    session.SwitchTo("Bert", "pw");
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, 0, nullptr); }), 1);
+    XPacket in;
+    ASSERT_TRUE(ReadGamePacketIn(id, &in));
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(in.PopBuffer(&block));
+    EXPECT_EQ(block, turn);
+    const auto log = session.fixture.server.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 1].requestId, 0);  // the empty follow-up after the second delivery
+    EXPECT_EQ(log[log.size() - 1].itemCount, 0);
+}
+
+TEST_F(TurnExchangeTest, ARefusedTurnIsDropped) {
+    const int32_t id = FetchNewGame();
+    // A packet.out whose checksum does not match its data.
+    ASSERT_TRUE(nettest::WriteRaw(session.scratch.GameFile(id, "packet.out"), {1, 2, 3, 4, 'x'}));
+    GetNetDataStore()->Reload();
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+    EXPECT_FALSE(HasGamePacketOutFile(id));
+    EXPECT_TRUE(FileBytes(session.scratch.GameFile(id, "history.bin")).empty());
+    const auto errors = session.hooks.ErrorLines();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), L"The turn is damaged."), errors.end());
+}
+
+TEST_F(TurnExchangeTest, ADisconnectInAReplyStopsTheQueueAndKeepsTheTurn) {
+    const int32_t id = FetchNewGame();
+    session.WritePacketOut(id, turn);
+    session.fixture.server.AddFault({kRequestSendTurn, XFaultKind::CloseAfterBytes, 20});
+    EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }),
+              kActionExchangeFailed);
+    EXPECT_TRUE(HasGamePacketOutFile(id));
+    // The server took the turn before its reply broke; the client did not learn it. The next
+    // session sends packet.out again and the server, already past that count, refuses it.
+    EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+    const auto log = session.fixture.server.Log();
+    EXPECT_EQ(log.back().requestId, kRequestSendTurn);
+    EXPECT_FALSE(HasGamePacketOutFile(id));
+}
+
+TEST_F(TurnExchangeTest, AFailedLoginStopsBeforeTheTurnLeaves) {
+    const int32_t id = FetchNewGame();
+    session.WritePacketOut(id, turn);
+    struct Case {
+        const char* what;
+        std::string password;
+        size_t requestsAfter;  // requests the server saw for this attempt
+    };
+    const Case cases[] = {
+        {"wrong password", "wrong", 1},
+        {"password of 15 characters", "123456789012345", 0},
+    };
+    for (const Case& c : cases) {
+        gOwnPassword = c.password;
+        const size_t before = session.fixture.server.LogSize();
+        EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }),
+                  kActionExchangeFailed)
+            << c.what;
+        EXPECT_EQ(session.fixture.server.LogSize() - before, c.requestsAfter) << c.what;
+        EXPECT_TRUE(HasGamePacketOutFile(id)) << c.what;
+    }
+}
+
+TEST_F(TurnExchangeTest, ARefusedComputerTurnRemovesTheGame) {
+    // The client thinks the computer opponent (side 2) is to move; the server has no such turn.
+    SetSettingString("network", "ai_account_password", "12345");
+    session.fixture.server.World().AddAccount("Oren_AI", "12345");
+    const int32_t id = session.fixture.server.World().AddGame("Anna", "Oren_AI", "ridavezu", 0);
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, 0, nullptr); }), 1);
+    XNetGameRecord record;
+    ASSERT_TRUE(GetNetDataStore()->GetGameRecord(id, &record));
+    record.ended1 = 1;
+    GetNetDataStore()->UpdateGameRecord(id, record);
+    XMemoryStream aiTurn;
+    aiTurn.Write("ai", 2);
+    aiTurn.Seek(0, 0);
+    ASSERT_TRUE(GetNetDataStore()->WritePendingAITurn(id, aiTurn));
+    EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, "Oren_AI"); }),
+              kActionAITurnRefused);
+    std::vector<int32_t> broken;
+    ASSERT_TRUE(ReadBrokenList(broken));
+    EXPECT_EQ(broken, std::vector<int32_t>{id});
+    EXPECT_TRUE(FileBytes(session.scratch.GameFile(id, "info.bin")).empty());
+}
+
+}  // namespace
