@@ -38,10 +38,14 @@ struct ai2PathFinder::Reach {
 };
 
 ai2PathFinder::ai2PathFinder(XGameData& game) : game_(game), grid_(game.GetGrid()) {
+    // No danger is known before the first search: a pickup search then sees none.
+    danger_.Resize(grid_.GetWidth(), grid_.GetHeight(), 0);
+    SizePickupGrids();
+}
+
+void ai2PathFinder::SizePickupGrids() {
     const int32_t width = grid_.GetWidth();
     const int32_t height = grid_.GetHeight();
-    // No danger is known before the first search: a pickup search then sees none.
-    danger_.Resize(width, height, 0);
     const int32_t cells = width * height;
     stateHeap_.assign(static_cast<size_t>(17 * cells + 1), ai2LayerHeapEntry{});
     for (ai2PickupGrid& layer : layers_) layer.Resize(width, height);

@@ -68,6 +68,9 @@ private:
 
     // The pickup search (pickup_search.cpp).
     struct Route;
+    // The pickup search's grids and heaps for the map's size (the map keeps its size during a
+    // game; a player made before its map was read gets them at its first search).
+    void SizePickupGrids();
     void PrepareLanding(const ai2TransportRequest& request, const XByteGrid& mask);
     void EstimateTurns(const ai2TransportRequest& request, const ai2LayerHeapEntry& entry,
                        const ai2PickupState& state, double* out) const;

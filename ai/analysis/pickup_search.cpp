@@ -248,9 +248,7 @@ void ai2PathFinder::SearchFrom(ai2TransportRequest& request, const XByteGrid& ma
     // passenger that cannot.
     const int32_t mpt = ai2KindMovePoints(request.kind[kPickupTransportSlot]);
     if (markedCount > 1 || mpt <= 0 || !sized(request.reach[kPickupTransportSlot])) return;
-    if (!landingCost_.HasSize(width, height)) {
-        return;
-    }
+    if (!landingCost_.HasSize(width, height)) SizePickupGrids();
     transportPoints_ = mpt;
     const int32_t transportClass = ai2KindMovementClass(request.kind[kPickupTransportSlot]);
     const XIntGrid& startGrid = *request.reach[kPickupTransportSlot];

@@ -34,6 +34,15 @@ ai2Situation::ai2Situation(XGameData& game, ai2MapHelpers& helpers, const ai2Tab
     heap_.SetCapacity(7 * width * height + 1);
 }
 
+void ai2Situation::SizeHeap() {
+    const int32_t room = 7 * grid_.GetWidth() * grid_.GetHeight() + 1;
+    if (heap_.GetCapacity() < room) heap_.SetCapacity(room);
+    heap_.Clear();
+    if (!openMask_.HasSize(grid_.GetWidth(), grid_.GetHeight())) {
+        openMask_.Resize(grid_.GetWidth(), grid_.GetHeight(), 0);
+    }
+}
+
 XCountry* ai2Situation::Present(int32_t id) const {
     if (id < 1 || id > 254) return nullptr;
     XCountry* country = game_.GetCountry(id);

@@ -82,6 +82,7 @@ public:
     void SetThreat(const XIntGrid& threat) { threat_.Assign(threat); }
     // Per kind, what standing in each hex of that threat costs a unit of the kind.
     void BuildDangerCosts(const XIntGrid& threat);
+    // Also takes the map's terrain, which every search of the pass reads.
     void ResetMasks();
     // countries: those the own side is about to disclose, which it no longer targets.
     void MapTargetCountries(const std::vector<int32_t>& countries);
@@ -117,7 +118,7 @@ public:
     void ComputeReachCost(XDoubleGrid& out, XPosSpan sources, int32_t kind, int32_t movePoints, bool own,
                           int32_t turnOffset, int32_t seaCost, int32_t hitPoints);
     // Hexes the class cannot enter or the side may not enter become kAiNeverTurns.
-    void MarkUnreachable(XDoubleGrid& turns, int32_t moveClass, bool own) const;
+    void MarkUnreachable(XDoubleGrid& turns, int32_t moveClass, bool own);
     void ReachTurns(XDoubleGrid& out, XPosSpan sources, int32_t kind, int32_t movePoints, bool own,
                     int32_t turnOffset, int32_t hitPoints);
     // The better of walking and riding one of the side's carriers (a land carrier, or a sea
@@ -228,4 +229,13 @@ private:
     XIntGrid cost_;
     XByteGrid seen_;
     XIntGrid countryIds_;  // the map's country per hex, taken when the masks are reset
+    // The cost of entering each hex per movement class 0..8 (and kImpassable for any other
+    // class), and the sea hexes: the map as the masks were reset, read by every search.
+    std::array<XIntGrid, 10> moveCosts_;
+    XByteGrid sea_;
+    void TakeTerrain();
+    // Empties the search heap, sized for the map (a situation made before its map was read gets
+    // its room at the first search).
+    void SizeHeap();
+    const int32_t* MoveCosts(int32_t moveClass);
 };

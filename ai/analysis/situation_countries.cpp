@@ -35,10 +35,7 @@ void ai2Situation::ResetMasks() {
     game_.MarkForbiddenHexes(forbiddenOpponent_, game_.GetOpponentSide());
     game_.MarkBlockedHexes(blockedOwn_, game_.GetLocalSide());
     game_.MarkBlockedHexes(blockedOpponent_, game_.GetOpponentSide());
-    countryIds_.Resize(grid_.GetWidth(), grid_.GetHeight(), 0);
-    for (int32_t y = 0; y < grid_.GetHeight(); ++y) {
-        for (int32_t x = (y & 1); x < grid_.GetWidth(); x += 2) countryIds_.At(x, y) = grid_.GetCountryId(x, y);
-    }
+    TakeTerrain();
     ownPressure_.Resize(grid_.GetWidth(), grid_.GetHeight(), 0.0);
     opponentPressure_.Resize(grid_.GetWidth(), grid_.GetHeight(), 0.0);
 }

@@ -17,82 +17,121 @@ constexpr int32_t kSeaTerrain = 1;
 // Stands for "never" in a carrier alternative that does not exist; larger than any turn count.
 constexpr double kNoAlternative = 1.0e300;
 
-int32_t CellOr(const XIntGrid* grid, XPOS p) {
-    return grid && grid->Contains(p.x, p.y) ? grid->At(p) : 0;
+}  // namespace
+
+void ai2Situation::TakeTerrain() {
+    const int32_t width = grid_.GetWidth();
+    const int32_t height = grid_.GetHeight();
+    countryIds_.Resize(width, height, 0);
+    sea_.Resize(width, height, 0);
+    if (!openMask_.HasSize(width, height)) openMask_.Resize(width, height, 0);
+    for (XIntGrid& costs : moveCosts_) costs.Resize(width, height, kAiUnreached);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = (y & 1); x < width; x += 2) {
+            countryIds_.At(x, y) = grid_.GetCountryId(x, y);
+            sea_.At(x, y) = grid_.GetTerrainAt({x, y}) == kSeaTerrain ? 1 : 0;
+            for (int32_t c = 0; c < 9; ++c) moveCosts_[static_cast<size_t>(c)].At(x, y) = grid_.GetMoveCost(x, y, c);
+        }
+    }
 }
 
-}  // namespace
+const int32_t* ai2Situation::MoveCosts(int32_t moveClass) {
+    if (!moveCosts_[9].HasSize(grid_.GetWidth(), grid_.GetHeight())) TakeTerrain();
+    return moveCosts_[static_cast<size_t>(moveClass >= 0 && moveClass < 9 ? moveClass : 9)].Data();
+}
 
 void ai2Situation::ComputeReachCost(XDoubleGrid& out, XPosSpan sources, int32_t kind, int32_t movePoints, bool own,
                                     int32_t turnOffset, int32_t seaCost, int32_t hitPoints) {
     const int32_t width = grid_.GetWidth();
     const int32_t height = grid_.GetHeight();
-    const XIntGrid& targets = own ? ownTargets_ : opponentTargets_;
-    const XByteGrid& selfBlocked = own ? blockedOwn_ : blockedOpponent_;
-    const XByteGrid& otherBlocked = own ? blockedOpponent_ : blockedOwn_;
-    const XByteGrid& directions = own ? ownNarrow_ : opponentNarrow_;
+    // Raw rows of the grids the search reads: it runs hundreds of times a pass. A grid not (yet)
+    // of the map's size reads as all zero.
+    auto row = [&](const auto& g) { return g.HasSize(width, height) ? g.Data() : nullptr; };
+    const int32_t* targets = row(own ? ownTargets_ : opponentTargets_);
+    const uint8_t* selfBlocked = row(own ? blockedOwn_ : blockedOpponent_);
+    const uint8_t* otherBlocked = row(own ? blockedOpponent_ : blockedOwn_);
+    const uint8_t* directions = row(own ? ownNarrow_ : opponentNarrow_);
+    const int32_t* threat = row(threat_);
     const bool kindOk = kind >= 0 && kind < kAiKindCount;
-    const XIntGrid* danger = own && kindOk ? &dangerCosts_[static_cast<size_t>(kind)] : nullptr;
-    const XIntGrid* seaDanger = own ? &dangerCosts_[kSeaCarrierKind] : nullptr;
-    const int32_t moveClass = ai2KindMovementClass(kind);
+    const int32_t* danger = own && kindOk ? row(dangerCosts_[static_cast<size_t>(kind)]) : nullptr;
+    const int32_t* seaDanger = own ? row(dangerCosts_[kSeaCarrierKind]) : nullptr;
+    const int32_t* moveCost = MoveCosts(ai2KindMovementClass(kind));
+    const uint8_t* sea = sea_.Data();
     const int64_t m = movePoints;
     const int64_t horizon = static_cast<int64_t>(movePoints * 20.0);
     // The threat is weighed against the unit's hit points; a kind without any counts as one.
     const int64_t hp = std::max(hitPoints, 1);
-    auto masked = [](const XByteGrid& g, XPOS p) { return g.Contains(p.x, p.y) && g.At(p) != 0; };
+    const int32_t deltas[kHexDirections] = {
+        GetHexNeighbourOffset(0).x + GetHexNeighbourOffset(0).y * width,
+        GetHexNeighbourOffset(1).x + GetHexNeighbourOffset(1).y * width,
+        GetHexNeighbourOffset(2).x + GetHexNeighbourOffset(2).y * width,
+        GetHexNeighbourOffset(3).x + GetHexNeighbourOffset(3).y * width,
+        GetHexNeighbourOffset(4).x + GetHexNeighbourOffset(4).y * width,
+        GetHexNeighbourOffset(5).x + GetHexNeighbourOffset(5).y * width,
+    };
 
     cost_.Resize(width, height, kAiUnreached);
-    heap_.Clear();
+    int32_t* cost = cost_.Data();
+    SizeHeap();
     for (XPOS s : sources) {
         if (!grid_.IsValidPos(s)) continue;
-        cost_.At(s) = 0;
+        cost[s.x + s.y * width] = 0;
         heap_.Push({s.x, s.y, 0});
     }
     while (!heap_.IsEmpty()) {
         const XHexHeapEntry e = heap_.Pop();
         const int64_t x = e.cost;
         if (x > horizon) break;
-        const XPOS u{e.x, e.y};
-        if (x > cost_.At(u)) continue;  // a stale entry: the hex was settled cheaper
-        const int32_t bits = directions.Contains(u.x, u.y) ? directions.At(u) : 0;
-        const int32_t targetHere = CellOr(&targets, u);
+        const int32_t u = e.x + e.y * width;
+        if (x > cost[u]) continue;  // a stale entry: the hex was settled cheaper
+        const int32_t bits = directions ? directions[u] : 0;
+        const int32_t targetHere = targets ? targets[u] : 0;
         for (int d = 0; d < kHexDirections; ++d) {
             if (bits & (1 << d)) continue;
-            const XPOS n = HexNeighbour(u, d);
-            if (!grid_.IsValidPos(n)) continue;
+            const XPOS o = GetHexNeighbourOffset(d);
+            const int32_t nx = e.x + o.x;
+            const int32_t ny = e.y + o.y;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            const int32_t n = u + deltas[d];
             // Once inside a target country a search stays in it; it leaves its sources freely.
-            if (x != 0 && targetHere != 0 && targetHere != CellOr(&targets, n)) continue;
-            int64_t q = grid_.GetMoveCost(n.x, n.y, moveClass);
-            const bool self = masked(selfBlocked, n);
-            const bool other = masked(otherBlocked, n);
+            if (x != 0 && targetHere != 0 && targetHere != (targets ? targets[n] : 0)) continue;
+            int64_t q = moveCost[n];
+            const bool self = selfBlocked && selfBlocked[n] != 0;
+            const bool other = otherBlocked && otherBlocked[n] != 0;
             if (self) q += 2 * m;
             if (other) q = static_cast<int64_t>(static_cast<double>(q) + 0.5 * static_cast<double>(m));
-            const int64_t threat = CellOr(&threat_, n);
-            if (q < kAiUnreached && m < x) q += q * threat / hp;
-            if (danger) q += CellOr(danger, n);
-            if (q > kAiUnreached - 1 && grid_.GetTerrainAt(n) == kSeaTerrain) {
-                const int64_t sea = seaCost;
-                const int64_t s = sea + sea * threat / 2 + (threat < 4 ? 0 : m) + (self ? 2 * m : 0);
-                q = other ? sea + s : s;
-                if (seaDanger) q += CellOr(seaDanger, n);
+            const int64_t w = threat ? threat[n] : 0;
+            if (q < kAiUnreached && m < x) q += q * w / hp;
+            if (danger) q += danger[n];
+            if (q > kAiUnreached - 1 && sea[n]) {
+                const int64_t e8 = seaCost;
+                const int64_t s = e8 + e8 * w / 2 + (w < 4 ? 0 : m) + (self ? 2 * m : 0);
+                q = other ? e8 + s : s;
+                if (seaDanger) q += seaDanger[n];
             }
             const int64_t next = x + q;
-            if (next >= kAiUnreached || next >= cost_.At(n)) continue;
-            cost_.At(n) = static_cast<int32_t>(next);
-            heap_.Push({n.x, n.y, static_cast<int32_t>(next)});
+            if (next >= kAiUnreached || next >= cost[n]) continue;
+            cost[n] = static_cast<int32_t>(next);
+            heap_.Push({nx, ny, static_cast<int32_t>(next)});
         }
     }
     out.Resize(width, height, 0.0);
     const double divisor = movePoints != 0 ? static_cast<double>(movePoints) : 1.0;
-    for (size_t i = 0; i < out.Count(); ++i) out.Data()[i] = turnOffset + cost_.Data()[i] / divisor;
+    double* turns = out.Data();
+    for (size_t i = 0; i < out.Count(); ++i) turns[i] = turnOffset + cost[i] / divisor;
 }
 
-void ai2Situation::MarkUnreachable(XDoubleGrid& turns, int32_t moveClass, bool own) const {
+void ai2Situation::MarkUnreachable(XDoubleGrid& turns, int32_t moveClass, bool own) {
+    const int32_t width = grid_.GetWidth();
+    if (!turns.HasSize(width, grid_.GetHeight())) return;
     const XByteGrid& blocked = own ? blockedOwn_ : blockedOpponent_;
-    for (int32_t y = 0; y < turns.GetHeight(); ++y) {
-        for (int32_t x = (y & 1); x < turns.GetWidth(); x += 2) {
-            const bool barred = blocked.Contains(x, y) && blocked.At(x, y) != 0;
-            if (barred || grid_.GetMoveCost(x, y, moveClass) == kAiUnreached) turns.At(x, y) = kAiNeverTurns;
+    const uint8_t* barred = blocked.HasSize(width, grid_.GetHeight()) ? blocked.Data() : nullptr;
+    const int32_t* moveCost = MoveCosts(moveClass);
+    double* cells = turns.Data();
+    for (int32_t y = 0; y < grid_.GetHeight(); ++y) {
+        for (int32_t x = (y & 1); x < width; x += 2) {
+            const int32_t i = x + y * width;
+            if ((barred && barred[i] != 0) || moveCost[i] == kAiUnreached) cells[i] = kAiNeverTurns;
         }
     }
 }
@@ -134,30 +173,34 @@ void ai2Situation::ReachTurnsViaTransport(XDoubleGrid& out, XPosSpan sources, in
 }
 
 void ai2Situation::FireReach(XDoubleGrid& out, const XDoubleGrid& reach, int32_t range, bool own) const {
-    const XIntGrid& targets = own ? ownTargets_ : opponentTargets_;
-    XPosList ring;
-    CollectHexRingAt({0, 0}, std::max(range, 0), ring);
     const int32_t width = reach.GetWidth();
     const int32_t height = reach.GetHeight();
     out.Resize(width, height, static_cast<double>(kAiUnreached));
+    const XIntGrid& targetGrid = own ? ownTargets_ : opponentTargets_;
+    const int32_t* targets = targetGrid.HasSize(width, height) ? targetGrid.Data() : nullptr;
     const bool idsOk = countryIds_.HasSize(width, height);
     auto countryAt = [&](int32_t x, int32_t y) {
-        return idsOk ? countryIds_.At(x, y) : grid_.GetCountryId(x, y);
+        return idsOk ? countryIds_.Data()[x + y * width] : grid_.GetCountryId(x, y);
     };
-    const bool anyTargets = targets.HasSize(width, height);
+    XPosList ring;
+    CollectHexRingAt({0, 0}, std::max(range, 0), ring);
+    const double* from = reach.Data();
+    double* cells = out.Data();
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = (y & 1); x < width; x += 2) {
             const int32_t here = countryAt(x, y);
             double best = static_cast<double>(kAiUnreached);
             bool found = false;
             for (XPOS o : ring) {
-                const XPOS n{x + o.x, y + o.y};
-                if (!reach.Contains(n.x, n.y)) continue;
-                if (anyTargets && targets.At(n) != 0 && countryAt(n.x, n.y) != here) continue;
-                best = found ? std::min(best, reach.At(n)) : reach.At(n);
+                const int32_t nx = x + o.x;
+                const int32_t ny = y + o.y;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                const int32_t n = nx + ny * width;
+                if (targets && targets[n] != 0 && countryAt(nx, ny) != here) continue;
+                best = found ? std::min(best, from[n]) : from[n];
                 found = true;
             }
-            out.At(x, y) = best;
+            cells[x + y * width] = best;
         }
     }
 }

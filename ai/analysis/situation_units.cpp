@@ -198,7 +198,7 @@ void ai2Situation::MarkOpponentReach() {
     const int32_t opponent = game_.GetOpponentSide();
     for (int32_t k = 0; k <= 10; ++k) {
         cost_.Resize(width, height, kAiUnreached);
-        heap_.Clear();
+        SizeHeap();
         bool any = false;
         for (const auto& u : units) {
             const XPOS p = u->GetPosition();

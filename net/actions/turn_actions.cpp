@@ -320,7 +320,8 @@ int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
     if (reply.kind == kGamesTurn) {
         XNetGameRecord local;
         const bool known = store->GetGameRecord(gameId, &local);
-        if (!reply.turn.empty()) StoreOpponentTurn(gameId, reply.turn);
+        // Only a turn that is stored may be acknowledged; one refused here stays on the server.
+        const bool stored = reply.turn.empty() || StoreOpponentTurn(gameId, reply.turn);
         if (known) {
             // The server may already count the game as over for us; our side plays on until the
             // game screen ends it.
@@ -333,7 +334,7 @@ int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
         const bool ownIsSide1 = received.Alias1() == gOwnAlias;
         const int32_t before = ownIsSide1 ? local.ended2 : local.ended1;
         const int32_t after = ownIsSide1 ? received.ended2 : received.ended1;
-        const bool taken = known && after == before + 1;
+        const bool taken = known && stored && after == before + 1;
         if (taken && reply.hasClock) StoreChessClock(gameId, reply.clock);
         CreateNextGamesAction(taken ? 1 : 0, gameId, action);
     } else {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ai/analysis/map_helpers.h"
@@ -57,6 +58,7 @@ TEST_F(Situation, ReachHoldsTheOffsetAtSourcesNeverOnBarredHexesAndCostPerPointE
 
     // Sea the kind cannot enter is never reached; beyond 20 turns of movement nothing is.
     game.GetGrid().SetTerrain(10, 16, kSituationSea);
+    s.ResetMasks();  // the searches read the terrain as it was then
     s.ReachTurns(turns, XPosSpan(&source, 1), kSituationInfantry, 30, true, 0, 10);
     EXPECT_DOUBLE_EQ(turns.At(10, 16), kAiNeverTurns);
     s.ReachTurns(turns, XPosSpan(&source, 1), kSituationInfantry, 1, true, 0, 10);
@@ -191,6 +193,109 @@ TEST_F(Situation, ResourceGridsAreReplacedOnARebuildAndDroppedAtTheEndOfTheTurn)
     EXPECT_EQ(s.GetUnitReachTurns(&resource, false).Count(), 0u);
     EXPECT_EQ(s.GetUnitFireReach(&resource, true).Count(), 0u);
     EXPECT_EQ(s.GetTransportTurns(&resource).Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+bool HasHex(const XPosList& list, XPOS p) {
+    return std::find(list.begin(), list.end(), p) != list.end();
+}
+
+TEST_F(Situation, AnUntouchedCountryIsEngagedAroundItsGuerillaHexAndOccupiedOnTheRest) {
+    XCountry* z = gametest::AddCountry(game, 1, 4, 4, 8, 8, {6, 6});
+    z->guerillaMoney = 2;
+    gametest::RebuildHexLists(game);
+    ASSERT_TRUE(ai2KindIsLand(kSituationInfantry));
+    ASSERT_EQ(ai2KindWR(kSituationInfantry), 1);
+    ai2Situation& s = Analyse();
+    s.IndexUnitsByCountry({});
+    s.ChooseGuerillaHexes();
+    ASSERT_EQ(s.GetOwnGuerillaHex(1), (XPOS{4, 4})) << "no pressure anywhere: the first land hex";
+    s.BuildHexCategories();
+    const auto hexes = [&](ai2Situation::HexCategory c) { return s.GetHexes(c, kSituationInfantry, 1); };
+    const XPosList engage = hexes(ai2Situation::kOwnEngagement);
+    const XPosList occupy = hexes(ai2Situation::kOwnOccupation);
+    EXPECT_EQ(engage.size(), 7u) << "the guerilla hex and its six neighbours";
+    EXPECT_TRUE(HasHex(engage, {3, 3})) << "range reaches beyond the country";
+    for (XPOS p : occupy) EXPECT_FALSE(HasHex(engage, p)) << "occupation leaves out the engaged hexes";
+    size_t landEngaged = 0;
+    for (XPOS p : z->landHexes) landEngaged += HasHex(engage, p) ? 1 : 0;
+    EXPECT_EQ(occupy.size() + landEngaged, z->landHexes.size());
+    EXPECT_EQ(hexes(ai2Situation::kVariantOwnEngagement), z->landHexes) << "a plan that invades aims at all of it";
+    EXPECT_EQ(hexes(ai2Situation::kVariantOwnOccupation), z->landHexes);
+
+    z->allianceSide = 1;  // a secret ally of the own side
+    ai2Situation& ally = Analyse();
+    ally.IndexUnitsByCountry({});
+    ally.ChooseGuerillaHexes();
+    ally.BuildHexCategories();
+    EXPECT_EQ(ally.GetHexes(ai2Situation::kVariantOwnOccupation, kSituationInfantry, 1), z->landHexes);
+    EXPECT_EQ(ally.GetHexes(ai2Situation::kVariantOpponentEngagement, kSituationInfantry, 1),
+              ally.GetHexes(ai2Situation::kOpponentEngagement, kSituationInfantry, 1))
+        << "an empty variant takes its plain list";
+    EXPECT_TRUE(ally.GetHexes(ai2Situation::kOwnEngagement, 12, 1).empty()) << "air units are no land kind";
+}
+
+TEST_F(Situation, StrikeMapsAddFirepowerWhereUnitsCanFireThisTurnAndAroundGuerillaCountries) {
+    gametest::AddUnit(game, 0, 1, {10, 10});
+    gametest::AddUnit(game, 0, 2, {10, 12});
+    XCountry* invaded = gametest::AddCountry(game, 1, 0, 0, 1, 1, {0, 0});
+    invaded->invaderSide = 1;
+    invaded->guerillaMoney = 3;
+    gametest::RebuildHexLists(game);
+    ai2Situation& s = Analyse();
+    s.BuildOwnStrikeMap();
+    EXPECT_EQ(s.GetOwnStrike().At(10, 10), 8) << "both units can fire on it";
+    EXPECT_EQ(s.GetOwnStrike().At(19, 19), 0);
+    s.BuildOpponentStrikeMaps({});
+    EXPECT_EQ(s.GetOpponentFireNow().At(2, 2), 3) << "one step from the guerillas' country";
+    EXPECT_EQ(s.GetOpponentFireNow().At(4, 4), 0);
+    EXPECT_EQ(s.GetOpponentStrike().At(4, 4), 2) << "within four steps, three quarters";
+    EXPECT_EQ(s.GetOpponentStrike().At(12, 12), 0);
+}
+
+TEST_F(Situation, TheOpponentGetsNoFurtherThanTheFirstHexOfAnUntouchedCountry) {
+    gametest::AddCountry(game, 1, 12, 0, 19, 19, {16, 10});
+    gametest::RebuildHexLists(game);
+    gametest::AddUnit(game, 13, 4097, {10, 10});
+    ai2Situation& s = Analyse();
+    s.MarkOpponentReach();
+    const XByteGrid& reach = s.GetOpponentReachMask();
+    EXPECT_EQ(reach.At(10, 16), 1) << "three steps in the open";
+    EXPECT_EQ(reach.At(10, 18), 0) << "four steps";
+    EXPECT_EQ(reach.At(12, 10), 1) << "the country's first hex";
+    EXPECT_EQ(reach.At(13, 11), 0) << "behind it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Situation, CarrierTurnsComeFromTheUnitForAnExistingCarrierAndFromItsCountryForABoughtOne) {
+    constexpr int32_t kLandCarrier = 6;  // type 6: class 0, 30 points a turn
+    ASSERT_TRUE(ai2KindIsTransport(kLandCarrier));
+    XCountry* home = gametest::AddCountry(game, 1, 0, 0, 3, 19, {2, 10});
+    gametest::RebuildHexLists(game);
+    XUnit* carrier = gametest::AddUnit(game, 6, 1, {10, 10});
+    ai2Situation& s = Analyse();
+    ai2RealUnit existing(carrier, true, false);
+    const XByteGrid open(20, 20, 0);
+    s.BuildUnitTurns(existing, open);
+    EXPECT_DOUBLE_EQ(s.GetCarrierTurns(&existing).At(10, 10), 0.0);
+    EXPECT_DOUBLE_EQ(s.GetCarrierTurns(&existing).At(10, 16), 1.0) << "three steps of 10 at 30 a turn";
+
+    s.BuildNewCarrierTurns(open);
+    ai2MyVirtualUnit later(game, kLandCarrier, home, 1, 0, false);  // deployment money: ready a turn later
+    ASSERT_EQ(later.GetReadyTurn(), 1);
+    EXPECT_DOUBLE_EQ(s.GetCarrierTurns(&later).At(2, 10), 1.0) << "bought in the country, ready next turn";
+    EXPECT_DOUBLE_EQ(s.GetCarrierTurns(&later).At(6, 10), 1.0 + 1.0) << "three steps beyond its edge";
+
+    s.BuildTransportTurns(existing, open);
+    EXPECT_DOUBLE_EQ(s.GetTransportTurns(&existing).At(11, 11), 10.0 / 30) << "next to the unit, stepped on";
+    s.EndOfTurn();
+    EXPECT_EQ(s.GetCarrierTurns(&existing).Count(), 0u);
 }
 
 }  // namespace

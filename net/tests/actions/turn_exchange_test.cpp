@@ -6,6 +6,7 @@
 #include "net/files/profile_files.h"
 #include "net/protocol/server_protocol.h"
 #include "net/tests/actions/online_session_fixture.h"
+#include "net/tests/protocol/wire_golden.h"
 
 namespace {
 
@@ -66,6 +67,27 @@ TEST_F(TurnExchangeTest, ATurnMakesTheRoundTrip) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 1].requestId, 0);  // the empty follow-up after the second delivery
     EXPECT_EQ(log[log.size() - 1].itemCount, 0);
+}
+
+TEST_F(TurnExchangeTest, OnlyAStoredTurnIsAcknowledged) {
+    const int32_t id = FetchNewGame();
+    session.WritePacketOut(id, turn);
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+    // Bert fetches the game and answers with a turn of his own.
+    session.SwitchTo("Bert", "pw");
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, 0, nullptr); }), 1);
+    ASSERT_TRUE(DeleteGamePacketIn(id));
+    session.WritePacketOut(id, turn);
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+    ASSERT_EQ(session.fixture.server.World().PendingDeliveries("Anna"), 1u);
+    // Anna still has an unplayed packet.in: Bert's turn cannot be stored beside it, so it is not
+    // acknowledged and stays on the server for a later session.
+    session.SwitchTo("Anna", "secret");
+    ASSERT_TRUE(
+        nettest::WriteRaw(session.scratch.GameFile(id, "packet.in"), nettest::Wire(1).Raw({7}).End()));
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, 0, nullptr); }), 1);
+    EXPECT_EQ(session.fixture.server.World().PendingDeliveries("Anna"), 1u);
+    EXPECT_EQ(session.fixture.server.Log().back().itemCount, 0);
 }
 
 TEST_F(TurnExchangeTest, ARefusedTurnIsDropped) {
