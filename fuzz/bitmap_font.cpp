@@ -1,6 +1,6 @@
 // The ".fnt" reader over hostile bytes: the text and binary forms parsed, then the glyph table
 // filled for a texture size taken from the input, so that every accepted code and rectangle is
-// written into the table.
+// written into the table (and emptied again for the next input).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     uint32_t side = 256;
     if (size >= 8) std::memcpy(&side, data + size - 4, 4);
-    auto* font = new enFont();
+    // One font for the whole run: its table of 65536 glyphs is 2.5 MB, which a new font per input
+    // would clear and give back every time. What an input fills is emptied after it.
+    static enFont* font = new enFont();
     font->fill(file, side & 0xFFFF, side >> 16);
     volatile float width =
         font->textWidth(std::string(reinterpret_cast<const char*>(data), size < 64 ? size : 64));
     (void)width;
-    font->Release();
+    enFontFile empty;
+    empty.text = true;
+    for (const enFontFile::Cell& cell : file.cells) empty.cells.push_back({cell.code, 0, 0, 0, 0});
+    for (const enFontFile::Record& record : file.records) empty.cells.push_back({record.code, 0, 0, 0, 0});
+    font->fill(empty, 1, 1);
+    if (font->textWidth(std::string(reinterpret_cast<const char*>(data), size < 64 ? size : 64)) != 0.0f)
+        std::abort();
     return 0;
 }

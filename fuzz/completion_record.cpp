@@ -15,13 +15,14 @@
 #include "core/base/settings.h"
 #include "core/base/user_folders.h"
 #include "frontend/scenarios/completion_record.h"
+#include "fuzz/fuzz_scratch.h"
 
 namespace {
 
 // A folder of the process's own, removed when it ends.
 struct ScratchCompletionFolder {
     ScratchCompletionFolder()
-        : path((std::filesystem::temp_directory_path() / ("qrv_fuzz_completion_" + std::to_string(::getpid()))).string()) {
+        : path(fuzzsupport::MakeScratchFolder("completion")) {
         std::filesystem::create_directories(path);
     }
     ~ScratchCompletionFolder() {

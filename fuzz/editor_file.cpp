@@ -12,6 +12,7 @@
 #include "core/base/user_folders.h"
 #include "effects/effects_factory.h"
 #include "fuzz/fuzz_scene_view.h"
+#include "fuzz/fuzz_scratch.h"
 #include "platform/sys/files.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/binding/terrain_editor.h"
@@ -29,9 +30,8 @@ constexpr const char* kFileName = "fuzz.lua";
 // A user data folder of its own, with its editor folder.
 struct EditorFolderScratch {
     EditorFolderScratch() {
-        char folder[] = "/tmp/qrv_fuzz_editor_XXXXXX";
-        if (!mkdtemp(folder)) std::abort();
-        ::setenv("XDG_DATA_HOME", folder, 1);
+        const std::string folder = fuzzsupport::MakeScratchFolder("editor");
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
         SetupUserFolders();
         if (plat::MakeDirectory(EditorFolder()) != 0) std::abort();
         path = EditorFilePath(kFileName);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/fuzz_scratch.h"
 #include "model/game_data.h"
 #include "model/map_file.h"
 
@@ -17,9 +18,7 @@ namespace {
 struct Scratch {
     std::filesystem::path folder;
     Scratch() {
-        char templ[] = "/tmp/qrv_fuzz_map_XXXXXX";
-        if (!mkdtemp(templ)) std::abort();
-        folder = templ;
+        folder = fuzzsupport::MakeScratchFolder("map");
         SetMapsFolder(folder.string());
     }
     ~Scratch() {

@@ -1,6 +1,7 @@
 // "player_info220.bin" read by the network services: any bytes in the current profile's online
 // folder. Reads the account record with the front end's unscrambling, then writes it back into
-// the folder its own alias names, and checks that nothing went outside the scratch save folder.
+// the folder its own alias names, and checks that nothing went outside the scratch save folder and
+// that the record read back is the one written (the password's padding aside).
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,8 +13,10 @@
 #include "core/base/settings.h"
 #include "core/base/user_folders.h"
 #include "frontend/profiles/account_record.h"
+#include "fuzz/fuzz_scratch.h"
 #include "net/files/account_file.h"
 #include "net/files/net_folders.h"
+#include "net/records/record_bytes.h"
 
 namespace {
 
@@ -21,8 +24,7 @@ namespace fs = std::filesystem;
 
 struct NetAccountScratch {
     NetAccountScratch() {
-        base = fs::temp_directory_path() / ("qrv_fuzz_net_account_" + std::to_string(::getpid()));
-        fs::remove_all(base);
+        base = fuzzsupport::MakeScratchFolder("net_account");
         fs::create_directories(base / "xdg");
         std::ofstream(base / "sentinel.txt") << "keep";
         ::setenv("XDG_DATA_HOME", (base / "xdg").c_str(), 1);
@@ -40,6 +42,13 @@ struct NetAccountScratch {
     fs::path base;
     fs::path save;
 };
+
+// The record with its password's text only: the bytes behind the terminator are padding, made anew
+// at every write.
+XNetAccountRecord WithoutPasswordPadding(XNetAccountRecord record) {
+    SetFieldText(record.password, FieldText(record.password));
+    return record;
+}
 
 }  // namespace
 
@@ -62,7 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const fs::path folder = fs::path(NetProfileFolderOf(alias)).lexically_normal();
         if (folder.parent_path().parent_path() != scratch.save) std::abort();
         XNetAccountRecord back;
-        if (!ReadPlayerInfoFileFor(back, alias) || !(back == record)) std::abort();
+        // Byte for byte: the profile page's equality is false for a rating that is not a number.
+        if (!ReadPlayerInfoFileFor(back, alias) ||
+            SerializeAccountRecord(WithoutPasswordPadding(back)) != SerializeAccountRecord(WithoutPasswordPadding(record)))
+            std::abort();
         if (alias != "Fuzz") fs::remove_all(folder.parent_path());
     }
     if (!fs::exists(scratch.base / "sentinel.txt") || !fs::is_directory(scratch.save)) std::abort();

@@ -28,20 +28,21 @@
 #include "core/sound/sound_install.h"
 #include "frontend/options/audio_settings_dialog.h"
 #include "frontend/options/dialog_settings_dialog.h"
-#include "frontend/options/graphics_settings_dialog.h"
 #include "frontend/options/gamma_slider.h"
+#include "frontend/options/graphics_settings_dialog.h"
 #include "frontend/options/net_settings_dialog.h"
 #include "frontend/options/preferences_dialog.h"
 #include "frontend/options/simple_slider.h"
+#include "fuzz/fuzz_scratch.h"
 #include "platform/audio/null_audio_device.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/window/null_main_window.h"
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/buttons/simple_select_box.h"
 #include "ui/looks/load_sprite.h"
+#include "ui/looks/ui_fonts.h"
 #include "ui/modal_stack.h"
 #include "ui/ui_clock.h"
-#include "ui/looks/ui_fonts.h"
 #include "ui/win.h"
 #include "ui/window_tree.h"
 #include "ui/window_tree_host.h"
@@ -91,8 +92,7 @@ struct OptionsProgram {
 OptionsProgram& TheProgram() {
     static OptionsProgram* made = [] {
         auto* p = new OptionsProgram();
-        char folder[] = "/tmp/qrv_fuzz_options_XXXXXX";
-        const std::string root = mkdtemp(folder) ? folder : "/tmp";
+        const std::string root = fuzzsupport::MakeScratchFolder("options");
         std::filesystem::create_directories(root + "/data");
         p->path = root + "/settings.ini";
         std::ofstream(p->path) << "[Graphix]\nFullScreen=0\n";

@@ -13,6 +13,7 @@
 #include "core/base/user_folders.h"
 #include "frontend/profiles/account_store.h"
 #include "frontend/profiles/profiles.h"
+#include "fuzz/fuzz_scratch.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ namespace fs = std::filesystem;
 
 struct ProfileRecordScratch {
     ProfileRecordScratch() {
-        base = fs::temp_directory_path() / ("qrv_fuzz_profile_record_" + std::to_string(::getpid()));
-        fs::remove_all(base);
+        base = fuzzsupport::MakeScratchFolder("profile_record");
         fs::create_directories(base / "xdg");
         std::ofstream(base / "sentinel.txt") << "keep";
         ::setenv("XDG_DATA_HOME", (base / "xdg").c_str(), 1);

@@ -16,6 +16,7 @@
 #include "core/base/memory_stream.h"
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
+#include "fuzz/fuzz_scratch.h"
 #include "ingame/saves/saved_game_record.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
@@ -28,12 +29,12 @@
 #include "model/map_file.h"
 #include "platform/sys/files.h"
 #include "script/host/lua_vm.h"
+#include "script/host/script_resources.h"
 #include "script/scenario/running_scenario_scripts.h"
 #include "script/scenario/scenario_events.h"
 #include "script/scenario/scenario_factory.h"
 #include "script/scenario/scenario_local_game_link.h"
 #include "script/scenario/scenario_paths.h"
-#include "script/host/script_resources.h"
 #include "script/scenario/unit_script.h"
 
 namespace {
@@ -49,9 +50,7 @@ fs::path SourceRoot() {
 
 struct LoadScratch {
     LoadScratch() {
-        char templ[] = "/tmp/qrv_fuzz_load_XXXXXX";
-        if (!mkdtemp(templ)) std::abort();
-        const fs::path folder = templ;
+        const fs::path folder = fuzzsupport::MakeScratchFolder("load");
         const fs::path content = SourceRoot() / "content";
         fs::create_directories(folder / "game" / "data" / "scripts");
         fs::create_directories(folder / "scenarios");

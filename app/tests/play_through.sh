@@ -201,7 +201,7 @@ answer_tip 24 space 2 0
 cameras=$(count_starting 'camera still: ')
 click 805 82
 wait_for_camera "$cameras"
-shot turn_start_side2
+shot side2_front
 # The artillery drives one hex west and fires at the alien heavy bot: it loses hit points.
 select_at 12 8 4100
 point_at_hex 11 9

@@ -92,12 +92,13 @@ private:
     size_t at_ = 0;
 };
 
-// The text of a fixed field: up to its first zero byte or its end, so that a field the server
-// sent without a terminator never reads past itself.
+// The text of a fixed field: up to its first zero byte, and never more than the field holds with
+// its terminator, so that a field read without one never reads past itself and reads as the text
+// SetFieldText would write back.
 template <size_t N>
 std::string FieldText(const char (&field)[N]) {
     size_t length = 0;
-    while (length < N && field[length] != 0) ++length;
+    while (length + 1 < N && field[length] != 0) ++length;
     return std::string(field, length);
 }
 

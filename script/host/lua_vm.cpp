@@ -132,10 +132,8 @@ private:
 
 enLuaVM::enLuaVM(bool isEngineHost) : isEngineHost_(isEngineHost ? 1 : 0), context_(new Context) {
     context_->host = this;
-    if (!isEngineHost) {
-        context_->memoryLimit = kGameHostMemoryLimit;
-        context_->instructionLimit = kGameHostInstructionLimit;
-    }
+    context_->instructionLimit = kCallInstructionLimit;
+    if (!isEngineHost) context_->memoryLimit = kGameHostMemoryLimit;
     if (isEngineHost) gEngineLuaVM = this;
 }
 

@@ -13,7 +13,9 @@
 // Script errors never propagate: they are logged ("!!!ERROR IN SCRIPT: %s") and the caller goes
 // on. Scripts of the game host may come from other players: that host has no file access, chunks
 // are text only, and every call into it runs under a limit on instructions (and memory), so that
-// a script that never ends is stopped with one log line and the game goes on.
+// a script that never ends is stopped with one log line and the game goes on. The engine host
+// runs the terrain editor's files from the user data folder, where anyone may have put anything:
+// its calls run under the same instruction limit.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -31,9 +33,9 @@ class enLuaVM {
 public:
     static constexpr int32_t kInstanceLimit = 1000;
     static constexpr size_t kMaxScriptName = 199;
-    // The game host's instructions per call from outside (a chunk, an event's step, a check):
-    // about a second of a busy script, far beyond what any scenario does in one go.
-    static constexpr uint64_t kGameHostInstructionLimit = 50000000;
+    // Instructions per call from outside (a chunk, an event's step, a check, a command script's
+    // step): about a second of a busy script, far beyond what any script does in one go.
+    static constexpr uint64_t kCallInstructionLimit = 50000000;
 
     // Opens no state. With the engine flag the host becomes gEngineLuaVM.
     explicit enLuaVM(bool isEngineHost);
@@ -64,9 +66,9 @@ public:
     // Asks for a full collection at the next update.
     void requestGarbageCollection();
 
-    // Bounds for untrusted scripts, per call into the host from outside (0: none; the game host
-    // starts with kGameHostInstructionLimit). A chunk that runs longer or allocates more fails with
-    // a Lua error.
+    // Bounds for untrusted scripts, per call into the host from outside (0: none; both hosts start
+    // with kCallInstructionLimit, the game host with a memory limit too). A chunk that runs longer
+    // or allocates more fails with a Lua error.
     void setInstructionLimit(uint64_t instructions);
     void setMemoryLimit(size_t bytes);
     // The folder the engine host's file functions are confined to ("." by default: the game runs

@@ -1,6 +1,9 @@
 // The predicates the lobby, the chat and the store evaluate on the records.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "core/base/user_folders.h"
 #include "net/records/challenge_record.h"
 #include "net/records/game_record.h"
@@ -50,6 +53,23 @@ TEST(GameRecordRulesTest, OwnTurnTable) {
     for (const Case& c : cases) {
         EXPECT_EQ(Game(c.a1, c.a2, c.e1, c.e2, c.s1, c.s2).IsOwnTurn(), c.ownTurn) << c.a1 << " " << c.e1;
     }
+}
+
+TEST(RecordFieldsTest, AFieldWithoutTerminatorReadsAsTheTextWrittenBack) {
+    OwnAlias own("me");
+    XChallengeRecord r;
+    std::memset(r.alias1, 'x', sizeof r.alias1);
+    std::memset(r.alias2, 'y', sizeof r.alias2);
+    const std::string read = r.Alias2();
+    EXPECT_EQ(read, std::string(31, 'y'));
+    std::string opponent;
+    ASSERT_TRUE(r.GetOpponentAlias(opponent));
+    EXPECT_EQ(opponent, read);
+    XChallengeRecord copy;
+    SetFieldText(copy.alias2, read);
+    EXPECT_EQ(copy.Alias2(), read);
+    SetFieldText(copy.alias1, "me");
+    EXPECT_EQ(copy.Alias1(), "me");
 }
 
 TEST(GameRecordRulesTest, OpponentAndLimits) {

@@ -1,13 +1,21 @@
 // The editor's saved script: its exact lines for placed objects, surfaces, rivers and fogs in the
 // order of the world's patch tree, the river's mesh file, and the save path: plain file names
-// only, in the editor folder, written through a temporary file.
+// only, in the editor folder, written through a temporary file; loading it back runs it under the
+// engine host's instruction limit.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+
 #include "platform/sys/files.h"
+#include "scene/binding/scene_api_functions.h"
 #include "scene/editor/editor.h"
 #include "scene/editor/resample_polyline.h"
 #include "scene/effects/fog_effect.h"
+#include "scene/scene_script_link.h"
 #include "scene/tests/editor/editor_test_support.h"
+#include "script/host/added_packages.h"
+#include "script/host/lua_vm.h"
 
 namespace {
 
@@ -89,6 +97,35 @@ TEST_F(EditorTest, SaveAcceptsPlainFileNamesOnly) {
     gUserDataDir.clear();
     EXPECT_EQ(EditorFilePath("x.lua"), "");
     EXPECT_FALSE(editor->save("x.lua"));
+}
+
+// The editor folder is the user's: a file there that never ends is stopped like any runaway
+// script, with one line, and the engine's host goes on.
+TEST_F(EditorTest, ALoadedFileThatNeverEndsIsStoppedAndTheHostGoesOn) {
+    AddScriptPackage(OpenScenePackage);
+    SetScriptSceneLink(&SceneScriptLink());
+    enLuaVM host(true);
+    ASSERT_EQ(host.start(), 1);
+    ASSERT_EQ(plat::MakeDirectory(EditorFolder()), 0);
+    const std::pair<const char*, const char*> files[] = {
+        {"loop.lua", "while true do end"},
+        {"caught.lua", "while true do pcall(function() while true do end end) end"},
+        {"fine.lua", "LOADED = 7"},
+    };
+    for (const auto& [name, text] : files) {
+        ASSERT_TRUE(plat::WriteFileAtomically(EditorFilePath(name), text, std::strlen(text))) << name;
+    }
+    host.doString("editorLoadVegetation('loop.lua') AFTER_LOOP = 1");
+    EXPECT_EQ(log.Count("Script loop.lua stopped in its main chunk (at loop.lua:1): instruction limit reached ("
+                        "50000000)"),
+              1);
+    EXPECT_FALSE(host.hasFunction("AFTER_LOOP")) << "the call that loaded it is stopped with it";
+    host.doString("editorLoadVegetation('caught.lua')");
+    EXPECT_EQ(log.Count("Script caught.lua stopped in its main chunk"), 1);
+    host.doString("editorLoadVegetation('fine.lua')");
+    EXPECT_TRUE(host.hasFunction("LOADED"));
+    host.close();
+    SetScriptSceneLink(nullptr);
 }
 
 TEST(ResamplePolylineTest, PointsAtEqualStepsAlongTheMarkers) {

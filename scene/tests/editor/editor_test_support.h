@@ -125,11 +125,13 @@ private:
     scenetest::FakeFactory& factory_;
 };
 
-// The view with a settable terrain point under the mouse.
+// The view with a settable terrain point under the mouse and the fixture's editor.
 class EditorView : public scenetest::FakeView {
 public:
     gfx::Vec3 pickedTerrainPoint() override { return mousePoint; }
+    enEditor* editor() override { return editorInstance; }
     gfx::Vec3 mousePoint;
+    enEditor* editorInstance = nullptr;
 };
 
 inline std::vector<std::pair<enTransform*, gfx::Vec3>>& AlignedNodes() {
@@ -150,8 +152,10 @@ protected:
         AlignedNodes().clear();
         SetTerrainAligner(RecordEditorAlignment);
         editor = std::make_unique<enEditor>();
+        editorView.editorInstance = editor.get();
     }
     ~EditorTest() override {
+        editorView.editorInstance = nullptr;
         editor.reset();
         editorView.clear();
         SetTerrainAligner(nullptr);

@@ -287,6 +287,21 @@ TEST_F(LuaVMTest, LimitsStopRunawayScriptsAndTheHostGoesOn) {
     EXPECT_TRUE(host.hasFunction("ok"));
 }
 
+TEST_F(LuaVMTest, BothHostsStopARunawayChunkWithoutBeingToldTo) {
+    const std::string runaway = "local n = 0\nwhile true do n = n + 1 end";
+    for (const bool engine : {true, false}) {
+        enLuaVM host(engine);
+        ASSERT_EQ(host.start(), 1);
+        host.executeScript("runaway.lua", reinterpret_cast<const uint8_t*>(runaway.data()), runaway.size());
+        host.doString("after = 1");
+        EXPECT_TRUE(host.hasFunction("after")) << engine;
+    }
+    EXPECT_EQ(log.count("Script runaway.lua stopped in its main chunk (at runaway.lua:2): instruction limit "
+                        "reached (50000000)"),
+              2)
+        << log.text();
+}
+
 TEST_F(LuaVMTest, LongPatternsAreRefused) {
     enLuaVM host(false);
     ASSERT_EQ(host.start(), 1);
