@@ -556,7 +556,9 @@ bool BuildTerrainSection(const XMapDescription& map, XTerrainSectionData& out, s
     for (const XHexEdgeList& coast : coasts) {
         std::vector<std::array<float, 3>> line;
         for (const XHexEdge& e : coast) {
-            if (e.dir < 0 || e.dir > 5) {
+            // The grid's coast also runs round the sea along the map's edge; the water goes on
+            // past that edge to the horizon, so surf there would float in the open sea.
+            if (e.dir < 0 || e.dir > 5 || !grid.IsValidPos(XPOS{e.x, e.y})) {
                 if (line.size() >= 2) out.shoreLines.push_back(line);
                 line.clear();
                 continue;

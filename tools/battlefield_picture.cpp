@@ -2,12 +2,15 @@
 // from the map file, the territory borders in the colours of the sides (Osterlin, as in the sample
 // scenarios, and the countries east of the strait with the second side, the rest of the west
 // continent with the first), the surf along the shores, units
-// of both sides, the camera aimed at a hex, one 1024 x 768 frame through the OpenGL device in
-// an offscreen window, written as a PNG file:
+// of both sides, the camera aimed at a hex, one frame (1024 x 768 unless told) through the OpenGL
+// device in an offscreen window, written as a PNG file:
 //
-//   battlefield_picture [--plain-water] OUT.png [MAP [COLUMN ROW]]
+//   battlefield_picture [--plain-water] [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]
 //
-// --plain-water draws the water without its reflection (as with Graphix "WaterShading" 0).
+// --plain-water draws the water without its reflection (as with Graphix "WaterShading" 0);
+// --size draws at another screen size (1280x1024: the larger screens' field of view). A window
+// is never larger than the desktop, and SDL's offscreen desktop is 1024 x 768: larger pictures
+// need a display of that size (SDL_VIDEODRIVER=x11 under xvfb-run -s "-screen 0 1280x1024x24").
 // Run from the game folder (maps/ and data/ below it). The map defaults to "sample_planet.map" and
 // the hex to the strait between the two continents. 1 when the picture cannot be drawn.
 #include <cstdio>
@@ -39,8 +42,11 @@ namespace {
 
 namespace gfx = plat::gfx;
 
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 768;
+constexpr int32_t kDefaultWidth = 1024;
+constexpr int32_t kDefaultHeight = 768;
+// Sizes the device and the readback take.
+constexpr int32_t kMinSide = 64;
+constexpr int32_t kMaxSide = 4096;
 // The sample planet's countries: 1 to 6 on the west continent (2 is Osterlin), 7 to 11 on the east
 // one, and the island state 12, left neutral.
 constexpr int32_t kSampleSides[] = {0, 1, 2, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0};
@@ -66,13 +72,32 @@ int Fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool plainWater = argc > 1 && std::string(argv[1]) == "--plain-water";
-    if (plainWater) {
+    bool plainWater = false;
+    int32_t width = kDefaultWidth;
+    int32_t height = kDefaultHeight;
+    while (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0) {
+        const std::string option = argv[1];
+        if (option == "--plain-water") {
+            plainWater = true;
+        } else if (option == "--size" && argc > 2) {
+            int w = 0, h = 0;
+            char end = 0;
+            if (std::sscanf(argv[2], "%dx%d%c", &w, &h, &end) != 2 || w < kMinSide || h < kMinSide ||
+                w > kMaxSide || h > kMaxSide)
+                return Fail(std::string("not a size: ") + argv[2]);
+            width = w;
+            height = h;
+            --argc;
+            ++argv;
+        } else {
+            break;
+        }
         --argc;
         ++argv;
     }
     if (argc != 2 && argc != 3 && argc != 5) {
-        std::fprintf(stderr, "usage: %s [--plain-water] OUT.png [MAP [COLUMN ROW]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--plain-water] [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]\n",
+                     argv[0]);
         return 2;
     }
     const std::string out = argv[1];
@@ -83,7 +108,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     static plat::InputSystem input;
     std::unique_ptr<plat::MainWindow> window = plat::CreateSdlMainWindow(input);
-    if (!window || !window->create("battlefield", plat::WindowMode{false, kWidth, kHeight, 0}))
+    if (!window || !window->create("battlefield", plat::WindowMode{false, width, height, 0}))
         return Fail("no window");
     std::string error;
     std::unique_ptr<gfx::System> system = gfx::CreateGlSystem(window->nativeHandle(), &error);
@@ -98,18 +123,19 @@ int main(int argc, char** argv) {
     {
         RegisterDeviceResources(*resources, *device);
         RegisterMeshResources(*resources);
-        device->init(true, kWidth, kHeight);
+        device->init(true, width, height);
         enVideoMode mode;
-        mode.width = kWidth;
-        mode.height = kHeight;
+        mode.width = width;
+        mode.height = height;
         mode.bitsPerPixel = 32;
-        if (device->changeVideoMode(&mode) < 0) return Fail("no 1024 x 768 mode");
+        if (device->changeVideoMode(&mode) < 0)
+            return Fail("no " + std::to_string(width) + " x " + std::to_string(height) + " mode");
         SetTerrainResourceManager(resources.get());
         SetWaterShadingLevel(plainWater ? 0 : 1);
 
         enRenderer renderer(*device);
-        renderer.screenWidth = kWidth;
-        renderer.screenHeight = kHeight;
+        renderer.screenWidth = width;
+        renderer.screenHeight = height;
         renderer.restoreDeviceObjects();
         renderer.setShadowQuality(false, 0);
         renderer.waterShading = !plainWater;
@@ -136,20 +162,21 @@ int main(int argc, char** argv) {
             for (const Placed& u : units)
                 if (!view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++))
                     std::fprintf(stderr, "battlefield_picture: %s not placed\n", u.mesh);
-            view.cameraSlot().setViewport({0, 0, kWidth, kHeight, 0, 1}, enRenderer::kFieldOfView,
-                                          enRenderer::kNearPlane, enRenderer::kFarPlane);
+            view.cameraSlot().setViewport(
+                {0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0, 1},
+                enRenderer::kFieldOfView, enRenderer::kNearPlane, enRenderer::kFarPlane);
             view.aimAtHex(col, row, 420.0f, 0.75f, 0.35f);
             renderer.drawFrame();
 
             std::shared_ptr<gfx::Surface> back, copy;
             if (device->getBackBuffer(&back) < 0 ||
-                device->d3dDevice()->createImageSurface(kWidth, kHeight, gfx::kFmtA8R8G8B8, &copy) < 0 ||
+                device->d3dDevice()->createImageSurface(width, height, gfx::kFmtA8R8G8B8, &copy) < 0 ||
                 device->d3dDevice()->copyRects(*back, {}, *copy, {}) < 0) {
                 result = Fail("no read-back");
             } else {
                 gfx::LockedRect locked;
                 copy->lockRect(&locked, nullptr, 0);
-                if (!WritePng(out, locked.bits, kWidth, kHeight, static_cast<uint32_t>(locked.pitch)))
+                if (!WritePng(out, locked.bits, width, height, static_cast<uint32_t>(locked.pitch)))
                     result = Fail("cannot write " + out);
                 copy->unlockRect();
             }

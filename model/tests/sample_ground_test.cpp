@@ -110,10 +110,12 @@ TEST_F(SampleGroundTest, EveryHexStandsOnItsSideOfTheWater) {
 
 TEST_F(SampleGroundTest, TheSurfRunsWhereTheGroundMeetsTheWater) {
     // Across the middle of every stretch of a shore line: land above the water on one side and
-    // sea below it on the other, a few units away, both as the grid has them.
+    // sea below it on the other, a few units away, both as the grid has them, never the world
+    // outside the map.
     ASSERT_FALSE(section_->shoreLines.empty());
     const float water = section_->waterLevel;
     int stretches = 0;
+    int alongTheEdge = 0;
     for (const auto& line : section_->shoreLines) {
         for (size_t i = 1; i < line.size(); ++i) {
             const float ax = line[i - 1][0] * width(), az = line[i - 1][2] * depth();
@@ -125,7 +127,10 @@ TEST_F(SampleGroundTest, TheSurfRunsWhereTheGroundMeetsTheWater) {
             constexpr float kReach = 9.0f;
             const float px = mx + nx * kReach, pz = mz + nz * kReach, qx = mx - nx * kReach, qz = mz - nz * kReach;
             const int32_t p = terrainAt(px, pz), q = terrainAt(qx, qz);
-            if (p < 0 || q < 0) continue;  // a stretch along the map's edge
+            if (p < 0 || q < 0) {
+                ++alongTheEdge;
+                continue;
+            }
             const bool pSea = p == kSea, qSea = q == kSea;
             ASSERT_NE(pSea, qSea) << "a shore stretch between two hexes of one kind at " << mx << ", " << mz;
             EXPECT_EQ(ground(px, pz) < water, pSea) << "at " << px << ", " << pz;
@@ -134,6 +139,8 @@ TEST_F(SampleGroundTest, TheSurfRunsWhereTheGroundMeetsTheWater) {
         }
     }
     EXPECT_GT(stretches, 100);
+    // The water goes on past the map's edge: no surf runs along it.
+    EXPECT_EQ(alongTheEdge, 0);
 }
 
 }  // namespace

@@ -158,4 +158,68 @@ TEST_F(SdlEventsTest, WindowEventsBecomeMessages) {
     }
 }
 
+// A tap right after start-up, or the click that gives the window the focus, comes in the same
+// batch of system events as the focus change. The engine acquires and flushes both devices when
+// it handles the activation; press and release must still be buffered after that flush.
+TEST(SdlQueuedEventsTest, InputAfterTheFocusChangeOutlivesTheActivationFlush) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    plat::InputSystem input;
+    input.keyboard().setBufferSize(200);
+    input.mouse().setBufferSize(200);
+    plat::SdlEventTranslator translator{input};
+
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+    for (const bool down : {true, false}) {
+        e = SDL_Event{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 30;
+        e.button.y = 40;
+        SDL_PushEvent(&e);
+    }
+    for (const bool down : {true, false}) {
+        e = SDL_Event{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+        e.key.keysym.sym = SDLK_SPACE;
+        SDL_PushEvent(&e);
+    }
+
+    // The engine's message pump: an empty queue asks SDL for more.
+    std::deque<plat::WindowMessage> pending;
+    int activations = 0;
+    for (int guard = 0; guard < 100; ++guard) {
+        if (pending.empty()) translator.translateQueued(pending);
+        if (pending.empty()) break;
+        const plat::WindowMessage message = pending.front();
+        pending.pop_front();
+        if (message.type == plat::WindowMessageType::kActivate && message.param != 0) {
+            ++activations;
+            for (plat::BufferedInputDevice* device : {&input.keyboard(),
+                                                      static_cast<plat::BufferedInputDevice*>(&input.mouse())}) {
+                device->acquire();
+                device->drain();
+            }
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+
+    EXPECT_EQ(activations, 1);
+    const std::vector<std::pair<plat::BufferedInputDevice*, uint32_t>> devices = {
+        {&input.mouse(), plat::kMouseOffsetButton0}, {&input.keyboard(), 0x39}};
+    for (const auto& [device, offset] : devices) {
+        std::vector<uint32_t> states;
+        plat::InputEvent event;
+        while (device->read(&event) == plat::InputRead::kEvent) {
+            EXPECT_EQ(event.offset, offset);
+            states.push_back(event.data);
+        }
+        EXPECT_EQ(states, (std::vector<uint32_t>{plat::kKeyDownBit, 0})) << "device at offset " << offset;
+    }
+}
+
 }  // namespace

@@ -130,10 +130,7 @@ public:
     }
 
     bool peekMessage(WindowMessage* out) override {
-        if (pending_.empty() && window_) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) translator_.translate(e, pending_);
-        }
+        if (pending_.empty() && window_) translator_.translateQueued(pending_);
         if (!pending_.empty()) {
             if (out) *out = pending_.front();
             pending_.pop_front();

@@ -65,8 +65,8 @@ TEST_F(SampleScenarioContentTest, FoldersListTheirScenarios) {
     EXPECT_EQ(Names(kTrainingFolder), (std::vector<std::string>{"training.scl", "versus_ai.scl"}));
     std::vector<ScenarioCatalogueEntry> rows;
     ScanScenarioCatalogue(kNetworkFolder, rows, false);
-    EXPECT_EQ(rows[0].title, L"Ridavezu: Two Capitals");
-    EXPECT_EQ(rows[1].title, L"Ridavezu: Deathmatch");
+    EXPECT_EQ(rows[0].title, L"Two Capitals");
+    EXPECT_EQ(rows[1].title, L"Ridavezu Melee");
 }
 
 TEST_F(SampleScenarioContentTest, DeathmatchOffersThreeDensitiesAtEveryLevel) {
