@@ -213,10 +213,12 @@ waiting_briefly() {
     sleep 0.05
   done
 }
-# The key, then the wait until the game did something.
+# The key, then the wait until the game did something since the count BEFORE (by default, now).
+# Callers that chose the key by what they saw pass the count taken before they looked: a key
+# pressed earlier may still act in between (one Return ends a phase and, a few frames later, its
+# character answers the tip the new phase brings), and that step counts.
 press_and_wait() {
-  local before
-  before=$(progress)
+  local before=${2:-$(progress)}
   keys "$1"
   waiting progressed "$before" || stop_with "the game took no step after $1"
 }
@@ -234,14 +236,14 @@ play_until() {
   local before
   until logged "$1" "${2:-1}"; do
     point 400 300
+    before=$(progress)
     if pending_tip; then
-      press_and_wait "$(tip_key)"
+      press_and_wait "$(tip_key)" "$before"
     elif showing_display; then
       # The display runs by itself; a key now could meet the tip that its end brings.
-      before=$(progress)
       waiting display_moved "$before" || stop_with "the display stood still"
     else
-      press_and_wait Return
+      press_and_wait Return "$before"
     fi
   done
 }
@@ -270,14 +272,16 @@ let_frames_pass() {
 bar_used() {
   logged "$2" && return 0
   logged "$3" "$4" && stop_with "the display ended before the bar's button at $1 was used"
+  local before
+  before=$(progress)
   if pending_tip; then
-    press_and_wait "$(tip_key)"
+    press_and_wait "$(tip_key)" "$before"
   elif logged 'Show Movement' "$5"; then
     click "$1" 740
     waiting_briefly logged "$2" || true
   else
     point 400 300
-    press_and_wait Return
+    press_and_wait Return "$before"
   fi
   return 1
 }
