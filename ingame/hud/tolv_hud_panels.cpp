@@ -91,13 +91,19 @@ void XTolvHudPanels::SetRightPanelMode(int32_t mode) {
 
 void XTolvHudPanels::AttachPanels(XWin* screen, bool attach) {
     XHudPanels::AttachPanels(screen, attach);
+    // The screen refreshes its HUD every tick: a panel that stays attached is laid out already
+    // (screen-size changes reach every live window), and laying the minimap out again would
+    // redraw its static layers every frame.
     for (XWin* panel : {static_cast<XWin*>(minimap_), static_cast<XWin*>(rightPanel_)}) {
         if (!panel) continue;
-        if (attach && screen && !panel->parent) screen->AddChild(panel, true);
-        if (!attach) panel->RemoveFromParent();
+        if (!attach) {
+            panel->RemoveFromParent();
+            continue;
+        }
+        const bool placed = panel->parent != nullptr;
+        if (screen && !placed) screen->AddChild(panel, true);
+        if (!placed) panel->OnScreenResize();
     }
-    if (attach && minimap_) minimap_->OnScreenResize();
-    if (attach && rightPanel_) rightPanel_->OnScreenResize();
 }
 
 bool XTolvHudPanels::IsRightPanelShown() const { return rightPanel_ && rightPanel_->parent; }
