@@ -91,19 +91,17 @@ void XTolvHudPanels::SetRightPanelMode(int32_t mode) {
 
 void XTolvHudPanels::AttachPanels(XWin* screen, bool attach) {
     XHudPanels::AttachPanels(screen, attach);
-    // The screen refreshes its HUD every tick: a panel that stays attached is laid out already
-    // (screen-size changes reach every live window), and laying the minimap out again would
-    // redraw its static layers every frame.
+    // The screen attaches its panels on every tick. The minimap is laid out only when it comes
+    // onto the screen: its layout marks its static layers for a redraw, and screen-size changes
+    // (device resets included) reach it as they reach every live window.
+    const bool minimapArrives = attach && minimap_ && !minimap_->parent;
     for (XWin* panel : {static_cast<XWin*>(minimap_), static_cast<XWin*>(rightPanel_)}) {
         if (!panel) continue;
-        if (!attach) {
-            panel->RemoveFromParent();
-            continue;
-        }
-        const bool placed = panel->parent != nullptr;
-        if (screen && !placed) screen->AddChild(panel, true);
-        if (!placed) panel->OnScreenResize();
+        if (attach && screen && !panel->parent) screen->AddChild(panel, true);
+        if (!attach) panel->RemoveFromParent();
     }
+    if (minimapArrives) minimap_->OnScreenResize();
+    if (attach && rightPanel_) rightPanel_->OnScreenResize();
 }
 
 bool XTolvHudPanels::IsRightPanelShown() const { return rightPanel_ && rightPanel_->parent; }

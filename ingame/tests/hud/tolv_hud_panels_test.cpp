@@ -71,9 +71,9 @@ TEST_F(TolvHudPanelsTest, TheScreensRequestsReachTheRealPanels) {
     EXPECT_FALSE(panels.IsRightPanelShown());
 }
 
-// The screen attaches its panels on every tick: only a panel that was off the screen is laid out
-// (a layout of the minimap would redraw its static layers every frame).
-TEST_F(TolvHudPanelsTest, OnlyPanelsComingOntoTheScreenAreLaidOut) {
+// The screen attaches its panels on every tick: the minimap is laid out only when it comes onto the
+// screen (its layout would redraw its static layers every frame).
+TEST_F(TolvHudPanelsTest, TheMinimapIsLaidOutOnlyWhenItComesOntoTheScreen) {
     XTolvHudPanels& panels = Panels();
     panels.AttachPanels(screen, true);
     XSmallMap* minimap = panels.Minimap();
