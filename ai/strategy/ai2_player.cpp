@@ -64,7 +64,7 @@ XAI2::XAI2(XGameData& game)
       situation_(std::make_unique<ai2Situation>(game, *historyOptimizer_, *tables_, *scriptPolicy_)),
       pathFinder_(std::make_unique<ai2PathFinder>(game)),
       planManager_(std::make_unique<ai2PlanManager>(game)) {
-    planManager_->Attach(*historyOptimizer_, *situation_, *pathFinder_);
+    planManager_->Attach(*historyOptimizer_, *situation_, *pathFinder_, *scriptPolicy_);
 }
 
 XAI2::~XAI2() = default;

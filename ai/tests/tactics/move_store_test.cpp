@@ -126,3 +126,22 @@ TEST_F(MoveStore, PlacedRecordsCanBeOrderedUnlessTheyWaitForEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoveStore, ExpandAllMakesTheFrontierCurrentAndOffersTheirChildren) {
+    board.Unit(0, {4, 4}, true, 1);
+    std::vector<ai2TacticUnit> records = board.Records();
+    records[0].valueGrid->At(4, 6) = 5.0;
+    auto root = MoveOf(1);
+    root->open = records;
+    ai2Move* raw = root.get();
+    store.Add(std::move(root));
+    store.ExpandAll();
+    ASSERT_EQ(store.Current().size(), 1u);
+    EXPECT_EQ(store.Current().front().get(), raw);
+    ASSERT_EQ(store.Frontier().size(), 1u);
+    EXPECT_DOUBLE_EQ(store.Frontier().front()->score, 6.0);
+}
+
+}  // namespace
