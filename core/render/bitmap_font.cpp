@@ -127,14 +127,21 @@ bool ParseFontFile(const uint8_t* data, size_t size, enFontFile* out) {
     return true;
 }
 
-enFont::enFont() : glyphs_(kFontGlyphCount) {}
+enFont::enFont() = default;
 
 enFont::~enFont() {
     if (texture) texture->Release();
 }
 
 const enGlyph& enFont::glyph(int32_t code) const {
-    if (code < 0 || code >= kFontGlyphCount) return kAbsentGlyph;
+    if (code < 0 || static_cast<size_t>(code) >= glyphs_.size()) return kAbsentGlyph;
+    return glyphs_[static_cast<size_t>(code)];
+}
+
+enGlyph& enFont::slot(int32_t code) {
+    // The table reaches only as far as the highest code a file gave: a whole table of 65536
+    // glyphs for every font was cleared at start-up for the few hundred a font has.
+    if (static_cast<size_t>(code) >= glyphs_.size()) glyphs_.resize(static_cast<size_t>(code) + 1);
     return glyphs_[static_cast<size_t>(code)];
 }
 
@@ -153,9 +160,9 @@ float enFont::textWidth(const std::string& text) const {
 void enFont::fill(const enFontFile& file, uint32_t textureWidth, uint32_t textureHeight) {
     lineHeight = file.lineHeight;
     if (!file.text) {
-        for (const enFontFile::Record& r : file.records) glyphs_[static_cast<size_t>(r.code)] = r.glyph;
+        for (const enFontFile::Record& r : file.records) slot(r.code) = r.glyph;
         // The records are taken as they are, so the width may be anything a float holds.
-        const float width = glyphs_[96].width();
+        const float width = glyph(96).width();
         lineHeight = width > -2147483648.0f && width < 2147483648.0f ? static_cast<int32_t>(width) : 0;
         return;
     }
@@ -163,7 +170,7 @@ void enFont::fill(const enFontFile& file, uint32_t textureWidth, uint32_t textur
     const float h = textureHeight > 0 ? static_cast<float>(textureHeight) : 1.0f;
     // In file order, so a later line for a code replaces the earlier one (an empty one clears it).
     for (const enFontFile::Cell& cell : file.cells) {
-        enGlyph& g = glyphs_[static_cast<size_t>(cell.code)];
+        enGlyph& g = slot(cell.code);
         if (cell.width <= 0) {
             g = enGlyph{};
             continue;

@@ -83,6 +83,9 @@ public:
     int32_t spacing = 0;
 
 private:
+    // The glyph of a code of 0..kFontGlyphCount - 1, the table grown to hold it.
+    enGlyph& slot(int32_t code);
+
     std::vector<enGlyph> glyphs_;
 };
 
