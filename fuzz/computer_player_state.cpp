@@ -13,11 +13,14 @@
 
 namespace {
 
-// A game whose countries are 1..12, as on the sample planet.
+// A game whose countries are 1..12, as on the sample planet, on a small grid.
 XGameData& Game() {
     static XGameData* game = [] {
         auto* g = new XGameData();
         for (int32_t id = 1; id <= 12; ++id) g->GetCountries().Create(id);
+        // The computer player sizes its maps by the grid, a few megabytes for the default 256 x 256
+        // made anew for every input; its saved state does not depend on the grid.
+        if (!g->GetGrid().Resize(16, 16)) abort();
         return g;
     }();
     return *game;

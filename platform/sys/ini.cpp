@@ -52,6 +52,8 @@ struct Line {
 // Splits INI text into classified lines. A UTF-8 byte-order mark at the start is skipped.
 std::vector<Line> ParseLines(std::string_view text) {
     std::vector<Line> lines;
+    // One allocation for the whole file: every read and write of a setting parses it.
+    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     size_t pos = 0;
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
     while (pos < text.size()) {
@@ -120,6 +122,14 @@ std::string EncodeValue(std::string_view value) {
 std::mutex& WriteMutex() {
     static std::mutex m;
     return m;
+}
+
+// The text a change starts from: empty for a missing file, nothing for one that cannot be read.
+std::optional<std::string> ReadForUpdate(const std::string& target) {
+    if (!FileExists(target)) return std::string();
+    std::optional<std::vector<uint8_t>> read = ReadRegularFile(target, kMaxIniFileBytes);
+    if (!read) return std::nullopt;
+    return std::string(read->begin(), read->end());
 }
 
 }  // namespace
@@ -221,16 +231,23 @@ bool WriteIniString(const std::string& path, std::string_view section, std::stri
                     std::string_view value) {
     // Read, change and replace as one step for the writers of this process.
     std::lock_guard<std::mutex> guard(WriteMutex());
-    std::string target = ResolvePath(path);
-    std::vector<uint8_t> bytes;
-    if (FileExists(target)) {
-        std::optional<std::vector<uint8_t>> read = ReadRegularFile(target, kMaxIniFileBytes);
-        if (!read) return false;  // never replace a file we could not read
-        bytes = std::move(*read);
-    }
-    std::optional<std::string> text = IniSetValue(bytes.data(), bytes.size(), section, key, value);
+    const std::string target = ResolvePath(path);
+    std::optional<std::string> old = ReadForUpdate(target);
+    if (!old) return false;  // never replace a file we could not read
+    std::optional<std::string> text =
+        IniSetValue(reinterpret_cast<const uint8_t*>(old->data()), old->size(), section, key, value);
     if (!text) return false;
     return WriteFileAtomically(target, text->data(), text->size());
+}
+
+std::optional<std::string> ReadIniFileForUpdate(const std::string& path) {
+    std::lock_guard<std::mutex> guard(WriteMutex());
+    return ReadForUpdate(ResolvePath(path));
+}
+
+bool ReplaceIniFile(const std::string& path, std::string_view text) {
+    std::lock_guard<std::mutex> guard(WriteMutex());
+    return WriteFileAtomically(ResolvePath(path), text.data(), text.size());
 }
 
 }  // namespace plat
