@@ -1,7 +1,6 @@
 // The computer player's state comes back from saved games, which a player may have damaged or
-// made by hand. Whatever the bytes, loading never crashes; a state that loads saves back to the
-// same bytes.
-#include <algorithm>
+// made by hand. Whatever the bytes, loading never crashes; a state that loads keeps only the units
+// that exist, and saves back to bytes that load and save again unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -10,17 +9,30 @@
 #include "core/base/memory_stream.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
+#include "model/unit.h"
+#include "model/unit_desc.h"
+#include "model/unit_store.h"
 
 namespace {
 
-// A game whose countries are 1..12, as on the sample planet.
+// A game whose countries are 1..12, as on the sample planet, with units 5 and 6 of side 1 and
+// 4100 of side 2.
 XGameData& Game() {
     static XGameData* game = [] {
         auto* g = new XGameData();
         for (int32_t id = 1; id <= 12; ++id) g->GetCountries().Create(id);
+        for (int32_t id : {5, 6, 4100}) g->GetUnitStore().Add(std::make_unique<XUnit>(*GetUnitDesc(0), id, g));
         return g;
     }();
     return *game;
+}
+
+std::vector<uint8_t> Bytes(XMemoryStream& stream) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
+    stream.Seek(0, 0);
+    if (!bytes.empty()) stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    stream.Seek(0, 0);
+    return bytes;
 }
 
 }  // namespace
@@ -34,9 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ai.Load(input)) return 0;
     XMemoryStream output(4096);
     if (!ai.Save(output)) abort();
-    std::vector<uint8_t> again(static_cast<size_t>(output.Size()));
-    output.Seek(0, 0);
-    if (!again.empty()) output.Read(again.data(), static_cast<int32_t>(again.size()));
-    if (again.size() != size || !std::equal(again.begin(), again.end(), data)) abort();
+    const std::vector<uint8_t> saved = Bytes(output);
+    if (saved.size() > size) abort();  // nothing is made up
+    XAI2 again(Game());
+    if (!again.Load(output)) abort();
+    XMemoryStream second(4096);
+    if (!again.Save(second)) abort();
+    if (Bytes(second) != saved) abort();
     return 0;
 }

@@ -27,12 +27,12 @@ std::wstring WidenTitle(const std::string& text) {
 
 void XGameMain::LayoutHeader() {
     if (!game) return;
-    if (bothSidesMode || watchMode) {
-        for (XTextCtrl* text : headerTexts)
+    if (screenMode.bothSidesMode || screenMode.watchMode) {
+        for (XTextCtrl* text : widgets.headerTexts)
             if (text) text->SetText(std::wstring());
         return;
     }
-    for (XTextCtrl*& text : headerTexts) {
+    for (XTextCtrl*& text : widgets.headerTexts) {
         if (text) continue;
         text = new XTextCtrl(std::wstring(), kHeaderColor, gUIFonts[0], -1);
         AddChild(text, true);
@@ -47,7 +47,7 @@ void XGameMain::LayoutHeader() {
     }
     if (title.empty() && !game->IsDeathmatch()) title = WidenTitle(game->GetScenarioTitle());
 
-    XTextCtrl* titleText = headerTexts[kHeaderTitle];
+    XTextCtrl* titleText = widgets.headerTexts[kHeaderTitle];
     titleText->SetText(title);
     const XScreenSize screen = GetScreenSize();
     const int32_t minimapHeight = hud->MinimapHeight();
@@ -56,8 +56,8 @@ void XGameMain::LayoutHeader() {
     titleText->MoveToInParent(titleLeft, top);
 
     if (!game->IsDeathmatch()) {
-        XTextCtrl* aux = headerTexts[kHeaderAuxiliary];
-        aux->SetText(auxiliaryText);
+        XTextCtrl* aux = widgets.headerTexts[kHeaderAuxiliary];
+        aux->SetText(widgets.auxiliaryText);
         const int32_t centre = titleLeft + titleText->GetWidth() / 2;
         aux->MoveToInParent(centre - aux->GetWidth() / 2, top + titleText->GetHeight() + kHeaderMargin);
     }

@@ -31,55 +31,55 @@ void ReadEngineDrawingSwitches() {
 }  // namespace
 
 XGameMain::XGameMain() : hud(MakeHudPanels(*this)), prompt(std::make_unique<XPromptHost>(this)) {
-    distanceStart = XPOS(-1, -1);
-    mouseHex = XPOS(-1, -1);
-    mousePoint = XPoint{0, 0};
+    hover.distanceStart = XPOS(-1, -1);
+    hover.mouseHex = XPOS(-1, -1);
+    hover.mousePoint = XPoint{0, 0};
     // The previous screen is gone before this one exists.
     CloseCurrent();
     Init();
-    waitingForOpponent = 0;
+    phaseFlow.waitingForOpponent = 0;
 }
 
 bool XGameMain::Init() {
-    observerCatchUp = 0;
-    chessClockTimeOutHandled = 0;
-    distanceStart = XPOS(-1, -1);
-    aiStopRequest = 0;
-    aiPlayRequest = 0;
-    cameraReturnPending = 0;
-    savedCamera = kInitialSavedCamera;
+    playbackGlobals.observerCatchUp = 0;
+    turnEnd.chessClockTimeOutHandled = 0;
+    hover.distanceStart = XPOS(-1, -1);
+    computerPlayer.aiStopRequest = 0;
+    computerPlayer.aiPlayRequest = 0;
+    playback.cameraReturnPending = 0;
+    playback.savedCamera = kInitialSavedCamera;
 
     gGameMain = this;
     game.reset();
-    exiting = 0;
+    screenMode.exiting = 0;
 
     const XScreenSize screen = GetScreenSize();
     MoveTo(0, 0);
     SetSize(screen.width, screen.height);
     SetFlags(flags | kWinFocusable);
-    selectedUnit = 0;
-    lastActor = 0;
-    chosenWeapon = -1;
-    threatView = 0;
+    selection.selectedUnit = 0;
+    selection.lastActor = 0;
+    selection.chosenWeapon = -1;
+    hover.threatView = 0;
 
-    textTipsOn = GetSettingInt("dialogs", "ShowTextTips", 1) != 0 ? 1 : 0;
+    tipSwitches.textTipsOn = GetSettingInt("dialogs", "ShowTextTips", 1) != 0 ? 1 : 0;
     if (XBattlefieldView* view = GetBattlefieldView()) view->SetScreenSize(screen.width, screen.height);
 
-    phaseSnapshot.reset();
-    undoUnitBusy = 0;
-    undoPhaseBusy = 0;
-    playbackPaused = 0;
-    gameSaved = 0;
-    showAI = GetSettingInt("Misc", "ShowAI", 0) != 0 ? 1 : 0;
-    nextCommandTime = 0.0f;
+    undoState.phaseSnapshot.reset();
+    undoState.undoUnitBusy = 0;
+    undoState.undoPhaseBusy = 0;
+    playback.playbackPaused = 0;
+    gameFiles.gameSaved = 0;
+    screenMode.showAI = GetSettingInt("Misc", "ShowAI", 0) != 0 ? 1 : 0;
+    playback.nextCommandTime = 0.0f;
     aiGame.reset();
-    ai.reset();
-    cameraState = kCameraIdle;
-    victoryState = 0;
-    scriptedOutcome = 0;
-    watchMode = 0;
-    phaseBegun = 0;
-    hoverFlags[0] = hoverFlags[1] = 0;
+    computerPlayer.ai.reset();
+    playback.cameraState = kCameraIdle;
+    phaseFlow.victoryState = 0;
+    phaseFlow.scriptedOutcome = 0;
+    screenMode.watchMode = 0;
+    phaseFlow.phaseBegun = 0;
+    hover.hoverFlags[0] = hover.hoverFlags[1] = 0;
     return true;
 }
 
@@ -91,15 +91,15 @@ void XGameMain::CloseCurrent() {
 
 XGameMain::~XGameMain() {
     prompt.reset();
-    phaseSnapshot.reset();
+    undoState.phaseSnapshot.reset();
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
     DestroyHeaderTexts();
-    if (debugText) {
-        debugText->Destroy();
-        debugText = nullptr;
+    if (widgets.debugText) {
+        widgets.debugText->Destroy();
+        widgets.debugText = nullptr;
     }
-    observerCatchUp = 0;
+    playbackGlobals.observerCatchUp = 0;
     // The worker is asked to stop and joined, never killed: it may hold the game's locks.
     XNetPlay& net = GetNetPlay();
     if (net.HasWorker()) {
@@ -108,7 +108,7 @@ XGameMain::~XGameMain() {
         LogNotice("AI thread destroyed");
     }
     if (gGameMain == this) gGameMain = nullptr;
-    ai.reset();
+    computerPlayer.ai.reset();
     aiGame.reset();
     pendingScriptEvents.clear();
 }
@@ -119,7 +119,7 @@ void XGameMain::Destroy() {
 }
 
 void XGameMain::DestroyHeaderTexts() {
-    for (XTextCtrl*& text : headerTexts) {
+    for (XTextCtrl*& text : widgets.headerTexts) {
         if (!text) continue;
         text->Destroy();
         text = nullptr;
@@ -137,7 +137,7 @@ void XGameMain::SetHud(std::unique_ptr<XHudPanels> panels) {
 XWin* XGameMain::HitTest(XPoint point) {
     XWin* hit = XWin::HitTest(point);
     // In watch mode clicks that would land on the screen itself reach nothing.
-    if (watchMode && hit == this) return nullptr;
+    if (screenMode.watchMode && hit == this) return nullptr;
     return hit;
 }
 

@@ -16,7 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "core/base/critical_section.h"
+#include "ingame/board/view_refresh_state.h"
+#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/selection_state.h"
+#include "ingame/computer_player_state.h"
+#include "ingame/phases/phase_flow_state.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/saves/game_files_state.h"
+#include "ingame/screen_mode.h"
+#include "ingame/screen_widgets.h"
+#include "ingame/undo/undo_state.h"
 #include "model/commands/basic_cmd.h"
 #include "model/grid/xpos.h"
 #include "model/script_event.h"
@@ -44,8 +53,8 @@ using XByteGrid = XValueGrid<uint8_t>;
 class XGameMain : public XWin {
 public:
     // Camera state word: idle, and the state a click or key sends a flight to (fly back).
-    static constexpr int32_t kCameraIdle = -1;
-    static constexpr int32_t kCameraFlyBack = 3;
+    static constexpr int32_t kCameraIdle = XPlaybackState::kCameraIdle;
+    static constexpr int32_t kCameraFlyBack = XPlaybackState::kCameraFlyBack;
     // The state word while the landing display of an assault game runs.
     static constexpr int32_t kCameraLanding = 10;
     // Seconds of engine time between two hint refreshes.
@@ -93,7 +102,7 @@ public:
     int OpenQuickMenu();
     void PlayIngameMusic();
     void ParkCameraForAI();
-    bool IsThreatViewOn() const { return threatView != 0; }
+    bool IsThreatViewOn() const { return hover.threatView != 0; }
 
     // ---- Command pipeline -----------------------------------------------------------------------
     // Takes the command: appends it to the main history or, refused, deletes it.
@@ -149,13 +158,7 @@ public:
     // ---- Unit, capital and country views; starting games (unit_views.cpp, capital_views.cpp,
     // country_views.cpp, fire_arrows.cpp, view_refresh.cpp, game_start.cpp, restart_scenario.cpp,
     // menu_background.cpp) ------------------------------------------------------------------------
-    // A deferred view correction: re-place or remove a unit's model, re-create or remove a fire
-    // arrow (the id is then the arrow's key).
-    struct XViewRefreshEntry {
-        int32_t id = 0;
-        int32_t kind = 0;
-        int32_t extra = 0;
-    };
+    using XViewRefreshEntry = ::XViewRefreshEntry;
     static constexpr int32_t kRefreshPlaceUnit = 0;
     static constexpr int32_t kRefreshRemoveUnit = 1;
     static constexpr int32_t kRefreshPlaceArrow = 2;
@@ -195,7 +198,7 @@ public:
     void MarkSpentCountries(const std::vector<int32_t>& countryIds);
     void QueueViewRefresh(const XViewRefreshEntry& entry);
     void FlushViewRefreshes();
-    void ClearViewRefreshQueue() { viewRefreshList.clear(); }
+    void ClearViewRefreshQueue() { viewRefresh.viewRefreshList.clear(); }
     void ShowFireArrowsOfUnit(int32_t unitId);
     void RemoveAllFireArrows();
     // Drops the shots both lists hold; the arrows of shots only the first one holds are queued
@@ -283,7 +286,7 @@ public:
     int32_t CapitalFlagState(int32_t countryId);
     void ReselectUnit(int32_t unitId);
     // What the undo asks of the other parts of the screen; null restores the plain set.
-    void SetUndoPartners(XUndoPartners* partners) { undoPartners = partners; }
+    void SetUndoPartners(XUndoPartners* partners) { undoState.undoPartners = partners; }
     XUndoPartners& UndoPartners();
 
     // ---- Playback of pending commands, the close camera and the phase display
@@ -309,7 +312,7 @@ public:
     virtual void ShowHotSeatTurn();
     // The landing display at the end of the drop in assault games.
     virtual void ShowAssaultLanding();
-    bool IsShowingLanding() const { return cameraState == kCameraLanding; }
+    bool IsShowingLanding() const { return playback.cameraState == kCameraLanding; }
     // The close camera chosen for a fire about to be shown: 1 (fly close) or 4 (frame both), else
     // the state word stays.
     int32_t ChooseCloseCamera(const XBasicCmd& cmd);
@@ -481,127 +484,25 @@ public:
     XPromptHost& Prompt() const { return *prompt; }
     // Later parts put their panels in place of the plain set.
     void SetHud(std::unique_ptr<XHudPanels> panels);
-    bool IsExiting() const { return exiting != 0; }
+    bool IsExiting() const { return screenMode.exiting != 0; }
     const std::vector<XScriptEvent>& PendingScriptEvents() const { return pendingScriptEvents; }
 
-    // Process-wide: commands an observer still has to catch up with (the playback counts it down),
-    // and [dialogs] ShowTextTips as the latest screen read it at its start.
-    static inline int32_t observerCatchUp = 0;
-    static inline uint8_t textTipsOn = 1;
-
-    // ---- Unit, capital and country views: data ------------------------------------------------
-    std::vector<XViewRefreshEntry> viewRefreshList;
-    // A shot whose ids do not fit an arrow key has been logged.
-    uint8_t arrowKeyWarned = 0;
-
-    // ---- Undo, implicit undo and rewind: data -------------------------------------------------
-    XUndoPartners* undoPartners = nullptr;
-
-    // ---- Playback of pending commands: data -------------------------------------------------
-    // The camera and playback as they were when a close camera started; the camera flies back
-    // to them.
-    static inline float closeCameraPosition[3] = {0.0f, 0.0f, 0.0f};
-    static inline float closeCameraAngles[3] = {0.0f, 0.0f, 0.0f};
-    static inline float closeCameraPace = 1.0f;
-    static inline int32_t closeCameraUnit = 0;
-    // Engine time of the last frame taken from the persona's commands.
-    float lastPersonaPull = 0.0f;
-    // The shown command the camera was last flown to, and how many flights it has had.
-    const XBasicCmd* flownCommand = nullptr;
-    int32_t flightsToCommand = 0;
-    // ---- Saved games and replays: data ------------------------------------------------------
-    // The campaign script of the running campaign game (a plain ".msl" name), whose state file
-    // campaign saves carry; empty outside campaigns.
-    std::string campaignScriptName;
-    // ---- Phase and turn flow, end of turn and victory: data ------------------------------------
-    // Program-wide flags of the end of turn: a turn is being ended (or sent), the network-lag box
-    // is open, the player chose to play on after a victory in this run.
-    static inline uint8_t endingTurn = 0;
-    static inline uint8_t lagBoxOpen = 0;
-    static inline uint8_t continueAfterVictory = 0;
-    // Program-wide: the chess clock ran out and ended the local side's turn (the network status of
-    // the tick sets it once per time-out); a new screen and the next guerilla phase clear it.
-    static inline uint8_t chessClockTimeOutHandled = 0;
-    // The network game record had no turn of the local side when the game ended (dialog 0x800).
-    uint8_t noTurnOnServer = 0;
-    // The turns-left label (created on first use), held by the screen until it goes.
-    struct XTurnsLeftRelease {
-        void operator()(XTextCtrl* label) const;
-    };
-    std::unique_ptr<XTextCtrl, XTurnsLeftRelease> turnsLeftText;
-    // ---- Selection, clicks and hover: data -------------------------------------------------------
-    // The units the hover marks as threats to the hovered hex.
-    std::vector<int32_t> threatMarks;
-    // The distance tool's label beside the cursor, and the text object that shows it: made at its
-    // first showing and kept, since the renderer draws it after the window tree has been drawn.
-    std::wstring distanceLabel;
-    struct XScreenTextRelease {
-        void operator()(enScreenText* text) const;
-    };
-    std::unique_ptr<enScreenText, XScreenTextRelease> distanceText;
-    // The debug coordinate label of the hover (ShowAI).
-    XTextCtrl* hoverDebugLabel = nullptr;
-    // The next style of the balloon preview, 1 to 4.
-    int32_t balloonStyle = 1;
-    // The country the country panel showed last.
-    int32_t lastShownCountry = 0;
-    // The cursor kind the hover set last.
-    int32_t hoverCursor = 0;
-    // The hint panel at the lower left, made on first use.
-    XHelpMessageCtrl* hintPanel = nullptr;
-
-    // ---- Members (the later parts of the screen read and write them) ----------------------------
-    uint8_t undoUnitBusy = 0;
-    uint8_t undoPhaseBusy = 0;
-    uint8_t phaseBegun = 0;
-    uint8_t victoryCheckDone = 0;
-    uint8_t waitingForOpponent = 0;
-    float nextCommandTime = 0.0f;
-    int32_t chosenWeapon = -1;
-    int32_t cameraState = kCameraIdle;
-    std::set<int32_t> idleAttackerWarned;
-    std::set<int32_t> forgottenUnitWarned;
-    std::set<int32_t> cameraShownUnits;
-    std::unique_ptr<XMemoryStream> phaseSnapshot;
-    uint8_t threatView = 0;
-    uint8_t hoverFlags[2] = {0, 0};
-    int32_t lastActor = 0;
-    int32_t lastCarrier = 0;
-    std::array<float, 16> savedCamera{};
-    int32_t playerGenders[2] = {-1, -1};
-    XPOS distanceStart{-1, -1};
-    XPOS mouseHex{-1, -1};
-    XPoint mousePoint{0, 0};
-    XCriticalSection screenLock;
-    uint8_t watchMode = 0;
-    // The developer switch by which one screen plays both sides (F6 with god mode).
-    uint8_t bothSidesMode = 0;
-    uint8_t aiStopRequest = 0;
-    uint8_t aiPlayRequest = 0;
-    uint8_t aiPlaysToEnd = 0;
-    uint8_t cameraReturnPending = 0;
-    XCriticalSection synchronizerLock;
-    uint8_t playbackPaused = 0;
-    uint8_t gameSaved = 0;
-    int32_t victoryState = 0;
-    // The scenario's own verdict by its Victory() or Defeat(): 0 none, 1 won, 2 lost; the victory
-    // check takes it before asking the scenario.
-    int32_t scriptedOutcome = 0;
-    uint8_t showAI = 0;
-    XTextCtrl* debugText = nullptr;
-    // Scenario title or balance, auxiliary line, versus line, turn banner.
-    XTextCtrl* headerTexts[4] = {nullptr, nullptr, nullptr, nullptr};
-    std::wstring auxiliaryText;
-    int32_t selectedUnit = 0;
-    std::string replayPath;
-    uint8_t exiting = 0;
-    std::unique_ptr<XAITemplate> ai;
-    // The turn-signalled flag of the movement display's refresh.
-    uint8_t turnSignalled = 0;
-    // The quick menu's grid as the previous frame saw it.
-    uint8_t gridShownBefore = 0;
-    // Engine time of the last hint refresh.
-    float lastHintTime = 0.0f;
+    // ---- The screen's state: one record per concern, each declared in the room whose handlers
+    // keep it. They go in the reverse order: the computer player first, the labels last. ------
+    XViewRefreshState viewRefresh;
+    XGameFilesState gameFiles;
+    XScreenWidgets widgets;
+    XHoverState hover;
+    XSelectionState selection;
+    XPhaseFlowState phaseFlow;
+    XPlaybackState playback;
+    XUndoState undoState;
+    XScreenMode screenMode;
+    XComputerPlayerState computerPlayer;
+    // Process-wide: kept from one screen to the next.
+    static inline XPlaybackGlobals playbackGlobals;
+    static inline XTurnEndFlags turnEnd;
+    static inline XTipSwitches tipSwitches;
 
 private:
     void DestroyHeaderTexts();

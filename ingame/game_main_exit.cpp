@@ -32,7 +32,7 @@ std::string NarrowName(const XPlayer& player) {
 
 int XGameMain::Exit(bool noMenu, int32_t, bool refreshOnReturn, int32_t) {
     // A second exit changes nothing: the test comes before every step.
-    if (exiting) return 0;
+    if (screenMode.exiting) return 0;
     // The steps below may take the screen off the tree, which drops the tree's reference.
     XWinRef self(this);
     CloseAllModals();
@@ -48,7 +48,7 @@ int XGameMain::Exit(bool noMenu, int32_t, bool refreshOnReturn, int32_t) {
 
     const bool ownCursor = gWaitCursor == nullptr;
     if (ownCursor) new XWaitCursor();  // becomes gWaitCursor; destroyed below
-    exiting = 1;
+    screenMode.exiting = 1;
 
     XBattlefieldView* view = GetBattlefieldView();
     if (view) view->StopCameraFlight();
@@ -63,7 +63,7 @@ int XGameMain::Exit(bool noMenu, int32_t, bool refreshOnReturn, int32_t) {
     const std::string gameIdText = std::to_string(gameId);
     XWin* formerParent = parent;
     XWinRef keepParent(formerParent);
-    const bool wasWatching = watchMode != 0;
+    const bool wasWatching = screenMode.watchMode != 0;
     const bool observer = (modeFlags & kModeObserving) != 0;
     const bool lan = (modeFlags & (kModeHotSeatNoCopy | kModeHotSeatDealt)) != 0;
 

@@ -34,12 +34,12 @@ bool HudGraphixFlag(const char* key) {
 }  // namespace
 
 bool XGameMain::IsBusyForHud() {
-    if (watchMode || victoryState != 0 || cameraState > 0) return true;
+    if (screenMode.watchMode || phaseFlow.victoryState != 0 || playback.cameraState > 0) return true;
     return IsScenarioScriptBusy() && !GetSceneDialogs().IsSceneCameraRunning();
 }
 
 void XGameMain::RefreshHud() {
-    if (exiting || !game) return;
+    if (screenMode.exiting || !game) return;
     XBattlefieldView* view = GetBattlefieldView();
     const int32_t flags = game->GetModeFlags();
     const int32_t phase = game->GetPhase();
@@ -59,13 +59,13 @@ void XGameMain::RefreshHud() {
 
     // 2, 3. Camera limits and how capitals are drawn.
     if (view) {
-        view->SetFreeCameraLimits(gMobInstance != nullptr || cameraState > 0);
+        view->SetFreeCameraLimits(gMobInstance != nullptr || playback.cameraState > 0);
         view->SetCapitalsTransparent(GetTransparencyOfCapitals());
     }
 
     if (IsBusyForHud()) {
         // 4. The player watches: no panels, no marks.
-        turnSignalled = 1;
+        playback.turnSignalled = 1;
         hud->AttachPanels(this, false);
         hud->HideCombatSpeed();
         if (view) {
@@ -74,16 +74,16 @@ void XGameMain::RefreshHud() {
         }
     } else if (phase >= kPhaseGuerilla && phase <= kPhaseDeployment) {
         // 5. The local side plays.
-        turnSignalled = 1;
-        if (!bothSidesMode) hud->AttachPanels(this, true);
+        playback.turnSignalled = 1;
+        if (!screenMode.bothSidesMode) hud->AttachPanels(this, true);
         hud->HideCombatSpeed();
-        if (undoUnitBusy || undoPhaseBusy) {
+        if (undoState.undoUnitBusy || undoState.undoPhaseBusy) {
             hud->SetUndoEnabled(false);
             hud->SetRewindEnabled(false);
             hud->SetEndPhaseEnabled(false);
         } else {
             hud->SetRewindEnabled(history.HasUndoableCommand() || history.GetLastAppliedType() != 0);
-            hud->SetUndoEnabled(selectedUnit != 0 && history.HasCommand(selectedUnit));
+            hud->SetUndoEnabled(selection.selectedUnit != 0 && history.HasCommand(selection.selectedUnit));
             // A phase end that waits to be applied is not asked for again: its questions would
             // come twice and the second request would be refused.
             if (phase < kPhaseEndTurn) hud->SetEndPhaseEnabled(history.GetCurrent() == nullptr);
@@ -100,15 +100,15 @@ void XGameMain::RefreshHud() {
         XBasicCmd* current = history.GetCurrent();
         if (current && current->GetTypeId() == cmdtype::kEndPhase &&
             static_cast<XEndPhaseCmd*>(current)->PhaseLeft() == 0) {
-            turnSignalled = 1;
+            playback.turnSignalled = 1;
         } else {
             hud->AttachPanels(this, true);
             hud->SetRightPanelMode((flags & kModeAssault) ? kPanelMovement : kPanelObserver);
             hud->ReapplyCombatSpeed();
             const int32_t presence = GetPlayersOnlineState();
             const bool endTurnQueued = HoldsCommandOfType(history, cmdtype::kEndTurn);
-            if (turnSignalled && (flags & kModeNetwork) && presence == 2 && endTurnQueued) {
-                turnSignalled = 0;
+            if (playback.turnSignalled && (flags & kModeNetwork) && presence == 2 && endTurnQueued) {
+                playback.turnSignalled = 0;
                 GetIngameSounds().PlayFile("./data/beep.wav");
             }
             const bool observer = (flags & kModeObserving) != 0;
@@ -133,7 +133,7 @@ void XGameMain::RefreshHud() {
     const bool gridShown = front && front->IsGridShown();
     if (!gridShown) {
         MarkThreateningUnits(XPOS(-1, -1));
-        if (gridShownBefore && view) view->UpdateHover();
+        if (hover.gridShownBefore && view) view->UpdateHover();
     }
-    gridShownBefore = gridShown ? 1 : 0;
+    hover.gridShownBefore = gridShown ? 1 : 0;
 }

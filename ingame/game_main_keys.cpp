@@ -27,9 +27,9 @@ bool IsGodModeOn() {
 }  // namespace
 
 int XGameMain::OnLButtonDown(XPoint point) {
-    if (cameraState > 0 && !watchMode) {
+    if (playback.cameraState > 0 && !screenMode.watchMode) {
         if (XBattlefieldView* view = GetBattlefieldView()) view->StopCameraFlight();
-        cameraState = kCameraFlyBack;
+        playback.cameraState = kCameraFlyBack;
         return 1;
     }
     XBattlefieldView* view = GetBattlefieldView();
@@ -37,9 +37,9 @@ int XGameMain::OnLButtonDown(XPoint point) {
 }
 
 int XGameMain::OnRButtonDown(XPoint point) {
-    if (cameraState > 0 && !watchMode) {
+    if (playback.cameraState > 0 && !screenMode.watchMode) {
         if (XBattlefieldView* view = GetBattlefieldView()) view->StopCameraFlight();
-        cameraState = kCameraFlyBack;
+        playback.cameraState = kCameraFlyBack;
         return 1;
     }
     XBattlefieldView* view = GetBattlefieldView();
@@ -47,8 +47,8 @@ int XGameMain::OnRButtonDown(XPoint point) {
 }
 
 int XGameMain::OnMouseMove(XPoint point, XPoint delta) {
-    if (WindowUnderPoint(point) == this && gFocusWin != this && !watchMode && gModalStack.empty() &&
-        !(gChatWindow && gChatWindow->parent))
+    if (WindowUnderPoint(point) == this && gFocusWin != this && !screenMode.watchMode &&
+        gModalStack.empty() && !(gChatWindow && gChatWindow->parent))
         SetFocus(this);
     XBattlefieldView* view = GetBattlefieldView();
     return view ? view->OnMouseMove(point, delta) : XWin::OnMouseMove(point, delta);
@@ -60,15 +60,15 @@ int XGameMain::OnMouseWheel(XPoint point) {
 }
 
 int XGameMain::OnKeyDown() {
-    if (watchMode) return 0;
+    if (screenMode.watchMode) return 0;
     XFrontEndLink* front = GetFrontEndLink();
     XBattlefieldView* view = GetBattlefieldView();
-    if (front && front->IsDistanceToolOn() && distanceStart.x > 0 && distanceStart.y > 0)
+    if (front && front->IsDistanceToolOn() && hover.distanceStart.x > 0 && hover.distanceStart.y > 0)
         front->SetDistanceTool(false);
 
-    if (cameraState > 0) {
+    if (playback.cameraState > 0) {
         if (view) view->StopCameraFlight();
-        cameraState = kCameraFlyBack;
+        playback.cameraState = kCameraFlyBack;
         return 1;
     }
     if (KeyHeld(plat::kScanF1)) {
@@ -96,7 +96,7 @@ int XGameMain::OnKeyDown() {
             return 1;
         }
         if (KeyHeld(plat::kScanF6)) {
-            bothSidesMode ^= 1;
+            screenMode.bothSidesMode ^= 1;
             return 1;
         }
         if (KeyHeld(plat::kScanF7)) {
@@ -116,20 +116,20 @@ int XGameMain::OnKeyDown() {
 }
 
 int XGameMain::OnChar(uint32_t character) {
-    if (watchMode) return 0;
+    if (screenMode.watchMode) return 0;
     XBattlefieldView* view = GetBattlefieldView();
     auto forward = [&]() { return view ? view->OnChar(character) : XWin::OnChar(character); };
-    if (cameraState > 0) {
+    if (playback.cameraState > 0) {
         if (view) view->StopCameraFlight();
-        cameraState = kCameraFlyBack;
+        playback.cameraState = kCameraFlyBack;
         return 1;
     }
     const int32_t flags = game ? game->GetModeFlags() : 0;
     switch (character) {
         case 'G':
         case 'g':
-            if (showAI && ai) {
-                ai->DumpPlans();
+            if (screenMode.showAI && computerPlayer.ai) {
+                computerPlayer.ai->DumpPlans();
                 return 1;
             }
             return forward();
@@ -139,9 +139,9 @@ int XGameMain::OnChar(uint32_t character) {
             return 1;
         case 'V':
         case 'v':
-            if (showAI) {
+            if (screenMode.showAI) {
                 XPOS hex;
-                if (view && view->PickHex(mousePoint, &hex)) PreviewBalloon(hex);
+                if (view && view->PickHex(hover.mousePoint, &hex)) PreviewBalloon(hex);
                 return 1;
             }
             return forward();

@@ -37,7 +37,8 @@ bool XGameMain::IsWatchedByObserver() {
 }
 
 bool XGameMain::HasOpponentLeft() {
-    if (!game || game->GetModeFlags() != kModeNetwork || exiting || victoryState != 0) return false;
+    if (!game || game->GetModeFlags() != kModeNetwork || screenMode.exiting || phaseFlow.victoryState != 0)
+        return false;
     if (game->IsLocalTurn() || GetPlayersOnlineState() == 2) return false;
     XNetPlay& net = GetNetPlay();
     if (net.HasGameServer() && !net.IsServerSessionOn()) return true;
@@ -47,12 +48,12 @@ bool XGameMain::HasOpponentLeft() {
 }
 
 void XGameMain::StopAIThread() {
-    observerCatchUp = 0;
+    playbackGlobals.observerCatchUp = 0;
     XNetPlay& net = GetNetPlay();
     net.SetPersonaGame(false);
     // Asked to stop and joined: a killed worker could leave the game's locks held.
     if (net.HasWorker()) {
-        aiStopRequest = 1;
+        computerPlayer.aiStopRequest = 1;
         net.StopWorker();
     }
     net.ClearPersonaStream();

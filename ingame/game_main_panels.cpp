@@ -22,10 +22,10 @@ void XGameMain::ApplyQuickMenuLayout() {
 }
 
 void XGameMain::PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap) {
-    if (!hintPanel) return;
-    hintPanel->SetMaxWidth(maxWidth);
-    const int32_t height = hintPanel->rect.bottom - hintPanel->rect.top;
-    hintPanel->MoveTo(x, GetScreenSize().height - height - bottomGap);
+    if (!hover.hintPanel) return;
+    hover.hintPanel->SetMaxWidth(maxWidth);
+    const int32_t height = hover.hintPanel->rect.bottom - hover.hintPanel->rect.top;
+    hover.hintPanel->MoveTo(x, GetScreenSize().height - height - bottomGap);
 }
 
 void XGameMain::RefreshReplayBar() {

@@ -51,7 +51,7 @@ void XGameMain::ParkCameraForAI() {
     XBattlefieldView* view = GetBattlefieldView();
     if (!view) return;
     LogNotice("Before first lua_FlyCamera");
-    view->GetCameraState(savedCamera.data());
+    view->GetCameraState(playback.savedCamera.data());
     const float width = view->WorldWidth();
     const float depth = view->WorldDepth();
     const float parked[kCameraFloats] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, width / 2, 0.2f * depth, -depth / 2, 1};

@@ -42,10 +42,10 @@ void XGameMain::Tick() {
     XBattlefieldView* view = GetBattlefieldView();
 
     // 2. The camera comes back from where it was parked for the computer's turn.
-    if (cameraReturnPending && GetSettingInt("misc", "ParkCameraBeforeAITurn", 0) != 0) {
-        cameraReturnPending = 0;
+    if (playback.cameraReturnPending && GetSettingInt("misc", "ParkCameraBeforeAITurn", 0) != 0) {
+        playback.cameraReturnPending = 0;
         LogNotice("Before second lua_FlyCamera");
-        if (view) view->FlyCamera(savedCamera.data(), 1.0f);
+        if (view) view->FlyCamera(playback.savedCamera.data(), 1.0f);
         LogNotice("After second lua_FlyCamera");
     }
 
@@ -61,7 +61,7 @@ void XGameMain::Tick() {
         LeaveWithTip(*this, "opponent_left_game_force_exit");
         return;
     }
-    if (!exiting && (game->GetModeFlags() & kModeObserving) && GetPlayersOnlineState() == 0) {
+    if (!screenMode.exiting && (game->GetModeFlags() & kModeObserving) && GetPlayersOnlineState() == 0) {
         LeaveWithTip(*this, "bothpl_left_game_force_exit");
         return;
     }
@@ -69,23 +69,23 @@ void XGameMain::Tick() {
     // 7, 8. The network status and the turn indicators of replays come with network play.
 
     // 9. The developer text of [Misc] ShowAI.
-    if (GetSettingInt("Misc", "ShowAI", 0) != 0 && !debugText) {
-        debugText = new XTextCtrl(L"xxx", 0xFFFF00, gUIFonts[1], -1);
-        debugText->SetSize(100, 22);
-        AddChild(debugText, true);
+    if (GetSettingInt("Misc", "ShowAI", 0) != 0 && !widgets.debugText) {
+        widgets.debugText = new XTextCtrl(L"xxx", 0xFFFF00, gUIFonts[1], -1);
+        widgets.debugText->SetSize(100, 22);
+        AddChild(widgets.debugText, true);
     }
 
     // 10. Hints, four times a second of engine time.
     const float now = gEngineTime;
-    if (now - lastHintTime > kHintInterval) {
+    if (now - hover.lastHintTime > kHintInterval) {
         OnUpdate();
-        lastHintTime = now;
+        hover.lastHintTime = now;
     }
 
     // 11. A scripted scene a resumed instance asked for.
     PlayScriptedScene();
     // The scene may have ended the game.
-    if (exiting || !parent) {
+    if (screenMode.exiting || !parent) {
         XWin::Tick();
         return;
     }

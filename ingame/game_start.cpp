@@ -39,12 +39,12 @@ constexpr int32_t kScenarioDeathmatch = 2;
 int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGameData> second) {
     XWinRef self(this);
     // A computer player of an earlier game must not outlive the copy it plays on.
-    ai.reset();
+    computerPlayer.ai.reset();
     game = std::move(newGame);
     if (!game) return 1;
     // An outcome the previous game's scenario declared is not this game's.
-    scriptedOutcome = 0;
-    if (!watchMode) ApplyQuickMenuLayout();
+    phaseFlow.scriptedOutcome = 0;
+    if (!screenMode.watchMode) ApplyQuickMenuLayout();
     aiGame = std::move(second);
 
     XBattlefieldView* view = GetBattlefieldView();
@@ -58,7 +58,7 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     // Each game names its own campaign, whose state file its saves carry: an earlier game's would
     // have them carry, and on loading write back, another campaign's state. A loaded save names
     // the one it carries once the game has started.
-    campaignScriptName = CampaignScriptOfGame(flags, game->GetScenarioFile());
+    gameFiles.campaignScriptName = CampaignScriptOfGame(flags, game->GetScenarioFile());
     game->SetAILevel((flags & kModesWithAILevel) != 0 ? GetSettingInt("misc", "AILevel", 0) : -1);
 
     // The computer player plays on its own copy. (A network game against a built-in persona, and
@@ -66,8 +66,9 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     if (game->GetOpponent().computer == 1 && (flags & kModeReplay) == 0) {
         if (game->IsDeathmatch()) PickSoundVariant(kDeathmatchOpeningSounds);
         XComputerPlayerFactory* factory = GetComputerPlayerFactory();
-        if (aiGame && factory) ai = factory->Create(*aiGame);
-        if (!ai) LogError("StartGame: no computer player for %s", game->GetScenarioFile().c_str());
+        if (aiGame && factory) computerPlayer.ai = factory->Create(*aiGame);
+        if (!computerPlayer.ai)
+            LogError("StartGame: no computer player for %s", game->GetScenarioFile().c_str());
     }
 
     ClearHoverMarks();
@@ -77,10 +78,10 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     RefreshAllUnitViews();
     RefreshCountryOwners(true);
 
-    idleAttackerWarned.clear();
-    forgottenUnitWarned.clear();
-    cameraShownUnits.clear();
-    cameraState = kCameraIdle;
+    phaseFlow.idleAttackerWarned.clear();
+    phaseFlow.forgottenUnitWarned.clear();
+    playback.cameraShownUnits.clear();
+    playback.cameraState = kCameraIdle;
 
     if (flags == kModeHotSeat && view) {
         float camera[16];
@@ -90,9 +91,9 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     }
 
     RenewChooserAndPanels();
-    for (XTextCtrl* text : headerTexts)
+    for (XTextCtrl* text : widgets.headerTexts)
         if (text) text->SetText(std::wstring());
-    playerGenders[0] = playerGenders[1] = -1;
+    widgets.playerGenders[0] = widgets.playerGenders[1] = -1;
 
     if (flags & kModeHotSeat) LogNotice("GAME TYPE: HOT-SEAT GAME");
     UpdateTurnsLeft();
@@ -102,10 +103,10 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
         TakePhaseSnapshot();
         const bool computerFirst = (flags & kModesComputerMovesFirst) != 0 && (flags & kModeReplay) == 0 &&
                                    game->GetLocalSide() == 2 && game->CountEndTurns(1, false, true) == 0;
-        if (computerFirst && ai) {
+        if (computerFirst && computerPlayer.ai) {
             EnsureSharedCommandStreams();
             gLocalTurnStream->Reset();
-            ai->PlayTurn();
+            computerPlayer.ai->PlayTurn();
             PullSharedCommands(*game);
         }
     }
@@ -135,7 +136,7 @@ int XGameMain::OnGameStarted() {
 
 int XGameMain::SetChosenWeapon(int32_t index) {
     // The weapon choice adds 0x100 for a weapon that has already fired: the low byte is the index.
-    chosenWeapon = index & 0xFF;
+    selection.chosenWeapon = index & 0xFF;
     return 1;
 }
 

@@ -41,7 +41,7 @@ public:
     void ClearAirSelection(bool clear) override {
         if (gGameMain) gGameMain->ClearAirSelection(clear);
     }
-    bool IsShowAIOn() const override { return gGameMain && gGameMain->showAI; }
+    bool IsShowAIOn() const override { return gGameMain && gGameMain->screenMode.showAI; }
     void OnMapLoaded(const std::string& name, bool archive, bool force, const XHexGrid& grid) override {
         LoadViewportMap(name, archive, force, grid);
     }
@@ -113,10 +113,10 @@ public:
         GetPlaybackCamera().StartFlight(flight);
     }
     void SetScriptedOutcome(int32_t outcome) override {
-        if (gGameMain) gGameMain->scriptedOutcome = outcome;
+        if (gGameMain) gGameMain->phaseFlow.scriptedOutcome = outcome;
     }
-    int32_t GetSelectedUnit() override { return gGameMain ? gGameMain->selectedUnit : 0; }
-    int32_t GetSelectedCountry() override { return gGameMain ? gGameMain->lastShownCountry : 0; }
+    int32_t GetSelectedUnit() override { return gGameMain ? gGameMain->selection.selectedUnit : 0; }
+    int32_t GetSelectedCountry() override { return gGameMain ? gGameMain->selection.lastShownCountry : 0; }
     bool IsDesantInfoDisplaying() override { return gGameMain && gGameMain->IsShowingLanding(); }
     bool AllUnitsActed() override { return !gGameMain || gGameMain->AllUnitsActed(); }
     void ReadHudFlags() override {

@@ -58,21 +58,22 @@ std::wstring TurnsLeftText(int32_t turnsLeft) {
     return FormatText(GetText("turns_left"), turnsLeft);
 }
 
-void XGameMain::XTurnsLeftRelease::operator()(XTextCtrl* label) const {
+void XTurnsLeftRelease::operator()(XTextCtrl* label) const {
     label->RemoveFromParent();
     label->Release();
 }
 
 void XGameMain::UpdateTurnsLeft() {
     std::wstring text;
-    if (!watchMode && game && (game->GetModeFlags() & kModeReplay) == 0) {
+    if (!screenMode.watchMode && game && (game->GetModeFlags() & kModeReplay) == 0) {
         if (const std::optional<int32_t> n = AskTurnsLeft()) text = TurnsLeftText(*n);
     }
-    if (!turnsLeftText) {
+    if (!widgets.turnsLeftText) {
         if (text.empty()) return;
-        turnsLeftText.reset(new XTextCtrl(std::wstring(), kTurnsLeftColor, gUIFonts[kSystemFont13], -1));
+        widgets.turnsLeftText.reset(
+            new XTextCtrl(std::wstring(), kTurnsLeftColor, gUIFonts[kSystemFont13], -1));
     }
-    if (!turnsLeftText->parent) AddChild(turnsLeftText.get(), true);
-    turnsLeftText->SetText(text);
-    turnsLeftText->MoveToInParent(kTurnsLeftX, kTurnsLeftY);
+    if (!widgets.turnsLeftText->parent) AddChild(widgets.turnsLeftText.get(), true);
+    widgets.turnsLeftText->SetText(text);
+    widgets.turnsLeftText->MoveToInParent(kTurnsLeftX, kTurnsLeftY);
 }

@@ -2,11 +2,13 @@
 
 #include <map>
 
+#include "ai/base/ai_utilities.h"
 #include "ai/base/kind_tables.h"
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/unit.h"
 #include "model/unit_desc.h"
+#include "model/view_event.h"
 
 int32_t ai2GenericUnit::GetTransport() const {
     return ai2KindTransport(GetKind());
@@ -95,6 +97,14 @@ int32_t ai2RealUnit::GetUnitId() const {
 int32_t ai2RealUnit::GetBaseId() const {
     return unit_->baseId;
 }
+void ai2RealUnit::ShowLabel(const std::string& text) const {
+    if (unit_->carried != 0) return;
+    XViewEvent event;
+    event.kind = kViewEventUnitMessage;
+    event.executor = unit_->id;
+    event.text = text;
+    ai2ShowDebugEvent(event);
+}
 
 ai2MyVirtualUnit::ai2MyVirtualUnit(XGameData& game, int32_t kind, XCountry* country, int32_t slot, int32_t turn,
                                    bool noCandidates)
@@ -110,7 +120,7 @@ double ai2MyVirtualUnit::GetWorth() const {
 
 int32_t ai2MyVirtualUnit::CountPaymentsForTurn(int32_t turn) const {
     int32_t count = 0;
-    for (const auto& payment : payments_)
+    for (const ai2MoneyResource* payment : payments_)
         if (payment->GetTurn() == turn) ++count;
     return count;
 }

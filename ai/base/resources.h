@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/grid/xpos.h"
@@ -115,6 +116,9 @@ public:
     int32_t GetBaseId() const;
     XUnit* GetUnit() const { return unit_; }
     void AddCargo(ai2RealUnit* carried) { cargo_.push_back(carried); }
+    // Labels the unit on the battlefield with the text (the plans' debug dumps); nothing for a
+    // unit aboard a carrier.
+    void ShowLabel(const std::string& text) const;
 
     double lust = 1.0;
     double zeal = 1.0;
@@ -152,8 +156,11 @@ public:
     int32_t GetSlot() const { return slot_; }
     const XPosList& GetCandidates() const { return candidates_; }
     bool HasCandidates() const { return hasCandidates_ != 0; }
-    // Takes a money resource that pays for the unit; it lives as long as the planned unit.
-    void AddPayment(std::unique_ptr<ai2Resource> money) { payments_.push_back(std::move(money)); }
+    // The money resources that pay for the unit (owned by the pass's pool, as every money
+    // resource is); TakePayments hands them back and empties the list.
+    void AddPayment(ai2MoneyResource* money) { payments_.push_back(money); }
+    const std::vector<ai2MoneyResource*>& GetPayments() const { return payments_; }
+    std::vector<ai2MoneyResource*> TakePayments() { return std::move(payments_); }
 
     XPOS position = kNoPos;
     uint8_t disposable = 0;
@@ -165,7 +172,7 @@ private:
     XCountry* country_;
     int32_t slot_;
     int32_t turn_;
-    std::vector<std::unique_ptr<ai2Resource>> payments_;
+    std::vector<ai2MoneyResource*> payments_;
     uint8_t hasCandidates_ = 0;
 };
 

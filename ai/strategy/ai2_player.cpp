@@ -10,8 +10,11 @@
 #include "ai/base/script_policy.h"
 #include "ai/strategy/plan_manager.h"
 #include "ai/tactics/history_optimizer.h"
+#include "ai/tactics/tactic.h"
+#include "ai/tactics/tactic_plans.h"
 #include "core/base/log.h"
 #include "model/ai_vs_ai.h"
+#include "model/commands/command_types.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/game_data.h"
@@ -27,6 +30,7 @@ constexpr int32_t kSaveMarker = -200;
 
 std::atomic<int64_t> gRefusedIssued{0};
 std::atomic<int64_t> gRefusedReceived{0};
+std::atomic<int64_t> gShotsIssued{0};
 
 // The race of the player record's unit set: faction 1 plays the aliens (race 1), faction 0 the
 // humans (race 0), whose types are the first row of the kind tables.
@@ -48,6 +52,10 @@ ai2RefusalCounts GetAiRefusalCounts() {
     return {gRefusedIssued.load(), gRefusedReceived.load()};
 }
 
+int64_t GetAiShotCount() {
+    return gShotsIssued.load();
+}
+
 XAI2::XAI2(XGameData& game)
     : game_(game),
       historyOptimizer_(std::make_unique<ai2HistoryOptimizer>(game)),
@@ -56,7 +64,7 @@ XAI2::XAI2(XGameData& game)
       situation_(std::make_unique<ai2Situation>(game, *historyOptimizer_, *tables_, *scriptPolicy_)),
       pathFinder_(std::make_unique<ai2PathFinder>(game)),
       planManager_(std::make_unique<ai2PlanManager>(game)) {
-    planManager_->Attach(*historyOptimizer_, *situation_, *pathFinder_);
+    planManager_->Attach(*historyOptimizer_, *situation_, *pathFinder_, *scriptPolicy_);
 }
 
 XAI2::~XAI2() = default;
@@ -67,6 +75,8 @@ int XAI2::Issue(XBasicCmdPtr command) {
     if (result == 0) {
         ++gRefusedIssued;
         LogError("XAI2: the rules refused command %d of side %d", type, game_.GetLocalSide());
+    } else if (type == cmdtype::kFire || type == cmdtype::kFire2 || type == cmdtype::kBomb) {
+        ++gShotsIssued;
     }
     return result;
 }
@@ -161,6 +171,19 @@ void XAI2::PlayTurn() {
     }
     if (progress) progress->Hide();
     times_.endOfTurn = Lap(mark);
+}
+
+void XAI2::RunCombat() {
+    std::vector<ai2RealUnit*> own;
+    std::vector<ai2RealUnit*> opponents;
+    for (ai2Resource* r : planManager_->GetResources()) {
+        if (ai2RealUnit* unit = r->AsRealUnit()) (unit->IsOwn() ? own : opponents).push_back(unit);
+    }
+    // The plan manager holds no plans yet: no air plans, no country plans.
+    ai2NoTacticPlans plans;
+    ai2Tactic tactic;
+    tactic.Setup(game_, [this](XBasicCmdPtr command) { return Issue(std::move(command)); });
+    tactic.Run(own, opponents, plans);
 }
 
 void XAI2::FinishTurn() {

@@ -29,6 +29,8 @@ struct ai2RefusalCounts {
     int64_t received = 0;
 };
 ai2RefusalCounts GetAiRefusalCounts();
+// Shots (fire and bombing commands) the computer players of the process issued and the rules took.
+int64_t GetAiShotCount();
 
 // Where the last turn's time went, in milliseconds (wall clock; only reported, never decided on).
 struct ai2TurnTimes {
@@ -77,9 +79,9 @@ private:
     // Turns the plans' purchases of the current phase into set-up commands: the purchases come
     // with the plans (a later part of the player), so until then nothing is bought.
     void MakePurchases() {}
-    // The combat stage: the tactics (a later part) move and fire the units; until then the
-    // player's units stand.
-    void RunCombat() {}
+    // The combat stage over the pass's unit resources: the units fire from where they stand (they
+    // move once the plans give them destinations).
+    void RunCombat();
     // The danger grid from the opponent's units, where they may go.
     void SearchDanger();
     bool IsQuiet() const;

@@ -8,13 +8,46 @@
 #include "ai/analysis/situation.h"
 #include "ai/base/ai_utilities.h"
 #include "core/base/log.h"
+#include "model/country.h"
 #include "model/game_data.h"
+#include "model/grid/hex_grid.h"
 #include "model/serial_io.h"
 
 namespace {
 // Country ids are 1..254: no game holds more country plans.
 constexpr int32_t kMaxCountryPlans = 254;
 }  // namespace
+
+ai2PlanManager::ai2PlanManager(XGameData& game) : game_(game) {}
+
+ai2PlanManager::~ai2PlanManager() {
+    countryPlans_.clear();
+}
+
+void ai2PlanManager::Attach(ai2MapHelpers& helpers, ai2Situation& situation, ai2PathFinder& pathFinder,
+                            ai2ScriptPolicy& policy) {
+    helpers_ = &helpers;
+    situation_ = &situation;
+    pathFinder_ = &pathFinder;
+    board_ = std::make_unique<ai2PlanBoard>(game_, helpers, situation, pathFinder, policy);
+}
+
+void ai2PlanManager::PreparePlans() {
+    if (!board_) return;
+    board_->opponentCountries.clear();
+    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+        XCountry* c = game_.GetCountry(id);
+        if (c && c->disabled == 0 && game_.IsControlledByOpponent(c)) board_->opponentCountries.push_back(c);
+    }
+}
+
+void ai2PlanManager::CreateCountryPlans() {
+    if (!board_) return;
+    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+        XCountry* c = game_.GetCountry(id);
+        if (c && c->disabled == 0) countryPlans_.push_back(std::make_unique<ai2Plan>(*board_, *c));
+    }
+}
 
 void ai2PlanManager::Reset() {
     countryPlans_.clear();
@@ -24,8 +57,10 @@ void ai2PlanManager::Reset() {
 }
 
 void ai2PlanManager::RunManagement() {
-    if (!helpers_ || !situation_ || !pathFinder_) return;
+    if (!board_) return;
     const auto start = std::chrono::steady_clock::now();
+    countryPlans_.clear();  // before the resources they hold
+    board_->planGrid.Reset(game_.GetGrid().GetWidth(), game_.GetGrid().GetHeight());
     resources_.clear();
     ownUnits_.clear();
     opponentUnits_.clear();
@@ -50,12 +85,36 @@ void ai2PlanManager::RunManagement() {
     s.IndexUnitsNearCapitals(resources_);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     aiLog("Precalculation Is Done(" + std::to_string(ms.count()) + ")");
+
+    // The plans: made fresh, every country plan invading and with its fields, then its modes
+    // decided. What the distribution gives them arrives with the management part of the player.
+    const auto plansStart = std::chrono::steady_clock::now();
+    countryPlans_.clear();
+    CreateCountryPlans();
+    for (const auto& plan : countryPlans_) {
+        plan->invasion = 1;
+        plan->BuildKindGrids();
+    }
+    for (const auto& plan : countryPlans_) {
+        plan->ComputeContributions();
+        plan->DecideInvasion();
+        plan->DecideDefenceMode();
+    }
+    board_->searchTimeMs = 0;
+    for (const auto& plan : countryPlans_) plan->Evaluate();
+    for (const auto& plan : countryPlans_) {
+        plan->UpdateResources();
+        plan->ComputeContributions();
+    }
+    const auto planMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - plansStart);
+    aiLog("Plans Are Updated(" + std::to_string(planMs.count()) + ")");
 }
 
 bool ai2PlanManager::Save(XStream& stream) const {
     if (!serial::WriteI32(stream, static_cast<int32_t>(countryPlans_.size()))) return false;
-    for (const ai2SavedCountryPlan& plan : countryPlans_) {
-        if (!serial::WriteI32(stream, plan.countryId) || !WriteSavedCountryPlan(stream, plan)) return false;
+    for (const auto& plan : countryPlans_) {
+        if (!serial::WriteI32(stream, plan->GetCountryId()) || !plan->Save(stream)) return false;
     }
     return true;
 }
@@ -70,18 +129,25 @@ bool ai2PlanManager::Load(XStream& stream) {
         LogError("ai2PlanManager::Load: %d country plans", count);
         return false;
     }
-    std::vector<ai2SavedCountryPlan> plans(static_cast<size_t>(count));
-    for (ai2SavedCountryPlan& plan : plans) {
-        if (!serial::ReadI32(stream, plan.countryId)) {
+    if (!board_) {
+        LogError("ai2PlanManager::Load: no game to build the plans on");
+        return false;
+    }
+    std::vector<std::unique_ptr<ai2Plan>> plans;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t id = 0;
+        if (!serial::ReadI32(stream, id)) {
             LogError("ai2PlanManager::Load: a country plan is cut short");
             return false;
         }
-        if (!game_.GetCountry(plan.countryId)) {
-            LogError("ai2PlanManager::Load: country %d does not exist", plan.countryId);
+        XCountry* country = game_.GetCountry(id);
+        if (!country) {
+            LogError("ai2PlanManager::Load: country %d does not exist", id);
             return false;
         }
-        if (!ReadSavedCountryPlan(stream, plan)) {
-            LogError("ai2PlanManager::Load: the units of the plan of country %d do not read", plan.countryId);
+        plans.push_back(std::make_unique<ai2Plan>(*board_, *country));
+        if (!plans.back()->Load(stream)) {
+            LogError("ai2PlanManager::Load: the units of the plan of country %d do not read", id);
             return false;
         }
     }
@@ -94,9 +160,6 @@ bool ai2PlanManager::Load(XStream& stream) {
 }
 
 void ai2PlanManager::Dump() const {
-    aiLog("Plans: " + std::to_string(countryPlans_.size()) + " country plans");
-    for (const ai2SavedCountryPlan& plan : countryPlans_) {
-        aiLog("country " + std::to_string(plan.countryId) + ": " + std::to_string(plan.ownUnits.size()) +
-              " own units, " + std::to_string(plan.enemyUnits.size()) + " enemy units");
-    }
+    if (!countryPlans_.empty()) aiLog("\nCountries Plans:");
+    for (const auto& plan : countryPlans_) plan->Dump();
 }

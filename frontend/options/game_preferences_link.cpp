@@ -18,11 +18,12 @@ bool XGamePreferencesLink::InGameScreenExists() {
 
 bool XGamePreferencesLink::GameInPlay() {
     // A game that is over (won, lost or being left) is no longer played.
-    return gGameMain && gGameMain->GetGame() && gGameMain->victoryState == 0 && !gGameMain->IsExiting();
+    return gGameMain && gGameMain->GetGame() && gGameMain->phaseFlow.victoryState == 0 &&
+           !gGameMain->IsExiting();
 }
 
 void XGamePreferencesLink::SetTextTips(bool on) {
-    XGameMain::textTipsOn = on ? 1 : 0;
+    XGameMain::tipSwitches.textTipsOn = on ? 1 : 0;
 }
 
 bool XGamePreferencesLink::LobbyExists() {

@@ -55,7 +55,7 @@ int32_t XGameEndSide::CountSideOneEndTurnsBefore() {
 }
 
 bool XGameEndSide::SavedSinceLastAction() {
-    return gGameMain && gGameMain->gameSaved != 0;
+    return gGameMain && gGameMain->gameFiles.gameSaved != 0;
 }
 
 void XGameEndSide::ShowStatistics() {

@@ -81,7 +81,7 @@ void XGameMain::RefreshCapital(int32_t countryUid, bool withMoney) {
     }
     view->PlayEvent(CapitalSetupEvent(countryUid, *country, model, facing, maximum));
 
-    if (bothSidesMode) return;
+    if (screenMode.bothSidesMode) return;
     if (capitalType == 0) view->ClearObjectFlags(countryUid);
     if (CarriesFlag(model) && !country->HasConqueror() && !country->IsNeutral() && country->disabled == 0) {
         const XViewEvent flag = CapitalSetupEvent(countryUid + 1, *country, FlagModelOf(*country), facing, maximum);

@@ -128,7 +128,7 @@ void XGameMain::MarkPurchaseCountries(std::vector<int32_t>* countries) {
 }
 
 void XGameMain::MarkSpentCountries(const std::vector<int32_t>& countryIds) {
-    if (!game || !ShowsMoney(game->GetPhase()) || bothSidesMode) return;
+    if (!game || !ShowsMoney(game->GetPhase()) || screenMode.bothSidesMode) return;
     XBattlefieldView* view = GetBattlefieldView();
     const int32_t side = game->GetLocalSide();
     std::vector<int32_t> collected;

@@ -19,10 +19,10 @@ void ShowFireArrow(int32_t key) {
 
 bool XGameMain::FireArrowKeyOf(const XFireRecord& shot, int32_t* key) {
     if (!FitsFireArrowKey(shot.attacker, shot.target, shot.weapon)) {
-        if (!arrowKeyWarned) {
+        if (!viewRefresh.arrowKeyWarned) {
             LogError("fire arrow of unit %d at unit %d (weapon %d) left out: the ids do not fit its key",
                        shot.attacker, shot.target, shot.weapon);
-            arrowKeyWarned = 1;
+            viewRefresh.arrowKeyWarned = 1;
         }
         return false;
     }

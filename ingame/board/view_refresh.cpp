@@ -24,18 +24,19 @@ bool XGameMain::IsCombatPhaseRecorded() const {
 
 void XGameMain::QueueViewRefresh(const XViewRefreshEntry& entry) {
     if (!game || game->IsCountryUid(entry.id)) return;
-    viewRefreshList.push_back(entry);
+    viewRefresh.viewRefreshList.push_back(entry);
     const XUnit* unit = game->GetUnit(entry.id);
     if (!unit || unit->type.transport <= 0) return;
     for (int slot = 0; slot < kCargoSlots; ++slot) {
         const int32_t carried = unit->GetCargo(slot);
-        if (carried != 0 && game->GetUnit(carried)) viewRefreshList.push_back({carried, kRefreshPlaceUnit, 0});
+        if (carried != 0 && game->GetUnit(carried))
+            viewRefresh.viewRefreshList.push_back({carried, kRefreshPlaceUnit, 0});
     }
 }
 
 void XGameMain::FlushViewRefreshes() {
     std::vector<Entry> list;
-    list.swap(viewRefreshList);
+    list.swap(viewRefresh.viewRefreshList);
     XBattlefieldView* view = GetBattlefieldView();
     if (!game || !view) return;
     const bool combat = IsCombatPhaseRecorded();

@@ -39,12 +39,12 @@ XRightPanelCtrl* ClickRightPanel() {
 
 XHelpMessageCtrl* ClickHintPanel(bool make) {
     if (!gGameMain) return nullptr;
-    if (!gGameMain->hintPanel && make) {
+    if (!gGameMain->hover.hintPanel && make) {
         auto* panel = new XHelpMessageCtrl();
         gGameMain->AddChild(panel, false);
-        gGameMain->hintPanel = panel;
+        gGameMain->hover.hintPanel = panel;
     }
-    return gGameMain->hintPanel;
+    return gGameMain->hover.hintPanel;
 }
 
 }  // namespace
@@ -145,9 +145,9 @@ void XClickPanels::CloseWeaponChooser() {
 int32_t XClickPanels::RunWeaponChooser(const XUnit& unit) {
     if (!gGameMain) return -1;
     // The choice reaches the screen through its SetChosenWeapon while the panel runs.
-    gGameMain->chosenWeapon = -1;
+    gGameMain->selection.chosenWeapon = -1;
     gGameMain->Hud().RunWeaponChoice(const_cast<XUnit*>(&unit));
-    return gGameMain->chosenWeapon;
+    return gGameMain->selection.chosenWeapon;
 }
 
 void XClickPanels::ClearHints() {

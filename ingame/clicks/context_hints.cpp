@@ -57,7 +57,7 @@ void JoinCountryNames(const XCountryPtrList& countries, std::wstring& out) {
 void XGameMain::AddCombatHints() {
     XGameData* g = GetGame();
     XClickPanels& panels = GetClickPanels();
-    XUnit* selected = g->GetUnit(selectedUnit);
+    XUnit* selected = g->GetUnit(selection.selectedUnit);
     if (!selected) {
         HintAdd(panels, "bhelp_select_unit");
         return;
@@ -117,9 +117,9 @@ void XGameMain::OnUpdate() {
     panels.ClearHints();
     HidePrompting();
     XGameData* g = GetGame();
-    if (!g || SelGodMode(*g) || watchMode || g->GetPhase() >= 6) return;
+    if (!g || SelGodMode(*g) || screenMode.watchMode || g->GetPhase() >= 6) return;
     XBattlefieldView* view = GetBattlefieldView();
-    if (panels.IsChatShown() || GetSceneDialogs().IsBriefingShown() || cameraState > 0 ||
+    if (panels.IsChatShown() || GetSceneDialogs().IsBriefingShown() || playback.cameraState > 0 ||
         (view && view->IsCameraFlying()))
         return;
     XWinRef self(this);
@@ -133,7 +133,7 @@ void XGameMain::OnUpdate() {
         enLuaVM* host = EnsureGameLuaVM();
         if (host && host->hasFunction("OnUpdate")) host->doString("OnUpdate()");
     }
-    if (!textTipsOn || HasPrompting()) return;
+    if (!tipSwitches.textTipsOn || HasPrompting()) return;
     const int32_t phase = g->GetPhase();
     const bool hasCountry = panels.ChooserCountry() != 0;
     if (phase == 1) {
@@ -204,12 +204,12 @@ int32_t XGameMain::ConfirmInvasion(XCountry* country) {
         if (opponentAllyOfClass) second += FormatText(GetText("tip_032"), country->disclosureMoney);
     }
     second += L"[/chapter]";
-    if (!parent || watchMode) return 0;
+    if (!parent || screenMode.watchMode) return 0;
     return ShowTip(37, first, second);
 }
 
 int32_t XGameMain::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
-    if (watchMode || !parent) return 0;
+    if (screenMode.watchMode || !parent) return 0;
     XGameData* g = GetGame();
     std::wstring shown = text;
     if (g && (g->GetModeFlags() & 0x80) != 0) {
@@ -224,7 +224,7 @@ int32_t XGameMain::ShowTip(int32_t tipId, const std::wstring& text, const std::w
 
 void XGameMain::PreviewBalloon(XPOS hex) {
     XWinRef self(this);
-    const int32_t style = balloonStyle;
+    const int32_t style = hover.balloonStyle;
     auto* balloon = new XBallonBox(L"Oh! What a wonderful feature is made! Good! Yeah...", style, kBalloonLayout);
     const char* styleName = style == 1 ? "MBS_LEFT" : style == 2 ? "MBS_RIGHT" : "MBS_CENTER";
     const std::string line = FormatTextNarrow("ShowBallon(???, -1, %s, %d, %d, \"\")", styleName, hex.x, hex.y);
@@ -250,5 +250,5 @@ void XGameMain::PreviewBalloon(XPOS hex) {
     auto* delay = new XInvisibleDelayDialog(kBalloonMs);
     delay->DoModal(true);
     balloon->Destroy();
-    balloonStyle = style >= 4 ? 1 : style + 1;
+    hover.balloonStyle = style >= 4 ? 1 : style + 1;
 }

@@ -55,20 +55,21 @@ int32_t ClickLastAppliedType(const XHistory& history) {
 
 int XGameMain::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
     XGameData* g = GetGame();
-    if (!g || watchMode || undoUnitBusy || undoPhaseBusy || SelScriptPending() || victoryState != 0 || cameraState > 0)
+    if (!g || screenMode.watchMode || undoState.undoUnitBusy || undoState.undoPhaseBusy ||
+        SelScriptPending() || phaseFlow.victoryState != 0 || playback.cameraState > 0)
         return 0;
     if (!ClickOnGrid(*g, column, row)) return 0;
     XWinRef self(this);
     const int32_t toolState = GetDistanceToolState();
     if (toolState == 1) {
-        distanceStart = XPOS(column, row);
+        hover.distanceStart = XPOS(column, row);
     } else if (toolState == 2) {
         if (XFrontEndLink* front = GetFrontEndLink()) front->SetDistanceTool(false);
     }
     const int32_t phase = g->GetPhase();
     if (phase != 2) OpenHexContents(column, row);
     if (!GetClickPanels().IsEndPhaseButtonActive()) return 0;
-    gameSaved = 0;
+    gameFiles.gameSaved = 0;
     if (phase == 1 || phase == 4 || phase == 5) {
         XUnit* placed = g->GetUnitAt(XPOS(column, row));
         if (placed && g->GetMainHistory().HasCommand(placed->id)) {
@@ -111,21 +112,22 @@ void XGameMain::UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row) {
 
 int XGameMain::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
     XGameData* g = GetGame();
-    if (!g || watchMode) return 0;
+    if (!g || screenMode.watchMode) return 0;
     XWinRef self(this);
     if (GetDistanceToolState() == 2) {
         if (XFrontEndLink* front = GetFrontEndLink()) front->SetDistanceTool(false);
     }
     const int32_t phase = g->GetPhase();
     if (phase == 5 && g->GetModeFlags() == 0x80) return 0;
-    gameSaved = 0;
+    gameFiles.gameSaved = 0;
     const bool onGrid = ClickOnGrid(*g, column, row);
     XUnit* unit = onGrid ? g->GetUnitAt(XPOS(column, row)) : nullptr;
     if (!unit) unit = g->GetUnit(pickedUid);
     const bool god = SelGodMode(*g);
     if (unit && unit->GetType() != kSelBaseType) {
         if (!god) {
-            if (GetSettingInt("Misc", "ShowUnitInfo", 1) != 0 && selectedUnit == 0) ShowUnitHelp(unit->GetType());
+            if (GetSettingInt("Misc", "ShowUnitInfo", 1) != 0 && selection.selectedUnit == 0)
+                ShowUnitHelp(unit->GetType());
         } else if (IsKeyDown(plat::kScanLeftAlt, false) && unit->hitPoints > 0) {
             TurnUnitByGodClick(*unit);
         }

@@ -50,7 +50,7 @@ int XGameMain::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, boo
     const bool onGrid = g->IsOnMap(column, row);
     const XPOS hex(column, row);
     XUnit* clicked = onGrid ? g->GetUnitAt(hex) : nullptr;
-    XUnit* selected = g->GetUnit(selectedUnit);
+    XUnit* selected = g->GetUnit(selection.selectedUnit);
     XCountry* hexCountry = onGrid ? g->GetCountryAt(hex) : nullptr;
     const bool capitalHex = hexCountry && hexCountry->IsCapitalAt(column, row);
     const int32_t capitalUnits = capitalHex ? g->CountUnitsInCapital(hexCountry->id) : 0;
@@ -66,11 +66,11 @@ int XGameMain::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, boo
         SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();
         record.x = column;
         record.y = row;
-        record.UnitID = selectedUnit;
+        record.UnitID = selection.selectedUnit;
         record.DeadUnitID = clicked ? clicked->id : 0;
     }
     // 2. Alt selects an own unit whatever else the click could do.
-    if (alt && clicked && CombatOwnUnit(*g, *clicked) && clicked->id != selectedUnit) {
+    if (alt && clicked && CombatOwnUnit(*g, *clicked) && clicked->id != selection.selectedUnit) {
         SelectUnit(clicked->id, 0);
         return 1;
     }
@@ -123,8 +123,8 @@ int XGameMain::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, boo
                 }
                 AddCommand(std::make_unique<XUnloadCmd>(carrierId, selectedId, column, row));
                 SelectUnit(selectedId, 0);
-                lastActor = selectedId;
-                lastCarrier = carrierId;
+                selection.lastActor = selectedId;
+                selection.lastCarrier = carrierId;
             } else if (capitalHex && capitalUnits > 0) {
                 ShowCapitalPanel(hexCountry->id, column, row);
             } else {
@@ -218,7 +218,7 @@ int XGameMain::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, boo
             IssueFire(selectedId, clickedId, -1);
         } else if (twoWeapons) {
             ChooseWeapons(selected);
-            const int32_t weapon = chosenWeapon;
+            const int32_t weapon = selection.chosenWeapon;
             if (weapon != 0 && weapon != 1) return 1;
             const int32_t target = history.FindFire(selectedId, weapon);
             if (target == clickedId) {
@@ -237,8 +237,8 @@ int XGameMain::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, boo
             }
             IssueFire(selectedId, clickedId, -1);
         }
-        lastActor = selectedId;
-        lastCarrier = 0;
+        selection.lastActor = selectedId;
+        selection.lastCarrier = 0;
         return 1;
     }
     // Into another carrier from the one it rides in.
@@ -256,7 +256,8 @@ int XGameMain::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, boo
             return 1;
         }
     } else if (CanUnitBoard(*clicked, *selected) &&
-               !(selectedId == lastActor && (lastCarrier == 0 || lastCarrier == clickedId))) {
+               !(selectedId == selection.lastActor &&
+                 (selection.lastCarrier == 0 || selection.lastCarrier == clickedId))) {
         // Boarding: not again into the carrier just left, nor right after a fire.
         if (blocked(*selected)) return 0;
         if (HasFired(selectedId)) {

@@ -109,12 +109,12 @@ void XGameMain::TakeShootersMoves() {
 }
 
 void XGameMain::ChooseWeapons(XUnit* unit) {
-    chosenWeapon = -1;
+    selection.chosenWeapon = -1;
     if (!unit || unit->damage2 <= 0) return;
     XWinRef self(this);
     LogNotice("XGameMain::ChooseWeapons begin");
     XClickPanels& panels = GetClickPanels();
     if (panels.IsPassengersPanelShown()) panels.ClosePassengersPanel();
-    chosenWeapon = panels.RunWeaponChooser(*unit);
+    selection.chosenWeapon = panels.RunWeaponChooser(*unit);
     LogNotice("XGameMain::ChooseWeapons end");
 }

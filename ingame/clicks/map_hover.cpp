@@ -27,7 +27,7 @@ int32_t XGameMain::HoverCursorKind(int32_t column, int32_t row) {
     XGameData* g = GetGame();
     const XPOS hex(column, row);
     XUnit* unit = g->GetUnitAt(hex);
-    XUnit* selected = g->GetUnit(selectedUnit);
+    XUnit* selected = g->GetUnit(selection.selectedUnit);
     const bool god = SelGodMode(*g);
     const bool implicit = SelImplicitUndoOn();
     const int32_t capital = g->GetCapitalAt(column, row);
@@ -62,7 +62,8 @@ int32_t XGameMain::HoverCursorKind(int32_t column, int32_t row) {
                 const int32_t base = unit->IsSpecialCarrier() ? unit->id : capital != 0 ? CountryUid(capital) : 0;
                 if (g->CanTransferTo(selected, base)) kind = 10;
             } else {
-                const bool justLeft = selected->id == lastActor && (lastCarrier == 0 || lastCarrier == unit->id);
+                const bool justLeft = selected->id == selection.lastActor &&
+                                      (selection.lastCarrier == 0 || selection.lastCarrier == unit->id);
                 const bool boards = selected->carried ? (carrier && g->CanReload(unit, carrier, selected))
                                                       : CanUnitBoard(*unit, *selected);
                 if (!justLeft && boards) kind = 7;
@@ -71,7 +72,7 @@ int32_t XGameMain::HoverCursorKind(int32_t column, int32_t row) {
     }
     const int32_t phase = g->GetPhase();
     if (phase == 2 && kind == 0) {
-        if (unit && !g->IsEnemyUnit(*unit) && unit->id != selectedUnit) kind = 12;
+        if (unit && !g->IsEnemyUnit(*unit) && unit->id != selection.selectedUnit) kind = 12;
         const XCountry* capitalCountry = g->GetCountry(capital);
         if (capitalCountry && g->IsLocalAlly(capitalCountry) && g->CountUnitsInCapital(capital) > 0) kind = 12;
     }
@@ -98,18 +99,18 @@ int XGameMain::OnMapHover(int32_t column, int32_t row) {
     const XPOS hex(column, row);
     XUnit* unit = g->GetUnitAt(hex);
     const int32_t countryId = g->GetGrid().GetCountryIdAt(hex);
-    if (showAI) {
-        if (!hoverDebugLabel) {
-            hoverDebugLabel = new XTextCtrl(L"xxx", kHoverDebugColour, gUIFonts[kSystemFont13], -1);
-            AddChild(hoverDebugLabel, false);
-            hoverDebugLabel->MoveToInParent(100, 40);
+    if (screenMode.showAI) {
+        if (!hover.hoverDebugLabel) {
+            hover.hoverDebugLabel = new XTextCtrl(L"xxx", kHoverDebugColour, gUIFonts[kSystemFont13], -1);
+            AddChild(hover.hoverDebugLabel, false);
+            hover.hoverDebugLabel->MoveToInParent(100, 40);
         }
-        hoverDebugLabel->SetText(
+        hover.hoverDebugLabel->SetText(
             FormatText(L"x-%d, y-%d Country(%d) Unit[%d]", column, row, countryId, unit ? unit->id : 0));
     }
     XClickPanels& panels = GetClickPanels();
     if (!panels.IsPassengersPanelShown() && panels.IsRightPanelShown()) {
-        const XUnit* selected = g->GetUnit(selectedUnit);
+        const XUnit* selected = g->GetUnit(selection.selectedUnit);
         if (unit) {
             panels.ShowUnitInfo(unit);
         } else if (!panels.IsChooserShown()) {
@@ -125,15 +126,15 @@ int XGameMain::OnMapHover(int32_t column, int32_t row) {
     int32_t kind = HoverCursorKind(column, row);
     if (SelScriptPending()) kind = 0;
     SetCursorKind(kind);
-    hoverCursor = kind;
+    hover.hoverCursor = kind;
     if (panels.ChooserCountry() == 0) ShowCountryPanel(countryId, true);
     MarkThreateningUnits(hex);
     return 1;
 }
 
 void XGameMain::ClearHoverMarks() {
-    for (int32_t id : threatMarks) ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
-    threatMarks.clear();
+    for (int32_t id : hover.threatMarks) ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
+    hover.threatMarks.clear();
 }
 
 void XGameMain::MarkThreateningUnits(XPOS hex) {
@@ -146,7 +147,7 @@ void XGameMain::MarkThreateningUnits(XPOS hex) {
     std::vector<int32_t> threats;
     g->FindThreatsToHex(threats, hex.x, hex.y);
     for (int32_t id : threats) {
-        threatMarks.push_back(id);
+        hover.threatMarks.push_back(id);
         ShowEvent(XViewEvent(viewevent::kSelect, id, 1));
     }
 }

@@ -38,13 +38,13 @@ void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
     if (!unit || unit->GetType() == kSelBaseType) return;
     if (g->IsEnemyUnit(*unit) && !SelGodMode(*g)) return;
     XWinRef self(this);
-    const bool already = selectedUnit == unitId;
-    if (selectedUnit != 0 && !already) ClearSelection();
-    selectedUnit = unitId;
-    forgottenUnitWarned.insert(unitId);
+    const bool already = selection.selectedUnit == unitId;
+    if (selection.selectedUnit != 0 && !already) ClearSelection();
+    selection.selectedUnit = unitId;
+    phaseFlow.forgottenUnitWarned.insert(unitId);
     ShowMoveRange(unitId);
     GetClickPanels().ShowUnitInfo(unit);
-    chosenWeapon = -1;
+    selection.chosenWeapon = -1;
     const int32_t ring = CanFireThisPhase(*unit, true, false) ? unit->GetWR() : 0;
     if (unit->GetMoveClass() == kSelAircraftClass) {
         ShowEvent(SelectEvent(unit->baseId, ring));
@@ -65,7 +65,7 @@ void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
 void XGameMain::ClearAirSelection(bool clear) {
     XGameData* g = GetGame();
     if (!clear || !g) return;
-    const XUnit* unit = g->GetUnit(selectedUnit);
+    const XUnit* unit = g->GetUnit(selection.selectedUnit);
     if (unit && unit->GetMoveClass() == kSelAircraftClass) ClearSelection();
 }
 
@@ -77,7 +77,7 @@ void XGameMain::SelectNextIdleUnit() {
     g->CollectLocalUnits(units);
     static XByteGrid mask;
     g->BuildMoveMask(mask, g->GetLocalSide());
-    const int32_t current = selectedUnit;
+    const int32_t current = selection.selectedUnit;
     for (int pass = 0; pass < 2; ++pass) {
         for (XUnit* unit : units) {
             if (!unit || unit->GetType() >= kSelTypeCount) continue;
@@ -92,13 +92,13 @@ void XGameMain::SelectNextIdleUnit() {
 
 int32_t XGameMain::GetSelectedAirBase() {
     XGameData* g = GetGame();
-    const XUnit* unit = g ? g->GetUnit(selectedUnit) : nullptr;
+    const XUnit* unit = g ? g->GetUnit(selection.selectedUnit) : nullptr;
     return unit && unit->GetMoveClass() == kSelAircraftClass ? unit->baseId : 0;
 }
 
 bool XGameMain::IsAirSelected() {
     XGameData* g = GetGame();
-    const XUnit* unit = g ? g->GetUnit(selectedUnit) : nullptr;
+    const XUnit* unit = g ? g->GetUnit(selection.selectedUnit) : nullptr;
     return unit && unit->GetMoveClass() == kSelAircraftClass;
 }
 
@@ -136,8 +136,8 @@ bool XGameMain::DisclosedMoneySpent() {
 void XGameMain::ShowCountryPanel(int32_t countryId, bool force) {
     XGameData* g = GetGame();
     if (!g) return;
-    if (!force && countryId == lastShownCountry) return;
-    lastShownCountry = countryId;
+    if (!force && countryId == selection.lastShownCountry) return;
+    selection.lastShownCountry = countryId;
     XClickPanels& panels = GetClickPanels();
     if (const XCountry* country = g->GetCountry(countryId)) {
         const int32_t phase = g->GetPhase();
@@ -167,9 +167,9 @@ void XGameMain::FocusCountry(int32_t countryId, bool wait) {
 }
 
 bool XGameMain::IsInputAllowed() {
-    if (watchMode || !GetGame()) return false;
+    if (screenMode.watchMode || !GetGame()) return false;
     XBattlefieldView* view = GetBattlefieldView();
-    if (view && view->IsCameraFlying() && !playbackPaused) return false;
+    if (view && view->IsCameraFlying() && !playback.playbackPaused) return false;
     return !IsScenarioScriptBusy();
 }
 

@@ -23,43 +23,44 @@ constexpr uint32_t kDistanceLabelColour = 0xFFFFFF00;
 int32_t XGameMain::GetDistanceToolState() {
     XFrontEndLink* front = GetFrontEndLink();
     if (!front || !front->IsDistanceToolOn()) return 0;
-    return distanceStart.x > 0 && distanceStart.y > 0 ? 2 : 1;
+    return hover.distanceStart.x > 0 && hover.distanceStart.y > 0 ? 2 : 1;
 }
 
 void XGameMain::Draw() {
     // The screen's windows: the HUD panels, the minimap among them, and the header texts.
     enProfilerScope profile("XGameMain::Draw");
     XWin::Draw();
-    if (gEngine && gEngine->input) mousePoint = XPoint{gEngine->input->mouse.posX, gEngine->input->mouse.posY};
+    if (gEngine && gEngine->input)
+        hover.mousePoint = XPoint{gEngine->input->mouse.posX, gEngine->input->mouse.posY};
     if (XBattlefieldView* view = GetBattlefieldView()) {
         XPOS hex;
-        if (view->PickHex(mousePoint, &hex)) mouseHex = hex;
+        if (view->PickHex(hover.mousePoint, &hex)) hover.mouseHex = hex;
     }
-    if (!GetGame() || !parent || watchMode || !gModalStack.empty()) return;
+    if (!GetGame() || !parent || screenMode.watchMode || !gModalStack.empty()) return;
     const int32_t state = GetDistanceToolState();
     if (state == 0) {
-        distanceStart = XPOS(-1, -1);
-        distanceLabel.clear();
+        hover.distanceStart = XPOS(-1, -1);
+        hover.distanceLabel.clear();
         return;
     }
     if (state == 2) {
-        const int32_t distance = HexDistanceBetween(distanceStart, mouseHex);
-        if (distance >= 0) distanceLabel = FormatText(GetText("dist_in_hexes"), distance);
+        const int32_t distance = HexDistanceBetween(hover.distanceStart, hover.mouseHex);
+        if (distance >= 0) hover.distanceLabel = FormatText(GetText("dist_in_hexes"), distance);
     } else {
-        distanceLabel = GetText("distance_click_start");
+        hover.distanceLabel = GetText("distance_click_start");
     }
-    if (distanceLabel.empty()) return;
+    if (hover.distanceLabel.empty()) return;
     // The renderer reads the text object when it flushes the frame, after this draw returns: the
     // screen keeps it (a new one only when the interface fonts were loaded again).
-    if (!distanceText || distanceText->font() != gUIFonts[1])
-        distanceText.reset(CreateTextSprite(distanceLabel, gUIFonts[1]));
+    if (!hover.distanceText || hover.distanceText->font() != gUIFonts[1])
+        hover.distanceText.reset(CreateTextSprite(hover.distanceLabel, gUIFonts[1]));
     else
-        distanceText->setText(distanceLabel);
-    if (!distanceText) return;
-    DrawTextAt(static_cast<float>(mousePoint.x - 10), static_cast<float>(mousePoint.y - 20),
-               distanceText.get(), kDistanceLabelColour);
+        hover.distanceText->setText(hover.distanceLabel);
+    if (!hover.distanceText) return;
+    DrawTextAt(static_cast<float>(hover.mousePoint.x - 10), static_cast<float>(hover.mousePoint.y - 20),
+               hover.distanceText.get(), kDistanceLabelColour);
 }
 
-void XGameMain::XScreenTextRelease::operator()(enScreenText* text) const {
+void XScreenTextRelease::operator()(enScreenText* text) const {
     if (text) text->Release();
 }

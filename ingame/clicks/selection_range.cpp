@@ -82,13 +82,13 @@ void XGameMain::ShowMoveRange(int32_t unitId) {
 void XGameMain::ClearMoveRange() {
     XBattlefieldView* view = GetBattlefieldView();
     if (view) view->ShowMovementHighlight({});
-    if (!threatView) return;
+    if (!hover.threatView) return;
     if (XGameData* g = GetGame()) {
         ForEachCapitalLink(*g, [this](int32_t linkId) {
             ShowEvent(XViewEvent(viewevent::kRemove, linkId, kCapitalLinkModel));
         });
     }
-    threatView = 0;
+    hover.threatView = 0;
     LogDebug("threat view off");
 }
 

@@ -15,14 +15,14 @@ void XGameMain::ToggleThreatView() {
     XWinRef self(this);
     const bool ownCursor = gWaitCursor == nullptr;
     if (ownCursor) new XWaitCursor();  // becomes gWaitCursor; destroyed below
-    const bool wasOn = threatView != 0;
+    const bool wasOn = hover.threatView != 0;
     ClearMoveRange();
     if (wasOn) {
-        ShowMoveRange(selectedUnit);
+        ShowMoveRange(selection.selectedUnit);
         const int32_t chooser = GetClickPanels().ChooserCountry();
         if (chooser != 0) SelectCountry(chooser, 0);
     } else {
-        threatView = 1;
+        hover.threatView = 1;
         const XHexGrid& grid = g->GetGrid();
         XBattlefieldView* view = GetBattlefieldView();
         std::vector<XHighlightMark> marks;
@@ -39,5 +39,5 @@ void XGameMain::ToggleThreatView() {
         });
     }
     if (ownCursor && gWaitCursor) gWaitCursor->Destroy();
-    LogDebug("threat view %s", threatView ? "on" : "off");
+    LogDebug("threat view %s", hover.threatView ? "on" : "off");
 }

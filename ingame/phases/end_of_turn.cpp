@@ -110,7 +110,7 @@ bool XGameMain::MinimiseWhileComputerPlays(int32_t hideSetting) {
 }
 
 void XGameMain::PlayComputerTurn() {
-    if (ai) ai->PlayTurn();
+    if (computerPlayer.ai) computerPlayer.ai->PlayTurn();
 }
 
 void XGameMain::LogTurnHandover(const char* caller) {
@@ -137,30 +137,30 @@ int XGameMain::onBeginEndTurn() {
     const int32_t gameId = game->GetGameId();
     const int32_t side = game->GetLocalSide();
 
-    if (network && lagBoxOpen) {
+    if (network && turnEnd.lagBoxOpen) {
         net.GetOppTurnUrgently(gameId, side);
-        lagBoxOpen = 0;
+        turnEnd.lagBoxOpen = 0;
     }
     // Nested modal loops may bring the end of the turn round again while it runs.
-    if (endingTurn) return 0;
-    endingTurn = 1;
+    if (turnEnd.endingTurn) return 0;
+    turnEnd.endingTurn = 1;
     CloseAllModals();
     if (network) {
         bool arrived = false;
         {
-            std::lock_guard<XCriticalSection> guard(synchronizerLock);
+            std::lock_guard<XCriticalSection> guard(computerPlayer.synchronizerLock);
             arrived = net.GetOppTurnUrgently(gameId, side);
         }
         if (!arrived) {
             // The turn stays open; the player ends it again later.
-            lagBoxOpen = 1;
+            turnEnd.lagBoxOpen = 1;
             AskPhaseTip(kEndTurnTipMessage, GetText("network_lag"), std::wstring());
-            lagBoxOpen = 0;
-            endingTurn = 0;
+            turnEnd.lagBoxOpen = 0;
+            turnEnd.endingTurn = 0;
             return 0;
         }
     }
-    endingTurn = 0;
+    turnEnd.endingTurn = 0;
     if (!game) return 0;
 
     // An end of turn recorded before a send that failed is sent again, never recorded twice.
@@ -174,7 +174,7 @@ int XGameMain::onBeginEndTurn() {
     }
 
     const int32_t flags = game->GetModeFlags();
-    if (!bothSidesMode) {
+    if (!screenMode.bothSidesMode) {
         if (flags & kModesLan) {
             game->GetMainHistory().AppendTo(game->GetPreviousHistory(), false, false);
             game->SetPhase(kPhaseShowMovement);
@@ -199,7 +199,7 @@ int XGameMain::onBeginEndTurn() {
         }
     }
 
-    if (bothSidesMode) {
+    if (screenMode.bothSidesMode) {
         game->GetMainHistory().AppendTo(game->GetPreviousHistory(), false, false);
         game->SwapPlayers();
         RequestPhase(kPhaseGuerilla);
@@ -255,18 +255,18 @@ void XGameMain::HandTurnToServer() {
     XNetGameTurns record;
     game->chessClockLimit =
         net.GetGameTurns(game->GetGameId(), &record) ? static_cast<float>(record.chessClock) : 0.0f;
-    endingTurn = 1;
+    turnEnd.endingTurn = 1;
     net.UpdateTurns(true, game->GetGameId(), std::string());
     LogNotice("!-!-!-!-! Sending turn !-!-!-!-!-!");
     if (net.IsPersonaGame()) {
         ParkCameraForAI();
         XBattlefieldView* view = GetBattlefieldView();
         if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
-        aiPlayRequest = 1;
-        aiPlaysToEnd = GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1 ? 1 : 0;
+        computerPlayer.aiPlayRequest = 1;
+        computerPlayer.aiPlaysToEnd = GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1 ? 1 : 0;
     }
     AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());
-    endingTurn = 0;
+    turnEnd.endingTurn = 0;
 }
 
 void XGameMain::SwapHotSeatSides() {

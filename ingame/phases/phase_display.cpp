@@ -39,23 +39,25 @@ bool DisplayHexExists(const XGameData& game, XPOS hex) {
 
 int XGameMain::ClearSelection() {
     XBattlefieldView* view = GetBattlefieldView();
-    if (selectedUnit != 0 && game) {
-        const XUnit* unit = game->GetUnit(selectedUnit);
+    if (selection.selectedUnit != 0 && game) {
+        const XUnit* unit = game->GetUnit(selection.selectedUnit);
         if (unit && unit->GetMoveClass() == kDisplayAircraftClass) {
             if (view) {
                 view->PlayEvent(XViewEvent(kDisplayDeselectEvent, unit->baseId, 0, 0, 0, 0, 0, 0, 0.0f));
                 view->PlayEvent(XViewEvent(kDisplayDeselectEvent, unit->id, 0, 0, 0, 0, 0, 0, 0.0f));
             }
         } else {
-            if (view) view->PlayEvent(XViewEvent(kDisplayDeselectEvent, selectedUnit, 0, 0, 0, 0, 0, 0, 0.0f));
-            lastActor = 0;
-            lastCarrier = 0;
+            if (view)
+                view->PlayEvent(
+                    XViewEvent(kDisplayDeselectEvent, selection.selectedUnit, 0, 0, 0, 0, 0, 0, 0.0f));
+            selection.lastActor = 0;
+            selection.lastCarrier = 0;
         }
     }
     ClearHoverMarks();
     hud->ShowNoUnit();
-    selectedUnit = 0;
-    chosenWeapon = -1;
+    selection.selectedUnit = 0;
+    selection.chosenWeapon = -1;
     SetCursorKind(0);
     return 0;
 }
@@ -140,7 +142,7 @@ XPOS XGameMain::GetGuerillaFocusHex(XCountry* country) {
 
 void XGameMain::ShowHotSeatTurn() {
     if (!game || !(game->GetModeFlags() & kModeHotSeat)) return;
-    if (watchMode || !parent) return;
+    if (screenMode.watchMode || !parent) return;
     const std::wstring text = FormatText(GetText("warning_060"), game->GetLocalPlayer().GetName());
     ShowTipDialog(kDisplayTipMessage, text.c_str(), nullptr);
 }

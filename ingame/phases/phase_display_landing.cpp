@@ -74,7 +74,7 @@ bool WaitForLandingAnimations() {
 void XGameMain::ShowAssaultLanding() {
     if (!game || GetSettingInt("misc", "skip_assault_landing", 0) != 0) return;
     XWinRef self(this);
-    cameraState = kLandingCameraState;
+    playback.cameraState = kLandingCameraState;
     XHistory& history = game->GetMainHistory();
 
     // 2. The home country: that of the last set-up.
@@ -148,5 +148,5 @@ void XGameMain::ShowAssaultLanding() {
     if (!stopped && !WaitForLandingAnimations()) RefreshAllUnitViews();
     if (!game) return;
     ShowEvent(XViewEvent(kLandingRemoveEvent, kLandingTransportId, 0, 0, 0, 0, 0, 0, 0.0f));
-    cameraState = kCameraIdle;
+    playback.cameraState = kCameraIdle;
 }

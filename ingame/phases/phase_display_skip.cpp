@@ -59,7 +59,7 @@ int XGameMain::onSkipMovement() {
     const bool oldSkip = GetSettingInt("misc", "OldSkip", 0) != 0;
     LogNotice("onSkipMovement begin");
     XSkipWaitCursor cursor;
-    cameraState = kCameraIdle;
+    playback.cameraState = kCameraIdle;
     // 3.
     RemoveHistoryModels();
     ClearAllUnitModels();
@@ -70,7 +70,7 @@ int XGameMain::onSkipMovement() {
         if (result == 0) {
             if (flags & kModeNetwork) {
                 ReportProblem(kSkipProblemBroken);
-            } else if (!watchMode && parent) {
+            } else if (!screenMode.watchMode && parent) {
                 ShowTipDialog(kSkipTipMessage, GetText("warning_080").c_str(), nullptr);
             }
             XTipHost* host = GetTipHost();

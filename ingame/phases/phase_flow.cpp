@@ -72,7 +72,7 @@ void CameraFromAngles(const float angles[3], const float position[3], float out[
 }  // namespace
 
 int32_t XGameMain::AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText) {
-    if (watchMode || !parent) return FindTip(id).enterAnswer;
+    if (screenMode.watchMode || !parent) return FindTip(id).enterAnswer;
     XWinRef self(this);
     return ShowTipDialog(id, text.empty() ? nullptr : text.c_str(), moreText.empty() ? nullptr : moreText.c_str());
 }
@@ -114,7 +114,7 @@ void XGameMain::AnnouncePhase(int32_t phase) {
         parser->GetScriptEventRecord().nRegion = phase;
         parser->FireEvent(kEventBeginPhase, true);
     }
-    phaseBegun = 1;
+    phaseFlow.phaseBegun = 1;
     LogDebug("phase %d of side %d begins", phase, game ? game->GetLocalSide() : 0);
 }
 
@@ -137,7 +137,7 @@ int XGameMain::BeginGuerillaPhase() {
     XWinRef self(this);
     SetFocus(this);
     SetTimeScale(1.0f, 1.0f);
-    chessClockTimeOutHandled = 0;
+    turnEnd.chessClockTimeOutHandled = 0;
     RestoreMusicVolume();
     if (game->CountEndTurns(1, false, true) == 0) ShowHotSeatTurn();
     if (!game) return 0;
@@ -290,7 +290,7 @@ void XGameMain::BeginShowMovement() {
     if (game->GetModeFlags() & kModeHotSeat) ShowHotSeatTurn();
     if (!game) return;
     {
-        std::lock_guard<XCriticalSection> guard(screenLock);
+        std::lock_guard<XCriticalSection> guard(computerPlayer.screenLock);
         ClearSelection();
         game->SetPhase(kPhaseShowMovement);
         RefreshRightPanel();

@@ -57,7 +57,7 @@ int XGameMain::EndGuerillaPhase() {
     XWinRef self(this);
     XCountryPtrList guerilla;
     game->CollectGuerillaCountries(guerilla);
-    if (!bothSidesMode) {
+    if (!screenMode.bothSidesMode) {
         // Guerillas must stand wherever a hex of the country is free.
         for (const XCountry* country : guerilla) {
             for (const XPOS& hex : country->landHexes) {
@@ -106,10 +106,10 @@ static int32_t WarnAboutUnits(XGameMain& screen, std::vector<int32_t> units, int
             (new XInvisibleCameraDialog())->DoModal(true);
         }
         if (!screen.GetGame()) return 0;
-        screen.idleAttackerWarned.insert(id);
-        screen.forgottenUnitWarned.insert(id);
+        screen.phaseFlow.idleAttackerWarned.insert(id);
+        screen.phaseFlow.forgottenUnitWarned.insert(id);
         const int32_t tip = units.empty() ? lastTip : moreTip;
-        const bool shown = !screen.watchMode && screen.parent;
+        const bool shown = !screen.screenMode.watchMode && screen.parent;
         const int32_t answer = screen.AskPhaseTip(tip);
         if (shown && answer == keepAnswer) return 0;
         if (shown && answer == kAnswerEndAtOnce) return 1;
@@ -127,7 +127,7 @@ int XGameMain::OnEndCombat() {
 
     std::vector<int32_t> idle;
     for (const auto& [id, unit] : game->GetUnitStore().Units()) {
-        if (!unit || game->IsEnemyUnit(*unit) || idleAttackerWarned.count(id)) continue;
+        if (!unit || game->IsEnemyUnit(*unit) || phaseFlow.idleAttackerWarned.count(id)) continue;
         if (!CanFireThisPhase(*unit, false, true)) continue;
         if (game->CanUnitStillAttack(*unit, &mask)) idle.push_back(id);
     }
@@ -137,7 +137,8 @@ int XGameMain::OnEndCombat() {
     XUnitPtrList own;
     game->CollectLocalUnits(own);
     for (XUnit* unit : own) {
-        if (!unit || unit->GetType() >= kFirstObjectType || forgottenUnitWarned.count(unit->id)) continue;
+        if (!unit || unit->GetType() >= kFirstObjectType || phaseFlow.forgottenUnitWarned.count(unit->id))
+            continue;
         if (game->GetMainHistory().GetUnitCommand(unit->id)) continue;
         if (CanFireThisPhase(*unit, false, false)) forgotten.push_back(unit->id);
     }
@@ -173,7 +174,7 @@ int XGameMain::EndDeploymentPhase() {
         const std::wstring text = FormatText(GetText(one ? "warning_009" : "warning_008"),
                                              JoinNamesWithCommas(NamesOf(spentNothing)));
         for (size_t i = 0; i < spentNothing.size(); ++i) {
-            if (watchMode || !parent) break;
+            if (screenMode.watchMode || !parent) break;
             VisitCountry(*spentNothing[i]);
             const int32_t answer = AskPhaseTip(one ? kTipSpentNothingOne : kTipSpentNothingMany, text, std::wstring());
             if (!game) return 0;
@@ -195,13 +196,13 @@ int XGameMain::EndDeploymentPhase() {
 int XGameMain::EndDisclosePhase() {
     if (!game) return 0;
     XWinRef self(this);
-    if (!bothSidesMode && !DisclosedMoneySpent()) {
+    if (!screenMode.bothSidesMode && !DisclosedMoneySpent()) {
         AskPhaseTip(GetChooserCountry() != 0 ? kTipDiscloseChosen : kTipDiscloseLeft);
         return 0;
     }
 
     XNetPlay& net = GetNetPlay();
-    const bool boxesShown = !watchMode && parent;
+    const bool boxesShown = !screenMode.watchMode && parent;
     if ((game->GetModeFlags() & kModeNetwork) && net.HasChat() && boxesShown) {
         const int32_t presence = net.GetPlayerPresence(WStringToString(game->GetOpponent().GetName()));
         if (net.IsServerSessionOn() && GetPlayersOnlineState() < 2 && game->CountLocalEndTurns(false) == 0) {
@@ -211,7 +212,7 @@ int XGameMain::EndDisclosePhase() {
             if (answer == kBoxConfirmed) {
                 if (GetPlayersOnlineState() < 2) {
                     // The phase ends when the opponent joins.
-                    waitingForOpponent = 1;
+                    phaseFlow.waitingForOpponent = 1;
                     return 0;
                 }
                 AskFlowBox(GetText("opponent_join"), kJoinBoxButtons);

@@ -24,15 +24,15 @@ int XGameMain::RestartScenario() {
 
     game->SetPhase(kPhaseShowMovement);
     RefreshCountryOwners(false);
-    victoryState = 0;
-    scriptedOutcome = 0;
+    phaseFlow.victoryState = 0;
+    phaseFlow.scriptedOutcome = 0;
 
     XLocalGameOptions options;
     options.modeFlags = game->GetModeFlags();
     options.localFaction = game->GetLocalPlayer().GetFaction();
     options.runScript = true;
     const std::string scenario = game->GetScenarioFile();
-    ai.reset();
+    computerPlayer.ai.reset();
     aiGame.reset();
     game.reset();
 

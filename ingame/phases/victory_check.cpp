@@ -53,7 +53,7 @@ int32_t XGameMain::CheckDecisiveBalance() {
 }
 
 int32_t XGameMain::LocalResultState() const {
-    if (victoryState == kResultWon) return kStateWon;
+    if (phaseFlow.victoryState == kResultWon) return kStateWon;
     return game && game->HasSurrendered(game->GetLocalSide()) ? kStateSurrendered : kStateLost;
 }
 
@@ -69,7 +69,7 @@ void XGameMain::StoreNetworkResults(int32_t opponentState) {
 }
 
 bool XGameMain::CheckForVictory(bool onlyCompute) {
-    if (!game || exiting || watchMode) return false;
+    if (!game || screenMode.exiting || screenMode.watchMode) return false;
     if ((game->GetModeFlags() & kModeReplay) || !GetPendingScriptHandlers().empty()) return false;
     XWinRef self(this);
     XNetPlay& net = GetNetPlay();
@@ -77,25 +77,28 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
     const int32_t side = game->GetLocalSide();
     const int32_t opponentSide = game->GetOpponentSide();
 
-    if ((flags & 0xFF) == 0 && (game->GetGameType() & kGameTypeKeepsResult) == 0) victoryState = 0;
-    if (victoryState == 0) {
+    if ((flags & 0xFF) == 0 && (game->GetGameType() & kGameTypeKeepsResult) == 0) phaseFlow.victoryState = 0;
+    if (phaseFlow.victoryState == 0) {
         // A scenario that declared its outcome by Victory() or Defeat() is not asked again.
-        victoryState = scriptedOutcome != 0 ? scriptedOutcome : AskScenarioForVictory();
-        if (victoryState == 0 && net.IsPersonaGame() && !aiPlaysToEnd && CheckDecisiveBalance() == kResultWon)
-            victoryState = kResultWon;
-        if (victoryState != kResultWon && victoryState != kResultLost) victoryState = 0;
+        phaseFlow.victoryState =
+            phaseFlow.scriptedOutcome != 0 ? phaseFlow.scriptedOutcome : AskScenarioForVictory();
+        if (phaseFlow.victoryState == 0 && net.IsPersonaGame() && !computerPlayer.aiPlaysToEnd &&
+            CheckDecisiveBalance() == kResultWon)
+            phaseFlow.victoryState = kResultWon;
+        if (phaseFlow.victoryState != kResultWon && phaseFlow.victoryState != kResultLost)
+            phaseFlow.victoryState = 0;
     }
-    if (victoryState == 0 || onlyCompute) return false;
+    if (phaseFlow.victoryState == 0 || onlyCompute) return false;
 
     const bool boxesShown = parent != nullptr;
-    if (game->IsLocalTurn() && victoryState == kResultLost && !game->HasSurrendered(side) &&
+    if (game->IsLocalTurn() && phaseFlow.victoryState == kResultLost && !game->HasSurrendered(side) &&
         game->GetPhase() != kPhaseShowMovement && boxesShown) {
         const int32_t answer = AskFlowBox(GetText("lose_warning"), kLoseBoxButtons);
         if (!game) return true;
         if (answer == kLoseBoxRewind) {
             // The rewound phase is played again: the loss is asked of the scenario anew.
-            victoryState = 0;
-            scriptedOutcome = 0;
+            phaseFlow.victoryState = 0;
+            phaseFlow.scriptedOutcome = 0;
             OnRewindButton();
             return false;
         }
@@ -106,12 +109,12 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
     if (net.IsPersonaGame() && !game->IsLocalTurn()) {
         XFrontEndLink* front = GetFrontEndLink();
         if (front && front->IsClanWarMode() && !ReceivedTurnReadable(*game)) {
-            victoryState = 0;
+            phaseFlow.victoryState = 0;
             return false;
         }
     }
 
-    noTurnOnServer = 0;
+    phaseFlow.noTurnOnServer = 0;
     if (flags & kModeNetwork) {
         bool settle = true;
         if (game->GetPhase() != kPhaseShowMovement) {
@@ -120,7 +123,7 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
             net.GetGameTurns(game->GetGameId(), &record);
             if (!IsSideToMove(side, record.side1, record.side2)) {
                 LogNotice("No turn from server");
-                noTurnOnServer = 1;
+                phaseFlow.noTurnOnServer = 1;
                 settle = false;
                 if (net.IsPersonaGame())
                     net.UpdateTurns(false, game->GetGameId(), side == 1 ? record.alias2 : record.alias1);
@@ -143,11 +146,11 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
         }
     }
 
-    if ((flags & (0x4 | 0x40)) && victoryState == kResultWon && !continueAfterVictory) {
+    if ((flags & (0x4 | 0x40)) && phaseFlow.victoryState == kResultWon && !turnEnd.continueAfterVictory) {
         if (AskPhaseTip(kTipVictoryGoOn) == kAnswerFinishThem) {
-            continueAfterVictory = 1;
-            victoryState = 0;
-            scriptedOutcome = 0;
+            turnEnd.continueAfterVictory = 1;
+            phaseFlow.victoryState = 0;
+            phaseFlow.scriptedOutcome = 0;
             return false;
         }
         if (!game) return true;
@@ -156,10 +159,10 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
     XVictoryFacts facts;
     facts.modeFlags = flags;
     facts.phase = game->GetPhase();
-    facts.victory = victoryState == kResultWon;
+    facts.victory = phaseFlow.victoryState == kResultWon;
     facts.opponentIsComputer = game->GetOpponent().IsComputer();
     facts.opponentSurrendered = game->HasSurrendered(opponentSide);
-    facts.noTurnOnServer = noTurnOnServer != 0;
+    facts.noTurnOnServer = phaseFlow.noTurnOnServer != 0;
     bool markCompleted = false;
     const uint32_t dialogFlags = VictoryDialogFlags(facts, &markCompleted);
     XFrontEndLink* front = GetFrontEndLink();
@@ -193,7 +196,7 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
         SendTurn(*game);
     }
 
-    watchMode = 0;
+    screenMode.watchMode = 0;
     game->SetModeFlags(game->GetModeFlags() & ~kModeReplay);
     switch (result) {
         case kVictoryPlayAgain:

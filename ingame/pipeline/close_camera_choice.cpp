@@ -164,36 +164,36 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
 }
 
 int32_t XGameMain::ChooseCloseCamera(const XBasicCmd& cmd) {
-    if (!game) return cameraState;
+    if (!game) return playback.cameraState;
     int32_t shooterId = 0, targetId = 0;
-    if (!ShotUnits(cmd, &shooterId, &targetId)) return cameraState;
+    if (!ShotUnits(cmd, &shooterId, &targetId)) return playback.cameraState;
     const bool bomb = cmd.GetTypeId() == cmdtype::kBomb;
     const XUnit* shooter = game->GetUnit(shooterId);
     XUnit* target = game->GetUnit(targetId);
-    if (!target) return cameraState;
+    if (!target) return playback.cameraState;
     int32_t damage = 1;
     if (!bomb) {
-        if (!shooter || game->GetCapitalAt(shooter->pos.x, shooter->pos.y) != 0) return cameraState;
+        if (!shooter || game->GetCapitalAt(shooter->pos.x, shooter->pos.y) != 0) return playback.cameraState;
         const auto* fire2 = dynamic_cast<const XFire2Cmd*>(&cmd);
         const bool second = fire2 && fire2->Weapon() == 1;
         damage = second ? shooter->damage2 : shooter->damage;
     }
-    if (game->GetCapitalAt(target->pos.x, target->pos.y) != 0) return cameraState;
+    if (game->GetCapitalAt(target->pos.x, target->pos.y) != 0) return playback.cameraState;
     // Only the shot that destroys the target.
-    if (target->hitPoints <= 0 || target->hitPoints - damage >= 1) return cameraState;
+    if (target->hitPoints <= 0 || target->hitPoints - damage >= 1) return playback.cameraState;
     const int32_t size = CloseTypeSize(target->GetType());
-    if (watchMode) {
+    if (screenMode.watchMode) {
         if (size >= 2 && XRand() % 10 == 0) return kCloseFlyClose;
         if (!bomb && XRand() % 5 == 0) return kCloseFrame;
-        return cameraState;
+        return playback.cameraState;
     }
-    if (cameraShownUnits.count(targetId) != 0 || size <= 1) return cameraState;
+    if (playback.cameraShownUnits.count(targetId) != 0 || size <= 1) return playback.cameraState;
     int32_t sameType = 0;
     for (const auto& [id, unit] : game->GetUnitStore().Units())
         if (unit && unit->side == target->side && unit->GetType() == target->GetType() && unit->hitPoints > 0)
             ++sameType;
-    if (size - 1 < sameType && target->GetCargoCount() == 0) return cameraState;
-    cameraShownUnits.insert(targetId);
+    if (size - 1 < sameType && target->GetCargoCount() == 0) return playback.cameraState;
+    playback.cameraShownUnits.insert(targetId);
     return XRand() % 4 < 3 ? kCloseFrame : kCloseFlyClose;
 }
 
@@ -202,17 +202,17 @@ int XGameMain::RunCloseCamera(const XBasicCmd& cmd) {
     ShotUnits(cmd, &shooterId, &targetId);
     XCameraFlight flight;
     flight.object = targetId;
-    switch (cameraState) {
+    switch (playback.cameraState) {
         case kCloseFlyClose:
             flight.kind = XCameraFlight::kFlyClose;
             flight.speed = kCloseFlightSpeed;
             GetPlaybackCamera().StartFlight(flight);
-            cameraState = kCloseFollow;
+            playback.cameraState = kCloseFollow;
             return 1;
         case kCloseFollow:
             flight.kind = XCameraFlight::kFollow;
             GetPlaybackCamera().StartFlight(flight);
-            cameraState = kCloseWait;
+            playback.cameraState = kCloseWait;
             ApplyPendingCommand();
             return 1;
         case kCloseFrame:
@@ -221,11 +221,11 @@ int XGameMain::RunCloseCamera(const XBasicCmd& cmd) {
             flight.secondObject = shooterId;
             flight.flag = XRand() % 2;
             GetPlaybackCamera().StartFlight(flight);
-            cameraState = kCloseSlow;
+            playback.cameraState = kCloseSlow;
             return 1;
         case kCloseSlow:
             SetTimeScale(kSlowPace, kSlowTransition);
-            cameraState = kCloseWait;
+            playback.cameraState = kCloseWait;
             ApplyPendingCommand();
             return 1;
         default:
@@ -240,12 +240,12 @@ void XGameMain::FlyCameraBack() {
         flight.kind = XCameraFlight::kToStored;
         flight.speed = kFlyBackSpeed;
         for (int i = 0; i < 3; ++i) {
-            flight.point[i] = closeCameraPosition[i];
-            flight.angles[i] = closeCameraAngles[i];
+            flight.point[i] = playbackGlobals.closeCameraPosition[i];
+            flight.angles[i] = playbackGlobals.closeCameraAngles[i];
         }
         GetPlaybackCamera().StartFlight(flight);
-        if (closeCameraUnit != 0) SelectUnit(closeCameraUnit, 0);
+        if (playbackGlobals.closeCameraUnit != 0) SelectUnit(playbackGlobals.closeCameraUnit, 0);
     }
-    SetTimeScale(closeCameraPace, kPaceBackTransition);
-    cameraState = 0;
+    SetTimeScale(playbackGlobals.closeCameraPace, kPaceBackTransition);
+    playback.cameraState = 0;
 }

@@ -74,9 +74,9 @@ void XGameMain::AddCommand(XBasicCmdPtr cmd) {
         }
     }
 
-    if (lastActor != 0 && lastActor == activeUnit) {
-        lastActor = 0;
-        lastCarrier = 0;
+    if (selection.lastActor != 0 && selection.lastActor == activeUnit) {
+        selection.lastActor = 0;
+        selection.lastCarrier = 0;
     }
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
 }
@@ -89,10 +89,10 @@ void XGameMain::ApplyPendingCommand() {
     history.RedoNext(true);
     if (!game) return;
     const int32_t flags = game->GetModeFlags();
-    if (!(flags & kModeReplay)) SelectUnit(selectedUnit, 0);
+    if (!(flags & kModeReplay)) SelectUnit(selection.selectedUnit, 0);
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
-    phaseBegun = 1;
-    victoryCheckDone = 0;
+    phaseFlow.phaseBegun = 1;
+    playback.victoryCheckDone = 0;
 
     const XBasicCmd* applied = history.GetPrevious();
     if (history.CountApplied() == 0 || !applied) return;
@@ -123,7 +123,7 @@ void XGameMain::ShowEvent(const XViewEvent& ev) {
     XBattlefieldView* view = GetBattlefieldView();
     const bool movement = game->GetPhase() == kPhaseShowMovement;
     const bool replay = (game->GetModeFlags() & kModeReplay) != 0;
-    const bool tipsShown = !watchMode && parent != nullptr;
+    const bool tipsShown = !screenMode.watchMode && parent != nullptr;
 
     if (ev.kind == 20) {
         if (!movement || replay) return;
@@ -141,7 +141,7 @@ void XGameMain::ShowEvent(const XViewEvent& ev) {
             if (tipsShown) ShowTipDialog(1, WidenMessage(ev.text).c_str(), nullptr);
             return;
         }
-        if (watchMode) return;
+        if (screenMode.watchMode) return;
         if (view) view->SetCameraState(camera);
         const int32_t side = game->GetMainHistory().GetSideToMove();
         const XPlayer& first = game->GetLocalPlayer();

@@ -95,17 +95,17 @@ int XGameMain::PlayReceivedTurn() {
     if (chainDepth >= kPlaybackMaxChain) return 0;
 
     // 1.
-    if (exiting || !game) return 0;
+    if (screenMode.exiting || !game) return 0;
     XWinRef self(this);
     XNetPlay& net = GetNetPlay();
     XBattlefieldView* view = GetBattlefieldView();
     XHistory& history = game->GetMainHistory();
     const int32_t flags = game->GetModeFlags();
     const bool replay = (flags & kModeReplay) != 0;
-    const bool tipsShown = !watchMode && parent != nullptr;
+    const bool tipsShown = !screenMode.watchMode && parent != nullptr;
 
     // 2. A paused display goes on by itself once the opponent's whole turn is there.
-    if (playbackPaused) {
+    if (playback.playbackPaused) {
         if ((flags & kModeNetwork) && game->GetPhase() == kPhaseShowMovement && !net.IsPersonaGame()) {
             PullReceivedCommands();
             if (!game) return 0;
@@ -113,14 +113,14 @@ int XGameMain::PlayReceivedTurn() {
                 SetChessClockFromRecord();
                 hud->SetCombatSpeedPauseEnabled(true);
                 hud->ResumeCombatSpeed();
-                playbackPaused = 0;
+                playback.playbackPaused = 0;
                 hud->SetCombatSpeedPauseEnabled(false);
             }
         }
-        if (playbackPaused) return 0;
+        if (playback.playbackPaused) return 0;
     }
     // 3.
-    if (undoUnitBusy || undoPhaseBusy) return 0;
+    if (undoState.undoUnitBusy || undoState.undoPhaseBusy) return 0;
     // 4.
     if (gMobInstance) {
         ShowEventNotices();
@@ -130,7 +130,7 @@ int XGameMain::PlayReceivedTurn() {
     // 5.
     if (IsScenarioScriptBusy()) {
         if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) ShowEventNotices();
-        if (cameraState <= 0) return 0;
+        if (playback.cameraState <= 0) return 0;
     }
     // 6. Commands received in the movement display.
     if (game->GetPhase() == kPhaseShowMovement && (flags & kPlaybackRemoteModes)) {
@@ -141,11 +141,11 @@ int XGameMain::PlayReceivedTurn() {
             SetChessClockFromRecord();
     }
     // 7.
-    if (!watchMode && !gModalStack.empty()) return 0;
+    if (!screenMode.watchMode && !gModalStack.empty()) return 0;
     // 8. An observer who is a whole turn behind sees the rest at once.
     if ((flags & kModeObserving) && history.CountEndTurns(1, false) + history.CountEndTurns(2, false) > 1) {
         onSkipMovement();
-        if (!game || exiting) return 0;
+        if (!game || screenMode.exiting) return 0;
     }
 
     // 9. The end of combat waits for the last animations.
@@ -160,18 +160,18 @@ int XGameMain::PlayReceivedTurn() {
         }
     }
     // 10.
-    if (cameraState == kCameraFlyBack) {
+    if (playback.cameraState == kCameraFlyBack) {
         FlyCameraBack();
         return 0;
     }
-    if (cameraState == 6) {
-        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) cameraState = kCameraFlyBack;
+    if (playback.cameraState == 6) {
+        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) playback.cameraState = kCameraFlyBack;
         return 0;
     }
     // 11.
-    if (!PlaybackCameraIdle(view) && cameraState >= 0) return 0;
+    if (!PlaybackCameraIdle(view) && playback.cameraState >= 0) return 0;
     // 12. Notices of what the last command did.
-    if ((!PlaybackCameraIdle(view) || cameraState <= 0) && !pendingScriptEvents.empty()) {
+    if ((!PlaybackCameraIdle(view) || playback.cameraState <= 0) && !pendingScriptEvents.empty()) {
         if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) {
             ShowEventNotices();
             if (view) view->UpdateHover();
@@ -180,22 +180,22 @@ int XGameMain::PlayReceivedTurn() {
         if (game->GetPhase() == kPhaseShowMovement) return 0;
     }
     // 13. The victory check after the events.
-    if (!victoryCheckDone && cameraState < 1 && !pendingScriptEvents.empty() && !replay) {
+    if (!playback.victoryCheckDone && playback.cameraState < 1 && !pendingScriptEvents.empty() && !replay) {
         if (PlaybackHandlersPending()) return 0;
-        victoryCheckDone = 1;
+        playback.victoryCheckDone = 1;
         CheckForVictory(1);
-        if (!game || victoryState != 0) return 0;
+        if (!game || phaseFlow.victoryState != 0) return 0;
     }
     // 14. The automatic end of combat.
-    if ((phaseBegun || victoryState != 0) && pendingScriptEvents.empty() && !replay && !PlaybackAnimating(view) &&
-        PlaybackCameraIdle(view) && cameraState < 1) {
+    if ((phaseFlow.phaseBegun || phaseFlow.victoryState != 0) && pendingScriptEvents.empty() && !replay &&
+        !PlaybackAnimating(view) && PlaybackCameraIdle(view) && playback.cameraState < 1) {
         if (PlaybackHandlersPending()) return 0;
-        phaseBegun = 0;
+        phaseFlow.phaseBegun = 0;
         if (CheckForVictory(0) || !game) return 0;
         if (game->GetPhase() == kPhaseCombat && !history.GetCurrent() && AllUnitsActed()) {
             if (!tipsShown || ShowTipDialog(kPlaybackTipEndCombat, nullptr, nullptr) == kPlaybackEndCombatYes)
                 OnEndCombat();
-            if (!game || exiting) return 0;
+            if (!game || screenMode.exiting) return 0;
         }
     }
 
@@ -206,9 +206,9 @@ int XGameMain::PlayReceivedTurn() {
             EndPlaybackProcess(0);
             return 0;
         }
-        if (watchMode) {
-            if (!replayPath.empty()) {
-                LoadReplay(replayPath, true, 0, 0);
+        if (screenMode.watchMode) {
+            if (!gameFiles.replayPath.empty()) {
+                LoadReplay(gameFiles.replayPath, true, 0, 0);
             } else {
                 ReplayWholeGame();
             }
@@ -237,12 +237,14 @@ int XGameMain::PlayReceivedTurn() {
         return 0;
     }
     // 17. An observer who joined late passes over what was played before.
-    if ((flags & kModeObserving) && observerCatchUp != 0) {
+    if ((flags & kModeObserving) && playbackGlobals.observerCatchUp != 0) {
         const int32_t ended = game->CountEndTurns(1, true, true) + game->CountEndTurns(2, true, true);
-        if (observerCatchUp >= ended) {
-            LogNotice("Skipping cmd: %d/%d/%d/%d/%d/%d/%d", ended, observerCatchUp, type, pending->GetVersion(),
-                      pending->GetActiveUnit(), pending->GetPassiveUnit(), game->GetPhase());
-            if (ended == observerCatchUp && type == cmdtype::kEndTurn) observerCatchUp = 0;
+        if (playbackGlobals.observerCatchUp >= ended) {
+            LogNotice("Skipping cmd: %d/%d/%d/%d/%d/%d/%d", ended, playbackGlobals.observerCatchUp, type,
+                      pending->GetVersion(), pending->GetActiveUnit(), pending->GetPassiveUnit(),
+                      game->GetPhase());
+            if (ended == playbackGlobals.observerCatchUp && type == cmdtype::kEndTurn)
+                playbackGlobals.observerCatchUp = 0;
             history.SkipCurrent();
             return 0;
         }
@@ -281,8 +283,8 @@ int XGameMain::PlayReceivedTurn() {
                 if (CheckForVictory(0) || !game) return 0;
                 const int32_t target = end->PhaseEntered();
                 history.DropCurrent();
-                if (threatView) {
-                    threatView = 0;
+                if (hover.threatView) {
+                    hover.threatView = 0;
                 } else {
                     ClearMoveRange();
                 }
@@ -305,7 +307,7 @@ int XGameMain::PlayReceivedTurn() {
                     default:
                         break;
                 }
-                if (!game || exiting || CheckForVictory(1) || !game) return 0;
+                if (!game || screenMode.exiting || CheckForVictory(1) || !game) return 0;
                 ++chainDepth;
                 const int result = PlayReceivedTurn();
                 --chainDepth;
@@ -321,31 +323,34 @@ int XGameMain::PlayReceivedTurn() {
     }
 
     // 18c. A close camera for a deadly shot.
-    const bool fancy =
-        watchMode || GetSettingInt("replay", replay ? "ReplayFancyCamera" : "IngameFancyCamera", 0) != 0;
-    if (fancy && cameraState < 1) {
+    const bool fancy = screenMode.watchMode ||
+                       GetSettingInt("replay", replay ? "ReplayFancyCamera" : "IngameFancyCamera", 0) != 0;
+    if (fancy && playback.cameraState < 1) {
         const int32_t chosen = ChooseCloseCamera(*pending);
         if (chosen == 1 || chosen == 4) {
-            GetPlaybackCamera().GetPositionAndAngles(closeCameraPosition, closeCameraAngles);
-            closeCameraPace = gTimeScale;
-            closeCameraUnit = selectedUnit;
+            GetPlaybackCamera().GetPositionAndAngles(playbackGlobals.closeCameraPosition,
+                                                     playbackGlobals.closeCameraAngles);
+            playbackGlobals.closeCameraPace = gTimeScale;
+            playbackGlobals.closeCameraUnit = selection.selectedUnit;
             ClearSelection();
-            cameraState = chosen;
+            playback.cameraState = chosen;
         }
     }
     // 18d.
-    if (cameraState == 1 || cameraState == 2 || cameraState == 4 || cameraState == 5) return RunCloseCamera(*pending);
+    if (playback.cameraState == 1 || playback.cameraState == 2 || playback.cameraState == 4 ||
+        playback.cameraState == 5)
+        return RunCloseCamera(*pending);
 
     // 18e. Own commands at once; the opponent's after a pause, with the camera on them.
     if (game->GetPhase() != kPhaseShowMovement) {
         ApplyPendingCommand();
         return 1;
     }
-    cameraState = 0;
+    playback.cameraState = 0;
     const float now = gEngineTime;
-    if (now < nextCommandTime) return 0;
-    bool freeCamera = watchMode != 0;
-    if (!watchMode) {
+    if (now < playback.nextCommandTime) return 0;
+    bool freeCamera = screenMode.watchMode != 0;
+    if (!screenMode.watchMode) {
         freeCamera = GetSettingInt("replay", replay ? "ReplayFreeCamera" : "IngameFreeCamera", 0) != 0;
         if (replay) LayoutHeader();
     }
@@ -359,13 +364,13 @@ int XGameMain::PlayReceivedTurn() {
             outside = height < nearHeight - kPlaybackHeightSlack || height > farHeight + kPlaybackHeightSlack;
         }
         // A camera that cannot bring the command into view does not hold the display forever.
-        if (flownCommand != pending) {
-            flownCommand = pending;
-            flightsToCommand = 0;
+        if (playback.flownCommand != pending) {
+            playback.flownCommand = pending;
+            playback.flightsToCommand = 0;
         }
-        if (outside && flightsToCommand < kPlaybackMaxFlights) {
+        if (outside && playback.flightsToCommand < kPlaybackMaxFlights) {
             if (!PlaybackAnimating(view) && pendingScriptEvents.empty() && PlaybackCameraIdle(view)) {
-                ++flightsToCommand;
+                ++playback.flightsToCommand;
                 XCameraFlight flight;
                 for (int i = 0; i < 3; ++i) flight.point[i] = point[i];
                 if (freeCamera) {
@@ -386,9 +391,9 @@ int XGameMain::PlayReceivedTurn() {
     }
     const float pace = gTimeScale > kPlaybackSlowestPace ? gTimeScale : kPlaybackSlowestPace;
     if (type == cmdtype::kSetup) {
-        nextCommandTime = now + kPlaybackSetupPause / pace;
+        playback.nextCommandTime = now + kPlaybackSetupPause / pace;
     } else if (type != cmdtype::kDumbSetup) {
-        nextCommandTime = now + kPlaybackCommandPause / pace;
+        playback.nextCommandTime = now + kPlaybackCommandPause / pace;
     }
     ApplyPendingCommand();
     return 1;

@@ -58,13 +58,13 @@ void XGameMain::PullReceivedCommands() {
     }
     std::lock_guard<XCriticalSection> guard(aiGame->GetLock());
     if (!aiGame->directStream && aiGame->GetPersonaBuffer().Size() > 0 &&
-        (history.CountApplied() == 0 || gEngineTime - lastPersonaPull >= kPersonaPullInterval)) {
+        (history.CountApplied() == 0 || gEngineTime - playback.lastPersonaPull >= kPersonaPullInterval)) {
         std::vector<uint8_t> frame;
         if (TakePersonaFrame(*aiGame, frame) && !frame.empty()) {
             EnsureSharedCommandStreams();
             gLiveCommandStream->Write(frame.data(), static_cast<int32_t>(frame.size()));
         }
-        lastPersonaPull = gEngineTime;
+        playback.lastPersonaPull = gEngineTime;
     }
     const std::vector<uint8_t> bytes = TakeSyncBytes();
     ReadFramesInto(history, bytes);
@@ -78,10 +78,10 @@ int XGameMain::BeginCombatPhase() {
     ClearCountryMarkers();
     const auto* scenario = dynamic_cast<const XScenario*>(game->GetScenarioRules());
     const bool opponentGone = scenario && scenario->IsSideWithoutUnits(game->GetLocalSide());
-    idleAttackerWarned.clear();
-    forgottenUnitWarned.clear();
+    phaseFlow.idleAttackerWarned.clear();
+    phaseFlow.forgottenUnitWarned.clear();
     const int32_t side = game->GetLocalSide();
-    if (opponentGone && !bothSidesMode) {
+    if (opponentGone && !screenMode.bothSidesMode) {
         AddCommand(std::make_unique<XEndPhaseCmd>(0, kPhaseDeployment, side));
         return 0;
     }
@@ -93,6 +93,6 @@ int XGameMain::BeginCombatPhase() {
     SetPhase(kPhaseCombat, false);
     RefreshHud();
     AnnouncePhase(kPhaseCombat);
-    if (!watchMode && parent) ShowTipDialog(kPullTipCombat, nullptr, nullptr);
+    if (!screenMode.watchMode && parent) ShowTipDialog(kPullTipCombat, nullptr, nullptr);
     return 0;
 }

@@ -87,7 +87,7 @@ int32_t XGameMain::ShowEventNotices() {
     // Events of a scripted scene, events without both options and replays tell nothing.
     if (entry.replay || !option1 || !option2 || (game->GetModeFlags() & kModeReplay)) return 0;
     // A notice that cannot be shown is skipped; its entry is used up all the same.
-    if (!parent || watchMode) return 0;
+    if (!parent || screenMode.watchMode) return 0;
 
     const int32_t local = game->GetLocalSide();
     const int32_t opponent = game->GetOpponentSide();

@@ -122,16 +122,16 @@ bool XGameMain::LoadReplay(const std::string& path, bool watch, int32_t exportSc
     if (consume && !plat::WriteFileAtomically(path, nullptr, 0))
         LogError("LoadReplay: %s cannot be emptied", path.c_str());
 
-    watchMode = watch ? 1 : 0;
+    screenMode.watchMode = watch ? 1 : 0;
     if (game) {
         RemoveHistoryModels();
         ClearAllUnitModels();
     }
-    playbackPaused = 0;
-    ai.reset();
+    playback.playbackPaused = 0;
+    computerPlayer.ai.reset();
     aiGame.reset();
     game.reset();
-    replayPath = path;
+    gameFiles.replayPath = path;
 
     XHistory& history = replay->GetMainHistory();
     if (watch) {

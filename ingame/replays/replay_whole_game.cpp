@@ -58,7 +58,7 @@ void XGameMain::ReplayWholeGame() {
         for (int32_t id = 1; id <= kMaxCountryId; ++id) view->MarkCountry(id, false);
     game->SetPhase(kPhaseShowMovement);
     ClearCountryMarkers();
-    ai.reset();
+    computerPlayer.ai.reset();
     aiGame.reset();
     game.reset();
 
@@ -70,7 +70,7 @@ void XGameMain::ReplayWholeGame() {
         game->GetMainHistory().Read(commands, false);
         game->GetMainHistory().MoveToStart();
     }
-    watchMode = 1;
-    replayPath.clear();
+    screenMode.watchMode = 1;
+    gameFiles.replayPath.clear();
     if (cursor) cursor->Destroy();
 }

@@ -154,8 +154,8 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     ClearCountryMarkers();
     HideNewUnitChooser();
     GetSceneDialogs().ClearBriefing();
-    victoryState = 0;
-    scriptedOutcome = 0;
+    phaseFlow.victoryState = 0;
+    phaseFlow.scriptedOutcome = 0;
     ShowProgressBar(kLoadingScreenKind, nullptr);
     SetProgress(kLoadingProgress);
 
@@ -166,7 +166,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
         game->GetMainHistory().Clear();
         game->GetPreviousHistory().Clear();
     }
-    ai.reset();
+    computerPlayer.ai.reset();
     aiGame.reset();
     game.reset();
     SetSettingInt("misc", "menu", static_cast<int32_t>(r.flags));
@@ -229,12 +229,12 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     HideProgressBar();
     StartGame(std::move(game), std::move(aiGame));
     // The campaign the save carries (the start named the one of the scenario file, if any).
-    campaignScriptName = r.campaignName;
+    gameFiles.campaignScriptName = r.campaignName;
     steps.ShowHotSeatTurn(*this);
     (new XInvisibleDelayDialog(0))->DoModal(true);
     if (!game) return true;  // the screen left while the frame passed
 
-    if (ai && r.hasComputerPlayer && !ai->Load(computerState))
+    if (computerPlayer.ai && r.hasComputerPlayer && !computerPlayer.ai->Load(computerState))
         LogError("Loading a saved game: the computer player's state does not read");
 
     if (game->GetPhase() == kPhaseCombat) {

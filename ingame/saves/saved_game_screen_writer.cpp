@@ -88,7 +88,7 @@ bool XGameMain::FillSavedGameRecord(XSavedGameRecord* out) {
     if (running->GetOpponent().computer == 1) {
         r.hasComputerPlayer = true;
         XMemoryStream state(kDefaultMemoryBlockSize);
-        if (ai && !ai->Save(state)) {
+        if (computerPlayer.ai && !computerPlayer.ai->Save(state)) {
             LogError("Saving: the computer player's state cannot be written");
             return false;
         }
@@ -97,7 +97,7 @@ bool XGameMain::FillSavedGameRecord(XSavedGameRecord* out) {
     }
     r.phase = running->GetPhase();
 
-    r.campaignName = campaignScriptName;
+    r.campaignName = gameFiles.campaignScriptName;
     if (r.IsCampaign() && IsPlainCampaignName(r.campaignName)) {
         const std::string statePath = CampaignStatePath(r.CampaignStateName());
         std::optional<std::vector<uint8_t>> state =
@@ -138,7 +138,7 @@ bool XGameMain::WriteSaveGameFile(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (!WriteSavedGameFile(record, path)) return false;
-    gameSaved = 1;
+    gameFiles.gameSaved = 1;
     LogNotice("Game saved in %s", path.c_str());
     return true;
 }

@@ -72,7 +72,7 @@ TEST_F(GameMainTest, WhatFollowsTheGame) {
         SetSettingInt("misc", "menu2", c.menu2);
         RecordingScreen* screen = NewScreen();
         screen->SetGame(BareGame(c.flags, kPhaseCombat));
-        screen->watchMode = c.watch ? 1 : 0;
+        screen->screenMode.watchMode = c.watch ? 1 : 0;
         script = [](int) {};  // LAN games wait 1.5 s in a modal delay
         if (c.flags & kModeHotSeatNoCopy) script = [this](int) { clock.Advance(500); };
         EXPECT_EQ(screen->Exit(c.noMenu, 0, true, 0), 1) << c.name;
@@ -134,7 +134,7 @@ TEST_F(GameMainTest, TheWorkerIsAskedToStopAndJoinedNeverKilled) {
     net.SetPersonaGame(true);
     XWinRef keep(screen);
     screen->StopAIThread();
-    EXPECT_EQ(screen->aiStopRequest, 1);
+    EXPECT_EQ(screen->computerPlayer.aiStopRequest, 1);
     EXPECT_EQ(net.calls, (std::vector<std::string>{"stop worker", "clear persona stream"}));
     EXPECT_FALSE(net.IsPersonaGame());
     EXPECT_EQ(screen->parent, nullptr);

@@ -216,7 +216,7 @@ TEST_F(GameStartTest, TheSampleHotSeatGameStartsWithItsModelsOwnersKeptViewAndMu
     EXPECT_EQ(sounds.playlist.size(), 17u);
     EXPECT_TRUE(sounds.shuffled);
     EXPECT_EQ(log.Count("GAME TYPE: HOT-SEAT GAME"), 1);
-    EXPECT_EQ(screen->cameraState, XGameMain::kCameraIdle);
+    EXPECT_EQ(screen->playback.cameraState, XGameMain::kCameraIdle);
     EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "snapshot"), screen->log.end());
     EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "panels"), screen->log.end());
 }
@@ -240,7 +240,7 @@ TEST_F(GameStartTest, TheAILevelAndTheComputerPlayerFollowTheModeFlags) {
         StartScreen* screen = Start(c.scenario, c.flags, 1, c.extra);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->GetGame()->GetAILevel(), c.level);
-        EXPECT_EQ(screen->ai != nullptr, c.computer);
+        EXPECT_EQ(screen->computerPlayer.ai != nullptr, c.computer);
         if (c.computer) {
             ASSERT_EQ(factory.made.size(), 1u);
             EXPECT_EQ(factory.made[0], screen->GetAIGame()) << "the computer plays on the second copy";
@@ -295,7 +295,7 @@ TEST_F(GameStartTest, RestartingTheScenarioBuildsTheGamesAgainFromTheStartCountr
     const XGameData* before = screen->GetGame();
     const size_t units = before->GetUnitStore().Units().size();
     screen->GetGame()->GetUnitStore().Load(nullptr);
-    screen->victoryState = 2;
+    screen->phaseFlow.victoryState = 2;
     TakeStartTrace();
     cview.events.clear();
 
@@ -306,7 +306,7 @@ TEST_F(GameStartTest, RestartingTheScenarioBuildsTheGamesAgainFromTheStartCountr
     EXPECT_EQ(screen->GetGame()->GetLocalSide(), 1);
     EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement);
     EXPECT_NE(screen->GetAIGame(), nullptr);
-    EXPECT_EQ(screen->victoryState, 0);
+    EXPECT_EQ(screen->phaseFlow.victoryState, 0);
     EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "history models removed"), screen->log.end());
     EXPECT_EQ(TakeStartTrace().substr(1), "cm") << "the start events again (the set-up's own first)";
     EXPECT_GT(cview.events.size(), units) << "the models are built again";
@@ -360,7 +360,7 @@ TEST_F(GameStartTest, TheChoiceCallbacksStoreTheWeaponAndSelectAnExistingPasseng
     StartScreen* screen = Start("hotseat.scl", kModeHotSeat, 1);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->SetChosenWeapon(1), 1);
-    EXPECT_EQ(screen->chosenWeapon, 1);
+    EXPECT_EQ(screen->selection.chosenWeapon, 1);
     const int hovers = cview.hovers;
     EXPECT_EQ(screen->OnPassengerChosen(1), 0);
     EXPECT_EQ(screen->log.back(), "select 1");

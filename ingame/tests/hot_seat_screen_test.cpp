@@ -111,7 +111,7 @@ TEST_F(HotSeatScreenTest, AMoveAddedThroughAddCommandIsAppliedOnTheNextFrameAndS
     ASSERT_NE(move, nullptr) << "the move reached the view";
     ASSERT_FALSE(move->points.empty());
     EXPECT_TRUE(move->points.back() == to);
-    EXPECT_EQ(screen->phaseBegun, 1);
+    EXPECT_EQ(screen->phaseFlow.phaseBegun, 1);
 }
 
 TEST_F(HotSeatScreenTest, ScriptEventsFireTheirScenarioEventsWithTheirArguments) {
@@ -192,12 +192,12 @@ TEST_F(HotSeatScreenTest, TheComputerCopyAndReplaysFireNoScenarioEvents) {
 
 TEST_F(HotSeatScreenTest, TheHeaderShowsTheScenarioTitleAtTheRightEdge) {
     screen->LayoutHeader();
-    ASSERT_NE(screen->headerTexts[0], nullptr);
-    EXPECT_FALSE(screen->headerTexts[0]->GetText().empty());
-    EXPECT_EQ(screen->headerTexts[0]->parent, screen);
-    screen->watchMode = 1;
+    ASSERT_NE(screen->widgets.headerTexts[0], nullptr);
+    EXPECT_FALSE(screen->widgets.headerTexts[0]->GetText().empty());
+    EXPECT_EQ(screen->widgets.headerTexts[0]->parent, screen);
+    screen->screenMode.watchMode = 1;
     screen->LayoutHeader();
-    EXPECT_TRUE(screen->headerTexts[0]->GetText().empty()) << "watch mode empties the header";
+    EXPECT_TRUE(screen->widgets.headerTexts[0]->GetText().empty()) << "watch mode empties the header";
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ protected:
         screen->log.clear();
         view.input.clear();
         front.calls.clear();
-        screen->watchMode = 0;
-        screen->cameraState = XGameMain::kCameraIdle;
+        screen->screenMode.watchMode = 0;
+        screen->playback.cameraState = XGameMain::kCameraIdle;
         view.flightStops = 0;
     }
     RecordingScreen* screen = nullptr;
@@ -67,8 +67,8 @@ TEST_F(KeysTest, KeyTable) {
     for (const auto& c : cases) {
         Reset();
         front.god = c.god;
-        screen->watchMode = c.watch ? 1 : 0;
-        screen->cameraState = c.camera;
+        screen->screenMode.watchMode = c.watch ? 1 : 0;
+        screen->playback.cameraState = c.camera;
         screen->Hud().rewindEnabled = true;
         Hold(c.keys);
         screen->OnKeyDown();
@@ -76,7 +76,7 @@ TEST_F(KeysTest, KeyTable) {
         EXPECT_EQ(view.input, c.viewInput) << c.name;
         EXPECT_EQ(front.calls, c.frontCalls) << c.name;
         if (c.camera > 0) {
-            EXPECT_EQ(screen->cameraState, XGameMain::kCameraFlyBack) << c.name;
+            EXPECT_EQ(screen->playback.cameraState, XGameMain::kCameraFlyBack) << c.name;
             EXPECT_EQ(view.flightStops, 1) << c.name;
         }
     }
@@ -86,7 +86,7 @@ TEST_F(KeysTest, DeveloperKeysWithGodMode) {
     front.god = true;
     Hold({plat::kScanF6});
     screen->OnKeyDown();
-    EXPECT_EQ(screen->bothSidesMode, 1);
+    EXPECT_EQ(screen->screenMode.bothSidesMode, 1);
     Hold({plat::kScanF7});
     view.fireArrows = true;
     screen->OnKeyDown();
@@ -108,7 +108,7 @@ TEST_F(KeysTest, TheDistanceToolGoesOffWithAnyKeyOnceItHasAStart) {
     Hold({plat::kScanSpace});
     screen->OnKeyDown();
     EXPECT_TRUE(front.distanceTool) << "no start hex yet";
-    screen->distanceStart = XPOS(4, 5);
+    screen->hover.distanceStart = XPOS(4, 5);
     screen->OnKeyDown();
     EXPECT_FALSE(front.distanceTool);
 }
@@ -146,9 +146,9 @@ TEST_F(KeysTest, CharacterTable) {
     for (const auto& c : cases) {
         Reset();
         screen->GetGame()->SetModeFlags(c.flags);
-        screen->watchMode = c.watch ? 1 : 0;
-        screen->cameraState = c.camera;
-        screen->showAI = c.showAI ? 1 : 0;
+        screen->screenMode.watchMode = c.watch ? 1 : 0;
+        screen->playback.cameraState = c.camera;
+        screen->screenMode.showAI = c.showAI ? 1 : 0;
         screen->Hud().panelsAttached = true;
         screen->Hud().rewindEnabled = true;
         screen->Hud().undoEnabled = true;
@@ -213,11 +213,11 @@ TEST_F(KeysTest, EnterSendsAMessageInNetworkGamesAndEndsThePhaseElsewhere) {
 }
 
 TEST_F(KeysTest, ClicksDuringAFlightOnlyStopIt) {
-    screen->cameraState = 4;
+    screen->playback.cameraState = 4;
     screen->OnLButtonDown(XPoint{10, 10});
-    EXPECT_EQ(screen->cameraState, XGameMain::kCameraFlyBack);
+    EXPECT_EQ(screen->playback.cameraState, XGameMain::kCameraFlyBack);
     EXPECT_TRUE(view.input.empty());
-    screen->cameraState = XGameMain::kCameraIdle;
+    screen->playback.cameraState = XGameMain::kCameraIdle;
     screen->OnLButtonDown(XPoint{10, 10});
     screen->OnRButtonDown(XPoint{10, 10});
     EXPECT_EQ(view.input, (Strings{"lclick", "rclick"}));
@@ -225,7 +225,7 @@ TEST_F(KeysTest, ClicksDuringAFlightOnlyStopIt) {
 
 TEST_F(KeysTest, InWatchModeTheScreenItselfIsNeverHit) {
     EXPECT_EQ(screen->HitTest(XPoint{10, 10}), screen);
-    screen->watchMode = 1;
+    screen->screenMode.watchMode = 1;
     EXPECT_EQ(screen->HitTest(XPoint{10, 10}), nullptr);
 }
 

@@ -205,9 +205,9 @@ protected:
         XGameMain::CloseCurrent();
         keepScreen.reset();
         for (const auto& [key, text] : kTexts) gTextTable.erase(key);
-        XGameMain::endingTurn = 0;
-        XGameMain::lagBoxOpen = 0;
-        XGameMain::continueAfterVictory = 0;
+        XGameMain::turnEnd.endingTurn = 0;
+        XGameMain::turnEnd.lagBoxOpen = 0;
+        XGameMain::turnEnd.continueAfterVictory = 0;
         ScreenFixture::TearDown();
     }
 

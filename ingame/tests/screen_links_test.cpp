@@ -81,7 +81,7 @@ protected:
         if (!game || !game->IsReady()) return nullptr;
         auto* screen = NewScreen();
         keep = std::make_unique<XWinRef>(screen);
-        screen->watchMode = watch ? 1 : 0;
+        screen->screenMode.watchMode = watch ? 1 : 0;
         screen->StartGame(std::move(game), std::move(other));
         screen->OnGameStarted();
         return screen;
@@ -141,13 +141,13 @@ TEST_F(ScreenLinksTest, TheScriptsQueriesReadTheCountryPanelAndTheLandingDisplay
     ASSERT_NE(country, nullptr);
     RunScript("before = GetSelectedCountry() landingBefore = IsDesantInfoDisplaying()");
     screen->ShowCountryPanel(country->id, true);
-    screen->cameraState = XGameMain::kCameraLanding;
+    screen->playback.cameraState = XGameMain::kCameraLanding;
     RunScript("after = GetSelectedCountry() landingAfter = IsDesantInfoDisplaying()");
     EXPECT_EQ(ScriptNumber("before"), 0);
     EXPECT_FALSE(ScriptBool("landingBefore"));
     EXPECT_EQ(ScriptNumber("after"), country->id);
     EXPECT_TRUE(ScriptBool("landingAfter"));
-    screen->cameraState = XGameMain::kCameraIdle;
+    screen->playback.cameraState = XGameMain::kCameraIdle;
 }
 
 TEST_F(ScreenLinksTest, AnOpeningMoveOfAUnitOutOfSightFliesTheCameraToIt) {
@@ -218,7 +218,7 @@ TEST_F(ScreenLinksTest, TheChooserMovesTheHintPanelAsideAndBack) {
     game.SetPhase(kPhaseDeployment);
     auto* hints = new XHelpMessageCtrl();
     screen->AddChild(hints, false);
-    screen->hintPanel = hints;
+    screen->hover.hintPanel = hints;
     hints->AddMessage(L"A hint");
     const int32_t height = hints->GetHeight();
     XCountry* country = nullptr;

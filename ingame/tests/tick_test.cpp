@@ -52,7 +52,7 @@ TEST_F(TickTest, StepsThatRunByScreenState) {
             screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
             screen->GetGame()->GetMainHistory().Append(std::make_unique<XMessageCmd2>());
         }
-        screen->exiting = c.exiting ? 1 : 0;
+        screen->screenMode.exiting = c.exiting ? 1 : 0;
         gEngineTime = 100.0f;
         screen->Hud().rightPanelMode = -7;
         screen->Tick();
@@ -61,7 +61,7 @@ TEST_F(TickTest, StepsThatRunByScreenState) {
         EXPECT_EQ(applied, c.commandApplied) << c.name;
         const bool hints = std::count(screen->log.begin(), screen->log.end(), "hints") > 0;
         EXPECT_EQ(hints, c.withGame && c.attached) << c.name;
-        screen->exiting = 0;
+        screen->screenMode.exiting = 0;
         XGameMain::CloseCurrent();
         if (!c.attached) screen->Destroy();
     }
@@ -106,12 +106,12 @@ TEST_F(TickTest, ThePlaybackWaitsForModalDialogsPausesAndUndo) {
     screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
     XHistory& history = screen->GetGame()->GetMainHistory();
     history.Append(std::make_unique<XMessageCmd2>());
-    screen->playbackPaused = 1;
+    screen->playback.playbackPaused = 1;
     screen->Tick();
-    screen->playbackPaused = 0;
-    screen->undoUnitBusy = 1;
+    screen->playback.playbackPaused = 0;
+    screen->undoState.undoUnitBusy = 1;
     screen->Tick();
-    screen->undoUnitBusy = 0;
+    screen->undoState.undoUnitBusy = 0;
     EXPECT_NE(history.GetCurrent(), nullptr);
     screen->Tick();
     EXPECT_EQ(history.GetCurrent(), nullptr);
@@ -120,7 +120,7 @@ TEST_F(TickTest, ThePlaybackWaitsForModalDialogsPausesAndUndo) {
 TEST_F(TickTest, TheCameraComesBackAfterTheComputersTurnWhenItWasParked) {
     RecordingScreen* screen = NewScreen();
     screen->SetGame(BareGame(kModeTraining, kPhaseCombat));
-    screen->cameraReturnPending = 1;
+    screen->playback.cameraReturnPending = 1;
     screen->Tick();
     EXPECT_TRUE(view.flights.empty()) << "parking is off by default";
     SetSettingInt("misc", "ParkCameraBeforeAITurn", 1);
@@ -131,11 +131,11 @@ TEST_F(TickTest, TheCameraComesBackAfterTheComputersTurnWhenItWasParked) {
     EXPECT_EQ(view.flights[0][12], 500.0f);
     EXPECT_EQ(view.flights[0][13], 160.0f);
     EXPECT_EQ(view.flights[0][14], -400.0f);
-    screen->cameraReturnPending = 1;
+    screen->playback.cameraReturnPending = 1;
     screen->Tick();
     ASSERT_EQ(view.flights.size(), 2u);
     EXPECT_EQ(view.flights[1][5], 5.0f) << "back to the camera saved when parking";
-    EXPECT_EQ(screen->cameraReturnPending, 0);
+    EXPECT_EQ(screen->playback.cameraReturnPending, 0);
     EXPECT_EQ(log.Count("Before second lua_FlyCamera"), 1);
 }
 
@@ -215,11 +215,11 @@ TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
     screen->RefreshHud();
     EXPECT_TRUE(screen->Hud().rewindEnabled);
 
-    screen->undoPhaseBusy = 1;
+    screen->undoState.undoPhaseBusy = 1;
     screen->RefreshHud();
     EXPECT_FALSE(screen->Hud().rewindEnabled);
     EXPECT_FALSE(screen->Hud().endPhaseEnabled);
-    screen->undoPhaseBusy = 0;
+    screen->undoState.undoPhaseBusy = 0;
 
     // The phase's end is asked for and waits to be applied: Enter must not ask again.
     history.Append(std::make_unique<XEndPhaseCmd>(kPhaseCombat, kPhaseDeployment, 1));
@@ -230,25 +230,25 @@ TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
     EXPECT_TRUE(screen->Hud().endPhaseEnabled);
 
     // Busy: a flight the player may interrupt.
-    screen->cameraState = 2;
+    screen->playback.cameraState = 2;
     screen->Hud().combatSpeedShown = true;
     screen->RefreshHud();
     EXPECT_FALSE(screen->Hud().panelsAttached);
     EXPECT_FALSE(screen->Hud().combatSpeedShown);
     EXPECT_FALSE(view.hitPoints);
     EXPECT_TRUE(view.freeLimits);
-    screen->cameraState = XGameMain::kCameraIdle;
+    screen->playback.cameraState = XGameMain::kCameraIdle;
 
     // The movement display: no undo, and a phase request only signals the turn.
     screen->GetGame()->SetPhase(kPhaseShowMovement);
     screen->Hud().undoEnabled = screen->Hud().rewindEnabled = true;
     screen->Hud().panelsAttached = false;
     history.Append(std::make_unique<XEndPhaseCmd>(0, 1, 1));
-    screen->turnSignalled = 0;
+    screen->playback.turnSignalled = 0;
     screen->RefreshHud();
     EXPECT_FALSE(screen->Hud().undoEnabled);
     EXPECT_FALSE(screen->Hud().rewindEnabled);
-    EXPECT_EQ(screen->turnSignalled, 1);
+    EXPECT_EQ(screen->playback.turnSignalled, 1);
     EXPECT_FALSE(screen->Hud().panelsAttached);
     history.DropCurrent();
     screen->RefreshHud();

@@ -12,15 +12,16 @@
 
 XUndoPartners& XGameMain::UndoPartners() {
     static XUndoPartners plain;
-    return undoPartners ? *undoPartners : plain;
+    return undoState.undoPartners ? *undoState.undoPartners : plain;
 }
 
 void XGameMain::TakePhaseSnapshot() {
-    phaseSnapshot.reset();
+    undoState.phaseSnapshot.reset();
     if (!game) return;
-    phaseSnapshot = std::make_unique<XMemoryStream>(kPhaseSnapshotBytes);
-    const bool written = game->GetCountries().Write(*phaseSnapshot) && game->GetUnitStore().Write(*phaseSnapshot) &&
-                         WriteEventRegions(*phaseSnapshot);
+    undoState.phaseSnapshot = std::make_unique<XMemoryStream>(kPhaseSnapshotBytes);
+    const bool written = game->GetCountries().Write(*undoState.phaseSnapshot) &&
+                         game->GetUnitStore().Write(*undoState.phaseSnapshot) &&
+                         WriteEventRegions(*undoState.phaseSnapshot);
     if (!written) LogError("XGameMain::TakePhaseSnapshot: the snapshot could not be written");
 }
 
@@ -28,11 +29,11 @@ void XGameMain::RestorePhaseSnapshot() {
     // Both are made again by the commands applied after the restore.
     pendingScriptEvents.clear();
     gFiredScenarioEvents.clear();
-    if (!game || !phaseSnapshot) {
+    if (!game || !undoState.phaseSnapshot) {
         LogError("XGameMain::RestorePhaseSnapshot: no snapshot to restore");
         return;
     }
-    XMemoryStream& stream = *phaseSnapshot;
+    XMemoryStream& stream = *undoState.phaseSnapshot;
     stream.Seek(0, 0);
     XCountryList& countries = game->GetCountries();
     const bool countriesRead = countries.Read(stream);

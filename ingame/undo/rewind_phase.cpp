@@ -46,7 +46,7 @@ void XGameMain::ReplayPhaseFromSnapshot() {
 
 int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
     if (XBattlefieldView* view = GetBattlefieldView()) view->StopCameraFlight();
-    cameraState = kCameraIdle;
+    playback.cameraState = kCameraIdle;
     if (!quiet) AnnounceUndo(mode, -1);
     if (mode < 0) return UndoWholePhase(interactive);
     if (!game) return 0;
@@ -56,7 +56,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
         ReplayPhaseFromSnapshot();
         return 1;
     }
-    if (undoUnitBusy || undoPhaseBusy) return 0;
+    if (undoState.undoUnitBusy || undoState.undoPhaseBusy) return 0;
     XWinRef self(this);
     XUndoPartners& partners = UndoPartners();
     partners.DismissPassengersPanel(*this);
@@ -69,7 +69,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
         if (history.GetLastAppliedType() == 0) return 0;
         LogNotice("REWIND THRU PHASE");
         XUndoCursor cursor;
-        const int32_t remembered = selectedUnit;
+        const int32_t remembered = selection.selectedUnit;
         history.EraseLastApplied();
         RewindThroughPhase(phase);
         ReselectUnit(remembered);
@@ -78,7 +78,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
 
     LogNotice("REWIND");
     XUndoCursor cursor;
-    XUndoBusy busy(undoPhaseBusy);
+    XUndoBusy busy(undoState.undoPhaseBusy);
     const int32_t actor = last->GetActiveUnit();
     if (const XCountry* country = game->GetCountries().FindByUid(actor)) {
         partners.FocusCountry(*this, country->id, false);
@@ -104,7 +104,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
         setupCountry = setup.CountryId();
         if (const UNIT* desc = GetUnitDesc(setup.UnitType())) setupGroup = desc->group;
     }
-    const int32_t remembered = selectedUnit;
+    const int32_t remembered = selection.selectedUnit;
     partners.ClearSelection(*this);
     history.EraseLastApplied();
     ReplayPhaseFromSnapshot();
@@ -120,8 +120,8 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
     } else if (removedType == cmdtype::kDiscloseCountry) {
         partners.SelectCountry(*this, 0, 0);
     }
-    lastActor = 0;
-    lastCarrier = 0;
+    selection.lastActor = 0;
+    selection.lastCarrier = 0;
     ReselectUnit(remembered);
     if (RewindIsPurchasePhase(game->GetPhase())) {
         RefreshMoneyMarkers();
@@ -140,7 +140,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
 
 void XGameMain::RewindThroughPhase(int32_t phase) {
     if (!game) return;
-    XUndoBusy busy(undoPhaseBusy);
+    XUndoBusy busy(undoState.undoPhaseBusy);
     XUndoPartners& partners = UndoPartners();
     XHistory& history = game->GetMainHistory();
     ClearCountryMarkers();
@@ -150,8 +150,8 @@ void XGameMain::RewindThroughPhase(int32_t phase) {
     RefreshDeadUnitViews();
     RefreshCapitalFlags(picture);
     if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(*this, phase);
-    lastActor = 0;
-    lastCarrier = 0;
+    selection.lastActor = 0;
+    selection.lastCarrier = 0;
     HideNewUnitChooser();
     RefreshCountryOwners(true);
     if (game->GetPhase() == kPhaseCombat) {
@@ -181,7 +181,7 @@ int XGameMain::UndoWholePhase(bool interactive) {
         ReplayPhaseFromSnapshot();
         return 1;
     }
-    if (undoUnitBusy || undoPhaseBusy) return 0;
+    if (undoState.undoUnitBusy || undoState.undoPhaseBusy) return 0;
     XWinRef self(this);
     XUndoPartners& partners = UndoPartners();
     partners.DismissPassengersPanel(*this);
@@ -189,11 +189,11 @@ int XGameMain::UndoWholePhase(bool interactive) {
     XUndoCursor cursor;
     const XBasicCmd* last = history.GetPrevious();
     if (!last) return 0;
-    const int32_t remembered = selectedUnit;
+    const int32_t remembered = selection.selectedUnit;
     XViewPicture picture;
 
     if (last->GetTypeId() != cmdtype::kEndPhase) {
-        XUndoBusy busy(undoPhaseBusy);
+        XUndoBusy busy(undoState.undoPhaseBusy);
         CaptureViewPicture(picture);
         partners.ClearSelection(*this);
         RewindEraseBackToPhaseStart(history);
@@ -202,8 +202,8 @@ int XGameMain::UndoWholePhase(bool interactive) {
         ReconcileUnitViews(picture);
         RefreshCapitalFlags(picture);
         FlushViewRefreshes();
-        lastActor = 0;
-        lastCarrier = 0;
+        selection.lastActor = 0;
+        selection.lastCarrier = 0;
         ReselectUnit(remembered);
         RefreshMoneyMarkers();
         partners.SelectCountry(*this, 0, 0);
@@ -217,7 +217,7 @@ int XGameMain::UndoWholePhase(bool interactive) {
     if (history.GetLastAppliedType() == 0) return 0;
     const int32_t phase = RewindPhaseLeft(*last, game->GetPhase());
     partners.ClearSelection(*this);
-    XUndoBusy busy(undoPhaseBusy);
+    XUndoBusy busy(undoState.undoPhaseBusy);
     ClearCountryMarkers();
     history.EraseLastApplied();
     ReplayPhaseFromSnapshot();
@@ -230,8 +230,8 @@ int XGameMain::UndoWholePhase(bool interactive) {
     RefreshCapitalFlags(picture);
     FlushViewRefreshes();
     if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(*this, phase);
-    lastActor = 0;
-    lastCarrier = 0;
+    selection.lastActor = 0;
+    selection.lastCarrier = 0;
     HideNewUnitChooser();
     ReselectUnit(remembered);
     RefreshCountryOwners(true);
@@ -249,7 +249,7 @@ int XGameMain::UndoWholePhase(bool interactive) {
 }
 
 void XGameMain::OnRewindButton() {
-    if (undoUnitBusy || undoPhaseBusy || !game) return;
+    if (undoState.undoUnitBusy || undoState.undoPhaseBusy || !game) return;
     // With the chooser open on a country, the first press only closes it, unless the last thing
     // done was a purchase in that very country.
     const int32_t chooserCountry = GetChooserCountry();

@@ -30,10 +30,10 @@ bool UndoIsPurchasePhase(int32_t phase) {
 
 int XGameMain::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                         bool interactive) {
-    if (undoUnitBusy || undoPhaseBusy || !game) return 0;
+    if (undoState.undoUnitBusy || undoState.undoPhaseBusy || !game) return 0;
     XWinRef self(this);
     XUndoPartners& partners = UndoPartners();
-    const int32_t remembered = selectedUnit;
+    const int32_t remembered = selection.selectedUnit;
     if (interactive) partners.ClearSelection(*this);
 
     XHistory& history = game->GetMainHistory();
@@ -48,10 +48,10 @@ int XGameMain::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* 
 
     XBattlefieldView* view = GetBattlefieldView();
     if (view) view->StopCameraFlight();
-    cameraState = kCameraIdle;
+    playback.cameraState = kCameraIdle;
     XUndoCursor cursor;
     const int32_t removedType = latest->GetTypeId();
-    XUndoBusy busy(undoUnitBusy);
+    XUndoBusy busy(undoState.undoUnitBusy);
     XViewPicture picture;
 
     if (interactive) {
@@ -91,7 +91,7 @@ int XGameMain::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* 
         if (!game) return 0;
         if (!partners.IsObjectInView(unitId)) partners.FocusCamera(*this, unitId, false);
     }
-    undoUnitBusy = 0;
+    undoState.undoUnitBusy = 0;
     ReselectUnit(remembered);
     return 0;
 }
@@ -117,10 +117,10 @@ int XGameMain::UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool q
 }
 
 void XGameMain::OnUndoButton() {
-    if (selectedUnit == 0) return;
-    UndoUnit(selectedUnit, nullptr, nullptr, false, true);
-    lastActor = 0;
-    lastCarrier = 0;
+    if (selection.selectedUnit == 0) return;
+    UndoUnit(selection.selectedUnit, nullptr, nullptr, false, true);
+    selection.lastActor = 0;
+    selection.lastCarrier = 0;
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
 }
 

@@ -33,7 +33,7 @@ bool XGameMain::IsMobWaitDialogOpen() {
         if (!win || win->GetName() != XInvisibleWaitEndEventMobDialog::kName) return false;
     XBattlefieldView* view = GetBattlefieldView();
     if (view && view->IsAnimating(kSceneExcludedClass)) return false;
-    return cameraState <= 0 && pendingScriptEvents.empty();
+    return playback.cameraState <= 0 && pendingScriptEvents.empty();
 }
 
 void XGameMain::OnShowObjectives() {

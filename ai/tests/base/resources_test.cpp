@@ -81,8 +81,10 @@ TEST_F(Resources, APlannedUnitHasNoHexUntilOneIsChosen) {
     EXPECT_EQ(planned.GetReadyTurn(), 1);
     EXPECT_TRUE(planned.HasCandidates());
     EXPECT_FALSE(planned.GetCandidates().empty());
-    planned.AddPayment(std::make_unique<ai2MoneyResource>(true, c, 1, 0));
-    planned.AddPayment(std::make_unique<ai2MoneyResource>(true, c, 1, 2));
+    ai2MoneyResource now(true, c, 1, 0);
+    ai2MoneyResource later(true, c, 1, 2);
+    planned.AddPayment(&now);
+    planned.AddPayment(&later);
     EXPECT_EQ(planned.CountPaymentsForTurn(0), 1);
     EXPECT_FALSE(ai2MyVirtualUnit(game, 0, c, 1, 0, true).HasCandidates());
 }

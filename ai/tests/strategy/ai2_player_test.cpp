@@ -126,6 +126,9 @@ TEST_F(ComputerTurn, APlayerWithoutPlansSavesEightBytes) {
 TEST_F(ComputerTurn, ASavedStateLoadsIntoAFreshPlayer) {
     gametest::AddCountry(game, 3, 0, 0, 3, 3, {1, 1});
     gametest::AddCountry(game, 7, 6, 6, 9, 9, {7, 7});
+    gametest::AddUnit(game, 0, 5, {1, 1});
+    gametest::AddUnit(game, 0, 6, {2, 2});
+    gametest::AddUnit(game, 13, 4100, {3, 3});
     // marker, 2 plans: country 3 with own {5, 6} and enemy {4100}; country 7 with none.
     const std::vector<int32_t> words = {-200, 2, 3, 2, 5, 6, 1, 4100, 7, 0, 0};
     XMemoryStream saved(kDefaultMemoryBlockSize);
@@ -134,7 +137,10 @@ TEST_F(ComputerTurn, ASavedStateLoadsIntoAFreshPlayer) {
     XAI2 ai(game);
     ASSERT_TRUE(ai.Load(saved));
     ASSERT_EQ(ai.GetPlanManager().GetCountryPlans().size(), 2u);
-    EXPECT_EQ(ai.GetPlanManager().GetCountryPlans()[0].ownUnits, (std::vector<int32_t>{5, 6}));
+    const ai2Plan& first = *ai.GetPlanManager().GetCountryPlans()[0];
+    ASSERT_EQ(first.ownUnits.size(), 2u);
+    EXPECT_EQ(first.ownUnits[1]->GetUnitId(), 6);
+    EXPECT_EQ(first.enemyUnits.size(), 1u);
     XMemoryStream again(kDefaultMemoryBlockSize);
     ASSERT_TRUE(ai.Save(again));
     saved.Seek(0, 0);

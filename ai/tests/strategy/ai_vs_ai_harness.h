@@ -24,6 +24,7 @@ struct AiVsAiResult {
     std::string resultLine;
     int64_t refusedIssued = 0;
     int64_t refusedReceived = 0;
+    int64_t shots = 0;  // fire and bombing commands the players issued
 };
 
 // Plays run `run` of the scenario with the generator seeded, up to `turns` turns, in folder.
@@ -34,12 +35,14 @@ inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::s
     const std::filesystem::path results = folder / "aires.txt";
     std::filesystem::remove(results);
     const ai2RefusalCounts before = GetAiRefusalCounts();
+    const int64_t shotsBefore = GetAiShotCount();
     XSrand(seed);
     const std::filesystem::path replay = folder / ("run" + std::to_string(run) + ".rep");
     result.played = RunAiVsAiGames(mode, scenario, 0, replay.string(), run);
     const ai2RefusalCounts after = GetAiRefusalCounts();
     result.refusedIssued = after.issued - before.issued;
     result.refusedReceived = after.received - before.received;
+    result.shots = GetAiShotCount() - shotsBefore;
     if (auto bytes = plat::ReadWholeFile(replay.string())) result.replay = *bytes;
     if (auto line = plat::ReadWholeFile(results.string())) result.resultLine.assign(line->begin(), line->end());
     return result;

@@ -46,7 +46,7 @@ TEST_F(AiVsAi, BothSidesPlayLegalTurnsToTheTurnLimit) {
         EXPECT_EQ(r.refusedReceived, 0) << s.path << ": a copy could not apply the other side's command";
         EXPECT_FALSE(r.replay.empty()) << s.path;
         EXPECT_NE(r.resultLine.find("run" + std::to_string(run) + ".rep"), std::string::npos) << r.resultLine;
-        std::printf("%s: %s", s.path, r.resultLine.c_str());
+        std::printf("%s: %lld shots, %s", s.path, static_cast<long long>(r.shots), r.resultLine.c_str());
     }
 }
 

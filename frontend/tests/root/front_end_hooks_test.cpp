@@ -207,7 +207,7 @@ TEST_F(FrontEndHooksTest, GameEndAnswersOverTheScreen) {
     EXPECT_EQ(end.Phase(), 2);
     EXPECT_EQ(end.LocalSide(), data->GetLocalSide());
     EXPECT_FALSE(end.SavedSinceLastAction());
-    screen->gameSaved = 1;
+    screen->gameFiles.gameSaved = 1;
     EXPECT_TRUE(end.SavedSinceLastAction());
 
     // Surrender is an ordinary command of the screen's pipeline: it lands in the main history.

@@ -17,7 +17,10 @@ void XScreenCombatHost::ShowUnitInfo(int32_t unitId) {
 void XScreenCombatHost::ShowSelectedUnitInfo() {
     XRightPanelCtrl* panel = rightPanel_ ? rightPanel_() : nullptr;
     XGameData* game = screen_.GetGame();
-    if (panel) panel->ShowUnitInfo(game && screen_.selectedUnit != 0 ? game->GetUnit(screen_.selectedUnit) : nullptr);
+    if (panel)
+        panel->ShowUnitInfo(game && screen_.selection.selectedUnit != 0
+                                ? game->GetUnit(screen_.selection.selectedUnit)
+                                : nullptr);
 }
 
 void XScreenCombatHost::ClearSelection() {
@@ -29,9 +32,13 @@ int32_t XScreenCombatHost::RightPanelWidth() {
     return panel ? panel->GetWidth() : 0;
 }
 
-bool XScreenCombatHost::IsPlaybackPaused() { return screen_.playbackPaused != 0; }
+bool XScreenCombatHost::IsPlaybackPaused() {
+    return screen_.playback.playbackPaused != 0;
+}
 
-void XScreenCombatHost::SetPlaybackPaused(bool paused) { screen_.playbackPaused = paused ? 1 : 0; }
+void XScreenCombatHost::SetPlaybackPaused(bool paused) {
+    screen_.playback.playbackPaused = paused ? 1 : 0;
+}
 
 void XScreenCombatHost::OnSkipMovement() {
     screen_.onSkipMovement();
@@ -40,7 +47,7 @@ void XScreenCombatHost::OnSkipMovement() {
 int XScreenCombatHost::OpenQuickMenu() { return screen_.OpenQuickMenu(); }
 
 void XScreenCombatHost::RestartReplay() {
-    const std::string path = screen_.replayPath;
+    const std::string path = screen_.gameFiles.replayPath;
     screen_.LoadReplay(path, false, 0, 0);
 }
 

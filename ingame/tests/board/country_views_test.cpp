@@ -69,7 +69,7 @@ TEST_F(CountryViewsTest, CapitalsShowTheirModelAndFlagsByDisclosureAndAlliance) 
     screen->RefreshCapital(CountryUid(3), false);
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"3:" + uid(3) + ":148"}));
     cview.events.clear();
-    screen->bothSidesMode = 1;
+    screen->screenMode.bothSidesMode = 1;
     screen->RefreshCapital(CountryUid(1), true);
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"3:" + uid(1) + ":148"}));
     cview.events.clear();
@@ -225,7 +225,7 @@ TEST_F(CountryViewsTest, SpentCountriesAreMarkedWithZeroMoney) {
         if (e.executor == CountryUid(1) && (e.kind == 185 || e.kind == 187) && e.column == 0) ++zeroMarkers;
     EXPECT_GE(zeroMarkers, 2);
     EXPECT_EQ(cview.markerSides[1], std::make_pair(1, 1));
-    screen->bothSidesMode = 1;
+    screen->screenMode.bothSidesMode = 1;
     cview.events.clear();
     screen->MarkSpentCountries({1});
     EXPECT_TRUE(cview.events.empty());
@@ -281,9 +281,9 @@ TEST_F(CountryViewsTest, DiffingArrowsQueuesTheRemovalOfVanishedShotsInCombat) {
     EXPECT_EQ(screen->DiffFireArrows(1, before, after), 1);
     EXPECT_EQ(before, (std::vector<XFireRecord>{{1, 12, 0}}));
     EXPECT_TRUE(after.empty());
-    ASSERT_EQ(screen->viewRefreshList.size(), 1u);
-    EXPECT_EQ(screen->viewRefreshList[0].id, FireArrowKey(1, 12, 0));
-    EXPECT_EQ(screen->viewRefreshList[0].kind, 3);
+    ASSERT_EQ(screen->viewRefresh.viewRefreshList.size(), 1u);
+    EXPECT_EQ(screen->viewRefresh.viewRefreshList[0].id, FireArrowKey(1, 12, 0));
+    EXPECT_EQ(screen->viewRefresh.viewRefreshList[0].kind, 3);
 
     screen->ClearViewRefreshQueue();
     std::vector<XFireRecord> same1{{1, 10, 0}};
@@ -293,7 +293,7 @@ TEST_F(CountryViewsTest, DiffingArrowsQueuesTheRemovalOfVanishedShotsInCombat) {
     std::vector<XFireRecord> gone{{1, 10, 1}};
     std::vector<XFireRecord> none;
     EXPECT_EQ(screen->DiffFireArrows(1, gone, none), 1);
-    EXPECT_TRUE(screen->viewRefreshList.empty()) << "outside combat nothing is queued";
+    EXPECT_TRUE(screen->viewRefresh.viewRefreshList.empty()) << "outside combat nothing is queued";
 }
 
 TEST_F(CountryViewsTest, ComparingABasePosition) {
@@ -305,11 +305,11 @@ TEST_F(CountryViewsTest, ComparingABasePosition) {
 
     XGameMain::XRecordedBase here{XPOS(4, 4), 0, -1};
     EXPECT_EQ(screen->CompareBasePosition(here, *unit), 0);
-    EXPECT_TRUE(screen->viewRefreshList.empty()) << "still on its hex";
+    EXPECT_TRUE(screen->viewRefresh.viewRefreshList.empty()) << "still on its hex";
     XGameMain::XRecordedBase elsewhere{XPOS(3, 3), 0, -1};
     EXPECT_EQ(screen->CompareBasePosition(elsewhere, *unit), 0);
-    ASSERT_EQ(screen->viewRefreshList.size(), 1u);
-    EXPECT_EQ(screen->viewRefreshList[0].kind, 2);
+    ASSERT_EQ(screen->viewRefresh.viewRefreshList.size(), 1u);
+    EXPECT_EQ(screen->viewRefresh.viewRefreshList[0].kind, 2);
     screen->ClearViewRefreshQueue();
 
     unit->baseId = 21;  // into a type-32 carrier

@@ -68,7 +68,7 @@ TEST_F(UnitViewsTest, TheFlushPlaysEachQueuedObjectOnceInItsOrder) {
         for (const Entry& e : c.queued) screen->QueueViewRefresh(e);
         screen->FlushViewRefreshes();
         EXPECT_EQ(cview.Played(), c.played);
-        EXPECT_TRUE(screen->viewRefreshList.empty());
+        EXPECT_TRUE(screen->viewRefresh.viewRefreshList.empty());
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(UnitViewsTest, AQueuedUnitInACarrierBringsTheCarrierItsCargoTheirTargetsA
 
     screen->RefreshUnitView(rider, false);
     std::vector<std::string> queued;
-    for (const Entry& e : screen->viewRefreshList)
+    for (const Entry& e : screen->viewRefresh.viewRefreshList)
         queued.push_back(std::to_string(e.id) + "/" + std::to_string(e.kind));
     const std::string key = std::to_string(FireArrowKey(22, 4097, 1));
     // The rider; the carrier and (through the carrier) its cargo; then the cargo one by one with
@@ -120,28 +120,28 @@ TEST_F(UnitViewsTest, AQueuedUnitInACarrierBringsTheCarrierItsCargoTheirTargetsA
     // Outside combat the arrow is not queued.
     viewstest::EnterPhase(*game, kPhaseDeployment);
     screen->RefreshUnitView(rider, false);
-    for (const Entry& e : screen->viewRefreshList) EXPECT_NE(e.kind, 2);
+    for (const Entry& e : screen->viewRefresh.viewRefreshList) EXPECT_NE(e.kind, 2);
     screen->ClearViewRefreshQueue();
-    EXPECT_TRUE(screen->viewRefreshList.empty());
+    EXPECT_TRUE(screen->viewRefresh.viewRefreshList.empty());
 }
 
 TEST_F(UnitViewsTest, RemovingAtOnceOrQueuedAndNeverACapital) {
     screen->RemoveUnitView(4097, true);
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"4:4097"}));
     screen->RemoveUnitView(1, false);
-    ASSERT_EQ(screen->viewRefreshList.size(), 1u);
-    EXPECT_EQ(screen->viewRefreshList[0].kind, 1);
+    ASSERT_EQ(screen->viewRefresh.viewRefreshList.size(), 1u);
+    EXPECT_EQ(screen->viewRefresh.viewRefreshList[0].kind, 1);
     screen->RemoveUnitView(CountryUid(3), true);
     screen->RemoveUnitView(CountryUid(3), false);
     EXPECT_EQ(cview.events.size(), 1u);
-    EXPECT_EQ(screen->viewRefreshList.size(), 1u);
+    EXPECT_EQ(screen->viewRefresh.viewRefreshList.size(), 1u);
 }
 
 TEST_F(UnitViewsTest, RebuildingAllUnitsDropsWhatWasQueuedAndPlacesEveryShownUnit) {
     screen->QueueViewRefresh({4097, 1, 0});
     screen->RefreshAllUnitViews();
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"3:1:0", "3:4097:13"}));
-    EXPECT_TRUE(screen->viewRefreshList.empty());
+    EXPECT_TRUE(screen->viewRefresh.viewRefreshList.empty());
 }
 
 }  // namespace

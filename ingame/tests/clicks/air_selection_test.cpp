@@ -26,10 +26,10 @@ TEST_F(AirSelectionTest, ABaseChangeDropsTheAircraftsSelectionWhenAsked) {
         clicktest::ClickScreen* screen = MakeScreen(kPhaseCombat);
         XWinRef keep(screen);
         game->GetUnit(kClickFighter)->strip = 0;  // on the capital's first strip
-        screen->selectedUnit = c.selected;
+        screen->selection.selectedUnit = c.selected;
         // The fighter's strip in its capital goes over to the other capital.
         game->ChangeBaseByStrip(CountryUid(1), 0, CountryUid(2), 0, c.clear);
-        EXPECT_EQ(screen->selectedUnit, c.after) << c.selected << (c.clear ? " cleared" : " kept");
+        EXPECT_EQ(screen->selection.selectedUnit, c.after) << c.selected << (c.clear ? " cleared" : " kept");
         XGameMain::CloseCurrent();
     }
 }

@@ -80,7 +80,7 @@ TEST_F(HotSeatClicksTest, SelectMoveAndFireByClicks) {
     ASSERT_NE(unit, nullptr);
     const XPOS from = unit->pos;
     screen->OnMapClick(from.x, from.y, 0, false);
-    EXPECT_EQ(screen->selectedUnit, 1);
+    EXPECT_EQ(screen->selection.selectedUnit, 1);
 
     XPosList reach;
     game.FindReachableHexes(reach, *unit, nullptr, 0, false);

@@ -20,8 +20,8 @@ TEST_F(MapClicksTest, ClicksOffTheGridOrOfUnequalParityAreIgnoredInEveryPhase) {
             ClickScreen* s = MakeScreen(phase);
             front.distanceTool = true;
             s->OnMapClick(hex.x, hex.y, 0, false);
-            EXPECT_EQ(s->distanceStart, XPOS(-1, -1)) << phase << " " << hex.x << "," << hex.y;
-            EXPECT_EQ(s->selectedUnit, 0);
+            EXPECT_EQ(s->hover.distanceStart, XPOS(-1, -1)) << phase << " " << hex.x << "," << hex.y;
+            EXPECT_EQ(s->selection.selectedUnit, 0);
             EXPECT_TRUE(s->calls.empty());
             EXPECT_EQ(history->Count(), 0);
             s->Destroy();
@@ -34,11 +34,11 @@ TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsO
         const char* name;
         std::function<void(ClickScreen&)> set;
     } cases[] = {
-        {"watch mode", [](ClickScreen& s) { s.watchMode = 1; }},
-        {"undoing", [](ClickScreen& s) { s.undoUnitBusy = 1; }},
-        {"rewinding", [](ClickScreen& s) { s.undoPhaseBusy = 1; }},
-        {"decided", [](ClickScreen& s) { s.victoryState = 1; }},
-        {"camera flight", [](ClickScreen& s) { s.cameraState = 2; }},
+        {"watch mode", [](ClickScreen& s) { s.screenMode.watchMode = 1; }},
+        {"undoing", [](ClickScreen& s) { s.undoState.undoUnitBusy = 1; }},
+        {"rewinding", [](ClickScreen& s) { s.undoState.undoPhaseBusy = 1; }},
+        {"decided", [](ClickScreen& s) { s.phaseFlow.victoryState = 1; }},
+        {"camera flight", [](ClickScreen& s) { s.playback.cameraState = 2; }},
         {"end-phase button off", [this](ClickScreen&) { panels.endPhaseActive = false; }},
     };
     for (const auto& c : cases) {
@@ -46,7 +46,7 @@ TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsO
         panels.endPhaseActive = true;
         c.set(*s);
         s->OnMapClick(4, 4, 0, false);
-        EXPECT_EQ(s->selectedUnit, 0) << c.name;
+        EXPECT_EQ(s->selection.selectedUnit, 0) << c.name;
         s->Destroy();
     }
     panels.endPhaseActive = true;
@@ -55,7 +55,7 @@ TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsO
 TEST_F(MapClicksTest, CombatClickSelectsThenMovesWithinTheMovementPoints) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     s->OnMapClick(4, 4, 0, false);
-    EXPECT_EQ(s->selectedUnit, kClickInfantry);
+    EXPECT_EQ(s->selection.selectedUnit, kClickInfantry);
     // Too far: nothing.
     s->OnMapClick(4, 14, 0, false);
     EXPECT_EQ(history->Count(), 0);
@@ -70,7 +70,7 @@ TEST_F(MapClicksTest, AltClickSelectsAnOwnUnitWhateverElseTheClickCouldDo) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     s->OnMapClick(4, 4, 0, false);
     s->OnMapClick(4, 6, 0, true);
-    EXPECT_EQ(s->selectedUnit, kClickTank);
+    EXPECT_EQ(s->selection.selectedUnit, kClickTank);
     EXPECT_EQ(history->Count(), 0);
 }
 
@@ -83,7 +83,7 @@ TEST_F(MapClicksTest, SingleWeaponFireTakesTheMovementPointsUnlessImplicitUndo) 
         s->OnMapClick(5, 3, 0, false);
         EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire}) << implicit;
         EXPECT_EQ(Unit(kClickInfantry)->movesLeft, implicit ? 30 : 0) << implicit;
-        EXPECT_EQ(s->lastActor, kClickInfantry);
+        EXPECT_EQ(s->selection.lastActor, kClickInfantry);
         s->Destroy();
     }
 }
@@ -152,7 +152,7 @@ TEST_F(MapClicksTest, UnloadingIntoAForeignUntouchedCountryIsAnInvasionThatMustB
         EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
         if (answer == 15) {
             EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kUnload});
-            EXPECT_EQ(s->lastCarrier, kClickTransport);
+            EXPECT_EQ(s->selection.lastCarrier, kClickTransport);
         }
         s->Destroy();
     }
@@ -190,11 +190,11 @@ TEST_F(MapClicksTest, BoardingIsRefusedRightAfterLeavingTheSameCarrier) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     Unit(kClickInfantry)->MoveTo(16, 2);
     s->SelectUnit(kClickInfantry, 0);
-    s->lastActor = kClickInfantry;
-    s->lastCarrier = kClickShip;
+    s->selection.lastActor = kClickInfantry;
+    s->selection.lastCarrier = kClickShip;
     s->OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(history->Count(), 0);
-    s->lastCarrier = kClickTransport;
+    s->selection.lastCarrier = kClickTransport;
     s->SelectUnit(kClickInfantry, 0);
     s->OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kLoad});

@@ -34,7 +34,7 @@ TEST_F(MapHoverTest, CursorKindsInTheCombatPhase) {
         Unit(kClickEnemy)->MoveTo(5, 3);
         if (c.selected) s->SelectUnit(c.selected, 0);
         EXPECT_EQ(s->OnMapHover(c.hex.x, c.hex.y), 1) << c.name;
-        EXPECT_EQ(s->hoverCursor, c.expected) << c.name;
+        EXPECT_EQ(s->hover.hoverCursor, c.expected) << c.name;
         s->Destroy();
     }
 }
@@ -44,10 +44,10 @@ TEST_F(MapHoverTest, TwoWeaponCursorShowsTheFreeWeaponsDamage) {
     Unit(kClickEnemy)->MoveTo(13, 1);
     s->SelectUnit(kClickGunboat, 0);
     s->OnMapHover(13, 1);
-    EXPECT_EQ(s->hoverCursor, 1);  // damage 6 shows as 1
+    EXPECT_EQ(s->hover.hoverCursor, 1);  // damage 6 shows as 1
     history->fires[{kClickGunboat, 0}] = kClickFarEnemy;
     s->OnMapHover(13, 1);
-    EXPECT_EQ(s->hoverCursor, 4);  // the second weapon's 3
+    EXPECT_EQ(s->hover.hoverCursor, 4);  // the second weapon's 3
 }
 
 TEST_F(MapHoverTest, PlacementPhasesShowSetupAndDisclosureCursors) {
@@ -55,14 +55,14 @@ TEST_F(MapHoverTest, PlacementPhasesShowSetupAndDisclosureCursors) {
     panels.chooserCountry = 1;
     panels.chosenType = GetUnitDesc(0);
     s->OnMapHover(6, 8);
-    EXPECT_EQ(s->hoverCursor, 14);
+    EXPECT_EQ(s->hover.hoverCursor, 14);
     s->OnMapHover(18, 8);
-    EXPECT_EQ(s->hoverCursor, 0);
+    EXPECT_EQ(s->hover.hoverCursor, 0);
     ClickScreen* d = MakeScreen(kPhaseDisclose);
     panels.chooserCountry = 0;
     game->GetCountry(3)->allianceSide = 1;
     d->OnMapHover(18, 8);
-    EXPECT_EQ(d->hoverCursor, 13);
+    EXPECT_EQ(d->hover.hoverCursor, 13);
 }
 
 TEST_F(MapHoverTest, OffTheMapNothingHappens) {
@@ -84,10 +84,10 @@ TEST_F(MapHoverTest, ThreatMarksNeedTheGridAndSkipPontoonAndEmptyTerrain) {
     front.grid = true;
     s->OnMapHover(8, 4);
     EXPECT_GT(marks(), 0);
-    EXPECT_FALSE(s->threatMarks.empty());
+    EXPECT_FALSE(s->hover.threatMarks.empty());
     game->GetGrid().SetTerrain(8, 6, 11);
     s->OnMapHover(8, 6);
-    EXPECT_TRUE(s->threatMarks.empty());
+    EXPECT_TRUE(s->hover.threatMarks.empty());
 }
 
 TEST_F(MapHoverTest, TheThreatViewLinksCapitalsTwelveHexesApartButNotThirteen) {
@@ -150,7 +150,7 @@ TEST_F(MapHoverTest, NoHintsInGodModeWatchModeOrLatePhases) {
         s->Destroy();
     }
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    s->watchMode = 1;
+    s->screenMode.watchMode = 1;
     s->OnUpdate();
     EXPECT_TRUE(panels.hints.empty());
 }
@@ -174,7 +174,7 @@ TEST_F(MapHoverTest, AssaultGamesTurnTheRevenueTipIntoTheDropTip) {
     SetSettingInt("dialogs", "AutofinishRevenue", 0);
     // Switched off, the autofinish tips answer 1 at once; the screen asked for 45.
     EXPECT_EQ(s->XGameMain::ShowTip(18, L"", L""), 1);
-    s->watchMode = 1;
+    s->screenMode.watchMode = 1;
     EXPECT_EQ(s->XGameMain::ShowTip(18, L"", L""), 0);
 }
 

@@ -120,7 +120,7 @@ TEST_F(UnitActionTest, MoveRangeAboardACarrierIsOneHexAndEmptyWhenBlockedByFire)
 TEST_F(UnitActionTest, SelectingRaisesTheSelectEventWithTheRangeRingAndAircraftSelectTheirBaseFirst) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     s->SelectUnit(kClickInfantry, 0);
-    EXPECT_EQ(s->selectedUnit, kClickInfantry);
+    EXPECT_EQ(s->selection.selectedUnit, kClickInfantry);
     ASSERT_FALSE(view.events.empty());
     EXPECT_EQ(view.events.back().kind, viewevent::kSelect);
     EXPECT_EQ(view.events.back().values[0], 1);
@@ -133,12 +133,12 @@ TEST_F(UnitActionTest, SelectingRaisesTheSelectEventWithTheRangeRingAndAircraftS
     EXPECT_EQ(selects, (std::vector<int32_t>{CountryUid(1), CountryUid(1), kClickFighter}));
     // Enemy units, bases and other phases are not selected.
     s->SelectUnit(kClickEnemy, 0);
-    EXPECT_EQ(s->selectedUnit, kClickFighter);
+    EXPECT_EQ(s->selection.selectedUnit, kClickFighter);
     s->SelectUnit(CountryUid(1), 0);
-    EXPECT_EQ(s->selectedUnit, kClickFighter);
+    EXPECT_EQ(s->selection.selectedUnit, kClickFighter);
     game->SetPhase(kPhaseDeployment);
     s->SelectUnit(kClickInfantry, 0);
-    EXPECT_EQ(s->selectedUnit, kClickFighter);
+    EXPECT_EQ(s->selection.selectedUnit, kClickFighter);
 }
 
 TEST_F(UnitActionTest, NextIdleUnitTakesHigherIdsThenWraps) {
@@ -146,16 +146,16 @@ TEST_F(UnitActionTest, NextIdleUnitTakesHigherIdsThenWraps) {
     // The last own unit by id: the next is the lowest that can act.
     s->SelectUnit(kClickShip, 0);
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selectedUnit, kClickInfantry);
+    EXPECT_EQ(s->selection.selectedUnit, kClickInfantry);
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selectedUnit, kClickTank);
+    EXPECT_EQ(s->selection.selectedUnit, kClickTank);
     // With no unit able to act nothing changes.
     for (const auto& [id, unit] : game->GetUnitStore().Units())
         if (id < kSide2FirstUnitId)
             for (int32_t weapon : {-1, 0, 1}) history->fires[{id, weapon}] = kClickEnemy;
     for (const auto& [id, unit] : game->GetUnitStore().Units()) unit->movesLeft = 0;
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selectedUnit, kClickTank);
+    EXPECT_EQ(s->selection.selectedUnit, kClickTank);
     EXPECT_TRUE(s->AllUnitsActed());
 }
 

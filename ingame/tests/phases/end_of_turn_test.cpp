@@ -248,7 +248,7 @@ TEST_F(EndOfTurnTest, AFailedNetworkSendIsRetriedWithTheSameEndOfTurn) {
     EXPECT_EQ(log.Count("!-!-!-!-! Sending turn !-!-!-!-!-!"), 1);
     ASSERT_FALSE(screen->tips.empty());
     EXPECT_EQ(screen->tips.back().text, L"their turn");
-    EXPECT_EQ(XGameMain::endingTurn, 0);
+    EXPECT_EQ(XGameMain::turnEnd.endingTurn, 0);
 }
 
 TEST_F(EndOfTurnTest, NetworkLagLeavesTheTurnOpen) {
@@ -262,8 +262,8 @@ TEST_F(EndOfTurnTest, NetworkLagLeavesTheTurnOpen) {
     EXPECT_EQ(screen->tips[0].text, L"lag");
     EXPECT_EQ(Game().GetMainHistory().Count(), 0);
     EXPECT_EQ(Game().GetPhase(), kPhaseDisclose);
-    EXPECT_EQ(XGameMain::endingTurn, 0);
-    EXPECT_EQ(XGameMain::lagBoxOpen, 0);
+    EXPECT_EQ(XGameMain::turnEnd.endingTurn, 0);
+    EXPECT_EQ(XGameMain::turnEnd.lagBoxOpen, 0);
 }
 
 TEST_F(EndOfTurnTest, TheCameraFileKeepsAnglesAndPosition) {

@@ -133,19 +133,19 @@ TEST_F(PhaseDisplayTest, ClearSelectionByKindOfUnit) {
     for (const auto& c : cases) {
         markerView.events.clear();
         screen->log.clear();
-        screen->selectedUnit = c.selected;
-        screen->chosenWeapon = 1;
-        screen->lastActor = 5;
-        screen->lastCarrier = 6;
+        screen->selection.selectedUnit = c.selected;
+        screen->selection.chosenWeapon = 1;
+        screen->selection.lastActor = 5;
+        screen->selection.lastCarrier = 6;
         const int32_t noUnitBefore = screen->Hud().noUnitShown;
         screen->ClearSelection();
         EXPECT_EQ(Played(), c.events) << c.name;
-        EXPECT_EQ(screen->selectedUnit, 0) << c.name;
-        EXPECT_EQ(screen->chosenWeapon, -1) << c.name;
+        EXPECT_EQ(screen->selection.selectedUnit, 0) << c.name;
+        EXPECT_EQ(screen->selection.chosenWeapon, -1) << c.name;
         EXPECT_EQ(screen->Hud().noUnitShown, noUnitBefore + 1) << c.name;
         EXPECT_TRUE(screen->Has("hover cleared")) << c.name;
-        EXPECT_EQ(screen->lastActor, c.actorsCleared ? 0 : 5) << c.name;
-        EXPECT_EQ(screen->lastCarrier, c.actorsCleared ? 0 : 6) << c.name;
+        EXPECT_EQ(screen->selection.lastActor, c.actorsCleared ? 0 : 5) << c.name;
+        EXPECT_EQ(screen->selection.lastCarrier, c.actorsCleared ? 0 : 6) << c.name;
         EXPECT_EQ(screen->cursorKind, 0) << c.name;
     }
 }
@@ -187,9 +187,9 @@ TEST_F(PhaseDisplayTest, GuerillaFocusHex) {
 TEST_F(PhaseDisplayTest, HotSeatNoticeOnlyInHotSeatGamesAndOutsideWatchMode) {
     screen->ShowHotSeatTurn();
     EXPECT_EQ(tips, std::vector<int32_t>{1});
-    screen->watchMode = 1;
+    screen->screenMode.watchMode = 1;
     screen->ShowHotSeatTurn();
-    screen->watchMode = 0;
+    screen->screenMode.watchMode = 0;
     Game()->SetModeFlags(kModeTraining);
     screen->ShowHotSeatTurn();
     EXPECT_EQ(tips.size(), 1u);
@@ -225,11 +225,11 @@ TEST_F(PhaseDisplayTest, SkippingAppliesEveryPendingCommand) {
         ProbeCmd::applied = 0;
         screen->log.clear();
         for (int i = 0; i < 5; ++i) Main().Append(std::make_unique<ProbeCmd>(1000));
-        screen->cameraState = 4;
+        screen->playback.cameraState = 4;
         screen->onSkipMovement();
         EXPECT_EQ(ProbeCmd::applied, 5) << oldSkip;
         EXPECT_EQ(Main().GetCurrent(), nullptr) << oldSkip;
-        EXPECT_EQ(screen->cameraState, -1) << oldSkip;
+        EXPECT_EQ(screen->playback.cameraState, -1) << oldSkip;
         EXPECT_TRUE(screen->Has("history models removed")) << oldSkip;
         EXPECT_EQ(gWaitCursor, nullptr) << "the busy cursor is gone: " << oldSkip;
     }
@@ -369,7 +369,7 @@ TEST_F(AssaultLandingTest, TransportsFlyInWhereUnitsLandedBesideTheHomeCountry) 
     EXPECT_EQ(markerView.events[2].unitType, 98);
     EXPECT_EQ(markerView.events[3].target, 7777) << "aboard the transport";
     EXPECT_EQ(markerView.events[6].values[0], 600);
-    EXPECT_EQ(screen->cameraState, -1);
+    EXPECT_EQ(screen->playback.cameraState, -1);
 }
 
 TEST_F(AssaultLandingTest, EscapeEndsTheDisplayAndRebuildsTheViews) {
@@ -381,7 +381,7 @@ TEST_F(AssaultLandingTest, EscapeEndsTheDisplayAndRebuildsTheViews) {
     screen->ShowAssaultLanding();
     const std::vector<std::string> expected = {"4:10", "4:11", "3:7777", "3:11", "1:7777", "4:7777"};
     EXPECT_EQ(Played(), expected);
-    EXPECT_EQ(screen->cameraState, -1);
+    EXPECT_EQ(screen->playback.cameraState, -1);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(PhaseFlowTest, ATurnWithNothingToDoRunsCombatThenTheEndOfTurn) {
     RequestGuerilla();
     EXPECT_EQ(RunPendingRequests(*screen), (std::vector<int32_t>{kPhaseGuerilla, kPhaseCombat}));
     EXPECT_EQ(Game().GetPhase(), kPhaseCombat);
-    EXPECT_EQ(screen->phaseBegun, 1);
+    EXPECT_EQ(screen->phaseFlow.phaseBegun, 1);
 
     EXPECT_EQ(screen->OnEndCombat(), 1);
     EXPECT_EQ(RunPendingRequests(*screen),
@@ -67,14 +67,14 @@ TEST_F(PhaseFlowTest, ATurnWithNothingToDoRunsCombatThenTheEndOfTurn) {
 }
 
 TEST_F(PhaseFlowTest, ATurnEndedByTheChessClockIsForgottenAtTheNextTurnAndByANewScreen) {
-    XGameMain::chessClockTimeOutHandled = 1;
+    XGameMain::turnEnd.chessClockTimeOutHandled = 1;
     RequestGuerilla();
     RunPendingRequests(*screen);
-    EXPECT_EQ(XGameMain::chessClockTimeOutHandled, 0);
+    EXPECT_EQ(XGameMain::turnEnd.chessClockTimeOutHandled, 0);
     // The screen's second-stage construction, which a new screen runs.
-    XGameMain::chessClockTimeOutHandled = 1;
+    XGameMain::turnEnd.chessClockTimeOutHandled = 1;
     screen->Init();
-    EXPECT_EQ(XGameMain::chessClockTimeOutHandled, 0);
+    EXPECT_EQ(XGameMain::turnEnd.chessClockTimeOutHandled, 0);
 }
 
 TEST_F(PhaseFlowTest, TheGuerillaPhaseIsIntroducedPerCountryAndCannotEndWhileAHexIsFree) {
@@ -131,7 +131,7 @@ TEST_F(PhaseFlowTest, ForgottenUnitsAreShownOnceEachAndAnswersDecide) {
     EXPECT_EQ(screen->CountTips(42), 1);
     EXPECT_EQ(screen->CountTips(43), 1);
     EXPECT_EQ(RequestedPhase(), kPhaseDeployment);
-    EXPECT_EQ(screen->forgottenUnitWarned, (std::set<int32_t>{1, 2}));
+    EXPECT_EQ(screen->phaseFlow.forgottenUnitWarned, (std::set<int32_t>{1, 2}));
     const auto& log = screen->log;
     EXPECT_NE(std::find(log.begin(), log.end(), "select 1"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "select 2"), log.end());
@@ -246,7 +246,7 @@ TEST_F(PhaseFlowTest, TheFirstNetworkTurnWaitsForAnOfflineOpponent) {
     EXPECT_EQ(screen->EndDisclosePhase(), 0);
     ASSERT_EQ(screen->boxes.size(), 1u);
     EXPECT_EQ(screen->boxes[0], L"wait offline");
-    EXPECT_EQ(screen->waitingForOpponent, 1);
+    EXPECT_EQ(screen->phaseFlow.waitingForOpponent, 1);
     EXPECT_EQ(RequestedPhase(), 0);
     // Not confirmed: the turn goes.
     screen->boxAnswers = {0};

@@ -153,7 +153,7 @@ TEST_F(VictoryCheckTest, OnlyComputingStoresTheResult) {
     Game().SetModeFlags(kModeTraining);
     screen->scenarioResult = 1;
     EXPECT_FALSE(screen->CheckForVictory(true));
-    EXPECT_EQ(screen->victoryState, 1);
+    EXPECT_EQ(screen->phaseFlow.victoryState, 1);
     EXPECT_TRUE(victoryFront.dialogs.empty());
     // Kept: the scenario is not asked again.
     screen->scenarioResult = 0;
@@ -170,9 +170,9 @@ TEST_F(VictoryCheckTest, NothingIsCheckedInReplaysWatchModeOrWithoutAResult) {
     Game().SetModeFlags(kModeReplay);
     EXPECT_FALSE(screen->CheckForVictory(false));
     Game().SetModeFlags(kModeTraining);
-    screen->watchMode = 1;
+    screen->screenMode.watchMode = 1;
     EXPECT_FALSE(screen->CheckForVictory(false));
-    screen->watchMode = 0;
+    screen->screenMode.watchMode = 0;
     screen->scenarioResult = 0;
     EXPECT_FALSE(screen->CheckForVictory(false));
     EXPECT_TRUE(victoryFront.dialogs.empty());
@@ -187,7 +187,7 @@ TEST_F(VictoryCheckTest, ALossOnTheOwnTurnIsAskedAboutAndCanBeRewound) {
     EXPECT_EQ(screen->boxes, std::vector<std::wstring>{L"you lose"});
     EXPECT_TRUE(Logged("rewind button"));
     EXPECT_TRUE(victoryFront.dialogs.empty());
-    EXPECT_EQ(screen->victoryState, 0);
+    EXPECT_EQ(screen->phaseFlow.victoryState, 0);
     // Accepted: the defeat screen; play again restarts.
     screen->boxAnswers = {1};
     victoryFront.answer = 0x2;
@@ -200,8 +200,8 @@ TEST_F(VictoryCheckTest, AfterAVictoryACareerGameMayGoOnOnce) {
     screen->scenarioResult = 1;
     screen->tipAnswers[47] = {12};
     EXPECT_FALSE(screen->CheckForVictory(false));
-    EXPECT_EQ(XGameMain::continueAfterVictory, 1);
-    EXPECT_EQ(screen->victoryState, 0);
+    EXPECT_EQ(XGameMain::turnEnd.continueAfterVictory, 1);
+    EXPECT_EQ(screen->phaseFlow.victoryState, 0);
     EXPECT_TRUE(victoryFront.dialogs.empty());
     // Later victories in this run no longer ask.
     victoryFront.answer = 0x40;
@@ -341,11 +341,11 @@ TEST_F(VictoryCheckTest, AClanWarAgainstAPersonaWaitsForThePersonasTurn) {
         Game().GetMainHistory().Clear();
         if (!c.localTurn) Game().GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(1));
         ASSERT_EQ(Game().IsLocalTurn(), c.localTurn) << c.name;
-        screen->victoryState = 0;
+        screen->phaseFlow.victoryState = 0;
         screen->scenarioResult = 1;
         EXPECT_FALSE(screen->CheckForVictory(false)) << c.name;
         if (c.waits) {
-            EXPECT_EQ(screen->victoryState, 0) << c.name;
+            EXPECT_EQ(screen->phaseFlow.victoryState, 0) << c.name;
             EXPECT_TRUE(victoryFront.dialogs.empty()) << c.name;
         } else {
             EXPECT_EQ(victoryFront.dialogs.size(), 1u) << c.name;
@@ -372,19 +372,19 @@ TEST_F(VictoryCheckTest, TheTurnsLeftLabelAsksTheScenariosScript) {
     host->doString("function GetTurnsLeft() return 1.9 end");
     Game().SetModeFlags(kModeTraining);
     screen->UpdateTurnsLeft();
-    ASSERT_TRUE(screen->turnsLeftText);
-    EXPECT_EQ(screen->turnsLeftText->GetText(), L"last turn");
+    ASSERT_TRUE(screen->widgets.turnsLeftText);
+    EXPECT_EQ(screen->widgets.turnsLeftText->GetText(), L"last turn");
     host->doString("function GetTurnsLeft() return 4 end");
     screen->UpdateTurnsLeft();
-    EXPECT_EQ(screen->turnsLeftText->GetText(), L"4 turns left");
+    EXPECT_EQ(screen->widgets.turnsLeftText->GetText(), L"4 turns left");
     // Replays and watch mode show nothing; a failing script neither.
     Game().SetModeFlags(kModeReplay);
     screen->UpdateTurnsLeft();
-    EXPECT_EQ(screen->turnsLeftText->GetText(), L"");
+    EXPECT_EQ(screen->widgets.turnsLeftText->GetText(), L"");
     Game().SetModeFlags(kModeTraining);
     host->doString("function GetTurnsLeft() error('no') end");
     screen->UpdateTurnsLeft();
-    EXPECT_EQ(screen->turnsLeftText->GetText(), L"");
+    EXPECT_EQ(screen->widgets.turnsLeftText->GetText(), L"");
     host->doString("GetTurnsLeft = nil");
     DeleteGameLuaVM();
 }

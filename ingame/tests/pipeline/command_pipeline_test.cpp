@@ -81,23 +81,23 @@ TEST_F(CommandPipelineTest, SetUpsDisclosuresAndEndsOfTurnAreAppliedAtOnce) {
         XHistory& history = screen->GetGame()->GetMainHistory();
         EXPECT_EQ(history.Count(), 1) << c.name;
         EXPECT_EQ(history.GetCurrent() == nullptr, c.appliedAtOnce) << c.name;
-        EXPECT_EQ(screen->phaseBegun, c.appliedAtOnce ? 1 : 0) << c.name;
+        EXPECT_EQ(screen->phaseFlow.phaseBegun, c.appliedAtOnce ? 1 : 0) << c.name;
         XGameMain::CloseCurrent();
     }
 }
 
 TEST_F(CommandPipelineTest, ACommandOfTheLastActorClearsItAndTheHoverIsRefreshed) {
     RecordingScreen* screen = Screen(kModeHotSeat, kPhaseCombat);
-    screen->lastActor = 5;
-    screen->lastCarrier = 9;
+    screen->selection.lastActor = 5;
+    screen->selection.lastCarrier = 9;
     const int hovers = view.hovers;
     screen->AddCommand(std::make_unique<XMoveCmd>(4, XPOS(1, 1), XPOS(2, 1)));
-    EXPECT_EQ(screen->lastActor, 5);
+    EXPECT_EQ(screen->selection.lastActor, 5);
     EXPECT_EQ(view.hovers, hovers + 1);
     screen->ApplyPendingCommand();
     screen->AddCommand(std::make_unique<XMoveCmd>(5, XPOS(1, 1), XPOS(2, 1)));
-    EXPECT_EQ(screen->lastActor, 0);
-    EXPECT_EQ(screen->lastCarrier, 0);
+    EXPECT_EQ(screen->selection.lastActor, 0);
+    EXPECT_EQ(screen->selection.lastCarrier, 0);
 }
 
 TEST_F(CommandPipelineTest, WhatAnAppliedCommandSends) {
@@ -125,7 +125,7 @@ TEST_F(CommandPipelineTest, WhatAnAppliedCommandSends) {
         net.observer = c.observer;
         RecordingScreen* screen = Screen(c.flags, c.phase);
         screen->GetGame()->SetGameId(77);
-        screen->watchMode = 1;  // no tip for the received message
+        screen->screenMode.watchMode = 1;  // no tip for the received message
         screen->AddCommand(Message("x"));
         screen->ApplyPendingCommand();
         ASSERT_EQ(net.chunks.size(), c.sent ? 1u : 0u) << c.name;
@@ -150,7 +150,7 @@ TEST_F(CommandPipelineTest, NothingPendingAppliesAndSendsNothing) {
 
 TEST_F(CommandPipelineTest, AnObserverGameKeepsAReceivedEndOfTurnAsThePreviousTurn) {
     RecordingScreen* screen = Screen(kModeObserving, kPhaseShowMovement);
-    screen->watchMode = 1;
+    screen->screenMode.watchMode = 1;
     screen->AddCommand(Message("x"));
     // An end of turn is applied at once: in phase 7 that applies the message queued before it.
     screen->AddCommand(std::make_unique<XEndTurnCmd>(2));
@@ -168,7 +168,7 @@ TEST_F(CommandPipelineTest, MessagesShowOnlyInTheMovementDisplayWithTheirCamera)
     screen->ShowEvent(text);
     EXPECT_TRUE(view.movedTo.empty()) << "not in phase 7: nothing";
     screen->GetGame()->SetPhase(kPhaseShowMovement);
-    screen->watchMode = 1;  // no tip in watch mode, the camera still moves
+    screen->screenMode.watchMode = 1;  // no tip in watch mode, the camera still moves
     screen->ShowEvent(text);
     EXPECT_EQ(view.movedTo, (std::vector<float>{1, 2, 3, 4, 5, 6}));
 
@@ -214,7 +214,7 @@ TEST_F(CommandPipelineTest, OtherEventsGoToTheViewExceptLabelsInPersonaGames) {
 
 TEST_F(CommandPipelineTest, AppliedCommandsHandTheirEventsToTheScreenThroughTheModel) {
     RecordingScreen* screen = Screen(kModeNetwork, kPhaseShowMovement);
-    screen->watchMode = 1;
+    screen->screenMode.watchMode = 1;
     screen->AddCommand(Message("over the model"));
     EXPECT_EQ(view.cameraSets, 0);
     screen->ApplyPendingCommand();

@@ -67,16 +67,16 @@ TEST_F(CommandPlaybackTest, PausesBetweenShownCommandsByTypeAndPace) {
         Main(screen).Append(std::make_unique<ProbeCmd>(c.type));
         Main(screen).Append(std::make_unique<ProbeCmd>(c.type));
         gTimeScale = c.pace;
-        screen->nextCommandTime = 0.0f;
+        screen->playback.nextCommandTime = 0.0f;
         ProbeCmd::applied = 0;
         EXPECT_EQ(screen->PlayReceivedTurn(), 1) << c.name;
         EXPECT_EQ(ProbeCmd::applied, 1) << c.name;
         if (c.pause < 0.0f) {
-            EXPECT_EQ(screen->nextCommandTime, 0.0f) << c.name;
+            EXPECT_EQ(screen->playback.nextCommandTime, 0.0f) << c.name;
             XGameMain::CloseCurrent();
             continue;
         }
-        EXPECT_NEAR(screen->nextCommandTime, 100.0f + c.pause, 1e-4) << c.name;
+        EXPECT_NEAR(screen->playback.nextCommandTime, 100.0f + c.pause, 1e-4) << c.name;
         // The second waits for its time on the engine clock.
         gEngineTime = 100.0f + c.pause * 0.9f;
         EXPECT_EQ(screen->PlayReceivedTurn(), 0) << c.name;
@@ -105,11 +105,11 @@ TEST_F(CommandPlaybackTest, WhatHoldsTheStepBack) {
     for (const auto& c : cases) {
         PlaybackScreen* screen = Screen(kModeHotSeat, c.phase);
         Main(screen).Append(std::make_unique<ProbeCmd>(1000));
-        screen->playbackPaused = c.paused;
-        screen->undoUnitBusy = c.undoBusy;
+        screen->playback.playbackPaused = c.paused;
+        screen->undoState.undoUnitBusy = c.undoBusy;
         view.flying = c.flying;
         // A flight the playback started itself holds the next command back.
-        if (c.flying) screen->cameraState = 0;
+        if (c.flying) screen->playback.cameraState = 0;
         ProbeCmd::applied = 0;
         XDialog* dialog = nullptr;
         if (c.modal) {
@@ -123,8 +123,8 @@ TEST_F(CommandPlaybackTest, WhatHoldsTheStepBack) {
             dialog->Destroy();
         }
         view.flying = false;
-        screen->undoUnitBusy = 0;
-        screen->playbackPaused = 0;
+        screen->undoState.undoUnitBusy = 0;
+        screen->playback.playbackPaused = 0;
         XGameMain::CloseCurrent();
     }
 }
@@ -158,10 +158,10 @@ TEST_F(CommandPlaybackTest, ARequestStaysWhenTheGameHasEnded) {
 
 TEST_F(CommandPlaybackTest, TheThreatViewIsSwitchedOffInsteadOfClearingTheMoveRange) {
     PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseGuerilla);
-    screen->threatView = 1;
+    screen->hover.threatView = 1;
     Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, 4, 1));
     screen->PlayReceivedTurn();
-    EXPECT_EQ(screen->threatView, 0);
+    EXPECT_EQ(screen->hover.threatView, 0);
     EXPECT_FALSE(screen->Has("move range cleared"));
 }
 
@@ -224,11 +224,11 @@ TEST_F(CommandPlaybackTest, TheEndOfAReplayOrAWatchedGame) {
     }
     {
         PlaybackScreen* screen = Screen(kModeReplay, kPhaseShowMovement);
-        screen->watchMode = 1;
-        screen->replayPath = "replays/a.rep";
+        screen->screenMode.watchMode = 1;
+        screen->gameFiles.replayPath = "replays/a.rep";
         screen->PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("load replay replays/a.rep"));
-        screen->replayPath.clear();
+        screen->gameFiles.replayPath.clear();
         screen->PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("replay whole game"));
         XGameMain::CloseCurrent();
@@ -237,7 +237,7 @@ TEST_F(CommandPlaybackTest, TheEndOfAReplayOrAWatchedGame) {
     {
         tipHost.commandLineReplay = true;
         PlaybackScreen* screen = Screen(kModeReplay, kPhaseShowMovement);
-        screen->watchMode = 1;
+        screen->screenMode.watchMode = 1;
         screen->PlayReceivedTurn();
         ASSERT_EQ(ExitCodes().size(), 1u);
         EXPECT_EQ(ExitCodes()[0], 0);
@@ -328,7 +328,7 @@ TEST_F(CommandPlaybackTest, OldBombsAndTransfersAreStillShown) {
 
 TEST_F(CommandPlaybackTest, ALateObserverSkipsSilentlyUntilCaughtUp) {
     PlaybackScreen* screen = Screen(kModeObserving, kPhaseShowMovement);
-    XGameMain::observerCatchUp = 1;
+    XGameMain::playbackGlobals.observerCatchUp = 1;
     // Side 1's turn ended before; side 2's turn is being played.
     screen->GetGame()->GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(1));
     screen->GetGame()->GetPreviousHistory().MoveToEnd();
@@ -341,10 +341,10 @@ TEST_F(CommandPlaybackTest, ALateObserverSkipsSilentlyUntilCaughtUp) {
     EXPECT_EQ(log.Count("Skipping cmd: 1/1/1000/6/3/4/7"), 1);
     screen->PlayReceivedTurn();
     EXPECT_EQ(log.Count("Skipping cmd: 1/1/1001/6/"), 1);
-    EXPECT_EQ(XGameMain::observerCatchUp, 1);
+    EXPECT_EQ(XGameMain::playbackGlobals.observerCatchUp, 1);
     screen->PlayReceivedTurn();
     EXPECT_EQ(log.Count("Skipping cmd: 1/1/64/6/"), 1);
-    EXPECT_EQ(XGameMain::observerCatchUp, 0) << "the counted end of turn clears the count";
+    EXPECT_EQ(XGameMain::playbackGlobals.observerCatchUp, 0) << "the counted end of turn clears the count";
     EXPECT_EQ(ProbeCmd::applied, 0);
     // Caught up: the next command is shown.
     screen->PlayReceivedTurn();
@@ -444,7 +444,7 @@ TEST_F(CommandPlaybackTest, TheComputersEndOfTurnIsAppliedWithoutPause) {
     EXPECT_EQ(screen->PlayReceivedTurn(), 1);
     EXPECT_EQ(Main(screen).GetCurrent(), nullptr);
     EXPECT_TRUE(screen->Has("snapshot"));
-    EXPECT_EQ(screen->nextCommandTime, 0.0f);
+    EXPECT_EQ(screen->playback.nextCommandTime, 0.0f);
 }
 
 TEST_F(CommandPlaybackTest, TheAutomaticEndOfCombat) {
@@ -465,12 +465,12 @@ TEST_F(CommandPlaybackTest, TheAutomaticEndOfCombat) {
         tips.clear();
         PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseCombat);
         screen->allActed = c.allActed;
-        screen->watchMode = c.watch;
-        screen->phaseBegun = 1;
+        screen->screenMode.watchMode = c.watch;
+        screen->phaseFlow.phaseBegun = 1;
         screen->PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("victory 0")) << c.name;
         EXPECT_EQ(screen->Has("end combat"), c.ended) << c.name;
-        EXPECT_EQ(screen->phaseBegun, 0) << c.name;
+        EXPECT_EQ(screen->phaseFlow.phaseBegun, 0) << c.name;
         const bool asked = c.allActed && !c.watch;
         EXPECT_EQ(tips.size(), asked ? 1u : 0u) << c.name;
         XGameMain::CloseCurrent();
@@ -484,9 +484,9 @@ TEST_F(CommandPlaybackTest, APausedDisplayGoesOnOnceTheOpponentsTurnIsThere) {
     screen->GetGame()->SetGameId(12);
     screen->GetGame()->GetLocalPlayer().SetName(L"me");
     screen->GetGame()->GetOpponent().SetName(L"you");
-    screen->playbackPaused = 1;
+    screen->playback.playbackPaused = 1;
     screen->PlayReceivedTurn();
-    EXPECT_EQ(screen->playbackPaused, 1) << "no end of turn yet";
+    EXPECT_EQ(screen->playback.playbackPaused, 1) << "no end of turn yet";
     // The end of turn arrives through the synchronisation stream.
     EnsureSharedCommandStreams();
     XEndTurnCmd end(2);
@@ -495,7 +495,7 @@ TEST_F(CommandPlaybackTest, APausedDisplayGoesOnOnceTheOpponentsTurnIsThere) {
     frame.Seek(0, 0);
     frame.CopyTo(*gLiveCommandStream);
     screen->PlayReceivedTurn();
-    EXPECT_EQ(screen->playbackPaused, 0);
+    EXPECT_EQ(screen->playback.playbackPaused, 0);
     EXPECT_TRUE(screen->Has("chess clock"));
     EXPECT_EQ(gLiveCommandStream->SizeLocked(), 0);
     EXPECT_FALSE(screen->Hud().pauseEnabled) << "the pause button is disabled again";

@@ -223,7 +223,7 @@ TEST_F(EventNoticesTest, SilencedButStillRefreshed) {
         host.tips.clear();
         host.calls.clear();
         Game().SetModeFlags(tc.modes);
-        screen->watchMode = tc.watch ? 1 : 0;
+        screen->screenMode.watchMode = tc.watch ? 1 : 0;
         if (tc.detached) {
             screen->destroyOnRemove = 0;
             screen->RemoveFromParent();

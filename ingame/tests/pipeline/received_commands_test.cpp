@@ -133,22 +133,22 @@ TEST_F(ReceivedCommandsTest, BeginningTheCombatPhase) {
             unit->hitPoints = 5;
         }
         s->SetGame(std::move(game));
-        s->bothSidesMode = c.bothSides;
-        s->idleAttackerWarned = {1, 2};
-        s->forgottenUnitWarned = {3};
+        s->screenMode.bothSidesMode = c.bothSides;
+        s->phaseFlow.idleAttackerWarned = {1, 2};
+        s->phaseFlow.forgottenUnitWarned = {3};
         s->BeginCombatPhase();
         XHistory& main = s->GetGame()->GetMainHistory();
         ASSERT_EQ(main.Count(), 1) << c.name;
         const auto* change = dynamic_cast<const XEndPhaseCmd*>(main.Commands().front().get());
         ASSERT_NE(change, nullptr) << c.name;
-        EXPECT_TRUE(s->idleAttackerWarned.empty()) << c.name;
-        EXPECT_TRUE(s->forgottenUnitWarned.empty()) << c.name;
+        EXPECT_TRUE(s->phaseFlow.idleAttackerWarned.empty()) << c.name;
+        EXPECT_TRUE(s->phaseFlow.forgottenUnitWarned.empty()) << c.name;
         if (c.begins) {
             EXPECT_EQ(change->PhaseLeft(), kPhaseGuerilla) << c.name;
             EXPECT_EQ(change->PhaseEntered(), kPhaseCombat) << c.name;
             EXPECT_EQ(main.GetCurrent(), nullptr) << "applied: " << c.name;
             EXPECT_EQ(s->GetGame()->GetPhase(), kPhaseCombat) << c.name;
-            EXPECT_EQ(s->phaseBegun, 1) << c.name;
+            EXPECT_EQ(s->phaseFlow.phaseBegun, 1) << c.name;
             EXPECT_EQ(tips, std::vector<int32_t>{24}) << c.name;
             EXPECT_TRUE(s->Has("hover cleared")) << "the selection is cleared: " << c.name;
         } else {

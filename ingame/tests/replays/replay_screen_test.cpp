@@ -74,8 +74,8 @@ TEST_F(ReplayScreenTest, AReplaySavedFromTheHotSeatGameLoadsAndPlaysToItsEndInWa
     XSrand(1);
     ASSERT_TRUE(watcher->LoadReplay(path, true, 0, 0));
     XGameData& replay = *watcher->GetGame();
-    EXPECT_EQ(watcher->watchMode, 1);
-    EXPECT_EQ(watcher->replayPath, path);
+    EXPECT_EQ(watcher->screenMode.watchMode, 1);
+    EXPECT_EQ(watcher->gameFiles.replayPath, path);
     EXPECT_NE(replay.GetModeFlags() & kModeReplay, 0);
     EXPECT_EQ(replay.GetPhase(), kPhaseShowMovement);
     EXPECT_EQ(replay.GetGameId(), 0);
@@ -107,7 +107,7 @@ TEST_F(ReplayScreenTest, TheWatchedStartIsSkippedByTheSeededGeneratorWithinTheFi
     // Without watch mode nothing is skipped.
     ASSERT_TRUE(watcher->LoadReplay(path, false, 0, 0));
     EXPECT_EQ(watcher->GetGame()->GetMainHistory().CountApplied(), 0);
-    EXPECT_EQ(watcher->watchMode, 0);
+    EXPECT_EQ(watcher->screenMode.watchMode, 0);
 }
 
 TEST_F(ReplayScreenTest, AnOldReplayReadsWithItsDefaultsAndEmptyNamesShowTheDefaultTexts) {
@@ -199,20 +199,20 @@ TEST_F(ReplayScreenTest, TheWholeGameReplaysFromItsStartWithoutAComputerPlayer) 
     const savestest::GamePicture end = PictureOf(game);
     const int32_t commands = game.GetPreviousHistory().Count() + game.GetMainHistory().Count();
     const int made = computers.made;
-    screen->replayPath = "somewhere.rep";
+    screen->gameFiles.replayPath = "somewhere.rep";
 
     screen->ReplayWholeGame();
     ASSERT_NE(screen->GetGame(), nullptr);
     XGameData& replay = *screen->GetGame();
     EXPECT_NE(&replay, &game);
-    EXPECT_EQ(screen->watchMode, 1);
-    EXPECT_TRUE(screen->replayPath.empty());
+    EXPECT_EQ(screen->screenMode.watchMode, 1);
+    EXPECT_TRUE(screen->gameFiles.replayPath.empty());
     EXPECT_EQ(replay.GetModeFlags(), kModeSingle | kModeReplay);
     EXPECT_EQ(replay.GetPhase(), kPhaseShowMovement);
     EXPECT_EQ(replay.GetMainHistory().Count(), commands);
     EXPECT_EQ(replay.GetMainHistory().CountApplied(), 0) << "from the start";
     EXPECT_EQ(computers.made, made) << "nobody plays in a replay";
-    EXPECT_EQ(screen->ai, nullptr);
+    EXPECT_EQ(screen->computerPlayer.ai, nullptr);
     replay.GetMainHistory().RedoToEnd(false);
     EXPECT_EQ(PictureOf(replay).units, end.units);
 }

@@ -57,7 +57,7 @@ TEST_F(SavedGameScreenTest, AHotSeatGameComesBackInTheSamePhaseWithItsUnitsHisto
 
     const std::string path = SavePath("hot.svg");
     ASSERT_TRUE(screen->WriteSaveGameFile(path));
-    EXPECT_EQ(screen->gameSaved, 1);
+    EXPECT_EQ(screen->gameFiles.gameSaved, 1);
     XSavedGameRecord record;
     ASSERT_TRUE(ReadSavedGameFile(path, &record));
     EXPECT_EQ(record.playerNames[0], L"Ada");
@@ -91,7 +91,7 @@ TEST_F(SavedGameScreenTest, AHotSeatGameComesBackInTheSamePhaseWithItsUnitsHisto
 TEST_F(SavedGameScreenTest, AGameAgainstTheComputerCarriesItsStateAndLevelAndLoadsWithoutACamera) {
     auto* screen = Start("versus_ai.scl", kModeSingle, 1);
     ASSERT_NE(screen, nullptr);
-    ASSERT_NE(screen->ai, nullptr);
+    ASSERT_NE(screen->computerPlayer.ai, nullptr);
     PlayIntoCombat(*screen->GetGame());
     SetSettingInt("misc", "AILevel", 3);
     const savestest::GamePicture saved = PictureOf(*screen->GetGame());
@@ -138,7 +138,7 @@ TEST_F(SavedGameScreenTest, ACampaignSaveCarriesItsStateFileAndRestoresIt) {
     WriteSavedFile((scenarios / "campaign" / "tour.st").string(), {9});
     ASSERT_TRUE(screen->LoadSavedGame(path));
     EXPECT_EQ(ReadSavedFile((scenarios / "campaign" / "tour.st").string()), (std::vector<uint8_t>{1, 2, 3, 4}));
-    EXPECT_EQ(screen->campaignScriptName, "tour.msl");
+    EXPECT_EQ(screen->gameFiles.campaignScriptName, "tour.msl");
 
     // Without its state file a campaign save names no campaign, so nothing empty is written back.
     std::filesystem::remove(scenarios / "campaign" / "tour.st");
@@ -161,7 +161,7 @@ TEST_F(SavedGameScreenTest, AGameStartedAfterALoadedCampaignSaveCarriesItsOwnCam
     const std::string tour = SavePath("tour.svg");
     ASSERT_TRUE(screen->WriteSaveGameFile(tour));
     ASSERT_TRUE(screen->LoadSavedGame(tour));
-    EXPECT_EQ(screen->campaignScriptName, "tour.msl");
+    EXPECT_EQ(screen->gameFiles.campaignScriptName, "tour.msl");
 
     // The other campaign starts on the same screen: its saves carry its own state, and loading
     // one leaves the first campaign's state file alone.
@@ -172,7 +172,7 @@ TEST_F(SavedGameScreenTest, AGameStartedAfterALoadedCampaignSaveCarriesItsOwnCam
     options.localFaction = 1;
     ASSERT_TRUE(StartLocalGame(game, second, "other.msl", options));
     screen->StartGame(std::move(game), std::move(second));
-    EXPECT_EQ(screen->campaignScriptName, "other.msl");
+    EXPECT_EQ(screen->gameFiles.campaignScriptName, "other.msl");
     const std::string other = SavePath("other.svg");
     ASSERT_TRUE(screen->WriteSaveGameFile(other));
     XSavedGameRecord record;
@@ -187,7 +187,7 @@ TEST_F(SavedGameScreenTest, AGameStartedAfterALoadedCampaignSaveCarriesItsOwnCam
     options.modeFlags = kModeHotSeat;
     ASSERT_TRUE(StartLocalGame(game, second, "hotseat.scl", options));
     screen->StartGame(std::move(game), std::move(second));
-    EXPECT_TRUE(screen->campaignScriptName.empty());
+    EXPECT_TRUE(screen->gameFiles.campaignScriptName.empty());
 }
 
 TEST_F(SavedGameScreenTest, AGameSavedOutsideCombatSetsTheChooserToItsPhaseAndTheScenarioHearsOnCommonInit) {
@@ -402,10 +402,10 @@ TEST_F(SavedGameScreenTest, TheDialogsUseTheFoldersAndModesOfTheGamesKind) {
     EXPECT_EQ(browser.dialogs[0].folder, saves);
     EXPECT_EQ(browser.dialogs[0].extension, ".svg");
     EXPECT_TRUE(std::filesystem::exists(browser.chosen));
-    EXPECT_EQ(screen->gameSaved, 1);
+    EXPECT_EQ(screen->gameFiles.gameSaved, 1);
 
     // Cancelled: nothing written. A write that fails: the old file and the flag stay.
-    screen->gameSaved = 0;
+    screen->gameFiles.gameSaved = 0;
     browser.answer = 1;
     browser.chosen = SavePath("cancelled.svg");
     screen->XGameMain::SaveGameDialog();
@@ -414,7 +414,7 @@ TEST_F(SavedGameScreenTest, TheDialogsUseTheFoldersAndModesOfTheGamesKind) {
     browser.answer = 0;
     browser.chosen = SavePath("dialog.svg/inside.svg");
     screen->XGameMain::SaveGameDialog();
-    EXPECT_EQ(screen->gameSaved, 0);
+    EXPECT_EQ(screen->gameFiles.gameSaved, 0);
     EXPECT_EQ(ReadSavedFile(SavePath("dialog.svg")), old);
 
     // Loading through the browser; a network game neither saves nor loads here.

@@ -36,7 +36,7 @@ TEST_F(RewindTest, TheLastCommandGoesWhoeverMadeItAndNothingIsDropped) {
     ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kSecond, XPOS(5, 5), XPOS(4, 4))), 1);
     ASSERT_EQ(Apply(std::make_unique<XFireCmd>(kTank, kEnemy)), 1);
     ShowAfresh();
-    screen->selectedUnit = kInfantry;
+    screen->selection.selectedUnit = kInfantry;
     screen->OnRewindButton();
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase, cmdtype::kMove, cmdtype::kMove}));
     EXPECT_EQ(game->GetUnit(kEnemy)->hitPoints, 20);

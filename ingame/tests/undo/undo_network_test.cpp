@@ -71,7 +71,7 @@ TEST_F(UndoNetworkTest, UndosAreAnnouncedByTheRuleThatSendsCommands) {
         screen->TakePhaseSnapshot();
         Apply(std::make_unique<XEndPhaseCmd>(1, kPhaseCombat, 1));
         ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kTank, XPOS(2, 2), XPOS(4, 2))), 1);
-        screen->selectedUnit = kTank;
+        screen->selection.selectedUnit = kTank;
         screen->OnUndoButton();
         EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase})) << "the undo works locally";
         EXPECT_EQ(Sent(), c.sent);
@@ -153,7 +153,7 @@ TEST_F(UndoNetworkTest, ReceivedUndosActOnlyOnTheShownSideInTheMovementDisplay) 
         EXPECT_EQ(Types(), c.left);
         EXPECT_EQ(log.Count("XCmdUndo refused") - before, c.refusals);
         EXPECT_TRUE(net.chunks.empty()) << "a received undo is never announced again";
-        EXPECT_EQ(screen->undoUnitBusy + screen->undoPhaseBusy, 0);
+        EXPECT_EQ(screen->undoState.undoUnitBusy + screen->undoState.undoPhaseBusy, 0);
         screen->RestorePhaseSnapshot();
     }
     game->GetPreviousHistory().Clear();

@@ -162,7 +162,7 @@ protected:
         undotest::ModelTableView fresh;
         Rebuild(fresh);
         EXPECT_EQ(undotest::Describe(shown.models), undotest::Describe(fresh.models)) << when;
-        EXPECT_EQ(screen->undoUnitBusy + screen->undoPhaseBusy, 0) << when;
+        EXPECT_EQ(screen->undoState.undoUnitBusy + screen->undoState.undoPhaseBusy, 0) << when;
     }
 
     // Unit 1, a free hex it reaches and an enemy put next to that hex; the turn begins (its
@@ -228,7 +228,7 @@ TEST_F(UndoSampleGameTest, MoveFireUndoAndRewindThroughTheButtons) {
     if (HasFatalFailure()) return;
 
     // The undo button takes back the shot.
-    screen->selectedUnit = 1;
+    screen->selection.selectedUnit = 1;
     UndoButtonsHost host(*screen);
     host.OnUndoButton();
     EXPECT_EQ(history.Count(), 3);
@@ -293,7 +293,7 @@ TEST_F(UndoSampleGameButtonsTest, TheRightPanelsUndoAndRewindButtonsTakeBackAMov
     if (HasFatalFailure()) return;
     MoveAndFire();
     if (HasFatalFailure()) return;
-    screen->selectedUnit = 1;
+    screen->selection.selectedUnit = 1;
     MouseFrame();
     ASSERT_TRUE(panels->IsRightPanelShown());
     ASSERT_TRUE(panels->RightPanel()->IsUndoButtonActive());
@@ -374,11 +374,13 @@ TEST_F(UndoSampleGameTest, UndoingAnotherUnitsMoveKeepsTheModelOfAUnitShotEarlie
     UndoButtonsHost host(*screen);
     screen->Hud().AttachPanels(screen, true);
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
-        {"the undo button", [&] {
-             screen->selectedUnit = moverId;
+        {"the undo button",
+         [&] {
+             screen->selection.selectedUnit = moverId;
              host.OnUndoButton();
          }},
-        {"the rewind key", [&] {
+        {"the rewind key",
+         [&] {
              screen->Hud().SetRewindEnabled(true);
              screen->OnChar(8);
          }},

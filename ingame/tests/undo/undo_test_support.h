@@ -78,7 +78,7 @@ public:
     void FocusCountry(XGameMain&, int32_t id, bool) override { calls.push_back("focus country " + std::to_string(id)); }
     void WaitForCamera(XGameMain& screen) override {
         calls.push_back("wait camera");
-        busyDuringWait = screen.undoUnitBusy || screen.undoPhaseBusy;
+        busyDuringWait = screen.undoState.undoUnitBusy || screen.undoState.undoPhaseBusy;
         if (duringWait) duringWait();
     }
     void Delay(XGameMain&, uint32_t ms) override { calls.push_back("delay " + std::to_string(ms)); }
@@ -109,7 +109,7 @@ class UndoScreen : public XGameMain {
 public:
     void SelectUnit(int32_t id, int32_t mode) override {
         selections.push_back(std::to_string(id) + " " + std::to_string(mode));
-        selectedUnit = id;
+        selection.selectedUnit = id;
     }
     int32_t GetChooserCountry() const override { return chooserCountry; }
     std::vector<std::string> selections;
@@ -181,8 +181,8 @@ protected:
         ModelTableView fresh;
         Rebuild(fresh);
         EXPECT_EQ(Describe(shown.models), Describe(fresh.models)) << when;
-        EXPECT_EQ(screen->undoUnitBusy, 0) << when;
-        EXPECT_EQ(screen->undoPhaseBusy, 0) << when;
+        EXPECT_EQ(screen->undoState.undoUnitBusy, 0) << when;
+        EXPECT_EQ(screen->undoState.undoPhaseBusy, 0) << when;
     }
 
     ModelTableView shown;

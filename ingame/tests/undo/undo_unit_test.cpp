@@ -18,7 +18,7 @@ TEST_F(UndoUnitTest, MoveThenFireNeedsTwoUndos) {
     ASSERT_EQ(Apply(std::make_unique<XFireCmd>(kTank, kEnemy)), 1);
     ASSERT_EQ(game->GetUnit(kEnemy)->hitPoints, 14);
     ShowAfresh();
-    screen->selectedUnit = kTank;
+    screen->selection.selectedUnit = kTank;
 
     screen->OnUndoButton();
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase, cmdtype::kMove}));
@@ -133,12 +133,12 @@ TEST_F(UndoUnitTest, NonInteractiveUndoReportsDoneAndLeavesTheViewAlone) {
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase}));
     EXPECT_TRUE(shown.events.empty());
     EXPECT_TRUE(partners.calls.empty()) << "no camera, no selection";
-    EXPECT_EQ(screen->undoUnitBusy, 0);
+    EXPECT_EQ(screen->undoState.undoUnitBusy, 0);
 }
 
 TEST_F(UndoUnitTest, RequestsWhileBusyOrWithoutACommandAreIgnored) {
     ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kTank, XPOS(2, 2), XPOS(4, 2))), 1);
-    for (uint8_t* flag : {&screen->undoUnitBusy, &screen->undoPhaseBusy}) {
+    for (uint8_t* flag : {&screen->undoState.undoUnitBusy, &screen->undoState.undoPhaseBusy}) {
         *flag = 1;
         EXPECT_EQ(screen->UndoUnit(kTank, nullptr, nullptr, true, false), 0);
         screen->OnRewindButton();
@@ -148,15 +148,15 @@ TEST_F(UndoUnitTest, RequestsWhileBusyOrWithoutACommandAreIgnored) {
     EXPECT_EQ(screen->UndoUnit(kInfantry, nullptr, nullptr, true, true), 0) << "no command of the unit";
     EXPECT_EQ(screen->UndoUnit(999, nullptr, nullptr, true, true), 0) << "no such unit";
     EXPECT_EQ(log.Count("Undo (Rollback)"), 0);
-    EXPECT_EQ(screen->undoUnitBusy, 0);
+    EXPECT_EQ(screen->undoState.undoUnitBusy, 0);
 }
 
 TEST_F(UndoUnitTest, BothBusyFlagsClearWhenTheGameIsLeftDuringTheCameraWait) {
     ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kTank, XPOS(2, 2), XPOS(4, 2))), 1);
     partners.duringWait = [this] { screen->SetGame(nullptr); };
     EXPECT_EQ(screen->UndoUnit(kTank, nullptr, nullptr, true, true), 0);
-    EXPECT_EQ(screen->undoUnitBusy, 0);
-    EXPECT_EQ(screen->undoPhaseBusy, 0);
+    EXPECT_EQ(screen->undoState.undoUnitBusy, 0);
+    EXPECT_EQ(screen->undoState.undoPhaseBusy, 0);
 }
 
 TEST_F(UndoUnitTest, EventRegionsAfterAnUndoAreTheSnapshotsChangedByTheReplayedCommands) {

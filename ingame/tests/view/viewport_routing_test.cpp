@@ -66,9 +66,9 @@ TEST_F(ViewportRoutingTest, ClicksAndHoverReachTheInGameScreen) {
     view->SetScreen(nullptr);  // the in-game screen's handlers
 
     view->UpdateHover();
-    EXPECT_EQ(screen->hoverCursor, 12) << "an own unit that is not selected";
+    EXPECT_EQ(screen->hover.hoverCursor, 12) << "an own unit that is not selected";
     view->OnLButtonDown(inputs.cursor);
-    EXPECT_EQ(screen->selectedUnit, 1);
+    EXPECT_EQ(screen->selection.selectedUnit, 1);
 
     view->SetScreen(&this->screen);
     XGameMain::CloseCurrent();

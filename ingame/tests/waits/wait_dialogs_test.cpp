@@ -223,9 +223,9 @@ TEST_F(WaitDialogsTest, OnlyScriptedSceneWaitsLeaveTheScreenIdleForAScene) {
     EXPECT_FALSE(screen->IsMobWaitDialogOpen());
     EXPECT_EQ(view.animatingAsked.back(), 7);
     view.animating = false;
-    screen->cameraState = 2;
+    screen->playback.cameraState = 2;
     EXPECT_FALSE(screen->IsMobWaitDialogOpen());
-    screen->cameraState = 0;
+    screen->playback.cameraState = 0;
     screen->PostScriptEvent(XScriptEvent{});
     EXPECT_FALSE(screen->IsMobWaitDialogOpen());
     XGameMain::CloseCurrent();

@@ -62,7 +62,7 @@ TEST_F(TolvCombatPanelsTest, TheWeaponChoiceRunsUntilAChoiceAndTellsTheScreen) {
     XUnit* unit = Unit(1, 7, XPOS(2, 2), 1);
     XChooseFireCtrl* choice = Panels().WeaponChoice();
     ASSERT_NE(choice, nullptr);
-    screen->chosenWeapon = -1;
+    screen->selection.chosenWeapon = -1;
     bool shownWhileRunning = false;
     script = [&](int frame) {
         if (frame != 3) return;
@@ -71,7 +71,7 @@ TEST_F(TolvCombatPanelsTest, TheWeaponChoiceRunsUntilAChoiceAndTellsTheScreen) {
     };
     Panels().RunWeaponChoice(unit);
     EXPECT_TRUE(shownWhileRunning);
-    EXPECT_EQ(screen->chosenWeapon, 1);
+    EXPECT_EQ(screen->selection.chosenWeapon, 1);
     EXPECT_FALSE(Panels().IsWeaponChoiceShown());
     EXPECT_LT(frames, 10) << "the loop ended with the choice";
 
@@ -79,17 +79,17 @@ TEST_F(TolvCombatPanelsTest, TheWeaponChoiceRunsUntilAChoiceAndTellsTheScreen) {
     auto fired = std::make_unique<gametest::FakeHistory>(*screen->GetGame());
     fired->fireTargets[7] = 4100;
     screen->GetGame()->SetMainHistory(std::move(fired));
-    screen->chosenWeapon = -1;
+    screen->selection.chosenWeapon = -1;
     frames = 0;
     script = [&](int frame) {
         if (frame == 3) ClickButton(choice->GetButton(1));
     };
     Panels().RunWeaponChoice(unit);
     EXPECT_TRUE(choice->GetButton(1)->IsFired());
-    EXPECT_EQ(screen->chosenWeapon, 1);
+    EXPECT_EQ(screen->selection.chosenWeapon, 1);
 
     // A press outside: seen when the panel is drawn, the loop ends on its next tick, nothing chosen.
-    screen->chosenWeapon = -1;
+    screen->selection.chosenWeapon = -1;
     script = [&](int frame) {
         if (frame == 12) {
             engine->inputSystem().cursorMoved(790, 590);
@@ -100,7 +100,7 @@ TEST_F(TolvCombatPanelsTest, TheWeaponChoiceRunsUntilAChoiceAndTellsTheScreen) {
         }
     };
     Panels().RunWeaponChoice(unit);
-    EXPECT_EQ(screen->chosenWeapon, -1);
+    EXPECT_EQ(screen->selection.chosenWeapon, -1);
     EXPECT_FALSE(Panels().IsWeaponChoiceShown());
 
     // A new game: a fresh weapon choice, the same passengers panel.
@@ -149,7 +149,7 @@ TEST_F(TolvCombatPanelsTest, ThePassengersPanelRunsOnceAtATimeAndSelectsTheChose
     };
     Panels().RunWeaponChoice(transport);
     EXPECT_FALSE(Panels().IsPassengersPanelShown());
-    EXPECT_EQ(screen->chosenWeapon, 0);
+    EXPECT_EQ(screen->selection.chosenWeapon, 0);
 }
 
 TEST_F(TolvCombatPanelsTest, TheBarFollowsTheMovementDisplayAndThePausedFlag) {
@@ -173,9 +173,9 @@ TEST_F(TolvCombatPanelsTest, TheBarFollowsTheMovementDisplayAndThePausedFlag) {
 
     // Space through the screen pauses and resumes the playback.
     panels.ToggleCombatSpeedPause();
-    EXPECT_EQ(second->playbackPaused, 1);
+    EXPECT_EQ(second->playback.playbackPaused, 1);
     panels.ResumeCombatSpeed();
-    EXPECT_EQ(second->playbackPaused, 0);
+    EXPECT_EQ(second->playback.playbackPaused, 0);
 
     // Leaving the movement display: scale 1 although the stored speed is 3.
     second->GetGame()->SetPhase(kPhaseCombat);
@@ -187,7 +187,7 @@ TEST_F(TolvCombatPanelsTest, TheBarFollowsTheMovementDisplayAndThePausedFlag) {
     EXPECT_EQ(gTimeScale, 3.0f);
 
     panels.ShowCombatSpeedReplayEnd();
-    EXPECT_EQ(second->playbackPaused, 1);
+    EXPECT_EQ(second->playback.playbackPaused, 1);
     EXPECT_TRUE(bar->IsReplayEnd());
     second->RefreshHud();
     EXPECT_TRUE(bar->IsReplayEnd()) << "the refresh keeps the end of the replay";
@@ -204,11 +204,11 @@ TEST_F(TolvCombatPanelsTest, ThePanelsRightClickDeselectsAndHoverFillsTheUnitPan
     XPassangersInfoCtrl* panel = Panels().Passengers();
     screen->AddChild(panel, true);
     panel->ShowTransport(transport);
-    screen->selectedUnit = 20;
-    screen->chosenWeapon = 1;
+    screen->selection.selectedUnit = 20;
+    screen->selection.chosenWeapon = 1;
     panel->OnSlotHover(20);
     panel->OnSlotClick(static_cast<int32_t>(0x80000014u));
-    EXPECT_EQ(screen->selectedUnit, 0);
-    EXPECT_EQ(screen->chosenWeapon, -1);
+    EXPECT_EQ(screen->selection.selectedUnit, 0);
+    EXPECT_EQ(screen->selection.chosenWeapon, -1);
     EXPECT_EQ(panel->parent, nullptr);
 }

@@ -1,0 +1,182 @@
+#include "ai/tactics/tactic.h"
+
+#include <algorithm>
+#include <queue>
+
+#include "ai/base/ai_utilities.h"
+#include "ai/base/kind_tables.h"
+#include "ai/base/resources.h"
+#include "ai/tactics/tactic_fire.h"
+#include "ai/tactics/tactic_planes.h"
+#include "ai/tactics/tactic_plans.h"
+#include "model/commands/bomb_cmd.h"
+#include "model/commands/fire_cmd.h"
+#include "model/game_data.h"
+#include "model/grid/hex_distance.h"
+#include "model/grid/hex_grid.h"
+#include "model/unit.h"
+#include "model/unit_store.h"
+
+namespace {
+
+constexpr int32_t kTacticAirKind = 12;
+constexpr int32_t kTacticCarrierKind = 11;
+constexpr int32_t kTacticOpenCarrierKind = 18;
+constexpr int32_t kTacticFireNodes = 2000;
+
+}  // namespace
+
+ai2Tactic::ai2Tactic() = default;
+ai2Tactic::~ai2Tactic() = default;
+
+void ai2Tactic::Setup(XGameData& game, ai2CommandSink sink) {
+    game_ = &game;
+    grid_ = &game.GetGrid();
+    sink_ = std::move(sink);
+}
+
+void ai2Tactic::FillRecords(const std::vector<ai2RealUnit*>& own) {
+    units_.clear();
+    valueGrids_.clear();
+    for (ai2RealUnit* r : own) {
+        if (r == nullptr || (r->IsAboard() && r->GetKind() != kTacticAirKind)) continue;
+        ai2TacticUnit u;
+        u.resource = r;
+        valueGrids_.push_back(std::make_unique<XDoubleGrid>(grid_->GetWidth(), grid_->GetHeight(), 0.0));
+        u.valueGrid = valueGrids_.back().get();
+        if (r->GetKind() == kTacticCarrierKind) {
+            u.totalDamage = u.fireSlotCount = std::min(r->GetCargoCount(), kAiFireSlots);
+            for (int32_t k = 0; k < u.fireSlotCount; ++k) u.fireSlotDamage[static_cast<size_t>(k)] = 1;
+        } else {
+            u.totalDamage = r->GetWD() + r->GetWD2();
+            u.fireSlotCount = u.totalDamage > 0 ? 1 : 0;
+            u.fireSlotDamage[0] = r->GetWD();
+            if (r->GetWD2() > 0) {
+                u.fireSlotCount = 2;
+                u.fireSlotDamage[1] = r->GetWD2();
+            }
+        }
+        u.path[0] = r->GetPosition();
+        u.movePoints[0] = r->IsAboard() ? 0 : r->GetMovePoints();
+        units_.push_back(u);
+    }
+}
+
+void ai2Tactic::FillEnemies(const std::vector<ai2RealUnit*>& opponents) {
+    enemies_.clear();
+    for (ai2RealUnit* r : opponents) {
+        if (r != nullptr) enemies_.push_back(ai2MakeTacticEnemy(*r, grid_->GetWidth(), grid_->GetHeight()));
+    }
+}
+
+void ai2Tactic::Run(const std::vector<ai2RealUnit*>& own, const std::vector<ai2RealUnit*>& opponents,
+                    ai2TacticPlans& plans) {
+    const auto start = std::chrono::steady_clock::now();
+    FillRecords(own);
+    FillEnemies(opponents);
+
+    for (ai2TacticUnit& u : units_) {
+        u.fireTarget = -1;
+        int32_t& code = u.stepCode[static_cast<size_t>(ai2TacticUnit::Clamp(u.currentStep))];
+        if (!u.resource->IsAboard()) code = 0;
+        if (u.resource->IsAboard() && u.carrier && u.carrier->GetKind() == kTacticOpenCarrierKind) code = 0;
+        if (u.Kind() == kTacticAirKind) code = kCodeNoFire;
+        u.evalFireTarget = -1;
+    }
+    XByteGrid mask;
+    game_->MarkForbiddenHexes(mask, game_->GetOpponentSide());
+    for (const ai2TacticUnit& u : units_) {
+        if (u.Kind() != kTacticAirKind && mask.Contains(u.Hex().x, u.Hex().y)) mask.At(u.Hex()) = 1;
+    }
+
+    ai2TacticFire fire(*game_, plans.GetCountryPlans());
+    fire.AllocateTactical(units_, enemies_, kTacticFireNodes, true, false);
+
+    ai2TacticPlanes planes(*game_, plans, sink_);
+    planes.MarkBaseThreats(enemies_, mask);
+    planes.DefendBases(units_, enemies_, fire);
+    std::vector<ai2RealUnit*> firing;
+    std::vector<int32_t> threatened;
+    planes.ReportToPlans(units_, enemies_, firing, threatened);
+    plans.RebuildAviaPlans(firing, threatened);
+    for (ai2TacticUnit& u : units_) {
+        if (u.Kind() == kTacticAirKind) u.plan = plans.BindAirUnit(*u.resource);
+    }
+    planes.TransferPlanes(units_, enemies_);
+    for (ai2TacticUnit& u : units_) {
+        if (u.Kind() != kTacticAirKind) continue;
+        const XUnit* base = game_->GetUnitStore().Find(u.resource->GetBaseId());
+        if (base == nullptr || ai2KindToTypeIndex(base->type.type) != kTacticCarrierKind) {
+            u.stepCode[static_cast<size_t>(ai2TacticUnit::Clamp(u.currentStep))] = 0;
+        }
+    }
+
+    fire.AllocateTactical(units_, enemies_, kTacticFireNodes, true, false);
+    const bool replan = std::any_of(enemies_.begin(), enemies_.end(), [](const ai2TacticEnemy& e) {
+        return e.hpAfterFire < 1 && (e.Kind() == 14 || e.Kind() == kTacticOpenCarrierKind);
+    });
+    if (replan) {
+        IssueFireCommands(true);
+        fire.AllocateTactical(units_, enemies_, kTacticFireNodes, true, false);
+    }
+    IssueFireCommands(false);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    aiLog("Total Tactic Time=" + std::to_string(ms.count()));
+}
+
+void ai2Tactic::IssueFireCommands(bool killsOnly) {
+    for (ai2TacticUnit& u : units_) {
+        const int32_t count = std::clamp(u.fireSlotCount, 0, kAiFireSlots);
+        for (int32_t k = 0; k < count; ++k) {
+            const auto ks = static_cast<size_t>(k);
+            const int32_t target = u.fireSlotTarget[ks];
+            if (target < 0 || static_cast<size_t>(target) >= enemies_.size() || u.fireSlotUsed[ks] == 1)
+                continue;
+            const ai2TacticEnemy& enemy = enemies_[static_cast<size_t>(target)];
+            if (killsOnly && enemy.hpAfterFire > 0) continue;
+            u.fireSlotUsed[ks] = 1;  // spent even when no command results
+            const XUnit* self = u.resource->GetUnit();
+            int32_t mc = u.MovementClass();
+            if (mc == 4 || u.Kind() == kTacticCarrierKind) mc = self->side == 2 ? 5 : 6;
+            const XPOS at = enemy.unit->GetPosition();
+            if ((mc == 5 || mc == 6) && !grid_->IsFreeOfAura(at.x, at.y, mc)) continue;
+            const int32_t targetId = enemy.unit->GetUnitId();
+            XBasicCmdPtr command;
+            if (u.Kind() == kTacticAirKind) {
+                command = std::make_unique<XBombCmd>(u.UnitId(), targetId);
+            } else if (u.Kind() == kTacticCarrierKind) {
+                const int32_t plane = self->GetCargo(k);
+                if (plane <= 0) continue;
+                command = std::make_unique<XBombCmd>(plane, targetId);
+            } else if (self->damage != 0 && self->damage2 != 0) {
+                command = std::make_unique<XFire2Cmd>(u.UnitId(), targetId, k);
+            } else {
+                command = std::make_unique<XFireCmd>(u.UnitId(), targetId);
+            }
+            ai2OfferCommand(*game_, sink_, std::move(command));
+        }
+    }
+}
+
+void ai2Tactic::GroupUnits() {
+    const size_t n = units_.size();
+    for (size_t i = 0; i < n; ++i) {
+        units_[i].groupKey = units_[i].Kind() != kTacticAirKind ? static_cast<int32_t>(i) : -1;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (units_[i].groupKey != static_cast<int32_t>(i)) continue;
+        std::priority_queue<size_t, std::vector<size_t>, std::greater<>> open;
+        open.push(i);
+        while (!open.empty()) {
+            const size_t f = open.top();
+            open.pop();
+            for (size_t j = i + 1; j < n; ++j) {
+                if (units_[j].groupKey <= static_cast<int32_t>(i)) continue;
+                if (HexDistanceBetween(units_[f].Hex(), units_[j].Hex()) > 2) continue;
+                units_[j].groupKey = static_cast<int32_t>(i);
+                open.push(j);
+            }
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the combat stage reads of the strategy's plans: the air plans' base countries and every
+// plan's worth. The plans answer it; the stage never looks into a plan otherwise.
+#include <cstdint>
+#include <vector>
+
+#include "ai/tactics/tactic_fire.h"
+
+class XCountry;
+class ai2GenericPlan;
+class ai2RealUnit;
+
+class ai2TacticPlans {
+public:
+    virtual ~ai2TacticPlans() = default;
+    // The base country of an air plan; null for any other plan and for none.
+    virtual XCountry* GetAviaCountry(const ai2GenericPlan* plan) const = 0;
+    // The plan's value plus its value bonus.
+    virtual double GetPlanWorth(const ai2GenericPlan* plan) const = 0;
+    // The country plans in the plan manager's order, for the fire allocation's country stage.
+    virtual std::vector<ai2CountryPlanWorth> GetCountryPlans() const = 0;
+    // The air stage's report: the plan manager builds its air plans anew from it.
+    virtual void RebuildAviaPlans(const std::vector<ai2RealUnit*>& firing,
+                                  const std::vector<int32_t>& threatened) = 0;
+    // The plan an aircraft serves after the rebuild: the first air plan of an own base country
+    // holding the unit, else the plan of the units no other plan holds (null when there is none).
+    virtual ai2GenericPlan* BindAirUnit(const ai2RealUnit& unit) const = 0;
+};
+
+// The answers while the player makes no plans: no air plan, no country plan, nothing worth.
+class ai2NoTacticPlans : public ai2TacticPlans {
+public:
+    XCountry* GetAviaCountry(const ai2GenericPlan*) const override { return nullptr; }
+    double GetPlanWorth(const ai2GenericPlan*) const override { return 0.0; }
+    std::vector<ai2CountryPlanWorth> GetCountryPlans() const override { return {}; }
+    void RebuildAviaPlans(const std::vector<ai2RealUnit*>&, const std::vector<int32_t>&) override {}
+    ai2GenericPlan* BindAirUnit(const ai2RealUnit&) const override { return nullptr; }
+};

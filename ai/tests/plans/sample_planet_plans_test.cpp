@@ -1,0 +1,95 @@
+// The country plans of the sample planet's game against the computer: made by a management pass,
+// given the units that stand in their countries, saved, loaded into a fresh player, saved again
+// and dumped, byte for byte and line for line the same.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ai/base/ai_utilities.h"
+#include "ai/strategy/ai2_player.h"
+#include "ai/strategy/plan_manager.h"
+#include "ai/tests/sample_planet_fixture.h"
+#include "core/base/memory_stream.h"
+#include "model/game_data.h"
+#include "model/game_phases.h"
+#include "model/local_game.h"
+#include "model/tests/game_test_support.h"
+
+namespace {
+
+class SamplePlanetPlans : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(planet.ready);
+        XLocalGameOptions options;
+        options.modeFlags = kModeSingle;
+        ASSERT_TRUE(StartLocalGame(game, copy, "versus_ai.scl", options));
+        ASSERT_TRUE(copy);
+        SetAiLogSink([this](const std::string& line) { log += line; });
+    }
+    void TearDown() override { SetAiLogSink(nullptr); }
+    // The dump's lines that list units and money (the headers carry the pass's decisions, which a
+    // loaded plan has not made).
+    std::vector<std::string> UnitLines() {
+        std::vector<std::string> lines;
+        std::istringstream in(log);
+        for (std::string line; std::getline(in, line);)
+            if (line.find(" : ") == std::string::npos && line.find("vs ") != std::string::npos) lines.push_back(line);
+        log.clear();
+        return lines;
+    }
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture capture{dir.str()};
+    aitest::SamplePlanet planet{dir};
+    std::unique_ptr<XGameData> game;
+    std::unique_ptr<XGameData> copy;
+    std::string log;
+};
+
+TEST_F(SamplePlanetPlans, TheOpeningsPlansSaveLoadAndDumpTheSame) {
+    XAI2 ai(*copy);
+    ai2PlanManager& manager = ai.GetPlanManager();
+    manager.PreparePlans();
+    manager.RunManagement();
+    ASSERT_FALSE(manager.GetCountryPlans().empty());
+    for (const auto& plan : manager.GetCountryPlans()) {
+        ASSERT_EQ(plan->kindGrids.size(), 22u);
+        EXPECT_TRUE(plan->kindGrids[0].HasSize(copy->GetGrid().GetWidth(), copy->GetGrid().GetHeight()));
+        EXPECT_GE(plan->OwnNeed(), 0.0001);
+    }
+    // The distribution's stand-in: every unit goes to the plan of the country it stands in.
+    int32_t given = 0;
+    for (ai2Resource* r : manager.GetResources()) {
+        ai2RealUnit* unit = r->AsRealUnit();
+        const XCountry* at = unit ? copy->GetCountryAt(unit->GetPosition()) : nullptr;
+        for (const auto& plan : manager.GetCountryPlans()) {
+            if (at && &plan->GetCountry() == at) {
+                plan->AddResource(*unit);
+                ++given;
+            }
+        }
+    }
+    ASSERT_GT(given, 0);
+    log.clear();
+    ai.DumpPlans();
+    const std::vector<std::string> dumped = UnitLines();
+    EXPECT_FALSE(dumped.empty());
+
+    XMemoryStream saved(kDefaultMemoryBlockSize);
+    ASSERT_TRUE(ai.Save(saved));
+    const std::vector<uint8_t> bytes = gametest::StreamBytes(saved);
+    XAI2 fresh(*copy);
+    ASSERT_TRUE(fresh.Load(saved));
+    EXPECT_EQ(fresh.GetPlanManager().GetCountryPlans().size(), manager.GetCountryPlans().size());
+    XMemoryStream again(kDefaultMemoryBlockSize);
+    ASSERT_TRUE(fresh.Save(again));
+    EXPECT_EQ(gametest::StreamBytes(again), bytes);
+    log.clear();
+    fresh.DumpPlans();
+    EXPECT_EQ(UnitLines(), dumped);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The screen's own texts over the battlefield: the header lines, the turns-left label and the
+// debug text, with what the header is written from.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class XTextCtrl;
+
+// Takes the turns-left label off the window tree.
+struct XTurnsLeftRelease {
+    void operator()(XTextCtrl* label) const;
+};
+
+struct XScreenWidgets {
+    // Scenario title or balance, auxiliary line, versus line, turn banner.
+    XTextCtrl* headerTexts[4] = {nullptr, nullptr, nullptr, nullptr};
+    std::wstring auxiliaryText;
+    // The players' genders, -1 unknown: set back at each start of play; nothing reads them yet.
+    int32_t playerGenders[2] = {-1, -1};
+    // The turns-left label (created on first use), held by the screen until it goes.
+    std::unique_ptr<XTextCtrl, XTurnsLeftRelease> turnsLeftText;
+    XTextCtrl* debugText = nullptr;
+};
