@@ -57,8 +57,15 @@ void ai2Target::Evaluate(const XByteGrid& mask) {
     approachHexes.resize(kAiKindCount);
     kindGrids.resize(kAiKindCount);
     if (!enemyUnits.empty() || !areaHexes.empty() || !enemyHexes.empty()) {
-        for (int32_t k = 0; k < kAiKindCount; ++k)
-            if (ai2KindIsLand(k) || ai2KindTransport(k) > 0) PrepareKind(k, mask);
+        // Kinds that neither fight on land nor carry get a field of the map's size that leads
+        // nowhere, so that every reader finds a cell for every hex.
+        for (int32_t k = 0; k < kAiKindCount; ++k) {
+            if (ai2KindIsLand(k) || ai2KindTransport(k) > 0) {
+                PrepareKind(k, mask);
+            } else {
+                ai2SizeToMap(kindGrids[static_cast<size_t>(k)], board_.game.GetGrid(), 0);
+            }
+        }
     } else {
         PrepareCountryKinds(mask);
     }

@@ -1,5 +1,6 @@
 #include "ai/strategy/plan_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -7,6 +8,9 @@
 #include "ai/analysis/path_finder.h"
 #include "ai/analysis/situation.h"
 #include "ai/base/ai_utilities.h"
+#include "ai/base/kind_tables.h"
+#include "ai/base/script_policy.h"
+#include "ai/plans/unit_grouping.h"
 #include "core/base/log.h"
 #include "model/country.h"
 #include "model/game_data.h"
@@ -21,7 +25,15 @@ constexpr int32_t kMaxCountryPlans = 254;
 ai2PlanManager::ai2PlanManager(XGameData& game) : game_(game) {}
 
 ai2PlanManager::~ai2PlanManager() {
+    DeletePlans();
+}
+
+void ai2PlanManager::DeletePlans() {
     countryPlans_.clear();
+    navalPlans_.clear();
+    supportPlans_.clear();
+    aviaPlans_.clear();
+    dummyPlan_.reset();
 }
 
 void ai2PlanManager::Attach(ai2MapHelpers& helpers, ai2Situation& situation, ai2PathFinder& pathFinder,
@@ -49,8 +61,67 @@ void ai2PlanManager::CreateCountryPlans() {
     }
 }
 
+void ai2PlanManager::CreatePlans(const std::vector<int32_t>& avia0001) {
+    CreateCountryPlans();
+    CreateNavalPlans();
+    CreateSupportPlans();
+    CreateAviaPlans(avia0001);
+    if (board_) dummyPlan_ = std::make_unique<ai2DummyPlan>(*board_);
+}
+
+void ai2PlanManager::CreateNavalPlans() {
+    if (!board_) return;
+    std::vector<ai2GenericUnit*> ships;
+    for (const auto& u : opponentUnits_)
+        if (ai2KindIsNaval(u->GetKind()) || u->GetKind() == 8) ships.push_back(u.get());
+    std::vector<ai2UnitGroup> groups;
+    std::vector<XPosList> hexes;
+    ai2GroupUnits(game_, *situation_, ships, {}, false, groups, hexes);
+    for (const ai2UnitGroup& group : groups) {
+        navalPlans_.push_back(std::make_unique<ai2NavalPlan>(*board_, static_cast<int32_t>(navalPlans_.size()) + 1));
+        ai2NavalPlan& plan = *navalPlans_.back();
+        for (ai2GenericUnit* u : group) {
+            plan.AddResource(*u);
+            if (!ai2KindIsTransport(u->GetKind())) continue;
+            ai2ResourceList cargo;
+            u->CollectCargo(cargo);
+            for (const ai2Resource* c : cargo) plan.AddCarriedWorth(c->GetWorth());
+        }
+        plan.BuildTargetGrids();
+    }
+}
+
+void ai2PlanManager::CreateSupportPlans() {
+    if (!board_ || board_->policy.MustNot(ai2ScriptPolicy::kInvasion, nullptr)) return;
+    const XHexGrid& grid = game_.GetGrid();
+    std::vector<ai2GenericUnit*> coastal;
+    for (const auto& u : opponentUnits_) {
+        const XPOS p = u->GetPosition();
+        if (!grid.IsValidPos(p) || grid.GetTerrainAt(p) != 1 || u->GetKind() == 18) coastal.push_back(u.get());
+    }
+    std::vector<ai2UnitGroup> groups;
+    ai2GroupCoastalUnits(game_, coastal, groups);
+    for (const ai2UnitGroup& group : groups) {
+        supportPlans_.push_back(std::make_unique<ai2SupportPlan>(*board_, static_cast<int32_t>(supportPlans_.size()) + 1));
+        ai2SupportPlan& plan = *supportPlans_.back();
+        for (ai2GenericUnit* u : group) plan.AddSupportedUnit(*u);
+        plan.PrepareDemands();
+        plan.BuildTargetGrids();
+    }
+}
+
+void ai2PlanManager::CreateAviaPlans(const std::vector<int32_t>& avia0001) {
+    if (!board_) return;
+    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+        XCountry* c = game_.GetCountry(id);
+        if (!c || c->disabled != 0 || c->airportClosed != 0) continue;
+        aviaPlans_.push_back(std::make_unique<ai2AviaPlan>(*board_, *c));
+        if (std::find(avia0001.begin(), avia0001.end(), id) != avia0001.end()) aviaPlans_.back()->ownPriority = 0.001;
+    }
+}
+
 void ai2PlanManager::Reset() {
-    countryPlans_.clear();
+    DeletePlans();
     resources_.clear();
     ownUnits_.clear();
     opponentUnits_.clear();
@@ -59,7 +130,7 @@ void ai2PlanManager::Reset() {
 void ai2PlanManager::RunManagement() {
     if (!board_) return;
     const auto start = std::chrono::steady_clock::now();
-    countryPlans_.clear();  // before the resources they hold
+    DeletePlans();  // before the resources they hold
     board_->planGrid.Reset(game_.GetGrid().GetWidth(), game_.GetGrid().GetHeight());
     resources_.clear();
     ownUnits_.clear();
@@ -89,8 +160,7 @@ void ai2PlanManager::RunManagement() {
     // The plans: made fresh, every country plan invading and with its fields, then its modes
     // decided. What the distribution gives them arrives with the management part of the player.
     const auto plansStart = std::chrono::steady_clock::now();
-    countryPlans_.clear();
-    CreateCountryPlans();
+    CreatePlans();
     for (const auto& plan : countryPlans_) {
         plan->invasion = 1;
         plan->BuildKindGrids();
@@ -102,6 +172,7 @@ void ai2PlanManager::RunManagement() {
     }
     board_->searchTimeMs = 0;
     for (const auto& plan : countryPlans_) plan->Evaluate();
+    for (const auto& plan : navalPlans_) plan->ChooseMode();
     for (const auto& plan : countryPlans_) {
         plan->UpdateResources();
         plan->ComputeContributions();
@@ -162,4 +233,10 @@ bool ai2PlanManager::Load(XStream& stream) {
 void ai2PlanManager::Dump() const {
     if (!countryPlans_.empty()) aiLog("\nCountries Plans:");
     for (const auto& plan : countryPlans_) plan->Dump();
+    if (!navalPlans_.empty()) aiLog("\nNaval Plans:");
+    for (const auto& plan : navalPlans_) plan->Dump();
+    if (!aviaPlans_.empty()) aiLog("\nAvia Plans:");
+    for (const auto& plan : aviaPlans_) plan->Dump();
+    if (!supportPlans_.empty()) aiLog("\nSupport Plans:");
+    for (const auto& plan : supportPlans_) plan->Dump();
 }

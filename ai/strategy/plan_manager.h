@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "ai/base/resources.h"
+#include "ai/plans/avia_plan.h"
 #include "ai/plans/country_plan.h"
+#include "ai/plans/dummy_plan.h"
+#include "ai/plans/naval_plan.h"
 #include "ai/plans/plan_board.h"
+#include "ai/plans/support_plan.h"
 #include "core/base/stream.h"
 
 class XGameData;
@@ -37,8 +41,15 @@ public:
     // A management pass: the resources of both sides' units, the situation analysis built from
     // them and the danger grid, and the country plans with their decisions and fields.
     void RunManagement();
-    // A country plan for every present country that takes part in the game (ids 1..254).
+    // Every plan of a pass, in this order: a country plan for every present country that takes
+    // part in the game (ids 1..254), a naval plan per group of the opponent's ships, a support
+    // plan per group of the opponent's coastal land units, an air plan per country with an open
+    // airport (those of avia0001, when given, at priority 0.001), and the catch-all plan.
+    void CreatePlans(const std::vector<int32_t>& avia0001 = {});
     void CreateCountryPlans();
+    void CreateNavalPlans();
+    void CreateSupportPlans();
+    void CreateAviaPlans(const std::vector<int32_t>& avia0001);
     // Every resource of the pass, own units first.
     const ai2ResourceList& GetResources() const { return resources_; }
 
@@ -52,6 +63,10 @@ public:
     void Dump() const;
 
     const std::vector<std::unique_ptr<ai2Plan>>& GetCountryPlans() const { return countryPlans_; }
+    const std::vector<std::unique_ptr<ai2NavalPlan>>& GetNavalPlans() const { return navalPlans_; }
+    const std::vector<std::unique_ptr<ai2SupportPlan>>& GetSupportPlans() const { return supportPlans_; }
+    const std::vector<std::unique_ptr<ai2AviaPlan>>& GetAviaPlans() const { return aviaPlans_; }
+    ai2DummyPlan* GetDummyPlan() const { return dummyPlan_.get(); }
     ai2PlanBoard* GetBoard() const { return board_.get(); }
 
 private:
@@ -62,6 +77,12 @@ private:
     std::unique_ptr<ai2PlanBoard> board_;
     // Plans hold pointers to the resources below: they go first.
     std::vector<std::unique_ptr<ai2Plan>> countryPlans_;
+    std::vector<std::unique_ptr<ai2NavalPlan>> navalPlans_;
+    std::vector<std::unique_ptr<ai2SupportPlan>> supportPlans_;
+    std::vector<std::unique_ptr<ai2AviaPlan>> aviaPlans_;
+    std::unique_ptr<ai2DummyPlan> dummyPlan_;
+    // Deletes every plan (before the resources they hold).
+    void DeletePlans();
     std::vector<std::unique_ptr<ai2RealUnit>> ownUnits_;
     std::vector<std::unique_ptr<ai2RealUnit>> opponentUnits_;
     ai2ResourceList resources_;

@@ -99,8 +99,6 @@ public:
     ai2MoveStorage& Store() const { return store_; }
 
 private:
-    friend class ai2MoveAssignment;
-
     double Value(size_t record, XPOS hex) const;
     bool IsBlocked(XPOS hex) const;
     // The evaluation's grids (occupancy, assignment, candidate lists) and the seeding steps.

@@ -69,7 +69,7 @@ struct ai2TacticUnit {
     std::array<int32_t, kAiSteps> hopCount{};
     std::array<int32_t, kAiSteps> stepCode{};
 
-    double unused = 0.0;
+    double spare = 0.0;  // 0 when built; no step reads it
     int32_t fireTarget = -1;
     int32_t evalFireTarget = -1;
     XPOS assignedHex = kNoPos;

@@ -55,6 +55,8 @@ TEST_F(SamplePlanetPlans, TheOpeningsPlansSaveLoadAndDumpTheSame) {
     manager.PreparePlans();
     manager.RunManagement();
     ASSERT_FALSE(manager.GetCountryPlans().empty());
+    EXPECT_NE(manager.GetDummyPlan(), nullptr) << "every pass ends with the catch-all plan";
+    EXPECT_FALSE(manager.GetAviaPlans().empty());
     for (const auto& plan : manager.GetCountryPlans()) {
         ASSERT_EQ(plan->kindGrids.size(), 22u);
         EXPECT_TRUE(plan->kindGrids[0].HasSize(copy->GetGrid().GetWidth(), copy->GetGrid().GetHeight()));
@@ -75,6 +77,8 @@ TEST_F(SamplePlanetPlans, TheOpeningsPlansSaveLoadAndDumpTheSame) {
     ASSERT_GT(given, 0);
     log.clear();
     ai.DumpPlans();
+    EXPECT_NE(log.find("\nCountries Plans:\n"), std::string::npos);
+    EXPECT_NE(log.find("\nAvia Plans:\n"), std::string::npos);
     const std::vector<std::string> dumped = UnitLines();
     EXPECT_FALSE(dumped.empty());
 

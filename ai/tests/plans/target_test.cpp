@@ -26,7 +26,7 @@ TEST_F(PlanBoard, ATargetNeedsItsEnemiesItsMinimumAndATenthPerHex) {
     EXPECT_DOUBLE_EQ(target.EvaluateResource(*Enemy(4097)), 20.0 * target.RateResourceFor(*Enemy(4097)));
 }
 
-TEST_F(PlanBoard, AnAreaTargetLeadsLandKindsAndLeavesTheOthersWithoutAField) {
+TEST_F(PlanBoard, AnAreaTargetLeadsLandKindsAndGivesTheOthersAFieldOfZeros) {
     // No carriers for the own side: every cell is MP x the turns of the walk alone.
     game.SetPurchaseRestriction(1, 0, 6, 0);
     game.SetPurchaseRestriction(1, 0, 10, 0);
@@ -35,7 +35,9 @@ TEST_F(PlanBoard, AnAreaTargetLeadsLandKindsAndLeavesTheOthersWithoutAField) {
     target.AddAreaHex({16, 10});
     XByteGrid mask(20, 20, 0);
     target.Evaluate(mask);
-    EXPECT_EQ(target.GetKindEntry(9)->Count(), 0u) << "a sea kind gets no field";
+    ASSERT_TRUE(target.GetKindEntry(9)->HasSize(20, 20)) << "every kind's field has the map's size";
+    EXPECT_EQ(target.GetKindEntry(9)->At(16, 10), 0) << "a sea kind is led nowhere";
+    EXPECT_TRUE(target.approachHexes[9].empty());
     const ai2Grid& walk = *target.GetKindEntry(0);
     ASSERT_TRUE(walk.HasSize(20, 20));
     EXPECT_EQ(walk.At(16, 10), 0) << "on the area itself";

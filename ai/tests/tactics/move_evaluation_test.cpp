@@ -108,3 +108,25 @@ TEST_F(MoveEvaluation, CargoThatGetsNoLandingHexStaysAboard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoveEvaluation, ThePenaltyGridKeepsUnitsOffAnOperationsHexes) {
+    // The unit is worth 10 one hex south and 4 one hex north; a penalty of -3000 on the southern
+    // hex (a transport operation's) sends it north.
+    board.Unit(0, {4, 4}, true, 1);
+    std::vector<ai2TacticUnit> r = board.Records();
+    r[0].valueGrid->At(4, 6) = 10;
+    r[0].valueGrid->At(4, 2) = 4;
+    XDoubleGrid penalty(12, 12, 0.0);
+    ai2Move& plain = Move(r);
+    ASSERT_TRUE(plain.Evaluate(nullptr, true, false, nullptr));
+    EXPECT_EQ(plain.open[0].Hex(), XPOS(4, 6));
+    penalty.At(4, 6) = -3000;
+    ai2Move& kept = Move(r);
+    ASSERT_TRUE(kept.Evaluate(nullptr, true, false, &penalty));
+    EXPECT_EQ(kept.open[0].Hex(), XPOS(4, 2));
+    EXPECT_DOUBLE_EQ(kept.score, 4.0);
+}
+
+}  // namespace

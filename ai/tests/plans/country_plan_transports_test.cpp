@@ -1,0 +1,60 @@
+// A country plan's answers about transports: the factor of carrying kind 4 on kind 18, the
+// estimate for a transport it already holds, and what each transport carries for it.
+#include <gtest/gtest.h>
+
+#include "ai/plans/country_plan.h"
+#include "ai/tests/plans/plan_board_fixture.h"
+
+namespace {
+
+using plantest::kInfantry;
+using plantest::PlanBoard;
+
+constexpr int32_t kLandTransport = 6;  // kind 6, room for 2
+
+TEST_F(PlanBoard, TheKind18FactorFallsAsSuchTransportsBecomeCommon) {
+    ai2Plan plan(Analyse(), *own);
+    ASSERT_TRUE(game.GetGrid().Resize(100, 100));  // 10000 cells
+    EXPECT_NEAR(plan.Kind18Factor(0), 2.9917, 1e-4);
+    EXPECT_NEAR(plan.Kind18Factor(1), 2.9083, 1e-4);
+    EXPECT_NEAR(plan.Kind18Factor(22), 3.0 - 44.2 / 24.0, 1e-12);
+    EXPECT_DOUBLE_EQ(plan.Kind18Factor(23), 1.1);
+}
+
+TEST_F(PlanBoard, ATransportThePlanHoldsIsWorthAtLeastOneAndListsWhatItCarries) {
+    gametest::AddUnit(game, kLandTransport, 5, {2, 4});
+    gametest::AddUnit(game, kInfantry, 6, {2, 8});
+    gametest::AddUnit(game, kInfantry, 7, {4, 8});
+    ai2Plan plan(Analyse(), *own);
+    ai2RealUnit& transport = *Own(5);
+    plan.AddResource(transport);
+    plan.AddResource(*Own(6));
+    plan.AddResource(*Own(7));
+    EXPECT_GE(plan.RateTransport(transport), 1.0);
+    EXPECT_GE(plan.EvaluateTransport(transport, 0), 1.0);
+    plan.transportOf[Own(7)] = &transport;
+    std::vector<ai2TransportRecord> records;
+    plan.ArrangeTransports(records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].transport, &transport);
+    EXPECT_EQ(records[0].units, (std::vector<ai2RealUnit*>{Own(7)}));
+    EXPECT_TRUE(records[0].purchases.empty());
+    plan.ResetTransportChoices();
+    EXPECT_EQ(plan.GetTransportOf(*Own(7)), nullptr);
+    plan.ReleaseAllResources();
+}
+
+TEST_F(PlanBoard, ATripWithoutPassengersEndsWhereTheTransportIs) {
+    gametest::AddUnit(game, kLandTransport, 5, {2, 4});
+    ai2Plan plan(Analyse(), *own);
+    std::vector<double> first;
+    std::vector<double> second;
+    std::vector<XPOS> positions{{2, 4}};
+    XPOS end = kNoPos;
+    plan.PlanTransportTrip(first, second, *Own(5), {}, positions, end, 2.0);
+    EXPECT_EQ(end, (XPOS{2, 4}));
+    EXPECT_EQ(first, (std::vector<double>{2.0}));
+    EXPECT_EQ(second, (std::vector<double>{2.0}));
+}
+
+}  // namespace
