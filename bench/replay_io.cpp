@@ -4,12 +4,15 @@
 // fires at the nearest one it can (units in contact step sideways). Units keep the scenario's types and places; their hit points
 // are raised once after the set-up so that both armies last all N turns and every turn has its
 // fires. The game's own SaveReplay writes the file (both histories in the packet, the scrambled
-// container through its temporary file); the reader takes it apart. Counters: the commands in the
-// replay, and how many moves and fires applied.
+// container through its temporary file); the reader takes it apart. Watching a replay costs more
+// than reading it: the replay's game is built (map and start countries) and every command of the
+// game redone, and the units it ends with are checked against the played game's. Counters: the
+// commands in the replay, and how many moves and fires applied.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <filesystem>
 #include <map>
@@ -45,10 +48,21 @@
 
 namespace {
 
+// A case that could not run, or whose replay did not end where the game did, fails the process,
+// so that the test suite's smoke run sees it.
+bool gCaseFailed = false;
+
+void Fail(benchmark::State& state, const char* why) {
+    gCaseFailed = true;
+    state.SkipWithError(why);
+}
+
 struct PlayedGame {
     std::unique_ptr<XGameData> game;
     std::unique_ptr<XGameData> copy;
     long commands = 0, moves = 0, fires = 0;
+    // The commands of the set-up, after which the hit points were raised.
+    long setupCommands = 0;
     bool ok = false;
 };
 
@@ -168,6 +182,17 @@ bool ReceiveTurn(XGameData& g) {
     return true;
 }
 
+void RaiseHitPoints(XGameData& g) {
+    for (const auto& [id, u] : g.GetUnitStore().Units()) u->hitPoints = 30000;
+}
+
+// Every unit's place, hit points and side by id.
+std::map<int32_t, std::array<int32_t, 4>> UnitsOf(const XGameData& g) {
+    std::map<int32_t, std::array<int32_t, 4>> units;
+    for (const auto& [id, u] : g.GetUnitStore().Units()) units[id] = {u->pos.x, u->pos.y, u->hitPoints, u->side};
+    return units;
+}
+
 void PlayReplayGame(PlayedGame& played, long turns) {
     if (!Folder().ok()) return;
     XLocalGameOptions options;
@@ -177,9 +202,8 @@ void PlayReplayGame(PlayedGame& played, long turns) {
     if (!StartLocalGame(played.game, played.copy, "hotseat.scl", options) || !played.game || !played.copy ||
         !played.game->IsReady() || !played.copy->IsReady())
         return;
-    for (XGameData* g : {played.game.get(), played.copy.get()}) {
-        for (const auto& [id, u] : g->GetUnitStore().Units()) u->hitPoints = 30000;
-    }
+    played.setupCommands = played.game->GetPreviousHistory().Count() + played.game->GetMainHistory().Count();
+    for (XGameData* g : {played.game.get(), played.copy.get()}) RaiseHitPoints(*g);
     for (long t = 0; t < turns; ++t) {
         PlaySideTurn(*played.game, played);
         if (SendTurn(*played.game) != 1 || !ReceiveTurn(*played.copy)) return;
@@ -217,7 +241,7 @@ std::string TempReplayPath() {
 void BM_WriteReplay(benchmark::State& state) {
     PlayedGame& played = Played(state.range(0));
     if (!played.ok) {
-        state.SkipWithError("the sample scenario could not be played");
+        Fail(state, "the sample scenario could not be played");
         return;
     }
     const std::string path = TempReplayPath();
@@ -229,19 +253,19 @@ void BM_WriteReplay(benchmark::State& state) {
 void BM_ReadReplay(benchmark::State& state) {
     PlayedGame& played = Played(state.range(0));
     if (!played.ok) {
-        state.SkipWithError("the sample scenario could not be played");
+        Fail(state, "the sample scenario could not be played");
         return;
     }
     const std::string path = TempReplayPath();
     if (!SaveReplay(*played.game, path)) {
-        state.SkipWithError("replay not written");
+        Fail(state, "replay not written");
         return;
     }
     size_t commandBytes = 0;
     for (auto _ : state) {
         XReplayRecord record;
         if (!ReadReplay(path, record)) {
-            state.SkipWithError("replay not read");
+            Fail(state, "replay not read");
             break;
         }
         commandBytes = record.commands.size();
@@ -252,12 +276,56 @@ void BM_ReadReplay(benchmark::State& state) {
     state.counters["command_bytes"] = static_cast<double>(commandBytes);
 }
 
+// What watching the replay does before its first frame and while it runs: the file read, the game
+// built from it and every command redone (the hit points raised after the set-up as the played
+// game raised them).
+void BM_WatchReplay(benchmark::State& state) {
+    PlayedGame& played = Played(state.range(0));
+    if (!played.ok) {
+        Fail(state, "the sample scenario could not be played");
+        return;
+    }
+    const std::string path = TempReplayPath();
+    if (!SaveReplay(*played.game, path)) {
+        Fail(state, "replay not written");
+        return;
+    }
+    std::unique_ptr<XGameData> replayed;
+    for (auto _ : state) {
+        XReplayRecord record;
+        if (!ReadReplay(path, record)) {
+            Fail(state, "replay not read");
+            break;
+        }
+        replayed = BuildReplayGame(record);
+        if (!replayed) {
+            Fail(state, "the replay's game could not be built");
+            break;
+        }
+        XHistory& history = replayed->GetMainHistory();
+        for (long i = 0; i < played.setupCommands; ++i) history.RedoNext(false);
+        RaiseHitPoints(*replayed);
+        history.RedoToEnd(false);
+    }
+    std::filesystem::remove(path);
+    if (replayed && UnitsOf(*replayed) != UnitsOf(*played.game))
+        Fail(state, "the replay did not end with the played game's units");
+    Report(state, played);
+}
+
 const long kShort = BenchSize(25, 1);
 const long kLong = BenchSize(100, 2);
 
 BENCHMARK(BM_WriteReplay)->ArgName("turns")->Arg(kShort)->Arg(kLong)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadReplay)->ArgName("turns")->Arg(kShort)->Arg(kLong)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WatchReplay)->ArgName("turns")->Arg(kShort)->Arg(kLong)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return gCaseFailed ? 1 : 0;
+}

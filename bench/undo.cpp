@@ -1,10 +1,13 @@
-// Taking moves back with many units: an interactive unit undo and a rewind, each a restore of the
-// phase snapshot, a replay of the turn's N commands and the view's reconciliation, with 200 units:
+// Taking moves back with many units: an interactive unit undo and a rewind of the whole phase, each
+// a restore of the phase snapshot, a replay of the turn's commands and the view's reconciliation,
+// with 200 units (a rewind that does not leave only the entry into the phase, with every unit back
+// home, fails the case):
 // - on a bare board with a view that only counts events (the screen's own work);
 // - in the sample hot-seat game run by the whole program on the null drawing device, filled up to
 //   200 units, where the reconciliation rebuilds the changed units' models in the 3D view.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,6 +31,27 @@
 namespace {
 
 using UndoBenchView = qrvbench::CountingView;
+
+// A case that could not run, or whose rewind left the phase half taken back, fails the process, so
+// that the test suite's smoke run sees it.
+bool gCaseFailed = false;
+
+void Fail(benchmark::State& state, const std::string& why) {
+    gCaseFailed = true;
+    state.SkipWithError(why.c_str());
+}
+
+// After a rewind of the whole phase only the entry into the phase is left, and every unit that
+// stepped stands at home again.
+template <typename Units>
+bool RewoundToPhaseStart(XGameData& game, const Units& units) {
+    if (game.GetMainHistory().Count() != 1) return false;
+    for (const auto& [id, home] : units) {
+        const XUnit* unit = game.GetUnit(id);
+        if (!unit || !(unit->pos == home)) return false;
+    }
+    return true;
+}
 
 // No camera flights or pauses: only the work of the undo is timed.
 class UndoBenchPartners : public XUndoPartners {
@@ -98,9 +122,21 @@ void BM_Undo(benchmark::State& state) {
         const int32_t lastUnit = static_cast<int32_t>((commands - 1) % kUndoBenchUnits + 1);
         state.ResumeTiming();
         if (kRewind) {
-            screen->RewindPhase(0, true, true);
+            screen->RewindPhase(-1, true, true);
         } else {
             screen->UndoUnit(lastUnit, nullptr, nullptr, true, true);
+        }
+        if (kRewind) {
+            state.PauseTiming();
+            std::vector<std::pair<int32_t, XPOS>> homes;
+            for (long i = 0; i < std::min(commands, kUndoBenchUnits); ++i)
+                homes.emplace_back(static_cast<int32_t>(i + 1), UndoBenchHome(i));
+            const bool rewound = RewoundToPhaseStart(*screen->GetGame(), homes);
+            state.ResumeTiming();
+            if (!rewound) {
+                Fail(state, "the rewind did not take the whole phase back");
+                break;
+            }
         }
     }
     state.counters["commands_left"] = static_cast<double>(screen->GetGame()->GetMainHistory().Count());
@@ -127,9 +163,6 @@ BENCHMARK(BM_UnitUndo)->Apply(TurnSizes);
 BENCHMARK(BM_Rewind)->Apply(TurnSizes);
 
 // ---- The sample game on the null drawing device ---------------------------------------------------
-
-// A case that could not run fails the process, so that the test suite's smoke run sees it.
-bool gBattlefieldCaseFailed = false;
 
 // The real view is asked about its models; only the camera's flights and the pauses are skipped.
 class NoWaitPartners : public XUndoPartners {
@@ -260,8 +293,7 @@ template <bool kRewind>
 void BM_UndoOnTheBattlefield(benchmark::State& state) {
     Battlefield* b = StartBattlefield();
     if (!b) {
-        gBattlefieldCaseFailed = true;
-        state.SkipWithError(gBattlefield ? gBattlefield->error.c_str() : "no battlefield");
+        Fail(state, gBattlefield ? gBattlefield->error : std::string("no battlefield"));
         return;
     }
     XGameMain& screen = *gGameMain;
@@ -291,9 +323,21 @@ void BM_UndoOnTheBattlefield(benchmark::State& state) {
         b->Settle();
         state.ResumeTiming();
         if (kRewind) {
-            screen.RewindPhase(0, true, true);
+            screen.RewindPhase(-1, true, true);
         } else {
             screen.UndoUnit(lastUnit, nullptr, nullptr, true, true);
+        }
+        if (kRewind) {
+            state.PauseTiming();
+            std::vector<std::pair<int32_t, XPOS>> homes;
+            for (size_t i = 0; i < b->steppers.size() && static_cast<long>(i) < commands; ++i)
+                homes.emplace_back(b->steppers[i].id, b->steppers[i].home);
+            const bool rewound = RewoundToPhaseStart(game, homes);
+            state.ResumeTiming();
+            if (!rewound) {
+                Fail(state, "the rewind did not take the whole phase back");
+                break;
+            }
         }
     }
     state.counters["units"] = static_cast<double>(b->program.Units());
@@ -315,5 +359,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     StopBattlefield();
     qrvbench::IngameProgram::ProcessExit();
-    return gBattlefieldCaseFailed ? 1 : 0;
+    return gCaseFailed ? 1 : 0;
 }

@@ -174,6 +174,20 @@ std::vector<std::vector<enMiniMapPoint>> MiniMapBorderStrips(const enMiniMapPlac
     return strips;
 }
 
+std::vector<enMiniMapPoint> MiniMapLineList(const std::vector<std::vector<enMiniMapPoint>>& strips) {
+    std::vector<enMiniMapPoint> lines;
+    size_t segments = 0;
+    for (const std::vector<enMiniMapPoint>& strip : strips) segments += strip.empty() ? 0 : strip.size() - 1;
+    lines.reserve(segments * 2);
+    for (const std::vector<enMiniMapPoint>& strip : strips) {
+        for (size_t i = 1; i < strip.size(); ++i) {
+            lines.push_back(strip[i - 1]);
+            lines.push_back(strip[i]);
+        }
+    }
+    return lines;
+}
+
 enMiniMapMarkerPoints MiniMapMarkerPoints(const enMiniMapPlacement& placement,
                                           const enMiniMapMarkers& markers, float appTime) {
     enMiniMapMarkerPoints out;
@@ -290,8 +304,11 @@ void enRenderer::drawMiniMapBorders(int slot, const std::vector<enMiniMapOutline
     device_.setTexture(0, nullptr);
     device_.setTexture(1, nullptr);
     device_.setVertexShaderHandle(gfx::kFvfXyzRhw | gfx::kFvfDiffuse);
-    for (const std::vector<enMiniMapPoint>& strip : MiniMapBorderStrips(placement, outlines))
-        device_.drawPrimitiveUP(gfx::kPtLineStrip, static_cast<uint32_t>(strip.size() - 1), strip.data(),
+    // Segments of a list light the same pixels as the strips they come from: each leaves out its
+    // last pixel, which the next segment of the strip begins with.
+    const std::vector<enMiniMapPoint> lines = MiniMapLineList(MiniMapBorderStrips(placement, outlines));
+    if (!lines.empty())
+        device_.drawPrimitiveUP(gfx::kPtLineList, static_cast<uint32_t>(lines.size() / 2), lines.data(),
                                 sizeof(enMiniMapPoint));
     endMiniMapTarget();
 }

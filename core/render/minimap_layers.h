@@ -61,6 +61,10 @@ struct enMiniMapOutline {
 std::vector<std::vector<enMiniMapPoint>> MiniMapBorderStrips(const enMiniMapPlacement& placement,
                                                              const std::vector<enMiniMapOutline>& outlines);
 
+// The strips as one line list (each strip's segments as pairs of points), so that every outline
+// of the layer is one draw.
+std::vector<enMiniMapPoint> MiniMapLineList(const std::vector<std::vector<enMiniMapPoint>>& strips);
+
 // The markers of one frame.
 struct enMiniMapUnit {
     int32_t column = 0, row = 0, side = 0, type = 0, ability = 0;

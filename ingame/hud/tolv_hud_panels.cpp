@@ -91,12 +91,16 @@ void XTolvHudPanels::SetRightPanelMode(int32_t mode) {
 
 void XTolvHudPanels::AttachPanels(XWin* screen, bool attach) {
     XHudPanels::AttachPanels(screen, attach);
+    // The screen attaches its panels on every tick. The minimap is laid out only when it comes
+    // onto the screen: its layout marks its static layers for a redraw, and screen-size changes
+    // (device resets included) reach it as they reach every live window.
+    const bool minimapArrives = attach && minimap_ && !minimap_->parent;
     for (XWin* panel : {static_cast<XWin*>(minimap_), static_cast<XWin*>(rightPanel_)}) {
         if (!panel) continue;
         if (attach && screen && !panel->parent) screen->AddChild(panel, true);
         if (!attach) panel->RemoveFromParent();
     }
-    if (attach && minimap_) minimap_->OnScreenResize();
+    if (minimapArrives) minimap_->OnScreenResize();
     if (attach && rightPanel_) rightPanel_->OnScreenResize();
 }
 

@@ -324,6 +324,8 @@ private:
 
     bool makeBackBuffer();
     void releaseBackBuffer();
+    // The back buffer and its depth become the target again, with a viewport over all of it.
+    void selectBackBuffer();
     void resetStates();
     void bindTarget();
     // Makes the framebuffer of the current target surfaces (the back buffer's own for the back
@@ -703,21 +705,43 @@ bool GlDevice::makeBackBuffer() {
     // The front copy starts black, like a window nothing was shown in yet.
     const GLfloat black[4] = {0, 0, 0, 1};
     glClearNamedFramebufferfv(frontFbo_, GL_COLOR, 0, black);
+    selectBackBuffer();
+    return true;
+}
+
+void GlDevice::selectBackBuffer() {
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    targetFbo_ = 0;
+    boundFramebuffer_ = ~0u;
+    viewportApplied_ = false;
     targetColor_ = backSurface_;
     targetDepth_ = autoDepth_;
-    viewport_ = {0, 0, w, h, 0.0f, 1.0f};
+    viewport_ = {0, 0, params_.backBufferWidth, params_.backBufferHeight, 0.0f, 1.0f};
     bindTarget();
     // Every interval but immediate waits for the retrace where the driver can (the default one
     // included, as a windowed game expects): frames that show nothing new then cost little. A
     // driver that refuses leaves the frame-rate limit's sleep to pace them.
     SDL_GL_SetSwapInterval(params_.presentationInterval == kPresentIntervalImmediate ? 0 : 1);
-    return true;
 }
 
 int32_t GlDevice::reset(PresentParameters& params) {
+    const PresentParameters before = params_;
     params_ = params;
+    params_.backBufferWidth = std::max(1u, params_.backBufferWidth);
+    params_.backBufferHeight = std::max(1u, params_.backBufferHeight);
     resetStates();
-    if (!makeBackBuffer()) return kErrOutOfVideoMemory;
+    // A reset that keeps the size and formats (the start-up's first mode change) keeps the
+    // buffers: making them again would have the driver allocate and clear them all once more.
+    const bool sameBuffers = bbFbo_ && before.backBufferWidth == params_.backBufferWidth &&
+                             before.backBufferHeight == params_.backBufferHeight &&
+                             before.backBufferFormat == params_.backBufferFormat &&
+                             before.enableAutoDepthStencil == params_.enableAutoDepthStencil &&
+                             before.autoDepthStencilFormat == params_.autoDepthStencilFormat;
+    if (sameBuffers) {
+        selectBackBuffer();
+    } else if (!makeBackBuffer()) {
+        return kErrOutOfVideoMemory;
+    }
     params = params_;
     return kOk;
 }

@@ -729,6 +729,46 @@ TEST_F(GlPixelTest, EachNewRenderTargetReceivesItsDrawing) {
     }
 }
 
+// A reset that keeps the size keeps the buffers (the driver would clear new ones) and still makes
+// the back buffer the target again with a viewport over all of it; a new size makes new buffers.
+TEST_F(GlPixelTest, AResetKeepsTheBuffersOfTheSameSizeAndTargetsTheBackBufferAgain) {
+    PresentParameters pp;
+    pp.backBufferWidth = kSize;
+    pp.backBufferHeight = kSize;
+    pp.backBufferFormat = kFmtX8R8G8B8;
+    pp.backBufferCount = 1;
+    pp.windowed = true;
+    pp.enableAutoDepthStencil = true;
+    pp.autoDepthStencilFormat = kFmtD24S8;
+    std::shared_ptr<Surface> before, after;
+    ASSERT_EQ(device->backBuffer(0, &before), kOk);
+    std::shared_ptr<Texture> target;
+    ASSERT_EQ(device->createTexture(16, 16, 1, kUsageRenderTarget, kFmtX8R8G8B8, kPoolDefault, &target), kOk);
+    ASSERT_EQ(device->setRenderTarget(target->surfaceLevel(0, 0), nullptr), kOk);
+    Viewport small{0, 0, 8, 8, 0.0f, 1.0f};
+    device->setViewport(small);
+
+    ASSERT_EQ(device->reset(pp), kOk);
+    ASSERT_EQ(device->backBuffer(0, &after), kOk);
+    EXPECT_EQ(after, before);
+    device->setRenderState(kRsCullMode, kCullNone);
+    device->setRenderState(kRsLighting, 0);
+    device->setRenderState(kRsZEnable, kZbFalse);
+    device->setVertexShader(kRhwFvf);
+    device->clear(kClearTarget, 0xFF000000u, 1.0f, 0);
+    Rect(40, 40, 60, 60, 0xFF00FF00u);
+    EXPECT_TRUE(Near(Pixel(50, 50), 0xFF00FF00u));
+    EXPECT_TRUE(Near(Pixel(20, 20), 0xFF000000u));
+
+    PresentParameters half = pp;
+    half.backBufferWidth = kSize / 2;
+    ASSERT_EQ(device->reset(half), kOk);
+    ASSERT_EQ(device->backBuffer(0, &after), kOk);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->desc().width, kSize / 2);
+    ASSERT_EQ(device->reset(pp), kOk);
+}
+
 // The front buffer of a presented frame reads top row first.
 TEST_F(GlPixelTest, FrontBufferReadsThePresentedFrameTopDown) {
     device->setRenderState(kRsZEnable, kZbFalse);

@@ -75,6 +75,17 @@ TEST(MiniMapLayers, OutlinesBreakAtCornerSix) {
     EXPECT_FLOAT_EQ(strips[0][1].y, 8.0f);
 }
 
+TEST(MiniMapLayers, TheLineListHoldsEverySegmentOfEveryStrip) {
+    const auto point = [](float x) { return enMiniMapPoint{x, 0, 0, 1, 0}; };
+    const std::vector<std::vector<enMiniMapPoint>> strips = {
+        {point(1), point(2), point(3)}, {}, {point(7)}, {point(10), point(11)}};
+    const std::vector<enMiniMapPoint> lines = MiniMapLineList(strips);
+    std::vector<float> xs;
+    for (const enMiniMapPoint& p : lines) xs.push_back(p.x);
+    EXPECT_EQ(xs, (std::vector<float>{1, 2, 2, 3, 10, 11}));
+    EXPECT_TRUE(MiniMapLineList({}).empty());
+}
+
 TEST(MiniMapLayers, MarkersAndPointSizes) {
     enMiniMapMarkers markers;
     markers.units = {{1, 1, 1, 7, 0}, {2, 2, 2, 42, 0}, {3, 3, 1, 7, 4}};

@@ -71,6 +71,27 @@ TEST_F(TolvHudPanelsTest, TheScreensRequestsReachTheRealPanels) {
     EXPECT_FALSE(panels.IsRightPanelShown());
 }
 
+// The screen attaches its panels on every tick: the minimap is laid out only when it comes onto the
+// screen (its layout would redraw its static layers every frame).
+TEST_F(TolvHudPanelsTest, TheMinimapIsLaidOutOnlyWhenItComesOntoTheScreen) {
+    XTolvHudPanels& panels = Panels();
+    panels.AttachPanels(screen, true);
+    XSmallMap* minimap = panels.Minimap();
+    const XRect laidOut = minimap->rect;
+    minimap->MoveTo(laidOut.left - 40, laidOut.top + 30);
+    const XRect moved = minimap->rect;
+    ASSERT_NE(moved.left, laidOut.left);
+
+    panels.AttachPanels(screen, true);
+    EXPECT_EQ(minimap->rect.left, moved.left);
+    EXPECT_EQ(minimap->rect.top, moved.top);
+
+    panels.AttachPanels(screen, false);
+    panels.AttachPanels(screen, true);
+    EXPECT_EQ(minimap->rect.left, laidOut.left);
+    EXPECT_EQ(minimap->rect.top, laidOut.top);
+}
+
 TEST_F(TolvHudPanelsTest, MinimapMarksAndChooserGoThroughTheScreen) {
     screen->SetGame(BareGame(0, 5));
     XGameData* game = screen->GetGame();
