@@ -16,11 +16,14 @@
 namespace {
 
 // A game whose countries are 1..12, as on the sample planet, with units 5 and 6 of side 1 and
-// 4100 of side 2.
+// 4100 of side 2, on a small grid.
 XGameData& Game() {
     static XGameData* game = [] {
         auto* g = new XGameData();
         for (int32_t id = 1; id <= 12; ++id) g->GetCountries().Create(id);
+        // The computer player sizes its maps by the grid, a few megabytes for the default 256 x 256
+        // made anew for every input; its saved state does not depend on the grid.
+        if (!g->GetGrid().Resize(16, 16)) abort();
         for (int32_t id : {5, 6, 4100}) g->GetUnitStore().Add(std::make_unique<XUnit>(*GetUnitDesc(0), id, g));
         return g;
     }();

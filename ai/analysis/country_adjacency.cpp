@@ -17,8 +17,7 @@ ai2CountryAdjacency::ai2CountryAdjacency(XGameData& game)
     : game_(game),
       adjacency_(static_cast<size_t>(kIds) * kIds, 0),
       neighbours_(kIds),
-      borderHexes_(kIds),
-      pairHexes_(static_cast<size_t>(kIds) * kIds) {
+      borderHexes_(kIds) {
     const XHexGrid& grid = game.GetGrid();
     const int32_t width = grid.GetWidth();
     const int32_t height = grid.GetHeight();
@@ -66,7 +65,7 @@ ai2CountryAdjacency::ai2CountryAdjacency(XGameData& game)
         }
     }
     for (const Touch& t : touches) {
-        for (int32_t l : t.ids) pairHexes_[static_cast<size_t>(l) * kIds + t.country].push_back(t.hex);
+        for (int32_t l : t.ids) pairHexes_[l * kIds + t.country].push_back(t.hex);
     }
 }
 
@@ -76,7 +75,9 @@ bool ai2CountryAdjacency::AreAdjacent(int32_t a, int32_t b) const {
 
 const XPosList& ai2CountryAdjacency::GetPairHexes(int32_t a, int32_t b) const {
     static const XPosList none;
-    return IsId(a) && IsId(b) ? pairHexes_[static_cast<size_t>(b) * kIds + a] : none;
+    if (!IsId(a) || !IsId(b)) return none;
+    const auto it = pairHexes_.find(b * kIds + a);
+    return it == pairHexes_.end() ? none : it->second;
 }
 
 const std::vector<XCountry*>& ai2CountryAdjacency::GetNeighbours(int32_t country) const {

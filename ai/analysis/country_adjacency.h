@@ -7,6 +7,7 @@
 //
 // Hexes of column 0 and row 0 count as neighbours like any other hex of the map.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "model/grid/xpos.h"
@@ -38,5 +39,7 @@ private:
     std::vector<uint8_t> adjacency_;  // row b, column a: a borders b
     std::vector<std::vector<XCountry*>> neighbours_;
     std::vector<XPosList> borderHexes_;
-    std::vector<XPosList> pairHexes_;  // row l, column k: hexes of k touching l
+    // Key l * kIds + k: hexes of k touching l. Only the pairs that touch: a full table of 65536
+    // lists costs more to make and free than the whole map walk.
+    std::unordered_map<int32_t, XPosList> pairHexes_;
 };

@@ -40,7 +40,9 @@ struct ai2PathFinder::Reach {
 ai2PathFinder::ai2PathFinder(XGameData& game) : game_(game), grid_(game.GetGrid()) {
     // No danger is known before the first search: a pickup search then sees none.
     danger_.Resize(grid_.GetWidth(), grid_.GetHeight(), 0);
-    SizePickupGrids();
+    // The pickup search's layers take tens of megabytes on a large map: they are sized by the first
+    // search that needs them, so a computer player that is only loaded, saved or never carries
+    // anything does not pay for them.
 }
 
 void ai2PathFinder::SizePickupGrids() {

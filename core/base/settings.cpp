@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "core/base/critical_section.h"
@@ -19,6 +20,12 @@ struct SettingsState {
     std::string path = "./settings.ini";
     std::unordered_map<std::string, std::string> texts;
     std::unordered_map<std::string, int32_t> ints;
+    // The open batch: how deep, which file, and that file's text with the batch's writes.
+    int32_t batchDepth = 0;
+    bool batchActive = false;  // the file could be read: writes go to batchText
+    bool batchDirty = false;
+    std::string batchPath;
+    std::string batchText;
 };
 
 SettingsState& State() {
@@ -116,8 +123,34 @@ const char* Safe(const char* s) {
     return s ? s : "";
 }
 
+bool InBatch(const SettingsState& s) {
+    return s.batchActive && s.path == s.batchPath;
+}
+
+// The value of section/key in the current file (or in the open batch's text), else the default
+// without its trailing blanks, as the file reader gives it.
+std::string ReadValue(const SettingsState& s, const char* section, const char* key, const std::string& fallback) {
+    if (!InBatch(s)) return plat::ReadIniString(s.path, section, key, fallback);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.batchText.data());
+    if (std::optional<std::string> v = plat::IniFindValue(bytes, s.batchText.size(), section, key)) return *v;
+    size_t e = fallback.size();
+    while (e > 0 && (fallback[e - 1] == ' ' || fallback[e - 1] == '\t')) --e;
+    return fallback.substr(0, e);
+}
+
 void WriteThrough(const char* operation, const char* section, const char* key, const std::string& value) {
-    const std::string& path = State().path;
+    SettingsState& s = State();
+    const std::string& path = s.path;
+    if (InBatch(s)) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(s.batchText.data());
+        if (std::optional<std::string> text = plat::IniSetValue(bytes, s.batchText.size(), section, key, value)) {
+            s.batchText = std::move(*text);
+            s.batchDirty = true;
+        } else {
+            LogError("%s: cannot write [%s] %s to \"%s\"", operation, section, key, path.c_str());
+        }
+        return;
+    }
     if (!plat::WriteIniString(path, section, key, value)) {
         LogError("%s: cannot write [%s] %s to \"%s\"", operation, section, key, path.c_str());
     }
@@ -171,9 +204,9 @@ int32_t GetSettingInt(const char* section, const char* key, int32_t defaultValue
     SettingsState& s = State();
     std::lock_guard<XCriticalSection> guard(s.lock);
     return CachedRead(s.ints, section, key, [&] {
-        char buffer[250];
-        plat::ReadIniString(s.path, section, key, FormatInt(defaultValue), buffer, sizeof buffer);
-        return SettingTextToInt(buffer);
+        // As a 250-byte buffer has always read it.
+        const std::string text = ReadValue(s, section, key, FormatInt(defaultValue)).substr(0, 249);
+        return SettingTextToInt(text.c_str());
     });
 }
 
@@ -193,7 +226,7 @@ std::string GetSettingString(const char* section, const char* key, const char* d
     // The whole value is read and cached, not a caller's shorter cut of it, so every reader gets
     // the same.
     return CachedRead(s.texts, section, key,
-                      [&] { return plat::ReadIniString(s.path, section, key, Safe(defaultValue)); });
+                      [&] { return ReadValue(s, section, key, Safe(defaultValue)); });
 }
 
 void GetSettingString(const char* section, const char* key, const char* defaultValue, char* buffer,
@@ -260,4 +293,26 @@ void ClearSettingsCache() {
     std::lock_guard<XCriticalSection> guard(s.lock);
     s.texts.clear();
     s.ints.clear();
+}
+
+XSettingsBatch::XSettingsBatch() {
+    SettingsState& s = State();
+    std::lock_guard<XCriticalSection> guard(s.lock);
+    if (s.batchDepth++ > 0) return;
+    s.batchPath = s.path;
+    std::optional<std::string> text = plat::ReadIniFileForUpdate(s.batchPath);
+    s.batchActive = text.has_value();
+    s.batchDirty = false;
+    s.batchText = text ? std::move(*text) : std::string();
+}
+
+XSettingsBatch::~XSettingsBatch() {
+    SettingsState& s = State();
+    std::lock_guard<XCriticalSection> guard(s.lock);
+    if (--s.batchDepth > 0) return;
+    if (s.batchActive && s.batchDirty && !plat::ReplaceIniFile(s.batchPath, s.batchText))
+        LogError("settings: cannot write \"%s\"", s.batchPath.c_str());
+    s.batchActive = false;
+    s.batchDirty = false;
+    s.batchText.clear();
 }

@@ -43,6 +43,18 @@ void SetLoadMode(int32_t value);
 // Empties both caches.
 void ClearSettingsCache();
 
+// The writes of one action (a dialog's OK, the engine saving its settings) as one replacement of
+// the file: while a batch lives, writes to the current file change its text in memory, reads see
+// them, and the file is written once when the outermost batch ends. Batches nest. A file that
+// cannot be read is left alone, as a single write leaves it.
+class XSettingsBatch {
+public:
+    XSettingsBatch();
+    ~XSettingsBatch();
+    XSettingsBatch(const XSettingsBatch&) = delete;
+    XSettingsBatch& operator=(const XSettingsBatch&) = delete;
+};
+
 // Text-to-integer as the settings have always read it: blanks, a sign, then leading digits; no
 // digits give 0, values beyond 32 bits give the nearest limit. Independent of the locale.
 int32_t SettingTextToInt(const char* text);

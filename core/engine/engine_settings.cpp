@@ -86,6 +86,7 @@ bool ReadEngineSettings(enEngineSettings& s) {
 }
 
 void SaveEngineSettings(const enEngineSettings& s) {
+    XSettingsBatch batch;
     SetSettingInt("Graphix", "FullScreen", s.fullScreen ? 1 : 0);
     SetSettingInt("Graphix", "Width", s.width);
     SetSettingInt("Graphix", "Height", s.height);

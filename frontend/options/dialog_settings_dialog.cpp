@@ -114,8 +114,11 @@ int XDialogSettingsDialog::OnChar(uint32_t character) {
 }
 
 int XDialogSettingsDialog::Apply() {
-    for (const Binding& binding : bindings_)
-        SetSettingInt(binding.section.c_str(), binding.key.c_str(), binding.box->checked ? 1 : 0);
+    {
+        XSettingsBatch batch;
+        for (const Binding& binding : bindings_)
+            SetSettingInt(binding.section.c_str(), binding.key.c_str(), binding.box->checked ? 1 : 0);
+    }
     Close(1);
     return 0;
 }

@@ -119,12 +119,15 @@ int XNetSettingsDialog::Back() {
 int XNetSettingsDialog::Apply() {
     XWinRef self(this);
     const int32_t refresh = !refresh_->checked ? 0 : (storedRefresh_ != 0 ? storedRefresh_ : kNewRefresh);
-    SetSettingInt(kNetSection, "autorefresh", refresh);
-    SetSettingInt(kNetSection, "ShowIngameChat", ingameChat_->checked ? 1 : 0);
-    SetSettingInt(kNetSection, "ShowJoinedMessages", joinNotices_->checked ? 1 : 0);
-    SetSettingInt(kNetSection, "ConnectToServer", connect_->checked ? 1 : 0);
-    SetSettingInt(kNetSection, "GetPlayersList", playersList_->checked ? 1 : 0);
-    SetSettingInt(kNetSection, "ShowConnectionInfo", connectionInfo_->checked ? 1 : 0);
+    {
+        XSettingsBatch batch;
+        SetSettingInt(kNetSection, "autorefresh", refresh);
+        SetSettingInt(kNetSection, "ShowIngameChat", ingameChat_->checked ? 1 : 0);
+        SetSettingInt(kNetSection, "ShowJoinedMessages", joinNotices_->checked ? 1 : 0);
+        SetSettingInt(kNetSection, "ConnectToServer", connect_->checked ? 1 : 0);
+        SetSettingInt(kNetSection, "GetPlayersList", playersList_->checked ? 1 : 0);
+        SetSettingInt(kNetSection, "ShowConnectionInfo", connectionInfo_->checked ? 1 : 0);
+    }
     Close(1);
 
     XNetSettingsLink* link = gNetSettingsLink;

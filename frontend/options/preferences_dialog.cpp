@@ -126,13 +126,16 @@ int XPreferencesDialog::Apply() {
     const int32_t storedIntro = GetSettingInt("Misc", "ShowIntro", 1);
     const int32_t intro = BoxValue(boxes_[kShowIntro]);
     const bool introChanged = intro != storedIntro;
-    if (introChanged) SetSettingInt("Misc", "ShowIntro", intro);
-    SetSettingInt("Misc", "ShowUnitInfo", BoxValue(boxes_[kShowUnitInfo]));
-    SetSettingInt("Misc", "ImplicitUndo", BoxValue(boxes_[kImplicitUndo]));
-    SetSettingInt("Misc", "AIPlayUntilTheEnd", 1 - BoxValue(boxes_[kAIStopsAtTheEnd]));
-    SetSettingInt("Misc", "PlayAllAITurn", BoxValue(boxes_[kPlayAllAITurn]));
-    SetSettingInt("Misc", "AIPlayExtendedSet", BoxValue(boxes_[kAIPlayExtendedSet]));
-    SetSettingInt("Graphix", "solidTrees", 1 - BoxValue(boxes_[kTransparentTrees]));
+    {
+        XSettingsBatch batch;
+        if (introChanged) SetSettingInt("Misc", "ShowIntro", intro);
+        SetSettingInt("Misc", "ShowUnitInfo", BoxValue(boxes_[kShowUnitInfo]));
+        SetSettingInt("Misc", "ImplicitUndo", BoxValue(boxes_[kImplicitUndo]));
+        SetSettingInt("Misc", "AIPlayUntilTheEnd", 1 - BoxValue(boxes_[kAIStopsAtTheEnd]));
+        SetSettingInt("Misc", "PlayAllAITurn", BoxValue(boxes_[kPlayAllAITurn]));
+        SetSettingInt("Misc", "AIPlayExtendedSet", BoxValue(boxes_[kAIPlayExtendedSet]));
+        SetSettingInt("Graphix", "solidTrees", 1 - BoxValue(boxes_[kTransparentTrees]));
+    }
 
     XPreferencesLink* link = gPreferencesLink;
     if (link && link->InGameScreenExists()) {
@@ -155,11 +158,14 @@ int XPreferencesDialog::Apply() {
             link->SetTextTips(boxes_[kTextTips]->checked != 0);
         }
     }
-    SetSettingInt("dialogs", "ShowTextTips", BoxValue(boxes_[kTextTips]));
-    SetSettingInt("Replay", "ReplayFreeCamera", BoxValue(boxes_[kReplayFreeCamera]));
-    SetSettingInt("Replay", "IngameFreeCamera", BoxValue(boxes_[kIngameFreeCamera]));
-    SetSettingInt("Replay", "ReplayFancyCamera", BoxValue(boxes_[kReplayFancyCamera]));
-    SetSettingInt("Replay", "IngameFancyCamera", BoxValue(boxes_[kIngameFancyCamera]));
+    {
+        XSettingsBatch batch;
+        SetSettingInt("dialogs", "ShowTextTips", BoxValue(boxes_[kTextTips]));
+        SetSettingInt("Replay", "ReplayFreeCamera", BoxValue(boxes_[kReplayFreeCamera]));
+        SetSettingInt("Replay", "IngameFreeCamera", BoxValue(boxes_[kIngameFreeCamera]));
+        SetSettingInt("Replay", "ReplayFancyCamera", BoxValue(boxes_[kReplayFancyCamera]));
+        SetSettingInt("Replay", "IngameFancyCamera", BoxValue(boxes_[kIngameFancyCamera]));
+    }
     LogDebug("gameplay preferences kept");
     Close(1);
     return 0;

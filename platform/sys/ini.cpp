@@ -49,44 +49,54 @@ struct Line {
     std::string_view value;  // key value, trimmed and unquoted
 };
 
-// Splits INI text into classified lines. A UTF-8 byte-order mark at the start is skipped.
+// The line that starts at pos, classified.
+Line ParseLine(std::string_view text, size_t pos) {
+    Line line;
+    line.start = pos;
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) {
+        line.contentEnd = text.size();
+        line.end = text.size();
+    } else {
+        line.contentEnd = nl;
+        line.end = nl + 1;
+    }
+    if (line.contentEnd > line.start && text[line.contentEnd - 1] == '\r') --line.contentEnd;
+
+    std::string_view content = Trim(text.substr(line.start, line.contentEnd - line.start));
+    if (!content.empty() && content[0] == '[') {
+        size_t close = content.find(']');
+        if (close != std::string_view::npos) {
+            line.kind = LineKind::kSection;
+            line.name = Trim(content.substr(1, close - 1));
+        }
+    } else if (!content.empty() && content[0] != ';') {
+        size_t eq = content.find('=');
+        if (eq != std::string_view::npos) {
+            std::string_view name = Trim(content.substr(0, eq));
+            if (!name.empty()) {
+                line.kind = LineKind::kKey;
+                line.name = name;
+                line.value = Unquote(Trim(content.substr(eq + 1)));
+            }
+        }
+    }
+    return line;
+}
+
+// Where the first line starts: past a UTF-8 byte-order mark.
+size_t FirstLine(std::string_view text) {
+    return text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+}
+
+// Splits INI text into classified lines.
 std::vector<Line> ParseLines(std::string_view text) {
     std::vector<Line> lines;
-    size_t pos = 0;
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
-    while (pos < text.size()) {
-        Line line;
-        line.start = pos;
-        size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) {
-            line.contentEnd = text.size();
-            line.end = text.size();
-        } else {
-            line.contentEnd = nl;
-            line.end = nl + 1;
-        }
-        if (line.contentEnd > line.start && text[line.contentEnd - 1] == '\r') --line.contentEnd;
-        pos = line.end;
-
-        std::string_view content = Trim(text.substr(line.start, line.contentEnd - line.start));
-        if (!content.empty() && content[0] == '[') {
-            size_t close = content.find(']');
-            if (close != std::string_view::npos) {
-                line.kind = LineKind::kSection;
-                line.name = Trim(content.substr(1, close - 1));
-            }
-        } else if (!content.empty() && content[0] != ';') {
-            size_t eq = content.find('=');
-            if (eq != std::string_view::npos) {
-                std::string_view name = Trim(content.substr(0, eq));
-                if (!name.empty()) {
-                    line.kind = LineKind::kKey;
-                    line.name = name;
-                    line.value = Unquote(Trim(content.substr(eq + 1)));
-                }
-            }
-        }
-        lines.push_back(line);
+    // One allocation for the whole file: every write of a setting parses it.
+    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    for (size_t pos = FirstLine(text); pos < text.size();) {
+        lines.push_back(ParseLine(text, pos));
+        pos = lines.back().end;
     }
     return lines;
 }
@@ -122,6 +132,14 @@ std::mutex& WriteMutex() {
     return m;
 }
 
+// The text a change starts from: empty for a missing file, nothing for one that cannot be read.
+std::optional<std::string> ReadForUpdate(const std::string& target) {
+    if (!FileExists(target)) return std::string();
+    std::optional<std::vector<uint8_t>> read = ReadRegularFile(target, kMaxIniFileBytes);
+    if (!read) return std::nullopt;
+    return std::string(read->begin(), read->end());
+}
+
 }  // namespace
 
 std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::string_view section,
@@ -129,12 +147,16 @@ std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::s
     std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
     section = Trim(section);
     key = Trim(key);
-    std::vector<Line> lines = ParseLines(text);
-    size_t s = FindSection(lines, section);
-    for (size_t i = s + 1; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::kSection) break;
-        if (lines[i].kind == LineKind::kKey && EqualNoCase(lines[i].name, key)) {
-            return std::string(lines[i].value);
+    // Line by line, stopping at the answer: a read is made for each setting the game asks for.
+    bool inSection = false;
+    for (size_t pos = FirstLine(text); pos < text.size();) {
+        const Line line = ParseLine(text, pos);
+        pos = line.end;
+        if (line.kind == LineKind::kSection) {
+            if (inSection) break;  // only the first section of the name counts
+            inSection = EqualNoCase(line.name, section);
+        } else if (inSection && line.kind == LineKind::kKey && EqualNoCase(line.name, key)) {
+            return std::string(line.value);
         }
     }
     return std::nullopt;
@@ -221,16 +243,23 @@ bool WriteIniString(const std::string& path, std::string_view section, std::stri
                     std::string_view value) {
     // Read, change and replace as one step for the writers of this process.
     std::lock_guard<std::mutex> guard(WriteMutex());
-    std::string target = ResolvePath(path);
-    std::vector<uint8_t> bytes;
-    if (FileExists(target)) {
-        std::optional<std::vector<uint8_t>> read = ReadRegularFile(target, kMaxIniFileBytes);
-        if (!read) return false;  // never replace a file we could not read
-        bytes = std::move(*read);
-    }
-    std::optional<std::string> text = IniSetValue(bytes.data(), bytes.size(), section, key, value);
+    const std::string target = ResolvePath(path);
+    std::optional<std::string> old = ReadForUpdate(target);
+    if (!old) return false;  // never replace a file we could not read
+    std::optional<std::string> text =
+        IniSetValue(reinterpret_cast<const uint8_t*>(old->data()), old->size(), section, key, value);
     if (!text) return false;
     return WriteFileAtomically(target, text->data(), text->size());
+}
+
+std::optional<std::string> ReadIniFileForUpdate(const std::string& path) {
+    std::lock_guard<std::mutex> guard(WriteMutex());
+    return ReadForUpdate(ResolvePath(path));
+}
+
+bool ReplaceIniFile(const std::string& path, std::string_view text) {
+    std::lock_guard<std::mutex> guard(WriteMutex());
+    return WriteFileAtomically(ResolvePath(path), text.data(), text.size());
 }
 
 }  // namespace plat

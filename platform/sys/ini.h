@@ -43,4 +43,11 @@ size_t ReadIniString(const std::string& path, std::string_view section, std::str
 bool WriteIniString(const std::string& path, std::string_view section, std::string_view key,
                     std::string_view value);
 
+// For many changes made in memory and written at once: the file's text as WriteIniString reads
+// it (empty when the file is missing), or nothing when it cannot be read and so must never be
+// written over.
+std::optional<std::string> ReadIniFileForUpdate(const std::string& path);
+// Replaces the file at path with text as WriteIniString does. False when it cannot be written.
+bool ReplaceIniFile(const std::string& path, std::string_view text);
+
 }  // namespace plat

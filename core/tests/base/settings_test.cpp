@@ -255,3 +255,44 @@ TEST_F(SettingsTest, ThreadsReadingAndWritingLoseNothing) {
 }
 
 }  // namespace
+
+TEST_F(SettingsTest, ABatchWritesTheFileOnceWhenTheOutermostEnds) {
+    Write("settings.ini", "; kept\n[Sound]\nQuality=22050\n");
+    {
+        XSettingsBatch outer;
+        SetSettingInt("Sound", "Quality", 11025);
+        {
+            XSettingsBatch inner;
+            SetSettingString("Misc", "Name", "Ann");
+            SetSettingFloat("Sound", "FXVolume", 0.5f);
+        }
+        EXPECT_EQ(ReadBack("settings.ini"), "; kept\n[Sound]\nQuality=22050\n") << "written before the batch ended";
+        // Reads that miss the cache see the batch's writes, not the file.
+        ClearSettingsCache();
+        EXPECT_EQ(GetSettingInt("Sound", "Quality", 0), 11025);
+        EXPECT_EQ(GetSettingString("misc", "name", ""), "Ann");
+        EXPECT_EQ(GetSettingInt("Sound", "Missing", 7), 7);
+    }
+    EXPECT_EQ(ReadBack("settings.ini"),
+              "; kept\n[Sound]\nQuality=11025\nFXVolume=0.500000\n\n[Misc]\nName=Ann\n");
+}
+
+TEST_F(SettingsTest, ABatchLeavesAFileItCannotReadAndOtherFilesAlone) {
+    fs::create_directories(root / "folder.ini");
+    SetSettingsPath(P("folder.ini"));
+    {
+        XSettingsBatch batch;
+        SetSettingInt("Sound", "Quality", 11025);
+        // A write to another file while the batch is open goes to that file at once.
+        SetSettingsPath(P("other.ini"));
+        SetSettingInt("Misc", "LoadMode", 2);
+        EXPECT_EQ(ReadBack("other.ini"), "[Misc]\nLoadMode=2\n");
+        SetSettingsPath(P("folder.ini"));
+    }
+    EXPECT_TRUE(fs::is_directory(root / "folder.ini"));
+    EXPECT_EQ(ReadBack("other.ini"), "[Misc]\nLoadMode=2\n");
+    // Nothing was left open: the next write goes straight to its file.
+    SetSettingsPath(P("settings.ini"));
+    SetSettingInt("Sound", "Quality", 22050);
+    EXPECT_EQ(ReadBack("settings.ini"), "[Sound]\nQuality=22050\n");
+}

@@ -173,7 +173,7 @@ private:
     uint32_t lastTyped_ = 0;
     int32_t searchColumn_ = 0;
     uint8_t dirty_ = 0;
-    int32_t rowStyle_ = 0;
+    [[maybe_unused]] int32_t rowStyle_ = 0;
     XCallback<XListItemData*> selection_;
     XCallback<XListItemData*> reclick_;
     XCallback<XWin*> menuChosen_;

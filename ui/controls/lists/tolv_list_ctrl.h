@@ -27,7 +27,7 @@ public:
 
 private:
     XBorderWithBg* frame_ = nullptr;
-    int32_t frameStyle_ = 0;
+    [[maybe_unused]] int32_t frameStyle_ = 0;
     int32_t frameOffsetX_ = 0;
     int32_t frameOffsetY_ = 0;
 };

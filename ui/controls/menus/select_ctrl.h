@@ -84,7 +84,7 @@ private:
     int32_t holderX_ = 0;
     int32_t holderY_ = 0;
     XTextCtrl* label_ = nullptr;
-    uint8_t spare_ = 0;
+    [[maybe_unused]] uint8_t spare_ = 0;
     uint8_t enabled_ = 1;
     int32_t rows_ = 4;
     enComplexSprite* overlay_ = nullptr;

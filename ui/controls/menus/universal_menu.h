@@ -59,6 +59,8 @@ public:
     int OnItemClicked(XCtrlItem* item) override;
     int NotifySelect(XCtrlItem* item) override;
 
+    // The container's own AddItem stays reachable beside the captioned one.
+    using XSimpleContainer::AddItem;
     // Entries captioned GetText(key) and running the callback.
     XTiledLocalCtrlItem* AddItem(XCallback<> callback, const char* textKey, int32_t textX, int32_t textY,
                                  int32_t gap);
