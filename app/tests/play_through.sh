@@ -286,14 +286,15 @@ point_at_hex 12 14
 xdotool click --window "$window" 1
 wait_for_line 'command applied: type 3, unit 4103, target 0, phase 4'
 shot side2_bought
-# Side 1 watches side 2's turn three times as fast: "x 3" of the playback bar. (Whether side 2
-# was told of Kell Marsh's disclosure after its skipped display depends on where the skip fell:
-# only this display's notices are counted.)
-told=$(count_starting 'tip 20 shown')
+# Side 1 watches side 2's turn three times as fast: "x 3" of the playback bar.
+# Counted from here: side 2 may have been told of side 1's own disclosure earlier, when its Skip
+# came after that notice on a busy machine.
+disclosure_tips=$(count_starting 'tip 20 shown')
 use_bar 198 'combat speed 3' 'phase 2 of side 1 begins' 2 2
 # The notices of what side 2 did to a country come as tips, each answered as it shows.
 play_until 'phase 2 of side 1 begins' 2
-[ "$(count_starting 'tip 20 shown')" -eq $((told + 1)) ] || stop_with "side 1 was not told of Tavira's disclosure"
+[ "$(count_starting 'tip 20 shown')" -eq $((disclosure_tips + 1)) ] ||
+  stop_with "side 1 was not told of Tavira's disclosure, or was told twice"
 answer_tip 24 space 3
 cameras=$(count_starting 'camera still: ')
 click 805 82

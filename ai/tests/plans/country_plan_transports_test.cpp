@@ -44,6 +44,20 @@ TEST_F(PlanBoard, ATransportThePlanHoldsIsWorthAtLeastOneAndListsWhatItCarries) 
     plan.ReleaseAllResources();
 }
 
+TEST_F(PlanBoard, ACommittedTransportTakesItsCargoAndLogsIt) {
+    XUnit* carrier = gametest::AddUnit(game, kLandTransport, 5, {2, 4});
+    gametest::AddCarried(game, kInfantry, 15, *carrier);
+    ai2Plan plan(Analyse(), *own);
+    plan.AddResource(*Own(5));
+    plan.AddResource(*Own(15));
+    plan.BuildKindGrids();
+    log.clear();
+    plan.CommitTransport(*Own(5), board->planGrid, 0);
+    EXPECT_EQ(log, " LB(15)\n");
+    EXPECT_EQ(plan.GetTransportOf(*Own(15)), Own(5));
+    plan.ReleaseAllResources();
+}
+
 TEST_F(PlanBoard, ATripWithoutPassengersEndsWhereTheTransportIs) {
     gametest::AddUnit(game, kLandTransport, 5, {2, 4});
     ai2Plan plan(Analyse(), *own);
