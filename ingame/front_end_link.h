@@ -58,12 +58,12 @@ public:
                                   const std::string& proposedName, std::string* path) {
         return 1;
     }
-    // The victory or defeat screen with the button flags, modally: the flag of the button that
-    // closed it (0x004 leave, when no front end answers), with the chosen saved game for 0x400.
-    // Behind runs once the screen is built (its statistics read the game as it ended) and before
-    // it is shown; it runs also when no front end answers.
-    virtual uint32_t RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath,
-                                      const std::function<void()>& behind) {
+    // The victory or defeat screen of the named player with the button flags, modally: the flag
+    // of the button that closed it (0x004 leave, when no front end answers), with the chosen saved
+    // game for 0x400. Behind runs once the screen is built (its statistics read the game as it
+    // ended) and before it is shown; it runs also when no front end answers.
+    virtual uint32_t RunVictoryDialog(uint32_t buttonFlags, const std::wstring& playerName, bool victory,
+                                      std::string* loadPath, const std::function<void()>& behind) {
         if (behind) behind();
         return 0x004;
     }

@@ -23,6 +23,9 @@ void PushModal(XWin* win, bool keepAlive) {
     if (!win) return;
     win->destroyOnRemove = keepAlive ? 0 : 1;
     if (!gModalStack.empty() && gHoverWin) gHoverWin->OnMouseLeave();
+    // Keys and characters given before the window was there were meant for what stood in front
+    // then: one Return that ends a phase must not also answer the tip the new phase brings.
+    if (gEngine) gEngine->dropPendingInput();
     win->AddRef();
     gModalStack.push_front(win);
     win->OnShow();

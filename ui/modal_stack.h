@@ -13,6 +13,7 @@ XWin* FrontModal();
 bool IsInModalStack(const XWin* win);
 
 // Puts the window at the front of the modal stack (holding a reference) and calls its OnShow.
+// Keys and characters still pending from before are dropped first: they never reach it.
 void PushModal(XWin* win, bool keepAlive);
 // Runs the engine's main loop nested for the window until its loop level is told to end.
 void RunModalLoop(XWin* win);

@@ -316,6 +316,9 @@ play_until 'phase 2 of side 2 begins' 2
 answer_tip 24 space 4
 save_as end
 play_until 'victory dialog made (victory)'
+# Both players sit at a hot seat's screen: it names the player it speaks for.
+grep -qx "victory screen: the player is '\(Tester\|Rival\)'" "$log" ||
+  stop_with "the victory screen names nobody: $(last_starting 'victory screen: the player is')"
 wait_region_still 330 520 370 50
 shot victory
 # The statistics are those of the game as it ended, though it is replayed from its start behind

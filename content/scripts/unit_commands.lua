@@ -156,11 +156,29 @@ function units_select_third()
     uniGetExecutor():addSimpleEffect(UNIT_EFFECT_SELECT_THIRD)
 end
 
--- Placed on the map (a new model), or placed again after an undo: the standing animation, held
--- for a moment while the model settles.
+-- Placed on the map (a new model): the standing animation, held for a moment while the model
+-- settles.
 function units_place()
     units_idle()
     pause(UNIT_PLACE_TIME)
+end
+
+-- Placed again (an undo, a view refresh). With a target the unit is aboard that carrier, out of
+-- sight, as a load leaves it; otherwise the 3D view has stood it on its hex, in sight and on its
+-- own.
+function units_replace()
+    local self = uniGetExecutor()
+    local carrier = uniGetTarget()
+    if carrier ~= nil then
+        self:setTransformOwner(carrier)
+        self:setVisibility(0, 1)
+        return
+    end
+    if self:getTransformOwner() ~= nil then
+        self:setTransformOwner(nil)
+    end
+    self:setVisibility(1, 1)
+    units_place()
 end
 
 -- Board: a unit leaves any carrier, shows itself and walks to the command's position (the
@@ -351,7 +369,7 @@ function RegisterUnitCommands(modelKinds)
             registerCommand(set.ScriptSet, UNIT_COMMAND_PLACE, "units_place")
             registerCommand(set.ScriptSet, UNIT_COMMAND_DIE, "units_die")
             registerCommand(set.ScriptSet, UNIT_COMMAND_SELECT_THIRD, "units_select_third")
-            registerCommand(set.ScriptSet, UNIT_COMMAND_REPLACE, "units_place")
+            registerCommand(set.ScriptSet, UNIT_COMMAND_REPLACE, "units_replace")
             registerCommand(set.ScriptSet, UNIT_COMMAND_RELOAD, "units_reload")
             registerCommand(set.ScriptSet, UNIT_COMMAND_BOARD, "units_board")
         end

@@ -281,6 +281,11 @@ void enEngine::runFrame() {
 }
 
 
+void enEngine::dropPendingInput() {
+    if (window) window->dropQueuedCharacters();
+    if (input) input->keyboard.settle();
+}
+
 void enEngine::exitLoop(int depth) {
     if (depth < 1) return;
     int level = 1;

@@ -104,6 +104,9 @@ public:
     bool isTimerPaused() const { return !timerRunning_; }
 
     void suppressCharInput(bool on) { suppressChars_ = on; }
+    // Input given before now reaches no window opened now: the characters still queued are
+    // dropped and the keyboard's buffered events become its state without a press.
+    void dropPendingInput();
     void setInputActive(bool active);
     void invalidateDeviceObjects();
     void restoreDeviceObjects();

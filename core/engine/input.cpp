@@ -44,6 +44,22 @@ void enKeyboard::flush() {
     if (device && device->drain() == plat::InputRead::kLost) reacquire();
 }
 
+void enKeyboard::settle() {
+    if (!device) return;
+    plat::InputEvent event;
+    for (;;) {
+        const plat::InputRead read = device->read(&event);
+        if (read == plat::InputRead::kEmpty) break;
+        if (read == plat::InputRead::kLost) {
+            resetState();
+            reacquire();
+            break;
+        }
+        state[event.offset & 0xFF] = static_cast<uint8_t>(event.data);
+    }
+    prevState = state;
+}
+
 int enKeyboard::firstPressed() const {
     for (int code = 0; code < 256; ++code)
         if (isPressed(static_cast<uint8_t>(code))) return code;

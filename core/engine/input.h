@@ -35,6 +35,9 @@ public:
     void poll() override;
     // Clears both states and drains the buffer (the role of a flush after modal input).
     void flush();
+    // Takes every buffered event into the state and makes the previous state the same: keys
+    // pressed and let go meanwhile leave no press behind, keys still held stay down.
+    void settle();
 
     bool isDown(uint8_t code) const { return (state[code] & plat::kKeyDownBit) != 0; }
     bool wasDown(uint8_t code) const { return (prevState[code] & plat::kKeyDownBit) != 0; }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/base/log.h"
+#include "core/base/string_helpers.h"
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/files/file_dialog.h"
@@ -38,7 +39,8 @@ constexpr uint32_t kCampaignTextColour = 0xFFFFFFFF;
 
 }  // namespace
 
-XVictoryDialog::XVictoryDialog(uint32_t buttonFlags, bool victory) : buttonFlags_(buttonFlags) {
+XVictoryDialog::XVictoryDialog(uint32_t buttonFlags, const std::wstring& playerName, bool victory)
+    : buttonFlags_(buttonFlags) {
     SetName("XVictoryDialog");
     picture_ = LoadSprite(victory ? kVictoryPictureName : kDefeatPictureName);
     SetSize(kWidth, kHeight);
@@ -52,6 +54,11 @@ XVictoryDialog::XVictoryDialog(uint32_t buttonFlags, bool victory) : buttonFlags
         if (XButtonsBlockEntry* entry = buttons_->GetButton(index)) entry->data = static_cast<int32_t>(b.flag);
     }
     AddChild(buttons_, false);
+
+    if (!playerName.empty()) {
+        playerName_ = new XTextCtrl(playerName, kCampaignTextColour, gUIFonts[kSystemFont24], kWidth);
+        AddChild(playerName_, false);
+    }
 
     if (victory && (buttonFlags & kVictoryCampaignWon)) {
         const std::wstring& text = GetText("warning_083");
@@ -68,6 +75,7 @@ XVictoryDialog::XVictoryDialog(uint32_t buttonFlags, bool victory) : buttonFlags
     OnScreenResize();
     statistics_ = link.MakeStatistics();
     LogDebug("victory dialog made (%s)", victory ? "victory" : "defeat");
+    LogDebug("victory screen: the player is '%s'", WStringToString(playerName).c_str());
 }
 
 XVictoryDialog::~XVictoryDialog() {
@@ -87,6 +95,7 @@ int XVictoryDialog::OnScreenResize() {
     buttons_->OnScreenResize();
     buttons_->MoveToInParent((kWidth - buttons_->GetWidth()) / 2, kButtonsY);
     if (campaignText_) campaignText_->MoveToInParent((kWidth - campaignText_->GetWidth()) / 2, kCampaignTextY);
+    if (playerName_) playerName_->MoveToInParent((kWidth - playerName_->GetWidth()) / 2, kPlayerNameY);
     return 0;
 }
 

@@ -33,12 +33,15 @@ public:
     static constexpr int32_t kHeight = 390;
     static constexpr int32_t kButtonsY = 325;
     static constexpr int32_t kCampaignTextY = 250;
+    // The name of the player the screen speaks for, under the picture's headline.
+    static constexpr int32_t kPlayerNameY = 200;
     static constexpr int32_t kVictorySoundGroup = 620;
     static constexpr int32_t kDefeatSoundGroup = 608;
     // Mode flags that play no sound.
     static constexpr int32_t kSilentModeFlags = 8;
 
-    XVictoryDialog(uint32_t buttonFlags, bool victory);
+    // The player is the one whose victory or defeat it is: in a hot seat both sit at the screen.
+    XVictoryDialog(uint32_t buttonFlags, const std::wstring& playerName, bool victory);
     ~XVictoryDialog() override;
 
     uint32_t GetChosenAction() const { return chosenAction_; }
@@ -50,6 +53,8 @@ public:
 
     XButtonsBlock* Buttons() const { return buttons_; }
     XTextCtrl* CampaignText() const { return campaignText_; }
+    // Null when the player has no name.
+    XTextCtrl* PlayerName() const { return playerName_; }
     // The flag of each button, in the block's order.
     uint32_t ButtonFlag(int32_t index) const;
 
@@ -64,6 +69,7 @@ private:
     XDialog* statistics_ = nullptr;
     XButtonsBlock* buttons_ = nullptr;
     XTextCtrl* campaignText_ = nullptr;
+    XTextCtrl* playerName_ = nullptr;
     uint32_t chosenAction_ = 0;
     std::string loadPath_;
     uint32_t buttonFlags_ = 0;

@@ -208,9 +208,9 @@ int32_t XFrontEndSide::RunFileDialog(uint32_t mode, const std::string& folder, c
     return accepted ? result : kFileCancelled;
 }
 
-uint32_t XFrontEndSide::RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath,
-                                         const std::function<void()>& behind) {
-    auto* dialog = new XVictoryDialog(buttonFlags, victory);
+uint32_t XFrontEndSide::RunVictoryDialog(uint32_t buttonFlags, const std::wstring& playerName, bool victory,
+                                         std::string* loadPath, const std::function<void()>& behind) {
+    auto* dialog = new XVictoryDialog(buttonFlags, playerName, victory);
     XWinRef keep(dialog);
     if (behind) behind();
     dialog->DoModal(false);

@@ -42,7 +42,7 @@ public:
     bool IsGodMode() override;
     int32_t RunFileDialog(uint32_t mode, const std::string& folder, const std::string& extension,
                           const std::string& proposedName, std::string* path) override;
-    uint32_t RunVictoryDialog(uint32_t buttonFlags, bool victory, std::string* loadPath,
+    uint32_t RunVictoryDialog(uint32_t buttonFlags, const std::wstring& playerName, bool victory, std::string* loadPath,
                               const std::function<void()>& behind) override;
     bool StartScenario(const std::string& name, int32_t kind, int32_t side) override;
     void ListScenarioCatalogue(const std::string& folder, std::vector<XScenarioMark>* out) override;

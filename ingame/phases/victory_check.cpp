@@ -176,7 +176,8 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
     std::string loadPath;
     uint32_t result = kVictoryExit;
     if (front)
-        result = front->RunVictoryDialog(dialogFlags, facts.victory, &loadPath, replay);
+        result = front->RunVictoryDialog(dialogFlags, game->GetLocalPlayer().GetName(), facts.victory, &loadPath,
+                                         replay);
     else
         replay();
     if (!game) return true;

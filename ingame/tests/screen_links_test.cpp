@@ -29,7 +29,8 @@ namespace screen_links {
 
 class VerdictFront : public ingametest::FakeFrontEnd {
 public:
-    uint32_t RunVictoryDialog(uint32_t, bool victory, std::string*, const std::function<void()>& behind) override {
+    uint32_t RunVictoryDialog(uint32_t, const std::wstring&, bool victory, std::string*,
+                              const std::function<void()>& behind) override {
         if (behind) behind();
         victories.push_back(victory);
         return 0x4;

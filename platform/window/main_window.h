@@ -73,6 +73,10 @@ public:
     virtual bool peekMessage(WindowMessage* out) = 0;
     // A quit message follows the messages already queued (the role of PostQuitMessage).
     virtual void postQuit() = 0;
+    // Takes in what the system has queued so far (its key and button events reach the input
+    // devices, its other messages join the queue) and drops every typed character still queued:
+    // what was typed before a window opened is not an answer to that window.
+    virtual void dropQueuedCharacters() = 0;
 
     // Fills the client area with one colour and shows it: the picture while no graphics device
     // draws into the window.

@@ -31,6 +31,10 @@ bool NullMainWindow::setMode(const WindowMode& mode, int32_t* width, int32_t* he
     return true;
 }
 
+void NullMainWindow::dropQueuedCharacters() {
+    std::erase_if(messages_, [](const WindowMessage& m) { return m.type == WindowMessageType::kChar; });
+}
+
 bool NullMainWindow::peekMessage(WindowMessage* out) {
     if (!inPump_) {
         inPump_ = true;

@@ -24,6 +24,7 @@ public:
     void flash() override { ++flashes; }
     bool peekMessage(WindowMessage* out) override;
     void postQuit() override { quitPosted_ = true; }
+    void dropQueuedCharacters() override;
     void presentClear(uint32_t argb) override;
     void showCursor(bool show) override { cursorShown = show; }
     void setCursorPosition(int32_t x, int32_t y) override;

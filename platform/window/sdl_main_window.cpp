@@ -146,6 +146,11 @@ public:
 
     void postQuit() override { quitPosted_ = true; }
 
+    void dropQueuedCharacters() override {
+        if (window_) translator_.translateQueued(pending_);
+        std::erase_if(pending_, [](const WindowMessage& m) { return m.type == WindowMessageType::kChar; });
+    }
+
     void presentClear(uint32_t argb) override {
         if (!window_) return;
         SDL_Surface* surface = SDL_GetWindowSurface(window_);

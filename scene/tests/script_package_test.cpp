@@ -2,6 +2,7 @@
 // numbers, command registration, node methods, and the sample content's command scripts.
 #include <gtest/gtest.h>
 
+#include "core/base/engine_time.h"
 #include "platform/tests/source_tree.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/command_scripts.h"
@@ -175,6 +176,58 @@ TEST_F(SampleCommandScriptsTest, TheSimpleCommandRunsItsInternalCommandFromTheSa
     EXPECT_TRUE(node.children.empty());
     EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
     EXPECT_EQ(host.executedScripts().count("scripts\\unit_commands.lua"), 1u);
+}
+
+// A unit model placed again by the 3D view (an undo, a view refresh) through the sample scripts'
+// command: aboard the carrier it is given as target, out of sight, or standing in sight on its
+// own. An undo of an unload otherwise left the model standing on the landing hex while the unit
+// was back in its transport.
+TEST_F(SampleCommandScriptsTest, APlacedAgainModelGoesAboardItsTargetOrStandsInSight) {
+    // The unit model kinds' script set, as the effects bank would give it.
+    constexpr int32_t kUnitScriptSet = 3;
+    ASSERT_EQ(Eval(host, "getEffectDescriptionP = function(kind) return {ScriptSet = 3} end "
+                         "RegisterUnitCommands({81}) return 1"),
+              "1");
+    constexpr int32_t kReplaceCommand = 19;
+    // The standing model's short settling pause runs out on frames of 0.1 s.
+    const float savedFrameTime = gFrameTime;
+    gFrameTime = 0.1f;
+    const struct {
+        const char* name;
+        bool withCarrier;
+        bool startsAboard;
+    } cases[] = {
+        {"an unload taken back: the unit goes back aboard", true, false},
+        {"placed again while aboard: it stays there", true, true},
+        {"a load taken back: the unit stands on its hex again", false, true},
+    };
+    for (const auto& c : cases) {
+        auto* carrier = new TestEffect();
+        auto* unit = new TestEffect();
+        unit->scriptSet = kUnitScriptSet;
+        if (c.startsAboard) {
+            unit->attachToOwner(carrier);
+            unit->setVisibility(0, 1);
+            // The 3D view takes the model off its owner before the command.
+            unit->detachFromOwner();
+        }
+        enSceneCommand replace;
+        replace.command = kReplaceCommand;
+        replace.target = c.withCarrier ? carrier : nullptr;
+        unit->executeCommandRecord(replace);
+        for (int i = 0; i < 20 && unit->getCommandScript(); ++i) {
+            unit->update(0.1f);
+            host.update();
+        }
+        EXPECT_EQ(unit->getCommandScript(), nullptr) << c.name;
+        EXPECT_EQ(unit->owner, c.withCarrier ? carrier : nullptr) << c.name;
+        EXPECT_EQ((unit->visibility & 1) != 0, !c.withCarrier) << c.name << ": in sight only on its own";
+        if (unit->owner) unit->detachFromOwner();
+        unit->Release();
+        carrier->Release();
+    }
+    gFrameTime = savedFrameTime;
+    EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
 }
 
 }  // namespace

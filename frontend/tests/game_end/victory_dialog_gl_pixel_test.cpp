@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(VictoryDialogGlPixelTest, WonCampaign) {
-    auto* dialog = new XVictoryDialog(0x125, true);
+    auto* dialog = new XVictoryDialog(0x125, L"Tester", true);
     const int32_t left = (kWidth - 440) / 2;
     const int32_t top = (kHeight - 390) / 2;
     ASSERT_EQ(dialog->rect.left, left);

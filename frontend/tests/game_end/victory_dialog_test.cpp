@@ -42,8 +42,8 @@ protected:
         return captions;
     }
     static void Press(XVictoryDialog* d, int32_t index) { d->Buttons()->GetButton(index)->callback(); }
-    XVictoryDialog* Make(uint32_t flags, bool victory) {
-        auto* d = new XVictoryDialog(flags, victory);
+    XVictoryDialog* Make(uint32_t flags, bool victory, const std::wstring& player = L"") {
+        auto* d = new XVictoryDialog(flags, player, victory);
         root->AddChild(d, true);
         made.push_back(d);
         return d;
@@ -128,6 +128,21 @@ TEST_F(VictoryDialogTest, CampaignTextOnlyOnAVictory) {
     EXPECT_EQ(Make(0x104, true)->CampaignText(), nullptr) << "an empty text makes no label";
 }
 
+TEST_F(VictoryDialogTest, ThePlayersNameUnderTheHeadline) {
+    Text("warning_083", L"Campaign won");
+    for (const bool victory : {true, false}) {
+        XVictoryDialog* d = Make(0x104, victory, L"Rival");
+        ASSERT_NE(d->PlayerName(), nullptr);
+        EXPECT_EQ(d->PlayerName()->GetText(), L"Rival");
+        EXPECT_EQ(d->PlayerName()->rect.top - d->rect.top, 200);
+        EXPECT_EQ(d->PlayerName()->rect.left - d->rect.left, (440 - d->PlayerName()->GetWidth()) / 2);
+        if (d->CampaignText()) {
+            EXPECT_GE(d->CampaignText()->rect.top, d->PlayerName()->rect.bottom) << "the two texts do not overlap";
+        }
+    }
+    EXPECT_EQ(Make(0x004, true)->PlayerName(), nullptr) << "no name, no label";
+}
+
 TEST_F(VictoryDialogTest, SoundGroupUnlessTheFlagsAreEight) {
     const struct {
         int32_t modeFlags;
@@ -145,12 +160,12 @@ TEST_F(VictoryDialogTest, SoundGroupUnlessTheFlagsAreEight) {
 }
 
 TEST_F(VictoryDialogTest, MusicSwappedAndClearedAtTheEnd) {
-    auto* win = new XVictoryDialog(0x4, true);
+    auto* win = new XVictoryDialog(0x4, L"", true);
     EXPECT_EQ(link.music, (std::vector<std::string>{"play victory.ogg"}));
     win->Destroy();
     EXPECT_EQ(link.music, (std::vector<std::string>{"play victory.ogg", "clear"}));
     link.music.clear();
-    auto* lose = new XVictoryDialog(0x4, false);
+    auto* lose = new XVictoryDialog(0x4, L"", false);
     lose->Destroy();
     EXPECT_EQ(link.music, (std::vector<std::string>{"play defeat.ogg", "clear"}));
 }

@@ -150,7 +150,7 @@ TEST_F(FrontEndHooksTest, VictoryScreenReportsTheClosingButton) {
         victory->Buttons()->GetButton(2)->callback();  // "v_exit"
     });
     std::string loadPath = "untouched";
-    EXPECT_EQ(side.RunVictoryDialog(0x025, true, &loadPath, nullptr), 0x004u);
+    EXPECT_EQ(side.RunVictoryDialog(0x025, L"Tester", true, &loadPath, nullptr), 0x004u);
     EXPECT_EQ(loadPath, "");
     EXPECT_EQ(link.calls.front(), "sound 620");
 
@@ -159,7 +159,7 @@ TEST_F(FrontEndHooksTest, VictoryScreenReportsTheClosingButton) {
         ASSERT_NE(defeat, nullptr);
         defeat->Buttons()->GetButton(0)->callback();  // "v_playagain"
     });
-    EXPECT_EQ(side.RunVictoryDialog(0x002, false, &loadPath, nullptr), 0x002u);
+    EXPECT_EQ(side.RunVictoryDialog(0x002, L"Tester", false, &loadPath, nullptr), 0x002u);
     EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "sound 608"), 1);
     EXPECT_EQ(FrontModal(), nullptr);
 }

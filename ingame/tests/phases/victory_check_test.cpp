@@ -64,9 +64,10 @@ TEST(VictoryRules, TheNextScenario) {
 
 class VictoryFront : public ingametest::FakeFrontEnd {
 public:
-    uint32_t RunVictoryDialog(uint32_t flags, bool victory, std::string* loadPath,
+    uint32_t RunVictoryDialog(uint32_t flags, const std::wstring& playerName, bool victory, std::string* loadPath,
                               const std::function<void()>& behind) override {
         dialogs.push_back(flags);
+        players.push_back(playerName);
         if (behind) behind();
         victories.push_back(victory);
         if (loadPath) *loadPath = "./savegame/x.svg";
@@ -87,6 +88,7 @@ public:
     bool clanWar = false;
     std::vector<uint32_t> dialogs;
     std::vector<bool> victories;
+    std::vector<std::wstring> players;
     std::vector<std::string> folders, started, completed;
     std::vector<XScenarioMark> catalogue;
 };
@@ -217,6 +219,20 @@ TEST_F(VictoryCheckTest, TheScreensAnswers) {
     victoryFront.answer = 0x4;
     EXPECT_TRUE(screen->CheckForVictory(false));
     EXPECT_TRUE(screen->IsExiting());
+}
+
+// In a hot seat both players sit at the screen: the screen names the player whose victory or
+// defeat it shows.
+TEST_F(VictoryCheckTest, TheScreenNamesThePlayerItSpeaksFor) {
+    Game().SetModeFlags(kModeHotSeat);
+    Game().GetLocalPlayer().SetName(L"Rival");
+    Game().GetOpponent().SetName(L"Tester");
+    screen->scenarioResult = 2;
+    Game().SetPhase(kPhaseShowMovement);
+    victoryFront.answer = 0x40;
+    EXPECT_FALSE(screen->CheckForVictory(false));
+    EXPECT_EQ(victoryFront.players, std::vector<std::wstring>{L"Rival"});
+    EXPECT_EQ(victoryFront.victories, std::vector<bool>{false});
 }
 
 TEST_F(VictoryCheckTest, TheNextScenarioIsStartedFromTheCatalogue) {

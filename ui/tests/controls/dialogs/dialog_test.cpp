@@ -67,6 +67,43 @@ protected:
     uitest::FakeSprites sprites;
 };
 
+// Notes every character and key press it is given; 'y' answers it.
+class RecordingDialog : public XDialog {
+public:
+    explicit RecordingDialog(uitest::Journal& journal) : journal_(journal) { SetSize(200, 100); }
+    int OnChar(uint32_t character) override {
+        journal_.Add("dialog char " + std::to_string(character));
+        if (character == 'y') {
+            result = 'y';
+            Close(1);
+        }
+        return 0;
+    }
+    int OnKeyDown() override {
+        journal_.Add("dialog key");
+        return 0;
+    }
+
+private:
+    uitest::Journal& journal_;
+};
+
+// Return opens the dialog, as ending a phase brings the new phase's tip.
+class OpensOnReturn : public TestWin {
+public:
+    OpensOnReturn(uitest::Journal& journal, XDialog* dialog)
+        : TestWin(journal, "opener", XRect{0, 0, 100, 100}), dialog_(dialog) {}
+    int OnChar(uint32_t character) override {
+        TestWin::OnChar(character);
+        if (character == 13 && answer < 0) answer = dialog_->DoModal(true);
+        return 0;
+    }
+    int32_t answer = -1;
+
+private:
+    XDialog* dialog_;
+};
+
 TEST_F(DialogTest, ResultsOfTheModalLoop) {
     const struct {
         const char* name;
@@ -194,6 +231,32 @@ TEST_F(DialogTest, KeysPressedDuringTheDialogAreFlushedAtItsEnd) {
     EXPECT_FALSE(engine->input->keyboard.isPressed(plat::kScanEscape));
     EXPECT_EQ(journal.Count("below key"), 0) << "the closing key is no new press below";
     engine->inputSystem().keyEvent(plat::kScanEscape, false);
+}
+
+TEST_F(DialogTest, KeysAndCharactersGivenBeforeTheDialogOpenedNeverReachIt) {
+    auto* opener = new OpensOnReturn(journal, new RecordingDialog(journal));
+    opener->SetFlags(kWinFocusable);
+    root->AddChild(opener, false);
+    SetFocus(opener);
+    // Return twice in quick succession: the first one's character opens the dialog while the
+    // second's, and both key presses, still wait in the window's queue and the keyboard's buffer.
+    for (int i = 0; i < 2; ++i) {
+        engine->inputSystem().keyEvent(plat::kScanReturn, true);
+        Type(13);
+        engine->inputSystem().keyEvent(plat::kScanReturn, false);
+    }
+    script = [&](int frame) {
+        if (frame == 3) engine->inputSystem().keyEvent(plat::kScanY, true);
+        if (frame == 5) Type('y');
+        if (frame == 6) engine->inputSystem().keyEvent(plat::kScanY, false);
+    };
+    journal.events.clear();
+    engine->pumpMessages();
+    EXPECT_EQ(opener->answer, 'y') << "the dialog stayed open until it was answered";
+    EXPECT_EQ(journal.Count("opener char 13"), 1);
+    EXPECT_EQ(journal.Count("dialog char 13"), 0) << "the second Return was typed before the dialog opened";
+    EXPECT_EQ(journal.Count("dialog char 121"), 1);
+    EXPECT_EQ(journal.Count("dialog key"), 1) << "only the key pressed while the dialog was up";
 }
 
 }  // namespace
