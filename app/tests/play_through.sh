@@ -3,7 +3,7 @@
 # 1024 x 768, a scratch game folder and user folder, sound on OpenAL's null driver) to its end, the
 # way a player walks it: the intro skipped by a key, the main menu's hot-seat entry, the name typed,
 # the Ridavezu duel started with Enter (the test's copy of the scenario, fixtures/ridavezu.scl,
-# which gives side 1 the win once side 2 has ended its second turn).
+# which ends the game in a victory of side 2's player once side 2 has ended its second turn).
 #  - Side 1 jumps the camera through the minimap, moves its artillery, ends the combat phase with
 #    Enter (its warnings answered by key), buys a light bot in Vardun in the deployment phase,
 #    discloses Kell Marsh and spends its money, and ends the turn.
@@ -316,8 +316,9 @@ play_until 'phase 2 of side 2 begins' 2
 answer_tip 24 space 4
 save_as end
 play_until 'victory dialog made (victory)'
-# Both players sit at a hot seat's screen: it names the player it speaks for.
-grep -qx "victory screen: the player is '\(Tester\|Rival\)'" "$log" ||
+# Both players sit at a hot seat's screen: it names the player it speaks for, side 2's, whose end
+# of turn won the game.
+grep -qx "victory screen: the player is 'Rival'" "$log" ||
   stop_with "the victory screen names nobody: $(last_starting 'victory screen: the player is')"
 wait_region_still 330 520 370 50
 shot victory

@@ -34,7 +34,7 @@ public:
     static constexpr int32_t kButtonsY = 325;
     static constexpr int32_t kCampaignTextY = 250;
     // The name of the player the screen speaks for, under the picture's headline.
-    static constexpr int32_t kPlayerNameY = 200;
+    static constexpr int32_t kPlayerNameY = 212;
     static constexpr int32_t kVictorySoundGroup = 620;
     static constexpr int32_t kDefeatSoundGroup = 608;
     // Mode flags that play no sound.

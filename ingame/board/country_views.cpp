@@ -54,7 +54,10 @@ void XGameMain::RefreshCountryOwner(int32_t countryId, bool withColour) {
     }
     XBattlefieldView* view = GetBattlefieldView();
     if (view) view->SetBorderSides(countryId, sideA, sideB);
-    country->recordedControl = shown;
+    // The commands detect a change of control against this record: a hidden owner written here
+    // would make every unit the other side sets up there in its first turn count as taking the
+    // country again, and the watching player was told once per unit.
+    if (!hiddenFirstTurn) country->recordedControl = shown;
     if (withColour && view) view->PlayEvent(XViewEvent(kViewEventCapitalColour, country->GetUid(), holder));
 }
 

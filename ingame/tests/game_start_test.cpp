@@ -205,7 +205,7 @@ TEST_F(GameStartTest, TheSampleHotSeatGameStartsWithItsModelsOwnersKeptViewAndMu
     game.GetCountries().ForEachCountry([&](XCountry& c) {
         if (c.GetCountryControl(game.GetGrid()) != 2) return;
         ++hidden;
-        EXPECT_EQ(c.recordedControl, -1) << c.id;
+        EXPECT_EQ(c.recordedControl, 2) << c.id << ": hidden on the screen only, the commands' record stays";
         EXPECT_EQ(cview.borders[c.id], std::make_pair(c.capitalOwnerSide, 3 - c.capitalOwnerSide)) << c.id;
     });
     EXPECT_GT(hidden, 0) << "the sample gives side 2 a country of its own";

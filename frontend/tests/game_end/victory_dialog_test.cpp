@@ -134,7 +134,7 @@ TEST_F(VictoryDialogTest, ThePlayersNameUnderTheHeadline) {
         XVictoryDialog* d = Make(0x104, victory, L"Rival");
         ASSERT_NE(d->PlayerName(), nullptr);
         EXPECT_EQ(d->PlayerName()->GetText(), L"Rival");
-        EXPECT_EQ(d->PlayerName()->rect.top - d->rect.top, 200);
+        EXPECT_EQ(d->PlayerName()->rect.top - d->rect.top, 212);
         EXPECT_EQ(d->PlayerName()->rect.left - d->rect.left, (440 - d->PlayerName()->GetWidth()) / 2);
         if (d->CampaignText()) {
             EXPECT_GE(d->CampaignText()->rect.top, d->PlayerName()->rect.bottom) << "the two texts do not overlap";

@@ -132,10 +132,15 @@ TEST_F(CountryViewsTest, CapitalFlagsFollowTheirBits) {
 }
 
 TEST_F(CountryViewsTest, TheHotSeatsFirstTurnHidesTheSecondPlayersCountries) {
+    // As the commands recorded it when side 2 took the country.
+    Country(2).recordedControl = Country(2).GetCountryControl(game->GetGrid());
+    ASSERT_EQ(Country(2).recordedControl, 2);
     screen->RefreshCountryOwners(true);
     EXPECT_EQ(cview.borders[1], std::make_pair(1, 0));
     EXPECT_EQ(cview.borders[2], std::make_pair(2, 1)) << "side 2 hidden: the capital holder and the other";
-    EXPECT_EQ(Country(2).recordedControl, -1);
+    EXPECT_EQ(Country(2).recordedControl, 2)
+        << "hidden on the screen, the commands' record of the control stays: the next unit set up there "
+           "takes nothing";
     EXPECT_EQ(cview.borders[4], std::make_pair(0, 0));
     EXPECT_EQ(cview.Played().front(), "9:" + std::to_string(CountryUid(1)));
     EXPECT_EQ(cview.events.front().unitType, 1) << "the capital holder's colour";
