@@ -320,6 +320,8 @@ play_until 'victory dialog made (victory)'
 # of turn won the game.
 grep -qx "victory screen: the player is 'Rival'" "$log" ||
   stop_with "the victory screen names nobody: $(last_starting 'victory screen: the player is')"
+# Made is not yet shown: the screen comes up after the last frames of the battlefield.
+wait_for_line 'victory screen shown'
 wait_region_still 330 520 370 50
 shot victory
 # The statistics are those of the game as it ended, though it is replayed from its start behind

@@ -103,6 +103,9 @@ void XVictoryDialog::Draw() {
     buttons_->PlaceConnector();
     DrawSpriteAt(0, 0, picture_);
     XWin::Draw();
+    // Whoever drives the window from outside may look once a frame with the screen in it has
+    // reached the display: the second frame that draws it.
+    if (++framesDrawn_ == 2) LogDebug("victory screen shown");
 }
 
 void XVictoryDialog::CloseWith(uint32_t action) {

@@ -65,6 +65,7 @@ private:
     void ExitGame();
 
     enComplexSprite* picture_ = nullptr;
+    int32_t framesDrawn_ = 0;
     // The game as it ended, built with the screen: the game behind it is replayed from its start.
     XDialog* statistics_ = nullptr;
     XButtonsBlock* buttons_ = nullptr;
