@@ -1,0 +1,253 @@
+// Log-in, pending commands and the connection's faults, against the test chat server over real
+// loopback sockets.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "chat/protocol/chat_texts.h"
+#include "chat/tests/chat_test_support.h"
+#include "chat/tests/protocol/socket_pair.h"
+#include "core/tests/support/log_capture.h"
+
+namespace {
+
+using chattest::ChatServerTest;
+using chattest::PumpUntil;
+using chattest::TestClient;
+
+std::vector<std::string> Commands(const std::vector<XChatServerLogEntry>& log) {
+    std::vector<std::string> out;
+    for (const auto& e : log) out.push_back(e.command + (e.args[0].empty() ? "" : " " + e.args[0]));
+    return out;
+}
+
+std::vector<std::string> PendingWords(const XMyChatClient& c) {
+    std::vector<std::string> out;
+    for (const auto& e : c.PendingCommands()) out.push_back(e.packet->Command() + " " + e.packet->Arg(1));
+    return out;
+}
+
+class ChatLoginTest : public ChatServerTest {};
+
+TEST_F(ChatLoginTest, LogInSendsVersionPasswordAndNickThenFetchesUsersAndChannels) {
+    qrvtest::LogCapture log(scratch.dir.str());
+    TestClient t;
+    ASSERT_TRUE(LogIn(t, "Tester", "secret1"));
+    const auto sent = Commands(server.Log());
+    ASSERT_GE(sent.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 5),
+              (std::vector<std::string>{"/CONNECT v.2.0.271", "/PASS *", "/NICK Tester", "/CHAT_NAMES_2", "/LIST"}));
+    EXPECT_EQ(t.client.GetNick(), "Tester");
+    EXPECT_EQ(t.client.GetPassword(), "secret1");
+    EXPECT_EQ(t.owner.Count("SetLoginState 1"), 1);
+    EXPECT_EQ(t.owner.Count("OnAuthorised"), 1);
+    // The channel list against the server's.
+    ASSERT_EQ(t.client.Channels().size(), 2u);
+    EXPECT_EQ(t.client.Channels()[0].name, "General");
+    EXPECT_EQ(t.client.Channels()[1].name, "Tactics");
+    // The built-in opponents and the own user are known.
+    EXPECT_EQ(t.client.Users().count("Tester"), 1u);
+    EXPECT_EQ(t.client.Users().count("Oren_AI"), 1u);
+    EXPECT_EQ(server.OnlineUsers(), std::vector<std::string>{"Tester"});
+    // The password never reaches the log; the tracked commands do, by their word.
+    EXPECT_EQ(log.Count("secret1"), 0);
+    EXPECT_EQ(log.Count("Chat packet sent: /NICK"), 1);
+    EXPECT_EQ(log.Count("Chat packet sent: /PASS"), 0);
+}
+
+TEST_F(ChatLoginTest, TheServerTimeSetsTheStoredOffset) {
+    TestClient t;
+    ASSERT_TRUE(LogIn(t, "Tester", "secret1"));
+    XDateTime server;
+    ASSERT_TRUE(server.Parse("2026-12-15 20:00:00"));
+    int64_t offset = 0;
+    ASSERT_TRUE(GetNetDataStore()->GetTimeOffset(offset));
+    EXPECT_EQ(offset, nettest::gTestNow - server.ToTime());
+}
+
+TEST_F(ChatLoginTest, RefusedLogInsSetTheFailureAndDropEveryPendingCommand) {
+    struct Case {
+        const char* alias;
+        const char* password;
+        const char* reason;
+    } cases[] = {
+        {"Tester", "wrong", "Invalid password."},
+        {"Nobody", "secret1", "User not found."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alias);
+        TestClient t;
+        ASSERT_TRUE(Connect(t, c.alias, c.password));
+        ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.closed; }));
+        EXPECT_TRUE(t.client.connectFailed);
+        EXPECT_FALSE(t.client.loggedIn);
+        EXPECT_EQ(t.client.failureText, std::string("Refused: ") + c.reason);
+        EXPECT_TRUE(t.client.PendingCommands().empty());
+    }
+}
+
+TEST_F(ChatLoginTest, ThePortTextIsReadWithItsBase) {
+    char hex[16], octal[16];
+    std::snprintf(hex, sizeof hex, "0x%x", static_cast<unsigned>(server.Port()));
+    std::snprintf(octal, sizeof octal, "0%o", static_cast<unsigned>(server.Port()));
+    for (const char* text : {hex, octal}) {
+        SCOPED_TRACE(text);
+        TestClient t;
+        EXPECT_TRUE(Connect(t, "Tester", "secret1", text));
+    }
+}
+
+TEST_F(ChatLoginTest, ARefusedConnectIsNoConnection) {
+    // A port nobody listens on: the loopback refuses at once, and the socket's error is read.
+    XTestChatServer closed;
+    ASSERT_TRUE(closed.Start(0));
+    const std::string unused = std::to_string(closed.Port());
+    closed.Stop();
+    TestClient t;
+    t.client.Connect("127.0.0.1", unused);
+    for (int i = 0; i < 50; ++i) EXPECT_FALSE(t.client.IsConnected(10));
+}
+
+TEST_F(ChatLoginTest, UnansweredTrackedCommandsExpireAfter300SecondsOnTheFakeClock) {
+    server.SilenceNext("/LIST");
+    TestClient t;
+    ASSERT_TRUE(Connect(t, "Tester", "secret1"));
+    ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.namesListed && t.client.PendingCommands().size() == 1; }));
+    EXPECT_EQ(PendingWords(t.client), std::vector<std::string>{"/LIST "});
+    EXPECT_FALSE(t.client.PendingExpired(nettest::gTestNow + 299));
+    EXPECT_TRUE(t.client.PendingExpired(nettest::gTestNow + 300));
+    // Each "/CHANNEL" line of the answer restarts the wait: ten over 2000 seconds keep it alive.
+    for (int i = 0; i < 10; ++i) {
+        nettest::gTestNow += 200;
+        XChatPacket line("/CHANNEL", ("C" + std::to_string(i)).c_str());
+        server.Inject("Tester", line);
+        ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.Channels().size() == static_cast<size_t>(i + 1); }));
+        EXPECT_FALSE(t.client.PendingExpired(nettest::gTestNow + 299));
+    }
+    EXPECT_TRUE(t.client.PendingExpired(nettest::gTestNow + 300));
+    XChatPacket end("/CHANNELS_LISTED");
+    server.Inject("Tester", end);
+    ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.PendingCommands().empty(); }));
+    EXPECT_FALSE(t.client.PendingExpired(nettest::gTestNow + 100000));
+}
+
+TEST_F(ChatLoginTest, OnlyCommandsThatTheServerAnswersArePending) {
+    qrvtest::LogCapture log(scratch.dir.str());
+    TestClient t;
+    ASSERT_TRUE(LogIn(t, "Tester", "secret1"));
+    server.SilenceNext("/JOIN");
+    server.SilenceNext("/JOIN");
+    t.client.SendMsg("General", "hello");
+    t.client.SendPrivMsg("Alice", "hi");
+    t.client.SendJoin("A");
+    t.client.SendJoin("B");
+    EXPECT_EQ(PendingWords(t.client), (std::vector<std::string>{"/JOIN A", "/JOIN B"}));
+    EXPECT_EQ(log.Count("Chat packet sent: /PRIV_MSG"), 1);
+    // The answer for B takes B's entry only; an answer for a channel never joined changes nothing.
+    ASSERT_TRUE(PumpUntil({&t}, [&] { return server.CountReceived("/JOIN") == 2; }));
+    XChatPacket joinedB("/JOINED", "B");
+    server.Inject("Tester", joinedB);
+    XChatPacket notC("/NOT_JOINED", "C", "no");
+    server.Inject("Tester", notC);
+    ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.PendingCommands().size() == 2 &&
+                                             PendingWords(t.client)[1] == "/NAMES B"; }));
+    EXPECT_EQ(PendingWords(t.client)[0], "/JOIN A");
+}
+
+TEST_F(ChatLoginTest, TheNickOfABuiltInOpponentIsNeverSent) {
+    TestClient t;
+    ASSERT_TRUE(Connect(t, "Oren_AI", "x"));
+    EXPECT_TRUE(t.client.SendNick("Tavi_AI"));
+    ASSERT_TRUE(PumpUntil({&t}, [&] { return server.CountReceived("/PASS") == 1; }));
+    for (int i = 0; i < 20; ++i) t.client.Poll(5);
+    EXPECT_EQ(server.CountReceived("/NICK"), 0u);
+    EXPECT_TRUE(t.client.PendingCommands().empty());
+}
+
+TEST_F(ChatLoginTest, ARedirectionIsFollowedOnlyToTheConfiguredHost) {
+    qrvtest::LogCapture log(scratch.dir.str());
+    TestClient t;
+    ASSERT_TRUE(LogIn(t, "Tester", "secret1"));
+    XChatPacket elsewhere("/RECONNECT", "198.51.100.7", "6544");
+    server.Inject("Tester", elsewhere);
+    XChatPacket badPort("/RECONNECT", "127.0.0.1", "port");
+    server.Inject("Tester", badPort);
+    XChatPacket sameHost("/RECONNECT", "127.0.0.1", port.c_str());
+    server.Inject("Tester", sameHost);
+    ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.reconnectRequested; }));
+    EXPECT_EQ(t.client.reconnectHost, "127.0.0.1");
+    EXPECT_EQ(t.client.reconnectPort, port);
+    EXPECT_EQ(log.Count("Chat redirection to 198.51.100.7:6544 refused"), 1);
+    EXPECT_EQ(log.Count("Chat redirection to 127.0.0.1:port refused"), 1);
+    // The window then connects there and logs in again.
+    t.client.reconnectRequested = false;
+    gOwnAlias = "Tester";
+    t.client.Connect(t.client.reconnectHost, t.client.reconnectPort);
+    ASSERT_TRUE(PumpUntil({}, [&] { return t.client.IsConnected(5); }));
+    t.client.loggedIn = false;
+    t.client.Authorize();
+    ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.loggedIn; }));
+}
+
+TEST_F(ChatLoginTest, ACloseInTheMiddleOfABodyEndsThePollAndResetReportsEveryUser) {
+    TestClient t;
+    ASSERT_TRUE(LogIn(t, "Tester", "secret1"));
+    std::vector<uint8_t> half = chattest::LengthWord(200);
+    half.insert(half.end(), 60, 'q');
+    server.InjectRaw("Tester", half, true);
+    ASSERT_TRUE(PumpUntil({&t}, [&] { return t.lastPoll < 0; }));
+    EXPECT_FALSE(t.client.Sockets().IsRegistered(t.client.CurrentSocket()));
+    t.client.Reset();
+    EXPECT_TRUE(t.client.Users().empty());
+    EXPECT_EQ(t.owner.Count("OnUserDisconnected Oren_AI"), 1);
+    EXPECT_EQ(t.owner.Count("ShowConnectionStatus"), 1);
+    EXPECT_EQ(t.client.CurrentSocket(), plat::kInvalidSocket);
+}
+
+TEST_F(ChatLoginTest, MalformedFramesAreDroppedAndTheClientGoesOn) {
+    TestClient t;
+    ASSERT_TRUE(LogIn(t, "Tester", "secret1"));
+    const size_t users = t.client.Users().size();
+    // A body whose fields run past its end: the command arrives empty and reaches no handler.
+    std::vector<uint8_t> truncated = chattest::LengthWord(12);
+    for (uint8_t b : {0x7f, 0, 0, 0}) truncated.push_back(b);
+    for (char ch : std::string("/CHAT_NA")) truncated.push_back(static_cast<uint8_t>(ch));
+    server.InjectRaw("Tester", truncated, false);
+    // A lower-case word matches nothing either.
+    XChatPacket lower("/chat_name", "Ghost");
+    server.Inject("Tester", lower);
+    XChatPacket after("/CHAT_NAME", "Carol");
+    server.Inject("Tester", after);
+    ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.Users().count("Carol") == 1; }));
+    EXPECT_EQ(t.client.Users().size(), users + 1);
+    EXPECT_EQ(t.client.Users().count("Ghost"), 0u);
+    EXPECT_GE(t.lastPoll, 0);
+}
+
+TEST_F(ChatLoginTest, AHugeLengthWordEndsTheConnectionWithoutReservingIt) {
+    qrvtest::LogCapture log(scratch.dir.str());
+    TestClient t;
+    ASSERT_TRUE(LogIn(t, "Tester", "secret1"));
+    server.InjectRaw("Tester", chattest::LengthWord(0x7fffffff), false);
+    ASSERT_TRUE(PumpUntil({&t}, [&] { return t.lastPoll < 0; }));
+    EXPECT_EQ(log.Count("Chat frame refused: announced length 2147483647"), 1);
+}
+
+TEST_F(ChatLoginTest, ARunningNetworkGameIsJoinedAgainAfterTheLogIn) {
+    XNetGameRecord game;
+    game.id = 77;
+    std::snprintf(game.alias1, sizeof game.alias1, "Tester");
+    std::snprintf(game.alias2, sizeof game.alias2, "Alice");
+    ASSERT_TRUE(GetNetDataStore()->UpdateGameRecord(77, game));
+    TestClient t;
+    t.owner.runningGame = 77;
+    ASSERT_TRUE(LogIn(t, "Tester", "secret1"));
+    const auto log = server.Log();
+    const auto it = std::find_if(log.begin(), log.end(), [](const auto& e) { return e.command == "/JOIN_GAME"; });
+    ASSERT_NE(it, log.end());
+    EXPECT_EQ(it->args[0], "77");
+    EXPECT_EQ(it->args[1], "");
+    EXPECT_EQ(it->payloadSize, 228);
+}
+
+}  // namespace
