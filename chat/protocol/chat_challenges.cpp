@@ -91,7 +91,7 @@ void XMyChatClient::OnUserCreatedIC(const std::string& user, const std::string& 
     SetChallengeField(challenge.scenario, scenario);
     // A payload shorter than a record leaves the record with the scenario only.
     if (payload.Size() > 0 && !ReadChallenge(payload, challenge)) {
-        LogWarning("Chat: instant challenge of %s carries %d bytes, no record", user.c_str(), payload.Size());
+        LogWarning("Chat: instant challenge of %s carries %d bytes, no record", LogSafe(user).c_str(), payload.Size());
     }
     XChatUserRecord& record = UserRecord(user);
     record.Clear();

@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "chat/protocol/chat_texts.h"
+#include "core/base/log.h"
+
 bool XChatClient::SendCommand(const char* command, const std::string& a1, const std::string& a2,
                               const std::string& a3, XStream* payload) {
     XChatPacket packet(command, a1.c_str(), a2.c_str(), a3.c_str(), nullptr, payload);
@@ -125,8 +128,9 @@ bool XChatClient::Dispatch(plat::SocketHandle, XChatPacket& packet) {
         if (packet.Command() == route.word) {
             packet.Payload().Seek(0, 0);
             route.call(*this, packet);
-            break;
+            return true;
         }
     }
+    LogDebug("Chat message \"%s\" is no server message; ignored", LogSafe(packet.Command()).c_str());
     return true;
 }

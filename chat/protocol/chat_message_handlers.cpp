@@ -296,7 +296,7 @@ void XMyChatClient::OnChatName2(const std::string& user, const std::string& game
         if (add) {
             users_[user] = record;
         } else if (payload.Size() != 0) {
-            LogWarning("Chat user %s: payload of %d bytes fits no user record; not added", user.c_str(),
+            LogWarning("Chat user %s: payload of %d bytes fits no user record; not added", LogSafe(user).c_str(),
                        payload.Size());
         }
     }
@@ -320,7 +320,7 @@ void XMyChatClient::OnUserLoggedIn(const std::string& user) {
         UserRecord(user);
         OwnerColour(user);
     }
-    LogDebug("USER %s CONNECTED", user.c_str());
+    LogDebug("USER %s CONNECTED", LogSafe(user).c_str());
     if (user != GetNick()) {
         Owner().SendChatColour(user, std::to_string(static_cast<int32_t>(Owner().GetUserColour(GetNick()))));
     }
@@ -330,7 +330,7 @@ void XMyChatClient::OnUserLoggedIn(const std::string& user) {
 }
 
 void XMyChatClient::OnUserDisconnected(const std::string& user) {
-    LogDebug("USER %s DISCONNECTED", user.c_str());
+    LogDebug("USER %s DISCONNECTED", LogSafe(user).c_str());
     const std::string text = "USER " + user + " DISCONNECTED";
     if (users_.erase(user) > 0) Owner().RefreshButtons();
     for (auto& channel : channels_) std::erase(channel.members, user);
@@ -345,7 +345,7 @@ void XMyChatClient::OnUserDisconnected(const std::string& user) {
     }
     Owner().OnUserDisconnected(user);
     Owner().RefreshMemberList();
-    if (user == GetNick()) LogNotice("Disconnect OnUserDisconnected, nickname: %s", user.c_str());
+    if (user == GetNick()) LogNotice("Disconnect OnUserDisconnected, nickname: %s", LogSafe(user).c_str());
     Owner().ReportPresence(user);
 }
 
@@ -390,7 +390,7 @@ void XMyChatClient::OnUserJoinedGame(const std::string& user, const std::string&
     const int32_t take = static_cast<int32_t>(std::min<int64_t>(game.Remaining(), bytes.size()));
     if (take > 0) game.Read(bytes.data(), take);
     ParseGameRecord(bytes, record.game);
-    LogDebug("USER %s JOINED GAME #%s", user.c_str(), gameId.c_str());
+    LogDebug("USER %s JOINED GAME #%s", LogSafe(user).c_str(), LogSafe(gameId).c_str());
     Owner().OnUserJoinedGame(user, gameId, joinNumber);
 }
 
@@ -410,7 +410,7 @@ void XMyChatClient::OnUserJoinedGameObserve(const std::string& user, const std::
 }
 
 void XMyChatClient::OnUserLeftGame(const std::string& user, const std::string& gameId, const std::string& text) {
-    LogDebug("USER %s LEFT GAME #%s", user.c_str(), gameId.c_str());
+    LogDebug("USER %s LEFT GAME #%s", LogSafe(user).c_str(), LogSafe(gameId).c_str());
     XChatUserRecord& record = UserRecord(user);
     if (record.gameId == ChatNumber(gameId)) record.Clear();
     Owner().OnUserLeftGame(user, gameId, text);

@@ -1,5 +1,7 @@
 #include "chat/protocol/chat_proto.h"
 
+#include "core/base/log.h"
+
 XChatProto* gPolledChatProto = nullptr;
 
 XChatProto::XChatProto(plat::SocketHandle socket) {
@@ -55,5 +57,9 @@ int ChatFrameCallback(plat::SocketHandle socket, const uint8_t* data, int32_t le
     }
     XChatPacket packet;
     if (!packet.Parse(data, length)) return 0;
+    if (packet.Truncated()) {
+        LogWarning("Chat frame of %d bytes refused in part: a field runs past its end, it and the later fields are empty",
+                   length);
+    }
     return proto->OnPacket(socket, packet) ? 1 : 0;
 }

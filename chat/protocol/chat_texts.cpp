@@ -56,6 +56,16 @@ bool GetPlayerRankName(const std::string& alias, std::string& out) {
     return !out.empty();
 }
 
+std::string LogSafe(const std::string& text) {
+    constexpr size_t kMaxLoggedText = 200;
+    std::string out = text.substr(0, kMaxLoggedText);
+    for (char& ch : out) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7f) ch = '?';
+    }
+    return out;
+}
+
 std::string FormatChatText(const char* key, const std::string& a, const std::string& b) {
     // The table text is a format from outside the program: the checked formatter reads it.
     std::string text = WStringToString(FormatText(GetText(key), NarrowToWString(a), NarrowToWString(b)));

@@ -19,6 +19,9 @@ std::string TimeText(int64_t time);
 bool IsAutomaticMessage(std::string_view text);
 // The rank name of a player the online store knows, narrowed; false (empty) otherwise.
 bool GetPlayerRankName(const std::string& alias, std::string& out);
+// A peer's text as it may go into the log: control bytes become '?' (no forged lines) and the text
+// is cut to 200 bytes.
+std::string LogSafe(const std::string& text);
 // A text-table format with two texts (each "%s"), narrowed and cut to 999 bytes.
 std::string FormatChatText(const char* key, const std::string& a, const std::string& b);
 

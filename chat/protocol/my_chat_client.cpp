@@ -54,12 +54,12 @@ void XMyChatClient::Connect(const std::string& host, const std::string& port) {
     uint16_t number = 0;
     if (!ParseChatPort(port, &number)) {
         connectError_ = true;
-        LogWarning("Chat connect refused: port text \"%s\" is no port", port.c_str());
+        LogWarning("Chat connect refused: port text \"%s\" is no port", LogSafe(port).c_str());
         return;
     }
     if (!socket_->Connect(host.c_str(), number, true)) {
         connectError_ = true;
-        LogNotice("Chat connect to %s:%u failed at once", host.c_str(), static_cast<unsigned>(number));
+        LogNotice("Chat connect to %s:%u failed at once", LogSafe(host).c_str(), static_cast<unsigned>(number));
     }
 }
 
@@ -120,7 +120,7 @@ bool XMyChatClient::SendTracked(XChatPacket& packet) {
         pending_.push_back(std::move(entry));
     }
     // Only the command word is logged: arguments may be private texts.
-    LogNotice("Chat packet sent: %s", command.c_str());
+    LogNotice("Chat packet sent: %s", LogSafe(command).c_str());
     return Send(packet);
 }
 
@@ -202,7 +202,7 @@ void XMyChatClient::OnLoggedIn(const std::string& serverTime) {
         const int64_t value = time.ToTime();
         if (value >= 0) store->SaveTimeOffset(value);
     } else {
-        LogWarning("Chat log-in: server time \"%s\" is no date; time offset kept", serverTime.c_str());
+        LogWarning("Chat log-in: server time \"%s\" is no date; time offset kept", LogSafe(serverTime).c_str());
     }
     loggedIn = true;
     Owner().SetLoginState(kChatLoginWaiting);
@@ -225,7 +225,7 @@ void XMyChatClient::onConnectFailed(const std::string& reason) {
     failureText = WStringToString(GetText("chat_fail_connect")) + reason;
     connectFailed = true;
     closed = true;
-    LogNotice("Disconnect onConnectFailed, reason: %s", reason.c_str());
+    LogNotice("Disconnect onConnectFailed, reason: %s", LogSafe(reason).c_str());
 }
 
 void XMyChatClient::OnReconnect(const std::string& host, const std::string& port) {
@@ -233,8 +233,8 @@ void XMyChatClient::OnReconnect(const std::string& host, const std::string& port
     // a server (or whoever speaks for it) must not send the player's password elsewhere.
     uint16_t number = 0;
     if (host != connectedHost_ || !ParseChatPort(port, &number)) {
-        LogWarning("Chat redirection to %s:%s refused: only the configured host %s is followed", host.c_str(),
-                   port.c_str(), connectedHost_.c_str());
+        LogWarning("Chat redirection to %s:%s refused: only the configured host %s is followed", LogSafe(host).c_str(),
+                   LogSafe(port).c_str(), LogSafe(connectedHost_).c_str());
         return;
     }
     reconnectHost = host;

@@ -205,6 +205,7 @@ TEST_F(ChatLoginTest, ACloseInTheMiddleOfABodyEndsThePollAndResetReportsEveryUse
 }
 
 TEST_F(ChatLoginTest, MalformedFramesAreDroppedAndTheClientGoesOn) {
+    qrvtest::LogCapture log(scratch.dir.str());
     TestClient t;
     ASSERT_TRUE(LogIn(t, "Tester", "secret1"));
     const size_t users = t.client.Users().size();
@@ -222,6 +223,8 @@ TEST_F(ChatLoginTest, MalformedFramesAreDroppedAndTheClientGoesOn) {
     EXPECT_EQ(t.client.Users().size(), users + 1);
     EXPECT_EQ(t.client.Users().count("Ghost"), 0u);
     EXPECT_GE(t.lastPoll, 0);
+    EXPECT_EQ(log.Count("Chat frame of 12 bytes refused in part"), 1);
+    EXPECT_EQ(log.Count("Chat message \"/chat_name\" is no server message"), 1);
 }
 
 TEST_F(ChatLoginTest, AHugeLengthWordEndsTheConnectionWithoutReservingIt) {

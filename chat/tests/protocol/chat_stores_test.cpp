@@ -27,6 +27,9 @@ TEST(ChatTextsTest, AutomaticMessages) {
     };
     for (const Case& c : cases) EXPECT_EQ(IsAutomaticMessage(c.text), c.automatic) << c.text.size();
     EXPECT_EQ(DecorateSystemText("joined"), "***  joined  ***");
+    // Peer texts in log lines: no line breaks to forge lines with, and a bounded length.
+    EXPECT_EQ(LogSafe("Ann\nUSER Bob CONNECTED\r"), "Ann?USER Bob CONNECTED?");
+    EXPECT_EQ(LogSafe(std::string(500, 'x')).size(), 200u);
 }
 
 TEST(ChatTextsTest, FormattedLinesAreCutTo999Bytes) {
