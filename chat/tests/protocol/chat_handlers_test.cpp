@@ -316,6 +316,31 @@ TEST_F(ChatHandlersTest, AcceptanceFormsWithAndWithoutARecord) {
     EXPECT_EQ(me.owner.accepted[0].clientVersion, ClientVersionCode());
 }
 
+TEST_F(ChatHandlersTest, LongAndUnterminatedTextsStayInsideTheirFields) {
+    const std::string longText(300, 's');
+    XChatPacket bare("/IC_ACCEPTED", "Alice", longText.c_str());
+    server.Inject("Tester", bare);
+    XChatPacket created("/_USER_CREATED_IC", "Carol", longText.c_str());
+    server.Inject("Tester", created);
+    // A record from a peer whose every byte is text: no field of it holds a terminator.
+    XChatPacket unterminated("/_USER_CREATED_IC", "Dave", "x");
+    const std::string filled(XChallengeRecord::kSize, 'A');
+    unterminated.Payload().Write(filled.data(), static_cast<int32_t>(filled.size()));
+    server.Inject("Tester", unterminated);
+    ASSERT_TRUE(Pump([&] { return me.client.Users().count("Dave") == 1 && me.owner.accepted.size() == 1; }));
+    // Texts are cut to leave the field's terminator.
+    EXPECT_EQ(me.owner.accepted[0].Scenario(), std::string(31, 's'));
+    EXPECT_EQ(me.owner.accepted[0].scenario[31], '\0');
+    const XChallengeRecord& carol = me.client.Users().at("Carol").instantChallenge;
+    EXPECT_EQ(carol.Scenario(), std::string(31, 's'));
+    EXPECT_EQ(carol.scenario[31], '\0');
+    // Fields without a terminator read no further than themselves.
+    const XChallengeRecord& dave = me.client.Users().at("Dave").instantChallenge;
+    EXPECT_EQ(dave.Scenario(), std::string(31, 'A'));
+    EXPECT_EQ(dave.Alias1(), std::string(31, 'A'));
+    EXPECT_EQ(dave.Alias2(), std::string(31, 'A'));
+}
+
 TEST_F(ChatHandlersTest, TheBuiltInOpponentsOfferAGame) {
     for (const char* alias : kAIOpponentNames) {
         SCOPED_TRACE(alias);
