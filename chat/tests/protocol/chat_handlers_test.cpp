@@ -399,7 +399,7 @@ TEST_F(ChatHandlersTest, ColourMessagesTable) {
         EXPECT_EQ(probe.client.ApplyColourMessage("Alice", c.text), c.consumed);
         EXPECT_EQ(probe.client.UserColour("Alice"), c.colour);
     }
-    // Over the wire: a colour message is applied and never shown.
+    // Over the wire: a colour message is applied and never shown, in private and in a channel.
     ResetPaletteCounts();
     alice.client.SendPrivMsg("Tester", "\\color ff00cc00");
     alice.client.SendPrivMsg("Tester", "after");
@@ -407,6 +407,16 @@ TEST_F(ChatHandlersTest, ColourMessagesTable) {
     EXPECT_EQ(me.owner.privateLines.back().text, "after");
     EXPECT_EQ(me.client.UserColour("Alice"), 0xFF00CC00u);
     EXPECT_EQ(PaletteUseCount(3), 1);
+    me.client.currentChannel = "General";
+    ASSERT_TRUE(Join(me, "General"));
+    ASSERT_TRUE(Join(alice, "General"));
+    alice.client.SendMsg("General", "\\color 0xff3182ff");
+    alice.client.SendMsg("General", "public");
+    ASSERT_TRUE(Pump([&] { return !Channel(me, "General").history.empty() &&
+                                  Channel(me, "General").history.back().text == "public"; }));
+    EXPECT_EQ(me.client.UserColour("Alice"), 0xFF3182FFu);
+    EXPECT_FALSE(Has(me.owner.lines, "Alice|\\color 0xff3182ff"));
+    EXPECT_TRUE(Has(me.owner.lines, "Alice|public"));
 }
 
 TEST_F(ChatHandlersTest, AnOwnColourMessageIsSavedAndGoesToTheInputLine) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "chat/protocol/chat_texts.h"
 #include "chat/tests/chat_test_support.h"
@@ -148,6 +149,45 @@ TEST_F(ChatLoginTest, UnansweredTrackedCommandsExpireAfter300SecondsOnTheFakeClo
     server.Inject("Tester", end);
     ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.PendingCommands().empty(); }));
     EXPECT_FALSE(t.client.PendingExpired(nettest::gTestNow + 100000));
+}
+
+TEST_F(ChatLoginTest, AServerSilentOnATrackedCommandLeavesItPendingUntilTheLimit) {
+    struct Case {
+        const char* silenced;
+        std::function<void(XMyChatClient&)> send;  // none: the log-in's own "/NICK"
+        const char* pending;
+    } cases[] = {
+        {"/NICK", nullptr, "/NICK Tester"},
+        {"/LIST", [](XMyChatClient& c) { c.SendList(); }, "/LIST "},
+        {"/JOIN", [](XMyChatClient& c) { c.SendJoin("General"); }, "/JOIN General"},
+        {"/NAMES", [](XMyChatClient& c) { c.SendNames("General"); }, "/NAMES General"},
+        {"/LEAVE", [](XMyChatClient& c) { c.SendLeave("General"); }, "/LEAVE General"},
+        {"/CREATE", [](XMyChatClient& c) { c.SendCreate("Mine"); }, "/CREATE Mine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.silenced);
+        TestClient t;
+        if (c.send) {
+            ASSERT_TRUE(LogIn(t, "Tester", "secret1"));
+        }
+        const size_t before = server.CountReceived(c.silenced);
+        server.SilenceNext(c.silenced);
+        if (c.send) {
+            c.send(t.client);
+        } else {
+            ASSERT_TRUE(Connect(t, "Tester", "secret1"));
+        }
+        ASSERT_TRUE(PumpUntil({&t}, [&] { return server.CountReceived(c.silenced) == before + 1; }));
+        // Whatever else was on its way has arrived by now: "/PASS" and "/CONNECT" were sent before.
+        for (int i = 0; i < 20; ++i) t.client.Poll(5);
+        EXPECT_EQ(PendingWords(t.client), std::vector<std::string>{c.pending});
+        EXPECT_FALSE(t.client.PendingExpired(nettest::gTestNow + kChatPendingTimeLimit - 1));
+        EXPECT_TRUE(t.client.PendingExpired(nettest::gTestNow + kChatPendingTimeLimit));
+        EXPECT_EQ(t.client.loggedIn, c.send != nullptr);
+        t.client.Reset();
+        // The server logs the user out once the connection is gone, before the next case logs in.
+        ASSERT_TRUE(PumpUntil({}, [&] { return server.OnlineUsers().empty(); }));
+    }
 }
 
 TEST_F(ChatLoginTest, OnlyCommandsThatTheServerAnswersArePending) {
