@@ -433,7 +433,7 @@ public:
     // The units a click would bomb with the aircraft: it may still fire this phase, the target
     // stands within its bombing reach and has hit points left.
     void CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>& targets);
-    // Marks what a click of the selected aircraft would bomb (the selection's third look); the
+    // Marks what a click of the selected aircraft would bomb (the ring of the selection's first look); the
     // marks of the previous selection go first.
     void MarkBombTargets();
     void ClearBombTargetMarks();

@@ -17,9 +17,9 @@
 namespace {
 
 constexpr int32_t kSelectAnimationClass = 7;
-// The selection's third look marks what a click of the selected aircraft would bomb; the second
-// is the hover's threat mark.
-constexpr int32_t kBombTargetLook = 2;
+// What a click of the selected aircraft would bomb gets the ring of the selection's first look, a
+// hex wide: a ring of no width draws nothing.
+constexpr int32_t kBombTargetRing = 1;
 
 XLuaScriptParser* SelectionParser(const XGameData& game) {
     return dynamic_cast<XLuaScriptParser*>(game.GetScenarioScript());
@@ -115,7 +115,7 @@ void XGameMain::MarkBombTargets() {
     const XUnit* aircraft = g ? g->GetUnit(selection.selectedUnit) : nullptr;
     if (!aircraft || g->GetPhase() != 2) return;
     CollectBombTargets(*aircraft, selection.bombTargetMarks);
-    for (int32_t id : selection.bombTargetMarks) ShowEvent(XViewEvent(viewevent::kSelect, id, kBombTargetLook));
+    for (int32_t id : selection.bombTargetMarks) ShowEvent(SelectEvent(id, kBombTargetRing));
     if (!selection.bombTargetMarks.empty())
         LogDebug("bomb targets of unit %d marked: %zu", aircraft->id, selection.bombTargetMarks.size());
 }

@@ -145,6 +145,7 @@ void XPassangersInfoCtrl::PlaceAndAttach() {
         buttons_[i]->MoveToInParent(XTransportFrame::kButtonX + XTransportFrame::kSlotWidth * static_cast<int32_t>(i),
                                     XTransportFrame::kButtonY);
     }
+    LogDebug("passengers panel at %d %d: %d slots", at.x, at.y, slots_);
 }
 
 void XPassangersInfoCtrl::CloseAndDetach() {

@@ -141,11 +141,15 @@ TEST_F(UnitActionTest, SelectingRaisesTheSelectEventWithTheRangeRingAndAircraftS
     EXPECT_EQ(s->selection.selectedUnit, kClickFighter);
 }
 
-// The fighter in its capital at (2, 4) bombs within 60 / 20 = 3 hexes.
+// The fighter in its capital at (2, 4) bombs within 60 / 20 = 3 hexes. A mark is the selection's
+// look with a ring a hex wide: the selects of the selection itself (the capital, the infantry) are
+// left out.
 std::vector<int32_t> BombTargetMarks(const std::vector<XViewEvent>& events) {
     std::vector<int32_t> marked;
     for (const XViewEvent& e : events)
-        if (e.kind == viewevent::kSelect && e.unitType == 2) marked.push_back(e.executor);
+        if (e.kind == viewevent::kSelect && e.unitType == 0 && e.values[0] == 1 && e.executor != CountryUid(1) &&
+            e.executor != kClickInfantry)
+            marked.push_back(e.executor);
     return marked;
 }
 
@@ -200,7 +204,7 @@ TEST_F(UnitActionTest, ABombTargetThatWasAThreatMarkKeepsItsMark) {
     EXPECT_EQ(Deselected(view.events), (std::vector<int32_t>{kClickEnemy, kClickFarEnemy, kClickEnemy}));
     EXPECT_EQ(view.events.back().kind, viewevent::kSelect);
     EXPECT_EQ(view.events.back().executor, kClickEnemy);
-    EXPECT_EQ(view.events.back().unitType, 2);
+    EXPECT_EQ(view.events.back().unitType, 0);
 }
 
 TEST_F(UnitActionTest, NextIdleUnitTakesHigherIdsThenWraps) {
