@@ -6,6 +6,7 @@
 // owns the render targets those passes need: the shadow texture chain, the water reflection
 // target, the screen-copy texture and the mini-map targets.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/render/draw_list.h"
@@ -170,6 +171,18 @@ private:
     bool shadowsOn_ = false;
     int32_t shadowLevel_ = 0;
     std::vector<enTexture*> shadows_;
+    // Each shadow target's texture as last cleared with nothing drawn over it, and the colour it
+    // was cleared to: such a target already holds what a patch without casters would draw, so it
+    // is neither selected nor cleared again (on a software rasteriser each selection waits for
+    // everything drawn before it, once per patch and pass).
+    struct BlankShadow {
+        std::weak_ptr<plat::gfx::Texture> texture;
+        uint32_t colour = 0;
+    };
+    std::vector<BlankShadow> blankShadows_;
+    bool shadowBlank(int index) const;
+    // After a selection of the target that only cleared it.
+    void markShadowBlank(int index);
     enTexture* reflection_ = nullptr;
     enSurface* reflectionDepth_ = nullptr;
     enTexture* miniMap_[kMiniMapSlots] = {};

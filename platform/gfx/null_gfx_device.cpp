@@ -427,12 +427,15 @@ int32_t NullDevice::clear(uint32_t flags, uint32_t argb, float, uint32_t) {
     std::vector<uint8_t>& bytes = target->bytes();
     const uint32_t x1 = std::min(d.width, viewport_.x + viewport_.width);
     const uint32_t y1 = std::min(d.height, viewport_.y + viewport_.height);
+    // The pixel's bytes in memory order (B, G, R, A), stored a word at a time: the clear runs every
+    // frame over the whole back buffer, and a byte loop made it most of the null device's frame.
+    const uint8_t pixel[4] = {static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 8),
+                              static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 24)};
+    uint32_t word = 0;
+    std::memcpy(&word, pixel, 4);
     for (uint32_t y = viewport_.y; y < y1; ++y) {
-        for (uint32_t x = viewport_.x; x < x1; ++x) {
-            uint8_t* p = bytes.data() + (static_cast<size_t>(y) * d.width + x) * 4;
-            p[0] = static_cast<uint8_t>(argb), p[1] = static_cast<uint8_t>(argb >> 8);
-            p[2] = static_cast<uint8_t>(argb >> 16), p[3] = static_cast<uint8_t>(argb >> 24);
-        }
+        uint8_t* row = bytes.data() + (static_cast<size_t>(y) * d.width) * 4;
+        for (uint32_t x = viewport_.x; x < x1; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, &word, 4);
     }
     return kOk;
 }
