@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/render/complex_sprite.h"
+#include "core/render/screen_batch.h"
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
 #include "core/base/log.h"
@@ -103,6 +104,34 @@ void enRenderer::drawItem(enRenderItem& item, bool reflectionPass) {
     if (reflectionPass) device_.setRenderState(gfx::kRsCullMode, gfx::kCullNone);
     device_.drawItem(item);
     if (item.material == kDistortionMaterial) gDistortionRequested = true;
+}
+
+void enRenderer::drawScreenList(const enDrawList& list) {
+    const size_t count = list.size();
+    for (size_t i = 0; i < count;) {
+        enRenderItem& first = *list[i];
+        size_t end = i + 1;
+        if (enScreenBatch::Batchable(first)) {
+            while (end < count && enScreenBatch::Batchable(*list[end]) &&
+                   enScreenBatch::SameStates(first, *list[end]))
+                ++end;
+        }
+        bool drawn = false;
+        if (end - i > 1) {
+            screenBatch_.clear();
+            size_t k = i;
+            while (k < end && screenBatch_.append(*list[k])) ++k;
+            if (k == end) {
+                device_.setItemStates(first);
+                device_.drawItemUP(first, gfx::kPtTriangleList, static_cast<uint32_t>(screenBatch_.triangles()),
+                                   screenBatch_.vertices().data(), sizeof(enSpriteVertex));
+                drawn = true;
+            }
+        }
+        if (!drawn)
+            for (size_t k = i; k < end; ++k) drawItem(*list[k], false);
+        i = end;
+    }
 }
 
 void enRenderer::drawTerrain(bool reflectionPass) {
@@ -209,6 +238,8 @@ void enRenderer::flushDrawLists(bool reflectionPass) {
         } else if (l == 3 || l == 4) {
             if (viewShown) drawWater(l);
             if (l == 3) lists_[1].clear();
+        } else if (l == 13 || l == kTopDrawList) {
+            drawScreenList(current);
         } else {
             current.sort(DrawListOrder(l));
             for (enRenderItem* item : current) drawItem(*item, reflectionPass);

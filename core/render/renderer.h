@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/render/draw_list.h"
+#include "core/render/screen_batch.h"
 #include "core/gfx/render_item.h"
 #include "platform/gfx/gfx_math.h"
 
@@ -157,6 +158,8 @@ private:
     void setCameraViewport();
     void drawItem(enRenderItem& item, bool reflectionPass);
     void drawTerrain(bool reflectionPass);
+    // The screen lists in submission order, each run of items that share their states as one draw.
+    void drawScreenList(const enDrawList& list);
     void drawWater(int list);
     // The reflective branch of the water lists.
     void drawReflectiveWater(int list);
@@ -187,6 +190,7 @@ private:
     enSurface* reflectionDepth_ = nullptr;
     enTexture* miniMap_[kMiniMapSlots] = {};
     bool shadowTargetOpen_ = false;
+    enScreenBatch screenBatch_;
 };
 
 // The renderer of the running engine while one exists.

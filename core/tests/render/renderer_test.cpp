@@ -336,16 +336,17 @@ TEST_F(RendererTest, AShadowTargetLeftBlankIsNeitherSelectedNorClearedAgain) {
     EXPECT_EQ(frame(), 2u);
     EXPECT_EQ(frame(), 0u);
     EXPECT_EQ(null().count(gfx::NullCall::kSetRenderTarget), 0u);
-    EXPECT_EQ(Drawn().size(), 5u);  // terrain twice, the water twice (plain and receiving), the second water
+    EXPECT_EQ(Drawn().size(), 6u);  // terrain twice, each water plain and receiving
 
-    // A caster on patch 1: the terrain's and the water's patch each clear the target and draw it.
+    // A caster on patch 1: the terrain's patch clears the target and draws it; the water (whose
+    // patches see no casters) finds the target not blank and clears it again.
     scene.push_back(Item(9, 5));
     scene.back().patchColumn = 1;
     EXPECT_EQ(frame(), 2u);
-    EXPECT_EQ(casterDraws(), 2);
-    // Gone again: the first patch clears what the caster left, the others find the target blank.
+    EXPECT_EQ(casterDraws(), 1);
+    EXPECT_EQ(frame(), 2u);
+    // Gone again: the water's clear left the target blank for the next frame.
     scene.pop_back();
-    EXPECT_EQ(frame(), 1u);
     EXPECT_EQ(frame(), 0u);
 
     // Textures made again hold nothing known.
