@@ -120,6 +120,12 @@ XInternetGameWin::XInternetGameWin(bool withMentoring) {
         const XTabEntry& entry = kTabs[tab];
         tabs_->AddTab(made, GetText(entry.caption), entry.percent, GetText(entry.tooltip).c_str(), kTabStyle);
     }
+    // Where the tabs are, for whoever drives the window from outside (the walks through it).
+    for (int32_t tab = 0; tab < kLobbyTabCount; ++tab) {
+        const XTabBtn* button = tabs_->Button(tab);
+        LogDebug("lobby tab %d at %d %d %d %d", tab, button->rect.left, button->rect.top, button->rect.right,
+                 button->rect.bottom);
+    }
 
     if (store->HasAccountDate()) {
         const bool ownTurnGames = !store->NewTurnGames().empty() || !store->AcknowledgedGames().empty();
@@ -191,6 +197,7 @@ XMultiplayerBgWin* XInternetGameWin::MakePage(int32_t tab) {
 
 int XInternetGameWin::SetPage(int32_t tab) {
     if (!ValidTab(tab)) return 1;
+    LogDebug("lobby tab %d chosen", tab);
     XMultiplayerBgWin* page = MakePage(tab);
     if (!page) return 0;
     XMultiplayerBgWin* profile = pages_[kTabProfile];
@@ -283,6 +290,7 @@ bool XInternetGameWin::UpdateTabCounters() {
 
 void XInternetGameWin::OnQueueDone(int32_t result, XPacket*) {
     XWinRef self(this);
+    LogDebug("lobby requests done (%d)", result);
     GetGameServer()->StopConnection(result);
     openingGame_ = false;
     UpdateTabCounters();
@@ -365,6 +373,7 @@ int XInternetGameWin::OnShow() {
         if (!chat->IsFullLayout()) chat->MakeFull(page.right - page.left, page.bottom - page.top);
     }
     if (XInstantMenu* strip = GetInstantMenu()) strip->SetLayout(XInstantMenu::kShortButton);
+    LogDebug("lobby shown (%d x %d)", GetWidth(), GetHeight());
     return XWin::OnShow();
 }
 
