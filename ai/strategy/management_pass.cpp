@@ -131,6 +131,13 @@ void ai2PlanManager::RunManagement() {
     ai2Distributor distributor(*board_, plans_, store_);
     ai2Distributor::UnitList scripted;
     distributor.BuyScriptedUnits(scripted, money);
+    {
+        std::vector<ai2RealUnit*> own;
+        std::vector<ai2RealUnit*> opponents;
+        for (const auto& u : ownUnits_) own.push_back(u.get());
+        for (const auto& u : opponentUnits_) opponents.push_back(u.get());
+        distributor.PlanGuerillaPurchases(money, scripted, own, opponents);
+    }
     s.MarkOpponentReach();
     s.BuildOwnStrikeMap();
     distributor.BuyDefenders(scripted, money);

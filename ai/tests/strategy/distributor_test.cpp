@@ -12,6 +12,9 @@
 #include "ai/strategy/plan_manager.h"
 #include "ai/tests/plans/plan_board_fixture.h"
 #include "model/game_data.h"
+#include "model/grid/hex_distance.h"
+#include "model/unit.h"
+#include "model/unit_desc.h"
 
 namespace {
 
@@ -101,6 +104,60 @@ TEST_F(Distributor, AircraftWaitAtTheCapitalAtMostThreeAndOutsideTheGrid) {
     EXPECT_EQ(board->planGrid.At(own->capital), nullptr) << "aircraft stay out of the reservation grid";
     EXPECT_EQ(ownAir.ownMoney.size(), static_cast<size_t>(2 * price));
     EXPECT_TRUE(otherAir.purchases.empty());
+}
+
+TEST_F(Distributor, GuerillaMoneyBuysAStrikeWithinRangeOfAnEnemyOneShotDestroys) {
+    // The strike kind's type (kind 4), cheaper than the wounded enemy is worth.
+    UNIT* strike = logic_getUnitDescP(ai2KindTypeForSide(4, 0));
+    strike->ability = 0;
+    strike->HP = 8;
+    strike->MP = 30;
+    strike->WR = 2;
+    strike->min_WR = 1;
+    strike->WD = 4;
+    strike->value = 3;
+    strike->race = 1;
+    // The opponent invaded the neutral country: the own side raises its guerillas.
+    neutral->invaderSide = 2;
+    XUnit* wounded = gametest::AddUnit(game, plantest::kEnemyInfantry, 5000, {10, 10});
+    wounded->hitPoints = 1;
+    Analyse();
+    std::vector<ai2RealUnit*> enemies;
+    for (const auto& u : opponentUnits) enemies.push_back(u.get());
+    ai2ResourceList pool;
+    ai2Distributor::UnitList bought;
+    ai2Distributor distributor(*board, plans, store);
+    distributor.PlanGuerillaPurchases(pool, bought, {}, enemies);
+    EXPECT_TRUE(bought.empty()) << "no guerilla money, no strike";
+
+    for (int32_t i = 0; i < 2 * strike->value; ++i) {
+        money.push_back(std::make_unique<ai2MoneyResource>(true, neutral, kAiSlotGuerilla, 0));
+        pool.push_back(money.back().get());
+    }
+    distributor.PlanGuerillaPurchases(pool, bought, {}, enemies);
+    ASSERT_EQ(bought.size(), 1u) << "one goal, one strike";
+    const ai2MyVirtualUnit& unit = *bought[0];
+    EXPECT_EQ(unit.GetKind(), 4);
+    EXPECT_EQ(unit.GetCountry(), neutral);
+    EXPECT_EQ(game.GetGrid().GetCountryIdAt(unit.position), plantest::kNeutralCountry);
+    const int32_t d = HexDistanceBetween(unit.position, XPOS{10, 10});
+    EXPECT_GE(d, 1);
+    EXPECT_LE(d, 2);
+    EXPECT_EQ(board->planGrid.At(unit.position), &unit);
+    EXPECT_EQ(unit.GetPayments().size(), static_cast<size_t>(strike->value));
+    EXPECT_EQ(pool.size(), static_cast<size_t>(strike->value)) << "the price left the pool";
+    EXPECT_DOUBLE_EQ(unit.lust, 10.0);
+    EXPECT_DOUBLE_EQ(unit.fear, 0.1);
+
+    // Healthy, the enemy survives a shot: no goal.
+    wounded->hitPoints = 10;
+    Analyse();
+    enemies.clear();
+    for (const auto& u : opponentUnits) enemies.push_back(u.get());
+    bought.clear();
+    ai2Distributor again(*board, plans, store);
+    again.PlanGuerillaPurchases(pool, bought, {}, enemies);
+    EXPECT_TRUE(bought.empty());
 }
 
 }  // namespace
