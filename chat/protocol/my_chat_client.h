@@ -21,6 +21,11 @@
 // A tracked command unanswered this long (seconds) makes the chat window give the connection up.
 inline constexpr int64_t kChatPendingTimeLimit = 300;
 
+// The port text with automatic base, as the settings have always been read: "0x1990" and "6544"
+// are the same port, "06544" is octal (3428). Leading digits count, as with any number the settings
+// hold. False for anything that is no port (empty, no digits, 0, above 65535).
+bool ParseChatPort(const std::string& text, uint16_t* port);
+
 struct XPendingCommand {
     std::unique_ptr<XChatPacket> packet;
     int64_t stamp = 0;  // seconds since 1970: when sent or last refreshed
@@ -135,13 +140,15 @@ public:
     void onUserLeft(const std::string& channel, const std::string& user) override;
     void OnUserJoinedGame(const std::string& user, const std::string& gameId, const std::string& joinNumber,
                           XMemoryStream& game) override;
-    void OnUserJoinedGameObserve(const std::string& user, const std::string& gameId, const std::string& joinNumber,
-                                 XMemoryStream& game) override;
+    void OnUserJoinedGameObserve(const std::string& user, const std::string& gameId,
+                                 const std::string& joinNumber, XMemoryStream& game) override;
     void OnUserLeftGame(const std::string& user, const std::string& gameId, const std::string& text) override;
-    void OnUserLeftGameObserve(const std::string& user, const std::string& gameId, const std::string& text) override;
+    void OnUserLeftGameObserve(const std::string& user, const std::string& gameId,
+                               const std::string& text) override;
     void OnChannelCreated(const std::string& channel) override;
     void OnChannelClosed(const std::string& channel) override;
-    void OnInstantChallenge(const std::string& alias, const std::string& scenario, XMemoryStream& record) override;
+    void OnInstantChallenge(const std::string& alias, const std::string& scenario,
+                            XMemoryStream& record) override;
     void OnICListed() override;
     void OnICAccepted(const std::string& first, const std::string& scenario, XMemoryStream& record) override;
     void OnICNotAccepted(const std::string& alias, const std::string& text) override;
@@ -149,7 +156,8 @@ public:
     void OnICNotCreated(const std::string& alias, const std::string& text) override;
     void OnICCanceled(const std::string& a1, const std::string& a2, XMemoryStream& payload) override;
     void OnICNotCanceled(const std::string& first, const std::string& text) override;
-    void OnUserCreatedIC(const std::string& user, const std::string& scenario, XMemoryStream& record) override;
+    void OnUserCreatedIC(const std::string& user, const std::string& scenario,
+                         XMemoryStream& record) override;
     void OnUserCanceledIC(const std::string& user) override;
     void OnUserAcceptedIC(const std::string& first, const std::string& user) override;
 

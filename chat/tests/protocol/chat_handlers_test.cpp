@@ -46,9 +46,12 @@ protected:
     // Joins the channel and waits for its member list.
     bool Join(TestClient& c, const std::string& channel) {
         c.client.SendJoin(channel);
-        return Pump([&] { return c.client.PendingCommands().empty() && c.owner.Count("OnJoined " + channel) > 0; });
+        return Pump(
+            [&] { return c.client.PendingCommands().empty() && c.owner.Count("OnJoined " + channel) > 0; });
     }
-    const XChatChannelRecord& Channel(TestClient& c, const std::string& name) { return *c.client.FindChannel(name); }
+    const XChatChannelRecord& Channel(TestClient& c, const std::string& name) {
+        return *c.client.FindChannel(name);
+    }
 
     TestClient me, alice, bob;
 };
@@ -65,7 +68,8 @@ TEST_F(ChatHandlersTest, JoinsMessagesAndLeavesOfAChannel) {
     alice.client.SendJoin("General");
     ASSERT_TRUE(Pump([&] { return alice.client.PendingCommands().empty(); }));
     EXPECT_EQ(me.owner.lines.size(), lines);
-    EXPECT_EQ(std::count(Channel(me, "General").members.begin(), Channel(me, "General").members.end(), "Alice"), 1);
+    EXPECT_EQ(
+        std::count(Channel(me, "General").members.begin(), Channel(me, "General").members.end(), "Alice"), 1);
 
     alice.client.SendMsg("General", "hello all");
     ASSERT_TRUE(Pump([&] { return Channel(me, "General").history.size() == 2; }));
@@ -142,7 +146,8 @@ TEST_F(ChatHandlersTest, FailedJoinsAndCreationsShowALine) {
 
 TEST_F(ChatHandlersTest, ACreatedChannelHasItsCreatorAndIsAnnounced) {
     me.client.SendCreate("Mine");
-    ASSERT_TRUE(Pump([&] { return me.owner.Count("OnJoined Mine") == 1 && alice.client.FindChannel("Mine"); }));
+    ASSERT_TRUE(
+        Pump([&] { return me.owner.Count("OnJoined Mine") == 1 && alice.client.FindChannel("Mine"); }));
     // The creator's member list is then asked for like any joined channel's.
     ASSERT_TRUE(Pump([&] { return me.client.PendingCommands().empty(); }));
     EXPECT_EQ(server.CountReceived("/NAMES"), 1u);
@@ -220,7 +225,8 @@ TEST_F(ChatHandlersTest, GameRoomsSetAndClearUserRecords) {
     ASSERT_TRUE(Pump([&] { return me.owner.Count("OnUserJoinedGame Alice 7 1") == 1; }));
     EXPECT_EQ(me.client.Users().at("Alice").game.id, 0);
     const auto log = server.Log();
-    const auto last = std::find_if(log.rbegin(), log.rend(), [](const auto& e) { return e.command == "/JOIN_GAME"; });
+    const auto last =
+        std::find_if(log.rbegin(), log.rend(), [](const auto& e) { return e.command == "/JOIN_GAME"; });
     ASSERT_NE(last, log.rend());
     EXPECT_EQ(last->payloadSize, 0);
 }
@@ -316,6 +322,31 @@ TEST_F(ChatHandlersTest, AcceptanceFormsWithAndWithoutARecord) {
     EXPECT_EQ(me.owner.accepted[0].clientVersion, ClientVersionCode());
 }
 
+TEST_F(ChatHandlersTest, LongAndUnterminatedTextsStayInsideTheirFields) {
+    const std::string longText(300, 's');
+    XChatPacket bare("/IC_ACCEPTED", "Alice", longText.c_str());
+    server.Inject("Tester", bare);
+    XChatPacket created("/_USER_CREATED_IC", "Carol", longText.c_str());
+    server.Inject("Tester", created);
+    // A record from a peer whose every byte is text: no field of it holds a terminator.
+    XChatPacket unterminated("/_USER_CREATED_IC", "Dave", "x");
+    const std::string filled(XChallengeRecord::kSize, 'A');
+    unterminated.Payload().Write(filled.data(), static_cast<int32_t>(filled.size()));
+    server.Inject("Tester", unterminated);
+    ASSERT_TRUE(Pump([&] { return me.client.Users().count("Dave") == 1 && me.owner.accepted.size() == 1; }));
+    // Texts are cut to leave the field's terminator.
+    EXPECT_EQ(me.owner.accepted[0].Scenario(), std::string(31, 's'));
+    EXPECT_EQ(me.owner.accepted[0].scenario[31], '\0');
+    const XChallengeRecord& carol = me.client.Users().at("Carol").instantChallenge;
+    EXPECT_EQ(carol.Scenario(), std::string(31, 's'));
+    EXPECT_EQ(carol.scenario[31], '\0');
+    // Fields without a terminator read no further than themselves.
+    const XChallengeRecord& dave = me.client.Users().at("Dave").instantChallenge;
+    EXPECT_EQ(dave.Scenario(), std::string(31, 'A'));
+    EXPECT_EQ(dave.Alias1(), std::string(31, 'A'));
+    EXPECT_EQ(dave.Alias2(), std::string(31, 'A'));
+}
+
 TEST_F(ChatHandlersTest, TheBuiltInOpponentsOfferAGame) {
     for (const char* alias : kAIOpponentNames) {
         SCOPED_TRACE(alias);
@@ -374,7 +405,7 @@ TEST_F(ChatHandlersTest, ColourMessagesTable) {
         EXPECT_EQ(probe.client.ApplyColourMessage("Alice", c.text), c.consumed);
         EXPECT_EQ(probe.client.UserColour("Alice"), c.colour);
     }
-    // Over the wire: a colour message is applied and never shown.
+    // Over the wire: a colour message is applied and never shown, in private and in a channel.
     ResetPaletteCounts();
     alice.client.SendPrivMsg("Tester", "\\color ff00cc00");
     alice.client.SendPrivMsg("Tester", "after");
@@ -382,6 +413,18 @@ TEST_F(ChatHandlersTest, ColourMessagesTable) {
     EXPECT_EQ(me.owner.privateLines.back().text, "after");
     EXPECT_EQ(me.client.UserColour("Alice"), 0xFF00CC00u);
     EXPECT_EQ(PaletteUseCount(3), 1);
+    me.client.currentChannel = "General";
+    ASSERT_TRUE(Join(me, "General"));
+    ASSERT_TRUE(Join(alice, "General"));
+    alice.client.SendMsg("General", "\\color 0xff3182ff");
+    alice.client.SendMsg("General", "public");
+    ASSERT_TRUE(Pump([&] {
+        return !Channel(me, "General").history.empty() &&
+               Channel(me, "General").history.back().text == "public";
+    }));
+    EXPECT_EQ(me.client.UserColour("Alice"), 0xFF3182FFu);
+    EXPECT_FALSE(Has(me.owner.lines, "Alice|\\color 0xff3182ff"));
+    EXPECT_TRUE(Has(me.owner.lines, "Alice|public"));
 }
 
 TEST_F(ChatHandlersTest, AnOwnColourMessageIsSavedAndGoesToTheInputLine) {
@@ -407,7 +450,8 @@ TEST_F(ChatHandlersTest, WaitingIsAnnouncedPrivatelyWithoutAChannel) {
     me.client.AnnounceWaiting(true);
     EXPECT_EQ(me.client.waitingAnnounceChannel, "General");
     ASSERT_TRUE(Pump([&] { return Channel(me, "General").history.size() == 2; }));
-    EXPECT_EQ(Channel(me, "General").history[0].text, std::string("Tester stops waiting") + "\x01\x02\x04\x09");
+    EXPECT_EQ(Channel(me, "General").history[0].text,
+              std::string("Tester stops waiting") + "\x01\x02\x04\x09");
     me.client.SendLeave("General");
     EXPECT_EQ(me.client.waitingAnnounceChannel, "");
 }
