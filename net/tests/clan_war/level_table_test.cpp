@@ -3,6 +3,8 @@
 // records; the record of one level read afresh with its two log lines; the rank titles.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/base/text_table.h"
@@ -10,6 +12,7 @@
 #include "net/clan_war/clan_war_rank_titles.h"
 #include "net/clan_war/level_table.h"
 #include "net/tests/clan_war/clan_war_test_support.h"
+#include "platform/tests/source_tree.h"
 
 namespace cw_levels {
 
@@ -124,6 +127,22 @@ TEST(ClanWarRankTitles, KeysOfTheRanks) {
     EXPECT_EQ(GetClanWarRankTitle(9), L"Sovereign");
     EXPECT_EQ(GetClanWarRankTitle(10), L"Novice");
     gTextTable = saved;
+}
+
+std::string SampleText(const char* relative) {
+    std::ifstream in(qrvtest::SourcePath(relative), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(LevelTable, SampleContentHasEveryLevelAndTitle) {
+    const XLevelTable table = Parse(SampleText("content/levels.txt"));
+    EXPECT_EQ(table.size(), 61u);
+    ASSERT_TRUE(table.count(0));
+    ASSERT_TRUE(table.count(60)) << "the rules fall back on level 60";
+    for (const auto& [level, record] : table) EXPECT_GE(level, record.int3) << "no cluster refused by its own level";
+    const std::string texts = SampleText("content/local/misc.txt");
+    for (int32_t rank = 0; rank <= 9; ++rank)
+        EXPECT_NE(texts.find(std::string("\n") + ClanWarRankTitleKey(rank) + " "), std::string::npos) << rank;
 }
 
 }  // namespace cw_levels
