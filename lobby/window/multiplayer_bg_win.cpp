@@ -109,7 +109,7 @@ int XMultiplayerBgWin::OnKeyDown() {
 
 void XMultiplayerBgWin::Tick() {
     if (!ClanWar() && PeekGameServer()) {
-        if (GetNetDataStore()->Players().empty()) QueuePlayerListRefresh();
+        if (!GetNetDataStore()->HasPlayers()) QueuePlayerListRefresh();
         if (gConnInfo && gConnInfo->GetOnlineButtonTip(nullptr) != kOnlineFully &&
             GetGameServer()->IsServerSessionOn())
             SessionOff();

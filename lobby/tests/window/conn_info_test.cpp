@@ -82,6 +82,8 @@ protected:
         UiFixture::SetUp();
         scratch = std::make_unique<nettest::NetScratch>("Anna");
         plat::SetClock(&clock);
+        // No server: a session started here fails at once instead of knocking on a real port.
+        SetSettingInt("network", "battlenet_port", 0);
         InstallLobby();
         gTextTable["left_connection_time"] = L"Next refresh in %s";
     }

@@ -142,6 +142,49 @@ TEST_F(LobbyWindowTest, ANewAccountIsRefreshedAtOnceAndShowsWhatTheServerHolds) 
     EXPECT_EQ(ConnLog().Size(), 0u);
 }
 
+TEST_F(LobbyWindowTest, TheGamesCounterMarksOnlyMoreGamesThanItSawLast) {
+    GetNetDataStore()->SetAccountRecord(nettest::Account("Anna", 3));
+    SetSettingInt("network", "ConnectToServer", 1);
+    SetSettingInt("network", "GetPlayersList", 0);
+    GetNetDataStore()->SetPlayers({nettest::Player("Anna"), nettest::Player("Bert")});
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(fixture->server.World().AddGame("Anna", "Bert", "ridavezu", 0));
+    XInternetGameWin* lobby = OpenLobby();
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(Caption(kTabGames), L"Games (3)");
+    EXPECT_TRUE(lobby->Tabs()->Button(kTabGames)->IsChecked());
+
+    for (int32_t id : ids) EXPECT_TRUE(GetNetDataStore()->AcknowledgeGame(id));
+    lobby->UpdateTabCounters();
+    EXPECT_EQ(Caption(kTabGames), L"Games");
+    EXPECT_FALSE(lobby->Tabs()->Button(kTabGames)->IsChecked());
+    EXPECT_EQ(lobby->SeenGames(), 3) << "the count seen last stays";
+
+    for (int i = 0; i < 2; ++i) fixture->server.World().AddGame("Anna", "Bert", "ridavezu", 0);
+    ASSERT_TRUE(RequestLobbyRefresh());
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(Caption(kTabGames), L"Games (2)");
+    EXPECT_FALSE(lobby->Tabs()->Button(kTabGames)->IsChecked()) << "2 is not more than the 3 seen";
+}
+
+TEST_F(LobbyWindowTest, ANewScreenSizeLaysTheWindowOut) {
+    GetNetDataStore()->SetAccountRecord(nettest::Account("Anna", 3));
+    SetSettingInt("network", "ConnectToServer", 0);
+    SetSettingInt("network", "GetPlayersList", 0);
+    XInternetGameWin* lobby = OpenLobby();
+    EXPECT_EQ(lobby->GetWidth(), 800);
+    SetScreenSize(1280, 1024);
+    lobby->OnScreenResize();
+    EXPECT_EQ(lobby->GetWidth(), 1280);
+    EXPECT_EQ(lobby->GetHeight(), 1024);
+    EXPECT_EQ(lobby->Tabs()->rect.top, XInternetGameWin::kTabsTop);
+    EXPECT_EQ(lobby->Tabs()->GetHeight(), 1024 - XInternetGameWin::kTabsTop);
+    EXPECT_EQ(lobby->RefreshButton()->rect.right, 1280 - 2);
+    EXPECT_EQ(lobby->RefreshButton()->rect.top, 2);
+    const XRect page = lobby->GetPageRect();
+    EXPECT_GT(page.right - page.left, 1200);
+}
+
 TEST_F(LobbyWindowTest, RefreshButtonAutoRefreshAndPagesRefreshedWhenShownAgain) {
     GetNetDataStore()->SetAccountRecord(nettest::Account("Anna", 3));
     SetSettingInt("network", "ConnectToServer", 0);
