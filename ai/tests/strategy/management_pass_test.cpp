@@ -2,6 +2,7 @@
 // buys units on free hexes of the paying country, and nothing is planned twice on one hex.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "ai/tests/plans/plan_board_fixture.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
+#include "model/scenario_link.h"
 
 namespace {
 
@@ -54,6 +56,61 @@ TEST_F(PlanBoard, APassHandsEveryTransportToAPlanAndPlacesItsPurchasesApart) {
         }
     }
     EXPECT_GT(placed, 0u) << "the bank buys units";
+}
+
+// A scenario's disclosure rules: n a turn, the first ones obliged or not.
+class DisclosureRules : public XScenarioRules {
+public:
+    DisclosureRules(int32_t n, bool obliged) : n_(n), obliged_(obliged) {}
+    int32_t GetFirstDisclose() const override { return n_; }
+    int32_t GetFurtherDisclose() const override { return n_; }
+    bool IsFirstDisclosureObliged() const override { return obliged_; }
+
+private:
+    int32_t n_;
+    bool obliged_;
+};
+
+// The neutral country as the own side's secret ally, one pass in the guerilla phase.
+class SecretAlly : public PlanBoard {
+protected:
+    // Whether the pass chose the ally for disclosure.
+    bool Pass(int32_t allowed, bool obliged, bool invaded) {
+        neutral->allianceSide = 1;
+        neutral->disclosed = 0;
+        neutral->disclosureMoney = invaded ? 0 : 20;
+        gametest::AddUnit(game, plantest::kInfantry, 10, {4, 10});
+        if (invaded) {
+            // Opponent infantry stands in the ally: no plan can hold it, at any safety factor.
+            const XPOS hexes[] = {{8, 10}, {10, 10}, {10, 12}, {12, 10}};
+            int32_t id = 5000;
+            for (XPOS p : hexes) gametest::AddUnit(game, plantest::kEnemyInfantry, id++, p);
+        }
+        game.SetScenarioRules(std::make_unique<DisclosureRules>(allowed, obliged));
+        game.SetPhase(kPhaseGuerilla);
+        Analyse();
+        ai2PlanManager manager(game);
+        manager.Attach(*helpers, *situation, pathFinder, policy);
+        manager.PreparePlans();
+        log.clear();
+        manager.RunManagement();
+        const bool chosen = manager.IsDisclosedThisTurn(plantest::kNeutralCountry);
+        EXPECT_EQ(log.find("Disclose 2") != std::string::npos, chosen);
+        return chosen;
+    }
+};
+
+TEST_F(SecretAlly, IsNotDisclosedWhenTheRulesAllowNone) {
+    EXPECT_FALSE(Pass(0, false, false));
+}
+
+TEST_F(SecretAlly, IsDisclosedWhenAllowedAndSafe) {
+    EXPECT_TRUE(Pass(1, false, false));
+}
+
+TEST_F(SecretAlly, AnObligedDisclosureGivesUpOnAnAllyUnsafeAtEveryFactor) {
+    EXPECT_FALSE(Pass(1, true, true));
+    EXPECT_NE(log.find("Country 2 is Unsafe for Disclosure"), std::string::npos);
 }
 
 }  // namespace
