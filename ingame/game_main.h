@@ -430,6 +430,13 @@ public:
     bool HasFired(int32_t unitId);
     int32_t GetSelectedAirBase();
     bool IsAirSelected();
+    // The units a click would bomb with the aircraft: it may still fire this phase, the target
+    // stands within its bombing reach and has hit points left.
+    void CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>& targets);
+    // Marks what a click of the selected aircraft would bomb (the selection's third look); the
+    // marks of the previous selection go first.
+    void MarkBombTargets();
+    void ClearBombTargetMarks();
     virtual bool DisclosedMoneySpent();
     // The country's money of this phase buys a unit it may set up somewhere.
     bool CanStillBuyIn(const XCountry& country);

@@ -1,27 +1,19 @@
 // The game's chat client: instant challenges relayed by the chat server, the built-in AI opponents
 // who always offer a game, and colour messages through which users announce their chat colour.
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "chat/protocol/chat_texts.h"
 #include "chat/protocol/my_chat_client.h"
 #include "core/base/log.h"
 #include "core/base/settings.h"
 #include "model/player.h"
+#include "net/records/record_bytes.h"
 #include "net/rules/lobby_helpers.h"
 #include "platform/sys/byte_order.h"
 
 namespace {
-
-// Copies a text into a fixed field, cut to leave its terminator, the rest zero.
-template <size_t N>
-void SetChallengeField(char (&field)[N], const std::string& text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
 
 // The payload's bytes from its position into a record; false (record unchanged) when fewer remain.
 bool ReadChallenge(XMemoryStream& payload, XChallengeRecord& record) {
@@ -40,10 +32,10 @@ void XMyChatClient::AddBuiltInOpponents() {
     for (const char* alias : kAIOpponentNames) {
         XChallengeRecord challenge;
         InitChallengeRecord(challenge, ClientVersionCode());
-        SetChallengeField(challenge.scenario, DefaultScenarioName());
+        SetFieldText(challenge.scenario, DefaultScenarioName());
         // The sides of a game against the built-in opponents: the first one's alias goes second.
-        SetChallengeField(challenge.alias2, kAIOpponentNames[0]);
-        SetChallengeField(challenge.alias1, kAIOpponentNames[1]);
+        SetFieldText(challenge.alias2, kAIOpponentNames[0]);
+        SetFieldText(challenge.alias1, kAIOpponentNames[1]);
         XChatUserRecord record;
         record.alias = alias;
         record.hasInstantChallenge = 1;
@@ -68,7 +60,7 @@ void XMyChatClient::OnICAccepted(const std::string&, const std::string& scenario
         }
     } else {
         InitChallengeRecord(record, ClientVersionCode());
-        SetChallengeField(record.scenario, scenario);
+        SetFieldText(record.scenario, scenario);
         record.sideOption = 1;
     }
     Owner().OnChallengeAccepted(record);
@@ -88,7 +80,7 @@ void XMyChatClient::OnICNotCanceled(const std::string&, const std::string& text)
 
 void XMyChatClient::OnUserCreatedIC(const std::string& user, const std::string& scenario, XMemoryStream& payload) {
     XChallengeRecord challenge;
-    SetChallengeField(challenge.scenario, scenario);
+    SetFieldText(challenge.scenario, scenario);
     // A payload shorter than a record leaves the record with the scenario only.
     if (payload.Size() > 0 && !ReadChallenge(payload, challenge)) {
         LogWarning("Chat: instant challenge of %s carries %d bytes, no record", LogSafe(user).c_str(), payload.Size());

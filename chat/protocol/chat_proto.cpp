@@ -1,5 +1,6 @@
 #include "chat/protocol/chat_proto.h"
 
+#include "chat/protocol/chat_texts.h"
 #include "core/base/log.h"
 
 XChatProto* gPolledChatProto = nullptr;
@@ -41,6 +42,12 @@ bool XChatProto::Send(plat::SocketHandle socket, XChatPacket& packet) {
     std::unique_ptr<uint8_t[]> body;
     int32_t size = 0;
     if (!packet.Serialize(&body, &size)) return false;
+    // The peer ends a connection whose frame announces more than the cap: such a frame stays here.
+    if (size > kMaxChatFrameLength) {
+        LogWarning("Chat packet %s of %d bytes not sent: frames hold at most %d bytes", LogSafe(packet.Command()).c_str(),
+                   size, kMaxChatFrameLength);
+        return false;
+    }
     return sockets_.QueueSend(socket, body.get(), size);
 }
 
@@ -57,9 +64,12 @@ int ChatFrameCallback(plat::SocketHandle socket, const uint8_t* data, int32_t le
     }
     XChatPacket packet;
     if (!packet.Parse(data, length)) return 0;
+    // A field that runs past the body's end marks a corrupt frame: its handler would act on
+    // whatever arguments happened to come before the cut, so the frame is dropped whole.
     if (packet.Truncated()) {
-        LogWarning("Chat frame of %d bytes refused in part: a field runs past its end, it and the later fields are empty",
-                   length);
+        LogWarning("Chat frame of %d bytes dropped: a field runs past its end (command \"%s\")", length,
+                   LogSafe(packet.Command()).c_str());
+        return 0;
     }
     return proto->OnPacket(socket, packet) ? 1 : 0;
 }

@@ -22,7 +22,8 @@ public:
     // A connection ended; the loss shows in the next poll's result instead.
     virtual void OnDisconnect(plat::SocketHandle socket);
 
-    // Queues the packet as one frame; false when it cannot be serialised.
+    // Queues the packet as one frame; false when it cannot be serialised or its body is longer than
+    // the frame cap (kMaxChatFrameLength), which the peer would answer by ending the connection.
     bool Send(plat::SocketHandle socket, XChatPacket& packet);
     bool Send(XChatPacket& packet);
 
@@ -38,5 +39,6 @@ protected:
 extern XChatProto* gPolledChatProto;
 
 // The socket set's callback: a body is parsed and passed to gPolledChatProto's OnPacket; (null, 0)
-// reaches its OnDisconnect. 1 when handled, 0 otherwise.
+// reaches its OnDisconnect. A body whose fields run past its end is dropped with a log line, and
+// the connection goes on. 1 when handled, 0 otherwise.
 int ChatFrameCallback(plat::SocketHandle socket, const uint8_t* data, int32_t length);

@@ -14,10 +14,6 @@
 #include "net/files/net_clock.h"
 #include "net/store/net_data_store.h"
 
-namespace {
-
-// The port text with automatic base, as the settings have always been read: "0x1990" and "6544"
-// are the same port, "06544" is octal. False for anything that is no port.
 bool ParseChatPort(const std::string& text, uint16_t* port) {
     if (text.empty()) return false;
     errno = 0;
@@ -27,6 +23,8 @@ bool ParseChatPort(const std::string& text, uint16_t* port) {
     *port = static_cast<uint16_t>(value);
     return true;
 }
+
+namespace {
 
 // The password leaves memory when the client goes, not just its buffer.
 void Wipe(std::string& secret) {

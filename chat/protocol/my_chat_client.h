@@ -21,6 +21,11 @@
 // A tracked command unanswered this long (seconds) makes the chat window give the connection up.
 inline constexpr int64_t kChatPendingTimeLimit = 300;
 
+// The port text with automatic base, as the settings have always been read: "0x1990" and "6544"
+// are the same port, "06544" is octal (3428). Leading digits count, as with any number the settings
+// hold. False for anything that is no port (empty, no digits, 0, above 65535).
+bool ParseChatPort(const std::string& text, uint16_t* port);
+
 struct XPendingCommand {
     std::unique_ptr<XChatPacket> packet;
     int64_t stamp = 0;  // seconds since 1970: when sent or last refreshed

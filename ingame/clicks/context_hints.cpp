@@ -67,10 +67,13 @@ void XGameMain::AddCombatHints() {
     bool carrierInReach = false;
     bool capitalInReach = false;
     const int32_t rebaseReach = selected->GetMovePoints(0) / 10;
+    const bool aircraft = selected->GetMoveClass() == kSelAircraftClass;
     for (const auto& [id, unit] : g->GetUnitStore().Units()) {
         if (!unit || unit->GetType() >= kSelTypeCount) continue;
         if (!g->IsEnemyUnit(*unit)) ++ownUnits;
-        if (selected->damage > 0 && unit->IsNotOwnedBy(g->GetLocalPlayer()) && unit->hitPoints > 0 &&
+        // An aircraft bombs within its bombing reach, not its weapon's range: its targets are
+        // those a click would bomb.
+        if (!aircraft && selected->damage > 0 && unit->IsNotOwnedBy(g->GetLocalPlayer()) && unit->hitPoints > 0 &&
             selected->IsUnitInRange(*unit))
             ++targets;
         if (unit->IsSpecialCarrier() && unit->side == selected->side && !(unit->pos == selected->pos) &&
@@ -83,6 +86,11 @@ void XGameMain::AddCombatHints() {
             HexDistanceBetween(country->capital, selected->pos) <= rebaseReach)
             capitalInReach = true;
     }
+    if (aircraft) {
+        std::vector<int32_t> bombTargets;
+        CollectBombTargets(*selected, bombTargets);
+        targets = static_cast<int32_t>(bombTargets.size());
+    }
     static XByteGrid mask;
     g->BuildMoveMask(mask, selected->side);
     if (!CanUnitStillAct(*selected, &mask)) {
@@ -92,7 +100,7 @@ void XGameMain::AddCombatHints() {
     }
     const bool canFire = CanFireThisPhase(*selected, false, false);
     const bool canMove = CanMoveThisPhase(*selected, false);
-    if (selected->GetMoveClass() == kSelAircraftClass) {
+    if (aircraft) {
         if (canFire && targets > 0) HintAdd(panels, "bhelp_008");
         if (canMove && selected->movesLeft > 0) {
             if (carrierInReach && capitalInReach)

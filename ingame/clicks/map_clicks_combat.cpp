@@ -167,6 +167,8 @@ int XGameMain::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, boo
                 UndoUnit(selectedId, nullptr, nullptr, false, true);
             }
             AddCommand(std::make_unique<XBombCmd>(selectedId, clickedId));
+            // The bombed unit is the aircraft's target now: a click on it bombs nothing more.
+            MarkBombTargets();
             return 1;
         }
         auto rebaseTo = [&](int32_t baseUid) -> bool {
@@ -252,6 +254,7 @@ int XGameMain::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, boo
                 UndoFire(selectedId, -1, true);
             }
             ClearSelection();
+            ClearMoveRange();
             AddCommand(std::make_unique<XReloadCmd>(clickedId, carrierId, selectedId));
             return 1;
         }
@@ -264,7 +267,9 @@ int XGameMain::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, boo
             if (ShowTip(10, L"", L"") == 6) return 1;
             UndoFire(selectedId, -1, true);
         }
+        // Aboard, the unit is no longer selected and its reach is no longer shown.
         ClearSelection();
+        ClearMoveRange();
         AddCommand(std::make_unique<XLoadCmd>(clickedId, selectedId));
         return 1;
     }

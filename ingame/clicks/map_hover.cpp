@@ -1,5 +1,7 @@
 // The hover over the battlefield: what a left click would do (the cursor kind), the unit or unit
 // type on the right panel, the country panel, and the enemy units that threaten the hovered hex.
+#include <algorithm>
+
 #include "core/base/text_format.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
@@ -133,8 +135,16 @@ int XGameMain::OnMapHover(int32_t column, int32_t row) {
 }
 
 void XGameMain::ClearHoverMarks() {
-    for (int32_t id : hover.threatMarks) ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
+    bool bombTargetLost = false;
+    for (int32_t id : hover.threatMarks) {
+        ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
+        const auto& targets = selection.bombTargetMarks;
+        bombTargetLost = bombTargetLost || std::find(targets.begin(), targets.end(), id) != targets.end();
+    }
     hover.threatMarks.clear();
+    // A deselect takes every look off a model: a bomb target that was also a threat gets its mark
+    // back.
+    if (bombTargetLost) MarkBombTargets();
 }
 
 void XGameMain::MarkThreateningUnits(XPOS hex) {

@@ -17,6 +17,9 @@
 namespace {
 
 constexpr int32_t kSelectAnimationClass = 7;
+// The selection's third look marks what a click of the selected aircraft would bomb; the second
+// is the hover's threat mark.
+constexpr int32_t kBombTargetLook = 2;
 
 XLuaScriptParser* SelectionParser(const XGameData& game) {
     return dynamic_cast<XLuaScriptParser*>(game.GetScenarioScript());
@@ -52,6 +55,7 @@ void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
     } else {
         ShowEvent(SelectEvent(unit->id, ring));
     }
+    MarkBombTargets();
     LogDebug("unit %d selected", unitId);
     if ((already && flag != 1) || flag == -1) return;
     if (XLuaScriptParser* parser = SelectionParser(*g)) {
@@ -94,6 +98,31 @@ int32_t XGameMain::GetSelectedAirBase() {
     XGameData* g = GetGame();
     const XUnit* unit = g ? g->GetUnit(selection.selectedUnit) : nullptr;
     return unit && unit->GetMoveClass() == kSelAircraftClass ? unit->baseId : 0;
+}
+
+void XGameMain::CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>& targets) {
+    targets.clear();
+    XGameData* g = GetGame();
+    if (!g || aircraft.GetMoveClass() != kSelAircraftClass || !CanFireThisPhase(aircraft, true, false)) return;
+    for (const auto& [id, unit] : g->GetUnitStore().Units())
+        if (unit && unit->GetType() < kSelTypeCount && unit->hitPoints > 0 && g->CanBomb(aircraft.id, id, true))
+            targets.push_back(id);
+}
+
+void XGameMain::MarkBombTargets() {
+    ClearBombTargetMarks();
+    XGameData* g = GetGame();
+    const XUnit* aircraft = g ? g->GetUnit(selection.selectedUnit) : nullptr;
+    if (!aircraft || g->GetPhase() != 2) return;
+    CollectBombTargets(*aircraft, selection.bombTargetMarks);
+    for (int32_t id : selection.bombTargetMarks) ShowEvent(XViewEvent(viewevent::kSelect, id, kBombTargetLook));
+    if (!selection.bombTargetMarks.empty())
+        LogDebug("bomb targets of unit %d marked: %zu", aircraft->id, selection.bombTargetMarks.size());
+}
+
+void XGameMain::ClearBombTargetMarks() {
+    for (int32_t id : selection.bombTargetMarks) ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
+    selection.bombTargetMarks.clear();
 }
 
 bool XGameMain::IsAirSelected() {

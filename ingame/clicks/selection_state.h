@@ -2,6 +2,7 @@
 // What the selection, click and hover handlers know of the player's choice: the selected unit,
 // the weapon chosen for its next shot, the units that acted last and the country panel's country.
 #include <cstdint>
+#include <vector>
 
 struct XSelectionState {
     int32_t selectedUnit = 0;
@@ -12,4 +13,6 @@ struct XSelectionState {
     int32_t lastCarrier = 0;
     // The country the country panel showed last.
     int32_t lastShownCountry = 0;
+    // The units marked as what a click of the selected aircraft would bomb.
+    std::vector<int32_t> bombTargetMarks;
 };

@@ -226,7 +226,10 @@ void XRightPanelCtrl::HideUnitInfo() {
 
 void XRightPanelCtrl::PlaceUnitPanel() {
     if (!unitPanel_->parent) AddChild(unitPanel_, true);
-    const int32_t beside = (mode_ & kModeButtons) ? -1 : GetWidth() - 10;
+    // Beside the panel's left edge while it shows its buttons or the country panel (the card laid
+    // over the country panel of a replay hid it); a panel that shows neither is a point in the
+    // corner, and the card stands at the screen's right edge.
+    const int32_t beside = (mode_ & (kModeButtons | kModeCountry)) ? -1 : GetWidth() - 10;
     const XScreenSize screen = GetScreenSize();
     unitPanel_->MoveTo(rect.left + unitOffsetX_ + beside, screen.height - unitPanel_->GetHeight() - 20);
 }

@@ -54,6 +54,7 @@ int XGameMain::ClearSelection() {
             selection.lastCarrier = 0;
         }
     }
+    ClearBombTargetMarks();
     ClearHoverMarks();
     hud->ShowNoUnit();
     selection.selectedUnit = 0;

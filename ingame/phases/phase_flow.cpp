@@ -203,6 +203,8 @@ int XGameMain::OnBeginDeployment() {
 
     EnterPhase(kPhaseDeployment);
     if (!game) return 0;
+    // The guerilla phase's markers go before the bank's are shown.
+    ClearCountryMarkers();
     SelectCountry(0, 0);
     AnnouncePhase(kPhaseDeployment);
 
@@ -269,6 +271,9 @@ int XGameMain::BeginDisclosePhase() {
     MarkPurchaseCountries(nullptr);
     EnterPhase(kPhaseDisclose);
     if (!game) return 0;
+    // The deployment's markers go: their labels would read the disclose money, $0 over a capital
+    // whose bank still holds what the purchases left.
+    ClearCountryMarkers();
     MarkPurchaseCountries(nullptr);
     SelectCountry(0, 0);
     AnnouncePhase(kPhaseDisclose);

@@ -246,6 +246,8 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
         steps.CloseChooser(*this);
         steps.SetChooserPhase(*this, game->GetPhase());
     }
+    // The country panel held the record of the game before the load; it shows the loaded one's.
+    ShowCountryPanel(selection.lastShownCountry, true);
     if (auto* parser = dynamic_cast<XLuaScriptParser*>(game->GetScenarioScript()))
         parser->FireEvent(kEventCommonInit, true);
     LogNotice("Saved game loaded: %s, phase %d", r.scenarioFile.c_str(), game->GetPhase());

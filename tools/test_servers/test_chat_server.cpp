@@ -58,6 +58,8 @@ struct XTestChatServer::Connection {
     XFrameReader reader;
     std::vector<uint8_t> out;
     bool closeAfterFlush = false;
+    bool trickle = false;    // one byte per turn of the loop
+    int32_t closeAfter = -1;  // bytes still to send before the connection closes; -1 for no limit
     bool dead = false;
     // Log-in.
     std::string version;
@@ -148,6 +150,25 @@ void XTestChatServer::InjectRaw(const std::string& nick, std::vector<uint8_t> by
     });
 }
 
+void XTestChatServer::Trickle(const std::string& nick) {
+    std::lock_guard<std::mutex> hold(lock_);
+    injections_.push_back([this, nick] {
+        if (Connection* c = FindUser(nick)) c->trickle = true;
+    });
+}
+
+void XTestChatServer::CloseAfterBytes(const std::string& nick, int32_t bytes) {
+    std::lock_guard<std::mutex> hold(lock_);
+    injections_.push_back([this, nick, bytes] {
+        if (Connection* c = FindUser(nick)) c->closeAfter = std::max(0, bytes);
+    });
+}
+
+void XTestChatServer::Redirect(const std::string& nick, const std::string& host, const std::string& port) {
+    XChatPacket redirect("/RECONNECT", host.c_str(), port.c_str());
+    Inject(nick, redirect);
+}
+
 std::vector<XChatServerLogEntry> XTestChatServer::Log() {
     std::lock_guard<std::mutex> hold(lock_);
     return log_;
@@ -191,18 +212,7 @@ void XTestChatServer::Loop() {
             if (entries[i].readable || entries[i].failed) ReceiveFrom(c);
         }
         RunInjections();
-        for (auto& c : open_) {
-            while (!c->dead && !c->out.empty()) {
-                const int n = plat::Send(c->socket, c->out.data(), static_cast<int32_t>(c->out.size()), 0);
-                if (n <= 0) {
-                    if (n < 0 && plat::LastErrorWouldBlock()) break;
-                    c->dead = true;
-                    break;
-                }
-                c->out.erase(c->out.begin(), c->out.begin() + n);
-            }
-            if (c->closeAfterFlush && c->out.empty()) c->dead = true;
-        }
+        for (auto& c : open_) SendPending(*c);
         // Users whose connection ended are gone for everybody.
         for (size_t i = 0; i < open_.size();) {
             if (open_[i]->dead) {
@@ -214,6 +224,24 @@ void XTestChatServer::Loop() {
             }
         }
     }
+}
+
+void XTestChatServer::SendPending(Connection& c) {
+    while (!c.dead && !c.out.empty() && c.closeAfter != 0) {
+        int32_t offer = static_cast<int32_t>(c.out.size());
+        if (c.trickle) offer = 1;
+        if (c.closeAfter > 0) offer = std::min(offer, c.closeAfter);
+        const int n = plat::Send(c.socket, c.out.data(), offer, 0);
+        if (n <= 0) {
+            if (n < 0 && plat::LastErrorWouldBlock()) break;
+            c.dead = true;
+            break;
+        }
+        c.out.erase(c.out.begin(), c.out.begin() + n);
+        if (c.closeAfter > 0) c.closeAfter -= n;
+        if (c.trickle) break;
+    }
+    if (c.closeAfter == 0 || (c.closeAfterFlush && c.out.empty())) c.dead = true;
 }
 
 void XTestChatServer::Accept() {

@@ -55,8 +55,17 @@ public:
     void SilenceNext(const std::string& command);
     // A packet to the user's connection, as the server would send it.
     void Inject(const std::string& nick, XChatPacket& packet);
-    // Raw bytes to the user's connection; with closeAfter the connection closes once they left.
+    // Raw bytes to the user's connection (garbage, a cut frame); with closeAfter the connection
+    // closes once they left.
     void InjectRaw(const std::string& nick, std::vector<uint8_t> bytes, bool closeAfter);
+    // From now on the user's connection gets one byte per turn of the server's loop, so that every
+    // length word and body reaches the client in pieces.
+    void Trickle(const std::string& nick);
+    // The user's connection closes once this many more bytes have left: with a count that ends
+    // inside an answer, a drop in the middle of a frame.
+    void CloseAfterBytes(const std::string& nick, int32_t bytes);
+    // "/RECONNECT" to the user: the server sends the client to another host and port.
+    void Redirect(const std::string& nick, const std::string& host, const std::string& port);
 
     // --- What happened ---
     std::vector<XChatServerLogEntry> Log();
@@ -81,6 +90,8 @@ private:
     void HandleLogin(Connection& c);
     void Drop(Connection& c);
     void SendTo(Connection& c, XChatPacket& packet);
+    // Writes what waits for the connection, as its faults allow.
+    void SendPending(Connection& c);
     void SendTo(const std::string& nick, XChatPacket& packet);
     void SendToOthers(const Connection& c, XChatPacket& packet);
     Connection* FindUser(const std::string& nick);

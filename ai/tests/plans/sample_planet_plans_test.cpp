@@ -62,17 +62,14 @@ TEST_F(SamplePlanetPlans, TheOpeningsPlansSaveLoadAndDumpTheSame) {
         EXPECT_TRUE(plan->kindGrids[0].HasSize(copy->GetGrid().GetWidth(), copy->GetGrid().GetHeight()));
         EXPECT_GE(plan->OwnNeed(), 0.0001);
     }
-    // The distribution's stand-in: every unit goes to the plan of the country it stands in.
+    // The pass gave units to the country plans; a saved plan keeps its units only, so the money
+    // and purchases leave before the dump that the loaded plans must repeat.
     int32_t given = 0;
-    for (ai2Resource* r : manager.GetResources()) {
-        ai2RealUnit* unit = r->AsRealUnit();
-        const XCountry* at = unit ? copy->GetCountryAt(unit->GetPosition()) : nullptr;
-        for (const auto& plan : manager.GetCountryPlans()) {
-            if (at && &plan->GetCountry() == at) {
-                plan->AddResource(*unit);
-                ++given;
-            }
-        }
+    for (const auto& plan : manager.GetCountryPlans()) {
+        given += static_cast<int32_t>(plan->ownUnits.size() + plan->enemyUnits.size());
+        for (ai2MoneyResource* m : std::vector<ai2MoneyResource*>(plan->ownMoney)) plan->RemoveResource(*m);
+        for (ai2MoneyResource* m : std::vector<ai2MoneyResource*>(plan->enemyMoney)) plan->RemoveResource(*m);
+        for (ai2MyVirtualUnit* u : std::vector<ai2MyVirtualUnit*>(plan->purchases)) plan->RemoveResource(*u);
     }
     ASSERT_GT(given, 0);
     log.clear();

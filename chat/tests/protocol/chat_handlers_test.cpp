@@ -316,6 +316,31 @@ TEST_F(ChatHandlersTest, AcceptanceFormsWithAndWithoutARecord) {
     EXPECT_EQ(me.owner.accepted[0].clientVersion, ClientVersionCode());
 }
 
+TEST_F(ChatHandlersTest, LongAndUnterminatedTextsStayInsideTheirFields) {
+    const std::string longText(300, 's');
+    XChatPacket bare("/IC_ACCEPTED", "Alice", longText.c_str());
+    server.Inject("Tester", bare);
+    XChatPacket created("/_USER_CREATED_IC", "Carol", longText.c_str());
+    server.Inject("Tester", created);
+    // A record from a peer whose every byte is text: no field of it holds a terminator.
+    XChatPacket unterminated("/_USER_CREATED_IC", "Dave", "x");
+    const std::string filled(XChallengeRecord::kSize, 'A');
+    unterminated.Payload().Write(filled.data(), static_cast<int32_t>(filled.size()));
+    server.Inject("Tester", unterminated);
+    ASSERT_TRUE(Pump([&] { return me.client.Users().count("Dave") == 1 && me.owner.accepted.size() == 1; }));
+    // Texts are cut to leave the field's terminator.
+    EXPECT_EQ(me.owner.accepted[0].Scenario(), std::string(31, 's'));
+    EXPECT_EQ(me.owner.accepted[0].scenario[31], '\0');
+    const XChallengeRecord& carol = me.client.Users().at("Carol").instantChallenge;
+    EXPECT_EQ(carol.Scenario(), std::string(31, 's'));
+    EXPECT_EQ(carol.scenario[31], '\0');
+    // Fields without a terminator read no further than themselves.
+    const XChallengeRecord& dave = me.client.Users().at("Dave").instantChallenge;
+    EXPECT_EQ(dave.Scenario(), std::string(31, 'A'));
+    EXPECT_EQ(dave.Alias1(), std::string(31, 'A'));
+    EXPECT_EQ(dave.Alias2(), std::string(31, 'A'));
+}
+
 TEST_F(ChatHandlersTest, TheBuiltInOpponentsOfferAGame) {
     for (const char* alias : kAIOpponentNames) {
         SCOPED_TRACE(alias);
@@ -374,7 +399,7 @@ TEST_F(ChatHandlersTest, ColourMessagesTable) {
         EXPECT_EQ(probe.client.ApplyColourMessage("Alice", c.text), c.consumed);
         EXPECT_EQ(probe.client.UserColour("Alice"), c.colour);
     }
-    // Over the wire: a colour message is applied and never shown.
+    // Over the wire: a colour message is applied and never shown, in private and in a channel.
     ResetPaletteCounts();
     alice.client.SendPrivMsg("Tester", "\\color ff00cc00");
     alice.client.SendPrivMsg("Tester", "after");
@@ -382,6 +407,16 @@ TEST_F(ChatHandlersTest, ColourMessagesTable) {
     EXPECT_EQ(me.owner.privateLines.back().text, "after");
     EXPECT_EQ(me.client.UserColour("Alice"), 0xFF00CC00u);
     EXPECT_EQ(PaletteUseCount(3), 1);
+    me.client.currentChannel = "General";
+    ASSERT_TRUE(Join(me, "General"));
+    ASSERT_TRUE(Join(alice, "General"));
+    alice.client.SendMsg("General", "\\color 0xff3182ff");
+    alice.client.SendMsg("General", "public");
+    ASSERT_TRUE(Pump([&] { return !Channel(me, "General").history.empty() &&
+                                  Channel(me, "General").history.back().text == "public"; }));
+    EXPECT_EQ(me.client.UserColour("Alice"), 0xFF3182FFu);
+    EXPECT_FALSE(Has(me.owner.lines, "Alice|\\color 0xff3182ff"));
+    EXPECT_TRUE(Has(me.owner.lines, "Alice|public"));
 }
 
 TEST_F(ChatHandlersTest, AnOwnColourMessageIsSavedAndGoesToTheInputLine) {

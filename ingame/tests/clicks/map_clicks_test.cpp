@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ingame/tests/clicks/click_test_support.h"
+#include "ingame/view/battlefield_overlays.h"
 #include "model/commands/command_types.h"
 #include "model/commands/disclose_country_cmd.h"
 #include "model/commands/move_cmd.h"
@@ -198,6 +199,25 @@ TEST_F(MapClicksTest, BoardingIsRefusedRightAfterLeavingTheSameCarrier) {
     s->SelectUnit(kClickInfantry, 0);
     s->OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kLoad});
+}
+
+TEST_F(MapClicksTest, AUnitThatBoardsLeavesNoReachShown) {
+    struct RangeView : ingametest::FakeView {
+        std::vector<std::vector<XHighlightMark>> ranges;
+        void ShowMovementHighlight(const std::vector<XHighlightMark>& marks) override { ranges.push_back(marks); }
+    } rangeView;
+    rangeView.hexCentres = true;
+    SetBattlefieldView(&rangeView);
+    ClickScreen* s = MakeScreen(kPhaseCombat);
+    Unit(kClickInfantry)->MoveTo(16, 2);
+    s->SelectUnit(kClickInfantry, 0);
+    ASSERT_FALSE(rangeView.ranges.empty());
+    ASSERT_FALSE(rangeView.ranges.back().empty());
+    s->OnCombatClick(16, 0, 0, false);
+    EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kLoad});
+    EXPECT_EQ(s->selection.selectedUnit, 0);
+    EXPECT_TRUE(rangeView.ranges.back().empty());
+    SetBattlefieldView(&view);
 }
 
 TEST_F(MapClicksTest, SetupClickPlacesTheChosenTypeAndOffersToEndThePhase) {

@@ -141,6 +141,29 @@ TEST_F(MapHoverTest, HintsByPhaseAndSituation) {
     }
 }
 
+TEST_F(MapHoverTest, ASelectedBomberIsToldOfWhatItCanBomb) {
+    // The fighter in its capital at (2, 4) bombs within 3 hexes, beyond its weapon's range of 1;
+    // the carrier at (4, 0) is within its reach to rebase.
+    const struct {
+        const char* name;
+        XPOS enemyAt;
+        std::vector<const char*> keys;
+    } cases[] = {
+        {"enemy within bombing reach", XPOS(5, 5), {"bhelp_008", "bhelp_032b"}},
+        {"enemy beyond it", XPOS(10, 4), {"bhelp_032b"}},
+    };
+    for (const auto& c : cases) {
+        ClickScreen* s = MakeScreen(kPhaseCombat);
+        Unit(kClickEnemy)->MoveTo(c.enemyAt.x, c.enemyAt.y);
+        s->SelectUnit(kClickFighter, 0);
+        s->OnUpdate();
+        std::vector<std::wstring> expected;
+        for (const char* key : c.keys) expected.push_back(GetText(key));
+        EXPECT_EQ(panels.hints, expected) << c.name;
+        s->Destroy();
+    }
+}
+
 TEST_F(MapHoverTest, NoHintsInGodModeWatchModeOrLatePhases) {
     for (int32_t phase : {kPhaseEndTurn, kPhaseShowMovement}) {
         ClickScreen* s = MakeScreen(phase);

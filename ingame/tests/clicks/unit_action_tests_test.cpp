@@ -141,6 +141,68 @@ TEST_F(UnitActionTest, SelectingRaisesTheSelectEventWithTheRangeRingAndAircraftS
     EXPECT_EQ(s->selection.selectedUnit, kClickFighter);
 }
 
+// The fighter in its capital at (2, 4) bombs within 60 / 20 = 3 hexes.
+std::vector<int32_t> BombTargetMarks(const std::vector<XViewEvent>& events) {
+    std::vector<int32_t> marked;
+    for (const XViewEvent& e : events)
+        if (e.kind == viewevent::kSelect && e.unitType == 2) marked.push_back(e.executor);
+    return marked;
+}
+
+std::vector<int32_t> Deselected(const std::vector<XViewEvent>& events) {
+    std::vector<int32_t> ids;
+    for (const XViewEvent& e : events)
+        if (e.kind == viewevent::kDeselect) ids.push_back(e.executor);
+    return ids;
+}
+
+TEST_F(UnitActionTest, ASelectedAircraftMarksWhatAClickWouldBomb) {
+    const struct {
+        const char* name;
+        int32_t selected;
+        int32_t fighterMoves;
+        int32_t firedAt;  // the fighter's recorded target, 0 none
+        std::vector<int32_t> marked;
+    } cases[] = {
+        {"fighter, one enemy in reach", kClickFighter, 60, 0, {kClickEnemy}},
+        {"fighter that bombed it already", kClickFighter, 60, kClickEnemy, {}},
+        {"fighter without movement points", kClickFighter, 0, 0, {}},
+        {"infantry", kClickInfantry, 60, 0, {}},
+    };
+    for (const auto& c : cases) {
+        ClickScreen* s = MakeScreen(kPhaseCombat);
+        Unit(kClickEnemy)->MoveTo(5, 5);
+        Unit(kClickFighter)->movesLeft = c.fighterMoves;
+        if (c.firedAt) history->fires[{kClickFighter, -1}] = c.firedAt;
+        view.events.clear();
+        s->SelectUnit(c.selected, 0);
+        EXPECT_EQ(BombTargetMarks(view.events), c.marked) << c.name;
+        EXPECT_EQ(s->selection.bombTargetMarks, c.marked) << c.name;
+        view.events.clear();
+        s->ClearSelection();
+        std::vector<int32_t> unmarked;
+        for (int32_t id : Deselected(view.events))
+            if (id == kClickEnemy) unmarked.push_back(id);
+        EXPECT_EQ(unmarked, c.marked) << c.name;
+        EXPECT_TRUE(s->selection.bombTargetMarks.empty()) << c.name;
+        s->Destroy();
+    }
+}
+
+TEST_F(UnitActionTest, ABombTargetThatWasAThreatMarkKeepsItsMark) {
+    ClickScreen* s = MakeScreen(kPhaseCombat);
+    Unit(kClickEnemy)->MoveTo(5, 5);
+    s->SelectUnit(kClickFighter, 0);
+    s->hover.threatMarks = {kClickEnemy, kClickFarEnemy};
+    view.events.clear();
+    s->ClearHoverMarks();
+    // The deselect takes every look off the model; the target's mark comes back after it.
+    EXPECT_EQ(Deselected(view.events), (std::vector<int32_t>{kClickEnemy, kClickFarEnemy, kClickEnemy}));
+    EXPECT_EQ(view.events.back().kind, viewevent::kSelect);
+    EXPECT_EQ(view.events.back().executor, kClickEnemy);
+    EXPECT_EQ(view.events.back().unitType, 2);
+}
+
 TEST_F(UnitActionTest, NextIdleUnitTakesHigherIdsThenWraps) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     // The last own unit by id: the next is the lowest that can act.

@@ -45,11 +45,13 @@ struct ModeCase {
 };
 
 // Screen 1024 x 768; "tolv_right_panel_size" 230 x 260; unit panel offset -432, 167 high. With
-// the buttons the unit panel stands at offset - 1, without them at offset + width - 10.
+// the buttons or the country panel the unit panel stands at offset - 1, left of the panel (the
+// country panel of mode 1 keeps the whole panel's place, and the card must not cover it); with
+// neither, at offset + width - 10.
 const ModeCase kModeCases[] = {
     {5, 5, 230, 260, true, true, {{20, 160}, {140, 160}, {20, 190}, {160, 190}, {45, 215}}, 794 - 432 - 1},
     {4, 5, 230, 260, true, true, {{20, 160}, {140, 160}, {20, 190}, {160, 190}, {45, 215}}, 794 - 432 - 1},
-    {5, 1, 185, 266, true, false, {}, 794 - 432 + 175},
+    {5, 1, 185, 266, true, false, {}, 794 - 432 - 1},
     {5, 4, 182, 202, false, true, {{19, 18}, {95, 18}, {20, 41}, {94, 41}, {20, 132}}, 842 - 432 - 1},
     {1, 6, 182, 202, false, true, {{19, 18}, {95, 18}, {20, 41}, {94, 41}, {20, 132}}, 842 - 432 - 1},
     {5, 0, 1, 1, false, false, {}, 1023 - 432 + 1 - 10},

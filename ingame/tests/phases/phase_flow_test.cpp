@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/settings.h"
-#include "ingame/phases/phase_flow_texts.h"
+#include "ingame/board/unit_views.h"
 #include "ingame/phases/phase_flow_texts.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
@@ -215,6 +215,39 @@ TEST_F(PhaseFlowTest, TheDisclosePhaseShowsTheSecretAllies) {
     screen->BeginDisclosePhase();
     EXPECT_EQ(RequestedPhase(), kPhaseEndTurn);
     EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), recorded);
+}
+
+TEST_F(PhaseFlowTest, APurchasePhaseBeginsWithoutThePreviousPhasesMoneyMarkers) {
+    // Country 1 is the local side's with money left in its bank; country 3 a secret ally.
+    MakeLocalHeld(1, 2);
+    Country(1).disclosureMoney = 0;
+    Country(3).allianceSide = 1;
+    Country(3).disclosureMoney = 8;
+    const auto markerEvents = [this] {
+        std::vector<int32_t> kinds;
+        for (const XViewEvent& e : view.events)
+            if ((e.kind == kViewEventMoneyMarker || e.kind == kViewEventMarkerCleared) &&
+                e.executor == Country(1).GetUid())
+                kinds.push_back(e.kind);
+        return kinds;
+    };
+    // The deployment's marker over the bank goes, and none comes back: the country offers no
+    // disclose money.
+    Game().SetPhase(kPhaseDeployment);
+    view.events.clear();
+    screen->tipAnswers[21] = {13};
+    screen->BeginDisclosePhase();
+    ASSERT_EQ(Game().GetPhase(), kPhaseDisclose);
+    std::vector<int32_t> kinds = markerEvents();
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.back(), kViewEventMarkerCleared);
+    // The deployment begins with the markers cleared before the bank's are shown.
+    Game().SetPhase(kPhaseCombat);
+    view.events.clear();
+    screen->OnBeginDeployment();
+    kinds = markerEvents();
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.front(), kViewEventMarkerCleared);
 }
 
 TEST_F(PhaseFlowTest, EndingTheDisclosePhase) {

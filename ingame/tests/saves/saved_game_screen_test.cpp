@@ -16,6 +16,8 @@
 #include "core/base/packet.h"
 #include "core/base/settings.h"
 #include "core/base/user_folders.h"
+#include "ingame/clicks/click_panels.h"
+#include "ingame/game_main.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/tests/saves/saves_test_support.h"
@@ -86,6 +88,45 @@ TEST_F(SavedGameScreenTest, AHotSeatGameComesBackInTheSamePhaseWithItsUnitsHisto
 
     // It plays on: the next move of the same turn applies.
     EXPECT_EQ(screen->GetGame()->GetMainHistory().AddAndApply(std::make_unique<XEndPhaseCmd>(2, 5, 1), false), 1);
+}
+
+// The country panel's showings, each with the bank of the country in the screen's game then.
+class CountryShowings : public XClickPanels {
+public:
+    void ShowCountry(int32_t id) override {
+        const XGameData* game = gGameMain ? gGameMain->GetGame() : nullptr;
+        const XCountry* country = game ? game->GetCountry(id) : nullptr;
+        shown.emplace_back(id, country ? country->bank : -1);
+    }
+    std::vector<std::pair<int32_t, int32_t>> shown;
+};
+
+TEST_F(SavedGameScreenTest, TheCountryPanelShowsTheLoadedGamesRecordOfItsCountry) {
+    auto* screen = Start("hotseat.scl", kModeHotSeat, 1);
+    ASSERT_NE(screen, nullptr);
+    XGameData& game = *screen->GetGame();
+    PlayIntoCombat(game);
+    XCountry* country = nullptr;
+    game.GetCountries().ForEachCountry([&](XCountry& c) {
+        if (!country && c.IsDisclosed() && c.disabled != 1) country = &c;
+    });
+    ASSERT_NE(country, nullptr);
+    const int32_t id = country->id;
+    const std::string path = SavePath("bank.svg");
+    ASSERT_TRUE(screen->WriteSaveGameFile(path));
+    // The game goes on: the country's bank changes while the panel shows it.
+    country->bank = 99;
+    CountryShowings panels;
+    SetClickPanels(&panels);
+    screen->ShowCountryPanel(id, true);
+    const bool loaded = screen->LoadSavedGame(path);
+    SetClickPanels(nullptr);
+    ASSERT_TRUE(loaded);
+    ASSERT_FALSE(panels.shown.empty());
+    EXPECT_EQ(panels.shown.front(), std::make_pair(id, 99));
+    const int32_t loadedBank = screen->GetGame()->GetCountry(id)->bank;
+    ASSERT_NE(loadedBank, 99);
+    EXPECT_EQ(panels.shown.back(), std::make_pair(id, loadedBank)) << "the loaded game's record, not the old one's";
 }
 
 TEST_F(SavedGameScreenTest, AGameAgainstTheComputerCarriesItsStateAndLevelAndLoadsWithoutACamera) {
