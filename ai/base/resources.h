@@ -167,6 +167,10 @@ public:
     XPOS position = kNoPos;
     uint8_t disposable = 0;
     int32_t scriptTag = 0;
+    // The behaviour the bought unit will take over (a guerilla strike is all lust, no fear).
+    double lust = 1.0;
+    double zeal = 1.0;
+    double fear = 1.0;
 
 private:
     XPosList candidates_;

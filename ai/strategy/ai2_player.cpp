@@ -155,6 +155,7 @@ void XAI2::PlayTurn() {
     aiLog("First Management Starts");
     planManager_->PreparePlans();
     planManager_->RunManagement();
+    AddPassSteps();
     aiLog("First Management Is Done");
     DumpPlans();
     MakePurchases();
@@ -175,6 +176,7 @@ void XAI2::PlayTurn() {
     EndPhase(kPhaseDeployment);
     aiLog("Second Management Starts");
     planManager_->RunManagement();
+    AddPassSteps();
     aiLog("Second Management Is Done");
     ShowProgress(100);
     MakePurchases();
@@ -192,6 +194,15 @@ void XAI2::PlayTurn() {
     }
     if (progress) progress->Hide();
     times_.endOfTurn = Lap(mark);
+}
+
+void XAI2::AddPassSteps() {
+    const auto& steps = planManager_->GetLastPassSteps();
+    if (times_.managementSteps.size() != steps.size()) {
+        times_.managementSteps = steps;
+        return;
+    }
+    for (size_t i = 0; i < steps.size(); ++i) times_.managementSteps[i].second += steps[i].second;
 }
 
 void XAI2::MakePurchases() {

@@ -10,6 +10,9 @@
 // addresses.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/commands/basic_cmd.h"
 #include "model/computer_player.h"
@@ -46,6 +49,8 @@ struct ai2TurnTimes {
     double combat = 0;            // the combat stage and the rewriting of its history
     double secondManagement = 0;  // the second search, pass and purchases, the disclosures
     double endOfTurn = 0;         // the end of the turn and its hand-over
+    // The thirteen steps of the management passes, both passes summed, in the order they run.
+    std::vector<std::pair<std::string, double>> managementSteps;
     double Total() const { return opponentTurn + firstManagement + combat + secondManagement + endOfTurn; }
 };
 
@@ -94,6 +99,8 @@ private:
     void SearchDanger();
     bool IsQuiet() const;
     void ShowProgress(int32_t percent);
+    // Adds the last pass's step times to the turn's.
+    void AddPassSteps();
 
     XGameData& game_;
     ai2TurnTimes times_;

@@ -46,6 +46,11 @@ public:
     void BuyScriptedUnits(UnitList& newUnits, ai2ResourceList& pool);
     // Defenders of the kinds 0, 13 or 1 on the hexes the opponent reaches in one turn.
     void BuyDefenders(UnitList& newUnits, ai2ResourceList& pool);
+    // Guerilla strikes with the own guerilla money of the pool: a kind-4 unit within range of an
+    // enemy unit one shot destroys after the planned fire, and a transport on the path to an
+    // enemy-held capital with enemy aircraft (the capital's country joins the capital goals).
+    void PlanGuerillaPurchases(ai2ResourceList& pool, UnitList& newUnits, const std::vector<ai2RealUnit*>& own,
+                               const std::vector<ai2RealUnit*>& enemies);
 
     // Set-up hex of a new unit of the kind paid by the country for the country plan (and one of
     // its targets), by placement mode: 0 near the enemies, 1 the front, 2 defence, 3 nearest.

@@ -25,27 +25,27 @@ namespace {
 // The steps' debug lines; "%d" is the step's milliseconds, "%d-%d" adds the path-search time.
 class PassClock {
 public:
-    explicit PassClock(std::vector<std::pair<std::string, int64_t>>& steps) : steps_(steps) { steps_.clear(); }
+    explicit PassClock(std::vector<std::pair<std::string, double>>& steps) : steps_(steps) { steps_.clear(); }
 
     void Step(const std::string& name) { Log(name, Lap(), -1); }
     // The search-time counter is zeroed where the step starts.
     void StepWithSearches(const std::string& name, int64_t searchMs) { Log(name, Lap(), searchMs); }
 
 private:
-    int64_t Lap() {
+    double Lap() {
         const auto now = std::chrono::steady_clock::now();
-        const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - mark_).count();
+        const double ms = std::chrono::duration<double, std::milli>(now - mark_).count();
         mark_ = now;
         return ms;
     }
-    void Log(const std::string& name, int64_t ms, int64_t searchMs) {
-        std::string line = name + "(" + std::to_string(ms);
+    void Log(const std::string& name, double ms, int64_t searchMs) {
+        std::string line = name + "(" + std::to_string(static_cast<int64_t>(ms));
         if (searchMs >= 0) line += "-" + std::to_string(searchMs);
         aiLog(line + ")");
         steps_.emplace_back(name, ms);
     }
 
-    std::vector<std::pair<std::string, int64_t>>& steps_;
+    std::vector<std::pair<std::string, double>>& steps_;
     std::chrono::steady_clock::time_point mark_ = std::chrono::steady_clock::now();
 };
 
@@ -131,6 +131,13 @@ void ai2PlanManager::RunManagement() {
     ai2Distributor distributor(*board_, plans_, store_);
     ai2Distributor::UnitList scripted;
     distributor.BuyScriptedUnits(scripted, money);
+    {
+        std::vector<ai2RealUnit*> own;
+        std::vector<ai2RealUnit*> opponents;
+        for (const auto& u : ownUnits_) own.push_back(u.get());
+        for (const auto& u : opponentUnits_) opponents.push_back(u.get());
+        distributor.PlanGuerillaPurchases(money, scripted, own, opponents);
+    }
     s.MarkOpponentReach();
     s.BuildOwnStrikeMap();
     distributor.BuyDefenders(scripted, money);

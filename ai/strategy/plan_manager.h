@@ -122,7 +122,7 @@ public:
     // Unit ids the country plans listed in the first pass of the turn, per country id.
     const std::vector<int32_t>& GetCountryUnitList(int32_t id) const { return countryUnitLists_[id & 0xFF]; }
     // Milliseconds of each of the thirteen steps of the last pass, in order.
-    const std::vector<std::pair<std::string, int64_t>>& GetLastPassSteps() const { return lastSteps_; }
+    const std::vector<std::pair<std::string, double>>& GetLastPassSteps() const { return lastSteps_; }
 
 private:
     // The resources a trial distribution starts from: own units, then the opponent's non-naval
@@ -158,6 +158,6 @@ private:
     std::array<std::vector<int32_t>, 256> countryUnitLists_;
     // Unit id -> country id of the plan that held it at the end of the last pass of the turn.
     std::map<int32_t, int32_t> previousCountry_;
-    std::vector<std::pair<std::string, int64_t>> lastSteps_;
+    std::vector<std::pair<std::string, double>> lastSteps_;
     std::function<void(int32_t)> progress_;
 };

@@ -49,6 +49,39 @@ double AuctionSteepness(double s, double ratio) {
 
 }  // namespace
 
+ai2CountryFactors ai2ComputeCountryFactors(double ratio, const ai2CountryState& state) {
+    double s = 5.0;
+    if (state.heldByOwnSide || (state.untouched && state.disclosing)) s = 15.0;
+    if (state.disclosedEnemy) s = 3.0;
+    ai2CountryFactors f;
+    if (ratio >= 1.0) {
+        const double m = AuctionSteepness(s, ratio);
+        f.own = m;
+        f.enemy = 1.0 / m;
+    } else {
+        const double m = AuctionSteepness(s, 1.0 / ratio);
+        f.own = 1.0 / m;
+        f.enemy = m;
+    }
+    if (state.heldByOwnSide || state.disclosing) {
+        f.own = 1.0;
+        f.enemy = std::min(f.enemy, 1.0);
+    } else if (!state.untouched && !state.heldByOpponent) {
+        f.own = 1.0;
+    }
+    if (state.heldByOpponent) {
+        f.own = std::min(f.own, 1.0);
+        f.enemy = 1.0;
+    } else if (!state.untouched && !state.heldByOwnSide) {
+        f.enemy = 1.0;
+    }
+    if (state.untouched && !state.invading) {
+        if (f.own < 1.0) f.own = std::max(0.1, 2.0 * f.own - 1.0);
+        if (f.enemy < 1.0) f.enemy = std::max(0.1, 2.0 * f.enemy - 1.0);
+    }
+    return f;
+}
+
 ai2ResourceAuction::ai2ResourceAuction(ai2PlanBoard& board, const std::vector<ai2GenericPlan*>& plans,
                                        const ai2ResourceList& resources,
                                        std::function<int32_t(const ai2Resource&)> previousCountry,
@@ -185,6 +218,7 @@ void ai2ResourceAuction::EvaluateResourceColumn(bool moneyAsMoney, size_t j) {
     }
 }
 
+
 void ai2ResourceAuction::EvaluatePlan(bool moneyAsMoney, size_t i) {
     ai2GenericPlan& plan = *plans_[i];
     ai2Plan* country = plan.AsPlan();
@@ -207,36 +241,10 @@ void ai2ResourceAuction::EvaluatePlan(bool moneyAsMoney, size_t i) {
     }
     const double ratio = own / enemy;
     country->balance = ai2Saturate(ratio);
-    double s = 5.0;
-    if (local || (untouched && country->disclosing)) s = 15.0;
-    if (disclosedEnemy) s = 3.0;
-    double ownFactor = 1.0;
-    double enemyFactor = 1.0;
-    if (ratio >= 1.0) {
-        const double m = AuctionSteepness(s, ratio);
-        ownFactor = m;
-        enemyFactor = 1.0 / m;
-    } else {
-        const double m = AuctionSteepness(s, 1.0 / ratio);
-        ownFactor = 1.0 / m;
-        enemyFactor = m;
-    }
-    if (local || country->disclosing) {
-        ownFactor = 1.0;
-        enemyFactor = std::min(enemyFactor, 1.0);
-    } else if (!untouched && !opponent) {
-        ownFactor = 1.0;
-    }
-    if (opponent) {
-        ownFactor = std::min(ownFactor, 1.0);
-        enemyFactor = 1.0;
-    } else if (!untouched && !local) {
-        enemyFactor = 1.0;
-    }
-    if (untouched && country->invasion == 0) {
-        if (ownFactor < 1.0) ownFactor = std::max(0.1, 2.0 * ownFactor - 1.0);
-        if (enemyFactor < 1.0) enemyFactor = std::max(0.1, 2.0 * enemyFactor - 1.0);
-    }
+    const ai2CountryFactors factors = ai2ComputeCountryFactors(
+        ratio, {local, opponent, untouched, disclosedEnemy, country->disclosing != 0, country->invasion != 0});
+    const double ownFactor = factors.own;
+    const double enemyFactor = factors.enemy;
     country->ownResourceFactor = board_.policy.Must(ai2ScriptPolicy::kInvasion, &y) ? 1.0 : ownFactor;
     country->enemyResourceFactor = enemyFactor;
     ScaleRow(i);

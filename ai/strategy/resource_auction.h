@@ -17,6 +17,26 @@ class ai2Plan;
 class ai2ScriptPolicy;
 struct ai2PlanBoard;
 
+// The factors a country plan applies to the values of own and enemy resources, from the ratio R of
+// its own to its enemy sums: M = 1 + (s - 1)(1 - e^((1 - R) / 5)) with R >= 1 (R replaced by 1 / R
+// below 1) and the steepness s (15 for a country the own side holds or discloses untouched, 3 for
+// a disclosed enemy, else 5); the stronger side's resources get M, the other's 1 / M, then the
+// country's state fixes or caps them, and an untouched country not to be invaded maps each factor
+// m below 1 to max(0.1, 2m - 1).
+struct ai2CountryFactors {
+    double own = 1.0;
+    double enemy = 1.0;
+};
+struct ai2CountryState {
+    bool heldByOwnSide = false;
+    bool heldByOpponent = false;
+    bool untouched = false;
+    bool disclosedEnemy = false;
+    bool disclosing = false;
+    bool invading = false;
+};
+ai2CountryFactors ai2ComputeCountryFactors(double ratio, const ai2CountryState& state);
+
 class ai2ResourceAuction {
 public:
     // previousCountry: the country whose plan held a unit in the turn's earlier pass (0: none).

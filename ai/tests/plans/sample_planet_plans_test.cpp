@@ -93,4 +93,35 @@ TEST_F(SamplePlanetPlans, TheOpeningsPlansSaveLoadAndDumpTheSame) {
     EXPECT_EQ(UnitLines(), dumped);
 }
 
+TEST_F(SamplePlanetPlans, ThePassLogsItsThirteenStepsOnceInOrder) {
+    XAI2 ai(*copy);
+    ai2PlanManager& manager = ai.GetPlanManager();
+    manager.PreparePlans();
+    log.clear();
+    manager.RunManagement();
+    const std::vector<std::string> steps = {
+        "Start Is Done", "Units Are Collected", "Script Guidance Is Done", "Precalculation Is Done",
+        "Processing SA Is Done", "PreliminaryDistributeResources Is Done", "Plans Are Updated",
+        "Internal Resources Distribution Is Done", "Scheduling Purchases Is Done",
+        "Transport Precalculations Are Done", "Distributing Transports Is Done",
+        "Distributing New Transports Is Done", "Management Is Closed"};
+    // Each line: the step, then its milliseconds in brackets ("(12)" or, with searches, "(12-3)").
+    size_t from = 0;
+    for (const std::string& step : steps) {
+        const size_t at = log.find(step + "(", from);
+        ASSERT_NE(at, std::string::npos) << step << " missing or out of order";
+        EXPECT_EQ(log.find(step + "(", at + 1), std::string::npos) << step << " written twice";
+        const size_t close = log.find(')', at);
+        ASSERT_NE(close, std::string::npos);
+        const std::string ms = log.substr(at + step.size() + 1, close - at - step.size() - 1);
+        EXPECT_FALSE(ms.empty());
+        EXPECT_EQ(ms.find_first_not_of("0123456789-"), std::string::npos) << step << ": " << ms;
+        from = close;
+    }
+    const auto& recorded = manager.GetLastPassSteps();
+    ASSERT_EQ(recorded.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(recorded[i].first, steps[i]);
+    EXPECT_NE(log.find("Main Calculation("), std::string::npos);
+}
+
 }  // namespace

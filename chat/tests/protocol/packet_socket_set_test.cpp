@@ -73,8 +73,10 @@ TEST_F(PacketSocketSetTest, ALengthWordArrivingOneBytePerPollIsAssembled) {
     const std::vector<uint8_t> word = LengthWord(7);
     for (size_t i = 0; i < 4; ++i) {
         ASSERT_TRUE(pair.Write({word[i]}));
-        ASSERT_TRUE(PollUntil([&] { return set.Reader(pair.near)->Count() == static_cast<int32_t>(i + 1) ||
-                                           set.Reader(pair.near)->HasBody(); }));
+        ASSERT_TRUE(PollUntil([&] {
+            return set.Reader(pair.near)->Count() == static_cast<int32_t>(i + 1) ||
+                   set.Reader(pair.near)->HasBody();
+        }));
         EXPECT_EQ(set.Reader(pair.near)->HasBody(), i == 3) << "after byte " << i;
     }
     EXPECT_EQ(set.Reader(pair.near)->Expected(), 7);
