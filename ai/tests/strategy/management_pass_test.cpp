@@ -19,7 +19,27 @@ using plantest::PlanBoard;
 
 constexpr int32_t kPassLandTransport = 6;
 
-TEST_F(PlanBoard, APassHandsEveryTransportToAPlanAndPlacesItsPurchasesApart) {
+// One management pass over the authored map as it stands, in the given phase.
+class PassOnMap : public PlanBoard {
+protected:
+    ai2PlanManager& RunPass(int32_t phase) {
+        game.SetPhase(phase);
+        Analyse();
+        manager = std::make_unique<ai2PlanManager>(game);
+        manager->Attach(*helpers, *situation, pathFinder, policy);
+        manager->PreparePlans();
+        log.clear();
+        manager->RunManagement();
+        return *manager;
+    }
+    void TearDown() override {
+        manager.reset();
+        PlanBoard::TearDown();
+    }
+    std::unique_ptr<ai2PlanManager> manager;
+};
+
+TEST_F(PassOnMap, APassHandsEveryTransportToAPlanAndPlacesItsPurchasesApart) {
     gametest::AddUnit(game, plantest::kInfantry, 10, {4, 10});
     gametest::AddUnit(game, kPassLandTransport, 11, {2, 8});
     // The opponent's infantry at the border: the own country's plan wants defenders.
@@ -27,13 +47,7 @@ TEST_F(PlanBoard, APassHandsEveryTransportToAPlanAndPlacesItsPurchasesApart) {
     gametest::AddUnit(game, plantest::kEnemyInfantry, 5001, {7, 13});
     gametest::AddUnit(game, plantest::kEnemyInfantry, 5002, {16, 12});
     own->bank = 5 * ai2KindValue(0);
-    game.SetPhase(kPhaseDeployment);
-    Analyse();
-    ai2PlanManager manager(game);
-    manager.Attach(*helpers, *situation, pathFinder, policy);
-    manager.PreparePlans();
-    log.clear();
-    manager.RunManagement();
+    ai2PlanManager& manager = RunPass(kPhaseDeployment);
     EXPECT_NE(log.find("Main Calculation("), std::string::npos);
     ASSERT_NE(manager.GetDummyPlan(), nullptr);
     for (ai2Resource* r : manager.GetResources()) {
@@ -72,7 +86,7 @@ private:
 };
 
 // The neutral country as the own side's secret ally, one pass in the guerilla phase.
-class SecretAlly : public PlanBoard {
+class SecretAlly : public PassOnMap {
 protected:
     // Whether the pass chose the ally for disclosure.
     bool Pass(int32_t allowed, bool obliged, bool invaded) {
@@ -87,14 +101,7 @@ protected:
             for (XPOS p : hexes) gametest::AddUnit(game, plantest::kEnemyInfantry, id++, p);
         }
         game.SetScenarioRules(std::make_unique<DisclosureRules>(allowed, obliged));
-        game.SetPhase(kPhaseGuerilla);
-        Analyse();
-        ai2PlanManager manager(game);
-        manager.Attach(*helpers, *situation, pathFinder, policy);
-        manager.PreparePlans();
-        log.clear();
-        manager.RunManagement();
-        const bool chosen = manager.IsDisclosedThisTurn(plantest::kNeutralCountry);
+        const bool chosen = RunPass(kPhaseGuerilla).IsDisclosedThisTurn(plantest::kNeutralCountry);
         EXPECT_EQ(log.find("Disclose 2") != std::string::npos, chosen);
         return chosen;
     }
