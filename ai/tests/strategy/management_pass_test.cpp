@@ -155,4 +155,25 @@ TEST_F(PassOnMap, AirPlansMadeAnewAfterCombatTakeTheListedCountriesAtTheLowestPr
     EXPECT_NE(manager.GetDummyPlan(), nullptr);
 }
 
+TEST_F(PassOnMap, TheSecondPassKnowsWhichCountryPlanHeldEachUnitInTheFirst) {
+    gametest::AddUnit(game, plantest::kInfantry, 10, {4, 10});
+    gametest::AddUnit(game, plantest::kEnemyInfantry, 5000, {7, 11});
+    ai2PlanManager& manager = RunPass(kPhaseGuerilla);
+    auto unit10 = [&]() -> ai2RealUnit* {
+        for (ai2Resource* r : manager.GetResources())
+            if (ai2RealUnit* u = r->AsRealUnit(); u && u->GetUnitId() == 10) return u;
+        return nullptr;
+    };
+    ASSERT_NE(unit10(), nullptr);
+    const ai2Plan* holder = unit10()->owner ? unit10()->owner->AsPlan() : nullptr;
+    ASSERT_NE(holder, nullptr) << "a country plan holds the infantry after the first pass";
+    const int32_t country = holder->GetCountryId();
+    EXPECT_EQ(manager.GetPreviousCountry(*unit10()), country);
+    manager.Reset();
+    game.SetPhase(kPhaseDeployment);
+    manager.RunManagement();
+    ASSERT_NE(unit10(), nullptr);
+    EXPECT_EQ(manager.GetPreviousCountry(*unit10()), country) << "the record outlives the reset after combat";
+}
+
 }  // namespace
