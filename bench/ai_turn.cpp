@@ -105,6 +105,9 @@ void BM_AiTurn(benchmark::State& state) {
             steps[i].second += t.managementSteps[i].second;
         }
         ++turns;
+        // The player first: its plans still hold the units of the game it plays, and a move
+        // assignment would free the games first.
+        p.ai.reset();
         p = Position{};
         state.ResumeTiming();
     }

@@ -37,6 +37,8 @@ struct NewTransportCandidate {
     XCountry* country = nullptr;
     int32_t kind = 0;
     uint8_t exhausted = 0;
+    // Funded to its exact price in this round: only such a candidate can be bought.
+    uint8_t funded = 0;
     std::vector<NewTransportFunding> funding;
     double displaced = 0.0;
 };
@@ -66,7 +68,7 @@ void ai2PlanManager::ScheduleNewUnits(int32_t slot, ai2Distributor& distributor)
             if (!ai2KindIsTransport(k) || policy_->IsPurchaseForbidden(k, c, slot)) continue;
             XPosList hexes;
             game_.CollectEnterableHexes(hexes, *c, ai2KindMovementClass(k));
-            if (!hexes.empty()) candidates.push_back({c, k, 0, {}, 0.0});
+            if (!hexes.empty()) candidates.push_back({c, k, 0, 0, {}, 0.0});
         }
     }
     const size_t m = candidates.size();
@@ -125,9 +127,9 @@ void ai2PlanManager::ScheduleNewUnits(int32_t slot, ai2Distributor& distributor)
                 missing -= count;
                 cand.displaced += cheapestValue;
             }
-            int32_t funded = 0;
-            for (const NewTransportFunding& f : cand.funding) funded += f.amount;
-            int32_t surplus = funded - price;
+            int32_t raised = 0;
+            for (const NewTransportFunding& f : cand.funding) raised += f.amount;
+            int32_t surplus = raised - price;
             for (auto it = cand.funding.begin(); it != cand.funding.end();) {
                 if (it->purchase && it->amount <= surplus) {
                     surplus -= it->amount;
@@ -148,7 +150,8 @@ void ai2PlanManager::ScheduleNewUnits(int32_t slot, ai2Distributor& distributor)
             }
             int32_t total = 0;
             for (const NewTransportFunding& f : cand.funding) total += f.amount;
-            if (!cand.exhausted && total == price) {
+            cand.funded = !cand.exhausted && total == price ? 1 : 0;
+            if (cand.funded) {
                 ai2MyVirtualUnit temporary(game_, cand.kind, cand.country, slot, 0, false);
                 std::vector<double> quick(n, 0.0);
                 std::vector<uint8_t> hasQuick(n, 0);
@@ -185,7 +188,7 @@ void ai2PlanManager::ScheduleNewUnits(int32_t slot, ai2Distributor& distributor)
         size_t winner = m;
         size_t winnerPlan = 0;
         for (size_t c = 0; c < m; ++c) {
-            if (candidates[c].exhausted) continue;
+            if (candidates[c].exhausted || !candidates[c].funded) continue;
             ai2TopTwo usable;
             size_t top = n;
             for (size_t i = 0; i < n; ++i)

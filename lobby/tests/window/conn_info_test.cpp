@@ -10,6 +10,7 @@
 #include "core/base/text_table.h"
 #include "frontend/root/online_links.h"
 #include "lobby/tests/lobby_test_support.h"
+#include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_links.h"
 #include "net/connection/transparent_connection.h"
 #include "platform/sys/clock.h"
@@ -75,6 +76,26 @@ TEST(ConnLogTest, TheQueueKeepsItsNewestLinesAndIsSafeAcrossThreads) {
     queue.Add(std::wstring(5000, L'x'), 1);
     queue.Flush([](const XConnLogLine& line) { EXPECT_EQ(line.text.size(), kMaxConnLogLineLength); });
 }
+
+// A chat window as far as the panel asks it: its connection state.
+class FakeChat : public XLobbyChat {
+public:
+    XMultiplayerBgWin* Window() override { return nullptr; }
+    int32_t GetConnectState() override { return state; }
+    bool IsFullLayout() override { return true; }
+    void MakeFull(int32_t, int32_t) override {}
+    void ShowAsLobbyTab() override {}
+    void RefreshMemberList() override {}
+    void RereadPresence() override {}
+    void ClearOpponentChanged() override {}
+    void AnnounceWantToPlay() override {}
+    void CancelInstantChallenge() override {}
+    void AnnounceLeaveWaitingGame() override {}
+    void PollOnce() override {}
+    void Disconnect(bool) override {}
+    void DestroyWindow() override {}
+    int32_t state = 0;
+};
 
 class ConnInfoTest : public uitest::UiFixture {
 protected:
@@ -149,6 +170,57 @@ TEST_F(ConnInfoTest, TheOnlineButtonWithoutAChatAndTheWaitingPanel) {
     panel->SetWaiting(false);
     panel->OnOK();
     EXPECT_FALSE(IsInModalStack(panel));
+}
+
+TEST_F(ConnInfoTest, TheOnlineButtonByChatAndServerState) {
+    XConnInfo* panel = GetConnInfo();
+    FakeChat chat;
+    SetLobbyChat(&chat);
+    const struct {
+        bool online;
+        int32_t chatState;
+        bool serverFailed;
+        int32_t result;
+        const char* key;
+    } cases[] = {
+        {false, kChatConnected, false, kOnlineOff, ""},
+        {true, 0, false, kOnlinePartly, "onoffline_btn_chat_tt"},
+        {true, 1, true, kOnlinePartly, "onoffline_btn_both_tt"},
+        {true, kChatConnected, true, kOnlinePartly, "onoffline_btn_server_tt"},
+        {true, kChatConnected, false, kOnlineFully, ""},
+    };
+    for (const auto& tc : cases) {
+        GetNetDataStore()->SetChatEnabled(tc.online);
+        chat.state = tc.chatState;
+        panel->SetServerSession(tc.serverFailed);
+        std::string key = "unset";
+        EXPECT_EQ(panel->GetOnlineButtonTip(&key), tc.result) << tc.key;
+        EXPECT_EQ(key, tc.key);
+        EXPECT_EQ(panel->IsServerSessionOff(), !tc.serverFailed);
+    }
+    SetLobbyChat(nullptr);
+}
+
+TEST_F(ConnInfoTest, KeysCloseThePanelOnlyWhenItDoesNotWait) {
+    XConnInfo* panel = GetConnInfo();
+    FakeChat chat;
+    SetLobbyChat(&chat);
+    for (const uint32_t key : {13u, 27u, 32u}) {
+        PushModal(panel, true);
+        panel->SetWaiting(true);
+        panel->OnChar(key);
+        EXPECT_TRUE(IsInModalStack(panel)) << key << " while waiting";
+        panel->SetWaiting(false);
+        panel->OnChar(key);
+        EXPECT_FALSE(IsInModalStack(panel)) << key;
+    }
+    PushModal(panel, true);
+    panel->OnChar('a');
+    EXPECT_TRUE(IsInModalStack(panel)) << "other characters go to the dialog";
+    SetLobbyChat(nullptr);
+    panel->OnChar(13);
+    EXPECT_TRUE(IsInModalStack(panel)) << "without the chat window the keys do nothing";
+    CloseAllModals();
 }
 
 TEST_F(ConnInfoTest, ShowRequestsNeedARealAliasAndTheLobby) {
