@@ -94,6 +94,14 @@ public:
     void MainCalculation();
     // New transports bought for the country plans with money of the purchase slot (1 or 2).
     void ScheduleNewUnits(int32_t slot, ai2Distributor& distributor);
+    // For the tactical optimiser: 1 on the hexes of untouched or closed countries and under the
+    // opponent's immobile units, then 0 again over every country whose plan invades or whose
+    // guerilla money is below 1.
+    void BuildEntryMask(XByteGrid& out) const;
+    // After the air transfers: the air plans made anew for the countries (those listed at
+    // priority 0.001), the given units at their capitals, and what the old air plans and the
+    // catch-all plan held auctioned again among the new air plans and the catch-all plan.
+    void RebuildAirPlans(const std::vector<int32_t>& countryIds, const std::vector<ai2RealUnit*>& units);
     // The planned purchases of every country plan, plan by plan.
     void CollectCountryPurchases(std::vector<ai2MyVirtualUnit*>& out) const;
     // A new own unit (a purchase just made) joins the pass's units.

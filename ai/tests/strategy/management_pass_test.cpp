@@ -120,4 +120,60 @@ TEST_F(SecretAlly, AnObligedDisclosureGivesUpOnAnAllyUnsafeAtEveryFactor) {
     EXPECT_NE(log.find("Country 2 is Unsafe for Disclosure"), std::string::npos);
 }
 
+TEST_F(PassOnMap, TheEntryMaskBarsUntouchedCountriesUntilTheirPlanInvades) {
+    neutral->guerillaMoney = 5;
+    gametest::AddUnit(game, plantest::kInfantry, 10, {4, 10});
+    ai2PlanManager& manager = RunPass(kPhaseGuerilla);
+    ai2Plan* neutralPlan = nullptr;
+    for (const auto& plan : manager.GetCountryPlans())
+        if (&plan->GetCountry() == neutral) neutralPlan = plan.get();
+    ASSERT_NE(neutralPlan, nullptr);
+    neutralPlan->invasion = 0;
+    XByteGrid mask;
+    manager.BuildEntryMask(mask);
+    EXPECT_EQ(mask.At(XPOS{10, 10}), 1) << "an untouched country is closed to the units";
+    EXPECT_EQ(mask.At(XPOS{2, 10}), 0) << "the own country is open";
+    neutralPlan->invasion = 1;
+    manager.BuildEntryMask(mask);
+    EXPECT_EQ(mask.At(XPOS{10, 10}), 0) << "a country its plan invades is open";
+}
+
+TEST_F(PassOnMap, AirPlansMadeAnewAfterCombatTakeTheListedCountriesAtTheLowestPriority) {
+    gametest::AddUnit(game, plantest::kInfantry, 10, {4, 10});
+    ai2PlanManager& manager = RunPass(kPhaseGuerilla);
+    const size_t before = manager.GetAviaPlans().size();
+    ASSERT_GT(before, 0u);
+    manager.RebuildAirPlans({plantest::kOwnCountry}, {});
+    ASSERT_EQ(manager.GetAviaPlans().size(), before);
+    for (const auto& plan : manager.GetAviaPlans()) {
+        if (plan->GetCountry().id == plantest::kOwnCountry) {
+            EXPECT_DOUBLE_EQ(plan->ownPriority, 0.001);
+        } else {
+            EXPECT_NE(plan->ownPriority, 0.001);
+        }
+    }
+    EXPECT_NE(manager.GetDummyPlan(), nullptr);
+}
+
+TEST_F(PassOnMap, TheSecondPassKnowsWhichCountryPlanHeldEachUnitInTheFirst) {
+    gametest::AddUnit(game, plantest::kInfantry, 10, {4, 10});
+    gametest::AddUnit(game, plantest::kEnemyInfantry, 5000, {7, 11});
+    ai2PlanManager& manager = RunPass(kPhaseGuerilla);
+    auto unit10 = [&]() -> ai2RealUnit* {
+        for (ai2Resource* r : manager.GetResources())
+            if (ai2RealUnit* u = r->AsRealUnit(); u && u->GetUnitId() == 10) return u;
+        return nullptr;
+    };
+    ASSERT_NE(unit10(), nullptr);
+    const ai2Plan* holder = unit10()->owner ? unit10()->owner->AsPlan() : nullptr;
+    ASSERT_NE(holder, nullptr) << "a country plan holds the infantry after the first pass";
+    const int32_t country = holder->GetCountryId();
+    EXPECT_EQ(manager.GetPreviousCountry(*unit10()), country);
+    manager.Reset();
+    game.SetPhase(kPhaseDeployment);
+    manager.RunManagement();
+    ASSERT_NE(unit10(), nullptr);
+    EXPECT_EQ(manager.GetPreviousCountry(*unit10()), country) << "the record outlives the reset after combat";
+}
+
 }  // namespace
