@@ -162,6 +162,11 @@ void XCredits::AdvanceScroll(float frameSeconds) {
     if (scrollPosition_ + kCreditsLineHeight * count > kCreditsTopLimit) {
         scrollTime_ += frameSeconds;
         scrollPosition_ = bottomLimit_ - static_cast<int32_t>(std::floor(scrollTime_ * kCreditsScrollSpeed));
+        // Whoever drives the screen from outside may look once the text stands fully opaque.
+        if (!reachedMiddle_ && scrollPosition_ <= (bottomLimit_ + kCreditsTopLimit) / 2) {
+            reachedMiddle_ = true;
+            LogDebug("credits: the text has reached the middle");
+        }
         return;
     }
     // The line after the last has passed the top: the text starts again from the bottom at once.

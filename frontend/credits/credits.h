@@ -77,6 +77,7 @@ private:
     XWin* viewport_ = nullptr;
     XWin* viewportParent_ = nullptr;
     bool closing_ = false;
+    bool reachedMiddle_ = false;
 };
 
 // Runs the credits modally and destroys them afterwards (the main menu's entry).
