@@ -10,6 +10,7 @@
 #include "ai/analysis/situation.h"
 #include "ai/base/script_policy.h"
 #include "ai/strategy/plan_manager.h"
+#include "ai/strategy/plan_manager_tactics.h"
 #include "ai/tactics/history_optimizer.h"
 #include "ai/tactics/tactic.h"
 #include "ai/tactics/tactic_plans.h"
@@ -240,8 +241,7 @@ void XAI2::RunCombat() {
     for (ai2Resource* r : planManager_->GetResources()) {
         if (ai2RealUnit* unit = r->AsRealUnit()) (unit->IsOwn() ? own : opponents).push_back(unit);
     }
-    // The plan manager holds no plans yet: no air plans, no country plans.
-    ai2NoTacticPlans plans;
+    ai2PlanManagerTactics plans(*planManager_, game_);
     ai2Tactic tactic;
     tactic.Setup(game_, [this](XBasicCmdPtr command) { return Issue(std::move(command)); });
     tactic.Run(own, opponents, plans);

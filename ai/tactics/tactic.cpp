@@ -41,6 +41,7 @@ void ai2Tactic::FillRecords(const std::vector<ai2RealUnit*>& own) {
     for (ai2RealUnit* r : own) {
         if (r == nullptr || (r->IsAboard() && r->GetKind() != kTacticAirKind)) continue;
         ai2TacticUnit u = ai2MakeTacticUnit(*r);
+        u.plan = r->owner;
         valueGrids_.push_back(std::make_unique<XDoubleGrid>(grid_->GetWidth(), grid_->GetHeight(), 0.0));
         u.valueGrid = valueGrids_.back().get();
         units_.push_back(u);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/base/text_format.h"
+#include "core/base/text_table.h"
+
 namespace {
 
 // Milliseconds since a start on the wrapping 32-bit clock.
@@ -10,6 +13,17 @@ uint32_t Since(int64_t start, uint32_t now) {
 }
 
 }  // namespace
+
+std::wstring ReconnectPeriodText(int32_t limitMs) {
+    if (limitMs >= kEndlessReconnectLimitMs) return {};
+    int32_t value = limitMs / 1000;
+    const char* unit = "sec_str";
+    if (value >= 60) {
+        value = limitMs / 60000;
+        unit = "min_str";
+    }
+    return FormatText(GetText("reconnect_period"), value, GetText(unit));
+}
 
 int32_t ClampReconnectLimit(int32_t configuredMs, bool clanWar) {
     if (clanWar) return kEndlessReconnectLimitMs;

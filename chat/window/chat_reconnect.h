@@ -4,11 +4,16 @@
 // the first retry point without asking; the largest reconnects without end. Driven once per frame
 // with the millisecond clock, so it runs on any clock a test gives it.
 #include <cstdint>
+#include <string>
 
 inline constexpr int32_t kMinReconnectLimitMs = 15000;
 inline constexpr int32_t kEndlessReconnectLimitMs = 10000000;
 inline constexpr int32_t kDefaultReconnectLimitMs = 30000;
 inline constexpr uint32_t kReconnectRetryMs = 15000;
+
+// The limit as the player reads it: "reconnect_period" with whole seconds below a minute, else whole
+// minutes; empty for the endless limit, which has no period.
+std::wstring ReconnectPeriodText(int32_t limitMs);
 
 // The configured limit clamped to 15 s .. the endless value; clan-war play always reconnects.
 int32_t ClampReconnectLimit(int32_t configuredMs, bool clanWar);

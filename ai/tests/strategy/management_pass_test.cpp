@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <set>
 #include <utility>
 
 #include "ai/base/kind_tables.h"
 #include "ai/strategy/plan_manager.h"
+#include "ai/strategy/plan_manager_tactics.h"
+#include "ai/tactics/tactic.h"
 #include "ai/tests/plans/plan_board_fixture.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
+#include "model/history/persona.h"
 #include "model/scenario_link.h"
 
 namespace {
@@ -174,6 +178,80 @@ TEST_F(PassOnMap, TheSecondPassKnowsWhichCountryPlanHeldEachUnitInTheFirst) {
     manager.RunManagement();
     ASSERT_NE(unit10(), nullptr);
     EXPECT_EQ(manager.GetPreviousCountry(*unit10()), country) << "the record outlives the reset after combat";
+}
+
+TEST_F(PassOnMap, TheCombatStageReadsTheCountryPlansInOrderWithTheirWorth) {
+    gametest::AddUnit(game, plantest::kInfantry, 10, {4, 10});
+    gametest::AddUnit(game, plantest::kEnemyInfantry, 5000, {7, 11});
+    ai2PlanManager& manager = RunPass(kPhaseGuerilla);
+    ASSERT_EQ(manager.GetCountryPlans().size(), 3u);
+    manager.GetCountryPlans()[1]->ownPriorityBonus = 7.5;
+    ai2PlanManagerTactics tactics(manager, game);
+    const std::vector<ai2CountryPlanWorth> worths = tactics.GetCountryPlans();
+    ASSERT_EQ(worths.size(), manager.GetCountryPlans().size());
+    for (size_t i = 0; i < worths.size(); ++i) {
+        const ai2Plan& plan = *manager.GetCountryPlans()[i];
+        EXPECT_EQ(worths[i].country, &plan.GetCountry()) << "plan " << i;
+        EXPECT_DOUBLE_EQ(worths[i].value, plan.ownPriority) << "plan " << i;
+        EXPECT_DOUBLE_EQ(worths[i].valueBonus, plan.ownPriorityBonus) << "plan " << i;
+        EXPECT_DOUBLE_EQ(tactics.GetPlanWorth(&plan), plan.ownPriority + plan.ownPriorityBonus);
+        EXPECT_EQ(tactics.GetAviaCountry(&plan), nullptr) << "a country plan is no air plan";
+    }
+    EXPECT_DOUBLE_EQ(worths[1].valueBonus, 7.5);
+    for (const auto& plan : manager.GetAviaPlans())
+        EXPECT_EQ(tactics.GetAviaCountry(plan.get()), &plan->GetCountry());
+    EXPECT_EQ(tactics.GetAviaCountry(nullptr), nullptr);
+    EXPECT_DOUBLE_EQ(tactics.GetPlanWorth(nullptr), 0.0);
+}
+
+TEST_F(PassOnMap, AnAircraftThatFiredIsBoundToTheAirPlanOfItsBaseCountry) {
+    constexpr int32_t kFighter = 11;
+    gametest::AddUnit(game, plantest::kInfantry, 10, {4, 10});
+    gametest::AddUnit(game, kFighter, 20, own->capital)->baseId = own->GetUid();
+    ai2PlanManager& manager = RunPass(kPhaseGuerilla);
+    ai2RealUnit* fighter = nullptr;
+    for (ai2Resource* r : manager.GetResources())
+        if (ai2RealUnit* u = r->AsRealUnit(); u && u->GetUnitId() == 20) fighter = u;
+    ASSERT_NE(fighter, nullptr);
+    ai2PlanManagerTactics tactics(manager, game);
+    tactics.RebuildAviaPlans({fighter}, {plantest::kOpponentCountry});
+    const ai2GenericPlan* bound = tactics.BindAirUnit(*fighter);
+    ASSERT_NE(bound, nullptr);
+    ASSERT_NE(tactics.GetAviaCountry(bound), nullptr) << "the fighter serves an air plan";
+    EXPECT_EQ(tactics.GetAviaCountry(bound)->id, plantest::kOwnCountry);
+    EXPECT_EQ(fighter->owner, bound);
+    for (const auto& plan : manager.GetAviaPlans()) {
+        if (plan->GetCountry().id == plantest::kOpponentCountry) {
+            EXPECT_DOUBLE_EQ(plan->ownPriority, 0.001);
+        }
+    }
+    // A country whose capital the side no longer holds is no base: its air plan binds nobody.
+    own->capitalOwnerSide = 2;
+    EXPECT_EQ(tactics.BindAirUnit(*fighter), manager.GetDummyPlan());
+    own->capitalOwnerSide = 1;
+
+    // The whole stage: the fighter's record serves the air plan after the rebuild, and every
+    // other own unit the plan that holds it.
+    std::vector<ai2RealUnit*> ownUnits;
+    std::vector<ai2RealUnit*> opponents;
+    for (ai2Resource* r : manager.GetResources())
+        if (ai2RealUnit* u = r->AsRealUnit()) (u->IsOwn() ? ownUnits : opponents).push_back(u);
+    ai2Tactic tactic;
+    int32_t refused = 0;
+    tactic.Setup(game, [&](XBasicCmdPtr command) {
+        const int result = AddToHistory(game, command, false);
+        refused += result == 0 ? 1 : 0;
+        return result;
+    });
+    tactic.Run(ownUnits, opponents, tactics);
+    EXPECT_EQ(refused, 0);
+    for (const ai2TacticUnit& u : tactic.Units()) {
+        if (u.resource == fighter) {
+            ASSERT_NE(tactics.GetAviaCountry(u.plan), nullptr);
+        } else {
+            EXPECT_EQ(u.plan, u.resource->owner) << "unit " << u.resource->GetUnitId();
+        }
+    }
 }
 
 }  // namespace

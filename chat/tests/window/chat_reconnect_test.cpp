@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chat/window/chat_reconnect.h"
+#include "core/base/text_table.h"
 
 namespace {
 
@@ -45,6 +46,20 @@ TEST(ChatReconnectTest, LimitsAreClamped) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClampReconnectLimit(c.configured, c.clanWar), c.limit) << c.configured;
+}
+
+TEST(ChatReconnectTest, PeriodTextsInSecondsBelowAMinuteElseMinutes) {
+    gTextTable["reconnect_period"] = L"%d %s";
+    gTextTable["sec_str"] = L"seconds";
+    gTextTable["min_str"] = L"minutes";
+    struct Case {
+        int32_t limit;
+        const wchar_t* text;
+    } cases[] = {
+        {15000, L"15 seconds"}, {59999, L"59 seconds"},    {60000, L"1 minutes"},
+        {150000, L"2 minutes"}, {9999999, L"166 minutes"}, {10000000, L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReconnectPeriodText(c.limit), c.text) << c.limit;
 }
 
 TEST(ChatReconnectTest, AMinuteRetriesAtFifteenThirtyAndFortyFiveSecondsThenAsks) {
