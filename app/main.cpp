@@ -16,6 +16,7 @@
 #include "effects/effects_install.h"
 #include "frontend/front_end_install.h"
 #include "ingame/ingame_install.h"
+#include "lobby/window/lobby_links.h"
 #include "net/links/net_install.h"
 #include "platform/sys/files.h"
 #include "scene/scene_install.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     // Games against the computer get the real computer player.
     InstallComputerPlayer();
     InstallNetServices();
+    InstallLobby();
     hooks.playIntro = [](const std::vector<std::string>& names) { PlayIntro(names); };
     // The program opens in its menu, whose music starts with the root window.
     auto createRootWindow = hooks.createRootWindow;
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     const int result = WinMain(JoinCommandLine(argc, argv), hooks);
 
     UninstallNetServices();
+    UninstallLobby();
     RunStaticExit();
     return result;
 }

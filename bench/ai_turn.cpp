@@ -3,10 +3,15 @@
 // per turn: taking the opponent's turn, the first management, the combat stage, the second
 // management, the end of the turn). The baseline ...ReachSearches times, on the same positions,
 // the one-turn reach search of every unit of both sides, the work any turn's planning starts
-// from. Positions are rebuilt outside the timing for every iteration.
+// from. Positions are rebuilt outside the timing for every iteration. The management passes'
+// thirteen steps (both passes summed) are counters too, and manage_share is the passes' part of
+// the turn.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ai/strategy/ai2_player.h"
 #include "bench/bench_size.h"
@@ -55,6 +60,16 @@ bool Build(qrvbench::SampleHotSeat& sample, int64_t turns, Position& out) {
     return true;
 }
 
+// A counter's name for a step's log text: "Scheduling Purchases Is Done" -> "SchedulingPurchases".
+std::string StepKey(const std::string& text) {
+    std::string key;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, " Is") == 0 || text.compare(i, 4, " Are") == 0) break;
+        if (text[i] != ' ') key += text[i];
+    }
+    return key;
+}
+
 qrvbench::SampleHotSeat& Sample() {
     static qrvbench::SampleHotSeat sample;
     return sample;
@@ -66,6 +81,7 @@ void BM_AiTurn(benchmark::State& state) {
         return;
     }
     ai2TurnTimes sum;
+    std::vector<std::pair<std::string, double>> steps;
     int64_t turns = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -83,7 +99,15 @@ void BM_AiTurn(benchmark::State& state) {
         sum.combat += t.combat;
         sum.secondManagement += t.secondManagement;
         sum.endOfTurn += t.endOfTurn;
+        if (steps.size() != t.managementSteps.size()) steps.assign(t.managementSteps.size(), {});
+        for (size_t i = 0; i < steps.size(); ++i) {
+            steps[i].first = t.managementSteps[i].first;
+            steps[i].second += t.managementSteps[i].second;
+        }
         ++turns;
+        // The player first: its plans still hold the units of the game it plays, and a move
+        // assignment would free the games first.
+        p.ai.reset();
         p = Position{};
         state.ResumeTiming();
     }
@@ -93,6 +117,13 @@ void BM_AiTurn(benchmark::State& state) {
     state.counters["combat_ms"] = sum.combat / n;
     state.counters["manage2_ms"] = sum.secondManagement / n;
     state.counters["end_ms"] = sum.endOfTurn / n;
+    const double total = sum.Total();
+    state.counters["manage_share"] = total > 0.0 ? (sum.firstManagement + sum.secondManagement) / total : 0.0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        char key[64];
+        std::snprintf(key, sizeof key, "step%02zu_%s", i + 1, StepKey(steps[i].first).c_str());
+        state.counters[key] = steps[i].second / n;
+    }
 }
 
 void BM_AiTurnReachSearches(benchmark::State& state) {

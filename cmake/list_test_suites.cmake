@@ -34,10 +34,20 @@ foreach(line IN LISTS lines)
       # The soak preset gives its long games their own limit.
       set(suite_timeout "")
     endif()
+    # Frames larger than SDL's offscreen display (1024 x 768), in suites named ...OnVirtualDisplay,
+    # are drawn in a real window under a virtual display of 1280 x 1024.
+    set(display "")
+    set(environment "QRV_SOURCE_DIR=${SOURCE_DIR}")
+    if(suite MATCHES "OnVirtualDisplay$")
+      set(display "xvfb-run -a -s [==[-screen 0 1280x1024x24]==] ")
+      # SDL's system libraries keep a session-bus connection to the end; not a leak of ours.
+      string(APPEND environment ";SDL_VIDEODRIVER=x11"
+             ";LSAN_OPTIONS=suppressions=${SOURCE_DIR}/app/tests/lsan_system.supp:print_suppressions=0")
+    endif()
     string(APPEND script
-      "add_test([==[${name}]==] bash [==[${RERUN}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "add_test([==[${name}]==] bash [==[${RERUN}]==] ${display}[==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${suite_label} ${suite_timeout}"
-      "WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[QRV_SOURCE_DIR=${SOURCE_DIR}]==])\n")
+      "WORKING_DIRECTORY [==[${WORKDIR}]==] ENVIRONMENT [==[${environment}]==])\n")
   endif()
 endforeach()
 file(WRITE "${OUT}.tmp" "${script}")

@@ -2,6 +2,7 @@
 
 #include "core/engine/start_up.h"
 #include "frontend/console/console.h"
+#include "frontend/credits/credits.h"
 #include "frontend/files/replay_browser.h"
 #include "frontend/game_end/quick_menu.h"
 #include "frontend/menus/first_menu.h"
@@ -22,6 +23,7 @@ void InstallFrontEnd(XStartUpHooks& hooks) {
     InstallReplayBrowser();
     InstallOptions();
     InstallMenuScreens();
+    InstallCredits();
     gFrontScreens.createMainMenu = []() -> XWin* { return new XFirstMenu(); };
     hooks.switchToLastProfile = [] { SwitchProfile(GetLastProfileAlias(), false); };
     hooks.createRootWindow = [](bool godMode, const std::string& replayPath) {

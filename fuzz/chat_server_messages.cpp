@@ -18,13 +18,46 @@
 namespace {
 
 const char* const kServerMessages[] = {
-    "/LOGGED_IN", "/CONNECT_FAILED", "/RECONNECT", "/CHANNEL", "/CHANNELS_LISTED", "/JOINED", "/NOT_JOINED",
-    "/NAME", "/NAMES_LISTED", "/LEFT", "/CREATED", "/NOT_CREATED", "/SHOW_MSG", "/CHAT_NAME",
-    "/CHAT_NAMES_LISTED", "/CHAT_NAME_2", "/CHAT_NAMES_2_LISTED", "/SHOW_PRIV_MSG", "/SHOW_PRIV_BIN",
-    "/USER_LOGGED_IN", "/USER_DISCONNECTED", "/USER_JOINED", "/USER_LEFT", "/SHOW_BIN", "/USER_JOINED_GAME",
-    "/USER_LEFT_GAME", "/USER_JOINED_GAME_OBSERVE", "/USER_LEFT_GAME_OBSERVE", "/INSTANT_CHALLENGE",
-    "/IC_LISTED", "/IC_ACCEPTED", "/IC_NOT_ACCEPTED", "/IC_CREATED", "/IC_NOT_CREATED", "/_IC_CANCELED",
-    "/_IC_NOT_CANCELED", "/CHANNEL_CREATED", "/CHANNEL_CLOSED", "/_USER_CREATED_IC", "/_USER_CANCELED_IC",
+    "/LOGGED_IN",
+    "/CONNECT_FAILED",
+    "/RECONNECT",
+    "/CHANNEL",
+    "/CHANNELS_LISTED",
+    "/JOINED",
+    "/NOT_JOINED",
+    "/NAME",
+    "/NAMES_LISTED",
+    "/LEFT",
+    "/CREATED",
+    "/NOT_CREATED",
+    "/SHOW_MSG",
+    "/CHAT_NAME",
+    "/CHAT_NAMES_LISTED",
+    "/CHAT_NAME_2",
+    "/CHAT_NAMES_2_LISTED",
+    "/SHOW_PRIV_MSG",
+    "/SHOW_PRIV_BIN",
+    "/USER_LOGGED_IN",
+    "/USER_DISCONNECTED",
+    "/USER_JOINED",
+    "/USER_LEFT",
+    "/SHOW_BIN",
+    "/USER_JOINED_GAME",
+    "/USER_LEFT_GAME",
+    "/USER_JOINED_GAME_OBSERVE",
+    "/USER_LEFT_GAME_OBSERVE",
+    "/INSTANT_CHALLENGE",
+    "/IC_LISTED",
+    "/IC_ACCEPTED",
+    "/IC_NOT_ACCEPTED",
+    "/IC_CREATED",
+    "/IC_NOT_CREATED",
+    "/_IC_CANCELED",
+    "/_IC_NOT_CANCELED",
+    "/CHANNEL_CREATED",
+    "/CHANNEL_CLOSED",
+    "/_USER_CREATED_IC",
+    "/_USER_CANCELED_IC",
     "/_USER_ACCEPTED_IC",
 };
 constexpr size_t kMessageCount = sizeof kServerMessages / sizeof kServerMessages[0];
@@ -62,13 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t at = 0;
     while (at + 3 <= size) {
         const char* word = kServerMessages[data[at] % kMessageCount];
-        const size_t length = std::min<size_t>(static_cast<size_t>(data[at + 1] | data[at + 2] << 8), size - at - 3);
+        const size_t length =
+            std::min<size_t>(static_cast<size_t>(data[at + 1] | data[at + 2] << 8), size - at - 3);
         at += 3;
         XChatPacket body;
         if (length > 0) body.Parse(data + at, static_cast<int32_t>(length));
         at += length;
-        XChatPacket message(word, body.Arg(1).c_str(), body.Arg(2).c_str(), body.Arg(3).c_str(), body.Arg(4).c_str(),
-                            &body.Payload());
+        XChatPacket message(word, body.Arg(1).c_str(), body.Arg(2).c_str(), body.Arg(3).c_str(),
+                            body.Arg(4).c_str(), &body.Payload());
         message.Payload().Seek(0, 0);
         if (!client.OnPacket(plat::kInvalidSocket, message)) std::abort();
     }

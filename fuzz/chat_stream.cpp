@@ -1,19 +1,36 @@
 // The chat's stream reassembly: any bytes from the chat server, arriving in pieces whose sizes the
-// input's first byte chooses, cut into length-prefixed frames, each parsed into a packet. Checks
-// that a receive never gets more room than asked, that bodies stay within the frame limit, and that
-// a bad length word ends the stream.
+// input's first byte chooses, cut into length-prefixed frames, each parsed into a packet and handed
+// to the frame callback as a poll does. Checks that a receive never gets more room than asked, that
+// bodies stay within the frame limit, that a bad length word ends the stream, and that a body whose
+// fields run past its end never reaches a receiver.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "chat/protocol/chat_packet.h"
+#include "chat/protocol/chat_proto.h"
 #include "chat/protocol/frame_reader.h"
+
+namespace {
+
+// A receiver that refuses to see a cut frame.
+class WholeFramesOnly : public XChatProto {
+public:
+    bool OnPacket(plat::SocketHandle, XChatPacket& packet) override {
+        if (packet.Truncated()) std::abort();
+        return true;
+    }
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const size_t piece = static_cast<size_t>(data[0] % 13) + 1;
     size_t at = 1;
+    static WholeFramesOnly receiver;
+    gPolledChatProto = &receiver;
     XFrameReader reader;
     while (at < size) {
         const std::span<uint8_t> want = reader.Want();
@@ -31,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (body.empty() || body.size() > static_cast<size_t>(kMaxChatFrameLength)) std::abort();
                 XChatPacket packet;
                 if (!packet.Parse(body)) std::abort();
+                const int handled =
+                    ChatFrameCallback(plat::kInvalidSocket, body.data(), static_cast<int32_t>(body.size()));
+                if (handled != (packet.Truncated() ? 0 : 1)) std::abort();
                 reader.Clear();
                 break;
             }

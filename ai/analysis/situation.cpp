@@ -57,17 +57,21 @@ void ai2Situation::SizeToMap(XByteGrid& grid) const {
     if (!grid.HasSize(grid_.GetWidth(), grid_.GetHeight())) grid.Resize(grid_.GetWidth(), grid_.GetHeight(), 0);
 }
 
-void ai2Situation::EndOfTurn() {
+void ai2Situation::ForgetResources() {
     unitReach_.clear();
+    transportTurns_.clear();
+    unitTurns_.clear();
+    carrierLegs_.clear();
+}
+
+void ai2Situation::EndOfTurn() {
+    ForgetResources();
     // Emptied, not freed: the next pass fills the same buffers.
     for (auto& map : countryMaps_) {
         for (auto& entry : map) {
             for (XDoubleGrid& g : entry.second) g.Resize(0, 0);
         }
     }
-    transportTurns_.clear();
-    unitTurns_.clear();
-    carrierLegs_.clear();
 }
 
 const XDoubleGrid& ai2Situation::GetUnitReachTurns(const ai2GenericUnit* unit, bool viaTransport) const {

@@ -109,6 +109,8 @@ public:
     void BuildNewCarrierTurns(const XByteGrid& mask);
     // Drops every grid keyed by a resource or a country.
     void EndOfTurn();
+    // Drops every grid keyed by a resource, before the resources go.
+    void ForgetResources();
 
     // --- The searches everything rests on ---
 

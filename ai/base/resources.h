@@ -156,6 +156,8 @@ public:
     int32_t GetSlot() const { return slot_; }
     const XPosList& GetCandidates() const { return candidates_; }
     bool HasCandidates() const { return hasCandidates_ != 0; }
+    // The set-up hex is fixed: later passes over the purchases do not choose another.
+    void ClearHexChoice() { hasCandidates_ = 0; }
     // The money resources that pay for the unit (owned by the pass's pool, as every money
     // resource is); TakePayments hands them back and empties the list.
     void AddPayment(ai2MoneyResource* money) { payments_.push_back(money); }
@@ -165,6 +167,10 @@ public:
     XPOS position = kNoPos;
     uint8_t disposable = 0;
     int32_t scriptTag = 0;
+    // The behaviour the bought unit will take over (a guerilla strike is all lust, no fear).
+    double lust = 1.0;
+    double zeal = 1.0;
+    double fear = 1.0;
 
 private:
     XPosList candidates_;

@@ -163,11 +163,16 @@ void ai2GenericPlan::AssignPaymentToPurchase(ai2MyVirtualUnit& purchase, int32_t
 
 void ai2GenericPlan::CopyUnitCoefficients(ai2Resource& destination, const ai2Resource& source) {
     ai2RealUnit* to = destination.AsRealUnit();
-    const ai2RealUnit* from = source.AsRealUnit();
-    if (!to || !from) return;
-    to->lust = from->lust;
-    to->zeal = from->zeal;
-    to->fear = from->fear;
+    if (!to) return;
+    if (const ai2RealUnit* from = source.AsRealUnit()) {
+        to->lust = from->lust;
+        to->zeal = from->zeal;
+        to->fear = from->fear;
+    } else if (const ai2MyVirtualUnit* planned = source.AsMyVirtualUnit()) {
+        to->lust = planned->lust;
+        to->zeal = planned->zeal;
+        to->fear = planned->fear;
+    }
 }
 
 const ai2Grid* ai2GenericPlan::GetTargetGrid(const ai2Resource&) {

@@ -29,68 +29,17 @@ double ai2NavalWeight(double mine, double theirs) {
     return r <= 1.0 ? w : w * std::exp(-0.5 * (r - 1.0));
 }
 
-ai2NavalPlan::ai2NavalPlan(ai2PlanBoard& board, int32_t id) : ai2GenericPlan(board), id_(id) {
+ai2NavalPlan::ai2NavalPlan(ai2PlanBoard& board, int32_t id) : ai2SeaPlan(board), id_(id) {
     ownPriority = 10.0;
     enemyPriority = 10.0;
 }
 
-double ai2NavalPlan::RateKindAt(int32_t kind, const XDoubleGrid& turns, double offset) const {
-    if (!ai2KindIsNaval(kind)) return 0.0;
-    return ai2RateFiringHexes(firingHexes[static_cast<size_t>(kind)], turns, offset);
+std::span<const int32_t> ai2NavalPlan::MoneyKinds() const {
+    return kNavalMoneyKinds;
 }
 
-double ai2NavalPlan::RateResource(const ai2GenericUnit& unit) {
-    return RateKindAt(unit.GetKind(), board_.situation.GetUnitReachTurns(&unit, false), unit.GetReadyTurn());
-}
-
-double ai2NavalPlan::EvaluateResource(ai2Resource& resource) {
-    const ai2RealUnit* real = resource.AsRealUnit();
-    if ((real && real->usable == 0) || !resource.IsOwn()) return 0.0;
-    const double need = ownPriority + ownPriorityBonus;
-    if (const ai2GenericUnit* unit = resource.AsGenericUnit()) {
-        if (!ai2KindIsNaval(unit->GetKind())) return 0.0;
-        return RateKindAt(unit->GetKind(), board_.situation.GetUnitReachTurns(unit, false), unit->GetTurn()) * need;
-    }
-    const ai2MoneyResource* money = resource.AsMoneyResource();
-    if (!money) return 0.0;
-    for (int32_t k : kNavalMoneyKinds) {
-        if (board_.policy.IsKindUnavailable(k, true)) continue;
-        const int32_t id = money->GetCountry() ? money->GetCountry()->id : 0;
-        return RateKindAt(k, board_.situation.GetNavalReach(id, k, true), money->GetReadyTurn()) * need;
-    }
-    return 0.0;
-}
-
-double ai2NavalPlan::EvaluatePurchase(int32_t& kind, const std::vector<ai2Resource*>& money) {
-    kind = kAiNoKind;
-    if (money.empty() || !money.front()->AsMoneyResource()) return 0.0;
-    const ai2MoneyResource& first = *money.front()->AsMoneyResource();
-    const bool own = first.IsOwn();
-    const int32_t id = first.GetCountry() ? first.GetCountry()->id : 0;
-    const std::array<int32_t, 15> c = ai2CountMoneyByTurn(money);
-    const ai2ScriptPolicy& policy = board_.policy;
-    double best = -1.0;
-    int32_t bestKind = kAiNoKind;
-    for (int32_t k = 0; k < kAiKindCount; ++k) {
-        const double q = ai2CoefNaval(k);
-        if (q < kAiEpsilon) continue;
-        const double price = ai2KindValue(k);
-        const double share = (price + GetOwnKindWorth(k)) / (price + GetOwnStrength());
-        if (share > 2.0 * q) continue;
-        if (policy.IsKindUnavailable(k, own) || (own && policy.IsPurchaseForbidden(k, first.GetCountry(), first.GetSlot())) ||
-            !ai2KindIsNaval(k) || c[14] < price)
-            continue;
-        const int32_t turns = ai2FirstTurnWith(c, price);
-        double v = RateKindAt(k, board_.situation.GetNavalReach(id, k, own), turns) * (ownPriority + ownPriorityBonus);
-        if (share > q) v *= (2.0 * q - share) / q;
-        if (GetKindWeight(own, k) * v > best) {
-            best = GetKindWeight(own, k) * v;
-            bestKind = k;
-        }
-    }
-    kind = bestKind;
-    if (best < 0.0 || bestKind == kAiNoKind || GetKindWeight(own, bestKind) <= kAiEpsilon) return 0.0;
-    return best / GetKindWeight(own, bestKind);
+double ai2NavalPlan::KindShare(int32_t kind) const {
+    return ai2CoefNaval(kind);
 }
 
 void ai2NavalPlan::PreparePurchaseWeights() {
@@ -116,12 +65,6 @@ int32_t ai2NavalPlan::GetMinPurchasePrice() const {
 const ai2Grid* ai2NavalPlan::GetTargetGrid(const ai2Resource& resource) {
     const ai2GenericUnit* unit = resource.AsGenericUnit();
     return GetKindGrid(unit ? unit->GetKind() : 9);
-}
-
-const ai2Grid* ai2NavalPlan::GetKindGrid(int32_t kind) const {
-    static const ai2Grid kEmpty;
-    if (kind < 0 || static_cast<size_t>(kind) >= kindGrids.size()) return &kEmpty;
-    return &kindGrids[static_cast<size_t>(kind)];
 }
 
 void ai2NavalPlan::BuildTargetGrids() {

@@ -6,20 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/plans/generic_plan.h"
+#include "ai/plans/sea_plan.h"
 
-class ai2NavalPlan : public ai2GenericPlan {
+class ai2NavalPlan : public ai2SeaPlan {
 public:
     // id: the plan's number in the dump.
     ai2NavalPlan(ai2PlanBoard& board, int32_t id);
 
-    double RateResource(const ai2GenericUnit& unit) override;
     ai2NavalPlan* AsNavalPlan() override { return this; }
     const ai2NavalPlan* AsNavalPlan() const override { return this; }
     double GetKindWeight(bool own, int32_t) const override { return own ? ownKindWeight : enemyKindWeight; }
     void PreparePurchaseWeights() override;
-    double EvaluateResource(ai2Resource& resource) override;
-    double EvaluatePurchase(int32_t& kind, const std::vector<ai2Resource*>& money) override;
     int32_t GetMinPurchasePrice() const override;
     const ai2Grid* GetTargetGrid(const ai2Resource& resource) override;
     double GetLust(const ai2RealUnit& unit) const override { return attackMode ? unit.lust : 0.5 * unit.lust; }
@@ -32,8 +29,6 @@ public:
     // Own units, own money, purchases and enemy money leave; the enemy ships stay.
     void ReleaseOwnResources();
     bool NeedsKind(int32_t kind) const;
-    double RateKindAt(int32_t kind, const XDoubleGrid& turns, double offset) const;
-    const ai2Grid* GetKindGrid(int32_t kind) const;
     void Dump() const;
 
     double ownKindWeight = 0.0;
@@ -42,8 +37,10 @@ public:
     double enemyExtraStrength = 0.0;
     double carriedWorth = 0.0;
     uint8_t attackMode = 0;
-    std::array<XPosList, kAiKindCount> firingHexes;
-    ai2GridArray kindGrids;
+
+protected:
+    std::span<const int32_t> MoneyKinds() const override;
+    double KindShare(int32_t kind) const override;
 
 private:
     int32_t id_;

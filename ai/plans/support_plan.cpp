@@ -35,18 +35,9 @@ int32_t SupportReach(int32_t kind) {
 
 }  // namespace
 
-ai2SupportPlan::ai2SupportPlan(ai2PlanBoard& board, int32_t id) : ai2GenericPlan(board), id_(id) {
+ai2SupportPlan::ai2SupportPlan(ai2PlanBoard& board, int32_t id) : ai2SeaPlan(board), id_(id) {
     ownPriority = 0.6;
     enemyPriority = 0.6;
-}
-
-double ai2SupportPlan::RateKindAt(int32_t kind, const XDoubleGrid& turns, double offset) const {
-    if (!ai2KindIsNaval(kind)) return 0.0;
-    return ai2RateFiringHexes(firingHexes[static_cast<size_t>(kind)], turns, offset);
-}
-
-double ai2SupportPlan::RateResource(const ai2GenericUnit& unit) {
-    return RateKindAt(unit.GetKind(), board_.situation.GetUnitReachTurns(&unit, false), unit.GetReadyTurn());
 }
 
 double ai2SupportPlan::GetKindWeight(bool own, int32_t kind) const {
@@ -54,58 +45,18 @@ double ai2SupportPlan::GetKindWeight(bool own, int32_t kind) const {
     return ownKindWeights[static_cast<size_t>(kind)];
 }
 
-double ai2SupportPlan::EvaluateResource(ai2Resource& resource) {
-    const ai2RealUnit* real = resource.AsRealUnit();
-    if ((real && real->usable == 0) || !resource.IsOwn()) return 0.0;
-    const double need = ownPriority + ownPriorityBonus;
-    if (const ai2GenericUnit* unit = resource.AsGenericUnit()) {
-        if (!ai2KindIsNaval(unit->GetKind())) return 0.0;
-        return RateKindAt(unit->GetKind(), board_.situation.GetUnitReachTurns(unit, false), unit->GetTurn()) * need;
-    }
-    const ai2MoneyResource* money = resource.AsMoneyResource();
-    if (!money) return 0.0;
-    for (int32_t k : kSupportMoneyKinds) {
-        if (board_.policy.IsKindUnavailable(k, true)) continue;
-        const int32_t id = money->GetCountry() ? money->GetCountry()->id : 0;
-        return RateKindAt(k, board_.situation.GetNavalReach(id, k, true), money->GetReadyTurn()) * need;
-    }
-    return 0.0;
+std::span<const int32_t> ai2SupportPlan::MoneyKinds() const {
+    return kSupportMoneyKinds;
 }
 
-double ai2SupportPlan::EvaluatePurchase(int32_t& kind, const std::vector<ai2Resource*>& money) {
-    kind = kAiNoKind;
-    if (money.empty() || !money.front()->AsMoneyResource()) return 0.0;
-    const ai2MoneyResource& first = *money.front()->AsMoneyResource();
-    const bool own = first.IsOwn();
-    const int32_t id = first.GetCountry() ? first.GetCountry()->id : 0;
-    const std::array<int32_t, 15> c = ai2CountMoneyByTurn(money);
-    const ai2ScriptPolicy& policy = board_.policy;
-    double m = -1.0;
-    for (int32_t k = 0; k < kAiKindCount; ++k) m = std::max(m, ownKindWeights[static_cast<size_t>(k)]);
-    double best = -1.0;
-    int32_t bestKind = kAiNoKind;
-    for (int32_t k = 0; k < kAiKindCount; ++k) {
-        const double q = ai2CoefSupport(k);
-        if (q < kAiEpsilon) continue;
-        const double price = ai2KindValue(k);
-        const double share = (price + GetOwnKindWorth(k)) / (price + GetOwnStrength());
-        if (share > 2.0 * q) continue;
-        if (policy.IsKindUnavailable(k, own) || (own && policy.IsPurchaseForbidden(k, first.GetCountry(), first.GetSlot())) ||
-            !ai2KindIsNaval(k) || c[14] < price)
-            continue;
-        int32_t turns = ai2FirstTurnWith(c, price);
-        if (turns > 2) turns *= 2;
-        double v = RateKindAt(k, board_.situation.GetNavalReach(id, k, own), turns) * (ownPriority + ownPriorityBonus);
-        if (share > q) v *= (2.0 * q - share) / q;
-        v *= ownKindWeights[static_cast<size_t>(k)] / (m + kAiEpsilon);
-        if (GetKindWeight(own, k) * v > best) {
-            best = GetKindWeight(own, k) * v;
-            bestKind = k;
-        }
-    }
-    kind = bestKind;
-    if (best < 0.0 || bestKind == kAiNoKind || GetKindWeight(own, bestKind) <= kAiEpsilon) return 0.0;
-    return best / GetKindWeight(own, bestKind);
+double ai2SupportPlan::KindShare(int32_t kind) const {
+    return ai2CoefSupport(kind);
+}
+
+double ai2SupportPlan::PurchaseScale(int32_t kind) const {
+    double heaviest = -1.0;
+    for (int32_t k = 0; k < kAiKindCount; ++k) heaviest = std::max(heaviest, ownKindWeights[static_cast<size_t>(k)]);
+    return ownKindWeights[static_cast<size_t>(kind)] / (heaviest + kAiEpsilon);
 }
 
 int32_t ai2SupportPlan::GetMinPurchasePrice() const {
@@ -125,12 +76,6 @@ bool ai2SupportPlan::HasResource(const ai2Resource& resource) const {
 const ai2Grid* ai2SupportPlan::GetTargetGrid(const ai2Resource& resource) {
     const ai2GenericUnit* unit = resource.AsGenericUnit();
     return GetKindGrid(unit ? unit->GetKind() : 10);
-}
-
-const ai2Grid* ai2SupportPlan::GetKindGrid(int32_t kind) const {
-    static const ai2Grid kEmpty;
-    if (kind < 0 || static_cast<size_t>(kind) >= kindGrids.size()) return &kEmpty;
-    return &kindGrids[static_cast<size_t>(kind)];
 }
 
 void ai2SupportPlan::AddSupportedUnit(ai2GenericUnit& unit) {

@@ -6,20 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/plans/generic_plan.h"
+#include "ai/plans/sea_plan.h"
 
-class ai2SupportPlan : public ai2GenericPlan {
+class ai2SupportPlan : public ai2SeaPlan {
 public:
     // id: the plan's number in the dump.
     ai2SupportPlan(ai2PlanBoard& board, int32_t id);
 
-    double RateResource(const ai2GenericUnit& unit) override;
     ai2SupportPlan* AsSupportPlan() override { return this; }
     const ai2SupportPlan* AsSupportPlan() const override { return this; }
     double GetKindWeight(bool own, int32_t kind) const override;
     void PreparePurchaseWeights() override;
-    double EvaluateResource(ai2Resource& resource) override;
-    double EvaluatePurchase(int32_t& kind, const std::vector<ai2Resource*>& money) override;
     int32_t GetMinPurchasePrice() const override;
     bool HasResource(const ai2Resource& resource) const override;
     const ai2Grid* GetTargetGrid(const ai2Resource& resource) override;
@@ -30,9 +27,7 @@ public:
     void AddSupportedUnit(ai2GenericUnit& unit);
     void PrepareDemands();
     void BuildTargetGrids();
-    double RateKindAt(int32_t kind, const XDoubleGrid& turns, double offset) const;
     bool NeedsKind(int32_t kind) const;
-    const ai2Grid* GetKindGrid(int32_t kind) const;
     void Dump() const;
 
     double supportedWorth = 0.0;
@@ -43,8 +38,14 @@ public:
     std::vector<int32_t> demandRanges;
     std::vector<int32_t> demandCovered;
     XPosList supportedHexes;
-    std::array<XPosList, kAiKindCount> firingHexes;
-    ai2GridArray kindGrids;
+
+protected:
+    std::span<const int32_t> MoneyKinds() const override;
+    double KindShare(int32_t kind) const override;
+    // Money ready after more than two turns counts twice as far away.
+    int32_t PurchaseTurns(int32_t turns) const override { return turns > 2 ? 2 * turns : turns; }
+    // The kind's weight among the demands, relative to the heaviest kind.
+    double PurchaseScale(int32_t kind) const override;
 
 private:
     int32_t id_;

@@ -5,10 +5,12 @@
 
 #include "ai/base/ai_utilities.h"
 #include "ai/base/kind_tables.h"
+#include "ai/base/turn_discount.h"
 #include "ai/analysis/path_finder.h"
 #include "ai/analysis/situation.h"
 #include "ai/base/script_policy.h"
 #include "ai/strategy/plan_manager.h"
+#include "ai/strategy/plan_manager_tactics.h"
 #include "ai/tactics/history_optimizer.h"
 #include "ai/tactics/tactic.h"
 #include "ai/tactics/tactic_plans.h"
@@ -17,6 +19,9 @@
 #include "model/commands/command_types.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
+#include "model/commands/disclose_country_cmd.h"
+#include "model/commands/setup_cmd.h"
+#include "model/country.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/persona.h"
@@ -31,6 +36,8 @@ constexpr int32_t kSaveMarker = -200;
 std::atomic<int64_t> gRefusedIssued{0};
 std::atomic<int64_t> gRefusedReceived{0};
 std::atomic<int64_t> gShotsIssued{0};
+std::atomic<int64_t> gUnitsBought[3] = {0, 0, 0};
+std::atomic<int64_t> gDisclosures[3] = {0, 0, 0};
 
 // The race of the player record's unit set: faction 1 plays the aliens (race 1), faction 0 the
 // humans (race 0), whose types are the first row of the kind tables.
@@ -56,6 +63,15 @@ int64_t GetAiShotCount() {
     return gShotsIssued.load();
 }
 
+ai2PurchaseCounts GetAiPurchaseCounts() {
+    ai2PurchaseCounts counts;
+    for (int side = 1; side <= 2; ++side) {
+        counts.units[side] = gUnitsBought[side].load();
+        counts.disclosures[side] = gDisclosures[side].load();
+    }
+    return counts;
+}
+
 XAI2::XAI2(XGameData& game)
     : game_(game),
       historyOptimizer_(std::make_unique<ai2HistoryOptimizer>(game)),
@@ -65,6 +81,7 @@ XAI2::XAI2(XGameData& game)
       pathFinder_(std::make_unique<ai2PathFinder>(game)),
       planManager_(std::make_unique<ai2PlanManager>(game)) {
     planManager_->Attach(*historyOptimizer_, *situation_, *pathFinder_, *scriptPolicy_);
+    planManager_->SetProgressSink([this](int32_t step) { ShowProgress(progress_ + step); });
 }
 
 XAI2::~XAI2() = default;
@@ -77,6 +94,9 @@ int XAI2::Issue(XBasicCmdPtr command) {
         LogError("XAI2: the rules refused command %d of side %d", type, game_.GetLocalSide());
     } else if (type == cmdtype::kFire || type == cmdtype::kFire2 || type == cmdtype::kBomb) {
         ++gShotsIssued;
+    } else if (const int32_t side = game_.GetLocalSide(); side == 1 || side == 2) {
+        if (type == cmdtype::kSetup) ++gUnitsBought[side];
+        if (type == cmdtype::kDiscloseCountry) ++gDisclosures[side];
     }
     return result;
 }
@@ -107,7 +127,8 @@ bool XAI2::IsQuiet() const {
     return IsAiVsAiRunning() || gNetworkAIGame != 0;
 }
 
-void XAI2::ShowProgress(int32_t percent) const {
+void XAI2::ShowProgress(int32_t percent) {
+    progress_ = percent;
     if (IsQuiet()) return;
     if (XComputerPlayerProgress* progress = GetComputerPlayerProgress()) progress->Set(percent);
 }
@@ -123,6 +144,7 @@ void XAI2::PlayTurn() {
         progress->Show(game_.GetLocalSide() == 1 ? 2 : 3);
         progress->Set(0);
     }
+    progress_ = 0;
     SearchDanger();
     planManager_->Reset();
     LogDebug("AI playing turn...");
@@ -134,6 +156,7 @@ void XAI2::PlayTurn() {
     aiLog("First Management Starts");
     planManager_->PreparePlans();
     planManager_->RunManagement();
+    AddPassSteps();
     aiLog("First Management Is Done");
     DumpPlans();
     MakePurchases();
@@ -154,6 +177,7 @@ void XAI2::PlayTurn() {
     EndPhase(kPhaseDeployment);
     aiLog("Second Management Starts");
     planManager_->RunManagement();
+    AddPassSteps();
     aiLog("Second Management Is Done");
     ShowProgress(100);
     MakePurchases();
@@ -173,14 +197,51 @@ void XAI2::PlayTurn() {
     times_.endOfTurn = Lap(mark);
 }
 
+void XAI2::AddPassSteps() {
+    const auto& steps = planManager_->GetLastPassSteps();
+    if (times_.managementSteps.size() != steps.size()) {
+        times_.managementSteps = steps;
+        return;
+    }
+    for (size_t i = 0; i < steps.size(); ++i) times_.managementSteps[i].second += steps[i].second;
+}
+
+void XAI2::MakePurchases() {
+    const int32_t phase = game_.GetPhase();
+    const int32_t slot = ai2PhaseToSlot(phase);
+    const int32_t side = game_.GetLocalSide();
+    ai2PlanList plans;
+    planManager_->GetPlans().Collect(plans);
+    for (ai2GenericPlan* plan : plans) {
+        for (ai2MyVirtualUnit* planned : std::vector<ai2MyVirtualUnit*>(plan->purchases)) {
+            XCountry* country = planned->GetCountry();
+            if (planned->GetTurn() >= 1 || planned->GetSlot() != slot || planned->position == kNoPos || !country)
+                continue;
+            if (phase == kPhaseDisclose && game_.IsLocalSecretAlly(country))
+                Issue(std::make_unique<XDiscloseCountryCmd>(country->id, side));
+            auto setup = std::make_unique<XSetupCmd>(tables_->OwnType(planned->GetKind()), country->id,
+                                                     planned->position.x, planned->position.y, phase, -1);
+            setup->SetUnitId(planned->scriptTag);
+            const XSetupCmd& command = *setup;
+            if (Issue(std::move(setup)) == 0) continue;
+            XUnit* unit = game_.GetUnit(command.GetActiveUnit());
+            if (!unit) continue;
+            auto bought = std::make_unique<ai2RealUnit>(unit, true, phase > kPhaseCombat);
+            plan->AddResource(*bought);
+            plan->RemoveResource(*planned);
+            plan->CopyUnitCoefficients(*bought, *planned);
+            planManager_->AddOwnRealUnit(std::move(bought));
+        }
+    }
+}
+
 void XAI2::RunCombat() {
     std::vector<ai2RealUnit*> own;
     std::vector<ai2RealUnit*> opponents;
     for (ai2Resource* r : planManager_->GetResources()) {
         if (ai2RealUnit* unit = r->AsRealUnit()) (unit->IsOwn() ? own : opponents).push_back(unit);
     }
-    // The plan manager holds no plans yet: no air plans, no country plans.
-    ai2NoTacticPlans plans;
+    ai2PlanManagerTactics plans(*planManager_, game_);
     ai2Tactic tactic;
     tactic.Setup(game_, [this](XBasicCmdPtr command) { return Issue(std::move(command)); });
     tactic.Run(own, opponents, plans);

@@ -10,6 +10,9 @@
 // addresses.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/commands/basic_cmd.h"
 #include "model/computer_player.h"
@@ -31,6 +34,13 @@ struct ai2RefusalCounts {
 ai2RefusalCounts GetAiRefusalCounts();
 // Shots (fire and bombing commands) the computer players of the process issued and the rules took.
 int64_t GetAiShotCount();
+// Set-up commands (units bought) and disclosures the computer players of the process issued and
+// the rules took, for side 1 or 2.
+struct ai2PurchaseCounts {
+    int64_t units[3] = {0, 0, 0};
+    int64_t disclosures[3] = {0, 0, 0};
+};
+ai2PurchaseCounts GetAiPurchaseCounts();
 
 // Where the last turn's time went, in milliseconds (wall clock; only reported, never decided on).
 struct ai2TurnTimes {
@@ -39,6 +49,8 @@ struct ai2TurnTimes {
     double combat = 0;            // the combat stage and the rewriting of its history
     double secondManagement = 0;  // the second search, pass and purchases, the disclosures
     double endOfTurn = 0;         // the end of the turn and its hand-over
+    // The thirteen steps of the management passes, both passes summed, in the order they run.
+    std::vector<std::pair<std::string, double>> managementSteps;
     double Total() const { return opponentTurn + firstManagement + combat + secondManagement + endOfTurn; }
 };
 
@@ -76,19 +88,23 @@ private:
     int Issue(XBasicCmdPtr command);
     // The opponent's finished turn, applied to this copy behind the earlier turns.
     void TakeOpponentTurn();
-    // Turns the plans' purchases of the current phase into set-up commands: the purchases come
-    // with the plans (a later part of the player), so until then nothing is bought.
-    void MakePurchases() {}
+    // Turns the plans' purchases of the current phase and turn, those with a set-up hex, into
+    // set-up commands (in the disclose phase a secret ally is disclosed before its first one); the
+    // bought units replace the purchases in their plans.
+    void MakePurchases();
     // The combat stage over the pass's unit resources: the units fire from where they stand (they
     // move once the plans give them destinations).
     void RunCombat();
     // The danger grid from the opponent's units, where they may go.
     void SearchDanger();
     bool IsQuiet() const;
-    void ShowProgress(int32_t percent) const;
+    void ShowProgress(int32_t percent);
+    // Adds the last pass's step times to the turn's.
+    void AddPassSteps();
 
     XGameData& game_;
     ai2TurnTimes times_;
+    int32_t progress_ = 0;
     std::unique_ptr<ai2HistoryOptimizer> historyOptimizer_;
     std::unique_ptr<ai2Tables> tables_;
     std::unique_ptr<ai2ScriptPolicy> scriptPolicy_;

@@ -22,18 +22,26 @@ namespace {
 constexpr int32_t kMaxCountryPlans = 254;
 }  // namespace
 
+void ai2PlanSet::Collect(ai2PlanList& out) const {
+    for (const auto& p : countryPlans) out.push_back(p.get());
+    for (const auto& p : navalPlans) out.push_back(p.get());
+    for (const auto& p : supportPlans) out.push_back(p.get());
+    for (const auto& p : aviaPlans) out.push_back(p.get());
+    if (dummyPlan) out.push_back(dummyPlan.get());
+}
+
+void ai2PlanSet::Clear() {
+    countryPlans.clear();
+    navalPlans.clear();
+    supportPlans.clear();
+    aviaPlans.clear();
+    dummyPlan.reset();
+}
+
 ai2PlanManager::ai2PlanManager(XGameData& game) : game_(game) {}
 
 ai2PlanManager::~ai2PlanManager() {
-    DeletePlans();
-}
-
-void ai2PlanManager::DeletePlans() {
-    countryPlans_.clear();
-    navalPlans_.clear();
-    supportPlans_.clear();
-    aviaPlans_.clear();
-    dummyPlan_.reset();
+    plans_.Clear();
 }
 
 void ai2PlanManager::Attach(ai2MapHelpers& helpers, ai2Situation& situation, ai2PathFinder& pathFinder,
@@ -41,6 +49,7 @@ void ai2PlanManager::Attach(ai2MapHelpers& helpers, ai2Situation& situation, ai2
     helpers_ = &helpers;
     situation_ = &situation;
     pathFinder_ = &pathFinder;
+    policy_ = &policy;
     board_ = std::make_unique<ai2PlanBoard>(game_, helpers, situation, pathFinder, policy);
 }
 
@@ -53,33 +62,31 @@ void ai2PlanManager::PreparePlans() {
     }
 }
 
-void ai2PlanManager::CreateCountryPlans() {
+void ai2PlanManager::CreateCountryPlans(ai2PlanSet& set) {
     if (!board_) return;
     for (int32_t id = 1; id <= kMaxCountryId; ++id) {
         XCountry* c = game_.GetCountry(id);
-        if (c && c->disabled == 0) countryPlans_.push_back(std::make_unique<ai2Plan>(*board_, *c));
+        if (c && c->disabled == 0) set.countryPlans.push_back(std::make_unique<ai2Plan>(*board_, *c));
     }
 }
 
-void ai2PlanManager::CreatePlans(const std::vector<int32_t>& avia0001) {
-    CreateCountryPlans();
-    CreateNavalPlans();
-    CreateSupportPlans();
-    CreateAviaPlans(avia0001);
-    if (board_) dummyPlan_ = std::make_unique<ai2DummyPlan>(*board_);
+void ai2PlanManager::CreatePlans(ai2PlanSet& set, const std::vector<int32_t>& avia0001) {
+    CreateCountryPlans(set);
+    CreateNavalPlans(set);
+    CreateSupportPlans(set);
+    CreateAviaPlans(set, avia0001);
+    if (board_) set.dummyPlan = std::make_unique<ai2DummyPlan>(*board_);
 }
 
-void ai2PlanManager::CreateNavalPlans() {
+void ai2PlanManager::CreateNavalPlans(ai2PlanSet& set) {
     if (!board_) return;
-    std::vector<ai2GenericUnit*> ships;
-    for (const auto& u : opponentUnits_)
-        if (ai2KindIsNaval(u->GetKind()) || u->GetKind() == 8) ships.push_back(u.get());
     std::vector<ai2UnitGroup> groups;
     std::vector<XPosList> hexes;
-    ai2GroupUnits(game_, *situation_, ships, {}, false, groups, hexes);
+    ai2GroupUnits(game_, *situation_, opponentNavalUnits_, {}, false, groups, hexes);
     for (const ai2UnitGroup& group : groups) {
-        navalPlans_.push_back(std::make_unique<ai2NavalPlan>(*board_, static_cast<int32_t>(navalPlans_.size()) + 1));
-        ai2NavalPlan& plan = *navalPlans_.back();
+        set.navalPlans.push_back(
+            std::make_unique<ai2NavalPlan>(*board_, static_cast<int32_t>(set.navalPlans.size()) + 1));
+        ai2NavalPlan& plan = *set.navalPlans.back();
         for (ai2GenericUnit* u : group) {
             plan.AddResource(*u);
             if (!ai2KindIsTransport(u->GetKind())) continue;
@@ -91,7 +98,7 @@ void ai2PlanManager::CreateNavalPlans() {
     }
 }
 
-void ai2PlanManager::CreateSupportPlans() {
+void ai2PlanManager::CreateSupportPlans(ai2PlanSet& set) {
     if (!board_ || board_->policy.MustNot(ai2ScriptPolicy::kInvasion, nullptr)) return;
     const XHexGrid& grid = game_.GetGrid();
     std::vector<ai2GenericUnit*> coastal;
@@ -102,89 +109,68 @@ void ai2PlanManager::CreateSupportPlans() {
     std::vector<ai2UnitGroup> groups;
     ai2GroupCoastalUnits(game_, coastal, groups);
     for (const ai2UnitGroup& group : groups) {
-        supportPlans_.push_back(std::make_unique<ai2SupportPlan>(*board_, static_cast<int32_t>(supportPlans_.size()) + 1));
-        ai2SupportPlan& plan = *supportPlans_.back();
+        set.supportPlans.push_back(
+            std::make_unique<ai2SupportPlan>(*board_, static_cast<int32_t>(set.supportPlans.size()) + 1));
+        ai2SupportPlan& plan = *set.supportPlans.back();
         for (ai2GenericUnit* u : group) plan.AddSupportedUnit(*u);
         plan.PrepareDemands();
         plan.BuildTargetGrids();
     }
 }
 
-void ai2PlanManager::CreateAviaPlans(const std::vector<int32_t>& avia0001) {
+void ai2PlanManager::CreateAviaPlans(ai2PlanSet& set, const std::vector<int32_t>& avia0001) {
     if (!board_) return;
     for (int32_t id = 1; id <= kMaxCountryId; ++id) {
         XCountry* c = game_.GetCountry(id);
         if (!c || c->disabled != 0 || c->airportClosed != 0) continue;
-        aviaPlans_.push_back(std::make_unique<ai2AviaPlan>(*board_, *c));
-        if (std::find(avia0001.begin(), avia0001.end(), id) != avia0001.end()) aviaPlans_.back()->ownPriority = 0.001;
+        set.aviaPlans.push_back(std::make_unique<ai2AviaPlan>(*board_, *c));
+        if (std::find(avia0001.begin(), avia0001.end(), id) != avia0001.end())
+            set.aviaPlans.back()->ownPriority = 0.001;
     }
 }
 
 void ai2PlanManager::Reset() {
-    DeletePlans();
+    plans_.Clear();  // before the resources they hold
+    // Grids keyed by the resources must not outlive them: a later resource may take the address.
+    if (situation_) situation_->ForgetResources();
+    store_.clear();
     resources_.clear();
+    opponentNavalUnits_.clear();
+    opponentOtherUnits_.clear();
     ownUnits_.clear();
     opponentUnits_.clear();
 }
 
-void ai2PlanManager::RunManagement() {
-    if (!board_) return;
-    const auto start = std::chrono::steady_clock::now();
-    DeletePlans();  // before the resources they hold
-    board_->planGrid.Reset(game_.GetGrid().GetWidth(), game_.GetGrid().GetHeight());
-    resources_.clear();
-    ownUnits_.clear();
-    opponentUnits_.clear();
-    helpers_->CollectOwnRealUnits(ownUnits_);
-    helpers_->CollectOpponentRealUnits(opponentUnits_);
-    for (const auto& unit : ownUnits_) resources_.push_back(unit.get());
-    for (const auto& unit : opponentUnits_) resources_.push_back(unit.get());
+void ai2PlanManager::AddOwnRealUnit(std::unique_ptr<ai2RealUnit> unit) {
+    resources_.push_back(unit.get());
+    ownUnits_.push_back(std::move(unit));
+}
 
-    ai2Situation& s = *situation_;
-    s.SetThreat(pathFinder_->GetDanger());
-    s.BuildDangerCosts(s.GetThreat());
-    s.ResetMasks();
-    s.MapTargetCountries({});
-    s.MarkNarrowBorders();
-    s.IndexUnitsByCountry(resources_);
-    s.BuildCountryReachMaps();
-    const ai2ResourceList copy = resources_;
-    s.BuildResourceReachMaps(copy);
-    s.ChooseGuerillaHexes();
-    s.BuildHexCategories();
-    s.BuildAirHopTables({});
-    s.IndexUnitsNearCapitals(resources_);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    aiLog("Precalculation Is Done(" + std::to_string(ms.count()) + ")");
+void ai2PlanManager::CollectCountryPurchases(std::vector<ai2MyVirtualUnit*>& out) const {
+    for (const auto& plan : plans_.countryPlans) out.insert(out.end(), plan->purchases.begin(), plan->purchases.end());
+}
 
-    // The plans: made fresh, every country plan invading and with its fields, then its modes
-    // decided. What the distribution gives them arrives with the management part of the player.
-    const auto plansStart = std::chrono::steady_clock::now();
-    CreatePlans();
-    for (const auto& plan : countryPlans_) {
-        plan->invasion = 1;
-        plan->BuildKindGrids();
-    }
-    for (const auto& plan : countryPlans_) {
-        plan->ComputeContributions();
-        plan->DecideInvasion();
-        plan->DecideDefenceMode();
-    }
-    board_->searchTimeMs = 0;
-    for (const auto& plan : countryPlans_) plan->Evaluate();
-    for (const auto& plan : navalPlans_) plan->ChooseMode();
-    for (const auto& plan : countryPlans_) {
-        plan->UpdateResources();
-        plan->ComputeContributions();
-    }
-    const auto planMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - plansStart);
-    aiLog("Plans Are Updated(" + std::to_string(planMs.count()) + ")");
+int32_t ai2PlanManager::GetPreviousCountry(const ai2Resource& resource) const {
+    const ai2RealUnit* unit = resource.AsRealUnit();
+    if (!unit) return 0;
+    auto it = previousCountry_.find(unit->GetUnitId());
+    return it != previousCountry_.end() ? it->second : 0;
+}
+
+void ai2PlanManager::RecordPreviousCountries() {
+    previousCountry_.clear();
+    for (const auto& plan : plans_.countryPlans)
+        for (const ai2RealUnit* u : plan->ownUnits) previousCountry_[u->GetUnitId()] = plan->GetCountryId();
+}
+
+void ai2PlanManager::AppendUnitResources(ai2ResourceList& out) const {
+    for (const auto& u : ownUnits_) out.push_back(u.get());
+    for (ai2GenericUnit* u : opponentOtherUnits_) out.push_back(u);
 }
 
 bool ai2PlanManager::Save(XStream& stream) const {
-    if (!serial::WriteI32(stream, static_cast<int32_t>(countryPlans_.size()))) return false;
-    for (const auto& plan : countryPlans_) {
+    if (!serial::WriteI32(stream, static_cast<int32_t>(plans_.countryPlans.size()))) return false;
+    for (const auto& plan : plans_.countryPlans) {
         if (!serial::WriteI32(stream, plan->GetCountryId()) || !plan->Save(stream)) return false;
     }
     return true;
@@ -226,17 +212,17 @@ bool ai2PlanManager::Load(XStream& stream) {
         LogError("ai2PlanManager::Load: %lld bytes follow the plans", static_cast<long long>(stream.Remaining()));
         return false;
     }
-    countryPlans_ = std::move(plans);
+    plans_.countryPlans = std::move(plans);
     return true;
 }
 
 void ai2PlanManager::Dump() const {
-    if (!countryPlans_.empty()) aiLog("\nCountries Plans:");
-    for (const auto& plan : countryPlans_) plan->Dump();
-    if (!navalPlans_.empty()) aiLog("\nNaval Plans:");
-    for (const auto& plan : navalPlans_) plan->Dump();
-    if (!aviaPlans_.empty()) aiLog("\nAvia Plans:");
-    for (const auto& plan : aviaPlans_) plan->Dump();
-    if (!supportPlans_.empty()) aiLog("\nSupport Plans:");
-    for (const auto& plan : supportPlans_) plan->Dump();
+    if (!plans_.countryPlans.empty()) aiLog("\nCountries Plans:");
+    for (const auto& plan : plans_.countryPlans) plan->Dump();
+    if (!plans_.navalPlans.empty()) aiLog("\nNaval Plans:");
+    for (const auto& plan : plans_.navalPlans) plan->Dump();
+    if (!plans_.aviaPlans.empty()) aiLog("\nAvia Plans:");
+    for (const auto& plan : plans_.aviaPlans) plan->Dump();
+    if (!plans_.supportPlans.empty()) aiLog("\nSupport Plans:");
+    for (const auto& plan : plans_.supportPlans) plan->Dump();
 }

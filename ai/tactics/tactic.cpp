@@ -40,24 +40,10 @@ void ai2Tactic::FillRecords(const std::vector<ai2RealUnit*>& own) {
     valueGrids_.clear();
     for (ai2RealUnit* r : own) {
         if (r == nullptr || (r->IsAboard() && r->GetKind() != kTacticAirKind)) continue;
-        ai2TacticUnit u;
-        u.resource = r;
+        ai2TacticUnit u = ai2MakeTacticUnit(*r);
+        u.plan = r->owner;
         valueGrids_.push_back(std::make_unique<XDoubleGrid>(grid_->GetWidth(), grid_->GetHeight(), 0.0));
         u.valueGrid = valueGrids_.back().get();
-        if (r->GetKind() == kTacticCarrierKind) {
-            u.totalDamage = u.fireSlotCount = std::min(r->GetCargoCount(), kAiFireSlots);
-            for (int32_t k = 0; k < u.fireSlotCount; ++k) u.fireSlotDamage[static_cast<size_t>(k)] = 1;
-        } else {
-            u.totalDamage = r->GetWD() + r->GetWD2();
-            u.fireSlotCount = u.totalDamage > 0 ? 1 : 0;
-            u.fireSlotDamage[0] = r->GetWD();
-            if (r->GetWD2() > 0) {
-                u.fireSlotCount = 2;
-                u.fireSlotDamage[1] = r->GetWD2();
-            }
-        }
-        u.path[0] = r->GetPosition();
-        u.movePoints[0] = r->IsAboard() ? 0 : r->GetMovePoints();
         units_.push_back(u);
     }
 }

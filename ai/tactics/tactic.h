@@ -39,7 +39,7 @@ public:
     std::vector<ai2TacticEnemy>& Enemies() { return enemies_; }
 
 private:
-    // One record per own unit as the units no plan holds get it: units aboard a carrier only when
+    // One record per own unit, serving the plan that holds it: units aboard a carrier only when
     // they are aircraft; move points only for units not aboard.
     void FillRecords(const std::vector<ai2RealUnit*>& own);
     void FillEnemies(const std::vector<ai2RealUnit*>& opponents);

@@ -125,5 +125,9 @@ struct ai2TacticEnemy {
     int32_t Kind() const;
 };
 
+// The record of an own unit as the stage builds it: its fire slots (a carrier fires with one slot
+// per aircraft aboard, at most four), its hex and move points (none aboard); no value grid.
+ai2TacticUnit ai2MakeTacticUnit(ai2RealUnit& unit);
+
 // The enemy record of an opponent unit as the stage builds it, its grids at the map's size.
 ai2TacticEnemy ai2MakeTacticEnemy(ai2RealUnit& unit, int32_t width, int32_t height);

@@ -59,11 +59,11 @@ quick_menu() {
 declare -A shown
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # The entries of the main menu at 1024 x 768, without a profile list, from the top: single
-# player, hot seat, options, community, exit, 32 pixels apart, the last at 690.
+# player, hot seat, options, credits, community, exit, 32 pixels apart, the last at 690.
 entry_x=908
-entry_y() { echo $((562 + 32 * $1)); }
-# With a replay in the user folder the replays entry comes in third: six entries, the last at 690.
-entry_y6() { echo $((530 + 32 * $1)); }
+entry_y() { echo $((530 + 32 * $1)); }
+# With a replay in the user folder the replays entry comes in third: seven entries, the last at 690.
+entry_y6() { echo $((498 + 32 * $1)); }
 # The start button of the single-player screen and OK of a file browser listing one file.
 start_x=680 start_y=441
 browser_ok_x=415 browser_ok_y=473

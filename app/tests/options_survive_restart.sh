@@ -129,8 +129,8 @@ device_mode() {
 }
 
 # Places at 1024 x 768. The main menu (rows 490 to 760, no profile list): options third, exit
-# fifth. The options menu's entries, centred: graphics, audio, gameplay ... back.
-options_x=908 options_y=626 exit_x=908 exit_y=690
+# sixth. The options menu's entries, centred: graphics, audio, gameplay ... back.
+options_x=908 options_y=594 exit_x=908 exit_y=690
 entry_x=508 graphics_y=353 audio_y=385 gameplay_y=417 back_y=513
 # The graphics options (510 x 485 at 257, 141): a click on an option's caption, its mark at 315
 # (first column) or 615 (third); the brightness slider at 267, 446, whose value is the pointer's

@@ -53,9 +53,10 @@ void XMyChatClient::OnICAccepted(const std::string&, const std::string& scenario
     XChallengeRecord record;
     if (payload.Size() > 0) {
         uint8_t word[4];
-        if (payload.Remaining() < 4 || !payload.Read(word, 4) || plat::LoadLeInt32(word) != kTaggedChallenge ||
-            !ReadChallenge(payload, record)) {
-            LogWarning("Chat: accepted instant challenge of %d bytes is no tagged record; ignored", payload.Size());
+        if (payload.Remaining() < 4 || !payload.Read(word, 4) ||
+            plat::LoadLeInt32(word) != kTaggedChallenge || !ReadChallenge(payload, record)) {
+            LogWarning("Chat: accepted instant challenge of %d bytes is no tagged record; ignored",
+                       payload.Size());
             return;
         }
     } else {
@@ -78,12 +79,14 @@ void XMyChatClient::OnICNotCanceled(const std::string&, const std::string& text)
     Owner().ShowRequestResult(false, text);
 }
 
-void XMyChatClient::OnUserCreatedIC(const std::string& user, const std::string& scenario, XMemoryStream& payload) {
+void XMyChatClient::OnUserCreatedIC(const std::string& user, const std::string& scenario,
+                                    XMemoryStream& payload) {
     XChallengeRecord challenge;
     SetFieldText(challenge.scenario, scenario);
     // A payload shorter than a record leaves the record with the scenario only.
     if (payload.Size() > 0 && !ReadChallenge(payload, challenge)) {
-        LogWarning("Chat: instant challenge of %s carries %d bytes, no record", LogSafe(user).c_str(), payload.Size());
+        LogWarning("Chat: instant challenge of %s carries %d bytes, no record", LogSafe(user).c_str(),
+                   payload.Size());
     }
     XChatUserRecord& record = UserRecord(user);
     record.Clear();
@@ -103,7 +106,8 @@ void XMyChatClient::OnUserAcceptedIC(const std::string&, const std::string& user
 }
 
 bool XMyChatClient::ApplyColourMessage(const std::string& user, const std::string& text) {
-    if (text.size() <= kColourPrefix.size() || text.compare(0, kColourPrefix.size(), kColourPrefix) != 0) return false;
+    if (text.size() <= kColourPrefix.size() || text.compare(0, kColourPrefix.size(), kColourPrefix) != 0)
+        return false;
     // A word, then a hexadecimal number that may carry "0x"; read without a fixed word buffer.
     const char* at = text.c_str();
     while (*at == ' ' || *at == '\t' || *at == '\n') ++at;

@@ -11,26 +11,43 @@ bool XChatClient::SendCommand(const char* command, const std::string& a1, const 
     return Send(packet);
 }
 
-bool XChatClient::SendConnect(const std::string& version) { return SendCommand("/CONNECT", version); }
-bool XChatClient::SendPass(const std::string& password) { return SendCommand("/PASS", password); }
-bool XChatClient::SendNick(const std::string& nick) { return SendCommand("/NICK", nick); }
-bool XChatClient::SendList() { return SendCommand("/LIST"); }
-bool XChatClient::SendJoin(const std::string& channel) { return SendCommand("/JOIN", channel); }
-bool XChatClient::SendNames(const std::string& channel) { return SendCommand("/NAMES", channel); }
-bool XChatClient::SendLeave(const std::string& channel) { return SendCommand("/LEAVE", channel); }
+bool XChatClient::SendConnect(const std::string& version) {
+    return SendCommand("/CONNECT", version);
+}
+bool XChatClient::SendPass(const std::string& password) {
+    return SendCommand("/PASS", password);
+}
+bool XChatClient::SendNick(const std::string& nick) {
+    return SendCommand("/NICK", nick);
+}
+bool XChatClient::SendList() {
+    return SendCommand("/LIST");
+}
+bool XChatClient::SendJoin(const std::string& channel) {
+    return SendCommand("/JOIN", channel);
+}
+bool XChatClient::SendNames(const std::string& channel) {
+    return SendCommand("/NAMES", channel);
+}
+bool XChatClient::SendLeave(const std::string& channel) {
+    return SendCommand("/LEAVE", channel);
+}
 bool XChatClient::SendJoinGame(const std::string& gameId, const std::string& joinNumber, XStream* game) {
     return SendCommand("/JOIN_GAME", gameId, joinNumber, {}, game);
 }
 bool XChatClient::SendLeaveGame(const std::string& gameId, const std::string& text) {
     return SendCommand("/LEAVE_GAME", gameId, text);
 }
-bool XChatClient::SendJoinGameObserve(const std::string& gameId, const std::string& joinNumber, XStream* game) {
+bool XChatClient::SendJoinGameObserve(const std::string& gameId, const std::string& joinNumber,
+                                      XStream* game) {
     return SendCommand("/JOIN_GAME_OBSERVE", gameId, joinNumber, {}, game);
 }
 bool XChatClient::SendLeaveGameObserve(const std::string& gameId, const std::string& text) {
     return SendCommand("/LEAVE_GAME_OBSERVE", gameId, text);
 }
-bool XChatClient::SendCreate(const std::string& channel) { return SendCommand("/CREATE", channel); }
+bool XChatClient::SendCreate(const std::string& channel) {
+    return SendCommand("/CREATE", channel);
+}
 bool XChatClient::SendMsg(const std::string& channel, const std::string& text) {
     return SendCommand("/MSG", channel, text);
 }
@@ -44,17 +61,27 @@ bool XChatClient::SendPrivBin(const std::string& recipient, const std::string& g
                               const std::string& joinNumber, XStream* notice) {
     return SendCommand("/PRIV_BIN", recipient, gameId, joinNumber, notice);
 }
-bool XChatClient::SendChatNames() { return SendCommand("/CHAT_NAMES"); }
-bool XChatClient::SendChatNames2() { return SendCommand("/CHAT_NAMES_2"); }
-bool XChatClient::SendQuit() { return SendCommand("/QUIT"); }
-bool XChatClient::SendListInstantChallenges() { return SendCommand("/LIST_INSTANT_CHALLENGES"); }
+bool XChatClient::SendChatNames() {
+    return SendCommand("/CHAT_NAMES");
+}
+bool XChatClient::SendChatNames2() {
+    return SendCommand("/CHAT_NAMES_2");
+}
+bool XChatClient::SendQuit() {
+    return SendCommand("/QUIT");
+}
+bool XChatClient::SendListInstantChallenges() {
+    return SendCommand("/LIST_INSTANT_CHALLENGES");
+}
 bool XChatClient::SendCreateInstantChallenge(const std::string& text, XStream* stream) {
     return SendCommand("/CREATE_INSTANT_CHALLENGE", text, {}, {}, stream);
 }
 bool XChatClient::SendAcceptInstantChallenge(const std::string& challenger, XStream* record) {
     return SendCommand("/ACCEPT_INSTANT_CHALLENGE", challenger, {}, {}, record);
 }
-bool XChatClient::SendCancelInstantChallenge() { return SendCommand("/CANCEL_INSTANT_CHALLENGE"); }
+bool XChatClient::SendCancelInstantChallenge() {
+    return SendCommand("/CANCEL_INSTANT_CHALLENGE");
+}
 
 namespace {
 
@@ -101,22 +128,28 @@ const XChatRoute kChatRoutes[] = {
     {"/SHOW_BIN", [](XChatClient& c, XChatPacket& p) { c.OnShowBin(p.Arg(1), p.Arg(2), p.Payload()); }},
     {"/USER_JOINED_GAME",
      [](XChatClient& c, XChatPacket& p) { c.OnUserJoinedGame(p.Arg(1), p.Arg(2), p.Arg(3), p.Payload()); }},
-    {"/USER_LEFT_GAME", [](XChatClient& c, XChatPacket& p) { c.OnUserLeftGame(p.Arg(1), p.Arg(2), p.Arg(3)); }},
+    {"/USER_LEFT_GAME",
+     [](XChatClient& c, XChatPacket& p) { c.OnUserLeftGame(p.Arg(1), p.Arg(2), p.Arg(3)); }},
     {"/USER_JOINED_GAME_OBSERVE",
-     [](XChatClient& c, XChatPacket& p) { c.OnUserJoinedGameObserve(p.Arg(1), p.Arg(2), p.Arg(3), p.Payload()); }},
+     [](XChatClient& c, XChatPacket& p) {
+         c.OnUserJoinedGameObserve(p.Arg(1), p.Arg(2), p.Arg(3), p.Payload());
+     }},
     {"/USER_LEFT_GAME_OBSERVE",
      [](XChatClient& c, XChatPacket& p) { c.OnUserLeftGameObserve(p.Arg(1), p.Arg(2), p.Arg(3)); }},
-    {"/INSTANT_CHALLENGE", [](XChatClient& c, XChatPacket& p) { c.OnInstantChallenge(p.Arg(1), p.Arg(2), p.Payload()); }},
+    {"/INSTANT_CHALLENGE",
+     [](XChatClient& c, XChatPacket& p) { c.OnInstantChallenge(p.Arg(1), p.Arg(2), p.Payload()); }},
     {"/IC_LISTED", [](XChatClient& c, XChatPacket&) { c.OnICListed(); }},
     {"/IC_ACCEPTED", [](XChatClient& c, XChatPacket& p) { c.OnICAccepted(p.Arg(1), p.Arg(2), p.Payload()); }},
     {"/IC_NOT_ACCEPTED", [](XChatClient& c, XChatPacket& p) { c.OnICNotAccepted(p.Arg(1), p.Arg(2)); }},
     {"/IC_CREATED", [](XChatClient& c, XChatPacket& p) { c.OnICCreated(p.Arg(1)); }},
     {"/IC_NOT_CREATED", [](XChatClient& c, XChatPacket& p) { c.OnICNotCreated(p.Arg(1), p.Arg(2)); }},
-    {"/_IC_CANCELED", [](XChatClient& c, XChatPacket& p) { c.OnICCanceled(p.Arg(1), p.Arg(2), p.Payload()); }},
+    {"/_IC_CANCELED",
+     [](XChatClient& c, XChatPacket& p) { c.OnICCanceled(p.Arg(1), p.Arg(2), p.Payload()); }},
     {"/_IC_NOT_CANCELED", [](XChatClient& c, XChatPacket& p) { c.OnICNotCanceled(p.Arg(1), p.Arg(2)); }},
     {"/CHANNEL_CREATED", [](XChatClient& c, XChatPacket& p) { c.OnChannelCreated(p.Arg(1)); }},
     {"/CHANNEL_CLOSED", [](XChatClient& c, XChatPacket& p) { c.OnChannelClosed(p.Arg(1)); }},
-    {"/_USER_CREATED_IC", [](XChatClient& c, XChatPacket& p) { c.OnUserCreatedIC(p.Arg(1), p.Arg(2), p.Payload()); }},
+    {"/_USER_CREATED_IC",
+     [](XChatClient& c, XChatPacket& p) { c.OnUserCreatedIC(p.Arg(1), p.Arg(2), p.Payload()); }},
     {"/_USER_CANCELED_IC", [](XChatClient& c, XChatPacket& p) { c.OnUserCanceledIC(p.Arg(1)); }},
     {"/_USER_ACCEPTED_IC", [](XChatClient& c, XChatPacket& p) { c.OnUserAcceptedIC(p.Arg(1), p.Arg(2)); }},
 };

@@ -15,7 +15,9 @@ public:
     ~XChatClient() override = default;
 
     // The received packet's handler; unknown commands (an empty one included) reach none. True.
-    bool OnPacket(plat::SocketHandle socket, XChatPacket& packet) override { return Dispatch(socket, packet); }
+    bool OnPacket(plat::SocketHandle socket, XChatPacket& packet) override {
+        return Dispatch(socket, packet);
+    }
     bool Dispatch(plat::SocketHandle socket, XChatPacket& packet);
 
     // --- Commands ---
@@ -34,8 +36,8 @@ public:
     virtual bool SendMsg(const std::string& channel, const std::string& text);
     virtual bool SendBin(const std::string& gameId, XStream* recipientsAndNotice);
     virtual bool SendPrivMsg(const std::string& recipient, const std::string& text);
-    virtual bool SendPrivBin(const std::string& recipient, const std::string& gameId, const std::string& joinNumber,
-                             XStream* notice);
+    virtual bool SendPrivBin(const std::string& recipient, const std::string& gameId,
+                             const std::string& joinNumber, XStream* notice);
     virtual bool SendChatNames();
     virtual bool SendChatNames2();
     virtual bool SendQuit();
@@ -61,8 +63,8 @@ public:
                            const XDateTime& time) = 0;
     virtual void OnShowBin(const std::string& a1, const std::string& a2, XMemoryStream& payload) = 0;
     virtual void OnShowPrivMsg(const std::string& sender, const std::string& text) = 0;
-    virtual void OnShowPrivBin(const std::string& sender, const std::string& gameId, const std::string& joinNumber,
-                               XMemoryStream& notice) = 0;
+    virtual void OnShowPrivBin(const std::string& sender, const std::string& gameId,
+                               const std::string& joinNumber, XMemoryStream& notice) = 0;
     virtual void OnChatName(const std::string& user) = 0;
     virtual void OnChatNamesListed() = 0;
     virtual void OnChatName2(const std::string& user, const std::string& gameId, XMemoryStream& payload) = 0;
@@ -71,24 +73,28 @@ public:
     virtual void OnUserDisconnected(const std::string& user) = 0;
     virtual void OnUserJoined(const std::string& channel, const std::string& user) = 0;
     virtual void onUserLeft(const std::string& channel, const std::string& user) = 0;
-    virtual void OnUserJoinedGame(const std::string& user, const std::string& gameId, const std::string& joinNumber,
-                                  XMemoryStream& game) = 0;
+    virtual void OnUserJoinedGame(const std::string& user, const std::string& gameId,
+                                  const std::string& joinNumber, XMemoryStream& game) = 0;
     virtual void OnUserJoinedGameObserve(const std::string& user, const std::string& gameId,
                                          const std::string& joinNumber, XMemoryStream& game) = 0;
-    virtual void OnUserLeftGame(const std::string& user, const std::string& gameId, const std::string& text) = 0;
+    virtual void OnUserLeftGame(const std::string& user, const std::string& gameId,
+                                const std::string& text) = 0;
     virtual void OnUserLeftGameObserve(const std::string& user, const std::string& gameId,
                                        const std::string& text) = 0;
     virtual void OnChannelCreated(const std::string& channel) = 0;
     virtual void OnChannelClosed(const std::string& channel) = 0;
-    virtual void OnInstantChallenge(const std::string& alias, const std::string& scenario, XMemoryStream& record) = 0;
+    virtual void OnInstantChallenge(const std::string& alias, const std::string& scenario,
+                                    XMemoryStream& record) = 0;
     virtual void OnICListed() = 0;
-    virtual void OnICAccepted(const std::string& first, const std::string& scenario, XMemoryStream& record) = 0;
+    virtual void OnICAccepted(const std::string& first, const std::string& scenario,
+                              XMemoryStream& record) = 0;
     virtual void OnICNotAccepted(const std::string& alias, const std::string& text) = 0;
     virtual void OnICCreated(const std::string& first) = 0;
     virtual void OnICNotCreated(const std::string& alias, const std::string& text) = 0;
     virtual void OnICCanceled(const std::string& a1, const std::string& a2, XMemoryStream& payload) = 0;
     virtual void OnICNotCanceled(const std::string& first, const std::string& text) = 0;
-    virtual void OnUserCreatedIC(const std::string& user, const std::string& scenario, XMemoryStream& record) = 0;
+    virtual void OnUserCreatedIC(const std::string& user, const std::string& scenario,
+                                 XMemoryStream& record) = 0;
     virtual void OnUserCanceledIC(const std::string& user) = 0;
     virtual void OnUserAcceptedIC(const std::string& first, const std::string& user) = 0;
 

@@ -100,7 +100,8 @@ uint32_t XMyChatClient::OwnerColour(const std::string& alias) {
 bool XMyChatClient::AddChannelMember(const std::string& channel, const std::string& alias) {
     XChatChannelRecord* record = FindChannel(channel);
     if (!record) return false;
-    if (std::find(record->members.begin(), record->members.end(), alias) != record->members.end()) return false;
+    if (std::find(record->members.begin(), record->members.end(), alias) != record->members.end())
+        return false;
     record->members.push_back(alias);
     return true;
 }
@@ -126,7 +127,8 @@ void XMyChatClient::AddChannelInfoLine(const std::string& channel, const std::st
     }
 }
 
-void XMyChatClient::AddPrivateLine(const std::string& partner, const std::string& text, const std::string* sender) {
+void XMyChatClient::AddPrivateLine(const std::string& partner, const std::string& text,
+                                   const std::string* sender) {
     XChatLineRecord line;
     GetPlayerRankName(partner, line.rank);
     if (sender) line.sender = *sender;
@@ -163,7 +165,8 @@ void XMyChatClient::OnNotJoined(const std::string& channel, const std::string& r
         std::erase(pendingJoins, channel);
         return;
     }
-    Owner().AddChatLine({}, FormatChatText("chat_fail_join", channel, reason), CurrentTimeText(), kSystemLineColour);
+    Owner().AddChatLine({}, FormatChatText("chat_fail_join", channel, reason), CurrentTimeText(),
+                        kSystemLineColour);
 }
 
 void XMyChatClient::OnName(const std::string& channel, const std::string& user) {
@@ -284,7 +287,8 @@ void XMyChatClient::OnChatName2(const std::string& user, const std::string& game
             const int32_t kind = plat::LoadLeInt32(word);
             if (id != 0 && kind == 0) {
                 std::array<uint8_t, XNetGameRecord::kSize> bytes;
-                add = ReadRecordBytes(payload, bytes.data(), bytes.size()) && ParseGameRecord(bytes, record.game);
+                add = ReadRecordBytes(payload, bytes.data(), bytes.size()) &&
+                      ParseGameRecord(bytes, record.game);
                 record.gameId = id;
             } else if (id == 0 && kind == 1) {
                 std::array<uint8_t, XChallengeRecord::kSize> bytes;
@@ -296,8 +300,8 @@ void XMyChatClient::OnChatName2(const std::string& user, const std::string& game
         if (add) {
             users_[user] = record;
         } else if (payload.Size() != 0) {
-            LogWarning("Chat user %s: payload of %d bytes fits no user record; not added", LogSafe(user).c_str(),
-                       payload.Size());
+            LogWarning("Chat user %s: payload of %d bytes fits no user record; not added",
+                       LogSafe(user).c_str(), payload.Size());
         }
     }
     OwnerColour(user);
@@ -409,7 +413,8 @@ void XMyChatClient::OnUserJoinedGameObserve(const std::string& user, const std::
     Owner().OnUserJoinedGameObserve(user, gameId, joinNumber);
 }
 
-void XMyChatClient::OnUserLeftGame(const std::string& user, const std::string& gameId, const std::string& text) {
+void XMyChatClient::OnUserLeftGame(const std::string& user, const std::string& gameId,
+                                   const std::string& text) {
     LogDebug("USER %s LEFT GAME #%s", LogSafe(user).c_str(), LogSafe(gameId).c_str());
     XChatUserRecord& record = UserRecord(user);
     if (record.gameId == ChatNumber(gameId)) record.Clear();
@@ -426,8 +431,8 @@ void XMyChatClient::OnUserLeftGameObserve(const std::string& user, const std::st
 
 void XMyChatClient::AnnounceWaiting(bool waiting) {
     const std::string& own = GetNick();
-    std::string text =
-        WStringToString(FormatText(GetText(waiting ? "net_wanna_play" : "net_exit_waiting_game"), NarrowToWString(own)));
+    std::string text = WStringToString(
+        FormatText(GetText(waiting ? "net_wanna_play" : "net_exit_waiting_game"), NarrowToWString(own)));
     text += std::string{'\x01', '\x02', '\x04', waiting ? '\x08' : '\x09'};
     if (waiting) waitingAnnounceChannel = currentChannel;
     if (!waitingAnnounceChannel.empty()) {

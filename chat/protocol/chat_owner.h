@@ -39,8 +39,8 @@ public:
     virtual void ShowMemberList(const std::string& channel, int32_t flag) {}
     virtual void RefreshMemberList() {}
     virtual void OnPrivateMessage(const std::string& partner, const XChatLineRecord& line, bool own) {}
-    virtual void OnBinaryNotice(const std::string& sender, const std::string& gameId, const std::string& joinNumber,
-                                XMemoryStream& notice) {}
+    virtual void OnBinaryNotice(const std::string& sender, const std::string& gameId,
+                                const std::string& joinNumber, XMemoryStream& notice) {}
 
     // --- Users ---
     // The user's chat colour, given one when it has none yet.
@@ -51,10 +51,12 @@ public:
     virtual void OnUserDisconnected(const std::string&) {}
     virtual void SendChatColour(const std::string& alias, const std::string& colour) {}
     virtual void SetInputColour(uint32_t) {}
-    virtual void OnUserJoinedGame(const std::string& user, const std::string& gameId, const std::string& join) {}
+    virtual void OnUserJoinedGame(const std::string& user, const std::string& gameId,
+                                  const std::string& join) {}
     virtual void OnUserJoinedGameObserve(const std::string& user, const std::string& gameId,
                                          const std::string& join) {}
-    virtual void OnUserLeftGame(const std::string& user, const std::string& gameId, const std::string& text) {}
+    virtual void OnUserLeftGame(const std::string& user, const std::string& gameId, const std::string& text) {
+    }
     virtual void OnUserLeftGameObserve(const std::string& user, const std::string& gameId,
                                        const std::string& text) {}
 

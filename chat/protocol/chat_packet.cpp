@@ -46,7 +46,8 @@ void ReadText(const uint8_t* end, const uint8_t*& at, bool& truncated, std::stri
     at += 4;
     if (length <= 0) return;
     const void* nul = std::memchr(at, 0, static_cast<size_t>(length));
-    const size_t kept = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - at) : static_cast<size_t>(length);
+    const size_t kept =
+        nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - at) : static_cast<size_t>(length);
     out.assign(reinterpret_cast<const char*>(at), kept);
     at += length;
 }

@@ -44,8 +44,8 @@ bool XChatProto::Send(plat::SocketHandle socket, XChatPacket& packet) {
     if (!packet.Serialize(&body, &size)) return false;
     // The peer ends a connection whose frame announces more than the cap: such a frame stays here.
     if (size > kMaxChatFrameLength) {
-        LogWarning("Chat packet %s of %d bytes not sent: frames hold at most %d bytes", LogSafe(packet.Command()).c_str(),
-                   size, kMaxChatFrameLength);
+        LogWarning("Chat packet %s of %d bytes not sent: frames hold at most %d bytes",
+                   LogSafe(packet.Command()).c_str(), size, kMaxChatFrameLength);
         return false;
     }
     return sockets_.QueueSend(socket, body.get(), size);

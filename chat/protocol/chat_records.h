@@ -15,9 +15,9 @@ struct XChatLineRecord {
     std::string rank;    // the sender's rank name; empty for system lines
     std::string sender;  // empty for system lines
     std::string text;
-    std::string time;    // hh:mm
+    std::string time;  // hh:mm
     uint32_t colour = kSystemLineColour;
-    uint32_t tick = 0;   // milliseconds when stored; 0 for system lines
+    uint32_t tick = 0;  // milliseconds when stored; 0 for system lines
 };
 
 // A channel, or a private conversation (named after the partner, no members).
@@ -33,8 +33,8 @@ struct XChatUserRecord {
     int32_t joinNumber = 0;  // the number that came with the join message
     uint8_t observer = 0;    // 1 when the user watches the game
     uint8_t hasInstantChallenge = 0;
-    XNetGameRecord game;                 // all zero when none
-    XChallengeRecord instantChallenge;   // all zero when none
+    XNetGameRecord game;                // all zero when none
+    XChallengeRecord instantChallenge;  // all zero when none
 
     // Every field but the alias back to zero.
     void Clear() {

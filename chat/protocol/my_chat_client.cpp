@@ -57,7 +57,8 @@ void XMyChatClient::Connect(const std::string& host, const std::string& port) {
     }
     if (!socket_->Connect(host.c_str(), number, true)) {
         connectError_ = true;
-        LogNotice("Chat connect to %s:%u failed at once", LogSafe(host).c_str(), static_cast<unsigned>(number));
+        LogNotice("Chat connect to %s:%u failed at once", LogSafe(host).c_str(),
+                  static_cast<unsigned>(number));
     }
 }
 
@@ -140,14 +141,16 @@ bool MatchesPending(const XPendingCommand& entry, const char* command, const XCh
 }  // namespace
 
 void XMyChatClient::CompletePending(const char* command, const XChatPacket& reply, int n) {
-    const auto it = std::find_if(pending_.begin(), pending_.end(),
-                                 [&](const XPendingCommand& e) { return MatchesPending(e, command, reply, n); });
+    const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const XPendingCommand& e) {
+        return MatchesPending(e, command, reply, n);
+    });
     if (it != pending_.end()) pending_.erase(it);
 }
 
 void XMyChatClient::RefreshPending(const char* command, const XChatPacket& reply, int n) {
-    const auto it = std::find_if(pending_.begin(), pending_.end(),
-                                 [&](const XPendingCommand& e) { return MatchesPending(e, command, reply, n); });
+    const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const XPendingCommand& e) {
+        return MatchesPending(e, command, reply, n);
+    });
     if (it != pending_.end()) it->stamp = NetNow();
 }
 
@@ -163,11 +166,11 @@ void XMyChatClient::MatchReply(const XChatPacket& reply) {
         int compared;
     };
     static const Rule kRules[] = {
-        {"/LOGGED_IN", true, "/NICK", 0},  {"/RECONNECT", true, "/NICK", 0},
-        {"/CHANNEL", false, "/LIST", 0},   {"/CHANNELS_LISTED", true, "/LIST", 0},
-        {"/JOINED", true, "/JOIN", 1},     {"/NOT_JOINED", true, "/JOIN", 1},
-        {"/NAME", false, "/NAMES", 0},     {"/NAMES_LISTED", true, "/NAMES", 0},
-        {"/LEFT", true, "/LEAVE", 1},      {"/CREATED", true, "/CREATE", 1},
+        {"/LOGGED_IN", true, "/NICK", 0},     {"/RECONNECT", true, "/NICK", 0},
+        {"/CHANNEL", false, "/LIST", 0},      {"/CHANNELS_LISTED", true, "/LIST", 0},
+        {"/JOINED", true, "/JOIN", 1},        {"/NOT_JOINED", true, "/JOIN", 1},
+        {"/NAME", false, "/NAMES", 0},        {"/NAMES_LISTED", true, "/NAMES", 0},
+        {"/LEFT", true, "/LEAVE", 1},         {"/CREATED", true, "/CREATE", 1},
         {"/NOT_CREATED", true, "/CREATE", 1},
     };
     if (reply.Command() == "/CONNECT_FAILED") {
@@ -200,7 +203,8 @@ void XMyChatClient::OnLoggedIn(const std::string& serverTime) {
         const int64_t value = time.ToTime();
         if (value >= 0) store->SaveTimeOffset(value);
     } else {
-        LogWarning("Chat log-in: server time \"%s\" is no date; time offset kept", LogSafe(serverTime).c_str());
+        LogWarning("Chat log-in: server time \"%s\" is no date; time offset kept",
+                   LogSafe(serverTime).c_str());
     }
     loggedIn = true;
     Owner().SetLoginState(kChatLoginWaiting);
@@ -231,8 +235,8 @@ void XMyChatClient::OnReconnect(const std::string& host, const std::string& port
     // a server (or whoever speaks for it) must not send the player's password elsewhere.
     uint16_t number = 0;
     if (host != connectedHost_ || !ParseChatPort(port, &number)) {
-        LogWarning("Chat redirection to %s:%s refused: only the configured host %s is followed", LogSafe(host).c_str(),
-                   LogSafe(port).c_str(), LogSafe(connectedHost_).c_str());
+        LogWarning("Chat redirection to %s:%s refused: only the configured host %s is followed",
+                   LogSafe(host).c_str(), LogSafe(port).c_str(), LogSafe(connectedHost_).c_str());
         return;
     }
     reconnectHost = host;

@@ -140,13 +140,15 @@ public:
     void onUserLeft(const std::string& channel, const std::string& user) override;
     void OnUserJoinedGame(const std::string& user, const std::string& gameId, const std::string& joinNumber,
                           XMemoryStream& game) override;
-    void OnUserJoinedGameObserve(const std::string& user, const std::string& gameId, const std::string& joinNumber,
-                                 XMemoryStream& game) override;
+    void OnUserJoinedGameObserve(const std::string& user, const std::string& gameId,
+                                 const std::string& joinNumber, XMemoryStream& game) override;
     void OnUserLeftGame(const std::string& user, const std::string& gameId, const std::string& text) override;
-    void OnUserLeftGameObserve(const std::string& user, const std::string& gameId, const std::string& text) override;
+    void OnUserLeftGameObserve(const std::string& user, const std::string& gameId,
+                               const std::string& text) override;
     void OnChannelCreated(const std::string& channel) override;
     void OnChannelClosed(const std::string& channel) override;
-    void OnInstantChallenge(const std::string& alias, const std::string& scenario, XMemoryStream& record) override;
+    void OnInstantChallenge(const std::string& alias, const std::string& scenario,
+                            XMemoryStream& record) override;
     void OnICListed() override;
     void OnICAccepted(const std::string& first, const std::string& scenario, XMemoryStream& record) override;
     void OnICNotAccepted(const std::string& alias, const std::string& text) override;
@@ -154,7 +156,8 @@ public:
     void OnICNotCreated(const std::string& alias, const std::string& text) override;
     void OnICCanceled(const std::string& a1, const std::string& a2, XMemoryStream& payload) override;
     void OnICNotCanceled(const std::string& first, const std::string& text) override;
-    void OnUserCreatedIC(const std::string& user, const std::string& scenario, XMemoryStream& record) override;
+    void OnUserCreatedIC(const std::string& user, const std::string& scenario,
+                         XMemoryStream& record) override;
     void OnUserCanceledIC(const std::string& user) override;
     void OnUserAcceptedIC(const std::string& first, const std::string& user) override;
 

@@ -27,8 +27,8 @@ const XFrameReader* XPacketSocketSet::Reader(plat::SocketHandle socket) const {
 }
 
 size_t XPacketSocketSet::QueuedFrames(plat::SocketHandle socket) const {
-    return static_cast<size_t>(
-        std::count_if(queue_.begin(), queue_.end(), [&](const QueuedFrame& f) { return f.socket == socket; }));
+    return static_cast<size_t>(std::count_if(queue_.begin(), queue_.end(),
+                                             [&](const QueuedFrame& f) { return f.socket == socket; }));
 }
 
 bool XPacketSocketSet::Add(plat::SocketHandle socket, XFrameCallback callback) {

@@ -49,7 +49,8 @@ public:
     void RejoinChannels() override { calls.push_back("RejoinChannels"); }
     void OnJoined(const std::string& c) override { calls.push_back("OnJoined " + c); }
     void OnChannelLeft(const std::string& c) override { calls.push_back("OnChannelLeft " + c); }
-    void AddChatLine(const std::string& sender, const std::string& text, const std::string&, uint32_t) override {
+    void AddChatLine(const std::string& sender, const std::string& text, const std::string&,
+                     uint32_t) override {
         lines.push_back(sender + "|" + text);
     }
     void ShowMemberList(const std::string& c, int32_t flag) override {

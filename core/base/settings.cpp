@@ -26,6 +26,12 @@ struct SettingsState {
     bool batchDirty = false;
     std::string batchPath;
     std::string batchText;
+    // The current file's text as last read outside a batch, so that a key asked for the first
+    // time costs a search in memory instead of a read of the whole file. Every write, the end of
+    // a batch and ClearSettingsCache drop it.
+    bool fileKept = false;
+    std::string filePath;
+    std::optional<std::string> fileText;  // nothing: the file could not be read
 };
 
 SettingsState& State() {
@@ -127,22 +133,46 @@ bool InBatch(const SettingsState& s) {
     return s.batchActive && s.path == s.batchPath;
 }
 
-// The value of section/key in the current file (or in the open batch's text), else the default
-// without its trailing blanks, as the file reader gives it.
-std::string ReadValue(const SettingsState& s, const char* section, const char* key, const std::string& fallback) {
-    if (!InBatch(s)) return plat::ReadIniString(s.path, section, key, fallback);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(s.batchText.data());
-    if (std::optional<std::string> v = plat::IniFindValue(bytes, s.batchText.size(), section, key)) return *v;
+// The value of section/key in text, else the default without its trailing blanks, as the file
+// reader gives it.
+std::string ValueIn(const std::string* text, const char* section, const char* key, const std::string& fallback) {
+    if (text) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text->data());
+        if (std::optional<std::string> v = plat::IniFindValue(bytes, text->size(), section, key)) return *v;
+    }
     size_t e = fallback.size();
     while (e > 0 && (fallback[e - 1] == ' ' || fallback[e - 1] == '\t')) --e;
     return fallback.substr(0, e);
 }
 
+void DropFileText(SettingsState& s) {
+    s.fileKept = false;
+    s.fileText.reset();
+}
+
+// The value of section/key in the current file (or in the open batch's text). Names too long for
+// the value caches are read from the file itself each time, as those caches never hold them.
+std::string ReadValue(SettingsState& s, const char* section, const char* key, const std::string& fallback) {
+    if (InBatch(s)) return ValueIn(&s.batchText, section, key, fallback);
+    if (std::strlen(section) + std::strlen(key) > kSettingKeyMax)
+        return plat::ReadIniString(s.path, section, key, fallback);
+    if (!s.fileKept || s.filePath != s.path) {
+        s.fileText = plat::ReadIniFileForUpdate(s.path);
+        s.filePath = s.path;
+        s.fileKept = true;
+    }
+    return ValueIn(s.fileText ? &*s.fileText : nullptr, section, key, fallback);
+}
+
 void WriteThrough(const char* operation, const char* section, const char* key, const std::string& value) {
     SettingsState& s = State();
     const std::string& path = s.path;
+    DropFileText(s);
     if (InBatch(s)) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(s.batchText.data());
+        // A value the text already holds as written changes nothing: a dialog's OK that changed
+        // nothing leaves the file as it was, unwritten.
+        if (plat::IniHoldsValue(bytes, s.batchText.size(), section, key, value)) return;
         if (std::optional<std::string> text = plat::IniSetValue(bytes, s.batchText.size(), section, key, value)) {
             s.batchText = std::move(*text);
             s.batchDirty = true;
@@ -293,6 +323,7 @@ void ClearSettingsCache() {
     std::lock_guard<XCriticalSection> guard(s.lock);
     s.texts.clear();
     s.ints.clear();
+    DropFileText(s);
 }
 
 XSettingsBatch::XSettingsBatch() {
@@ -315,4 +346,5 @@ XSettingsBatch::~XSettingsBatch() {
     s.batchActive = false;
     s.batchDirty = false;
     s.batchText.clear();
+    DropFileText(s);
 }

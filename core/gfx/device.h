@@ -182,6 +182,10 @@ public:
     void setItemStates(const enRenderItem& item);
     void setMaterial(int32_t material);
     int32_t drawItem(const enRenderItem& item);
+    // The item's constants as drawItem sets them, then vertices from memory in place of the
+    // item's buffers (a batch of items that share every state the item sets).
+    int32_t drawItemUP(const enRenderItem& item, plat::gfx::PrimitiveType type, uint32_t primitiveCount,
+                       const void* vertices, uint32_t stride);
     int32_t drawPrimitive(plat::gfx::PrimitiveType type, uint32_t firstVertex, uint32_t primitiveCount);
     int32_t drawPrimitiveUP(plat::gfx::PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                             uint32_t stride);
@@ -245,6 +249,8 @@ public:
 
 private:
     uint64_t drawsMade_ = 0;
+    // The selected vertex shader's constants for an item.
+    void setItemConstants(const enRenderItem& item);
     int32_t buildDeviceList();
     bool confirmDevice(const plat::gfx::Caps& caps, uint32_t behavior, plat::gfx::Format format) const;
     bool findDepthStencilFormat(uint32_t adapter, plat::gfx::DeviceType type, plat::gfx::Format format,

@@ -149,11 +149,21 @@ void enDevice::setMaterial(int32_t number) {
     if (stages < gfx::kMaxTextureStages) setTextureStageState(stages, gfx::kTssColorOp, gfx::kTopDisable);
 }
 
-int32_t enDevice::drawItem(const enRenderItem& item) {
+void enDevice::setItemConstants(const enRenderItem& item) {
     if (enVertexShader* shader = shaderSlot(cache_.vertexShader >= 0 && cache_.vertexShader < kShaderSlotCount
                                                 ? static_cast<int32_t>(cache_.vertexShader)
                                                 : -1))
         shader->setConstants(item);
+}
+
+int32_t enDevice::drawItemUP(const enRenderItem& item, gfx::PrimitiveType type, uint32_t primitiveCount,
+                             const void* vertices, uint32_t stride) {
+    setItemConstants(item);
+    return drawPrimitiveUP(type, primitiveCount, vertices, stride);
+}
+
+int32_t enDevice::drawItem(const enRenderItem& item) {
+    setItemConstants(item);
     setStreamSource(0, item.vertexBuffer);
     if (item.secondVertexBuffer) setStreamSource(1, item.secondVertexBuffer);
     if (item.indexBuffer) {

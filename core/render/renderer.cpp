@@ -1,8 +1,10 @@
 #include "core/render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/render/complex_sprite.h"
+#include "core/render/screen_batch.h"
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
 #include "core/base/log.h"
@@ -104,6 +106,34 @@ void enRenderer::drawItem(enRenderItem& item, bool reflectionPass) {
     if (item.material == kDistortionMaterial) gDistortionRequested = true;
 }
 
+void enRenderer::drawScreenList(const enDrawList& list) {
+    const size_t count = list.size();
+    for (size_t i = 0; i < count;) {
+        enRenderItem& first = *list[i];
+        size_t end = i + 1;
+        if (enScreenBatch::Batchable(first)) {
+            while (end < count && enScreenBatch::Batchable(*list[end]) &&
+                   enScreenBatch::SameStates(first, *list[end]))
+                ++end;
+        }
+        bool drawn = false;
+        if (end - i > 1) {
+            screenBatch_.clear();
+            size_t k = i;
+            while (k < end && screenBatch_.append(*list[k])) ++k;
+            if (k == end) {
+                device_.setItemStates(first);
+                device_.drawItemUP(first, gfx::kPtTriangleList, static_cast<uint32_t>(screenBatch_.triangles()),
+                                   screenBatch_.vertices().data(), sizeof(enSpriteVertex));
+                drawn = true;
+            }
+        }
+        if (!drawn)
+            for (size_t k = i; k < end; ++k) drawItem(*list[k], false);
+        i = end;
+    }
+}
+
 void enRenderer::drawTerrain(bool reflectionPass) {
     const bool fewTextures = device_.caps().maxSimultaneousTextures < 3;
     enResourceManager* resources = device_.resourceManager();
@@ -164,8 +194,12 @@ void enRenderer::drawWater(int list) {
     enTexture* shadow = nullptr;
     if (list == 4) {
         // Only its clear colour: the second layer receives no casters.
-        beginShadowTarget(static_cast<int>(shadows_.size()) - 1);
-        endShadowTarget();
+        const int last = static_cast<int>(shadows_.size()) - 1;
+        if (!shadowBlank(last)) {
+            beginShadowTarget(last);
+            endShadowTarget();
+            markShadowBlank(last);
+        }
         shadow = shadows_.back();
     }
     for (enRenderItem* item : lists_[list]) {
@@ -204,6 +238,8 @@ void enRenderer::flushDrawLists(bool reflectionPass) {
         } else if (l == 3 || l == 4) {
             if (viewShown) drawWater(l);
             if (l == 3) lists_[1].clear();
+        } else if (l == 13 || l == kTopDrawList) {
+            drawScreenList(current);
         } else {
             current.sort(DrawListOrder(l));
             for (enRenderItem* item : current) drawItem(*item, reflectionPass);
@@ -293,6 +329,25 @@ void enRenderer::drawFrame() {
 void enRenderer::releaseShadows() {
     for (enTexture*& t : shadows_) ReleaseSlot(t);
     shadows_.clear();
+    blankShadows_.clear();
+}
+
+void enRenderer::markShadowBlank(int index) {
+    if (index < 0 || index >= static_cast<int>(shadows_.size()) || !shadows_[index]) return;
+    if (blankShadows_.size() < shadows_.size()) blankShadows_.resize(shadows_.size());
+    blankShadows_[index] = {shadows_[index]->texture, shadows_[index]->getClearColour()};
+}
+
+bool enRenderer::shadowBlank(int index) const {
+    if (index < 0 || index >= static_cast<int>(shadows_.size()) ||
+        index >= static_cast<int>(blankShadows_.size()))
+        return false;
+    const enTexture* target = shadows_[index];
+    const BlankShadow& blank = blankShadows_[index];
+    // A texture made again (a device reset) holds nothing known; the weak reference cannot
+    // mistake a new texture at the old one's address for it.
+    const std::shared_ptr<gfx::Texture> held = blank.texture.lock();
+    return target && held && held == target->texture && blank.colour == target->getClearColour();
 }
 
 void enRenderer::setShadowQuality(bool shadowsOn, int32_t level) {
@@ -389,6 +444,9 @@ void enRenderer::beginShadowTarget(int index) {
     enTexture* target = shadows_[index];
     device_.setRenderTarget(target->topSurface(), nullptr);
     d3d->clear(gfx::kClearTarget, target->getClearColour(), 1.0f, 0);
+    // Whatever the caller draws next is unknown here.
+    if (blankShadows_.size() < shadows_.size()) blankShadows_.resize(shadows_.size());
+    blankShadows_[index] = {};
     shadowTargetOpen_ = true;
 }
 
@@ -402,10 +460,15 @@ void enRenderer::endShadowTarget() {
 
 enTexture* enRenderer::renderPatchShadow(int32_t column, int32_t row, bool terrain) {
     if (shadows_.empty()) return nullptr;
+    const auto castsHere = [&](const enRenderItem* item) {
+        return item->patchColumn == column && item->patchRow == row;
+    };
+    if (shadowBlank(0) && std::none_of(lists_[1].begin(), lists_[1].end(), castsHere)) return shadows_[0];
     beginShadowTarget(0);
     int32_t previous = 61;
+    bool drawn = false;
     for (enRenderItem* item : lists_[1]) {
-        if (item->patchColumn != column || item->patchRow != row) continue;
+        if (!castsHere(item)) continue;
         if (item->material != previous || treesShadows) device_.setItemStates(*item);
         previous = item->material;
         if (item->material != kShadowCasterMaterialPlain && gView) {
@@ -427,7 +490,9 @@ enTexture* enRenderer::renderPatchShadow(int32_t column, int32_t row, bool terra
             item->shadowGrey[0] = item->shadowGrey[1] = item->shadowGrey[2] = grey;
         }
         device_.drawItem(*item);
+        drawn = true;
     }
     endShadowTarget();
+    if (!drawn) markShadowBlank(0);
     return shadows_[0];
 }

@@ -6,9 +6,11 @@
 // owns the render targets those passes need: the shadow texture chain, the water reflection
 // target, the screen-copy texture and the mini-map targets.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/render/draw_list.h"
+#include "core/render/screen_batch.h"
 #include "core/gfx/render_item.h"
 #include "platform/gfx/gfx_math.h"
 
@@ -156,6 +158,8 @@ private:
     void setCameraViewport();
     void drawItem(enRenderItem& item, bool reflectionPass);
     void drawTerrain(bool reflectionPass);
+    // The screen lists in submission order, each run of items that share their states as one draw.
+    void drawScreenList(const enDrawList& list);
     void drawWater(int list);
     // The reflective branch of the water lists.
     void drawReflectiveWater(int list);
@@ -170,10 +174,23 @@ private:
     bool shadowsOn_ = false;
     int32_t shadowLevel_ = 0;
     std::vector<enTexture*> shadows_;
+    // Each shadow target's texture as last cleared with nothing drawn over it, and the colour it
+    // was cleared to: such a target already holds what a patch without casters would draw, so it
+    // is neither selected nor cleared again (on a software rasteriser each selection waits for
+    // everything drawn before it, once per patch and pass).
+    struct BlankShadow {
+        std::weak_ptr<plat::gfx::Texture> texture;
+        uint32_t colour = 0;
+    };
+    std::vector<BlankShadow> blankShadows_;
+    bool shadowBlank(int index) const;
+    // After a selection of the target that only cleared it.
+    void markShadowBlank(int index);
     enTexture* reflection_ = nullptr;
     enSurface* reflectionDepth_ = nullptr;
     enTexture* miniMap_[kMiniMapSlots] = {};
     bool shadowTargetOpen_ = false;
+    enScreenBatch screenBatch_;
 };
 
 // The renderer of the running engine while one exists.

@@ -13,6 +13,8 @@ public:
     XSetupCmd(const XSetupCmd& other) : XIntFieldsCmd(other), created_(false) {}
     ~XSetupCmd() override;
 
+    // A unit id of 0 lets the command take the side's next free id.
+    void SetUnitId(int32_t id) { fields_[1] = id; }
     int32_t CountryId() const { return fields_[0]; }
     int32_t UnitId() const { return fields_[1]; }
     int32_t UnitType() const { return fields_[2]; }

@@ -18,6 +18,10 @@ XActionQueue* GetActionQueue() {
     return gActionQueue.get();
 }
 
+XActionQueue* PeekActionQueue() {
+    return gActionQueue.get();
+}
+
 void ReleaseActionQueue() {
     gActionQueue.reset();
 }

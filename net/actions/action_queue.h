@@ -45,6 +45,8 @@ public:
     XAction* FindAction(int32_t kind);
     bool IsDirectlyBeforeRunning(int32_t kind);
     size_t Count() const { return actions_.size(); }
+    // The queued actions in run order (the running one among them until it finished).
+    const std::list<std::unique_ptr<XAction>>& Actions() const { return actions_; }
     void Destroy();
     // The default done handler: clears the queue, keeping the handler.
     void OnQueueDone(int32_t result, XPacket* reply);
@@ -64,5 +66,7 @@ private:
 
 // gActionQueue, made on first use.
 XActionQueue* GetActionQueue();
+// gActionQueue when it exists, without making it.
+XActionQueue* PeekActionQueue();
 // Frees the queue (program exit and tests).
 void ReleaseActionQueue();

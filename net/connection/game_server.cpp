@@ -56,6 +56,16 @@ XGameServer* GetGameServer() {
     return gGameServer.get();
 }
 
+XGameServer* PeekGameServer() {
+    return gGameServer.get();
+}
+
+void ReleaseGameServer() {
+    if (!gGameServer) return;
+    gGameServer->Shutdown();
+    gGameServer.reset();
+}
+
 XActionHandler GetActionHandler(int32_t number) {
     if (number < 0 || number >= static_cast<int32_t>(std::size(kHandlers))) return {};
     const Member member = kHandlers[number];

@@ -65,6 +65,10 @@ private:
 
 // gGameServer, made on first use.
 XGameServer* GetGameServer();
+// gGameServer when it exists, without making it.
+XGameServer* PeekGameServer();
+// Shuts the session down and deletes gGameServer (the lobby closing); made again on next use.
+void ReleaseGameServer();
 // The handler of the table's number, bound to gGameServer; empty outside 0..25.
 XActionHandler GetActionHandler(int32_t number);
 

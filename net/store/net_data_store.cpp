@@ -154,6 +154,11 @@ std::map<std::string, XNetPlayerRecord> XNetDataStore::Players() {
     return players_;
 }
 
+bool XNetDataStore::HasPlayers() {
+    std::lock_guard guard(lock_);
+    return !players_.empty();
+}
+
 // --- Server time ---
 
 bool XNetDataStore::SaveTimeOffset(int64_t serverTime) {

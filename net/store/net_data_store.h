@@ -70,6 +70,8 @@ public:
     bool LoadPlayers();
     void ClearPlayers();
     std::map<std::string, XNetPlayerRecord> Players();
+    // Without copying the map (the lobby's pages ask every frame).
+    bool HasPlayers();
 
     // --- Games ---
     bool GetGameRecord(int32_t id, XNetGameRecord* out);

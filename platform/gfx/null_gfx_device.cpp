@@ -314,12 +314,24 @@ NullDevice::~NullDevice() {
 void NullDevice::makeBackBuffer() {
     if (params_.backBufferWidth == 0) params_.backBufferWidth = 640;
     if (params_.backBufferHeight == 0) params_.backBufferHeight = 480;
-    backBuffer_ = MakeImageSurface(params_.backBufferWidth, params_.backBufferHeight, kFmtA8R8G8B8,
-                                   kUsageRenderTarget, kPoolDefault);
-    depthStencil_ = params_.enableAutoDepthStencil
-                        ? MakeImageSurface(params_.backBufferWidth, params_.backBufferHeight,
-                                           params_.autoDepthStencilFormat, kUsageDepthStencil, kPoolDefault)
-                        : nullptr;
+    // A reset to the same size and formats keeps the buffers: their contents are undefined after
+    // a reset anyway, and allocating and zeroing a full-size buffer again made every reset (one
+    // per test of an engine start) cost milliseconds.
+    const auto sameAs = [this](const std::shared_ptr<Surface>& s, Format format) {
+        if (!s) return false;
+        const SurfaceDesc d = s->desc();
+        return d.width == params_.backBufferWidth && d.height == params_.backBufferHeight && d.format == format;
+    };
+    if (!sameAs(backBuffer_, kFmtA8R8G8B8)) {
+        backBuffer_ = MakeImageSurface(params_.backBufferWidth, params_.backBufferHeight, kFmtA8R8G8B8,
+                                       kUsageRenderTarget, kPoolDefault);
+    }
+    if (!params_.enableAutoDepthStencil) {
+        depthStencil_ = nullptr;
+    } else if (!sameAs(depthStencil_, params_.autoDepthStencilFormat)) {
+        depthStencil_ = MakeImageSurface(params_.backBufferWidth, params_.backBufferHeight,
+                                         params_.autoDepthStencilFormat, kUsageDepthStencil, kPoolDefault);
+    }
     renderTarget_ = backBuffer_;
     currentDepth_ = depthStencil_;
 }
@@ -427,12 +439,16 @@ int32_t NullDevice::clear(uint32_t flags, uint32_t argb, float, uint32_t) {
     std::vector<uint8_t>& bytes = target->bytes();
     const uint32_t x1 = std::min(d.width, viewport_.x + viewport_.width);
     const uint32_t y1 = std::min(d.height, viewport_.y + viewport_.height);
-    for (uint32_t y = viewport_.y; y < y1; ++y) {
-        for (uint32_t x = viewport_.x; x < x1; ++x) {
-            uint8_t* p = bytes.data() + (static_cast<size_t>(y) * d.width + x) * 4;
-            p[0] = static_cast<uint8_t>(argb), p[1] = static_cast<uint8_t>(argb >> 8);
-            p[2] = static_cast<uint8_t>(argb >> 16), p[3] = static_cast<uint8_t>(argb >> 24);
-        }
+    if (viewport_.x >= x1 || viewport_.y >= y1) return kOk;
+    // One row filled pixel by pixel, then copied to the others.
+    const size_t rowBytes = static_cast<size_t>(x1 - viewport_.x) * 4;
+    uint8_t* first = bytes.data() + (static_cast<size_t>(viewport_.y) * d.width + viewport_.x) * 4;
+    for (size_t i = 0; i < rowBytes; i += 4) {
+        first[i] = static_cast<uint8_t>(argb), first[i + 1] = static_cast<uint8_t>(argb >> 8);
+        first[i + 2] = static_cast<uint8_t>(argb >> 16), first[i + 3] = static_cast<uint8_t>(argb >> 24);
+    }
+    for (uint32_t y = viewport_.y + 1; y < y1; ++y) {
+        std::memcpy(bytes.data() + (static_cast<size_t>(y) * d.width + viewport_.x) * 4, first, rowBytes);
     }
     return kOk;
 }

@@ -150,6 +150,17 @@ std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::s
     // Line by line, stopping at the answer: a read is made for each setting the game asks for.
     bool inSection = false;
     for (size_t pos = FirstLine(text); pos < text.size();) {
+        if (!inSection) {
+            // Outside the section only its header matters: a line that cannot open a section is
+            // skipped without being taken apart.
+            size_t first = pos;
+            while (first < text.size() && IsBlank(text[first])) ++first;
+            if (first == text.size() || text[first] != '[') {
+                const size_t nl = text.find('\n', first);
+                pos = nl == std::string_view::npos ? text.size() : nl + 1;
+                continue;
+            }
+        }
         const Line line = ParseLine(text, pos);
         pos = line.end;
         if (line.kind == LineKind::kSection) {
@@ -162,15 +173,26 @@ std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::s
     return std::nullopt;
 }
 
+bool IniWriteRefused(std::string_view section, std::string_view key, std::string_view value) {
+    section = Trim(section);
+    key = Trim(key);
+    return section.empty() || key.empty() || HasAny(section, "\r\n]") || HasAny(key, "\r\n=") ||
+           key[0] == ';' || key[0] == '[' || HasAny(value, "\r\n");
+}
+
+bool IniHoldsValue(const uint8_t* data, size_t size, std::string_view section, std::string_view key,
+                   std::string_view value) {
+    if (IniWriteRefused(section, key, value)) return false;
+    const std::optional<std::string> found = IniFindValue(data, size, section, key);
+    return found && *found == value;
+}
+
 std::optional<std::string> IniSetValue(const uint8_t* data, size_t size, std::string_view section,
                                        std::string_view key, std::string_view value) {
     std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
+    if (IniWriteRefused(section, key, value)) return std::nullopt;
     section = Trim(section);
     key = Trim(key);
-    if (section.empty() || key.empty() || HasAny(section, "\r\n]") || HasAny(key, "\r\n=") || key[0] == ';' ||
-        key[0] == '[' || HasAny(value, "\r\n")) {
-        return std::nullopt;
-    }
     std::string encoded = EncodeValue(value);
     std::vector<Line> lines = ParseLines(text);
     const char* eol = (!lines.empty() && lines[0].end > lines[0].contentEnd + 1) ? "\r\n" : "\n";
@@ -246,6 +268,9 @@ bool WriteIniString(const std::string& path, std::string_view section, std::stri
     const std::string target = ResolvePath(path);
     std::optional<std::string> old = ReadForUpdate(target);
     if (!old) return false;  // never replace a file we could not read
+    // Written already as asked: nothing to replace.
+    if (IniHoldsValue(reinterpret_cast<const uint8_t*>(old->data()), old->size(), section, key, value))
+        return true;
     std::optional<std::string> text =
         IniSetValue(reinterpret_cast<const uint8_t*>(old->data()), old->size(), section, key, value);
     if (!text) return false;

@@ -24,6 +24,13 @@ std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::s
 std::optional<std::string> IniSetValue(const uint8_t* data, size_t size, std::string_view section,
                                        std::string_view key, std::string_view value);
 
+// Whether IniSetValue refuses these names or this value.
+bool IniWriteRefused(std::string_view section, std::string_view key, std::string_view value);
+// Whether the INI text already reads value for section/key, so that writing it would change
+// nothing a reader sees; false for a write IniSetValue refuses.
+bool IniHoldsValue(const uint8_t* data, size_t size, std::string_view section, std::string_view key,
+                   std::string_view value);
+
 // A settings file holds a few hundred short lines; a larger one (or anything but a regular file)
 // is not read: its keys give their defaults and it is never written over.
 inline constexpr size_t kMaxIniFileBytes = size_t(4) << 20;
@@ -38,8 +45,8 @@ size_t ReadIniString(const std::string& path, std::string_view section, std::str
                      std::string_view defaultValue, char* buffer, size_t size);
 
 // Sets section/key in the file at path, creating the file when it is missing, through a
-// temporary file renamed over the old one. False when the names or value are refused or the
-// file cannot be written.
+// temporary file renamed over the old one; a file that already reads value is left untouched.
+// False when the names or value are refused or the file cannot be written.
 bool WriteIniString(const std::string& path, std::string_view section, std::string_view key,
                     std::string_view value);
 

@@ -242,4 +242,46 @@ TEST_F(NullDeviceTest, AResetUnbindsAndForgetsStatesOrFailsAsQueued) {
     EXPECT_EQ(back->desc().width, 16u);
 }
 
+TEST_F(NullDeviceTest, AResetKeepsBuffersOfTheSameSizeAndTargetsTheBackBufferAgain) {
+    std::shared_ptr<Surface> back, depth, target, targetDepth;
+    device->backBuffer(0, &back);
+    device->depthStencilSurface(&depth);
+    std::shared_ptr<Texture> texture;
+    ASSERT_EQ(device->createTexture(8, 4, 1, kUsageRenderTarget, kFmtA8R8G8B8, kPoolDefault, &texture), kOk);
+    ASSERT_EQ(device->setRenderTarget(texture->surfaceLevel(0, 0), nullptr), kOk);
+    PresentParameters pp = device->presentParameters();
+    ASSERT_EQ(device->reset(pp), kOk);
+    device->renderTarget(&target);
+    device->depthStencilSurface(&targetDepth);
+    EXPECT_EQ(target, back);
+    EXPECT_EQ(targetDepth, depth);
+    // Cleared rows below an offset viewport, the rows above and the columns beside left alone.
+    device->setViewport({1, 2, 6, 2, 0, 1});
+    device->clear(kClearTarget, 0xFFA0B0C0u, 1.0f, 0);
+    LockedRect locked;
+    back->lockRect(&locked, nullptr, 0);
+    auto pixel = [&](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, locked.bits + y * locked.pitch + x * 4, 4);
+        return v;
+    };
+    EXPECT_EQ(pixel(1, 2), 0xFFA0B0C0u);
+    EXPECT_EQ(pixel(6, 3), 0xFFA0B0C0u);
+    EXPECT_NE(pixel(0, 3), 0xFFA0B0C0u);
+    EXPECT_NE(pixel(7, 2), 0xFFA0B0C0u);
+    EXPECT_NE(pixel(3, 1), 0xFFA0B0C0u);
+    back->unlockRect();
+
+    pp.autoDepthStencilFormat = kFmtD16;
+    ASSERT_EQ(device->reset(pp), kOk);
+    device->depthStencilSurface(&targetDepth);
+    EXPECT_NE(targetDepth, depth);
+    EXPECT_EQ(targetDepth->desc().format, kFmtD16);
+    pp.backBufferWidth = 16;
+    ASSERT_EQ(device->reset(pp), kOk);
+    device->backBuffer(0, &target);
+    EXPECT_NE(target, back);
+    EXPECT_EQ(target->desc().width, 16u);
+}
+
 }  // namespace

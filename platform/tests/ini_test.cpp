@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -169,6 +170,31 @@ TEST_F(IniFileTest, FailedWritesLeaveTheFileAlone) {
     std::ofstream(root / "s.ini") << "[a]\nk=1\n";
     EXPECT_FALSE(plat::WriteIniString(P("s.ini"), "a", "k", "2\n[b]"));
     EXPECT_EQ(ReadBack("s.ini"), "[a]\nk=1\n");
+}
+
+// A write of what the file already reads leaves the file as it was, its own spelling and all;
+// a value that reads differently (here only by its blanks or quotes) is written.
+TEST_F(IniFileTest, WritesOfTheValueAlreadyThereLeaveTheFileAlone) {
+    const std::string original = "; kept\n[A]\nK = \"1\"\nT=x\n";
+    struct Case {
+        const char* key;
+        const char* value;
+        bool untouched;
+    } cases[] = {
+        {"k", "1", true}, {"t", "x", true}, {"k", " 1", false}, {"k", "\"1\"", false}, {"new", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        std::ofstream(root / "s.ini", std::ios::trunc) << original;
+        const auto before = fs::last_write_time(root / "s.ini");
+        fs::last_write_time(root / "s.ini", before - std::chrono::hours(1));
+        ASSERT_TRUE(plat::WriteIniString(P("s.ini"), "a", c.key, c.value));
+        EXPECT_EQ(ReadBack("s.ini") == original, c.untouched);
+        EXPECT_EQ(fs::last_write_time(root / "s.ini") == before - std::chrono::hours(1), c.untouched);
+        EXPECT_EQ(plat::ReadIniString(P("s.ini"), "a", c.key, "?"), c.value);
+    }
+    EXPECT_FALSE(plat::IniHoldsValue(reinterpret_cast<const uint8_t*>(original.data()), original.size(), "a",
+                                     "k=", "1"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // qrv_game_server: the test game server as a program, for trying online play on one machine.
 //   qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... [--game A:B:SCENARIO]...
+//                   [--login-delay MS]
 // It listens on 127.0.0.1 only (port 0 picks a free one, written to the port file), keeps its
 // world in memory and runs until it is interrupted (SIGINT or SIGTERM).
 #include <pthread.h>
@@ -27,7 +28,7 @@ bool SplitAt(const std::string& text, std::string* head, std::string* tail) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... "
-                 "[--game ALIAS1:ALIAS2:SCENARIO]...\n");
+                 "[--game ALIAS1:ALIAS2:SCENARIO]... [--login-delay MS]\n");
     return 2;
 }
 
@@ -51,6 +52,11 @@ int main(int argc, char** argv) {
         if (arg == "--port") {
             port = std::atoi(value.c_str());
             if (port < 0 || port > 65535) return Usage();
+        } else if (arg == "--login-delay") {
+            // The first log-in's reply waits that long: a walk through the window sees the client wait.
+            const int delay = std::atoi(value.c_str());
+            if (delay < 0) return Usage();
+            server.AddFault({kFaultLogin, XFaultKind::Delay, delay});
         } else if (arg == "--port-file") {
             portFile = value;
         } else if (arg == "--account" && SplitAt(value, &a, &b)) {

@@ -55,6 +55,8 @@ void XGameWorld::AddAccount(const std::string& alias, const std::string& passwor
     account.record.accountNumber = nextAccountNumber_++;
     CopyText(account.record.alias, alias);
     account.record.rank = 1;
+    // An account the server knows has the date it was opened; a client without one counts as new.
+    account.record.accountDate.Set(2026, 0, 14, 12, 0, 0);
 }
 
 int32_t XGameWorld::AddGame(const std::string& alias1, const std::string& alias2, const std::string& scenario,

@@ -41,7 +41,8 @@ void PutWord(std::vector<uint8_t>& out, int32_t value) {
 
 bool IsChannelName(const std::string& name) {
     if (name.empty() || name.size() > kMaxChannelName) return false;
-    return std::all_of(name.begin(), name.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x20; });
+    return std::all_of(name.begin(), name.end(),
+                       [](char ch) { return static_cast<unsigned char>(ch) >= 0x20; });
 }
 
 // The scenario text at offset 96 of a challenge record, up to its terminator.
@@ -58,7 +59,7 @@ struct XTestChatServer::Connection {
     XFrameReader reader;
     std::vector<uint8_t> out;
     bool closeAfterFlush = false;
-    bool trickle = false;    // one byte per turn of the loop
+    bool trickle = false;     // one byte per turn of the loop
     int32_t closeAfter = -1;  // bytes still to send before the connection closes; -1 for no limit
     bool dead = false;
     // Log-in.
@@ -89,8 +90,8 @@ bool XTestChatServer::Start(uint16_t port) {
     local.address = plat::kIpv4Loopback;  // nothing outside this machine can reach the server
     local.port = port;
     plat::Ipv4Address bound;
-    if (!plat::Bind(listener_, local) || !plat::Listen(listener_, 16) || !plat::GetLocalAddress(listener_, &bound) ||
-        !plat::SetNonBlocking(listener_, true)) {
+    if (!plat::Bind(listener_, local) || !plat::Listen(listener_, 16) ||
+        !plat::GetLocalAddress(listener_, &bound) || !plat::SetNonBlocking(listener_, true)) {
         plat::CloseSocket(listener_);
         listener_ = plat::kInvalidSocket;
         return false;
@@ -131,13 +132,16 @@ void XTestChatServer::SilenceNext(const std::string& command) {
 }
 
 void XTestChatServer::Inject(const std::string& nick, XChatPacket& packet) {
-    InjectRaw(nick, [&] {
-        std::vector<uint8_t> frame;
-        const std::vector<uint8_t> body = packet.Body();
-        PutWord(frame, static_cast<int32_t>(body.size()));
-        frame.insert(frame.end(), body.begin(), body.end());
-        return frame;
-    }(), false);
+    InjectRaw(
+        nick,
+        [&] {
+            std::vector<uint8_t> frame;
+            const std::vector<uint8_t> body = packet.Body();
+            PutWord(frame, static_cast<int32_t>(body.size()));
+            frame.insert(frame.end(), body.begin(), body.end());
+            return frame;
+        }(),
+        false);
 }
 
 void XTestChatServer::InjectRaw(const std::string& nick, std::vector<uint8_t> bytes, bool closeAfter) {
@@ -181,8 +185,8 @@ size_t XTestChatServer::LogSize() {
 
 size_t XTestChatServer::CountReceived(const std::string& command) {
     std::lock_guard<std::mutex> hold(lock_);
-    return static_cast<size_t>(std::count_if(log_.begin(), log_.end(),
-                                             [&](const XChatServerLogEntry& e) { return e.command == command; }));
+    return static_cast<size_t>(std::count_if(
+        log_.begin(), log_.end(), [&](const XChatServerLogEntry& e) { return e.command == command; }));
 }
 
 std::vector<std::string> XTestChatServer::OnlineUsers() {
@@ -259,7 +263,8 @@ void XTestChatServer::Accept() {
 void XTestChatServer::ReceiveFrom(Connection& c) {
     while (!c.dead) {
         const std::span<uint8_t> want = c.reader.Want();
-        const int n = plat::Receive(c.socket, want.data(), static_cast<int32_t>(std::min<size_t>(want.size(), kReadChunk)), 0);
+        const int n = plat::Receive(c.socket, want.data(),
+                                    static_cast<int32_t>(std::min<size_t>(want.size(), kReadChunk)), 0);
         if (n < 0 && plat::LastErrorWouldBlock()) return;
         if (n <= 0) {
             c.dead = true;
@@ -269,7 +274,8 @@ void XTestChatServer::ReceiveFrom(Connection& c) {
             case XFrameReader::Step::More:
                 break;
             case XFrameReader::Step::BadLength:
-                LogWarning("Test chat server: connection of \"%s\" closed after a bad frame length", c.nick.c_str());
+                LogWarning("Test chat server: connection of \"%s\" closed after a bad frame length",
+                           c.nick.c_str());
                 c.dead = true;
                 return;
             case XFrameReader::Step::Frame: {
@@ -434,7 +440,8 @@ void XTestChatServer::HandleChannels(Connection& c, XChatPacket& p) {
         std::string reason;
         if (it == channels_.end()) {
             reason = "No such channel.";
-        } else if (std::find(it->second.members.begin(), it->second.members.end(), c.nick) != it->second.members.end()) {
+        } else if (std::find(it->second.members.begin(), it->second.members.end(), c.nick) !=
+                   it->second.members.end()) {
             reason = "Already in the channel.";
         }
         if (!reason.empty()) {
@@ -522,10 +529,11 @@ void XTestChatServer::HandleBin(Connection& c, XChatPacket& p) {
     const std::string& cmd = p.Command();
     if (cmd == "/MSG") {
         const auto it = channels_.find(p.Arg(1));
-        if (it == channels_.end() ||
-            std::find(it->second.members.begin(), it->second.members.end(), c.nick) == it->second.members.end())
+        if (it == channels_.end() || std::find(it->second.members.begin(), it->second.members.end(),
+                                               c.nick) == it->second.members.end())
             return;
-        XChatPacket shown("/SHOW_MSG", p.Arg(1).c_str(), c.nick.c_str(), p.Arg(2).c_str(), ServerTime().c_str());
+        XChatPacket shown("/SHOW_MSG", p.Arg(1).c_str(), c.nick.c_str(), p.Arg(2).c_str(),
+                          ServerTime().c_str());
         for (const auto& member : it->second.members) SendTo(member, shown);
     } else if (cmd == "/PRIV_MSG") {
         XChatPacket shown("/SHOW_PRIV_MSG", c.nick.c_str(), p.Arg(2).c_str());
@@ -544,15 +552,16 @@ void XTestChatServer::HandleBin(Connection& c, XChatPacket& p) {
         const int32_t size = plat::LoadLeInt32(bytes.data() + 4);
         if (size != kRecipientRecordSize || count < 0 ||
             static_cast<int64_t>(count) * kRecipientRecordSize > static_cast<int64_t>(bytes.size()) - 8) {
-            LogWarning("Test chat server: /BIN of %s with %d recipients of %d bytes refused", c.nick.c_str(), count,
-                       size);
+            LogWarning("Test chat server: /BIN of %s with %d recipients of %d bytes refused", c.nick.c_str(),
+                       count, size);
             return;
         }
         const size_t noticeAt = 8 + static_cast<size_t>(count) * kRecipientRecordSize;
         const std::vector<uint8_t> notice(bytes.begin() + static_cast<std::ptrdiff_t>(noticeAt), bytes.end());
         for (int32_t i = 0; i < count; ++i) {
             const uint8_t* record = bytes.data() + 8 + static_cast<size_t>(i) * kRecipientRecordSize;
-            const std::string alias(reinterpret_cast<const char*>(record), strnlen(reinterpret_cast<const char*>(record), 32));
+            const std::string alias(reinterpret_cast<const char*>(record),
+                                    strnlen(reinterpret_cast<const char*>(record), 32));
             const std::string gameId = std::to_string(plat::LoadLeInt32(record + 32));
             const std::string join = std::to_string(plat::LoadLeInt32(record + 36));
             XChatPacket shown("/SHOW_PRIV_BIN", c.nick.c_str(), gameId.c_str(), join.c_str());
@@ -579,8 +588,8 @@ void XTestChatServer::HandleGames(Connection& c, XChatPacket& p) {
         c.joinNumber.clear();
         c.observer = false;
         c.game.clear();
-        XChatPacket left(observe ? "/USER_LEFT_GAME_OBSERVE" : "/USER_LEFT_GAME", c.nick.c_str(), p.Arg(1).c_str(),
-                         p.Arg(2).c_str());
+        XChatPacket left(observe ? "/USER_LEFT_GAME_OBSERVE" : "/USER_LEFT_GAME", c.nick.c_str(),
+                         p.Arg(1).c_str(), p.Arg(2).c_str());
         SendToOthers(c, left);
     }
 }
@@ -590,7 +599,8 @@ void XTestChatServer::HandleChallenges(Connection& c, XChatPacket& p) {
     if (cmd == "/LIST_INSTANT_CHALLENGES") {
         for (auto& other : open_) {
             if (!other->loggedIn || other->challenge.empty()) continue;
-            XChatPacket one("/INSTANT_CHALLENGE", other->nick.c_str(), ChallengeScenario(other->challenge).c_str());
+            XChatPacket one("/INSTANT_CHALLENGE", other->nick.c_str(),
+                            ChallengeScenario(other->challenge).c_str());
             PutPayload(one, other->challenge);
             SendTo(c, one);
         }
@@ -612,7 +622,8 @@ void XTestChatServer::HandleChallenges(Connection& c, XChatPacket& p) {
     } else if (cmd == "/ACCEPT_INSTANT_CHALLENGE") {
         Connection* challenger = FindUser(p.Arg(1));
         const std::vector<uint8_t> record = PayloadBytes(p.Payload());
-        if (!challenger || challenger == &c || challenger->challenge.empty() || record.size() != kChallengeRecordSize) {
+        if (!challenger || challenger == &c || challenger->challenge.empty() ||
+            record.size() != kChallengeRecordSize) {
             XChatPacket no("/IC_NOT_ACCEPTED", p.Arg(1).c_str(), "The challenge is not open.");
             SendTo(c, no);
             return;
@@ -620,7 +631,8 @@ void XTestChatServer::HandleChallenges(Connection& c, XChatPacket& p) {
         std::vector<uint8_t> tagged;
         PutWord(tagged, 1);
         tagged.insert(tagged.end(), record.begin(), record.end());
-        XChatPacket accepted("/IC_ACCEPTED", c.nick.c_str(), ChallengeScenario(challenger->challenge).c_str());
+        XChatPacket accepted("/IC_ACCEPTED", c.nick.c_str(),
+                             ChallengeScenario(challenger->challenge).c_str());
         PutPayload(accepted, tagged);
         SendTo(*challenger, accepted);
         challenger->challenge.clear();

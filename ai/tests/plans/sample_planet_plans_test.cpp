@@ -62,17 +62,14 @@ TEST_F(SamplePlanetPlans, TheOpeningsPlansSaveLoadAndDumpTheSame) {
         EXPECT_TRUE(plan->kindGrids[0].HasSize(copy->GetGrid().GetWidth(), copy->GetGrid().GetHeight()));
         EXPECT_GE(plan->OwnNeed(), 0.0001);
     }
-    // The distribution's stand-in: every unit goes to the plan of the country it stands in.
+    // The pass gave units to the country plans; a saved plan keeps its units only, so the money
+    // and purchases leave before the dump that the loaded plans must repeat.
     int32_t given = 0;
-    for (ai2Resource* r : manager.GetResources()) {
-        ai2RealUnit* unit = r->AsRealUnit();
-        const XCountry* at = unit ? copy->GetCountryAt(unit->GetPosition()) : nullptr;
-        for (const auto& plan : manager.GetCountryPlans()) {
-            if (at && &plan->GetCountry() == at) {
-                plan->AddResource(*unit);
-                ++given;
-            }
-        }
+    for (const auto& plan : manager.GetCountryPlans()) {
+        given += static_cast<int32_t>(plan->ownUnits.size() + plan->enemyUnits.size());
+        for (ai2MoneyResource* m : std::vector<ai2MoneyResource*>(plan->ownMoney)) plan->RemoveResource(*m);
+        for (ai2MoneyResource* m : std::vector<ai2MoneyResource*>(plan->enemyMoney)) plan->RemoveResource(*m);
+        for (ai2MyVirtualUnit* u : std::vector<ai2MyVirtualUnit*>(plan->purchases)) plan->RemoveResource(*u);
     }
     ASSERT_GT(given, 0);
     log.clear();
@@ -94,6 +91,37 @@ TEST_F(SamplePlanetPlans, TheOpeningsPlansSaveLoadAndDumpTheSame) {
     log.clear();
     fresh.DumpPlans();
     EXPECT_EQ(UnitLines(), dumped);
+}
+
+TEST_F(SamplePlanetPlans, ThePassLogsItsThirteenStepsOnceInOrder) {
+    XAI2 ai(*copy);
+    ai2PlanManager& manager = ai.GetPlanManager();
+    manager.PreparePlans();
+    log.clear();
+    manager.RunManagement();
+    const std::vector<std::string> steps = {
+        "Start Is Done", "Units Are Collected", "Script Guidance Is Done", "Precalculation Is Done",
+        "Processing SA Is Done", "PreliminaryDistributeResources Is Done", "Plans Are Updated",
+        "Internal Resources Distribution Is Done", "Scheduling Purchases Is Done",
+        "Transport Precalculations Are Done", "Distributing Transports Is Done",
+        "Distributing New Transports Is Done", "Management Is Closed"};
+    // Each line: the step, then its milliseconds in brackets ("(12)" or, with searches, "(12-3)").
+    size_t from = 0;
+    for (const std::string& step : steps) {
+        const size_t at = log.find(step + "(", from);
+        ASSERT_NE(at, std::string::npos) << step << " missing or out of order";
+        EXPECT_EQ(log.find(step + "(", at + 1), std::string::npos) << step << " written twice";
+        const size_t close = log.find(')', at);
+        ASSERT_NE(close, std::string::npos);
+        const std::string ms = log.substr(at + step.size() + 1, close - at - step.size() - 1);
+        EXPECT_FALSE(ms.empty());
+        EXPECT_EQ(ms.find_first_not_of("0123456789-"), std::string::npos) << step << ": " << ms;
+        from = close;
+    }
+    const auto& recorded = manager.GetLastPassSteps();
+    ASSERT_EQ(recorded.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(recorded[i].first, steps[i]);
+    EXPECT_NE(log.find("Main Calculation("), std::string::npos);
 }
 
 }  // namespace

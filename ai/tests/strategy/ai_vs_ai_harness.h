@@ -25,6 +25,9 @@ struct AiVsAiResult {
     int64_t refusedIssued = 0;
     int64_t refusedReceived = 0;
     int64_t shots = 0;  // fire and bombing commands the players issued
+    // Units bought and countries disclosed by side 1 and side 2 (index 1 and 2).
+    int64_t bought[3] = {0, 0, 0};
+    int64_t disclosed[3] = {0, 0, 0};
 };
 
 // Plays run `run` of the scenario with the generator seeded, up to `turns` turns, in folder.
@@ -36,6 +39,7 @@ inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::s
     std::filesystem::remove(results);
     const ai2RefusalCounts before = GetAiRefusalCounts();
     const int64_t shotsBefore = GetAiShotCount();
+    const ai2PurchaseCounts purchasesBefore = GetAiPurchaseCounts();
     XSrand(seed);
     const std::filesystem::path replay = folder / ("run" + std::to_string(run) + ".rep");
     result.played = RunAiVsAiGames(mode, scenario, 0, replay.string(), run);
@@ -43,6 +47,11 @@ inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::s
     result.refusedIssued = after.issued - before.issued;
     result.refusedReceived = after.received - before.received;
     result.shots = GetAiShotCount() - shotsBefore;
+    const ai2PurchaseCounts purchasesAfter = GetAiPurchaseCounts();
+    for (int side = 1; side <= 2; ++side) {
+        result.bought[side] = purchasesAfter.units[side] - purchasesBefore.units[side];
+        result.disclosed[side] = purchasesAfter.disclosures[side] - purchasesBefore.disclosures[side];
+    }
     if (auto bytes = plat::ReadWholeFile(replay.string())) result.replay = *bytes;
     if (auto line = plat::ReadWholeFile(results.string())) result.resultLine.assign(line->begin(), line->end());
     return result;

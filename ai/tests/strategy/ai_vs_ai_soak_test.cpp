@@ -28,7 +28,10 @@ TEST_F(AiVsAiSoak, LongGamesStayLegal) {
             ASSERT_TRUE(r.played) << s.path << " seed " << seed;
             EXPECT_EQ(r.refusedIssued, 0) << s.path << " seed " << seed;
             EXPECT_EQ(r.refusedReceived, 0) << s.path << " seed " << seed;
-            std::printf("%s seed %u: %s", s.path, seed, r.resultLine.c_str());
+            std::printf("%s seed %u: bought %lld/%lld, disclosed %lld/%lld, %s", s.path, seed,
+                        static_cast<long long>(r.bought[1]), static_cast<long long>(r.bought[2]),
+                        static_cast<long long>(r.disclosed[1]), static_cast<long long>(r.disclosed[2]),
+                        r.resultLine.c_str());
         }
     }
 }

@@ -17,12 +17,15 @@ namespace {
 struct Scenario {
     const char* path;
     int32_t mode;
+    // Whether both sides have secret allies to disclose within the turn limit (the computer-
+    // against-computer deal of the deathmatch gives none).
+    bool discloses;
 };
 
 // The computer-player scenarios of the sample content.
 const Scenario kScenarios[] = {
-    {aitest::kDeathmatch, aitest::kDeathmatchMode},
-    {"scenarios/train/versus_ai.scl", 4},
+    {aitest::kDeathmatch, aitest::kDeathmatchMode, false},
+    {"scenarios/train/versus_ai.scl", 4, true},
 };
 
 constexpr uint32_t kSeed = 20261215;
@@ -45,8 +48,17 @@ TEST_F(AiVsAi, BothSidesPlayLegalTurnsToTheTurnLimit) {
         EXPECT_EQ(r.refusedIssued, 0) << s.path << ": a computer player issued a command the rules refuse";
         EXPECT_EQ(r.refusedReceived, 0) << s.path << ": a copy could not apply the other side's command";
         EXPECT_FALSE(r.replay.empty()) << s.path;
+        for (int side = 1; side <= 2; ++side) {
+            EXPECT_GT(r.bought[side], 0) << s.path << ": side " << side << " bought and placed no unit";
+            if (s.discloses) {
+                EXPECT_GT(r.disclosed[side], 0) << s.path << ": side " << side << " disclosed no ally";
+            }
+        }
         EXPECT_NE(r.resultLine.find("run" + std::to_string(run) + ".rep"), std::string::npos) << r.resultLine;
-        std::printf("%s: %lld shots, %s", s.path, static_cast<long long>(r.shots), r.resultLine.c_str());
+        std::printf("%s: %lld shots, bought %lld/%lld, disclosed %lld/%lld, %s", s.path,
+                    static_cast<long long>(r.shots), static_cast<long long>(r.bought[1]),
+                    static_cast<long long>(r.bought[2]), static_cast<long long>(r.disclosed[1]),
+                    static_cast<long long>(r.disclosed[2]), r.resultLine.c_str());
     }
 }
 

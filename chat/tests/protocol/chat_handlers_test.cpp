@@ -46,9 +46,12 @@ protected:
     // Joins the channel and waits for its member list.
     bool Join(TestClient& c, const std::string& channel) {
         c.client.SendJoin(channel);
-        return Pump([&] { return c.client.PendingCommands().empty() && c.owner.Count("OnJoined " + channel) > 0; });
+        return Pump(
+            [&] { return c.client.PendingCommands().empty() && c.owner.Count("OnJoined " + channel) > 0; });
     }
-    const XChatChannelRecord& Channel(TestClient& c, const std::string& name) { return *c.client.FindChannel(name); }
+    const XChatChannelRecord& Channel(TestClient& c, const std::string& name) {
+        return *c.client.FindChannel(name);
+    }
 
     TestClient me, alice, bob;
 };
@@ -65,7 +68,8 @@ TEST_F(ChatHandlersTest, JoinsMessagesAndLeavesOfAChannel) {
     alice.client.SendJoin("General");
     ASSERT_TRUE(Pump([&] { return alice.client.PendingCommands().empty(); }));
     EXPECT_EQ(me.owner.lines.size(), lines);
-    EXPECT_EQ(std::count(Channel(me, "General").members.begin(), Channel(me, "General").members.end(), "Alice"), 1);
+    EXPECT_EQ(
+        std::count(Channel(me, "General").members.begin(), Channel(me, "General").members.end(), "Alice"), 1);
 
     alice.client.SendMsg("General", "hello all");
     ASSERT_TRUE(Pump([&] { return Channel(me, "General").history.size() == 2; }));
@@ -142,7 +146,8 @@ TEST_F(ChatHandlersTest, FailedJoinsAndCreationsShowALine) {
 
 TEST_F(ChatHandlersTest, ACreatedChannelHasItsCreatorAndIsAnnounced) {
     me.client.SendCreate("Mine");
-    ASSERT_TRUE(Pump([&] { return me.owner.Count("OnJoined Mine") == 1 && alice.client.FindChannel("Mine"); }));
+    ASSERT_TRUE(
+        Pump([&] { return me.owner.Count("OnJoined Mine") == 1 && alice.client.FindChannel("Mine"); }));
     // The creator's member list is then asked for like any joined channel's.
     ASSERT_TRUE(Pump([&] { return me.client.PendingCommands().empty(); }));
     EXPECT_EQ(server.CountReceived("/NAMES"), 1u);
@@ -220,7 +225,8 @@ TEST_F(ChatHandlersTest, GameRoomsSetAndClearUserRecords) {
     ASSERT_TRUE(Pump([&] { return me.owner.Count("OnUserJoinedGame Alice 7 1") == 1; }));
     EXPECT_EQ(me.client.Users().at("Alice").game.id, 0);
     const auto log = server.Log();
-    const auto last = std::find_if(log.rbegin(), log.rend(), [](const auto& e) { return e.command == "/JOIN_GAME"; });
+    const auto last =
+        std::find_if(log.rbegin(), log.rend(), [](const auto& e) { return e.command == "/JOIN_GAME"; });
     ASSERT_NE(last, log.rend());
     EXPECT_EQ(last->payloadSize, 0);
 }
@@ -412,8 +418,10 @@ TEST_F(ChatHandlersTest, ColourMessagesTable) {
     ASSERT_TRUE(Join(alice, "General"));
     alice.client.SendMsg("General", "\\color 0xff3182ff");
     alice.client.SendMsg("General", "public");
-    ASSERT_TRUE(Pump([&] { return !Channel(me, "General").history.empty() &&
-                                  Channel(me, "General").history.back().text == "public"; }));
+    ASSERT_TRUE(Pump([&] {
+        return !Channel(me, "General").history.empty() &&
+               Channel(me, "General").history.back().text == "public";
+    }));
     EXPECT_EQ(me.client.UserColour("Alice"), 0xFF3182FFu);
     EXPECT_FALSE(Has(me.owner.lines, "Alice|\\color 0xff3182ff"));
     EXPECT_TRUE(Has(me.owner.lines, "Alice|public"));
@@ -442,7 +450,8 @@ TEST_F(ChatHandlersTest, WaitingIsAnnouncedPrivatelyWithoutAChannel) {
     me.client.AnnounceWaiting(true);
     EXPECT_EQ(me.client.waitingAnnounceChannel, "General");
     ASSERT_TRUE(Pump([&] { return Channel(me, "General").history.size() == 2; }));
-    EXPECT_EQ(Channel(me, "General").history[0].text, std::string("Tester stops waiting") + "\x01\x02\x04\x09");
+    EXPECT_EQ(Channel(me, "General").history[0].text,
+              std::string("Tester stops waiting") + "\x01\x02\x04\x09");
     me.client.SendLeave("General");
     EXPECT_EQ(me.client.waitingAnnounceChannel, "");
 }

@@ -37,7 +37,8 @@ TEST_F(ChatLoginTest, LogInSendsVersionPasswordAndNickThenFetchesUsersAndChannel
     const auto sent = Commands(server.Log());
     ASSERT_GE(sent.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 5),
-              (std::vector<std::string>{"/CONNECT v.2.0.271", "/PASS *", "/NICK Tester", "/CHAT_NAMES_2", "/LIST"}));
+              (std::vector<std::string>{"/CONNECT v.2.0.271", "/PASS *", "/NICK Tester", "/CHAT_NAMES_2",
+                                        "/LIST"}));
     EXPECT_EQ(t.client.GetNick(), "Tester");
     EXPECT_EQ(t.client.GetPassword(), "secret1");
     EXPECT_EQ(t.owner.Count("SetLoginState 1"), 1);
@@ -92,9 +93,19 @@ TEST(ChatPortTest, ThePortTextIsReadWithAutomaticBase) {
         const char* text;
         int port;  // -1: no port
     } cases[] = {
-        {"6544", 6544}, {"0x1990", 6544}, {"0X1990", 6544}, {"06544", 3428}, {"65535", 65535},
-        {"6544 ", 6544}, {"", -1},          {"port", -1},     {"0", -1},        {"-1", -1},
-        {"65536", -1},  {"0x", -1},         {"99999999999999999999", -1},
+        {"6544", 6544},
+        {"0x1990", 6544},
+        {"0X1990", 6544},
+        {"06544", 3428},
+        {"65535", 65535},
+        {"6544 ", 6544},
+        {"", -1},
+        {"port", -1},
+        {"0", -1},
+        {"-1", -1},
+        {"65536", -1},
+        {"0x", -1},
+        {"99999999999999999999", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -132,7 +143,8 @@ TEST_F(ChatLoginTest, UnansweredTrackedCommandsExpireAfter300SecondsOnTheFakeClo
     server.SilenceNext("/LIST");
     TestClient t;
     ASSERT_TRUE(Connect(t, "Tester", "secret1"));
-    ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.namesListed && t.client.PendingCommands().size() == 1; }));
+    ASSERT_TRUE(
+        PumpUntil({&t}, [&] { return t.client.namesListed && t.client.PendingCommands().size() == 1; }));
     EXPECT_EQ(PendingWords(t.client), std::vector<std::string>{"/LIST "});
     EXPECT_FALSE(t.client.PendingExpired(nettest::gTestNow + 299));
     EXPECT_TRUE(t.client.PendingExpired(nettest::gTestNow + 300));
@@ -141,7 +153,8 @@ TEST_F(ChatLoginTest, UnansweredTrackedCommandsExpireAfter300SecondsOnTheFakeClo
         nettest::gTestNow += 200;
         XChatPacket line("/CHANNEL", ("C" + std::to_string(i)).c_str());
         server.Inject("Tester", line);
-        ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.Channels().size() == static_cast<size_t>(i + 1); }));
+        ASSERT_TRUE(
+            PumpUntil({&t}, [&] { return t.client.Channels().size() == static_cast<size_t>(i + 1); }));
         EXPECT_FALSE(t.client.PendingExpired(nettest::gTestNow + 299));
     }
     EXPECT_TRUE(t.client.PendingExpired(nettest::gTestNow + 300));
@@ -208,8 +221,9 @@ TEST_F(ChatLoginTest, OnlyCommandsThatTheServerAnswersArePending) {
     server.Inject("Tester", joinedB);
     XChatPacket notC("/NOT_JOINED", "C", "no");
     server.Inject("Tester", notC);
-    ASSERT_TRUE(PumpUntil({&t}, [&] { return t.client.PendingCommands().size() == 2 &&
-                                             PendingWords(t.client)[1] == "/NAMES B"; }));
+    ASSERT_TRUE(PumpUntil({&t}, [&] {
+        return t.client.PendingCommands().size() == 2 && PendingWords(t.client)[1] == "/NAMES B";
+    }));
     EXPECT_EQ(PendingWords(t.client)[0], "/JOIN A");
 }
 
@@ -351,7 +365,9 @@ TEST_F(ChatLoginTest, FramesUpToTheCapLeaveAndLongerOnesStay) {
     XMemoryStream tooLong;
     tooLong.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     EXPECT_FALSE(t.client.SendPrivBin("Nobody", "1", "2", &tooLong));
-    EXPECT_EQ(log.Count("Chat packet /PRIV_BIN of " + std::to_string(kMaxChatFrameLength + 1) + " bytes not sent"), 1);
+    EXPECT_EQ(
+        log.Count("Chat packet /PRIV_BIN of " + std::to_string(kMaxChatFrameLength + 1) + " bytes not sent"),
+        1);
     ASSERT_TRUE(PumpUntil({&t}, [&] { return server.CountReceived("/PRIV_BIN") == 1; }));
     EXPECT_EQ(server.Log().back().payloadSize, kMaxChatFrameLength - texts);
     EXPECT_EQ(t.client.Sockets().QueuedFrames(t.client.CurrentSocket()), 0u);
@@ -377,7 +393,8 @@ TEST_F(ChatLoginTest, ARunningNetworkGameIsJoinedAgainAfterTheLogIn) {
     t.owner.runningGame = 77;
     ASSERT_TRUE(LogIn(t, "Tester", "secret1"));
     const auto log = server.Log();
-    const auto it = std::find_if(log.begin(), log.end(), [](const auto& e) { return e.command == "/JOIN_GAME"; });
+    const auto it =
+        std::find_if(log.begin(), log.end(), [](const auto& e) { return e.command == "/JOIN_GAME"; });
     ASSERT_NE(it, log.end());
     EXPECT_EQ(it->args[0], "77");
     EXPECT_EQ(it->args[1], "");

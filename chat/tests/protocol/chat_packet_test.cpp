@@ -32,7 +32,8 @@ std::string PayloadText(XChatPacket& p) {
 
 TEST(ChatPacketTest, ListIsATwentyNineByteBody) {
     XChatPacket list("/LIST");
-    const std::vector<uint8_t> expected = Body().Word(5).Bytes("/LIST").Word(0).Word(0).Word(0).Word(0).Word(0).bytes;
+    const std::vector<uint8_t> expected =
+        Body().Word(5).Bytes("/LIST").Word(0).Word(0).Word(0).Word(0).Word(0).bytes;
     EXPECT_EQ(list.Body(), expected);
     EXPECT_EQ(expected.size(), 29u);
 }
@@ -86,7 +87,15 @@ TEST(ChatPacketTest, ReceivedBodiesTable) {
          {"/CMD", "", "after", "", ""},
          ""},
         {"payload of 100 with 40 left",
-         Body().Field("/CMD").Field("a").Field("b").Field("c").Field("d").Word(100).Bytes(std::string(40, 'x')).bytes,
+         Body()
+             .Field("/CMD")
+             .Field("a")
+             .Field("b")
+             .Field("c")
+             .Field("d")
+             .Word(100)
+             .Bytes(std::string(40, 'x'))
+             .bytes,
          {"/CMD", "a", "b", "c", "d"},
          ""},
         {"negative payload length",
@@ -97,7 +106,10 @@ TEST(ChatPacketTest, ReceivedBodiesTable) {
          Body().Field("/CMD").Word(0).Word(0).Word(0).Word(0).Field("pay").Bytes("trailing").bytes,
          {"/CMD", "", "", "", ""},
          "pay"},
-        {"no payload word at all", Body().Field("/CMD").Word(0).Word(0).Word(0).Word(0).bytes, {"/CMD", "", "", "", ""}, ""},
+        {"no payload word at all",
+         Body().Field("/CMD").Word(0).Word(0).Word(0).Word(0).bytes,
+         {"/CMD", "", "", "", ""},
+         ""},
         {"one byte", {7}, {"", "", "", "", ""}, ""},
         {"three bytes", {1, 0, 0}, {"", "", "", "", ""}, ""},
         {"huge command length", Body().Word(0x7fffffff).Bytes("/CMD").bytes, {"", "", "", "", ""}, ""},
@@ -109,7 +121,8 @@ TEST(ChatPacketTest, ReceivedBodiesTable) {
         std::vector<uint8_t> exact(c.body);
         ASSERT_TRUE(p.Parse(exact));
         EXPECT_EQ(p.Command(), c.fields[0]);
-        for (int i = 1; i <= 4; ++i) EXPECT_EQ(p.Arg(i), c.fields[static_cast<size_t>(i)]) << "argument " << i;
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(p.Arg(i), c.fields[static_cast<size_t>(i)]) << "argument " << i;
         EXPECT_EQ(PayloadText(p), c.payload);
     }
 }

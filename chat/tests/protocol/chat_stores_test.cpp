@@ -17,13 +17,11 @@ TEST(ChatTextsTest, AutomaticMessages) {
         std::string text;
         bool automatic;
     } cases[] = {
-        {std::string("x\x01\x02\x04\x06", 5), true},
-        {std::string("hello\x01\x02\x04\x0b", 9), true},
-        {std::string("\x01\x02\x04\x08", 4), false},     // no text before the marker
-        {std::string("x\x01\x02\x04\x05", 5), false},    // kind 5 is no marker
-        {std::string("x\x01\x02\x04\x0c", 5), false},    // nor is 12
-        {std::string("x\x01\x02\x03\x08", 5), false},
-        {"", false},
+        {std::string("x\x01\x02\x04\x06", 5), true},  {std::string("hello\x01\x02\x04\x0b", 9), true},
+        {std::string("\x01\x02\x04\x08", 4), false},   // no text before the marker
+        {std::string("x\x01\x02\x04\x05", 5), false},  // kind 5 is no marker
+        {std::string("x\x01\x02\x04\x0c", 5), false},  // nor is 12
+        {std::string("x\x01\x02\x03\x08", 5), false}, {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsAutomaticMessage(c.text), c.automatic) << c.text.size();
     EXPECT_EQ(DecorateSystemText("joined"), "***  joined  ***");

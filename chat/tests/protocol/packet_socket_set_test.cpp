@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,10 @@ TEST_F(PacketSocketSetTest, ALengthWordArrivingOneBytePerPollIsAssembled) {
     const std::vector<uint8_t> word = LengthWord(7);
     for (size_t i = 0; i < 4; ++i) {
         ASSERT_TRUE(pair.Write({word[i]}));
-        ASSERT_TRUE(PollUntil([&] { return set.Reader(pair.near)->Count() == static_cast<int32_t>(i + 1) ||
-                                           set.Reader(pair.near)->HasBody(); }));
+        ASSERT_TRUE(PollUntil([&] {
+            return set.Reader(pair.near)->Count() == static_cast<int32_t>(i + 1) ||
+                   set.Reader(pair.near)->HasBody();
+        }));
         EXPECT_EQ(set.Reader(pair.near)->HasBody(), i == 3) << "after byte " << i;
     }
     EXPECT_EQ(set.Reader(pair.near)->Expected(), 7);
@@ -132,6 +135,38 @@ TEST_F(PacketSocketSetTest, RemoveDropsTheHalfBodyAndQueuedFramesAndLeavesTheSoc
     EXPECT_TRUE(gDelivered.empty());
     EXPECT_EQ(plat::Send(pair.near, "still", 5, 0), 5);
     EXPECT_EQ(pair.Read(5).size(), 5u);
+}
+
+TEST_F(PacketSocketSetTest, OnePollServesAtMost64SocketsEachWay) {
+    std::vector<std::unique_ptr<SocketPair>> pairs;
+    for (size_t i = 0; i <= kMaxPolledSockets; ++i) {
+        pairs.push_back(std::make_unique<SocketPair>());
+        ASSERT_TRUE(pairs.back()->ok);
+        ASSERT_TRUE(set.Add(pairs.back()->near, RecordFrame));
+    }
+    SocketPair& first = *pairs.front();
+    SocketPair& last = *pairs.back();
+    std::vector<uint8_t> frame = LengthWord(2);
+    frame.insert(frame.end(), {'i', 'n'});
+    ASSERT_TRUE(last.Write(frame));
+    ASSERT_TRUE(first.Write(frame));
+    // The 65th registration is never read while 64 come before it.
+    ASSERT_TRUE(PollUntil([&] { return !gDelivered.empty(); }));
+    for (int i = 0; i < 20; ++i) set.Poll(5);
+    EXPECT_EQ(gDelivered, std::vector<std::string>{"in"});
+    EXPECT_EQ(set.Reader(last.near)->Count(), 0);
+
+    // One frame for each: a poll writes the first 64, the next poll the 65th.
+    for (auto& p : pairs) ASSERT_TRUE(set.QueueSend(p->near, reinterpret_cast<const uint8_t*>("out"), 3));
+    ASSERT_EQ(set.Poll(20000), 1);
+    for (size_t i = 0; i < kMaxPolledSockets; ++i) EXPECT_EQ(set.QueuedFrames(pairs[i]->near), 0u) << i;
+    EXPECT_EQ(set.QueuedFrames(last.near), 1u);
+    EXPECT_FALSE(last.FarHasData());
+
+    // Once one of the 64 goes, the last is read; its frame leaves in the next poll.
+    set.Remove(first.near);
+    ASSERT_TRUE(PollUntil([&] { return gDelivered.size() == 2 && set.QueuedFrames(last.near) == 0; }));
+    EXPECT_EQ(last.Read(7).size(), 7u);
 }
 
 TEST_F(PacketSocketSetTest, WithoutSocketsThePollFailsAtOnce) {

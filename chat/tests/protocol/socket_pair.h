@@ -15,7 +15,8 @@ struct SocketPair {
         plat::Ipv4Address local;
         local.address = plat::kIpv4Loopback;
         plat::Ipv4Address bound;
-        ok = plat::Bind(listener, local) && plat::Listen(listener, 1) && plat::GetLocalAddress(listener, &bound);
+        ok = plat::Bind(listener, local) && plat::Listen(listener, 1) &&
+             plat::GetLocalAddress(listener, &bound);
         near = plat::CreateSocket(plat::SocketType::Stream);
         ok = ok && plat::Connect(near, bound) == plat::ConnectResult::Connected;
         far = ok ? plat::Accept(listener, nullptr) : plat::kInvalidSocket;

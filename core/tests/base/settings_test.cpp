@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -275,6 +276,15 @@ TEST_F(SettingsTest, ABatchWritesTheFileOnceWhenTheOutermostEnds) {
     }
     EXPECT_EQ(ReadBack("settings.ini"),
               "; kept\n[Sound]\nQuality=11025\nFXVolume=0.500000\n\n[Misc]\nName=Ann\n");
+    // A batch that writes only what the file holds leaves it unwritten.
+    const auto stamp = fs::last_write_time(root / "settings.ini") - std::chrono::hours(1);
+    fs::last_write_time(root / "settings.ini", stamp);
+    {
+        XSettingsBatch again;
+        SetSettingInt("Sound", "Quality", 11025);
+        SetSettingString("misc", "NAME", "Ann");
+    }
+    EXPECT_EQ(fs::last_write_time(root / "settings.ini"), stamp);
 }
 
 TEST_F(SettingsTest, ABatchLeavesAFileItCannotReadAndOtherFilesAlone) {

@@ -29,7 +29,9 @@ namespace devtest {
 inline plat::MainWindow* OffscreenGlWindow(int32_t width, int32_t height) {
     static plat::InputSystem* input = new plat::InputSystem();
     static plat::MainWindow* window = [width, height] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // SDL's offscreen display is 1024 x 768 and clips larger frames: a frame of a larger
+        // screen is drawn with SDL_VIDEODRIVER=x11 under a virtual display of that size.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         plat::MainWindow* w = plat::CreateSdlMainWindow(*input).release();
         if (!w->create("GL test", plat::WindowMode{false, width, height, 0}))
             return static_cast<plat::MainWindow*>(nullptr);

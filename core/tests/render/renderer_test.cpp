@@ -311,6 +311,53 @@ TEST_F(RendererTest, ShadowLevelsGiveTheirTextureChains) {
     EXPECT_EQ(renderer->shadowTextureCount(), 0);
 }
 
+TEST_F(RendererTest, AShadowTargetLeftBlankIsNeitherSelectedNorClearedAgain) {
+    renderer->setShadowQuality(true, 4);
+    // Terrain on patches 0 and 1, water of the first kind on patch 1, water of the second kind.
+    std::vector<enRenderItem> scene = {Item(25, 1), Item(25, 2), Item(10, 3), Item(29, 4)};
+    scene[1].patchColumn = scene[2].patchColumn = 1;
+    SceneView view;
+    view.scene = &scene;
+    view.renderer = renderer.get();
+    SetRendererView(&view);
+    // One main pass; the clears of shadow targets it made.
+    const auto frame = [&] {
+        null().clearCalls();
+        for (enRenderItem& item : scene) renderer->addToDrawList(&item, true, false);
+        renderer->flushDrawLists(false);
+        return null().count(gfx::NullCall::kClear);
+    };
+    const auto casterDraws = [&] {
+        const std::vector<uint32_t> drawn = Drawn();
+        return std::count(drawn.begin(), drawn.end(), 5u);
+    };
+    // The patch target once for all three patches, the chain's last target once for the second
+    // kind of water; then neither is selected again.
+    EXPECT_EQ(frame(), 2u);
+    EXPECT_EQ(frame(), 0u);
+    EXPECT_EQ(null().count(gfx::NullCall::kSetRenderTarget), 0u);
+    EXPECT_EQ(Drawn().size(), 6u);  // terrain twice, each water plain and receiving
+
+    // A caster on patch 1: the terrain's patch clears the target and draws it; the water (whose
+    // patches see no casters) finds the target not blank and clears it again.
+    scene.push_back(Item(9, 5));
+    scene.back().patchColumn = 1;
+    EXPECT_EQ(frame(), 2u);
+    EXPECT_EQ(casterDraws(), 1);
+    EXPECT_EQ(frame(), 2u);
+    // Gone again: the water's clear left the target blank for the next frame.
+    scene.pop_back();
+    EXPECT_EQ(frame(), 0u);
+
+    // Textures made again hold nothing known.
+    renderer->setShadowQuality(true, 4);
+    EXPECT_EQ(frame(), 2u);
+    // A target a caller selected may hold anything afterwards.
+    renderer->beginShadowTarget(0);
+    renderer->endShadowTarget();
+    EXPECT_EQ(frame(), 1u);
+}
+
 TEST_F(RendererTest, AFailedShadowTextureTriesTheNextLevelAndEndsWithoutShadows) {
     null().failTextureCreations = 2;  // the first texture and its one retry
     renderer->setShadowQuality(true, 4);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "core/render/bitmap_font.h"
 #include "core/render/complex_sprite.h"
@@ -37,26 +39,33 @@ std::vector<uint8_t> GlyphSheet() {
 
 class TextSpriteGlTest : public GlDeviceTest {
 protected:
+    void SetUp() override {
+        GlDeviceTest::SetUp();
+        WriteData("sheet.dds", GlyphSheet());
+        WriteText("tiny.fnt", "uni0\r\nsheet.dds\r\n8\r\n65 8 8 0 0\r\n66 8 8 8 0\r\n");
+        WriteData("blue.dds", SolidDds(16, 16, 0xFF0000FFu));
+        WriteData("green.dds", SolidDds(8, 8, 0x8000FF00u));
+        MakeGlDevice([](enResourceManager& r) { RegisterFontResources(r); });
+        ASSERT_NE(device, nullptr);
+        renderer = std::make_unique<enRenderer>(*device);
+        ASSERT_GE(resources->getResourceAs<enFont>("tiny.fnt", &font, 0, true), 0);
+        ASSERT_GE(resources->getResourceAs<enTexture>("blue.dds", &blue, 0, true), 0);
+        ASSERT_GE(resources->getResourceAs<enTexture>("green.dds", &green, 0, true), 0);
+    }
     void TearDown() override {
+        for (enResource* r : {static_cast<enResource*>(font), static_cast<enResource*>(blue),
+                              static_cast<enResource*>(green)})
+            if (r) r->Release();
         renderer.reset();
         GlDeviceTest::TearDown();
     }
     std::unique_ptr<enRenderer> renderer;
+    enFont* font = nullptr;
+    enTexture* blue = nullptr;
+    enTexture* green = nullptr;
 };
 
 TEST_F(TextSpriteGlTest, TextAndASpriteShowTheirPixels) {
-    WriteData("sheet.dds", GlyphSheet());
-    WriteText("tiny.fnt", "uni0\r\nsheet.dds\r\n8\r\n65 8 8 0 0\r\n66 8 8 8 0\r\n");
-    WriteData("blue.dds", SolidDds(16, 16, 0xFF0000FFu));
-    MakeGlDevice([](enResourceManager& r) { RegisterFontResources(r); });
-    ASSERT_NE(device, nullptr);
-    renderer = std::make_unique<enRenderer>(*device);
-
-    enFont* font = nullptr;
-    ASSERT_GE(resources->getResourceAs<enFont>("tiny.fnt", &font, 0, true), 0);
-    enTexture* blue = nullptr;
-    ASSERT_GE(resources->getResourceAs<enTexture>("blue.dds", &blue, 0, true), 0);
-
     auto* text = new enScreenText();
     text->setFont(font);
     text->setText(std::string("AB"));
@@ -94,8 +103,84 @@ TEST_F(TextSpriteGlTest, TextAndASpriteShowTheirPixels) {
     text->Release();
     sprite->Release();
     faded->Release();
-    font->Release();
-    blue->Release();
+}
+
+// A HUD's worth of screen items in one list: half-transparent sprites overlapping each other and
+// the text, tiled and partial quads, two textures. Drawn as the renderer batches them and item by
+// item, the pixels must be the same, in fewer draws.
+TEST_F(TextSpriteGlTest, BatchedScreenItemsDrawTheSamePixelsAsOneDrawEach) {
+    std::vector<enResource*> owned;
+    std::vector<std::function<void()>> draws;
+    for (int i = 0; i < 6; ++i) {
+        auto* sprite = new enComplexSprite();
+        ASSERT_EQ(sprite->setTexture(i % 3 == 2 ? green : blue), 0);
+        sprite->setColor(1.0f, 1.0f - 0.15f * static_cast<float>(i), 1.0f, 0.4f + 0.1f * static_cast<float>(i));
+        owned.push_back(sprite);
+        const float x = 10.0f + 9.0f * static_cast<float>(i), y = 20.0f + 5.0f * static_cast<float>(i);
+        draws.push_back([sprite, x, y] { sprite->draw(x, y); });
+    }
+    auto* tiled = new enComplexSprite();
+    ASSERT_EQ(tiled->setTexture(blue), 0);
+    tiled->setColor(1.0f, 1.0f, 1.0f, 0.5f);
+    owned.push_back(tiled);
+    draws.push_back([tiled] {
+        enSpriteRect rect{30.0f, 60.0f, 90.0f, 75.5f};
+        tiled->setRect(rect);
+    });
+    auto* part = new enComplexSprite();
+    ASSERT_EQ(part->setTexture(blue), 0);
+    owned.push_back(part);
+    draws.push_back([part] { part->drawPart(2, 2, 6, 6, 70.0f, 80.0f, 30.0f, 12.0f); });
+    for (int i = 0; i < 3; ++i) {
+        auto* text = new enScreenText();
+        text->setFont(font);
+        text->setText(std::string(i == 1 ? "BAAB" : "ABA"));
+        text->setPosition(12.0f + 7.0f * static_cast<float>(i), 24.0f + 11.0f * static_cast<float>(i), 0);
+        text->setColor(1.0f, 0.3f * static_cast<float>(i), 0.0f, 0.75f);
+        owned.push_back(text);
+        draws.push_back([text] { text->draw(); });
+    }
+    // The sprites again after the text: a run the text broke, drawn over it.
+    for (int i = 0; i < 3; ++i) draws.push_back(draws[static_cast<size_t>(i)]);
+
+    device->setClearColorArgb(0xFF202020u);
+    ASSERT_EQ(device->checkDevice(), 0);
+    const auto frame = [&](bool batched) {
+        device->beginScene();
+        device->clear();
+        for (const auto& draw : draws) draw();
+        const uint64_t before = device->drawsMade();
+        if (batched) {
+            renderer->flushDrawLists(false);
+        } else {
+            for (enRenderItem* item : renderer->list(kTopDrawList)) {
+                device->setItemStates(*item);
+                device->drawItem(*item);
+            }
+            renderer->clearDrawLists();
+        }
+        device->endScene();
+        return device->drawsMade() - before;
+    };
+    const uint64_t eachDraws = frame(false);
+    const std::vector<uint32_t> each = ReadBack();
+    const uint64_t batchedDraws = frame(true);
+    const std::vector<uint32_t> batched = ReadBack();
+
+    EXPECT_EQ(eachDraws, draws.size());
+    // Runs: two blue sprites, a green, two blue, a green, the tiled and partial blue quads, the three
+    // lines, two blue sprites again, a green.
+    EXPECT_EQ(batchedDraws, 8u);
+    size_t differing = 0;
+    for (size_t i = 0; i < each.size(); ++i) differing += each[i] != batched[i];
+    EXPECT_EQ(differing, 0u);
+    // Something of each kind was drawn at all: a sprite, the tiled quad, the text.
+    const auto at = [&](int x, int y) { return batched[static_cast<size_t>(y) * kGlWidth + x]; };
+    EXPECT_NE(at(14, 22), 0xFF202020u);
+    EXPECT_NE(at(60, 70), 0xFF202020u);
+    EXPECT_NE(at(85, 85), 0xFF202020u);
+
+    for (enResource* r : owned) r->Release();
 }
 
 }  // namespace

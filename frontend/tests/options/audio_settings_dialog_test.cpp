@@ -18,6 +18,7 @@
 #include "frontend/options/simple_slider.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/simple_select_box.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/tests/controls/modal_script.h"
 

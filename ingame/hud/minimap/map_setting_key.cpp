@@ -1,14 +1,14 @@
 #include "ingame/hud/minimap/map_setting_key.h"
 
+#include <iterator>
+
 namespace {
 
 const char* MapSettingSuffix(int32_t kind) {
-    switch (kind) {
-        case kMapSettingSmallMapSize:
-            return "_SmallMapSize";
-        default:
-            return nullptr;
-    }
+    static const char* const kSuffixes[] = {"_TurnLimit",  "_IngameTurnLimit", "_RevenueRounds",
+                                            "_SADensity", "_SmallMapSize",    "_GameLimit"};
+    if (kind < 0 || kind >= static_cast<int32_t>(std::size(kSuffixes))) return nullptr;
+    return kSuffixes[kind];
 }
 
 }  // namespace

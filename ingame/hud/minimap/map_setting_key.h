@@ -5,8 +5,14 @@
 #include <cstdint>
 #include <string>
 
-// The option kinds with a suffix; any other kind gives an empty key.
+// The option kinds with a suffix; any other kind gives an empty key. The lobby keeps the options of
+// a new challenge or game against a built-in opponent under the first four and the last.
+inline constexpr int32_t kMapSettingTurnLimit = 0;
+inline constexpr int32_t kMapSettingIngameTurnLimit = 1;
+inline constexpr int32_t kMapSettingRevenueRounds = 2;
+inline constexpr int32_t kMapSettingAlliesDensity = 3;
 inline constexpr int32_t kMapSettingSmallMapSize = 4;
+inline constexpr int32_t kMapSettingGameLimit = 5;
 inline constexpr const char* kMapSettingsSection = "maps";
 
 // Empty for an empty name or an unknown kind.

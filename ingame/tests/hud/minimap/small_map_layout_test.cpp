@@ -27,7 +27,12 @@ TEST(MapSettingKeyTest, Table) {
         {"noext", 4, "NOEXT_SmallMapSize"},
         {".dat", 4, "_SmallMapSize"},
         {"", 4, ""},
-        {"sample.map", 3, ""},
+        {"My Map.scl", 1, "MY_MAP_IngameTurnLimit"},
+        {"islands4", 3, "ISLANDS4_SADensity"},
+        {"islands4", 0, "ISLANDS4_TurnLimit"},
+        {"islands4", 2, "ISLANDS4_RevenueRounds"},
+        {"islands4", 5, "ISLANDS4_GameLimit"},
+        {"sample.map", 6, ""},
         {"sample.map", -1, ""},
     };
     for (const auto& tc : cases) EXPECT_EQ(MapSettingKey(tc.name, tc.kind), tc.key) << tc.name << " " << tc.kind;

@@ -1,0 +1,37 @@
+#include "ai/strategy/plan_manager_tactics.h"
+
+#include "ai/strategy/plan_manager.h"
+#include "model/country.h"
+#include "model/game_data.h"
+
+XCountry* ai2PlanManagerTactics::GetAviaCountry(const ai2GenericPlan* plan) const {
+    const ai2AviaPlan* avia = plan ? plan->AsAviaPlan() : nullptr;
+    return avia ? &avia->GetCountry() : nullptr;
+}
+
+double ai2PlanManagerTactics::GetPlanWorth(const ai2GenericPlan* plan) const {
+    return plan ? plan->ownPriority + plan->ownPriorityBonus : 0.0;
+}
+
+std::vector<ai2CountryPlanWorth> ai2PlanManagerTactics::GetCountryPlans() const {
+    std::vector<ai2CountryPlanWorth> out;
+    for (const auto& plan : manager_.GetCountryPlans())
+        out.push_back(ai2CountryPlanWorth{&plan->GetCountry(), plan->ownPriority, plan->ownPriorityBonus});
+    return out;
+}
+
+void ai2PlanManagerTactics::RebuildAviaPlans(const std::vector<ai2RealUnit*>& firing,
+                                             const std::vector<int32_t>& threatened) {
+    manager_.RebuildAirPlans(threatened, firing);
+}
+
+ai2GenericPlan* ai2PlanManagerTactics::BindAirUnit(const ai2RealUnit& unit) const {
+    const int32_t side = game_.GetLocalSide();
+    const int32_t id = unit.GetUnitId();
+    for (const auto& plan : manager_.GetAviaPlans()) {
+        if (plan->GetCountry().capitalOwnerSide != side) continue;
+        for (const ai2RealUnit* held : plan->ownUnits)
+            if (held->GetUnitId() == id) return plan.get();
+    }
+    return manager_.GetDummyPlan();
+}

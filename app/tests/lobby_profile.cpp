@@ -1,0 +1,27 @@
+// lobby_profile ALIAS PASSWORD: makes a local profile of that alias and password in the user data
+// folder of $XDG_DATA_HOME, as the profile creation screen would, so that the main menu lists it
+// and its entry leads to the lobby. The walk through the lobby uses it before the game starts.
+#include <cstdio>
+
+#include "core/base/settings.h"
+#include "core/base/user_folders.h"
+#include "frontend/profiles/account_record.h"
+#include "frontend/profiles/profiles.h"
+#include "net/links/net_install.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: lobby_profile ALIAS PASSWORD\n");
+        return 2;
+    }
+    SetupUserFolders();
+    InitSettingsPath();
+    InstallNetServices();
+    XAccountRecord record;
+    SetAccountFieldText(record.alias, argv[1]);
+    SetAccountPassword(record, argv[2]);
+    const bool made = CreateLocalProfile(record);
+    UninstallNetServices();
+    if (!made) std::fprintf(stderr, "lobby_profile: the profile %s was not made\n", argv[1]);
+    return made ? 0 : 1;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Support of the lobby's tests: the queued actions of the action queue read back as short names,
+// a scratch profile "Anna" with its account, and the lobby's message boxes answered by the test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lobby/window/lobby_message_box.h"
+#include "net/actions/action_queue.h"
+#include "net/records/record_bytes.h"
+#include "net/tests/net_test_support.h"
+#include "net/tests/store/store_test_support.h"
+
+namespace lobbytest {
+
+// An action as "kind" or, for log-ins and turns, "open USER" and "turn ID ai|own".
+inline std::string Describe(XAction& action) {
+    switch (action.kind) {
+        case kActionOpenSession: {
+            std::string user;
+            action.RequestCopy().PopText(&user);
+            return "open " + user;
+        }
+        case kActionSendTurn: {
+            int32_t id = 0, ai = 0;
+            XPacket& request = action.RequestCopy();
+            request.PopInt(&id);
+            request.PopInt(&ai);
+            return "turn " + std::to_string(id) + (ai ? " ai" : " own");
+        }
+        case kActionSyncGames: return "sync games";
+        case kActionChessClockGames: return "chess clocks";
+        case kActionSyncChallenges: return "challenges";
+        case kActionBrokenGames: return "broken games";
+        case kActionTimeoutGames: return "time-outs";
+        case kActionGetGames: return "get games";
+        case kActionMessages: return "messages";
+        case kActionSyncAvatars: return "avatars";
+        case kActionPlayerList: return "players";
+        case kActionOwnProfile: return "profile";
+        case kActionAcceptedGame: return "accepted game";
+        case kActionObserveGame: return "observe";
+        default: return "kind " + std::to_string(action.kind);
+    }
+}
+
+inline std::vector<std::string> Queued(XActionQueue* queue) {
+    std::vector<std::string> out;
+    for (const auto& action : queue->Actions()) out.push_back(Describe(*action));
+    return out;
+}
+
+// Answers the lobby's boxes with `answer` (or the next of `answers`) and notes their texts.
+class BoxAnswers {
+public:
+    BoxAnswers() {
+        SetLobbyBoxRunner([this](const std::wstring& text, uint32_t flags) {
+            texts.push_back(text);
+            flagsSeen.push_back(flags);
+            if (!answers.empty()) {
+                const int32_t next = answers.front();
+                answers.erase(answers.begin());
+                return next;
+            }
+            return answer;
+        });
+    }
+    ~BoxAnswers() { SetLobbyBoxRunner(nullptr); }
+    BoxAnswers(const BoxAnswers&) = delete;
+    BoxAnswers& operator=(const BoxAnswers&) = delete;
+
+    int32_t answer = 0;
+    std::vector<int32_t> answers;
+    std::vector<std::wstring> texts;
+    std::vector<uint32_t> flagsSeen;
+};
+
+}  // namespace lobbytest

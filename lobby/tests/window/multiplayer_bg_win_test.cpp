@@ -1,0 +1,159 @@
+// The page base's network events and its per-frame session rule, with the connection panel and
+// the real action queue (nothing is started against a server here: the queue's contents are read).
+#include "lobby/window/multiplayer_bg_win.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/settings.h"
+#include "core/base/text_table.h"
+#include "lobby/tests/lobby_test_support.h"
+#include "lobby/window/conn_info.h"
+#include "lobby/window/conn_log.h"
+#include "lobby/window/lobby_links.h"
+#include "net/connection/game_server.h"
+#include "net/connection/transparent_connection.h"
+#include "ui/modal_stack.h"
+#include "ui/tests/ui_test_support.h"
+
+namespace {
+
+using lobbytest::Queued;
+
+class PageBaseTest : public uitest::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        scratch = std::make_unique<nettest::NetScratch>("Anna");
+        // No server: a session started here fails at once instead of knocking on a real port.
+        SetSettingInt("network", "battlenet_port", 0);
+        InstallLobby();
+        gTextTable["challenge_accepted_error"] = L"Not the challenge you wait for.";
+        gTextTable["net_wait_not_accepted"] = L"Refused:";
+        gTextTable["net_wait_accepted"] = L"Accepted.";
+        GetConnInfo();
+        page = new XMultiplayerBgWin(0, 400, 300, nullptr);
+        root->AddChild(page, false);
+        gPendingChallengeScenario = "ridavezu";
+        gPendingChallengeOpponent = "Bert";
+    }
+    void TearDown() override {
+        gPendingChallengeScenario.clear();
+        gPendingChallengeOpponent.clear();
+        CloseAllModals();
+        if (gConnInfo) {
+            gConnInfo->RemoveFromParent();
+            gConnInfo->Destroy();
+        }
+        ConnLog().Flush([](const XConnLogLine&) {});
+        // The acceptance started the queue: its connection is stopped before the server goes.
+        ReleaseGameServer();
+        ReleaseActionQueue();
+        for (const char* key : {"challenge_accepted_error", "net_wait_not_accepted", "net_wait_accepted"})
+            gTextTable.erase(key);
+        UninstallLobby();
+        scratch.reset();
+        UiFixture::TearDown();
+    }
+    std::vector<XConnLogLine> Lines() {
+        std::vector<XConnLogLine> out;
+        ConnLog().Flush([&](const XConnLogLine& line) { out.push_back(line); });
+        return out;
+    }
+    XChallengeRecord Challenge(const char* from, const char* to, const char* scenario) {
+        XChallengeRecord record = nettest::Personal(9, from, to);
+        SetFieldText(record.scenario, scenario);
+        return record;
+    }
+
+    std::unique_ptr<nettest::NetScratch> scratch;
+    XMultiplayerBgWin* page = nullptr;
+    lobbytest::BoxAnswers boxes;
+};
+
+TEST_F(PageBaseTest, ANewPageSwitchesTheSessionOff) {
+    GetGameServer()->SetServerSessionOn(true);
+    auto* second = new XMultiplayerBgWin(2, 100, 100, nullptr);
+    EXPECT_FALSE(GetGameServer()->IsServerSessionOn());
+    second->Destroy();
+}
+
+TEST_F(PageBaseTest, AnAcceptanceThatIsNotThePendingChallenge) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* scenario;
+        bool pending;
+    } cases[] = {
+        {"Bert", "Anna", "ridavezu", true},
+        {"Anna", "Bert", "ridavezu", true},
+        {"Cleo", "Anna", "ridavezu", false},  // the scenario matches, neither alias does
+        {"Bert", "Anna", "eden", false},
+        {"bert", "Anna", "ridavezu", false},  // aliases are compared exactly
+    };
+    for (const auto& tc : cases) {
+        boxes.texts.clear();
+        Lines();
+        GetActionQueue()->Clear(true);
+        SetServerOnline(true);
+        page->OnChallengeAccepted(Challenge(tc.from, tc.to, tc.scenario));
+        if (tc.pending) {
+            EXPECT_TRUE(boxes.texts.empty()) << tc.from << " " << tc.scenario;
+            EXPECT_TRUE(gConnInfo->IsWaiting());
+            EXPECT_TRUE(IsInModalStack(gConnInfo));
+            EXPECT_EQ(Queued(GetActionQueue()), (std::vector<std::string>{"open Anna", "accepted game"}));
+            const auto lines = Lines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].text, L"Accepted.");
+            // The pending challenge stays; the next case starts without a session.
+            XTransparentConnection::Stop();
+            gConnInfo->SetWaiting(false);
+            CloseAllModals();
+        } else {
+            EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{L"Not the challenge you wait for."})) << tc.from;
+            EXPECT_FALSE(GetGameServer()->IsServerSessionOn());
+            EXPECT_TRUE(Queued(GetActionQueue()).empty());
+        }
+    }
+}
+
+TEST_F(PageBaseTest, ARefusalClearsOnlyItsOwnPendingChallenge) {
+    gConnInfo->SetWaiting(true);
+    page->OnChallengeNotAccepted("Cleo", "busy");
+    EXPECT_EQ(gPendingChallengeOpponent, "Bert");
+    EXPECT_FALSE(gConnInfo->IsWaiting());
+    EXPECT_TRUE(IsInModalStack(gConnInfo));
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, L"Refused: busy");
+    EXPECT_EQ(lines[0].kind, 1);
+    page->OnChallengeNotAccepted("Bert", "[color 0xff00ff00]no");
+    EXPECT_TRUE(gPendingChallengeOpponent.empty());
+    EXPECT_TRUE(gPendingChallengeScenario.empty());
+}
+
+TEST_F(PageBaseTest, AFailedRequestIsAnErrorLineAndTheSessionGoesOff) {
+    SetServerOnline(true);
+    page->OnRequestFailed("Bert", "Server is busy.");
+    EXPECT_FALSE(GetGameServer()->IsServerSessionOn());
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, L"Server is busy.");
+    EXPECT_EQ(lines[0].kind, 1);
+    EXPECT_TRUE(IsInModalStack(gConnInfo));
+}
+
+TEST_F(PageBaseTest, EachFrameAsksForPlayersAndKeepsAnIncompleteSessionOff) {
+    GetGameServer();
+    page->Tick();
+    EXPECT_EQ(Queued(GetActionQueue()), (std::vector<std::string>{"open Anna", "players", "profile"}))
+        << "no player is known";
+    XTransparentConnection::Stop();
+    GetActionQueue()->Clear(true);
+    GetNetDataStore()->SetPlayers({nettest::Player("Anna")});
+    GetGameServer()->SetServerSessionOn(true);
+    page->Tick();
+    EXPECT_FALSE(GetGameServer()->IsServerSessionOn()) << "without a chat the online state is never complete";
+    EXPECT_TRUE(Queued(GetActionQueue()).empty());
+}
+
+}  // namespace

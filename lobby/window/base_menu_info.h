@@ -1,0 +1,66 @@
+#pragma once
+// XBaseMenuInfo: the base of every lobby page that shows one table (the game lists, the challenge
+// lists and the sent lists), with up to two detail panes at the table's right. The table's sort
+// column and direction are kept in [network] under keys made from the table id; a page refreshes
+// at once when data changes while it is on screen, and otherwise the next time it is shown.
+#include <cstdint>
+#include <string>
+
+#include "lobby/window/multiplayer_bg_win.h"
+
+class XTable;
+
+// The width of the detail pane a page without one reserves.
+inline constexpr int32_t kDefaultPaneWidth = 265;
+inline constexpr int32_t kSortAscending = 1;
+inline constexpr int32_t kSortDescending = 2;
+
+struct XSortSetting {
+    int32_t column = 0;
+    int32_t direction = kSortDescending;
+};
+
+// The stored sort of a table id: a negative column or one above the column count becomes 0 (one
+// equal to the count is passed on, and the table ignores it); any direction but 1 is descending.
+XSortSetting ReadSortSetting(const std::string& tableId, int32_t columnCount);
+void WriteSortSetting(const std::string& tableId, int32_t column, int32_t direction);
+
+class XBaseMenuInfo : public XMultiplayerBgWin {
+public:
+    XBaseMenuInfo(int32_t width, int32_t height, const std::string& tableId, const char* captionKey);
+    ~XBaseMenuInfo() override;
+
+    void Destroy() override;
+    int OnShow() override;
+    void SetSize(int32_t width, int32_t height) override;
+    void Tick() override;
+    int OnScreenResize() override;
+    void OnDataChanged(int32_t kind) override;
+
+    virtual void OnSelectionChanged();
+    virtual void LayoutPanes();
+    virtual bool Refresh();
+    virtual int32_t GetTableHeight();
+
+    void SetTable(XTable* table);
+    int SaveSortSettings(int32_t column, bool ascending);
+    int32_t GetPaneWidth();
+    int32_t GetPaneHeight();
+
+    XTable* Table() const { return table_; }
+    const std::string& TableId() const { return tableId_; }
+    bool IsRefreshPending() const { return refreshPending_; }
+
+protected:
+    // True when the table shows no rows.
+    bool TableEmpty() const;
+    void RemovePanes();
+
+    XTable* table_ = nullptr;
+    XWin* firstPane_ = nullptr;
+    XWin* secondPane_ = nullptr;
+
+private:
+    std::string tableId_;
+    bool refreshPending_ = false;
+};

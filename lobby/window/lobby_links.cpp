@@ -1,0 +1,111 @@
+#include "lobby/window/lobby_links.h"
+
+#include "core/base/settings.h"
+#include "lobby/window/conn_info.h"
+#include "lobby/window/conn_log.h"
+#include "lobby/window/internet_game_win.h"
+#include "lobby/window/lobby_request_queues.h"
+#include "ui/controls/dialogs/message_box.h"
+#include "ui/controls/menus/tab_ctrl.h"
+#include "ui/modal_stack.h"
+
+namespace {
+
+XLobbyOnlineLinks gLobbyOnlineLinks;
+XLobbySessionHooks gLobbySessionHooks;
+
+}  // namespace
+
+bool XLobbyOnlineLinks::LobbyExists() {
+    return gLobbyWin != nullptr;
+}
+
+int32_t XLobbyOnlineLinks::LobbyTab() {
+    return XInternetGameWin::GetLobbyTab();
+}
+
+void XLobbyOnlineLinks::RequestLobbyRefresh() {
+    ::RequestLobbyRefresh();
+}
+
+int32_t XLobbyOnlineLinks::GetAutoRefreshInterval() {
+    return GetAutoRefreshSeconds();
+}
+
+XWin* XLobbyOnlineLinks::CreateLobbyWindow() {
+    return new XInternetGameWin(false);
+}
+
+XWin* XLobbyOnlineLinks::GetConnInfo() {
+    return ::GetConnInfo();
+}
+
+void XLobbyOnlineLinks::LeaveLobby() {
+    if (gLobbyWin) gLobbyWin->Leave(true, true);
+}
+
+void XLobbySessionHooks::AddMessage(const std::wstring& text, int32_t kind) {
+    ConnLog().Add(text, kind);
+}
+
+bool XLobbySessionHooks::HasConnInfo() {
+    return gConnInfo != nullptr;
+}
+
+bool XLobbySessionHooks::IsConnInfoShown() {
+    return gConnInfo && gConnInfo->parent;
+}
+
+bool XLobbySessionHooks::IsConnInfoOpenedByUser() {
+    return gConnInfo && gConnInfo->closeAfterSession;
+}
+
+void XLobbySessionHooks::PopUpConnInfo() {
+    if (gConnInfo && !FrontModal()) gConnInfo->PushShown();
+}
+
+void XLobbySessionHooks::SetConnInfoWaiting(bool waiting) {
+    if (gConnInfo) gConnInfo->SetWaiting(waiting);
+}
+
+void XLobbySessionHooks::SetConnInfoServerSession(bool failed) {
+    if (gConnInfo) gConnInfo->SetServerSession(failed);
+}
+
+void XLobbySessionHooks::CloseConnInfo() {
+    if (gConnInfo) gConnInfo->ClosePanel();
+}
+
+void XLobbySessionHooks::SetServerOnline(bool on) {
+    ::SetServerOnline(on);
+}
+
+void XLobbySessionHooks::NotifyDataChanged(int32_t kind) {
+    if (gLobbyWin) gLobbyWin->NotifyDataChanged(kind);
+}
+
+void XLobbySessionHooks::RefreshLobbyPages(bool showActiveGames) {
+    if (!gLobbyWin) return;
+    for (int32_t tab : {kTabPlay, kTabGames, kTabSendChallenge, kTabProfile, kTabSentFinished}) gLobbyWin->EnableTab(tab);
+    gLobbyWin->NotifyDataChanged(1);
+    gLobbyWin->SelectPage(showActiveGames ? kTabGames : kTabPlay);
+}
+
+void XLobbySessionHooks::ShowMessage(const std::wstring& text) {
+    // Not modal-looped: the tree owns the box and destroys it when it closes.
+    PushModal(new XMessageBox(text, 4, nullptr, 0), false);
+}
+
+int32_t XLobbySessionHooks::ReconnectTimeLimit() {
+    return GetSettingInt("network", "ReconnectTimeLimit", 30000);
+}
+
+void InstallLobby() {
+    SetOnlineLinks(&gLobbyOnlineLinks);
+    SetNetSessionHooks(&gLobbySessionHooks);
+}
+
+void UninstallLobby() {
+    SetNetSessionHooks(nullptr);
+    SetOnlineLinks(nullptr);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The lobby's answers to the front end (the lobby window, its refresh, the connection panel,
+// leaving) and to the game-server client (the connection panel, the lobby's pages and switches).
+// The chat's answers stay the defaults until the chat registers its own.
+#include "net/connection/net_session_hooks.h"
+#include "net/links/net_online_links.h"
+
+class XLobbyOnlineLinks : public XNetOnlineLinks {
+public:
+    bool LobbyExists() override;
+    int32_t LobbyTab() override;
+    void RequestLobbyRefresh() override;
+    int32_t GetAutoRefreshInterval() override;
+    XWin* CreateLobbyWindow() override;
+    XWin* GetConnInfo() override;
+    void LeaveLobby() override;
+};
+
+class XLobbySessionHooks : public XNetSessionHooks {
+public:
+    void AddMessage(const std::wstring& text, int32_t kind) override;
+    bool HasConnInfo() override;
+    bool IsConnInfoShown() override;
+    bool IsConnInfoOpenedByUser() override;
+    void PopUpConnInfo() override;
+    void SetConnInfoWaiting(bool waiting) override;
+    void SetConnInfoServerSession(bool failed) override;
+    void CloseConnInfo() override;
+    void SetServerOnline(bool on) override;
+    void NotifyDataChanged(int32_t kind) override;
+    void RefreshLobbyPages(bool showActiveGames) override;
+    void ShowMessage(const std::wstring& text) override;
+    int32_t ReconnectTimeLimit() override;
+};
+
+// Registers the lobby with the front end and the game-server client (after the network services).
+void InstallLobby();
+void UninstallLobby();

@@ -1,0 +1,17 @@
+#pragma once
+// The lobby's questions and notices: modal message boxes whose result is the number of the pressed
+// button (Yes 0 / No 1, OK 0). Tests answer them through a runner of their own.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+inline constexpr uint32_t kLobbyBoxOk = 4;
+inline constexpr uint32_t kLobbyBoxYesNo = 24;
+// The answer of a Yes/No box that means "stay".
+inline constexpr int32_t kLobbyAnswerNo = 1;
+
+int32_t RunLobbyMessageBox(const std::wstring& text, uint32_t flags);
+
+using XLobbyBoxRunner = std::function<int32_t(const std::wstring& text, uint32_t flags)>;
+// Null restores the modal message box.
+void SetLobbyBoxRunner(XLobbyBoxRunner runner);
