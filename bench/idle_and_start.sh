@@ -14,7 +14,9 @@ game_dir=$(cd "$1" && pwd)
 seconds=${2:-15}
 source "$(dirname "$0")/../app/tests/scratch_game.sh"
 work=$(mktemp -d /tmp/qrv_idle_XXXXXX)
-trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+# Only the game is stopped: a kill of an empty pid (0) would end the whole process group, the
+# script that runs this one included.
+trap '[ -z "${pid:-}" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 home=$work/home
 # A scratch copy of the game folder (files linked, the unit sounds as built), whose settings give
 # the debug lines the script reads.
