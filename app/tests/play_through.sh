@@ -5,15 +5,19 @@
 # the Ridavezu duel started with Enter (the test's copy of the scenario, fixtures/ridavezu.scl,
 # which ends the game in a victory of side 2's player once side 2 has ended its second turn).
 #  - Side 1 jumps the camera through the minimap, moves its artillery, ends the combat phase with
-#    Enter (its warnings answered by key), buys a light bot in Vardun in the deployment phase,
-#    discloses Kell Marsh and spends its money, and ends the turn.
+#    Enter (its warnings answered by key), buys a light bot and a land transport in Vardun in the
+#    deployment phase, discloses Kell Marsh and spends its money, and ends the turn.
 #  - Side 2 watches that turn and skips the rest with the playback bar; its artillery moves and
 #    fires at the alien heavy bot; its light bot moves and the undo button takes the move back.
 #  - In the deployment phase Ctrl+S saves the game as e2e through the file browser; the phase is
-#    played on, Ctrl+L loads e2e, and the battlefield must look as it did when it was saved.
+#    played on, Ctrl+L loads e2e, and the battlefield must look as it did when it was saved; a
+#    bomber is bought in Osterlin's capital.
 #  - Side 2 discloses Tavira and buys three light bots; side 1 watches that turn three times as
 #    fast ("x 3" of the bar), told of the disclosure; its tank drives next to the artillery
-#    and fires; side 2 saves the end state as "end" and ends its turn: the victory screen shows,
+#    and fires; the light bot boards the land transport, the transport drives a hex, the bot is
+#    unloaded and the undo button takes the unload back (the bot aboard, the battlefield as
+#    before); side 2's bomber, chosen in its capital's panel, has the tank marked as its target
+#    (its debug line) and bombs it; side 2 saves the end state as "end" and ends its turn: the victory screen shows,
 #    its statistics show the game as it ended, its Exit leads to the single-player screen, Esc to
 #    the main menu, whose "Exit" ends the program: exit code 0, no ERROR line.
 #  - The end save is read with the game's own reader (saved_game_facts): the units' hexes and hit
@@ -152,6 +156,26 @@ in_side_skin ${setup_at% *} ${setup_at#* } 1 ||
   stop_with "the light bot at hex 7 13 is not in side 1's skin ($(skin_pixels ${setup_at% *} ${setup_at#* }))"
 shot unit_bought
 rm -f "$work/before_setup.rgb"
+# The land transport: the first item of the chooser's misc tab, set up next to the light bot.
+choosers=$(count_starting 'new-unit chooser: its items stand')
+click 94 25
+waiting more_starting 'new-unit chooser: its items stand' "$choosers" || stop_with "the misc tab never stood"
+click 50 90
+wait_for_line 'new-unit chooser: type 19 chosen'
+point_at_hex 8 12
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 3, unit 6, target 0, phase 5'
+shot transport_bought
+# The chooser keeps its tab: the ground tab comes back for the light bots of Kell Marsh.
+ground_tab() {
+  local choosers
+  choosers=$(count_starting 'new-unit chooser: its items stand')
+  click 20 25
+  waiting more_starting 'new-unit chooser: its items stand' "$choosers" || stop_with "the ground tab never stood"
+}
+# The type the chooser chose last (by a click, or by itself for a new country or tab).
+chosen_type_is() { [ "$(last_starting 'new-unit chooser: type ')" = "new-unit chooser: type $1 chosen" ]; }
+ground_tab
 
 # The deployment phase ends with Enter; in the disclose phase its tip is skipped by key, a click on
 # a hex of Kell Marsh, Vardun's secret ally, asks whether to disclose it (Enter: yes), and its
@@ -167,17 +191,18 @@ click 784 138
 wait_for_camera "$cameras"
 point_at_hex 7 15
 xdotool click --window "$window" 1
+choosers=$(count_starting 'new-unit chooser: its items stand')
 answer_tip 23 Return 1 17
 wait_for_line 'command applied: type 32, unit 0, target 0, phase 4'
-wait_for_line 'new-unit chooser: its items stand' 2
+waiting more_starting 'new-unit chooser: its items stand' "$choosers" || stop_with "Kell Marsh's chooser never stood"
 click 50 90
-wait_for_line 'new-unit chooser: type 13 chosen' 2
+waiting chosen_type_is 13 || stop_with "no light bot chosen for Kell Marsh"
 point_at_hex 7 15
 xdotool click --window "$window" 1
-wait_for_line 'command applied: type 3, unit 6, target 0, phase 4'
+wait_for_line 'command applied: type 3, unit 7, target 0, phase 4'
 point_at_hex 7 17
 xdotool click --window "$window" 1
-wait_for_line 'command applied: type 3, unit 7, target 0, phase 4'
+wait_for_line 'command applied: type 3, unit 8, target 0, phase 4'
 shot disclosed
 answer_tip 17 Return 1 3
 wait_for_line 'command applied: type 64, unit 0, target 0, phase 6'
@@ -261,6 +286,24 @@ point 400 300
 expect_battlefield_as "$work/saved.rgb" "the loaded battlefield differs from the saved one"
 shot loaded
 rm -f "$work/saved.rgb"
+# A bomber for Osterlin: a click on its marked hex brings the chooser; the misc tab's bomber is
+# set up in the capital at once, after the question. The minimap's jump gives the camera a place
+# the walk knows (the load put back the saved one).
+cameras=$(count_starting 'camera still: ')
+click 805 82
+wait_for_camera "$cameras"
+choosers=$(count_starting 'new-unit chooser: its items stand')
+point_at_hex 13 9
+xdotool click --window "$window" 1
+waiting more_starting 'new-unit chooser: its items stand' "$choosers" || stop_with "Osterlin's chooser never stood"
+choosers=$(count_starting 'new-unit chooser: its items stand')
+click 94 25
+waiting more_starting 'new-unit chooser: its items stand' "$choosers" || stop_with "the misc tab never stood"
+click 50 168
+answer_tip 36 Return 1
+wait_for_line 'command applied: type 3, unit 4101, target 0, phase 5'
+shot bomber_bought
+ground_tab
 
 # ---- 5. Further turns: side 2 discloses Tavira and buys with its money, side 1 fights, side 2 ----
 # ---- saves the end state and ends its last turn: the victory screen ----------------------------
@@ -271,20 +314,21 @@ click 816 138
 wait_for_camera "$cameras"
 point_at_hex 11 15
 xdotool click --window "$window" 1
+choosers=$(count_starting 'new-unit chooser: its items stand')
 answer_tip 23 Return 2 17
 wait_for_line 'command applied: type 32, unit 0, target 0, phase 4' 2
-wait_for_line 'new-unit chooser: its items stand' 3
+waiting more_starting 'new-unit chooser: its items stand' "$choosers" || stop_with "Tavira's chooser never stood"
 click 50 90
-wait_for_line 'new-unit chooser: type 0 chosen'
+waiting chosen_type_is 0 || stop_with "no light bot chosen for Tavira"
 point_at_hex 11 15
 xdotool click --window "$window" 1
-wait_for_line 'command applied: type 3, unit 4101, target 0, phase 4'
+wait_for_line 'command applied: type 3, unit 4102, target 0, phase 4'
 point_at_hex 13 15
 xdotool click --window "$window" 1
-wait_for_line 'command applied: type 3, unit 4102, target 0, phase 4'
+wait_for_line 'command applied: type 3, unit 4103, target 0, phase 4'
 point_at_hex 12 14
 xdotool click --window "$window" 1
-wait_for_line 'command applied: type 3, unit 4103, target 0, phase 4'
+wait_for_line 'command applied: type 3, unit 4104, target 0, phase 4'
 shot side2_bought
 # Side 1 watches side 2's turn three times as fast: "x 3" of the playback bar.
 # Counted from here: side 2 may have been told of side 1's own disclosure earlier, when its Skip
@@ -312,8 +356,88 @@ point_at_hex 11 9
 xdotool click --window "$window" 1
 wait_for_line 'command applied: type 2, unit 2, target 4100, phase 2'
 shot side1_fired
+# The transport road: the minimap's jump brings Vardun's south into view; the light bot boards
+# the land transport, whose reach is no longer shown once it is aboard.
+cameras=$(count_starting 'camera still: ')
+click 785 95
+wait_for_camera "$cameras"
+select_at 7 13 5
+shot bot_selected_to_board
+# A click on the hex at COLUMN, ROW that must apply a command of TYPE (its line is shown), else
+# the walk stops saying that WHAT never happened.
+#   click_for COLUMN ROW TYPE WHAT
+click_for() {
+  local applied
+  applied=$(count_starting "command applied: type $3, ")
+  point_at_hex "$1" "$2"
+  xdotool click --window "$window" 1
+  waiting more_starting "command applied: type $3, " "$applied" || stop_with "$4 never happened"
+  last_starting "command applied: type $3, "
+}
+click_for 8 12 16 "the light bot's boarding"
+point 400 300
+let_frames_pass
+shot bot_boarded
+# The transport, chosen in its passengers panel (the first slot), drives a hex north-west.
+open_passengers() {
+  local panels
+  panels=$(count_starting 'passengers panel at ')
+  point_at_hex "$1" "$2"
+  xdotool click --window "$window" 1
+  waiting more_starting 'passengers panel at ' "$panels" || stop_with "no passengers panel on hex $1 $2"
+  panel_at=$(last_starting 'passengers panel at ')
+  panel_at=${panel_at#passengers panel at }
+  panel_at=${panel_at%%:*}
+}
+# The slot I of the passengers panel: 70 pixels apart from 17, 11, each 60 pixels square.
+passenger_slot() {
+  local x=${panel_at% *} y=${panel_at#* } before
+  before=$(count_starting "unit $2 selected")
+  shot "$3"
+  click $((x + 17 + 70 * $1 + 30)) $((y + 11 + 30))
+  waiting more_starting "unit $2 selected" "$before" || stop_with "slot $1 of the passengers panel did not select unit $2"
+}
+open_passengers 8 12
+passenger_slot 0 6 transport_passengers
+point_at_hex 7 11
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 1, unit 6, target 0, phase 2'
+# The bot, chosen in the panel (the second slot), is unloaded next to it; the undo button takes
+# the unload back: the battlefield looks as it did before (no model left standing on the hex).
+open_passengers 7 11
+passenger_slot 1 5 transport_moved
+point 400 300
+away_from() { [ "$(last_starting 'hovered hex ')" != "hovered hex $1 $2" ]; }
+waiting away_from 7 11 || stop_with "the pointer still hovers the transport's hex"
+let_frames_pass
+grab
+cp "$screen" "$work/before_unload.rgb"
+click_for 6 10 17 "the light bot's unload"
+point 400 300
+let_frames_pass
+shot bot_unloaded
+click 970 691
+wait_for_line 'Undo (Rollback) for unit 5'
+point 400 300
+expect_battlefield_as "$work/before_unload.rgb" "after the undo of the unload the battlefield differs from before it"
+shot unload_undone
+rm -f "$work/before_unload.rgb"
 play_until 'phase 2 of side 2 begins' 2
 answer_tip 24 space 4
+# Side 2's bomber: chosen in the capital's panel, it marks the tank it can bomb, and bombs it.
+cameras=$(count_starting 'camera still: ')
+click 805 82
+wait_for_camera "$cameras"
+open_passengers 14 6
+passenger_slot 0 4101 capital_passengers
+wait_for_line 'bomb targets of unit 4101 marked: 1'
+point 400 300
+let_frames_pass
+shot bomber_targets
+click_for 10 10 14 "the bomb on the tank"
+point 400 300
+let_frames_pass
+shot bombed
 save_as end
 play_until 'victory dialog made (victory)'
 # Both players sit at a hot seat's screen: it names the player it speaks for, side 2's, whose end
@@ -325,8 +449,8 @@ wait_for_line 'victory screen shown'
 wait_region_still 330 520 370 50
 shot victory
 # The statistics are those of the game as it ended, though it is replayed from its start behind
-# the screen: the fourteen units of both sides alive, not the eight of the opening.
-grep -q '^statistics made: 14 units alive' "$log" ||
+# the screen: the sixteen units of both sides alive, not the eight of the opening.
+grep -q '^statistics made: 16 units alive' "$log" ||
   stop_with "the victory screen's statistics: $(last_starting 'statistics made: ')"
 click 512 546
 wait_for_line 'victory screen: statistics shown'
@@ -345,18 +469,24 @@ expect_none() { ! grep -qx "$1" "$facts" || stop_with "the end save holds: $1"; 
 expect_fact 'phase 2'
 expect_fact 'unit 3 type 14 side 1 at 8 10 hp 10'
 expect_fact 'unit 4 type 16 side 1 at 6 12 hp 8'
-expect_fact 'unit 2 type 15 side 1 at 10 10 hp 14'
-expect_fact 'unit 5 type 13 side 1 at 7 13 hp 10'
+expect_fact 'unit 2 type 15 side 1 at 10 10 hp 7'
+# The light bot is back aboard the transport (its unload undone), on the transport's hex.
+expect_fact 'unit 5 type 13 side 1 at 7 11 hp 10'
+expect_fact 'unit 6 type 19 side 1 at 7 11 hp 10'
 expect_fact 'unit 4097 type 0 side 2 at 13 5 hp 10'
 expect_fact 'unit 4100 type 3 side 2 at 11 9 hp 3'
-expect_fact 'unit 4101 type 0 side 2 at 11 15 hp 10'
+expect_fact 'unit 4101 type 11 side 2 at 14 6 hp 10'
+expect_fact 'unit 4102 type 0 side 2 at 11 15 hp 10'
+expect_fact 'current 14 unit 4101 target 2'
 expect_fact 'country 3 ally 1 disclosed 1 capital-owner 1'
 expect_fact 'country 4 ally 2 disclosed 1 capital-owner 2'
-for command in '1 unit 4 target 0' '3 unit 5 target 0' '32 unit 0 target 0' '1 unit 4100 target 0' \
-  '2 unit 4100 target 3' '3 unit 4101 target 0' '2 unit 2 target 4100'; do
+for command in '1 unit 4 target 0' '3 unit 5 target 0' '3 unit 6 target 0' '32 unit 0 target 0' \
+  '1 unit 4100 target 0' '2 unit 4100 target 3' '3 unit 4101 target 0' '3 unit 4102 target 0' \
+  '2 unit 2 target 4100' '16 unit 5 target 6' '1 unit 6 target 0'; do
   grep -qxF "previous $command" "$facts" || stop_with "the end save's history lacks: $command"
 done
 expect_none 'previous 1 unit 4097 .*'
+expect_none 'previous 17 .*'
 [ "$(grep -c '^previous 64 ' "$facts")" -eq 3 ] || stop_with "the end save does not hold three ends of turn"
 
 # ---- Leaving: the single-player screen's Esc; the main menu's "Exit" -----------------------------
