@@ -382,18 +382,24 @@ void XMyChatClient::onUserLeft(const std::string& channel, const std::string& us
 
 // --- Game rooms ---
 
-void XMyChatClient::OnUserJoinedGame(const std::string& user, const std::string& gameId,
-                                     const std::string& joinNumber, XMemoryStream& game) {
-    if (user == GetNick()) return;
+void XMyChatClient::RecordUserInGame(const std::string& user, const std::string& gameId,
+                                     const std::string& joinNumber, XMemoryStream& game, bool observer) {
     XChatUserRecord& record = UserRecord(user);
     record.Clear();
     record.gameId = ChatNumber(gameId);
     record.joinNumber = ChatNumber(joinNumber);
+    if (observer) record.observer = 1;
     std::array<uint8_t, XNetGameRecord::kSize> bytes{};
     // A short payload leaves the rest of the record zero.
     const int32_t take = static_cast<int32_t>(std::min<int64_t>(game.Remaining(), bytes.size()));
     if (take > 0) game.Read(bytes.data(), take);
     ParseGameRecord(bytes, record.game);
+}
+
+void XMyChatClient::OnUserJoinedGame(const std::string& user, const std::string& gameId,
+                                     const std::string& joinNumber, XMemoryStream& game) {
+    if (user == GetNick()) return;
+    RecordUserInGame(user, gameId, joinNumber, game, false);
     LogDebug("USER %s JOINED GAME #%s", LogSafe(user).c_str(), LogSafe(gameId).c_str());
     Owner().OnUserJoinedGame(user, gameId, joinNumber);
 }
@@ -401,15 +407,7 @@ void XMyChatClient::OnUserJoinedGame(const std::string& user, const std::string&
 void XMyChatClient::OnUserJoinedGameObserve(const std::string& user, const std::string& gameId,
                                             const std::string& joinNumber, XMemoryStream& game) {
     if (user == GetNick()) return;
-    XChatUserRecord& record = UserRecord(user);
-    record.Clear();
-    record.gameId = ChatNumber(gameId);
-    record.joinNumber = ChatNumber(joinNumber);
-    record.observer = 1;
-    std::array<uint8_t, XNetGameRecord::kSize> bytes{};
-    const int32_t take = static_cast<int32_t>(std::min<int64_t>(game.Remaining(), bytes.size()));
-    if (take > 0) game.Read(bytes.data(), take);
-    ParseGameRecord(bytes, record.game);
+    RecordUserInGame(user, gameId, joinNumber, game, true);
     Owner().OnUserJoinedGameObserve(user, gameId, joinNumber);
 }
 

@@ -169,6 +169,9 @@ public:
 
 private:
     XChatUserRecord& UserRecord(const std::string& alias);
+    // The user's record as a player (or watcher) of the game a join message names.
+    void RecordUserInGame(const std::string& user, const std::string& gameId, const std::string& joinNumber,
+                          XMemoryStream& game, bool observer);
     uint32_t OwnerColour(const std::string& alias);
     void AddBuiltInOpponents();
 
