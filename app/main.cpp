@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     InstallComputerPlayer();
     InstallNetServices();
     InstallLobby();
-    InstallChat();
+    InstallChat(hooks);
     hooks.playIntro = [](const std::vector<std::string>& names) { PlayIntro(names); };
     // The program opens in its menu, whose music starts with the root window.
     auto createRootWindow = hooks.createRootWindow;

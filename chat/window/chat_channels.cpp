@@ -159,7 +159,8 @@ bool XChat::AddTab(const std::string& name, bool replace, bool isPrivate) {
 
 void XChat::LayoutTabs() {
     int32_t x = rect.left + kTabsLeft;
-    const int32_t y = mode_ == kChatLayoutFull ? rect.top + 2 : rect.top + 1;
+    // The full page has its tabs above the text; the strip between its text and its input line.
+    const int32_t y = mode_ == kChatLayoutFull ? rect.top + 2 : rect.bottom - 62;
     for (XChatTab& tab : tabs_) {
         if (!tab.button) continue;
         if (tab.overflow) continue;

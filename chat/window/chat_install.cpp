@@ -7,6 +7,7 @@
 #include "chat/notices/country_packet.h"
 #include "chat/window/chat_window.h"
 #include "core/base/settings.h"
+#include "core/engine/start_up.h"
 #include "frontend/options/net_settings_link.h"
 #include "frontend/root/online_links.h"
 #include "ingame/game_main.h"
@@ -234,7 +235,12 @@ XChatSettingsLink gChatSettingsLink;
 
 }  // namespace
 
-void InstallChat() {
+void InstallChat(XStartUpHooks& hooks) {
+    auto destroyDesktop = hooks.destroyDesktop;
+    hooks.destroyDesktop = [destroyDesktop] {
+        gLobbyChatImpl.DestroyWindow();
+        if (destroyDesktop) destroyDesktop();
+    };
     SetLobbyChat(&gLobbyChatImpl);
     gChatService = &gChatServiceImpl;
     SetChatLink(&gChatLinkImpl);

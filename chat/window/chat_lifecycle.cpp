@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "chat/protocol/chat_texts.h"
 #include "chat/window/chat_window.h"
 #include "chat/window/open_channels.h"
 #include "core/base/log.h"
@@ -54,6 +55,8 @@ void XChat::Connect() {
     if (server->IsServerSessionOn()) server->SetServerSessionOn(false);
     connectState_ = kChatConnecting;
     ResetPaletteCounts();
+    // The own colour stays taken: users arriving get the others first.
+    CountPaletteColour(client_->UserColour(OwnAlias()));
     const std::string host = GetSettingString("network", "chat", "127.0.0.1").substr(0, 255);
     const std::string port = GetSettingString("network", "chat_port", "6544").substr(0, 255);
     ClearView();

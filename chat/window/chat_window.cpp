@@ -160,7 +160,8 @@ void XChat::MakeInput(int32_t width) {
     DropControl(input_);
     input_ = new XCustomTextInputCtrl(width, kInputLength, false, XTextInputCtrl::kBorderStyle1);
     input_->SetSize(width, kInputHeight);
-    input_->textColor = GetUserColour(OwnAlias());
+    const uint32_t own = GetUserColour(OwnAlias());
+    input_->textColor = own ? own : kChatTextColour;
     input_->SetText(kept);
     input_->SetEnterHandler(XCallback<>(std::function<int()>([this] {
         OnSend();
@@ -171,7 +172,7 @@ void XChat::MakeInput(int32_t width) {
 
 void XChat::EnsureTextView() {
     if (textView_) return;
-    textView_ = new XTransparentMultiLineCtrl(kTextFrameWidth, 494, gUIFonts[kSystemFont10], 0, 0);
+    textView_ = new XTransparentMultiLineCtrl(kTextFrameWidth, 494, gUIFonts[kSystemFont13], 0, 0);
     textView_->defaultColour = kChatTextColour;
     AddChild(textView_, false);
 }
@@ -419,6 +420,13 @@ void XChat::Draw() {
 }
 
 void XChat::Tick() {
+    // Where the input line is once it moved, for whoever drives the window from outside (the walks
+    // through it): the lobby places the page after its layout.
+    if (input_ && parent && (input_->rect.left != loggedInput_.left || input_->rect.top != loggedInput_.top)) {
+        loggedInput_ = input_->rect;
+        LogDebug("chat input at %d %d %d %d", input_->rect.left, input_->rect.top, input_->rect.right,
+                 input_->rect.bottom);
+    }
     Run();
 }
 

@@ -261,6 +261,7 @@ private:
     XLocalButton* closeButton_ = nullptr;
     enComplexSprite* bars_[2] = {};
     int32_t overflowWidth_ = 0;
+    XRect loggedInput_;
 };
 
 // [network] "ReconnectTimeLimit" clamped (clan-war play: without end).
