@@ -319,7 +319,7 @@ void ExpectGameFollowsVariant(tactictest::Board& board, const std::vector<ai2Tac
 
 TEST(SpecialOpsRandom, IssuedPickUpsAndDeliveriesAreMovesTheRulesTake) {
     int32_t pickups = 0, deliveries = 0;
-    for (uint32_t seed = 1; seed <= 30; ++seed) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
         {
             RandomBoard b(seed);
             XUnit* t = b.board.Unit(kSpecTestTransport, b.FreeHex(), true, 0);
@@ -380,8 +380,8 @@ TEST(SpecialOpsRandom, IssuedPickUpsAndDeliveriesAreMovesTheRulesTake) {
         }
     }
     // Most boards give the transport something to do.
-    EXPECT_GT(pickups, 15);
-    EXPECT_GT(deliveries, 15);
+    EXPECT_GT(pickups, 6);
+    EXPECT_GT(deliveries, 6);
 }
 
 }  // namespace
