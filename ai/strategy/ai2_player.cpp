@@ -241,9 +241,10 @@ void XAI2::RunCombat() {
     for (ai2Resource* r : planManager_->GetResources()) {
         if (ai2RealUnit* unit = r->AsRealUnit()) (unit->IsOwn() ? own : opponents).push_back(unit);
     }
-    ai2PlanManagerTactics plans(*planManager_, game_);
+    ai2PlanManagerTactics plans(*planManager_, game_, scriptPolicy_.get());
     ai2Tactic tactic;
     tactic.Setup(game_, [this](XBasicCmdPtr command) { return Issue(std::move(command)); });
+    tactic.SetProgressSink([this](int32_t percent) { ShowProgress(percent); });
     tactic.Run(own, opponents, plans);
 }
 

@@ -92,8 +92,7 @@ private:
     // set-up commands (in the disclose phase a secret ally is disclosed before its first one); the
     // bought units replace the purchases in their plans.
     void MakePurchases();
-    // The combat stage over the pass's unit resources: the units fire from where they stand (they
-    // move once the plans give them destinations).
+    // The combat stage over the pass's unit resources: the move search, then the fire.
     void RunCombat();
     // The danger grid from the opponent's units, where they may go.
     void SearchDanger();
