@@ -167,10 +167,13 @@ void ai2TacticOptimizer::CalcDestinations(std::vector<ai2TacticUnit>& records, s
                 AttractToHexes(r, I, {cargo}, value, blocked, false);
                 if (threats) ScoreDanger(r, J * 10.0 + 5.0, danger, enemies, r);
             }
-        } else if (r.carrierEntry == -1) {
+        } else if (r.carrierEntry == -1 || r.ActionAt(r.currentStep) == kActionToUnload ||
+                   r.ActionAt(r.currentStep) == kActionUnloaded) {
+            // A unit on its own feet, or one set down from its carrier this turn.
             r.CodeNow() = kCodeApplied;
             if (!threats) {
-                ScoreObjectiveDistance(r, I, value, blocked, r);
+                if (r.carrierEntry == -1) ScoreObjectiveDistance(r, I, value, blocked, r);
+                else AttractToHexes(r, I * 0.5, {r.Hex()}, value, blocked, false);
                 ScoreAttackPositions(r, i, 20.0, attack, enemies, blocked, r);
             } else {
                 ScoreObjectiveDistance(r, I * 0.66, value, blocked, r);
@@ -180,18 +183,7 @@ void ai2TacticOptimizer::CalcDestinations(std::vector<ai2TacticUnit>& records, s
             targetTerms = true;
         } else {
             const int32_t action = r.ActionAt(r.currentStep);
-            if (action == kActionToUnload || action == kActionUnloaded) {
-                r.CodeNow() = kCodeApplied;
-                if (!threats) {
-                    AttractToHexes(r, I * 0.5, {r.Hex()}, value, blocked, false);
-                    ScoreAttackPositions(r, i, 20.0, attack, enemies, blocked, r);
-                } else {
-                    ScoreObjectiveDistance(r, I * 0.66, value, blocked, r);
-                    ScoreDanger(r, J, danger, enemies, r);
-                    ScoreAttackPositions(r, i, W, attack, enemies, blocked, r);
-                }
-                targetTerms = true;
-            } else if (action == kActionToLoad || action == kActionLoaded) {
+            if (action == kActionToLoad || action == kActionLoaded) {
                 r.CodeNow() = kCodeBoard;
                 const XPOS at = r.Hex();
                 const bool inside = grid_.IsValidPos(at);

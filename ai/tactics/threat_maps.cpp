@@ -4,6 +4,7 @@
 // guerrillas threaten around their territory.
 #include <algorithm>
 
+#include "ai/analysis/guerrilla_spread.h"
 #include "ai/base/ai_constants.h"
 #include "ai/base/kind_tables.h"
 #include "ai/base/resources.h"
@@ -241,16 +242,10 @@ void ai2TacticOptimizer::BuildThreatMaps(const XByteGrid& barrier, std::vector<a
             if (grid_.IsValidPos(p) && closed.At(p) == 0) inner.push_back(p);
         for (const XPOS& p : c->waterHexes)
             if (grid_.IsValidPos(p) && closed.At(p) == 0) outer.push_back(p);
-        XPosList all = inner;
-        all.insert(all.end(), outer.begin(), outer.end());
-        SpreadGuerrillaThreat(inner, g, points, 1, 0, 10, barrier);
-        if (points >= 2) {
-            SpreadGuerrillaThreat(inner, g, points, 2, 0, 10, barrier);
-            SpreadGuerrillaThreat(outer, g, points / 2, 2, 3, 30, barrier);
-        }
-        if (points >= 3) SpreadGuerrillaThreat(all, g, (points / 3) * 2, 1, 2, 30, barrier);
-        if (points >= 4) SpreadGuerrillaThreat(inner, g, (points / 4) * 3, 4, 0, 10, barrier);
-        if (points >= 5) SpreadGuerrillaThreat(outer, g, (points / 5) * 3, 3, 3, 40, barrier);
+        ai2ForEachGuerrillaSpread(points, inner, outer, [&](const XPosList& starts, int32_t value, int32_t radius,
+                                                            int32_t moveClass, int32_t budget) {
+            SpreadGuerrillaThreat(starts, g, value, radius, moveClass, budget, barrier);
+        });
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
                 if (grid_.IsValidHex(x, y)) totalThreat_.At(x, y) += g.At(x, y);
