@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <cstdlib>
+#include <string>
 
 #include "ai/tests/sample_planet_fixture.h"
 #include "ai/tests/strategy/ai_vs_ai_harness.h"
@@ -35,6 +37,35 @@ constexpr int32_t kTurns = 3;
 constexpr int32_t kShortTurns = 2;
 constexpr const char* kChildReplay = "QRV_AI_CHILD_REPLAY";
 
+// The recorded games: the checksum of the replay each game of this file makes. Any change of the
+// computer's play changes one; when the change is meant, the failure message gives the checksum
+// to record here.
+struct Recorded {
+    const char* scenario;
+    uint32_t seed;
+    int32_t turns;
+    uint32_t digest;
+};
+const Recorded kRecorded[] = {
+    {aitest::kDeathmatch, kSeed, kTurns, 0x37b50c5a},
+    {"scenarios/train/versus_ai.scl", kSeed, kTurns, 0x208403e4},
+    {aitest::kDeathmatch, kSeed, kShortTurns, 0x08f703ff},
+    {aitest::kDeathmatch, kSeed + 1, kShortTurns, 0x69cc1a0c},
+};
+
+void ExpectRecordedGame(const aitest::AiVsAiResult& r, const char* scenario, uint32_t seed, int32_t turns) {
+    for (const Recorded& g : kRecorded) {
+        if (std::string(g.scenario) != scenario || g.seed != seed || g.turns != turns) continue;
+        char actual[16];
+        std::snprintf(actual, sizeof actual, "0x%08" PRIx32, r.replayDigest);
+        EXPECT_EQ(r.replayDigest, g.digest) << scenario << " seed " << seed << ", " << turns
+                                            << " turns: the computer's play changed; if that is meant, record "
+                                            << actual;
+        return;
+    }
+    ADD_FAILURE() << "no recorded game for " << scenario << " seed " << seed;
+}
+
 using AiVsAi = aitest::SamplePlanetTest;
 
 TEST_F(AiVsAi, BothSidesPlayLegalTurnsToTheTurnLimit) {
@@ -48,6 +79,7 @@ TEST_F(AiVsAi, BothSidesPlayLegalTurnsToTheTurnLimit) {
         EXPECT_GT(r.moves, 0) << s.path << ": the computer players moved no unit";
         EXPECT_GT(r.compared, 0) << s.path;
         EXPECT_EQ(r.divergences, 0) << s.path << ": the two copies of the game differ after a turn";
+        ExpectRecordedGame(r, s.path, kSeed, kTurns);
         for (int side = 1; side <= 2; ++side) {
             EXPECT_GT(r.bought[side], 0) << s.path << ": side " << side << " bought and placed no unit";
             if (s.discloses) {
@@ -68,9 +100,11 @@ TEST_F(AiVsAi, TheSameSeedPlaysTheSameGameTwice) {
     const aitest::AiVsAiResult b = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kShortTurns, 2);
     ASSERT_FALSE(a.replay.empty()) << s.path;
     EXPECT_EQ(a.replay, b.replay) << s.path;
+    ExpectRecordedGame(a, s.path, kSeed, kShortTurns);
     // The seed reaches the game: the deathmatch deals its countries from the generator.
     const aitest::AiVsAiResult c = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed + 1, kShortTurns, 3);
     EXPECT_NE(a.replay, c.replay);
+    ExpectRecordedGame(c, s.path, kSeed + 1, kShortTurns);
 }
 
 // Run only as the child of the next test: plays the first scenario and leaves its replay where the

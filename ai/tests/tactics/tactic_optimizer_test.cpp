@@ -212,6 +212,41 @@ TEST_F(Optimizer, TheAttackGridIsBuiltOncePerValuationAndReused) {
     EXPECT_GT(v.At(4, 8), v.At(4, 4));
 }
 
+TEST_F(Optimizer, EachEnemyThreatensTheRingsOfWhereItCanGoOnceAndTooStrongOnesNothing) {
+    board.Unit(13, {4, 4}, false, 4, 2);      // range 2
+    board.Unit(13, {12, 12}, false, 21, 1);   // weapons summing to 21 threaten nothing
+    std::vector<ai2TacticEnemy> e = board.Enemies();
+    ai2TacticOptimizer opt = Make();
+    XByteGrid barrier(W(), H(), 0);
+    opt.BuildThreatMaps(barrier, e);
+    EXPECT_EQ(opt.TotalThreat().At(4, 4), 0);  // never its own hex
+    EXPECT_EQ(opt.TotalThreat().At(4, 6), 4);  // counted once however many of its hexes reach it
+    EXPECT_EQ(opt.RangedThreat().At(4, 6), 4);
+    EXPECT_EQ(opt.CloseThreat().At(4, 6), 0);
+    EXPECT_EQ(opt.TotalThreat().At(4, 14), 4);   // three steps and two hexes of range: five away
+    EXPECT_EQ(opt.TotalThreat().At(13, 13), 0);
+    for (const XIntGrid& g : e[1].threatGrids)
+        for (size_t i = 0; i < g.Count(); ++i) ASSERT_EQ(g.Data()[i], 0);
+    // An enemy the planned fire destroys keeps its own grids but adds nothing to the optimiser's.
+    e[0].hpAfterFire = 0;
+    opt.BuildThreatMaps(barrier, e);
+    EXPECT_EQ(opt.TotalThreat().At(4, 6), 0);
+    EXPECT_EQ(e[0].threatGrids[0].At(4, 6), 4);
+}
+
+TEST_F(Optimizer, ACarriedEnemyWhoseCarrierIsNotKnownThreatensFromWhereItStands) {
+    XUnit* rider = board.Unit(13, {8, 8}, false, 3, 1);
+    rider->carried = 1;
+    rider->baseId = 999;  // no such unit among the enemies
+    std::vector<ai2TacticEnemy> e = board.Enemies();
+    ai2TacticOptimizer opt = Make();
+    XByteGrid barrier(W(), H(), 0);
+    opt.BuildThreatMaps(barrier, e);
+    EXPECT_EQ(opt.TotalThreat().At(8, 10), 3);
+    EXPECT_EQ(opt.TotalThreat().At(8, 14), 3);  // three steps away and one of range
+    EXPECT_EQ(e[0].endHex == XPOS(8, 8), false);
+}
+
 // A whole combat stage on a board: the unit walks into range of the enemy it cannot reach from
 // where it stands and fires; the rules take every command.
 TEST_F(Optimizer, TheStageMovesAUnitIntoRangeAndFires) {
