@@ -5,6 +5,7 @@
 
 #include "chat/window/chat_dialogs.h"
 #include "chat/window/chat_user_item.h"
+#include "chat/window/chat_user_rows.h"
 #include "chat/window/chat_window.h"
 #include "core/base/string_helpers.h"
 #include "core/base/text_format.h"
@@ -381,12 +382,12 @@ void XChat::UpdateUserItem(const std::string& alias) {
     for (XCtrlItem* item : userList_->items) {
         auto* row = static_cast<XChatUserItem*>(item);
         if (row->Alias() == alias) {
-            row->SetPresence(presence);
+            row->Update(client_->IsIgnored(alias), XChatRows::MayChallenge(alias), presence);
             return;
         }
     }
-    userList_->AddItem(new XChatUserItem(alias, alias == OwnAlias(), presence,
-                                         [this](const std::string& a) { AddressUser(a); }));
+    userList_->AddItem(new XChatUserItem(alias, alias == OwnAlias(), client_->IsIgnored(alias),
+                                         XChatRows::MayChallenge(alias), presence, rows_.get()));
 }
 
 void XChat::ShowMemberList(const std::string& channel, int32_t clear) {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "chat/protocol/chat_texts.h"
+#include "chat/window/chat_question.h"
 #include "chat/window/chat_window.h"
 #include "chat/window/open_channels.h"
 #include "core/base/log.h"
@@ -89,7 +90,8 @@ void XChat::RunReconnection() {
             if (gProgressBar) break;
             const std::wstring text =
                 FormatText(GetText("reconnect_failed_warning"), reconnect_.Limit() / 1000);
-            if (RunLobbyMessageBox(text, kLobbyBoxYesNo) == kLobbyAnswerNo) {
+            constexpr int32_t kOfflineAnswer = 1;
+            if (AskChatQuestion(text, {GetText("reconnect_btn"), GetText("offline_btn")}) == kOfflineAnswer) {
                 SetChatOnline(false);
                 Disconnect();
                 reconnect_.OnChatOff();

@@ -10,6 +10,8 @@
 #include "core/base/string_helpers.h"
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
+#include "core/engine/engine.h"
+#include "ingame/pipeline/ingame_sounds.h"
 #include "lobby/window/internet_game_win.h"
 #include "lobby/window/lobby_message_box.h"
 #include "net/connection/game_server.h"
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr uint32_t kAutomaticLineLifeMs = 30000;
+constexpr const char* kNewPrivateSound = "./data/new_private.wav";
 constexpr uint8_t kAutomaticGameOfferKind = 8;
 
 uint8_t AutomaticKind(const std::string& text) {
@@ -197,12 +200,14 @@ void XChat::OnPrivateMessage(const std::string& partner, const XChatLineRecord& 
     const bool automatic = IsAutomaticMessage(line.text);
     if (own) {
         AddChatLine(automatic ? std::string() : line.sender, line.text, line.time, line.colour);
+        FlashIfMinimised();
         return;
     }
     if (!client_->FindConversation(partner) || client_->FindConversation(partner)->history.empty()) {
         XChatChannelRecord& talk = client_->OpenConversation(partner);
         if (talk.history.empty()) talk.history.push_back(line);
         newPrivateMessage_ = true;
+        GetIngameSounds().PlayFile(kNewPrivateSound);
         if (mode_ != kChatLayoutSimple && !FindTab(partner, true)) AddTab(partner, false, true);
     }
     if (partner != client_->privatePartner) {
@@ -220,6 +225,12 @@ void XChat::OnPrivateMessage(const std::string& partner, const XChatLineRecord& 
     } else if (gLobbyWin && XInternetGameWin::GetLobbyTab() != kTabChat) {
         gLobbyWin->CheckTab(kTabChat);
     }
+    FlashIfMinimised();
+}
+
+void XChat::FlashIfMinimised() {
+    // A private line waits for a player who has put the game away.
+    if (gEngine && gEngine->window && gEngine->window->minimized()) gEngine->window->flash();
 }
 
 void XChat::ExpireAutomaticLines() {

@@ -11,7 +11,9 @@
 #include "chat/protocol/chat_texts.h"
 #include "chat/window/chat_dialogs.h"
 #include "chat/window/chat_user_item.h"
+#include "chat/window/chat_question.h"
 #include "chat/window/chat_window.h"
+#include "chat/window/notice_texts.h"
 #include "core/base/log.h"
 #include "core/base/string_helpers.h"
 #include "core/base/text_format.h"
@@ -80,9 +82,7 @@ public:
         XNetGameRecord known;
         if ((store && store->GetGameRecord(game.id, &known)) || GetGameServer()->IsServerSessionOn()) return;
         const std::string own = chat_.OwnAlias();
-        const std::wstring text = FormatText(GetText("notify_new_game"), NarrowToWString(OwnDisplayName(own)),
-                                             NarrowToWString(sender), NarrowToWString(FieldText(game.scenario)));
-        Announce(sender, text);
+        Announce(sender, NewGameNoticeText(game, OwnDisplayName(own), own, sender));
     }
     void OnNewChallenge(const std::string& sender, const XChallengeRecord& challenge) override {
         XNetDataStore* store = PeekNetDataStore();
@@ -128,10 +128,9 @@ void XWindowNoticeSink::OnOpponentJoined(const std::string& sender, const XGameN
         self->second.hasInstantChallenge != 0 || stored.ended1 != game.ended1 || stored.ended2 != game.ended2)
         return;
     const uint32_t opened = plat::TickCountMs();
-    const std::wstring question =
-        FormatText(GetText("opp_joined_g_dlgtxt"), NarrowToWString(OwnDisplayName(own)), NarrowToWString(sender),
-                   game.id, NarrowToWString(sender), NarrowToWString(FieldText(game.scenario)));
-    if (RunLobbyMessageBox(question, kLobbyBoxYesNo) != 0) return;
+    const std::wstring question = JoinOfferText(game, OwnDisplayName(own), own, sender);
+    constexpr int32_t kJoinNow = 0;
+    if (AskChatQuestion(question, {GetText("stddb_join_now"), GetText("stddb_join_later")}) != kJoinNow) return;
     const bool late = IsLateJoin(plat::TickCountMs() - opened, game.ended1);
     if (chat_.Client().privatePartner != sender) chat_.OpenPrivate(sender);
     if (late || !wasKnown) {

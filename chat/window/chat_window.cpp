@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chat/window/chat_geometry.h"
+#include "chat/window/chat_user_rows.h"
 #include "core/base/log.h"
 #include "core/base/user_folders.h"
 #include "core/render/complex_sprite.h"
@@ -77,6 +78,7 @@ XChat::XChat(bool full, int32_t width, int32_t height)
     : XMultiplayerBgWin(kPageKindChat, width, height, nullptr),
       clock_([] { return plat::TickCountMs(); }),
       joinNumbers_([] { return plat::TickCountMs(); }) {
+    rows_ = std::make_unique<XChatRows>(this);
     if (!gChat) gChat = this;
     if (!gChatWindow) gChatWindow = this;
     SetName("Chat");

@@ -24,6 +24,7 @@
 #include "lobby/window/multiplayer_bg_win.h"
 
 class XChatChannelButton;
+class XChatRows;
 class XCustomTextInputCtrl;
 class XLocalButton;
 class XSimpleListCtrl;
@@ -151,6 +152,7 @@ public:
     XMyChatClient& Client() { return *client_; }
     std::string OwnAlias();
     XSimpleListCtrl* UserList() const { return userList_; }
+    XChatRows* Rows() const { return rows_.get(); }
     XCustomTextInputCtrl* Input() const { return input_; }
 
     // --- XChatOwner ---
@@ -217,12 +219,14 @@ private:
     void OnMaxHeight();
     void OnCloseStrip();
     void SendAnnouncement(const std::string& text);
+    void FlashIfMinimised();
     uint32_t Now() const { return clock_(); }
     bool TryConnectCompletion();
     void RunReconnection();
     void RunConnected();
 
     std::unique_ptr<XMyChatClient> client_;
+    std::unique_ptr<XChatRows> rows_;
     std::function<uint32_t()> clock_;
     int32_t mode_ = kChatLayoutFull;
     int32_t fullWidth_ = 0;

@@ -20,8 +20,12 @@ public:
     bool setMode(const WindowMode& mode, int32_t* width, int32_t* height) override;
     WindowMode mode() const override { return mode_; }
     std::vector<DisplayMode> displayModes() override { return displayModes_; }
-    void show(ShowCommand command) override { shows.push_back(command); }
+    void show(ShowCommand command) override {
+        shows.push_back(command);
+        minimizedState = command == ShowCommand::kMinimize;
+    }
     void flash() override { ++flashes; }
+    bool minimized() const override { return minimizedState; }
     bool peekMessage(WindowMessage* out) override;
     void postQuit() override { quitPosted_ = true; }
     void dropQueuedCharacters() override;
@@ -55,6 +59,8 @@ public:
     std::vector<WindowMode> modeChanges;
     std::vector<ShowCommand> shows;
     int flashes = 0;
+    // Set by a minimising show, cleared by any other; tests may set it.
+    bool minimizedState = false;
     std::vector<uint32_t> presents;
     bool cursorShown = true;
     int32_t cursorX = 0;

@@ -129,6 +129,8 @@ public:
         if (window_) SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
     }
 
+    bool minimized() const override { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+
     bool peekMessage(WindowMessage* out) override {
         if (pending_.empty() && window_) translator_.translateQueued(pending_);
         if (!pending_.empty()) {

@@ -10,6 +10,8 @@
 
 #include "chat/tests/chat_test_support.h"
 #include "chat/window/chat_geometry.h"
+#include "chat/window/chat_question.h"
+#include "ingame/pipeline/ingame_sounds.h"
 #include "chat/window/chat_user_item.h"
 #include "core/base/settings.h"
 #include "core/base/string_helpers.h"
@@ -79,6 +81,8 @@ protected:
         }
         SetChatDialogs(nullptr, nullptr);
         SetLobbyBoxRunner(nullptr);
+        SetChatQuestionRunner(nullptr);
+        SetIngameSounds(nullptr);
         server.Stop();
         ReleaseGameServer();
         gOwnPassword.clear();
@@ -94,6 +98,22 @@ protected:
             gDesktop->AddChild(u.window, true);
             u.window->Connect();
         });
+    }
+    // Alice's window with no chat server, a 60 s reconnect limit and its clock at now.
+    void OpenAliceWithoutServer(uint32_t& now) {
+        server.Stop();
+        SetSettingInt("network", "ReconnectTimeLimit", 60000);
+        gTextTable["reconnect_failed_warning"] = L"no chat for %d s";
+        now = 1000;
+        Open(alice);
+        alice.window->SetClock([&now] { return now; });
+    }
+    // Alice's window runs once in each whole second from..to on its clock.
+    void RunAliceSeconds(uint32_t& now, int from, int to) {
+        for (int second = from; second <= to; ++second) {
+            now = 1000 + static_cast<uint32_t>(second) * 1000;
+            As(alice, [&] { alice.window->Run(); });
+        }
     }
     // The client logs in with the current player's alias and password.
     template <class F>
@@ -188,7 +208,21 @@ TEST_F(ChatWindowTest, TwoWindowsTalkInTheDefaultChannel) {
     EXPECT_EQ(aliceMessages[1], "hello there, Bob");
 }
 
+// Files played, kept apart from the engine's sound controller.
+class RecordedSounds : public XIngameSounds {
+public:
+    bool HasController() override { return true; }
+    void QueueSound(int32_t) override {}
+    bool IsQueued(int32_t) override { return false; }
+    void SetPlaylist(const std::vector<std::string>&, bool) override {}
+    void PlayFile(const std::string& path) override { files.push_back(path); }
+    std::vector<std::string> files;
+};
+
 TEST_F(ChatWindowTest, PrivateTalkOpensATabOnTheOtherSide) {
+    RecordedSounds sounds;
+    SetIngameSounds(&sounds);
+    nullWindow->show(plat::ShowCommand::kMinimize);
     Open(alice);
     Open(bob);
     ASSERT_TRUE(BothInGeneral());
@@ -212,6 +246,18 @@ TEST_F(ChatWindowTest, PrivateTalkOpensATabOnTheOtherSide) {
         As(bob, [&] { bob.window->OnSend(); });
         EXPECT_EQ(bob.window->InputText(), L"");
     }
+    ASSERT_TRUE(RunUntil([&] { return Shows(alice.window, L"aaaa"); }));
+    // The new conversation rang once; every private line flashed the minimised window.
+    EXPECT_EQ(sounds.files, std::vector<std::string>{"./data/new_private.wav"});
+    EXPECT_GE(nullWindow->flashes, 4);
+    const int flashed = nullWindow->flashes;
+    nullWindow->show(plat::ShowCommand::kShow);
+    bob.window->SetInputText(L"seen?");
+    As(bob, [&] { bob.window->OnSend(); });
+    ASSERT_TRUE(RunUntil([&] { return Shows(alice.window, L"seen?"); }));
+    EXPECT_EQ(nullWindow->flashes, flashed);
+    EXPECT_EQ(sounds.files.size(), 1u);
+    SetIngameSounds(nullptr);
 }
 
 TEST_F(ChatWindowTest, SpamGuardAndBlankInput) {
@@ -311,32 +357,41 @@ namespace {
 // Without a chat server: retries every 15 s within the limit, then the question; "No" switches the
 // chat off.
 TEST_F(ChatWindowTest, TheReconnectLimitAsksAndNoGoesOffline) {
-    server.Stop();
-    SetSettingInt("network", "ReconnectTimeLimit", 60000);
-    gTextTable["reconnect_failed_warning"] = L"no chat for %d s";
-    uint32_t now = 1000;
-    Open(alice);
-    alice.window->SetClock([&] { return now; });
+    uint32_t now = 0;
+    OpenAliceWithoutServer(now);
+    gTextTable["reconnect_btn"] = L"again";
+    gTextTable["offline_btn"] = L"off";
     std::vector<std::wstring> asked;
-    SetLobbyBoxRunner([&](const std::wstring& text, uint32_t) {
+    SetChatQuestionRunner([&](const std::wstring& text, const std::vector<std::wstring>& buttons) {
         asked.push_back(text);
-        return kLobbyAnswerNo;
+        EXPECT_EQ(buttons, (std::vector<std::wstring>{L"again", L"off"}));
+        return 1;
     });
-    for (int second = 0; second <= 61; ++second) {
-        now = 1000 + static_cast<uint32_t>(second) * 1000;
-        As(alice, [&] { alice.window->Run(); });
-    }
+    RunAliceSeconds(now, 0, 61);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], L"no chat for 60 s");
     EXPECT_FALSE(GetNetDataStore()->IsChatEnabled());
     EXPECT_EQ(alice.window->GetConnectState(), 0);
     // Switched off, the chat neither retries nor asks again.
-    for (int second = 62; second <= 200; ++second) {
-        now = 1000 + static_cast<uint32_t>(second) * 1000;
-        As(alice, [&] { alice.window->Run(); });
-    }
+    RunAliceSeconds(now, 62, 200);
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(alice.window->GetConnectState(), 0);
+}
+
+TEST_F(ChatWindowTest, TheReconnectButtonAsksAgainAfterAFreshLimit) {
+    uint32_t now = 0;
+    OpenAliceWithoutServer(now);
+    std::vector<uint32_t> askedAt;
+    SetChatQuestionRunner([&](const std::wstring&, const std::vector<std::wstring>& buttons) {
+        EXPECT_EQ(buttons.size(), 2u);
+        askedAt.push_back(now);
+        return 0;
+    });
+    RunAliceSeconds(now, 0, 125);
+    ASSERT_EQ(askedAt.size(), 2u);
+    EXPECT_EQ(askedAt[0], 62000u);
+    EXPECT_EQ(askedAt[1], 123000u);
+    EXPECT_TRUE(GetNetDataStore()->IsChatEnabled());
 }
 
 }  // namespace
