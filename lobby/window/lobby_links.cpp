@@ -1,6 +1,7 @@
 #include "lobby/window/lobby_links.h"
 
 #include "core/base/settings.h"
+#include "lobby/profile/profile_screens_install.h"
 #include "lobby/window/conn_info.h"
 #include "lobby/window/conn_log.h"
 #include "lobby/window/internet_game_win.h"
@@ -103,9 +104,11 @@ int32_t XLobbySessionHooks::ReconnectTimeLimit() {
 void InstallLobby() {
     SetOnlineLinks(&gLobbyOnlineLinks);
     SetNetSessionHooks(&gLobbySessionHooks);
+    InstallProfileScreens();
 }
 
 void UninstallLobby() {
+    UninstallProfileScreens();
     SetNetSessionHooks(nullptr);
     SetOnlineLinks(nullptr);
 }
