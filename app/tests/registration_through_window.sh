@@ -68,7 +68,16 @@ open_from_menu() {
   last_region=
   waiting menu_standing || stop_with "the main menu never stood still"
   shot main_menu
-  click $entry_x "$(entry_y "$1")"
+  # A loaded machine draws few frames: a click whose press and release fall into one frame can be
+  # lost, so it is repeated until the menu leaves.
+  local tries=0
+  until logged 'main menu left'; do
+    [ $tries -lt 5 ] || stop_with "the menu entry was never taken"
+    click $entry_x "$(entry_y "$1")"
+    tries=$((tries + 1))
+    local until_time=$((SECONDS + 15))
+    while [ $SECONDS -lt $until_time ] && ! logged 'main menu left'; do sleep 0.2; done
+  done
 }
 # Picks the first entry of a drop-down selector whose top-left is X, Y: its arrow opens the list
 # below the 29-pixel field.
@@ -87,9 +96,8 @@ sleep_until_still
 shot registration
 set -- $(last_starting 'registration selectors at ')
 gender_x=$4 gender_y=$5 country_x=$6 country_y=$7
-# The menu slides away first; then each input is clicked before it is typed into (alias,
-# password and name stand 96, 64 and 32 pixels above the gender selector).
-wait_for_line 'main menu left'
+# The menu has slid away; each input is clicked before it is typed into (alias, password and
+# name stand 96, 64 and 32 pixels above the gender selector).
 sleep_until_still
 type_at() { click $((gender_x + 50)) $((gender_y - $1 + 10)); shift; keys "$@"; }
 type_at 96 A n n a
@@ -132,7 +140,6 @@ open_from_menu 3
 wait_for_line 'profile restore shown'
 sleep_until_still
 shot restore
-wait_for_line 'main menu left'
 sleep_until_still
 # The inputs: alias at 147, 38 and password at 147, 68 of the screen in the bottom-right corner.
 set -- $(last_starting 'profile restore at ')
