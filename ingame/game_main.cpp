@@ -95,9 +95,10 @@ XGameMain::~XGameMain() {
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
     DestroyHeaderTexts();
-    if (widgets.debugText) {
-        widgets.debugText->Destroy();
-        widgets.debugText = nullptr;
+    for (XTextCtrl** label : {&widgets.debugText, &widgets.chessClockText}) {
+        if (!*label) continue;
+        (*label)->Destroy();
+        *label = nullptr;
     }
     playbackGlobals.observerCatchUp = 0;
     // The worker is asked to stop and joined, never killed: it may hold the game's locks.

@@ -93,6 +93,16 @@ public:
     void RefreshHud();
     // The title or balance, the auxiliary line and the versus line and turn banner.
     void LayoutHeader();
+    // ---- Network play (network_status.cpp) -------------------------------------------------------
+    // The tick's network status: the chess clock counts down, shows and beeps; at its end the
+    // turn times out once.
+    void UpdateNetworkStatus();
+    // The time-out of the local side's turn: the waiting stops, the newest dialog closes, a side
+    // that still owes its first set-ups surrenders, the disclose phase's last disclosure and the
+    // set-ups after it are rolled back, and the turn ends; once per time-out.
+    void TimeOutTurn();
+    // The chess-clock label of a network game with a limited clock.
+    void SetUpChessClockLabel();
     // The playback step (command_playback.cpp): applies the pending command when nothing holds it
     // back; 1 when one was applied or a camera flight started.
     int PlayReceivedTurn();

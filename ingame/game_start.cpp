@@ -95,6 +95,10 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
         if (text) text->SetText(std::wstring());
     widgets.playerGenders[0] = widgets.playerGenders[1] = -1;
 
+    if (flags & kModeNetwork) {
+        SetUpChessClockLabel();
+        LogNotice("GAME TYPE: NET GAME #%d", game->GetGameId());
+    }
     if (flags & kModeHotSeat) LogNotice("GAME TYPE: HOT-SEAT GAME");
     UpdateTurnsLeft();
     PlayIngameMusic();
