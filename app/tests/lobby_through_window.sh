@@ -69,6 +69,8 @@ tab_centre() {
 }
 sleep_until_still
 shot lobby
+# Every tab caption is shown whole at this size.
+if grep 'lobby tab [0-9] caption cut' "$log" >&2; then stop_with "a tab caption is cut"; fi
 for tab in 0 1 2 4 5; do
   read -r x y < <(tab_centre $tab)
   chosen=$(count_of "lobby tab $tab chosen")
