@@ -55,7 +55,8 @@ public:
     virtual ~ai2WaterNode() = default;
     // The centre of the node's junction hexes.
     XPOS position = kNoPos;
-    // The open water the node gives onto (not its junction hexes themselves).
+    // The node's junction hexes and the water they spread over, as far as the distance to the
+    // nearest region allows.
     XPosList area;
 };
 

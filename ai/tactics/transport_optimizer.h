@@ -37,7 +37,7 @@ struct ai2TransportContext {
     // Hexes the records passed through before their current step.
     const XByteGrid& routeMask;
     // The assignment of the move's units (per hex the record and half its worth).
-    std::vector<ai2AssignCell>& output;
+    const std::vector<ai2AssignCell>& output;
     ai2PlanCostLookup planCost;
     // Set when an advance added steps to a record.
     bool changed = false;

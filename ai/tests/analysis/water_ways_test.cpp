@@ -103,11 +103,11 @@ TEST_F(WaterWays, AOneHexChannelIsBoundaryAndThreeRegionsMeetAtJunctions) {
                 others.insert(regions.At(q));
         }
         EXPECT_GE(others.size(), 2u) << n;
-        // Its area is open water at a positive distance from the nearest region, and no area hex
-        // lies in another node.
+        // No area hex lies in another node, and every area hex is water or one of its junction
+        // hexes (the boundary).
         for (const XPOS a : map.GetNode(n).area) {
-            EXPECT_EQ(grid.GetTerrainAt(a), kWaysTestWater);
             EXPECT_EQ(map.NodeAt(a), n);
+            EXPECT_TRUE(grid.GetTerrainAt(a) == kWaysTestWater || boundary.At(a) == 1);
         }
     }
     // The ways are a full square matrix; a way that met has an even length and a valid hex.
@@ -214,6 +214,55 @@ TEST_F(WaterWays, ExpectedRevenueCountsTheTurnsThePoolStillPays) {
         country.revenueDose = c.perTurn;
         EXPECT_DOUBLE_EQ(record.ExpectedRevenue(c.from, c.to), c.expected) << c.remaining << " " << c.from;
     }
+}
+
+}  // namespace
+
+#include "model/map_description.h"
+#include "platform/sys/files.h"
+#include "platform/tests/source_tree.h"
+
+namespace {
+
+TEST(WaterWaysSamplePlanet, TheSamplePlanetsSeasAndCountries) {
+    const auto bytes = plat::ReadWholeFile(qrvtest::SourcePath("content/maps/sample_planet.txt").string());
+    ASSERT_TRUE(bytes);
+    XMapDescription desc;
+    std::string error;
+    ASSERT_TRUE(ParseMapDescription(std::string(bytes->begin(), bytes->end()), desc, error)) << error;
+    XGameData game;
+    gametest::SetUpBoard(game, desc.width, desc.height, 1);
+    XHexGrid& grid = game.GetGrid();
+    for (int32_t y = 0; y < desc.height; ++y)
+        for (int32_t x = 0; x < desc.width; ++x) {
+            if (!grid.IsValidHex(x, y)) continue;
+            const size_t i = static_cast<size_t>(x + y * desc.width);
+            grid.SetTerrain(x, y, desc.terrain[i]);
+            grid.SetCountryId(x, y, desc.countries[i]);
+        }
+    for (const XMapCountryDesc& c : desc.countryList) game.GetCountries().Create(c.id)->capital = c.capital;
+    gametest::RebuildHexLists(game);
+    ai2Map map(grid, game.GetCountries());
+    // The ice rows join both continents into one land area; the Isle of Rue is a second one.
+    const XIntGrid& regions = map.GetRegions();
+    EXPECT_EQ(regions.At(6, 8), 4);    // Vardun, west continent
+    EXPECT_EQ(regions.At(30, 6), 4);   // Nyx Coast, east continent
+    EXPECT_EQ(regions.At(23, 25), 5);  // Isle of Rue
+    ASSERT_GT(map.GetNodeCount(), 0);
+    for (int32_t n = 0; n < map.GetNodeCount(); ++n) {
+        EXPECT_EQ(map.NodeAt(map.GetNode(n).position), n);
+        for (const XPOS a : map.GetNode(n).area) EXPECT_EQ(map.NodeAt(a), n) << n;
+    }
+    const auto record = [&](int32_t id) -> const ai2MapCountry& {
+        for (const auto& c : map.GetCountries())
+            if (c->GetCountry()->id == id) return *c;
+        return *map.GetCountries().front();
+    };
+    EXPECT_TRUE(record(12).GetBorders().empty());  // an island state borders nobody
+    EXPECT_EQ(record(12).GetCoastalWaters().size(), 1u);
+    EXPECT_TRUE(record(4).GetCoastalWaters().empty());  // Tavira lies inland
+    for (const int32_t id : {1, 2, 3, 7, 8, 9, 10}) EXPECT_FALSE(record(id).GetCoastalWaters().empty()) << id;
+    for (const int32_t id : {1, 2, 4, 7, 9}) EXPECT_FALSE(record(id).GetBorders().empty()) << id;
 }
 
 }  // namespace
