@@ -9,6 +9,8 @@
 #include "core/tests/support/log_capture.h"
 #include "ingame/net_play.h"
 #include "model/player.h"
+#include "net/actions/action_queue.h"
+#include "net/connection/game_server.h"
 #include "net/links/chat_link.h"
 #include "net/links/online_net_play.h"
 #include "net/tests/net_test_support.h"
@@ -41,11 +43,16 @@ public:
 
 class OnlineNetPlayTest : public ::testing::Test {
 protected:
+    // No session nor queue of an earlier test: turn updates would be queued on them.
     OnlineNetPlayTest() {
+        ReleaseGameServer();
+        ReleaseActionQueue();
         SetChatLink(&chat);
         SetNetPlay(&OnlineNetPlay());
     }
     ~OnlineNetPlayTest() override {
+        ReleaseGameServer();
+        ReleaseActionQueue();
         SetNetPlay(nullptr);
         SetChatLink(nullptr);
         OnlineNetPlay().SetPersonaGame(false);
