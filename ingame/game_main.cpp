@@ -7,6 +7,7 @@
 #include "core/base/settings.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
+#include "ingame/network/persona_worker.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/computer_player.h"
@@ -90,6 +91,8 @@ void XGameMain::CloseCurrent() {
 }
 
 XGameMain::~XGameMain() {
+    // The worker plays on the persona's copy through this screen: it goes first.
+    StopPersonaWorker();
     prompt.reset();
     undoState.phaseSnapshot.reset();
     game.reset();

@@ -69,6 +69,7 @@ void XGameMain::Tick() {
     // 7. The network status: the chess clock and the time-out. (8: the turn indicators of replays
     // are not drawn yet.)
     UpdateNetworkStatus();
+    ServicePersona();
     // A time-out's end of turn may have ended the game.
     if (!parent || !game) {
         XWin::Tick();

@@ -178,3 +178,8 @@ bool XOnlineNetPlay::SetGameStates(int32_t gameId, const XNetGameStates& states)
 std::string XOnlineNetPlay::GameCameraPath(int32_t gameId) {
     return NetGameFile(gameId, "camera.bin");
 }
+
+bool XOnlineNetPlay::HasPendingPersonaTurn(int32_t gameId) {
+    XNetDataStore* store = PeekNetDataStore();
+    return store && store->HasPendingAITurn(gameId);
+}

@@ -46,6 +46,7 @@ public:
     bool GetGameTurns(int32_t gameId, XNetGameTurns* out) override;
     bool SetGameStates(int32_t gameId, const XNetGameStates& states) override;
     std::string GameCameraPath(int32_t gameId) override;
+    bool HasPendingPersonaTurn(int32_t gameId) override;
 
 private:
     bool persona_ = false;
