@@ -8,6 +8,7 @@
 
 #include "core/base/log.h"
 #include "core/base/settings.h"
+#include "core/base/string_helpers.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -110,9 +111,7 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
             // The persona's turn: sent already and waiting for upload, or still to be played.
             const int32_t id = game->GetGameId();
             if (net.HasPendingPersonaTurn(id)) {
-                std::string persona;
-                for (wchar_t c : aiGame->GetLocalPlayer().GetName()) persona.push_back(static_cast<char>(c & 0xFF));
-                net.UpdateTurns(true, id, persona);
+                net.UpdateTurns(true, id, WStringToString(aiGame->GetLocalPlayer().GetName()));
             } else {
                 net.ClearPersonaStream();
                 RequestPersonaTurn();

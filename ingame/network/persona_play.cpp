@@ -7,6 +7,7 @@
 
 #include "core/base/log.h"
 #include "core/base/settings.h"
+#include "core/base/string_helpers.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
@@ -20,12 +21,6 @@ namespace {
 // The worker's pause between passes, and the screen's between two questions to the synchronizer.
 constexpr std::chrono::milliseconds kPersonaPassInterval{200};
 constexpr uint32_t kPersonaSyncIntervalMs = 1000;
-
-std::string NarrowName(const XPlayer& player) {
-    std::string name;
-    for (wchar_t c : player.GetName()) name.push_back(static_cast<char>(c & 0xFF));
-    return name;
-}
 
 }  // namespace
 
@@ -92,7 +87,7 @@ void XGameMain::ServicePersona() {
         computerPlayer.personaStage = kPersonaIdle;
         XNetGameTurns record;
         if (net.GetGameTurns(gameId, &record) && net.HasGameServer()) {
-            net.UpdateTurns(false, gameId, NarrowName(aiGame->GetLocalPlayer()));
+            net.UpdateTurns(false, gameId, WStringToString(aiGame->GetLocalPlayer().GetName()));
             LogNotice("XGameMain::AIProc: AI sent turn in game %d", gameId);
         }
         playback.cameraReturnPending = 1;

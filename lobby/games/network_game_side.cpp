@@ -6,6 +6,7 @@
 
 #include "core/base/log.h"
 #include "core/base/memory_stream.h"
+#include "core/base/string_helpers.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
 #include "lobby/games/network_game_start.h"
@@ -32,9 +33,7 @@ std::vector<uint8_t> StreamBytes(XMemoryStream& stream) {
 }
 
 std::string OpponentAlias(const XGameData& game) {
-    std::string name;
-    for (wchar_t c : game.GetOpponent().GetName()) name.push_back(static_cast<char>(c & 0xFF));
-    return name;
+    return WStringToString(game.GetOpponent().GetName());
 }
 
 }  // namespace
