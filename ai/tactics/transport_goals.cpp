@@ -296,8 +296,6 @@ private:
         scores_.averageCost.Resize(W(), H(), kImpassable);
         const XByteGrid& ops = c_.specOps.OperationHexes();
         const XByteGrid& reserved = c_.specOps.ReservedHexes();
-        bool reachReady = false;
-        std::vector<XPosList> reach;
         for (const XPathStep& step : stops) {
             const XPOS s = step.pos;
             if (a2 != kNoPos && GoalCellOf(landing_, a2) < GoalCellOf(landing_, s) - kGoalStopWindow) continue;
@@ -312,20 +310,22 @@ private:
                 }
             }
             if (!landable) continue;
-            if (!reachReady) {
-                reach.assign(c_.records.size(), XPosList{});
+            // Where every unit gets from where it stands: listed once per call, as no record moves
+            // while the goals are planned.
+            if (!reachReady_) {
+                reachLists_.assign(c_.records.size(), XPosList{});
                 for (size_t i = 0; i < c_.records.size(); ++i) {
                     const ai2TacticUnit& r = c_.records[i];
                     if (r.resource == nullptr || r.Kind() == kGoalAirKind || !grid_.IsValidPos(r.Hex())) continue;
                     const XPOS from = r.Hex();
-                    grid_.ComputeReachableList(reach[i], r.MovementClass(), XPosSpan(&from, 1), r.PointsNow(),
+                    grid_.ComputeReachableList(reachLists_[i], r.MovementClass(), XPosSpan(&from, 1), r.PointsNow(),
                                                r.PointsNow(), false, &transportBlocked_, true, false);
                 }
-                reachReady = true;
+                reachReady_ = true;
             }
             ai2Move move(grid_, c_.blocked, c_.store);
             move.open = c_.records;
-            std::vector<XPosList> lists = reach;
+            std::vector<XPosList> lists = reachLists_;
             for (const size_t k : cargo) {
                 ai2TacticUnit& q = move.open[k];
                 if (q.CodeAt(q.currentStep) != kCodeBoard) continue;
@@ -336,9 +336,11 @@ private:
                 grid_.ComputeReachableList(lists[k], q.MovementClass(), XPosSpan(&s, 1), q.PointsNow(), q.PointsNow(),
                                            false, &othersBlocked_, true, false);
             }
+            // The transport stands on the stop, which no unit may take, and looks for no hex.
             ai2TacticUnit& moved = move.open[t];
             const size_t ts = GoalSlot(moved.currentStep);
-            moved.path[ts] = kNoPos;
+            moved.path[ts] = s;
+            lists[t].clear();
             moved.movePoints[ts] = tr.PointsNow() - step.cost;
             moved.stepCode[ts] = kGoalStop;
             std::vector<ai2AssignCell> out;
@@ -380,6 +382,8 @@ private:
     XByteGrid transportBlocked_;
     XByteGrid othersBlocked_;
     XIntGrid reach_;
+    bool reachReady_ = false;
+    std::vector<XPosList> reachLists_;
     XIntGrid landing_, direct_;
     GoalStopScores scores_;
 };

@@ -35,6 +35,19 @@ struct Group {
     }
 };
 
+// A transport of the type on the hex with one infantry aboard it, in combat; its records with
+// the infantry as its cargo in slot 0.
+Group Loaded(tactictest::Board& b, int32_t type, XPOS at) {
+    b.game.SetPhase(kPhaseCombat);
+    XUnit* t = b.Unit(type, at, true, 0);
+    XUnit* cargo = gametest::AddCarried(b.game, kOptTestInfantry, 50, *t);
+    cargo->side = 1;
+    b.ownUnits.push_back(std::make_unique<ai2RealUnit>(cargo, true, false));
+    Group g{b.Records()};
+    g.Cargo(1, 0, kActionLoaded, 0, at);
+    return g;
+}
+
 TEST(TransportCargoCode, TheTransportFetchesTheCargoThatComesFirstOrMovesOnWithWhatIsAboard) {
     struct Case {
         const char* name;
@@ -155,15 +168,10 @@ TEST_F(TransportSteps, ATransportWithNothingToDeliverKeepsToTheLeastThreatenedHe
 }
 
 TEST_F(TransportSteps, ATransportWhoseCargoLandsFarAwayMovesOnTowardsIt) {
-    XUnit* t = board.Unit(kOptTestTransport, {4, 4}, true, 0);
-    XUnit* cargo = gametest::AddCarried(board.game, kOptTestInfantry, 50, *t);
-    cargo->side = 1;
-    board.ownUnits.push_back(std::make_unique<ai2RealUnit>(cargo, true, false));
     // The cargo's plan leads to the far end of the board.
     for (int32_t y = 0; y < kH; ++y)
         for (int32_t x = 0; x < kW; ++x) plan.At(x, y) = 10 * HexDistance(x, y, 4, 46);
-    Group g{board.Records()};
-    g.Cargo(1, 0, kActionLoaded, 0, {4, 4});
+    Group g = Loaded(board, kOptTestTransport, {4, 4});
     g.records[1].stepCode[0] = kCodeBoard;
     g.records[1].movePoints[0] = 30;
     g.records[0].stepCode[0] = -1;
@@ -176,6 +184,48 @@ TEST_F(TransportSteps, ATransportWhoseCargoLandsFarAwayMovesOnTowardsIt) {
     EXPECT_LT(HexDistanceBetween(goal, {4, 46}), HexDistanceBetween({4, 4}, {4, 46}));
 }
 
+TEST_F(TransportSteps, ATransportNearItsCargosObjectiveSetsItDownOrStopsWhereItLands) {
+    // The cargo's plan leads to (4, 12), four hexes off. Where the cargo is worth something on the
+    // way, a special operation sets it down; where it is worth nothing anywhere, the transport
+    // stops where the cargo, set down beside it, gets closest to the objective.
+    struct Case {
+        double worthAtObjective;
+        bool operation;
+    } cases[] = {{100.0, true}, {0.0, false}};
+    const XPOS objective{4, 12};
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) plan.At(x, y) = 10 * HexDistance(x, y, objective.x, objective.y);
+    for (const Case& k : cases) {
+        tactictest::Board fresh(kW, kH, 2);
+        Group g = Loaded(fresh, kOptTestTransport, {4, 4});
+        ai2TacticUnit& rider = g.records[1];
+        rider.stepCode[0] = kCodeBoard;
+        rider.movePoints[0] = 30;
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x)
+                rider.valueGrid->At(x, y) = k.worthAtObjective - 10.0 * HexDistance(x, y, 4, 12);
+        g.records[0].stepCode[0] = -1;
+        ai2TrnSpecOpp fops(fresh.game, [&](XBasicCmdPtr cmd) { return fresh.Sink(std::move(cmd)); });
+        std::vector<ai2AssignCell> out(static_cast<size_t>(kW * kH));
+        ai2TransportContext c{fresh.game.GetGrid(), fops, store, g.records, enemies, threat, blocked, blocked,
+                              blocked,              out,  [this](const ai2TacticUnit&) { return &plan; }};
+        ai2OptimizeTransports(c);
+        if (k.operation) {
+            EXPECT_EQ(g.records[0].VariantAt(0), 1);
+            EXPECT_EQ(rider.VariantAt(0), 1);
+            ASSERT_FALSE(fops.BestVariant().empty());
+            EXPECT_EQ(fops.BestVariant().back().type, kTrnUnload);
+            continue;
+        }
+        EXPECT_EQ(g.records[0].VariantAt(0), 0);
+        EXPECT_EQ(g.records[0].CodeAt(0), -2);
+        const XPOS stop = g.records[0].goalHex;
+        ASSERT_TRUE(fresh.game.GetGrid().IsValidPos(stop));
+        EXPECT_LE(HexDistanceBetween(stop, {4, 4}), 3);
+        EXPECT_LE(HexDistanceBetween(stop, objective), 4);
+    }
+}
+
 TEST_F(TransportSteps, ACargoThatCanStrikeFromWhereTheTransportGetsMakesNoDeliverySearch) {
     struct Case {
         XPOS enemyAt;
@@ -183,15 +233,9 @@ TEST_F(TransportSteps, ACargoThatCanStrikeFromWhereTheTransportGetsMakesNoDelive
     } cases[] = {{{4, 10}, false}, {{4, 44}, true}};
     for (const Case& k : cases) {
         tactictest::Board fresh(kW, kH, 2);
-        fresh.game.SetPhase(kPhaseCombat);
         logic_getUnitDescP(kOptTestOpen)->ability = 0;
-        XUnit* t = fresh.Unit(kOptTestOpen, {4, 4}, true, 0);
-        XUnit* cargo = gametest::AddCarried(fresh.game, kOptTestInfantry, 50, *t);
-        cargo->side = 1;
-        fresh.ownUnits.push_back(std::make_unique<ai2RealUnit>(cargo, true, false));
+        Group g = Loaded(fresh, kOptTestOpen, {4, 4});
         fresh.Unit(kOptTestInfantry, k.enemyAt, false, 1);
-        Group g{fresh.Records()};
-        g.Cargo(1, 0, kActionLoaded, 0, {4, 4});
         g.records[0].pairingRole = 4;
         g.records[0].stepRecord[0].variant = 0;
         std::vector<ai2TacticEnemy> foes = fresh.Enemies();
@@ -212,13 +256,7 @@ TEST_F(TransportSteps, AnAdvanceLeavesTheMoveAStepToGoOnWith) {
     } cases[] = {{0, 3}, {11, 2}, {12, 1}, {13, 0}};
     for (const Case& k : cases) {
         tactictest::Board fresh(kW, kH, 2);
-        fresh.game.SetPhase(kPhaseCombat);
-        XUnit* t = fresh.Unit(kOptTestTransport, {4, 4}, true, 0);
-        XUnit* cargo = gametest::AddCarried(fresh.game, kOptTestInfantry, 50, *t);
-        cargo->side = 1;
-        fresh.ownUnits.push_back(std::make_unique<ai2RealUnit>(cargo, true, false));
-        Group g{fresh.Records()};
-        g.Cargo(1, 0, kActionLoaded, 0, {4, 4});
+        Group g = Loaded(fresh, kOptTestTransport, {4, 4});
         ai2TacticUnit& tr = g.records[0];
         ai2TacticUnit& rider = g.records[1];
         for (ai2TacticUnit* u : {&tr, &rider}) {
@@ -253,6 +291,29 @@ TEST_F(TransportSteps, AnAdvanceLeavesTheMoveAStepToGoOnWith) {
         move.open = g.records;
         EXPECT_TRUE(move.Evaluate(nullptr, false, false, nullptr)) << k.step;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A transport scored at a stop has, in the Parts' words, no hex; the assignment around it must
+// still end (a unit starting on no hex once valued its start by itself, without end).
+TEST(TransportStopScoring, AnAssignmentWithAUnitOnNoHexEnds) {
+    tactictest::Board board(10, 10, 2);
+    board.Unit(kOptTestTransport, {4, 4}, true, 0);
+    board.Unit(kOptTestInfantry, {6, 6}, true, 1);
+    std::vector<ai2TacticUnit> r = board.Records();
+    r[0].path[0] = kNoPos;
+    XByteGrid blocked(10, 10, 0);
+    ai2MoveStorage store;
+    ai2Move move(board.game.GetGrid(), blocked, store);
+    move.open = r;
+    std::vector<XPosList> lists(2);
+    lists[1] = {{6, 6}, {6, 8}};
+    std::vector<ai2AssignCell> out;
+    EXPECT_TRUE(move.AssignDestinations(lists, out, {8, 8}));
+    EXPECT_EQ(move.open[1].assignedHex.x, 6);
 }
 
 }  // namespace

@@ -249,3 +249,139 @@ TEST_F(SpecialOps, OtherUnitsMakeRoomForAVariantOrItIsNotPossible) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small deterministic generator for the boards below.
+class SpecRandom {
+public:
+    explicit SpecRandom(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+    int32_t Next(int32_t n) {
+        state_ = state_ * 1103515245u + 12345u;
+        return static_cast<int32_t>((state_ >> 16) % static_cast<uint32_t>(n));
+    }
+
+private:
+    uint32_t state_;
+};
+
+// A board of mixed ground (some of it impassable) with units scattered over it.
+struct RandomBoard {
+    static constexpr int32_t kSize = 14;
+    explicit RandomBoard(uint32_t seed) : rnd(seed) {
+        const int32_t terrains[] = {2, 2, 2, 4, 6, 11};
+        XHexGrid& grid = board.game.GetGrid();
+        for (int32_t y = 0; y < kSize; ++y)
+            for (int32_t x = y & 1; x < kSize; x += 2) grid.SetTerrain(x, y, terrains[rnd.Next(6)]);
+        board.game.SetPhase(kPhaseCombat);
+    }
+    // A free hex the units can stand on, within reach of the centre when near is set.
+    XPOS FreeHex(XPOS near = kNoPos, int32_t within = 0) {
+        XHexGrid& grid = board.game.GetGrid();
+        for (;;) {
+            const int32_t y = rnd.Next(kSize);
+            const int32_t x = (rnd.Next(kSize / 2) * 2) + (y & 1);
+            if (!grid.IsValidHex(x, y) || grid.GetTerrainAt({x, y}) == 11 || grid.GetUnitAt(x, y)) continue;
+            if (near != kNoPos && HexDistanceBetween(near, {x, y}) > within) continue;
+            return {x, y};
+        }
+    }
+    // Every hex a unit of the side stands on.
+    XByteGrid Blocked(int32_t except) {
+        XByteGrid blocked(kSize, kSize, 0);
+        for (const auto& u : board.enemyUnits) blocked.At(u->GetPosition()) = 1;
+        for (const auto& u : board.ownUnits)
+            if (u->GetUnitId() != except && !u->IsAboard()) blocked.At(u->GetPosition()) = 1;
+        return blocked;
+    }
+    SpecRandom rnd;
+    tactictest::Board board{kSize, kSize, 2};
+};
+
+// After issuing, the game stands where the records say: the transport on its hex, every loaded
+// unit aboard it, every unit set down on its hex, one command per operation.
+void ExpectGameFollowsVariant(tactictest::Board& board, const std::vector<ai2TacticUnit>& r,
+                              const ai2TrnOpList& variant, const XUnit& transport, uint32_t seed) {
+    EXPECT_EQ(board.issued.size(), variant.size()) << seed;
+    EXPECT_EQ(board.refused, 0) << seed;
+    EXPECT_EQ(transport.pos, r[0].Hex()) << seed;
+    for (const ai2TrnOperation& op : variant) {
+        const XUnit* u = op.unit->GetUnit();
+        if (op.type == kTrnLoad) {
+            EXPECT_EQ(u->baseId, transport.id) << seed;
+        }
+        if (op.type == kTrnUnload) {
+            EXPECT_EQ(u->pos, op.hex) << seed;
+            EXPECT_FALSE(u->carried) << seed;
+        }
+    }
+}
+
+TEST(SpecialOpsRandom, IssuedPickUpsAndDeliveriesAreMovesTheRulesTake) {
+    int32_t pickups = 0, deliveries = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        {
+            RandomBoard b(seed);
+            XUnit* t = b.board.Unit(kSpecTestTransport, b.FreeHex(), true, 0);
+            const int32_t members = 1 + b.rnd.Next(2);
+            for (int32_t i = 0; i < members; ++i) b.board.Unit(kSpecTestInfantry, b.FreeHex(t->pos, 4), true, 1);
+            for (int32_t i = b.rnd.Next(3); i > 0; --i) b.board.Unit(kSpecTestInfantry, b.FreeHex(), true, 1);
+            for (int32_t i = b.rnd.Next(3); i > 0; --i) b.board.Unit(13, b.FreeHex(), false, 1);
+            std::vector<ai2TacticUnit> r = b.board.Records();
+            for (ai2TacticUnit& u : r) u.valueGrid->Fill(0.0);
+            for (int32_t i = 0; i < members; ++i) {
+                const auto c = static_cast<size_t>(i + 1);
+                r[0].cargoResource[static_cast<size_t>(i)] = r[c].resource;
+                r[0].cargoEntry[static_cast<size_t>(i)] = i + 1;
+                r[c].carrier = r[0].resource;
+            }
+            r[0].cargoCount = members;
+            ai2TrnSpecOpp ops(b.board.game, [&](XBasicCmdPtr c) { return b.board.Sink(std::move(c)); });
+            std::vector<ai2TacticEnemy> none;
+            const XByteGrid blocked = b.Blocked(t->id);
+            if (ops.SearchPickUp(0, r, none, blocked)) {
+                const ai2TrnOpList variant = ops.BestVariant();
+                ops.TakeBestVariant();
+                ops.ApplyToUnits(r);
+                ops.IssueVariant(1);
+                ExpectGameFollowsVariant(b.board, r, variant, *t, seed);
+                ++pickups;
+            }
+        }
+        {
+            RandomBoard b(seed + 1000);
+            XUnit* t = b.board.Unit(kSpecTestTransport, b.FreeHex(), true, 0);
+            XUnit* cargo = gametest::AddCarried(b.board.game, kSpecTestInfantry, 90, *t);
+            cargo->side = 1;
+            b.board.ownUnits.push_back(std::make_unique<ai2RealUnit>(cargo, true, false));
+            for (int32_t i = b.rnd.Next(4); i > 0; --i) b.board.Unit(kSpecTestInfantry, b.FreeHex(), true, 1);
+            std::vector<ai2TacticUnit> r = b.board.Records();
+            for (ai2TacticUnit& u : r) u.valueGrid->Fill(0.0);
+            // The cargo is worth most on a few hexes.
+            for (int32_t i = 0; i < 4; ++i) r[1].valueGrid->At(b.FreeHex(t->pos, 5)) = 10.0 + i;
+            r[0].cargoResource[0] = r[1].resource;
+            r[0].cargoEntry[0] = 1;
+            r[0].cargoCount = 1;
+            r[1].carrier = r[0].resource;
+            r[1].stepRecord[0].action = kActionLoaded;
+            ai2TrnSpecOpp ops(b.board.game, [&](XBasicCmdPtr c) { return b.board.Sink(std::move(c)); });
+            std::vector<ai2TacticEnemy> none;
+            const XByteGrid blocked = b.Blocked(t->id);
+            XByteGrid avoid(RandomBoard::kSize, RandomBoard::kSize, 0);
+            XIntGrid threat(RandomBoard::kSize, RandomBoard::kSize, 0);
+            if (ops.SearchDelivery(0, r, none, blocked, avoid, threat, {}) && !ops.BestVariant().empty()) {
+                const ai2TrnOpList variant = ops.BestVariant();
+                ops.TakeBestVariant();
+                ops.ApplyToUnits(r);
+                ops.IssueVariant(1);
+                ExpectGameFollowsVariant(b.board, r, variant, *t, seed + 1000);
+                ++deliveries;
+            }
+        }
+    }
+    // Most boards give the transport something to do.
+    EXPECT_GT(pickups, 6);
+    EXPECT_GT(deliveries, 6);
+}
+
+}  // namespace
