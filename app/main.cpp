@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/strategy/ai_install.h"
+#include "chat/window/chat_install.h"
 #include "core/base/static_init.h"
 #include "core/engine/command_line.h"
 #include "core/engine/start_up.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     InstallComputerPlayer();
     InstallNetServices();
     InstallLobby();
+    InstallChat(hooks);
     hooks.playIntro = [](const std::vector<std::string>& names) { PlayIntro(names); };
     // The program opens in its menu, whose music starts with the root window.
     auto createRootWindow = hooks.createRootWindow;
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     };
     const int result = WinMain(JoinCommandLine(argc, argv), hooks);
 
+    UninstallChat();
     UninstallNetServices();
     UninstallLobby();
     RunStaticExit();

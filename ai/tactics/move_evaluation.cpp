@@ -37,7 +37,8 @@ bool ai2Move::IsReserved(const ai2TacticUnit& u) const {
 
 double ai2Move::Value(size_t record, XPOS hex) const {
     const ai2MoveVariant* v = record < variants.size() ? &variants[record] : nullptr;
-    if (hex == kNoPos) return (v ? Value(record, v->start) : 0.0) - 1000.0;
+    // No hex is worth 1000 less than the unit's start; a unit that starts on no hex counts 0 there.
+    if (hex == kNoPos) return (v && v->start != kNoPos ? Value(record, v->start) : 0.0) - 1000.0;
     if (variantGridsReady && v && v->spread.Contains(hex.x, hex.y)) return v->spread.At(hex);
     const XDoubleGrid* own = open[record].valueGrid;
     return own && own->Contains(hex.x, hex.y) ? own->At(hex) : 0.0;

@@ -33,7 +33,9 @@ trap 'kill -TERM $server 2>/dev/null || true; kill -KILL ${game:-0} 2>/dev/null 
 waiting test -s "$work/port" || fail "the test game server never told its port"
 port=$(cat "$work/port")
 # The profile copies the base settings: the server's address, no player list of its own asking.
-printf '[network]\nbattlenet=127.0.0.1\nbattlenet_port=%s\nchat=127.0.0.1\n' "$port" >>"$home/Quorvath/settings.ini"
+# No chat server in this walk: the chat retries without end instead of asking after its time limit.
+printf '[network]\nbattlenet=127.0.0.1\nbattlenet_port=%s\nchat=127.0.0.1\nReconnectTimeLimit=10000000\n' "$port" \
+  >>"$home/Quorvath/settings.ini"
 "$lobby_profile" Anna secret || fail "the profile was not made"
 
 (cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
@@ -61,16 +63,12 @@ shot lobby_panel
 wait_for_line 'lobby requests done (1)'
 wait_for_line 'Session finished.'
 
-tab_centre() {
-  local line
-  line=$(grep "^lobby tab $1 at " "$log" | tail -1)
-  set -- $line
-  echo "$(( ($5 + $7) / 2 )) $(( ($6 + $8) / 2 ))"
-}
 sleep_until_still
 shot lobby
+# Every tab caption is shown whole at this size.
+if grep 'lobby tab [0-9] caption cut' "$log" >&2; then stop_with "a tab caption is cut"; fi
 for tab in 0 1 2 4 5; do
-  read -r x y < <(tab_centre $tab)
+  read -r x y < <(lobby_tab_centre $tab)
   chosen=$(count_of "lobby tab $tab chosen")
   click "$x" "$y"
   waiting more_starting "lobby tab $tab chosen" "$chosen" || stop_with "tab $tab was never chosen"
@@ -104,13 +102,5 @@ sleep_until_still
 shot main_menu_again
 
 # The lobby's network side is down: a stop signal ends the program in order.
-kill -TERM "$game"
-rc=0
-wait "$game" || rc=$?
-[ "$rc" -eq 0 ] || { cat "$work/stderr" >&2; fail "quorvath exited with $rc"; }
-# A game new to this machine is listed by the games check before it is fetched: the network
-# services log that as a discrepancy and report it, which is their way, not a fault of the walk.
-if grep '^ERROR: ' "$log" | grep -v '^ERROR: Syncgames found a discrepancy: game \[1\]$' >&2; then
-  fail "the log has errors"
-fi
+end_lobby_in_order
 

@@ -301,3 +301,24 @@ save_as() {
   xdotool key --window "$window" --delay 150 $(echo "$1" | sed 's/./& /g') Return
   wait_for_line "Game saved in $home/Quorvath/savegame/$1.svg"
 }
+
+# The centre of lobby tab N, from the lobby's debug line of where its tabs are.
+lobby_tab_centre() {
+  local line
+  line=$(grep "^lobby tab $1 at " "$log" | tail -1)
+  set -- $line
+  echo "$(( ($5 + $7) / 2 )) $(( ($6 + $8) / 2 ))"
+}
+
+# A stop signal ends the lobby's program in order: exit code 0 and no errors in its log. A game
+# new to this machine is listed by the games check before it is fetched: the network services log
+# that as a discrepancy and report it, which is their way, not a fault of the walk.
+end_lobby_in_order() {
+  kill -TERM "$game"
+  local rc=0
+  wait "$game" || rc=$?
+  [ "$rc" -eq 0 ] || { cat "$work/stderr" >&2; fail "quorvath exited with $rc"; }
+  if grep '^ERROR: ' "$log" | grep -v '^ERROR: Syncgames found a discrepancy: game \[1\]$' >&2; then
+    fail "the log has errors"
+  fi
+}

@@ -52,6 +52,18 @@ XChatChannelRecord* XMyChatClient::FindConversation(const std::string& partner) 
     return nullptr;
 }
 
+XChatChannelRecord& XMyChatClient::OpenConversation(const std::string& partner) {
+    if (XChatChannelRecord* found = FindConversation(partner)) return *found;
+    XChatChannelRecord record;
+    record.name = partner;
+    conversations_.push_back(std::move(record));
+    return conversations_.back();
+}
+
+bool XMyChatClient::CloseConversation(const std::string& partner) {
+    return std::erase_if(conversations_, [&](const XChatChannelRecord& c) { return c.name == partner; }) > 0;
+}
+
 XChatUserRecord& XMyChatClient::UserRecord(const std::string& alias) {
     XChatUserRecord& record = users_[alias];
     record.alias = alias;

@@ -92,3 +92,18 @@ int32_t PaletteUseCount(size_t index) {
 void ResetPaletteCounts() {
     gPaletteCounts.fill(0);
 }
+
+uint32_t AllocatePaletteColour(const std::string& alias) {
+    if (alias.empty()) return 0;
+    size_t least = 0;
+    for (size_t i = 1; i < gPaletteCounts.size(); ++i) {
+        if (gPaletteCounts[i] < gPaletteCounts[least]) least = i;
+    }
+    ++gPaletteCounts[least];
+    return kChatPalette[least] | 0xFF000000u;
+}
+
+void UncountPaletteColour(uint32_t colour) {
+    const int32_t index = FindPaletteColour(colour);
+    if (index >= 0 && gPaletteCounts[static_cast<size_t>(index)] > 0) --gPaletteCounts[static_cast<size_t>(index)];
+}

@@ -34,3 +34,7 @@ int32_t FindPaletteColour(uint32_t colour);
 void CountPaletteColour(uint32_t colour);
 int32_t PaletteUseCount(size_t index);
 void ResetPaletteCounts();
+// The least used colour (the lowest row on ties), counted once more; 0 for an empty alias.
+uint32_t AllocatePaletteColour(const std::string& alias);
+// One use less of the colour's row (never below 0); a colour of no row changes nothing.
+void UncountPaletteColour(uint32_t colour);

@@ -72,6 +72,9 @@ public:
     const std::vector<XChatChannelRecord>& Conversations() const { return conversations_; }
     XChatChannelRecord* FindChannel(const std::string& name);
     XChatChannelRecord* FindConversation(const std::string& partner);
+    // The conversation with the partner, made (empty) when there is none.
+    XChatChannelRecord& OpenConversation(const std::string& partner);
+    bool CloseConversation(const std::string& partner);
     // The members of a known channel sorted without regard to case; null for an unknown one.
     const std::vector<std::string>* ChannelMembers(const std::string& channel);
     void Ignore(const std::string& alias);

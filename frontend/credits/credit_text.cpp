@@ -33,7 +33,11 @@ XCreditLineText SplitCreditLine(const std::wstring& line) {
 }
 
 int32_t CreditLineAlpha(int32_t y, int32_t bottomLimit) {
-    const int32_t band = bottomLimit - kCreditsTopLimit;
+    return CreditLineAlpha(y, kCreditsTopLimit, bottomLimit);
+}
+
+int32_t CreditLineAlpha(int32_t y, int32_t topLimit, int32_t bottomLimit) {
+    const int32_t band = bottomLimit - topLimit;
     if (band <= 0) return 255;
     const int32_t distance = bottomLimit - y;
     if (distance < band / 2) return distance * 510 / band;

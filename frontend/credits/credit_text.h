@@ -28,3 +28,5 @@ XCreditLineText SplitCreditLine(const std::wstring& line);
 // The opacity (0..255) of a line at screen y in the band from y 40 to the bottom limit: it fades
 // in over the lower half and out over the upper half, fully opaque only at the band's middle.
 int32_t CreditLineAlpha(int32_t y, int32_t bottomLimit);
+// The same for a band from topLimit down to bottomLimit.
+int32_t CreditLineAlpha(int32_t y, int32_t topLimit, int32_t bottomLimit);

@@ -58,6 +58,7 @@ XCredits::XCredits() {
         viewportParent_->AddRef();
         viewport_->RemoveFromParent();
     }
+    CoverDesktop();
     if (gEngine) {
         enEngineSettings copy = gEngine->settings;
         savedEffectsVolume_ = copy.effectsVolume;
@@ -66,11 +67,18 @@ XCredits::XCredits() {
     }
 
     const XScreenSize screen = GetScreenSize();
-    frame_ = new XTiledWin(kCreditsFrameWidth, kCreditsFrameHeight, 0);
-    frame_->MoveTo((screen.width - kCreditsFrameWidth) / 2, (screen.height - kCreditsFrameHeight) / 2);
+    // The frame fits the screen, and the text runs inside it: on a screen larger than the frame
+    // the lines would otherwise rise over the border and beyond it.
+    const int32_t frameWidth = std::min(kCreditsFrameWidth, screen.width);
+    const int32_t frameHeight = std::min(kCreditsFrameHeight, screen.height);
+    const int32_t frameTop = (screen.height - frameHeight) / 2;
+    frame_ = new XTiledWin(frameWidth, frameHeight, 0);
+    frame_->MoveTo((screen.width - frameWidth) / 2, frameTop);
     pictureName_ = PictureName(XRand());
     picture_ = LoadSprite(pictureName_);
-    bottomLimit_ = screen.height - kCreditsBottomMargin;
+    backdrop_ = LoadSprite(kCreditsBackdrop);
+    topLimit_ = std::max(kCreditsTopLimit, frameTop + kCreditsFrameMargin);
+    bottomLimit_ = std::min(screen.height - kCreditsBottomMargin, frameTop + frameHeight - kCreditsFrameMargin);
     ReadText();
     SwitchMusic(kMusicTrack, kMusicRepeats);
 
@@ -84,6 +92,7 @@ XCredits::XCredits() {
 
 XCredits::~XCredits() {
     if (picture_) picture_->Release();
+    if (backdrop_) backdrop_->Release();
     for (CreditLine& line : lines_)
         if (line.text) line.text->Release();
     lines_.clear();
@@ -94,12 +103,37 @@ XCredits::~XCredits() {
         viewportParent_->Release();
         viewport_->Release();
     }
+    UncoverDesktop();
     if (gEngine) {
         enEngineSettings copy = gEngine->settings;
         copy.effectsVolume = savedEffectsVolume_;
         gEngine->setSoundSettings(copy);
     }
     if (frame_) frame_->Destroy();
+}
+
+void XCredits::CoverDesktop() {
+    if (!gDesktop) return;
+    // Unlinked from the list only: their parent, focus and state stay as they are, and they come
+    // back in their order, as if they had never left.
+    covered_ = gDesktop->children;
+    gDesktop->children.clear();
+}
+
+void XCredits::UncoverDesktop() {
+    if (!gDesktop) {
+        covered_.clear();
+        return;
+    }
+    std::vector<XWin*> back;
+    for (XWin* win : covered_) {
+        // One removed meanwhile was not found in the list: the list's reference is let go here.
+        if (win->parent == gDesktop) back.push_back(win);
+        else win->Release();
+    }
+    back.insert(back.end(), gDesktop->children.begin(), gDesktop->children.end());
+    gDesktop->children = std::move(back);
+    covered_.clear();
 }
 
 void XCredits::ReadText() {
@@ -147,6 +181,10 @@ int XCredits::OnScreenResize() {
 void XCredits::Draw() {
     const XScreenSize screen = GetScreenSize();
     const XSpriteSize size = SpriteTextureSize(picture_);
+    // The stock pictures are smaller than the screen: the screens below are covered first, so the
+    // yellow lines never run over the main menu.
+    if (backdrop_)
+        StretchSprite(backdrop_, 0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height));
     DrawSprite(picture_, static_cast<float>((screen.width - size.width) / 2),
                static_cast<float>((screen.height - size.height + kCreditsPictureDrop) / 2));
     frame_->Draw();
@@ -159,11 +197,11 @@ void XCredits::Draw() {
 
 void XCredits::AdvanceScroll(float frameSeconds) {
     const int32_t count = static_cast<int32_t>(lines_.size());
-    if (scrollPosition_ + kCreditsLineHeight * count > kCreditsTopLimit) {
+    if (scrollPosition_ + kCreditsLineHeight * count > topLimit_) {
         scrollTime_ += frameSeconds;
         scrollPosition_ = bottomLimit_ - static_cast<int32_t>(std::floor(scrollTime_ * kCreditsScrollSpeed));
         // Whoever drives the screen from outside may look once the text stands fully opaque.
-        if (!reachedMiddle_ && scrollPosition_ <= (bottomLimit_ + kCreditsTopLimit) / 2) {
+        if (!reachedMiddle_ && scrollPosition_ <= (bottomLimit_ + topLimit_) / 2) {
             reachedMiddle_ = true;
             LogDebug("credits: the text has reached the middle");
         }
@@ -184,8 +222,8 @@ int32_t XCredits::LineX(const CreditLine& line) const {
 void XCredits::DrawLines() {
     for (size_t i = 0; i < lines_.size(); ++i) {
         const int32_t y = scrollPosition_ + kCreditsLineHeight * static_cast<int32_t>(i);
-        if (y < kCreditsTopLimit || y > bottomLimit_) continue;
-        const uint32_t alpha = static_cast<uint32_t>(std::clamp(CreditLineAlpha(y, bottomLimit_), 0, 255));
+        if (y < topLimit_ || y > bottomLimit_) continue;
+        const uint32_t alpha = static_cast<uint32_t>(std::clamp(CreditLineAlpha(y, topLimit_, bottomLimit_), 0, 255));
         DrawTextAt(static_cast<float>(LineX(lines_[i])), static_cast<float>(y), lines_[i].text,
                    (alpha << 24) | kCreditsTextColour);
     }

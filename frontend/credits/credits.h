@@ -53,22 +53,27 @@ public:
     const std::string& Picture() const { return pictureName_; }
     int32_t ScrollPosition() const { return scrollPosition_; }
     int32_t BottomLimit() const { return bottomLimit_; }
+    int32_t TopLimit() const { return topLimit_; }
     bool IsScrolling() const { return scrolling_ != 0; }
     XTiledWin* Frame() const { return frame_; }
     // The screen x at which a line is drawn.
     int32_t LineX(const CreditLine& line) const;
 
 private:
+    void CoverDesktop();
+    void UncoverDesktop();
     void ReadText();
     void AddLine(const std::wstring& line);
     // The controller plays only this track from now, switched at once rather than faded.
     static void SwitchMusic(const char* track, int32_t repeats);
 
     enComplexSprite* picture_ = nullptr;
+    enComplexSprite* backdrop_ = nullptr;
     std::string pictureName_;
     std::vector<CreditLine> lines_;
     float savedEffectsVolume_ = 0.0f;
     int32_t bottomLimit_ = 0;
+    int32_t topLimit_ = 0;
     int32_t scrollPosition_ = 0;
     float scrollTime_ = 0.0f;
     uint8_t scrolling_ = 0;
@@ -76,6 +81,10 @@ private:
     // The 3D view this screen took off the tree, held until it is put back.
     XWin* viewport_ = nullptr;
     XWin* viewportParent_ = nullptr;
+    // The desktop's windows (the root window with the main menu), off the drawn tree while the
+    // credits show: the renderer draws every text after every picture, so a menu below would
+    // otherwise show through the backdrop.
+    std::vector<XWin*> covered_;
     bool closing_ = false;
     bool reachedMiddle_ = false;
 };

@@ -125,6 +125,7 @@ XInternetGameWin::XInternetGameWin(bool withMentoring) {
         const XTabBtn* button = tabs_->Button(tab);
         LogDebug("lobby tab %d at %d %d %d %d", tab, button->rect.left, button->rect.top, button->rect.right,
                  button->rect.bottom);
+        if (button->GetShownText() != GetText(kTabs[tab].caption)) LogDebug("lobby tab %d caption cut", tab);
     }
 
     if (store->HasAccountDate()) {

@@ -83,4 +83,19 @@ TEST(CreditText, FadeAtBothEndsOfTheBand) {
     EXPECT_LT(CreditLineAlpha(40, 728), 10);
 }
 
+TEST(CreditText, FadeInsideTheFrameOfALargeScreen) {
+    // A 1024-pixel screen: the band keeps inside the 816-pixel frame, from 144 to 880 (736, half 368).
+    const struct {
+        int32_t y;
+        int32_t alpha;
+    } cases[] = {
+        {880, 0},                      // the bottom limit
+        {870, 10 * 510 / 736},         // fading in
+        {512, 255},                    // the middle
+        {144, 255 - 368 * 510 / 736},  // the top limit
+    };
+    for (const auto& c : cases) EXPECT_EQ(CreditLineAlpha(c.y, 144, 880), c.alpha) << c.y;
+    EXPECT_EQ(CreditLineAlpha(384, 40, 728), CreditLineAlpha(384, 728));
+}
+
 }  // namespace

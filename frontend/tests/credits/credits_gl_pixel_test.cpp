@@ -25,13 +25,16 @@
 #include "frontend/root/front_screens.h"
 #include "frontend/tests/front_end_test_support.h"
 #include "ui/looks/tiled_win.h"
+#include "ui/window_tree.h"
 #include "ui/tests/support/ui_gl_fixture.h"
 
 namespace credits_gl {
 
 using devtest::SolidDds;
 
-constexpr uint32_t kClear = 0xFF000000u;
+// The frame is cleared to red: the backdrop must cover all of it.
+constexpr uint32_t kClear = 0xFF900000u;
+constexpr uint32_t kBackdrop = 0xFF000000u;
 constexpr uint32_t kPicture = 0xFF203060u;
 constexpr uint32_t kOtherPicture = 0xFF00FF00u;
 constexpr uint32_t kFrame = 0xFF806040u;
@@ -96,6 +99,7 @@ protected:
             WriteData(TiledPieceName(0, piece),
                       SolidDds(static_cast<uint32_t>(kTiledSkins[0].w[piece]),
                                static_cast<uint32_t>(kTiledSkins[0].h[piece]), kFrame));
+        WriteData(kCreditsBackdrop, SolidDds(8, 8, kBackdrop));
         WriteBlockFonts();
         const std::string text = "Centre\r\nRole@Name\r\n\r\nLast\r\n";
         const std::filesystem::path work = std::filesystem::path(dir.str()) / "work";
@@ -115,6 +119,12 @@ protected:
         viewport_ = new XWin(XRect{0, 0, width, height});
         viewportParent_->AddChild(new XWin(XRect{0, 0, 10, 10}), false);
         viewportParent_->AddChild(viewport_, true);
+        // The desktop with the root window and a menu beside it, which the credits cover.
+        savedDesktop_ = gDesktop;
+        gDesktop = new XWin(XRect{0, 0, width, height});
+        menu_ = new XWin(XRect{0, 0, 50, 50});
+        gDesktop->AddChild(viewportParent_, true);
+        gDesktop->AddChild(menu_, true);
         screen_.viewport = viewport_;
         savedFrameTime_ = gFrameTime;
     }
@@ -123,7 +133,12 @@ protected:
         sound_.reset();
         viewport_->RemoveFromParent();
         viewport_->Destroy();
+        viewportParent_->RemoveFromParent();
         viewportParent_->Destroy();
+        menu_->RemoveFromParent();
+        menu_->Destroy();
+        gDesktop->Destroy();
+        gDesktop = savedDesktop_;
         UiGlPixelTest::TearDown();
         cwd_.reset();
     }
@@ -135,6 +150,8 @@ protected:
     std::unique_ptr<WorkingDirectory> cwd_;
     XWin* viewportParent_ = nullptr;
     XWin* viewport_ = nullptr;
+    XWin* menu_ = nullptr;
+    XWin* savedDesktop_ = nullptr;
     std::string chosen_;
     float savedFrameTime_ = 0.0f;
 
@@ -151,6 +168,7 @@ void CreditsGlPixelTest::DrawAndLeave() {
 
     // Opening: the 3D view off the tree, the effects muted, the credits music, the chosen picture.
     EXPECT_EQ(viewport_->parent, nullptr);
+    EXPECT_TRUE(gDesktop->children.empty()) << "the root window and the menu are not drawn under the credits";
     EXPECT_EQ(engine->settings.effectsVolume, 0.0f);
     ASSERT_EQ(sound_->playlist().size(), 1u);
     EXPECT_EQ(sound_->playlist()[0].name, "credits.ogg");
@@ -158,8 +176,17 @@ void CreditsGlPixelTest::DrawAndLeave() {
     EXPECT_EQ(tracks_, std::vector<std::string>{"credits.ogg"});
     EXPECT_EQ(credits->Picture(), chosen_);
     ASSERT_EQ(credits->Lines().size(), 4u);
-    EXPECT_EQ(credits->BottomLimit(), height - 40);
-    EXPECT_EQ(credits->ScrollPosition(), height - 40);
+    // The frame fits the screen; the band keeps 40 pixels inside it and the screen.
+    const int32_t frameHeight = std::min(816, height);
+    const int32_t frameTop = (height - frameHeight) / 2;
+    const int32_t bottom = std::min(height - 40, frameTop + frameHeight - 40);
+    const int32_t top = std::max(40, frameTop + 40);
+    EXPECT_EQ(credits->BottomLimit(), bottom);
+    EXPECT_EQ(credits->TopLimit(), top);
+    EXPECT_EQ(credits->ScrollPosition(), bottom);
+    EXPECT_EQ(credits->Frame()->GetWidth(), std::min(1072, width));
+    EXPECT_EQ(credits->Frame()->GetHeight(), frameHeight);
+    EXPECT_EQ(credits->Frame()->rect.top, frameTop);
     EXPECT_TRUE(credits->IsScrolling());
     EXPECT_EQ(credits->rect.left, 0);
     EXPECT_EQ(credits->rect.top, 0);
@@ -169,7 +196,7 @@ void CreditsGlPixelTest::DrawAndLeave() {
     // Six seconds of scrolling: 360 pixels up; the frames drawn add nothing.
     credits->AdvanceScroll(6.0f);
     gFrameTime = 0.0f;
-    const int32_t y0 = height - 40 - 360;
+    const int32_t y0 = bottom - 360;
     ASSERT_EQ(credits->ScrollPosition(), y0);
     const XCredits::CreditLine& centred = credits->Lines()[0];
     const XCredits::CreditLine& split = credits->Lines()[1];
@@ -187,16 +214,19 @@ void CreditsGlPixelTest::DrawAndLeave() {
     const std::vector<uint32_t> pixels = DrawFrame(*credits, kClear, png.c_str());
     const int32_t pictureLeft = (width - 640) / 2;
     const int32_t pictureTop = (height - 400 + 256) / 2;
-    const int32_t frameTop = std::max((height - 816) / 2, 0);
-    const uint32_t yellow0 = Blend(0xFFFFFF00u, static_cast<uint32_t>(CreditLineAlpha(y0, height - 40)), kPicture);
+    const uint32_t yellow0 = Blend(0xFFFFFF00u, static_cast<uint32_t>(CreditLineAlpha(y0, top, bottom)), kPicture);
     const int32_t y1 = y0 + 30;
-    const uint32_t yellow1 = Blend(0xFFFFFF00u, static_cast<uint32_t>(CreditLineAlpha(y1, height - 40)), kPicture);
+    const uint32_t yellow1 = Blend(0xFFFFFF00u, static_cast<uint32_t>(CreditLineAlpha(y1, top, bottom)), kPicture);
+    const int32_t frameLeft = (width - std::min(1072, width)) / 2;
     const uitest::PixelProbe probes[] = {
         {pictureLeft + 3, pictureTop + 3, kPicture, "the chosen picture's top-left corner"},
-        {pictureLeft + 636, pictureTop + 396, kPicture, "the chosen picture's bottom-right corner"},
-        {pictureLeft - 3, pictureTop + 200, kClear, "left of the picture"},
-        {pictureLeft + 320, pictureTop - 3, kClear, "above the picture"},
+        {pictureLeft + 636, pictureTop + 380, kPicture, "the chosen picture's right edge above the frame"},
+        {pictureLeft - 3, pictureTop + 200, kBackdrop, "left of the picture"},
+        {pictureLeft + 320, pictureTop - 3, kBackdrop, "above the picture"},
         {width / 2, frameTop + 5, kFrame, "the frame's top edge"},
+        {width / 2, frameTop + frameHeight - 5, kFrame, "the frame's bottom edge"},
+        {frameLeft + 5, height / 2, kFrame, "the frame's left edge"},
+        {3, 3, frameTop > 3 ? kBackdrop : kFrame, "the screen's corner"},
         {credits->LineX(centred) + 2, y0 + 2, yellow0, "the centred line in yellow"},
         {credits->LineX(centred) - 3, y0 + 2, kPicture, "left of the centred line"},
         {width / 2 - 3, y1 + 2, yellow1, "the role's last letter left of the centre line"},
@@ -218,6 +248,8 @@ void CreditsGlPixelTest::DrawAndLeave() {
     EXPECT_FLOAT_EQ(engine->settings.effectsVolume, 0.6f);
     ASSERT_EQ(viewport_->parent, viewportParent_);
     EXPECT_EQ(viewportParent_->children.front(), viewport_);
+    EXPECT_EQ(gDesktop->children, (std::vector<XWin*>{viewportParent_, menu_})) << "back in their order";
+    EXPECT_EQ(menu_->parent, gDesktop);
 }
 
 TEST_P(CreditsGlPixelTest, DrawnAndLeft) {

@@ -210,7 +210,9 @@ TEST(ButtonsFile, TheSampleFileHoldsEveryRecordOfTheToolkit) {
                 EXPECT_NE(std::string(r.Texture(look)), "") << piece << " look " << look;
         }
     }
-    EXPECT_GE(table.at("tab_grey_right").width, 32) << "the grey tab's right end keeps room";
+    // The lobby's narrowest tab (a tenth of 795 pixels) must keep room for its caption beside the end.
+    EXPECT_LE(table.at("tab_grey_right").width, 14) << "the grey tab's right end leaves the caption its room";
+    EXPECT_GT(table.at("tab_grey_right").width, 0);
     EXPECT_EQ(table.at("tolv_listitem_mid").height, 29) << "list rows";
     for (const char* name : {"tolv_scroll_up", "tolv_scroll_down", "tolv_brief_slider", "tolv_slider",
                              "combo_dropdown", "tolv_combo_dropdown", "chat_close"})

@@ -150,7 +150,7 @@ TEST_F(HelpCtrlTest, InGameHelpOpensOnItsControls) {
 TEST_F(HelpCtrlTest, NetworkHelpOnGamesMarksTheThirdEntry) {
     XHelpCtrl* help = Make(XHelpCtrl::kNetworkHelp, 9);
     EXPECT_EQ(Captions(help->Menu()),
-              "Controls|Play now|Games|Send challenge|Chat|My profile|Sent and finished");
+              "Controls|Play now|Games|Challenge|Chat|My profile|Sent, finished");
     EXPECT_EQ(help->ShownChapter(), L"Games");
     EXPECT_EQ(help->Menu()->GetCurrentIndex(), 2);
     EXPECT_TRUE(help->Menu()->items[2]->selected);

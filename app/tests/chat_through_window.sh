@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The lobby's chat page through the real window against the test game server and the test chat
+# server (both started here on free loopback ports with the accounts Anna and Bert): a profile
+# "Anna" is made in a scratch user folder, the main menu's profile entry opens the lobby, whose
+# chat connects, logs in and joins the default channel; the chat tab is chosen, and a second chat
+# client (chat_peer, as Bert) joins the channel and greets Anna; Anna's answer is typed into the
+# page's input line and sent with Return, and the peer hears it. At the size given (WIDTH x
+# HEIGHT, the virtual display's), the screenshots stay in WORK_DIR/chat_through_window_WIDTH/ to
+# be looked at: chat_joined.png, chat_greeted.png, chat_answered.png.
+# Usage: chat_through_window.sh GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER CHAT_SERVER CHAT_PEER WIDTH HEIGHT
+set -euo pipefail
+game_dir=$1
+lobby_profile=$3
+game_server=$4
+chat_server=$5
+chat_peer=$6
+width=$7
+height=$8
+work=$2/chat_through_window_$width
+source "$(dirname "$0")/scratch_game.sh"
+scratch=$work/game
+home=$work/home
+make_scratch_game "$game_dir" "$scratch"
+make_user_folder "$home"
+rm -rf "$work"/*.png "$work/port" "$work/chat_port" "$work/peer_home"
+mkdir -p "$work/peer_home"
+prepare_walk "$scratch" "$home" "Width=$width\nHeight=$height\n"
+
+"$game_server" --port 0 --port-file "$work/port" --account Anna:secret --account Bert:pw \
+  --game Anna:Bert:ridavezu >"$work/server.out" 2>&1 &
+server=$!
+"$chat_server" --port 0 --port-file "$work/chat_port" --account Anna:secret --account Bert:pw \
+  --channel General --channel Tactics >"$work/chat_server.out" 2>&1 &
+chat=$!
+pid=$server
+trap 'kill -TERM $server $chat ${peer:-} 2>/dev/null || true; kill -KILL ${game:-0} 2>/dev/null || true' EXIT
+waiting test -s "$work/port" || fail "the test game server never told its port"
+pid=$chat
+waiting test -s "$work/chat_port" || fail "the test chat server never told its port"
+port=$(cat "$work/port")
+chat_port=$(cat "$work/chat_port")
+printf '[network]\nbattlenet=127.0.0.1\nbattlenet_port=%s\nchat=127.0.0.1\nchat_port=%s\n' "$port" "$chat_port" \
+  >>"$home/Quorvath/settings.ini"
+"$lobby_profile" Anna secret || fail "the profile was not made"
+
+(cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
+game=$!
+pid=$game
+source "$(dirname "$0")/walk_helpers.sh"
+shot() { import -window root "$work/$1.png"; }
+sleep_until_still() { last_region=; waiting region_still 0 0 "$width" "$height" || stop_with "the screen never stood still"; }
+waiting first_frame_window || fail "the game's window never showed"
+
+keys Escape
+wait_for_line 'main menu shown'
+sleep_until_still
+keys Return
+wait_for_line "lobby shown ($width x $height)"
+wait_for_line 'lobby requests done (1)'
+# The chat logs in and joins the default channel by itself, while the lobby shows another tab.
+wait_for_line 'Chat Initialization finished.'
+
+read -r x y < <(lobby_tab_centre 3)
+chosen=$(count_of "lobby tab 3 chosen")
+click "$x" "$y"
+waiting more_starting "lobby tab 3 chosen" "$chosen" || stop_with "the chat tab was never chosen"
+sleep_until_still
+shot chat_joined
+
+# Bert joins the channel and greets Anna; the line shows on Anna's page.
+XDG_DATA_HOME=$work/peer_home "$chat_peer" "$chat_port" Bert pw General Anna \
+  "Hello Anna, ready for a game?" "ready when you are" >"$work/peer.out" 2>&1 &
+peer=$!
+peer_said() { grep -q '^said ' "$work/peer.out"; }
+waiting peer_said || stop_with "the second chat client never spoke"
+sleep 1
+sleep_until_still
+shot chat_greeted
+
+# Anna answers in the page's input line.
+input=$(last_starting 'chat input at ')
+set -- $input
+click $(( ($4 + $6) / 2 )) $(( ($5 + $7) / 2 ))
+xdotool type --window "$window" --delay 30 "Bert, ready when you are"
+keys Return
+peer_heard() { ! kill -0 "$peer" 2>/dev/null; }
+waiting peer_heard || stop_with "the second chat client never heard Anna"
+wait "$peer" || { cat "$work/peer.out" >&2; stop_with "the second chat client failed"; }
+peer=
+grep -q '^heard ready when you are$' "$work/peer.out" || stop_with "the second chat client heard something else"
+sleep_until_still
+shot chat_answered
+
+# With the chat still connected, a stop signal ends the program in order.
+end_lobby_in_order

@@ -1,0 +1,11 @@
+#pragma once
+// The country list an opponent-joined notice carries: the game's country list in its serial form,
+// as one compressed buffer of a packet.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// From the game's folder; false when the game has no readable country list.
+bool ReadGameCountryPacket(int32_t gameId, std::vector<uint8_t>& out);
+// Into the game's folder; false (nothing written) for a packet without a non-empty buffer.
+bool StoreGameCountryPacket(int32_t gameId, std::span<const uint8_t> packet);

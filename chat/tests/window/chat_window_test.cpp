@@ -1,0 +1,261 @@
+// The chat window through the test chat server: two windows in the lobby's full layout log in,
+// join the default channel, see each other in their member lists and talk there and in private;
+// the first line of a session goes after the own colour; the spam guard; the in-game strip's size.
+#include "chat/window/chat_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "chat/tests/chat_test_support.h"
+#include "chat/window/chat_geometry.h"
+#include "chat/window/chat_user_item.h"
+#include "core/base/settings.h"
+#include "core/base/string_helpers.h"
+#include "core/base/text_table.h"
+#include "lobby/window/conn_info.h"
+#include "lobby/window/lobby_message_box.h"
+#include "net/connection/game_server.h"
+#include "ui/controls/lists/simple_list_ctrl.h"
+#include "ui/tests/ui_test_support.h"
+
+namespace {
+
+struct WindowUser {
+    std::string alias;
+    std::string password;
+    XChat* window = nullptr;
+};
+
+class ChatWindowTest : public uitest::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        scratch = std::make_unique<nettest::NetScratch>("Alice");
+        capture = std::make_unique<qrvtest::LogCapture>(scratch->dir.str());
+        GetNetDataStore();  // the lobby's store, which the chat reads
+        chattest::LoadChatTexts();
+        gTextTable["default_channel_name"] = L"General";
+        gTextTable["chat_014"] = L"Private: ";
+        gTextTable["chat_015"] = L"Channel ";
+        gTextTable["net_private_arrived"] = L"%s writes to you";
+        gTextTable["spam_chat_warning"] = L"No spam";
+        server.AddAccount("Alice", "alicepw");
+        server.AddAccount("Bob", "bobpw");
+        server.AddChannel("General");
+        server.AddChannel("Tactics");
+        ASSERT_TRUE(server.Start(0));
+        SetSettingString("network", "chat", "127.0.0.1");
+        SetSettingString("network", "chat_port", std::to_string(server.Port()).c_str());
+        SetLobbyBoxRunner([this](const std::wstring& text, uint32_t) {
+            boxes.push_back(text);
+            return 0;
+        });
+        SetChatDialogs(
+            [this](const std::wstring&, const std::vector<XChatChoice>& entries, bool, XChatChoice* chosen) {
+                offered = entries;
+                const auto it = std::find_if(entries.begin(), entries.end(),
+                                             [this](const XChatChoice& e) { return e.name == choose; });
+                if (it == entries.end()) return false;
+                *chosen = *it;
+                return true;
+            },
+            nullptr);
+    }
+    void TearDown() override {
+        for (WindowUser* u : {&alice, &bob}) {
+            if (!u->window) continue;
+            u->window->RemoveFromParent();
+            u->window->Destroy();
+            u->window->Release();
+            u->window = nullptr;
+        }
+        if (gConnInfo) {
+            gConnInfo->RemoveFromParent();
+            gConnInfo->Destroy();
+        }
+        SetChatDialogs(nullptr, nullptr);
+        SetLobbyBoxRunner(nullptr);
+        server.Stop();
+        ReleaseGameServer();
+        gOwnPassword.clear();
+        capture.reset();
+        scratch.reset();
+        UiFixture::TearDown();
+    }
+
+    void Open(WindowUser& u) {
+        As(u, [&] {
+            u.window = new XChat(true, 1000, 700);
+            u.window->AddRef();
+            gDesktop->AddChild(u.window, true);
+            u.window->Connect();
+        });
+    }
+    // The client logs in with the current player's alias and password.
+    template <class F>
+    void As(WindowUser& u, F f) {
+        gOwnAlias = u.alias;
+        gOwnPassword = u.password;
+        f();
+    }
+    bool RunUntil(const std::function<bool()>& condition) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            for (WindowUser* u : {&alice, &bob})
+                if (u->window) As(*u, [&] { u->window->Run(); });
+        }
+        return true;
+    }
+    static bool Shows(XChat* w, const std::wstring& part) {
+        for (const auto& line : w->ShownLines())
+            if (line.find(part) != std::wstring::npos) return true;
+        return false;
+    }
+    static std::vector<std::string> Rows(XChat* w) {
+        std::vector<std::string> out;
+        for (XCtrlItem* item : w->UserList()->items) out.push_back(static_cast<XChatUserItem*>(item)->Alias());
+        return out;
+    }
+    bool BothInGeneral() {
+        const bool ok = RunUntil([&] {
+            for (XChat* w : {alice.window, bob.window}) {
+                const auto* members = w->Client().ChannelMembers("General");
+                if (w->Client().currentChannel != "General" || !members || members->size() < 2) return false;
+                // Ready: nothing waits for an answer, so lines may go out.
+                if (w->GetLoginState() != 2) return false;
+            }
+            return true;
+        });
+        if (!ok) {
+            for (const auto& l : capture->Lines()) ADD_FAILURE() << l;
+            for (XChat* w : {alice.window, bob.window}) {
+                ADD_FAILURE() << "state " << w->GetConnectState() << " login " << w->GetLoginState() << " logged "
+                              << w->Client().loggedIn << " lists " << w->Client().channelsListed
+                              << w->Client().namesListed << " rejoin " << w->Client().rejoinDone
+                              << w->Client().rejoinRunning << " channel '" << w->Client().currentChannel << "'";
+                for (const auto& l : w->ShownLines()) ADD_FAILURE() << WStringToString(l);
+            }
+        }
+        return ok;
+    }
+
+    std::unique_ptr<nettest::NetScratch> scratch;
+    std::unique_ptr<qrvtest::LogCapture> capture;
+    XTestChatServer server;
+    WindowUser alice{"Alice", "alicepw"};
+    WindowUser bob{"Bob", "bobpw"};
+    std::vector<std::wstring> boxes;
+    std::vector<XChatChoice> offered;
+    std::string choose;
+};
+
+TEST_F(ChatWindowTest, TwoWindowsTalkInTheDefaultChannel) {
+    Open(alice);
+    Open(bob);
+    ASSERT_TRUE(BothInGeneral());
+    EXPECT_EQ(alice.window->GetConnectState(), kChatConnected);
+    EXPECT_EQ(alice.window->Title(), L"Channel General");
+    // Each member list shows both, with the other online in no game.
+    ASSERT_TRUE(RunUntil([&] { return Rows(alice.window).size() == 2 && Rows(bob.window).size() == 2; }));
+    EXPECT_EQ(Rows(alice.window), (std::vector<std::string>{"Alice", "Bob"}));
+    for (XCtrlItem* item : alice.window->UserList()->items) {
+        auto* row = static_cast<XChatUserItem*>(item);
+        if (row->Alias() == "Bob") {
+            EXPECT_EQ(row->Presence(), kPresenceOnline);
+        }
+    }
+
+    alice.window->SetInputText(L"hello there, Bob");
+    As(alice, [&] { alice.window->OnSend(); });
+    EXPECT_EQ(alice.window->InputText(), L"");
+    ASSERT_TRUE(RunUntil([&] { return Shows(bob.window, L"<Alice> hello there, Bob"); }));
+    ASSERT_TRUE(RunUntil([&] { return Shows(alice.window, L"<Alice> hello there, Bob"); }));
+    bob.window->SetInputText(L"hi Alice");
+    As(bob, [&] { bob.window->OnSend(); });
+    ASSERT_TRUE(RunUntil([&] { return Shows(alice.window, L"<Bob> hi Alice"); }));
+
+    // The first line of each session went after the sender's colour, the second did not.
+    std::vector<std::string> aliceMessages;
+    for (const auto& entry : server.Log())
+        if (entry.nick == "Alice" && entry.command == "/MSG") aliceMessages.push_back(entry.args[1]);
+    ASSERT_EQ(aliceMessages.size(), 2u);
+    EXPECT_EQ(aliceMessages[0].rfind("\\color 0x", 0), 0u) << aliceMessages[0];
+    EXPECT_EQ(aliceMessages[1], "hello there, Bob");
+}
+
+TEST_F(ChatWindowTest, PrivateTalkOpensATabOnTheOtherSide) {
+    Open(alice);
+    Open(bob);
+    ASSERT_TRUE(BothInGeneral());
+    choose = "Alice";
+    As(bob, [&] { bob.window->PrivateDialog(); });
+    ASSERT_FALSE(offered.empty());
+    EXPECT_TRUE(std::none_of(offered.begin(), offered.end(), [](const XChatChoice& c) { return c.name == "Bob"; }));
+    EXPECT_EQ(bob.window->Client().privatePartner, "Alice");
+    bob.window->SetInputText(L"psst");
+    As(bob, [&] { bob.window->OnSend(); });
+    EXPECT_TRUE(Shows(bob.window, L"<Bob> psst"));
+    // Alice's window opens the conversation, with its own tab.
+    ASSERT_TRUE(RunUntil([&] { return alice.window->Client().FindConversation("Bob") != nullptr; }));
+    const auto& tabs = alice.window->Tabs();
+    EXPECT_TRUE(std::any_of(tabs.begin(), tabs.end(), [](const XChatTab& t) { return t.isPrivate && t.name == "Bob"; }));
+    EXPECT_EQ(alice.window->Client().privatePartner, "Bob");
+    ASSERT_TRUE(RunUntil([&] { return Shows(alice.window, L"psst"); }));
+    // Private lines are not spam-guarded: the same short text twice goes out twice.
+    for (int i = 0; i < 2; ++i) {
+        bob.window->SetInputText(L"aaaa");
+        As(bob, [&] { bob.window->OnSend(); });
+        EXPECT_EQ(bob.window->InputText(), L"");
+    }
+}
+
+TEST_F(ChatWindowTest, SpamGuardAndBlankInput) {
+    Open(alice);
+    Open(bob);
+    ASSERT_TRUE(BothInGeneral());
+    const auto send = [&](const wchar_t* text) {
+        alice.window->SetInputText(text);
+        As(alice, [&] { alice.window->OnSend(); });
+    };
+    send(L"!!!!");
+    ASSERT_TRUE(RunUntil([&] { return Shows(alice.window, L"<Alice> !!!!"); }));
+    send(L"aaaa");
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(alice.window->InputText(), L"aaaa");
+    send(L"word");
+    ASSERT_TRUE(RunUntil([&] { return Shows(alice.window, L"<Alice> word"); }));
+    send(L"aaaa");
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(alice.window->InputText(), L"");
+    // An addressee's prefix followed by blanks sends nothing and leaves the prefix.
+    alice.window->AddressUser("Bob");
+    EXPECT_EQ(alice.window->InputText(), L"2Bob: ");
+    alice.window->SetInputText(L"2Bob:    ");
+    const size_t before = server.CountReceived("/MSG");
+    As(alice, [&] { alice.window->OnSend(); });
+    EXPECT_EQ(alice.window->InputText(), L"2Bob: ");
+    EXPECT_EQ(server.CountReceived("/MSG"), before);
+}
+
+TEST(ChatGeometryTest, StripSizes) {
+    XChatScreen screen;
+    screen.width = 1024;
+    screen.height = 768;
+    XChatStripLayout strip = LayOutChatStrip(screen, 0);
+    EXPECT_EQ(strip.width, 608);
+    EXPECT_EQ(strip.height, 242);
+    EXPECT_EQ(ChatLinesShown(strip.height), 10);
+    // The top stores the unbounded count, which the next layout brings down to the maximum.
+    const int32_t max = ChatMaxLineCount(screen);
+    EXPECT_EQ(ChatLinesAfterMaxHeight(screen, ChatHeightForLines(screen, max - 1)), kChatLinesUnbounded);
+    strip = LayOutChatStrip(screen, kChatLinesUnbounded);
+    EXPECT_EQ(ChatLinesShown(strip.height), max);
+    // Never below four lines.
+    EXPECT_EQ(ChatLinesAfterStdHeight(ChatHeightForLines(screen, 4)), 4);
+    EXPECT_EQ(ChatLinesAfterStdHeight(ChatHeightForLines(screen, 6)), 5);
+}
+
+}  // namespace
