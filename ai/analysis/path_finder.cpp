@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/analysis/guerrilla_spread.h"
 #include "ai/base/ai_constants.h"
 #include "ai/base/kind_tables.h"
 #include "model/country.h"
@@ -247,16 +248,10 @@ void ai2PathFinder::AddGuerillaDanger(const XByteGrid& mask) {
             if (!IsMasked(mask, p)) land.push_back(p);
         for (XPOS p : country->waterHexes)
             if (!IsMasked(mask, p)) sea.push_back(p);
-        XPosList both = land;
-        both.insert(both.end(), sea.begin(), sea.end());
-        Spread(mask, land, g, 1, 0, 10, spread);
-        if (g >= 2) {
-            Spread(mask, land, g, 2, 0, 10, spread);
-            Spread(mask, sea, g / 2, 2, 3, 30, spread);
-        }
-        if (g >= 3) Spread(mask, both, (g / 3) * 2, 1, 2, 30, spread);
-        if (g >= 4) Spread(mask, land, (g / 4) * 3, 4, 0, 10, spread);
-        if (g >= 5) Spread(mask, sea, (g / 5) * 3, 3, 3, 40, spread);
+        ai2ForEachGuerrillaSpread(g, land, sea, [&](const XPosList& starts, int32_t value, int32_t radius,
+                                                    int32_t moveClass, int32_t budget) {
+            Spread(mask, starts, value, radius, moveClass, budget, spread);
+        });
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = y & 1; x < width; x += 2) danger_.At(x, y) += spread.At(x, y);
         }

@@ -14,6 +14,7 @@
 #include "ai/tactics/history_optimizer.h"
 #include "ai/tactics/tactic.h"
 #include "ai/tactics/tactic_plans.h"
+#include "core/base/crc32.h"
 #include "core/base/log.h"
 #include "model/ai_vs_ai.h"
 #include "model/commands/command_types.h"
@@ -27,6 +28,8 @@
 #include "model/history/persona.h"
 #include "model/history/shared_command_streams.h"
 #include "model/history/turn_handover.h"
+#include "model/unit.h"
+#include "model/unit_store.h"
 #include "model/serial_io.h"
 
 namespace {
@@ -36,8 +39,10 @@ constexpr int32_t kSaveMarker = -200;
 std::atomic<int64_t> gRefusedIssued{0};
 std::atomic<int64_t> gRefusedReceived{0};
 std::atomic<int64_t> gShotsIssued{0};
+std::atomic<int64_t> gMovesIssued{0};
 std::atomic<int64_t> gUnitsBought[3] = {0, 0, 0};
 std::atomic<int64_t> gDisclosures[3] = {0, 0, 0};
+std::function<void(const XGameData&, ai2TurnMoment)> gTurnObserver;
 
 // The race of the player record's unit set: faction 1 plays the aliens (race 1), faction 0 the
 // humans (race 0), whose types are the first row of the kind tables.
@@ -55,12 +60,33 @@ double Lap(std::chrono::steady_clock::time_point& mark) {
 
 }  // namespace
 
+void SetAiTurnObserver(std::function<void(const XGameData& game, ai2TurnMoment moment)> observer) {
+    gTurnObserver = std::move(observer);
+}
+
+uint32_t ai2GameStateDigest(const XGameData& game) {
+    std::vector<int32_t> words;
+    for (const auto& [id, unit] : game.GetUnitStore().Units()) {
+        words.insert(words.end(), {id, unit->type.type, unit->side, unit->pos.x, unit->pos.y, unit->hitPoints,
+                                   unit->baseId, unit->carried});
+    }
+    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+        const XCountry* c = game.GetCountry(id);
+        if (c) words.insert(words.end(), {id, c->capitalOwnerSide, c->invaderSide, c->disclosed});
+    }
+    return Crc32(words.data(), words.size() * sizeof(int32_t));
+}
+
 ai2RefusalCounts GetAiRefusalCounts() {
     return {gRefusedIssued.load(), gRefusedReceived.load()};
 }
 
 int64_t GetAiShotCount() {
     return gShotsIssued.load();
+}
+
+int64_t GetAiMoveCount() {
+    return gMovesIssued.load();
 }
 
 ai2PurchaseCounts GetAiPurchaseCounts() {
@@ -94,6 +120,8 @@ int XAI2::Issue(XBasicCmdPtr command) {
         LogError("XAI2: the rules refused command %d of side %d", type, game_.GetLocalSide());
     } else if (type == cmdtype::kFire || type == cmdtype::kFire2 || type == cmdtype::kBomb) {
         ++gShotsIssued;
+    } else if (type == cmdtype::kMove) {
+        ++gMovesIssued;
     } else if (const int32_t side = game_.GetLocalSide(); side == 1 || side == 2) {
         if (type == cmdtype::kSetup) ++gUnitsBought[side];
         if (type == cmdtype::kDiscloseCountry) ++gDisclosures[side];
@@ -149,6 +177,7 @@ void XAI2::PlayTurn() {
     planManager_->Reset();
     LogDebug("AI playing turn...");
     TakeOpponentTurn();
+    if (gTurnObserver) gTurnObserver(game_, ai2TurnMoment::kTaken);
     LogDebug("AI thinking ...");
     times_.opponentTurn = Lap(mark);
 
@@ -192,6 +221,7 @@ void XAI2::PlayTurn() {
         EndPhase(kPhaseEndTurn);
         LogDebug("AI has made move");
         SendTurn(game_);
+        if (gTurnObserver) gTurnObserver(game_, ai2TurnMoment::kSent);
     }
     if (progress) progress->Hide();
     times_.endOfTurn = Lap(mark);
@@ -241,9 +271,10 @@ void XAI2::RunCombat() {
     for (ai2Resource* r : planManager_->GetResources()) {
         if (ai2RealUnit* unit = r->AsRealUnit()) (unit->IsOwn() ? own : opponents).push_back(unit);
     }
-    ai2PlanManagerTactics plans(*planManager_, game_);
+    ai2PlanManagerTactics plans(*planManager_, game_, scriptPolicy_.get());
     ai2Tactic tactic;
     tactic.Setup(game_, [this](XBasicCmdPtr command) { return Issue(std::move(command)); });
+    tactic.SetProgressSink([this](int32_t percent) { ShowProgress(percent); });
     tactic.Run(own, opponents, plans);
 }
 
@@ -251,6 +282,7 @@ void XAI2::FinishTurn() {
     EndPhase(kPhaseEndTurn);
     LogDebug("AI has made move");
     SendTurn(game_);
+    if (gTurnObserver) gTurnObserver(game_, ai2TurnMoment::kSent);
 }
 
 void XAI2::DumpPlans() {

@@ -9,6 +9,7 @@
 // draws random numbers only from the game's generator and decides nothing by the order of
 // addresses.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@ struct ai2RefusalCounts {
 ai2RefusalCounts GetAiRefusalCounts();
 // Shots (fire and bombing commands) the computer players of the process issued and the rules took.
 int64_t GetAiShotCount();
+// Unit moves the computer players of the process issued and the rules took.
+int64_t GetAiMoveCount();
 // Set-up commands (units bought) and disclosures the computer players of the process issued and
 // the rules took, for side 1 or 2.
 struct ai2PurchaseCounts {
@@ -41,6 +44,16 @@ struct ai2PurchaseCounts {
     int64_t disclosures[3] = {0, 0, 0};
 };
 ai2PurchaseCounts GetAiPurchaseCounts();
+
+// A computer player's copy of the game at the two moments both copies must agree on: when it has
+// taken the opponent's turn, and when it hands its own turn on.
+enum class ai2TurnMoment { kTaken, kSent };
+// Told every such moment of every computer player of the process (none: nobody is told). Tests
+// compare the two copies of a game with it.
+void SetAiTurnObserver(std::function<void(const XGameData& game, ai2TurnMoment moment)> observer);
+// A digest of what both copies of a game share: every unit (id, type, side, hex, hit points,
+// carrier) and every country's holder, invader and disclosure.
+uint32_t ai2GameStateDigest(const XGameData& game);
 
 // Where the last turn's time went, in milliseconds (wall clock; only reported, never decided on).
 struct ai2TurnTimes {
@@ -92,8 +105,7 @@ private:
     // set-up commands (in the disclose phase a secret ally is disclosed before its first one); the
     // bought units replace the purchases in their plans.
     void MakePurchases();
-    // The combat stage over the pass's unit resources: the units fire from where they stand (they
-    // move once the plans give them destinations).
+    // The combat stage over the pass's unit resources: the move search, then the fire.
     void RunCombat();
     // The danger grid from the opponent's units, where they may go.
     void SearchDanger();

@@ -1,5 +1,7 @@
 #include "ai/strategy/plan_manager_tactics.h"
 
+#include "ai/base/script_policy.h"
+#include "ai/plans/target.h"
 #include "ai/strategy/plan_manager.h"
 #include "model/country.h"
 #include "model/game_data.h"
@@ -34,4 +36,34 @@ ai2GenericPlan* ai2PlanManagerTactics::BindAirUnit(const ai2RealUnit& unit) cons
             if (held->GetUnitId() == id) return plan.get();
     }
     return manager_.GetDummyPlan();
+}
+
+void ai2PlanManagerTactics::FillBarrierHexes(XByteGrid& grid) const {
+    manager_.BuildEntryMask(grid);
+}
+
+bool ai2PlanManagerTactics::IsCapitalCaptureForbidden(const XCountry& country) const {
+    return policy_ != nullptr && policy_->MustNot(ai2ScriptPolicy::kCapitalCapture, &country);
+}
+
+void ai2PlanManagerTactics::CollectGuerrillaCountries(std::vector<const XCountry*>& out) const {
+    for (const auto& plan : manager_.GetCountryPlans()) {
+        const XCountry& country = plan->GetCountry();
+        if (country.guerillaMoney >= 1 && country.CanRaiseGuerilla(game_.GetOpponentSide())) out.push_back(&country);
+    }
+}
+
+void ai2PlanManagerTactics::CollectCaptureUnits(const ai2GenericPlan* plan,
+                                                std::vector<const ai2RealUnit*>& out) const {
+    const ai2Plan* country = plan ? plan->AsPlan() : nullptr;
+    if (country == nullptr) return;
+    for (const auto& target : country->GetTargets()) {
+        if (target->isArea == 0) continue;
+        for (const ai2RealUnit* unit : target->ownUnits) out.push_back(unit);
+    }
+}
+
+void ai2PlanManagerTactics::CollectOpenCountries(std::vector<const XCountry*>& out) const {
+    for (const auto& plan : manager_.GetCountryPlans())
+        if (plan->invasion != 0) out.push_back(&plan->GetCountry());
 }

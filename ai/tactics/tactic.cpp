@@ -7,8 +7,11 @@
 #include "ai/base/kind_tables.h"
 #include "ai/base/resources.h"
 #include "ai/tactics/tactic_fire.h"
+#include "ai/tactics/tactic_optimizer.h"
 #include "ai/tactics/tactic_planes.h"
 #include "ai/tactics/tactic_plans.h"
+#include "ai/tactics/transport_steps.h"
+#include "model/country.h"
 #include "model/commands/bomb_cmd.h"
 #include "model/commands/fire_cmd.h"
 #include "model/game_data.h"
@@ -61,6 +64,18 @@ void ai2Tactic::Run(const std::vector<ai2RealUnit*>& own, const std::vector<ai2R
     FillRecords(own);
     FillEnemies(opponents);
 
+    BuildClosedHexes(plans, opponents);
+    if (transports_) transports_->PrepareTransports(units_, closedHexes_);
+    {
+        ai2TacticOptimizer optimizer(*game_, plans, sink_, transports_);
+        optimizer.SetProgressSink(progress_);
+        optimizer.Run(units_, enemies_, 0, closedHexes_, closedAreas_);
+    }
+    for (ai2TacticUnit& u : units_) {
+        int32_t& code = u.stepCode[static_cast<size_t>(ai2TacticUnit::Clamp(u.currentStep))];
+        if (code == kCodeSetDown) code = kCodeBoard;
+    }
+
     for (ai2TacticUnit& u : units_) {
         u.fireTarget = -1;
         int32_t& code = u.stepCode[static_cast<size_t>(ai2TacticUnit::Clamp(u.currentStep))];
@@ -109,6 +124,36 @@ void ai2Tactic::Run(const std::vector<ai2RealUnit*>& own, const std::vector<ai2R
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     aiLog("Total Tactic Time=" + std::to_string(ms.count()));
+}
+
+void ai2Tactic::BuildClosedHexes(ai2TacticPlans& plans, const std::vector<ai2RealUnit*>& opponents) {
+    const int32_t w = grid_->GetWidth();
+    const int32_t h = grid_->GetHeight();
+    const int32_t side = game_->GetLocalSide();
+    closedHexes_.Resize(w, h, 1);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = y & 1; x < w; x += 2) {
+            uint8_t closed = 0;
+            const XCountry* c = grid_->GetTerrainAt({x, y}) == 1 ? nullptr : game_->GetCountry(grid_->GetCountryId(x, y));
+            if (c != nullptr) {
+                closed = (c->IsUntouched() && c->IsSecretAllyOf(side)) ||
+                         (!c->IsControlledBy(side, *grid_) && c->guerillaMoney > 0) || c->disabled != 0;
+            }
+            closedHexes_.At(x, y) = closed;
+        }
+    }
+    std::vector<const XCountry*> open;
+    plans.CollectOpenCountries(open);
+    for (const XCountry* c : open) {
+        for (const XPOS& p : c->landHexes)
+            if (grid_->IsValidPos(p) && grid_->GetTerrainAt(p) != 1) closedHexes_.At(p) = 0;
+    }
+    closedAreas_.Assign(closedHexes_);
+    for (const ai2RealUnit* r : opponents) {
+        if (r == nullptr || r->GetKind() == kTacticAirKind) continue;
+        const XPOS p = r->GetPosition();
+        if (grid_->IsValidPos(p)) closedHexes_.At(p) = 1;
+    }
 }
 
 void ai2Tactic::IssueFireCommands(bool killsOnly) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/tactics/tactic_fire.h"
+#include "model/grid/value_grid.h"
 
 class XCountry;
 class ai2GenericPlan;
@@ -25,6 +26,19 @@ public:
     // The plan an aircraft serves after the rebuild: the first air plan of an own base country
     // holding the unit, else the plan of the units no other plan holds (null when there is none).
     virtual ai2GenericPlan* BindAirUnit(const ai2RealUnit& unit) const = 0;
+
+    // --- What the move search reads (no plans: nothing closed, forbidden or listed) ---
+
+    // 1 on the hexes the opponent may not enter in the player's reckoning (grid of the map's size).
+    virtual void FillBarrierHexes(XByteGrid&) const {}
+    // Whether the scenario forbids taking the country's capital.
+    virtual bool IsCapitalCaptureForbidden(const XCountry&) const { return false; }
+    // The countries of active plans where the opponent can raise guerrillas.
+    virtual void CollectGuerrillaCountries(std::vector<const XCountry*>&) const {}
+    // The own units the plan sends to take its country.
+    virtual void CollectCaptureUnits(const ai2GenericPlan*, std::vector<const ai2RealUnit*>&) const {}
+    // The countries the plans decided to enter: the move search may stand in them.
+    virtual void CollectOpenCountries(std::vector<const XCountry*>&) const {}
 };
 
 // The answers while the player makes no plans: no air plan, no country plan, nothing worth.

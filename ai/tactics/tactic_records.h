@@ -97,6 +97,7 @@ struct ai2TacticUnit {
     int32_t VariantAt(int32_t step) const { return stepRecord[Clamp(step)].variant; }
     int32_t CodeAt(int32_t step) const { return stepCode[Clamp(step)]; }
     XPOS Hex() const { return path[Clamp(currentStep)]; }
+    int32_t& CodeNow() { return stepCode[Clamp(currentStep)]; }
     int32_t PointsNow() const { return movePoints[Clamp(currentStep)]; }
     // The hex a move issues for the step: where the unit boards when it is to be loaded.
     XPOS MoveHexAt(int32_t step) const {

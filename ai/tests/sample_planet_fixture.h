@@ -97,4 +97,13 @@ private:
     std::unique_ptr<ScriptFiles> files_;
 };
 
+// A test on the sample planet in a folder of its own, its log captured there.
+class SamplePlanetTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(planet.ready); }
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+    SamplePlanet planet{dir};
+};
+
 }  // namespace aitest

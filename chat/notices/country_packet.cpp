@@ -1,5 +1,6 @@
 #include "chat/notices/country_packet.h"
 
+#include "core/base/log.h"
 #include "core/base/memory_stream.h"
 #include "core/base/packet.h"
 #include "model/country_list.h"
@@ -20,13 +21,26 @@ bool ReadGameCountryPacket(int32_t gameId, std::vector<uint8_t>& out) {
     return out.empty() || wire.Read(out.data(), static_cast<int32_t>(out.size())) != 0;
 }
 
-bool StoreGameCountryPacket(int32_t gameId, std::span<const uint8_t> bytes) {
+bool ParseCountryPacket(std::span<const uint8_t> bytes, std::vector<uint8_t>& serial) {
     XMemoryStream wire;
     if (!bytes.empty()) wire.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     wire.Seek(0, 0);
     XPacket packet;
     if (!packet.Receive(wire)) return false;
-    std::vector<uint8_t> buffer;
-    if (!packet.PopBuffer(&buffer) || buffer.empty()) return false;
-    return SaveGameCountryList(gameId, buffer);
+    serial.clear();
+    if (!packet.PopBuffer(&serial) || serial.empty()) return false;
+    XMemoryStream stream;
+    stream.Write(serial.data(), static_cast<int32_t>(serial.size()));
+    stream.Seek(0, 0);
+    XCountryList list;
+    if (!list.Read(stream)) {
+        LogWarning("Opponent-joined notice: the country list does not read; not stored");
+        return false;
+    }
+    return true;
+}
+
+bool StoreGameCountryPacket(int32_t gameId, std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> serial;
+    return ParseCountryPacket(bytes, serial) && MakeGameFolder(gameId) && SaveGameCountryList(gameId, serial);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ai/strategy/ai2_player.h"
+#include "core/base/crc32.h"
 #include "core/base/random.h"
 #include "core/base/settings.h"
 #include "model/ai_vs_ai.h"
@@ -25,6 +26,13 @@ struct AiVsAiResult {
     int64_t refusedIssued = 0;
     int64_t refusedReceived = 0;
     int64_t shots = 0;  // fire and bombing commands the players issued
+    int64_t moves = 0;  // unit moves the players issued
+    // Half turns whose sent copy and the other copy that took the turn differed (and half turns
+    // compared): the two copies of the game must stay the same game.
+    int64_t divergences = 0;
+    int64_t compared = 0;
+    // The replay's checksum: a change of the computer's play changes it.
+    uint32_t replayDigest = 0;
     // Units bought and countries disclosed by side 1 and side 2 (index 1 and 2).
     int64_t bought[3] = {0, 0, 0};
     int64_t disclosed[3] = {0, 0, 0};
@@ -40,9 +48,25 @@ inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::s
     const ai2RefusalCounts before = GetAiRefusalCounts();
     const int64_t shotsBefore = GetAiShotCount();
     const ai2PurchaseCounts purchasesBefore = GetAiPurchaseCounts();
+    const int64_t movesBefore = GetAiMoveCount();
+    uint32_t sent = 0;
+    bool pending = false;
+    SetAiTurnObserver([&](const XGameData& game, ai2TurnMoment moment) {
+        const uint32_t digest = ai2GameStateDigest(game);
+        if (moment == ai2TurnMoment::kSent) {
+            sent = digest;
+            pending = true;
+        } else if (pending) {
+            ++result.compared;
+            if (digest != sent) ++result.divergences;
+            pending = false;
+        }
+    });
     XSrand(seed);
     const std::filesystem::path replay = folder / ("run" + std::to_string(run) + ".rep");
     result.played = RunAiVsAiGames(mode, scenario, 0, replay.string(), run);
+    SetAiTurnObserver(nullptr);
+    result.moves = GetAiMoveCount() - movesBefore;
     const ai2RefusalCounts after = GetAiRefusalCounts();
     result.refusedIssued = after.issued - before.issued;
     result.refusedReceived = after.received - before.received;
@@ -53,6 +77,7 @@ inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::s
         result.disclosed[side] = purchasesAfter.disclosures[side] - purchasesBefore.disclosures[side];
     }
     if (auto bytes = plat::ReadWholeFile(replay.string())) result.replay = *bytes;
+    result.replayDigest = Crc32(result.replay.data(), result.replay.size());
     if (auto line = plat::ReadWholeFile(results.string())) result.resultLine.assign(line->begin(), line->end());
     return result;
 }

@@ -8,13 +8,7 @@
 
 namespace {
 
-class AiVsAiSoak : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(planet.ready); }
-    qrvtest::TempDir dir;
-    qrvtest::LogCapture log{dir.str()};
-    aitest::SamplePlanet planet{dir};
-};
+using AiVsAiSoak = aitest::SamplePlanetTest;
 
 TEST_F(AiVsAiSoak, LongGamesStayLegal) {
     const struct {

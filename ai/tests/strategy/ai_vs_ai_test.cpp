@@ -1,11 +1,14 @@
-// Computer against computer on the sample planet: legal turns to the turn limit or a victory, and
-// the same game for the same seed, in this process and in another one.
+// Computer against computer on the sample planet: legal turns to the turn limit or a victory, units
+// that move and fire, two copies of the game that stay the same game, and the same game for the
+// same seed, in this process and in another one.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <cstdlib>
+#include <string>
 
 #include "ai/tests/sample_planet_fixture.h"
 #include "ai/tests/strategy/ai_vs_ai_harness.h"
@@ -29,16 +32,41 @@ const Scenario kScenarios[] = {
 };
 
 constexpr uint32_t kSeed = 20261215;
-constexpr int32_t kTurns = 4;
+// Short games in the default run; the long ones and the many seeds are the soak's.
+constexpr int32_t kTurns = 3;
+constexpr int32_t kShortTurns = 2;
 constexpr const char* kChildReplay = "QRV_AI_CHILD_REPLAY";
 
-class AiVsAi : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(planet.ready); }
-    qrvtest::TempDir dir;
-    qrvtest::LogCapture log{dir.str()};
-    aitest::SamplePlanet planet{dir};
+// The recorded games: the checksum of the replay each game of this file makes. Any change of the
+// computer's play changes one; when the change is meant, the failure message gives the checksum
+// to record here.
+struct Recorded {
+    const char* scenario;
+    uint32_t seed;
+    int32_t turns;
+    uint32_t digest;
 };
+const Recorded kRecorded[] = {
+    {aitest::kDeathmatch, kSeed, kTurns, 0x37b50c5a},
+    {"scenarios/train/versus_ai.scl", kSeed, kTurns, 0x208403e4},
+    {aitest::kDeathmatch, kSeed, kShortTurns, 0x08f703ff},
+    {aitest::kDeathmatch, kSeed + 1, kShortTurns, 0x69cc1a0c},
+};
+
+void ExpectRecordedGame(const aitest::AiVsAiResult& r, const char* scenario, uint32_t seed, int32_t turns) {
+    for (const Recorded& g : kRecorded) {
+        if (std::string(g.scenario) != scenario || g.seed != seed || g.turns != turns) continue;
+        char actual[16];
+        std::snprintf(actual, sizeof actual, "0x%08" PRIx32, r.replayDigest);
+        EXPECT_EQ(r.replayDigest, g.digest) << scenario << " seed " << seed << ", " << turns
+                                            << " turns: the computer's play changed; if that is meant, record "
+                                            << actual;
+        return;
+    }
+    ADD_FAILURE() << "no recorded game for " << scenario << " seed " << seed;
+}
+
+using AiVsAi = aitest::SamplePlanetTest;
 
 TEST_F(AiVsAi, BothSidesPlayLegalTurnsToTheTurnLimit) {
     int32_t run = 0;
@@ -48,6 +76,10 @@ TEST_F(AiVsAi, BothSidesPlayLegalTurnsToTheTurnLimit) {
         EXPECT_EQ(r.refusedIssued, 0) << s.path << ": a computer player issued a command the rules refuse";
         EXPECT_EQ(r.refusedReceived, 0) << s.path << ": a copy could not apply the other side's command";
         EXPECT_FALSE(r.replay.empty()) << s.path;
+        EXPECT_GT(r.moves, 0) << s.path << ": the computer players moved no unit";
+        EXPECT_GT(r.compared, 0) << s.path;
+        EXPECT_EQ(r.divergences, 0) << s.path << ": the two copies of the game differ after a turn";
+        ExpectRecordedGame(r, s.path, kSeed, kTurns);
         for (int side = 1; side <= 2; ++side) {
             EXPECT_GT(r.bought[side], 0) << s.path << ": side " << side << " bought and placed no unit";
             if (s.discloses) {
@@ -55,24 +87,24 @@ TEST_F(AiVsAi, BothSidesPlayLegalTurnsToTheTurnLimit) {
             }
         }
         EXPECT_NE(r.resultLine.find("run" + std::to_string(run) + ".rep"), std::string::npos) << r.resultLine;
-        std::printf("%s: %lld shots, bought %lld/%lld, disclosed %lld/%lld, %s", s.path,
-                    static_cast<long long>(r.shots), static_cast<long long>(r.bought[1]),
+        std::printf("%s: %lld moves, %lld shots, bought %lld/%lld, disclosed %lld/%lld, %s", s.path,
+                    static_cast<long long>(r.moves), static_cast<long long>(r.shots), static_cast<long long>(r.bought[1]),
                     static_cast<long long>(r.bought[2]), static_cast<long long>(r.disclosed[1]),
                     static_cast<long long>(r.disclosed[2]), r.resultLine.c_str());
     }
 }
 
 TEST_F(AiVsAi, TheSameSeedPlaysTheSameGameTwice) {
-    for (const Scenario& s : kScenarios) {
-        const aitest::AiVsAiResult a = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kTurns, 1);
-        const aitest::AiVsAiResult b = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kTurns, 2);
-        ASSERT_FALSE(a.replay.empty()) << s.path;
-        EXPECT_EQ(a.replay, b.replay) << s.path;
-    }
+    const Scenario& s = kScenarios[0];
+    const aitest::AiVsAiResult a = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kShortTurns, 1);
+    const aitest::AiVsAiResult b = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kShortTurns, 2);
+    ASSERT_FALSE(a.replay.empty()) << s.path;
+    EXPECT_EQ(a.replay, b.replay) << s.path;
+    ExpectRecordedGame(a, s.path, kSeed, kShortTurns);
     // The seed reaches the game: the deathmatch deals its countries from the generator.
-    const aitest::AiVsAiResult a = aitest::PlayAiVsAi(dir.path(), aitest::kDeathmatch, 4, kSeed, kTurns, 3);
-    const aitest::AiVsAiResult c = aitest::PlayAiVsAi(dir.path(), aitest::kDeathmatch, 4, kSeed + 1, kTurns, 3);
+    const aitest::AiVsAiResult c = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed + 1, kShortTurns, 3);
     EXPECT_NE(a.replay, c.replay);
+    ExpectRecordedGame(c, s.path, kSeed + 1, kShortTurns);
 }
 
 // Run only as the child of the next test: plays the first scenario and leaves its replay where the
@@ -81,14 +113,14 @@ TEST_F(AiVsAi, ChildRunForTheOtherProcess) {
     const char* out = std::getenv(kChildReplay);
     if (!out) GTEST_SKIP() << "run by TheSameSeedPlaysTheSameGameInAnotherProcess";
     const Scenario& s = kScenarios[0];
-    const aitest::AiVsAiResult r = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kTurns, 1);
+    const aitest::AiVsAiResult r = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kShortTurns, 1);
     ASSERT_FALSE(r.replay.empty());
     ASSERT_TRUE(plat::WriteFileAtomically(out, r.replay.data(), r.replay.size()));
 }
 
 TEST_F(AiVsAi, TheSameSeedPlaysTheSameGameInAnotherProcess) {
     const Scenario& s = kScenarios[0];
-    const aitest::AiVsAiResult here = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kTurns, 1);
+    const aitest::AiVsAiResult here = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kShortTurns, 1);
     ASSERT_FALSE(here.replay.empty());
 
     const std::string out = dir.str() + "/child.rep";

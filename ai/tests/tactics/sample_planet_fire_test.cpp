@@ -21,13 +21,7 @@ std::unique_ptr<XPlayer> SampleComputer(int32_t faction) {
     return player;
 }
 
-class SamplePlanetFire : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(planet.ready); }
-    qrvtest::TempDir dir;
-    qrvtest::LogCapture log{dir.str()};
-    aitest::SamplePlanet planet{dir};
-};
+using SamplePlanetFire = aitest::SamplePlanetTest;
 
 TEST_F(SamplePlanetFire, UnitsOfTheOtherSideNextToTheComputersAreFiredAtWithoutARefusal) {
     std::unique_ptr<XLocalScenario> scenario = GetLocalGameLink()->CreateScenario();

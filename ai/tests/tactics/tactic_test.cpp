@@ -32,8 +32,13 @@ TEST_F(Tactic, EveryUnitFiresAtWhatItReachesAndTheRulesTakeEveryShot) {
     XUnit* a = board.Unit(13, {5, 5}, false, 0, 1, 4);
     XUnit* b = board.Unit(13, {9, 5}, false, 0, 1, 10);
     Stage().Run(board.Own(), board.Opponents(), plans);
-    ASSERT_EQ(board.issued.size(), 2u);
-    for (const XBasicCmdPtr& c : board.issued) EXPECT_EQ(c->GetTypeId(), cmdtype::kFire);
+    // The far unit walks towards the enemies; the two shots follow every move.
+    int32_t shots = 0;
+    for (const XBasicCmdPtr& c : board.issued) {
+        if (c->GetTypeId() == cmdtype::kFire) ++shots;
+        else EXPECT_EQ(shots, 0) << "a move after the fire";
+    }
+    EXPECT_EQ(shots, 2);
     EXPECT_EQ(board.refused, 0);
     EXPECT_LE(a->hitPoints, 0);
     EXPECT_EQ(b->hitPoints, 6);

@@ -17,6 +17,8 @@
 #include "lobby/window/conn_info.h"
 #include "lobby/window/lobby_message_box.h"
 #include "net/connection/game_server.h"
+#include "net/records/record_bytes.h"
+#include "net/store/net_data_store.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/tests/ui_test_support.h"
 
@@ -256,6 +258,85 @@ TEST(ChatGeometryTest, StripSizes) {
     // Never below four lines.
     EXPECT_EQ(ChatLinesAfterStdHeight(ChatHeightForLines(screen, 4)), 4);
     EXPECT_EQ(ChatLinesAfterStdHeight(ChatHeightForLines(screen, 6)), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChatWindowTest, GameRoomsGiveJoinNumbersAndPresence) {
+    XNetGameRecord game;
+    game.id = 7;
+    SetFieldText(game.alias1, "Alice");
+    SetFieldText(game.alias2, "Bob");
+    game.state1 = game.state2 = kGameStatePlaying;
+    // Both programs know the game; here they share one process, whose store follows the player.
+    for (WindowUser* u : {&alice, &bob}) As(*u, [&] { ASSERT_TRUE(GetNetDataStore()->UpdateGameRecord(7, game)); });
+    Open(alice);
+    Open(bob);
+    ASSERT_TRUE(BothInGeneral());
+    // The first player in the room announces 0, the second a fresh number.
+    As(bob, [&] { bob.window->JoinGame("7", game); });
+    ASSERT_TRUE(RunUntil([&] { return alice.window->GetPlayerPresence("Bob", 7) == kPresenceInThisGame; }));
+    EXPECT_EQ(alice.window->GetPlayerPresence("Bob", 9), kPresenceOtherGame);
+    EXPECT_EQ(alice.window->GetPlayerPresence("Bob", 0), kPresenceInThisGame);
+    EXPECT_EQ(bob.window->Client().Users()["Bob"].joinNumber, 0);
+    As(alice, [&] { alice.window->JoinGame("7", game); });
+    EXPECT_NE(alice.window->Client().Users()["Alice"].joinNumber, 0);
+    ASSERT_TRUE(RunUntil([&] { return bob.window->GetPlayerPresence("Alice", 7) == kPresenceInThisGame; }));
+    // Leaving the room: online in no game again.
+    As(bob, [&] { bob.window->LeaveGame("7"); });
+    ASSERT_TRUE(RunUntil([&] { return alice.window->GetPlayerPresence("Bob", 0) == kPresenceOnline; }));
+}
+
+TEST_F(ChatWindowTest, LeavingTheCurrentChannelSelectsTheOtherOne) {
+    Open(alice);
+    Open(bob);
+    ASSERT_TRUE(BothInGeneral());
+    choose = "Tactics";
+    As(alice, [&] { alice.window->JoinChannelDialog(); });
+    ASSERT_TRUE(RunUntil([&] { return alice.window->Client().currentChannel == "Tactics"; }));
+    const auto& tabs = alice.window->Tabs();
+    EXPECT_EQ(std::count_if(tabs.begin(), tabs.end(), [](const XChatTab& t) { return !t.isPrivate; }), 2);
+    As(alice, [&] { alice.window->LeaveCurrent(); });
+    ASSERT_TRUE(RunUntil([&] { return alice.window->Client().currentChannel == "General"; }));
+    EXPECT_EQ(alice.window->Title(), L"Channel General");
+    EXPECT_EQ(alice.window->Tabs().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a chat server: retries every 15 s within the limit, then the question; "No" switches the
+// chat off.
+TEST_F(ChatWindowTest, TheReconnectLimitAsksAndNoGoesOffline) {
+    server.Stop();
+    SetSettingInt("network", "ReconnectTimeLimit", 60000);
+    gTextTable["reconnect_failed_warning"] = L"no chat for %d s";
+    uint32_t now = 1000;
+    Open(alice);
+    alice.window->SetClock([&] { return now; });
+    std::vector<std::wstring> asked;
+    SetLobbyBoxRunner([&](const std::wstring& text, uint32_t) {
+        asked.push_back(text);
+        return kLobbyAnswerNo;
+    });
+    for (int second = 0; second <= 61; ++second) {
+        now = 1000 + static_cast<uint32_t>(second) * 1000;
+        As(alice, [&] { alice.window->Run(); });
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], L"no chat for 60 s");
+    EXPECT_FALSE(GetNetDataStore()->IsChatEnabled());
+    EXPECT_EQ(alice.window->GetConnectState(), 0);
+    // Switched off, the chat neither retries nor asks again.
+    for (int second = 62; second <= 200; ++second) {
+        now = 1000 + static_cast<uint32_t>(second) * 1000;
+        As(alice, [&] { alice.window->Run(); });
+    }
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(alice.window->GetConnectState(), 0);
 }
 
 }  // namespace
