@@ -181,8 +181,9 @@ public:
     void RefreshChatPlayers() override {
         if (gChat) gChat->RefreshMemberList();
     }
-    void StartObserving(int32_t result) override {
-        if (gChat) gChat->StartObserving(result, 0);
+    // The observe reply was stored: the request succeeded for this game.
+    void StartObserving(int32_t gameId) override {
+        if (gChat) gChat->StartObserving(0, gameId);
     }
 };
 

@@ -305,3 +305,38 @@ TEST_F(ChatWindowTest, LeavingTheCurrentChannelSelectsTheOtherOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a chat server: retries every 15 s within the limit, then the question; "No" switches the
+// chat off.
+TEST_F(ChatWindowTest, TheReconnectLimitAsksAndNoGoesOffline) {
+    server.Stop();
+    SetSettingInt("network", "ReconnectTimeLimit", 60000);
+    gTextTable["reconnect_failed_warning"] = L"no chat for %d s";
+    uint32_t now = 1000;
+    Open(alice);
+    alice.window->SetClock([&] { return now; });
+    std::vector<std::wstring> asked;
+    SetLobbyBoxRunner([&](const std::wstring& text, uint32_t) {
+        asked.push_back(text);
+        return kLobbyAnswerNo;
+    });
+    for (int second = 0; second <= 61; ++second) {
+        now = 1000 + static_cast<uint32_t>(second) * 1000;
+        As(alice, [&] { alice.window->Run(); });
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], L"no chat for 60 s");
+    EXPECT_FALSE(GetNetDataStore()->IsChatEnabled());
+    EXPECT_EQ(alice.window->GetConnectState(), 0);
+    // Switched off, the chat neither retries nor asks again.
+    for (int second = 62; second <= 200; ++second) {
+        now = 1000 + static_cast<uint32_t>(second) * 1000;
+        As(alice, [&] { alice.window->Run(); });
+    }
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(alice.window->GetConnectState(), 0);
+}
+
+}  // namespace
