@@ -1,5 +1,5 @@
-// One turn of the computer player on the sample planet's game against the computer, at the start
-// and after a few turns: the median wall time of XAI2::PlayTurn with its stages as counters (ms
+// One turn of the computer player on the sample planet's game against the computer, at the start,
+// after a few turns and in the middle of a game (ten turns): the median wall time of XAI2::PlayTurn with its stages as counters (ms
 // per turn: taking the opponent's turn, the first management, the combat stage, the second
 // management, the end of the turn). The baseline ...ReachSearches times, on the same positions,
 // the one-turn reach search of every unit of both sides, the work any turn's planning starts
@@ -157,7 +157,7 @@ void BM_AiTurnReachSearches(benchmark::State& state) {
 
 void Positions(benchmark::internal::Benchmark* b) {
     b->Arg(0);
-    if (BenchSize(1, 0) != 0) b->Arg(3);
+    if (BenchSize(1, 0) != 0) b->Arg(3)->Arg(10);
 }
 
 }  // namespace

@@ -17,12 +17,6 @@ constexpr uint32_t kHeaderColor = 0xFFFFFFFF;
 
 enum XHeaderText { kHeaderTitle = 0, kHeaderAuxiliary = 1, kHeaderVersus = 2, kHeaderBanner = 3 };
 
-std::wstring WidenTitle(const std::string& text) {
-    std::wstring wide;
-    for (char c : text) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return wide;
-}
-
 }  // namespace
 
 void XGameMain::LayoutHeader() {
@@ -45,7 +39,7 @@ void XGameMain::LayoutHeader() {
     } else if (const XScenarioScript* script = game->GetScenarioScript()) {
         title = script->GetTitle();
     }
-    if (title.empty() && !game->IsDeathmatch()) title = WidenTitle(game->GetScenarioTitle());
+    if (title.empty() && !game->IsDeathmatch()) title = TextOfKeyOrValue(game->GetScenarioTitle());
 
     XTextCtrl* titleText = widgets.headerTexts[kHeaderTitle];
     titleText->SetText(title);

@@ -7,6 +7,7 @@
 #include "core/base/settings.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
+#include "ingame/network/persona_worker.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/computer_player.h"
@@ -90,14 +91,17 @@ void XGameMain::CloseCurrent() {
 }
 
 XGameMain::~XGameMain() {
+    // The worker plays on the persona's copy through this screen: it goes first.
+    StopPersonaWorker();
     prompt.reset();
     undoState.phaseSnapshot.reset();
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
     DestroyHeaderTexts();
-    if (widgets.debugText) {
-        widgets.debugText->Destroy();
-        widgets.debugText = nullptr;
+    for (XTextCtrl** label : {&widgets.debugText, &widgets.chessClockText}) {
+        if (!*label) continue;
+        (*label)->Destroy();
+        *label = nullptr;
     }
     playbackGlobals.observerCatchUp = 0;
     // The worker is asked to stop and joined, never killed: it may hold the game's locks.

@@ -39,6 +39,7 @@ class XHelpMessageCtrl;
 class XHudPanels;
 class XMemoryStream;
 class XPacket;
+class XPersonaWorker;
 class XPromptHost;
 class XTextCtrl;
 class XUndoPartners;
@@ -93,6 +94,28 @@ public:
     void RefreshHud();
     // The title or balance, the auxiliary line and the versus line and turn banner.
     void LayoutHeader();
+    // ---- Network play (network_status.cpp) -------------------------------------------------------
+    // The tick's network status: the chess clock counts down, shows and beeps; at its end the
+    // turn times out once.
+    void UpdateNetworkStatus();
+    // The time-out of the local side's turn: the waiting stops, the newest dialog closes, a side
+    // that still owes its first set-ups surrenders, the disclose phase's last disclosure and the
+    // set-ups after it are rolled back, and the turn ends; once per time-out.
+    void TimeOutTurn();
+    // The chess-clock label of a network game with a limited clock.
+    void SetUpChessClockLabel();
+    // ---- A network game against a built-in AI persona (persona_play.cpp) -------------------------
+    // The computer player on the persona's copy and its worker; false without copy or player.
+    bool StartPersonaWorker();
+    // Asks the worker to stop and joins it.
+    void StopPersonaWorker();
+    // The persona is to play its turn (the worker wakes).
+    void RequestPersonaTurn();
+    // One pass of the worker (worker thread): plays the turn when asked, ends it once allowed.
+    void PersonaPass(XPersonaWorker& worker);
+    // The main thread's part, every frame: asks once a second whether the played turn may go,
+    // then queues its upload and shows it.
+    void ServicePersona();
     // The playback step (command_playback.cpp): applies the pending command when nothing holds it
     // back; 1 when one was applied or a camera flight started.
     int PlayReceivedTurn();

@@ -4,6 +4,7 @@
 
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
+#include "ingame/network/persona_worker.h"
 #include "model/game_data.h"
 
 namespace {
@@ -56,6 +57,7 @@ void XGameMain::StopAIThread() {
         computerPlayer.aiStopRequest = 1;
         net.StopWorker();
     }
+    StopPersonaWorker();
     net.ClearPersonaStream();
     RemoveFromParent();
 }

@@ -66,7 +66,15 @@ void XGameMain::Tick() {
         return;
     }
 
-    // 7, 8. The network status and the turn indicators of replays come with network play.
+    // 7. The network status: the chess clock and the time-out. (8: the turn indicators of replays
+    // are not drawn yet.)
+    UpdateNetworkStatus();
+    ServicePersona();
+    // A time-out's end of turn may have ended the game.
+    if (!parent || !game) {
+        XWin::Tick();
+        return;
+    }
 
     // 9. The developer text of [Misc] ShowAI.
     if (GetSettingInt("Misc", "ShowAI", 0) != 0 && !widgets.debugText) {

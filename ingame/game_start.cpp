@@ -8,6 +8,7 @@
 
 #include "core/base/log.h"
 #include "core/base/settings.h"
+#include "core/base/string_helpers.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -38,7 +39,8 @@ constexpr int32_t kScenarioDeathmatch = 2;
 
 int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGameData> second) {
     XWinRef self(this);
-    // A computer player of an earlier game must not outlive the copy it plays on.
+    // A computer player of an earlier game (and its worker) must not outlive the copy it plays on.
+    StopPersonaWorker();
     computerPlayer.ai.reset();
     game = std::move(newGame);
     if (!game) return 1;
@@ -69,6 +71,13 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
         if (aiGame && factory) computerPlayer.ai = factory->Create(*aiGame);
         if (!computerPlayer.ai)
             LogError("StartGame: no computer player for %s", game->GetScenarioFile().c_str());
+    } else if ((flags & kModeNetwork) && GetNetPlay().IsPersonaGame() && aiGame) {
+        // A built-in AI persona: its computer player plays on its copy on the persona worker.
+        if (game->IsDeathmatch()) PickSoundVariant(kDeathmatchOpeningSounds);
+        if (!StartPersonaWorker()) {
+            computerPlayer.ai.reset();
+            aiGame.reset();
+        }
     }
 
     ClearHoverMarks();
@@ -95,6 +104,21 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
         if (text) text->SetText(std::wstring());
     widgets.playerGenders[0] = widgets.playerGenders[1] = -1;
 
+    if (flags & kModeNetwork) {
+        SetUpChessClockLabel();
+        XNetPlay& net = GetNetPlay();
+        if (computerPlayer.worker && !game->IsLocalTurn()) {
+            // The persona's turn: sent already and waiting for upload, or still to be played.
+            const int32_t id = game->GetGameId();
+            if (net.HasPendingPersonaTurn(id)) {
+                net.UpdateTurns(true, id, WStringToString(aiGame->GetLocalPlayer().GetName()));
+            } else {
+                net.ClearPersonaStream();
+                RequestPersonaTurn();
+            }
+        }
+        LogNotice("GAME TYPE: NET GAME #%d", game->GetGameId());
+    }
     if (flags & kModeHotSeat) LogNotice("GAME TYPE: HOT-SEAT GAME");
     UpdateTurnsLeft();
     PlayIngameMusic();

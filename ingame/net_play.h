@@ -80,6 +80,8 @@ public:
     virtual bool GetGameTurns(int32_t /*gameId*/, XNetGameTurns* /*out*/) { return false; }
     // Stores the record's player states (results); false when it cannot.
     virtual bool SetGameStates(int32_t /*gameId*/, const XNetGameStates& /*states*/) { return false; }
+    // Whether the persona's finished turn of the game waits in its folder for upload.
+    virtual bool HasPendingPersonaTurn(int32_t /*gameId*/) { return false; }
     // The per-game camera file; empty when the game has none.
     virtual std::string GameCameraPath(int32_t /*gameId*/) { return std::string(); }
 };

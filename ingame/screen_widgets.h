@@ -21,4 +21,8 @@ struct XScreenWidgets {
     // The turns-left label (created on first use), held by the screen until it goes.
     std::unique_ptr<XTextCtrl, XTurnsLeftRelease> turnsLeftText;
     XTextCtrl* debugText = nullptr;
+    // The chess clock of a network game (made at the start of play when the game has a limited
+    // clock) and the whole seconds it shows.
+    XTextCtrl* chessClockText = nullptr;
+    int32_t chessClockShownSeconds = -1000000;
 };

@@ -14,6 +14,8 @@
 #include "ai/tactics/history_optimizer.h"
 #include "ai/tactics/tactic.h"
 #include "ai/tactics/tactic_plans.h"
+#include "ai/tactics/transport_steps_impl.h"
+#include "ai/plans/country_plan.h"
 #include "core/base/crc32.h"
 #include "core/base/log.h"
 #include "model/ai_vs_ai.h"
@@ -275,6 +277,18 @@ void XAI2::RunCombat() {
     ai2Tactic tactic;
     tactic.Setup(game_, [this](XBasicCmdPtr command) { return Issue(std::move(command)); });
     tactic.SetProgressSink([this](int32_t percent) { ShowProgress(percent); });
+    // The transports' steps: their pickups, special operations, goals and advance.
+    ai2TransportStepsImpl transports(
+        game_, *pathFinder_, [this](XBasicCmdPtr command) { return Issue(std::move(command)); },
+        [](ai2GenericPlan* plan, const ai2GenericUnit& unit) -> const XIntGrid* {
+            return plan ? plan->GetResourceGrid(unit) : nullptr;
+        });
+    // A defending country plan keeps the unit on its capital there.
+    transports.SetDefenceHold([](const ai2TacticUnit& u) {
+        const ai2Plan* plan = u.plan ? u.plan->AsPlan() : nullptr;
+        return plan && plan->defenceMode && u.Hex() == plan->GetCountry().capital;
+    });
+    tactic.SetTransportSteps(&transports);
     tactic.Run(own, opponents, plans);
 }
 

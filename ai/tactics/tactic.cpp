@@ -6,6 +6,7 @@
 #include "ai/base/ai_utilities.h"
 #include "ai/base/kind_tables.h"
 #include "ai/base/resources.h"
+#include "ai/plans/generic_plan.h"
 #include "ai/tactics/tactic_fire.h"
 #include "ai/tactics/tactic_optimizer.h"
 #include "ai/tactics/tactic_planes.h"
@@ -42,12 +43,78 @@ void ai2Tactic::FillRecords(const std::vector<ai2RealUnit*>& own) {
     units_.clear();
     valueGrids_.clear();
     for (ai2RealUnit* r : own) {
-        if (r == nullptr || (r->IsAboard() && r->GetKind() != kTacticAirKind)) continue;
+        if (r == nullptr) continue;
+        // Cargo takes part only where transport steps can set it down, and then only for the
+        // plans that move units (the catch-all plan's cargo stays aboard).
+        const ai2GenericPlan* plan = r->owner;
+        const bool moving = plan != nullptr && !plan->AsDummyPlan() && !plan->AsAviaPlan();
+        if (r->IsAboard() && r->GetKind() != kTacticAirKind && (transports_ == nullptr || !moving)) continue;
         ai2TacticUnit u = ai2MakeTacticUnit(*r);
         u.plan = r->owner;
+        if (moving && r->IsAboard()) {
+            u.movePoints[0] = r->GetMovePoints();
+            u.stepRecord[0].action = kActionLoaded;
+        }
         valueGrids_.push_back(std::make_unique<XDoubleGrid>(grid_->GetWidth(), grid_->GetHeight(), 0.0));
         u.valueGrid = valueGrids_.back().get();
         units_.push_back(u);
+    }
+    if (transports_ != nullptr) FillTransportGroups();
+}
+
+void ai2Tactic::FillTransportGroups() {
+    const auto add = [](ai2TacticUnit& t, int32_t entry, ai2RealUnit* unit, ai2MyVirtualUnit* purchase) {
+        if (t.cargoCount >= kAiCargoSlots) return false;
+        const auto n = static_cast<size_t>(t.cargoCount++);
+        t.cargoEntry[n] = entry;
+        t.cargoResource[n] = unit;
+        t.cargoHex[n] = kNoPos;
+        t.cargoState[n] = 0;
+        t.cargoIsPurchase[n] = purchase != nullptr ? 1 : 0;
+        t.cargoPurchase[n] = purchase;
+        return true;
+    };
+    // The groups each plan gave its transports, among that plan's records.
+    std::vector<ai2GenericPlan*> plans;
+    for (const ai2TacticUnit& u : units_)
+        if (u.plan && std::find(plans.begin(), plans.end(), u.plan) == plans.end()) plans.push_back(u.plan);
+    const auto find = [this](const ai2GenericPlan* plan, const ai2RealUnit* unit) {
+        for (size_t i = 0; i < units_.size(); ++i)
+            if (units_[i].plan == plan && units_[i].resource == unit) return static_cast<int32_t>(i);
+        return -1;
+    };
+    for (ai2GenericPlan* plan : plans) {
+        std::vector<ai2TransportRecord> groups;
+        plan->ArrangeTransports(groups);
+        for (const ai2TransportRecord& g : groups) {
+            const int32_t t = find(plan, g.transport);
+            if (t < 0) continue;
+            ai2TacticUnit& transport = units_[static_cast<size_t>(t)];
+            transport.goalHex = kNoPos;
+            for (ai2RealUnit* member : g.units) {
+                const int32_t m = find(plan, member);
+                if (m < 0 || !add(transport, m, member, nullptr)) continue;
+                units_[static_cast<size_t>(m)].carrierEntry = t;
+                units_[static_cast<size_t>(m)].carrier = g.transport;
+            }
+            for (ai2MyVirtualUnit* purchase : g.purchases) add(transport, -1, nullptr, purchase);
+        }
+    }
+    // Cargo no plan put in a group joins its carrier's, while the carrier has room.
+    for (size_t i = 0; i < units_.size(); ++i) {
+        ai2TacticUnit& u = units_[i];
+        if (u.Kind() == kTacticAirKind || !u.resource->IsAboard() || u.carrier != nullptr) continue;
+        const int32_t base = u.resource->GetBaseId();
+        const XUnit* carrier = game_->GetUnitStore().Find(base);
+        for (size_t j = 0; j < units_.size() && carrier; ++j) {
+            ai2TacticUnit& t = units_[j];
+            if (t.resource->GetUnitId() != base) continue;
+            if (t.cargoCount < carrier->type.transport && add(t, static_cast<int32_t>(i), u.resource, nullptr)) {
+                u.carrierEntry = static_cast<int32_t>(j);
+                u.carrier = t.resource;
+            }
+            break;
+        }
     }
 }
 

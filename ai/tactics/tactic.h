@@ -52,9 +52,12 @@ public:
 
 private:
     // One record per own unit, serving the plan that holds it: units aboard a carrier only when
-    // they are aircraft; move points only for units not aboard.
+    // they are aircraft or transport steps can set them down (then with their move points).
     void FillRecords(const std::vector<ai2RealUnit*>& own);
     void FillEnemies(const std::vector<ai2RealUnit*>& opponents);
+    // With transport steps: each plan's transports get the units and purchases the plan gave them
+    // (cargo slots, the members' carrier), and cargo no plan grouped joins its carrier's group.
+    void FillTransportGroups();
 
     XGameData* game_ = nullptr;
     XHexGrid* grid_ = nullptr;

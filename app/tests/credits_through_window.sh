@@ -39,7 +39,8 @@ menu_standing() {
 waiting first_frame_window || fail "the game's window never showed"
 
 # The main menu's entries stand in the bottom-right corner, 32 pixels apart, the last (exit) 78
-# pixels above the bottom: single player, hot seat, options, credits, community, exit.
+# pixels above the bottom: single player, create profile, hot seat, restore profile, options,
+# credits, community, exit.
 entry_x=$((width - 116))
 credits_y=$((height - 142))
 exit_y=$((height - 78))

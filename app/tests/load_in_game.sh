@@ -80,7 +80,7 @@ waiting first_frame_window || stop_with "the game's window never showed"
 keys Escape
 wait_for_line 'main menu shown'
 wait_menu_still
-click 908 562
+click 908 530
 wait_for_line 'name dialog shown'
 keys T e s t e r Return
 # A hot seat asks the second player's name as well.

@@ -59,11 +59,13 @@ quick_menu() {
 declare -A shown
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # The entries of the main menu at 1024 x 768, without a profile list, from the top: single
-# player, hot seat, options, credits, community, exit, 32 pixels apart, the last at 690.
+# player, create profile, hot seat, restore profile, options, credits, community, exit, 32 pixels
+# apart, the last at 690.
 entry_x=908
-entry_y() { echo $((530 + 32 * $1)); }
-# With a replay in the user folder the replays entry comes in third: seven entries, the last at 690.
-entry_y6() { echo $((498 + 32 * $1)); }
+entry_y() { echo $((466 + 32 * $1)); }
+# With a replay in the user folder the replays entry comes after restore profile: nine entries,
+# the last at 690.
+entry_y6() { echo $((434 + 32 * $1)); }
 # The start button of the single-player screen and OK of a file browser listing one file.
 start_x=680 start_y=441
 browser_ok_x=415 browser_ok_y=473
@@ -104,8 +106,8 @@ keys Escape
 wait_for_line 'main menu shown'
 wait_menu_still
 shot main_menu
-# The second entry is hot seat (no profile entry is offered without the online screens).
-click $entry_x "$(entry_y 1)"
+# The third entry is hot seat, after the profile creation.
+click $entry_x "$(entry_y 2)"
 wait_for_line 'name dialog shown'
 shot name_dialog
 keys T e s t e r Return
@@ -125,7 +127,7 @@ wait_for_line 'main menu shown' 2
 wait_menu_still
 shot main_menu_again
 # The hot-seat game, started as soon as its screen shows: the name is kept, none is asked.
-click $entry_x "$(entry_y 1)"
+click $entry_x "$(entry_y 2)"
 wait_for_line 'single-player screen shown (kind 32)' 2
 click $start_x $start_y
 wait_for_line 'tip 1 shown'
@@ -187,8 +189,8 @@ wait_for_line 'main menu shown' 3
 wait_menu_still
 shot main_menu_replays
 
-# The main menu lists the replays between hot seat and options; the browser lists e2e.rep.
-click $entry_x "$(entry_y6 2)"
+# The main menu lists the replays between restore profile and options; the browser lists e2e.rep.
+click $entry_x "$(entry_y6 4)"
 wait_for_line 'file browser shown (mode 0x15, 1 rows)'
 shot replay_list
 click $browser_ok_x $browser_ok_y

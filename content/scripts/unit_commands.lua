@@ -108,11 +108,16 @@ function units_fire()
     self:addAnimationToQueue(UNIT_ANIMATION_IDLE, 1000)
 end
 
--- Idle: the standing animation, looping.
+-- Idle (also the deselect): the standing animation, looping, and no selection ring. The 3D view
+-- takes the rings off when it deselects, but a select queued behind a running command makes its
+-- ring only later, and the idle command queued behind it takes that ring off then.
 function units_idle()
     local self = uniGetExecutor()
     self:resetAnimations()
     self:addAnimationToQueue(UNIT_ANIMATION_IDLE, 1000)
+    for _, kind in ipairs({UNIT_EFFECT_SELECT, UNIT_EFFECT_SELECT_SECOND, UNIT_EFFECT_SELECT_THIRD}) do
+        self:killEffect(kind)
+    end
 end
 
 -- Death: a blast and fire, the model thrown apart, the wreck gone a few seconds later. A model
@@ -145,15 +150,31 @@ local function WaitUntilIdle(node, limit)
 end
 
 -- Selection: the ring of the look (first, second, third); deselect (the idle command) takes the
--- rings off through the 3D view.
+-- rings off through the 3D view. The command's life is the ring in hexes (a weapon's range, a
+-- bomb target's one hex); without one the ring hugs the model's own hex. A ring takes its radius
+-- from its parameter block: one made without a radius has no segments and draws nothing.
+UNIT_SELECT_OWN_HEX_RADIUS = 30
+UNIT_SELECT_MAX_RING = 6
+-- A unit selected again (the screen reselects after every command) keeps one ring of a look:
+-- the new one replaces the old, whose radius may have changed.
+local function SelectRing(kind)
+    local self = uniGetExecutor()
+    local hexes = math.floor(uniGetLife())
+    local radius = UNIT_SELECT_OWN_HEX_RADIUS
+    if hexes > 0 then
+        radius = getHexRadius(math.min(hexes, UNIT_SELECT_MAX_RING))
+    end
+    self:killEffect(kind)
+    self:addEffectWithRadius(kind, radius)
+end
 function units_select()
-    uniGetExecutor():addSimpleEffect(UNIT_EFFECT_SELECT)
+    SelectRing(UNIT_EFFECT_SELECT)
 end
 function units_select_second()
-    uniGetExecutor():addSimpleEffect(UNIT_EFFECT_SELECT_SECOND)
+    SelectRing(UNIT_EFFECT_SELECT_SECOND)
 end
 function units_select_third()
-    uniGetExecutor():addSimpleEffect(UNIT_EFFECT_SELECT_THIRD)
+    SelectRing(UNIT_EFFECT_SELECT_THIRD)
 end
 
 -- Placed on the map (a new model): the standing animation, held for a moment while the model

@@ -134,3 +134,11 @@ const char* GetTextNarrow(std::string_view key) {
 const char* GetTextNarrow(const char* key) {
     return key ? GetTextNarrow(std::string_view(key)) : nullptr;
 }
+
+std::wstring TextOfKeyOrValue(std::string_view value) {
+    if (const std::wstring* text = value.empty() ? nullptr : FindTextRecord(gTextTable, value)) return *text;
+    std::wstring wide;
+    wide.reserve(value.size());
+    for (unsigned char c : value) wide.push_back(static_cast<wchar_t>(c));
+    return wide;
+}

@@ -58,3 +58,6 @@ const std::wstring& GetTextVariant(const char* key);
 // line). Valid until the next call on the same thread.
 const char* GetTextNarrow(std::string_view key);
 const char* GetTextNarrow(const char* key);
+// A text a scenario or a saved game gives as it stands or as a key of the table (a title,
+// a description): the table's text when the key is there, else the value itself widened.
+std::wstring TextOfKeyOrValue(std::string_view value);

@@ -561,9 +561,11 @@ int32_t enDevice::changeVideoMode(const enVideoMode* requested) {
     int32_t result;
     if (firstModeChange_ && SameBackBuffer(saved, presentParams_)) {
         // The window was opened at the mode's size: nothing moves on the screen, so one reset
-        // applies the mode without the pause a window change needs to settle.
+        // applies the mode without the pause a window change needs to settle, and what was made
+        // for this back buffer stays as it is (making every render target and default-pool
+        // texture again was a tenth of the start-up).
         firstModeChange_ = false;
-        result = reset(true, true, false);
+        result = reset(false, false, false);
     } else if (firstModeChange_) {
         firstModeChange_ = false;
         result = reset(true, false, false);

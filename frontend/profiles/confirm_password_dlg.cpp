@@ -38,6 +38,8 @@ XConfirmPasswordDlg::XConfirmPasswordDlg() {
 
     input_ = new XTextInputCtrl(kConfirmInputWidth, kMaxPassword, true, XTextInputCtrl::kTiles);
     input_->SetEnterHandler(XCallback<>(&XConfirmPasswordDlg::OnOK, this));
+    // The typed marks in white: the input's own black would not show on its dark tiles.
+    input_->textColor = 0xFFFFFFFF;
     AddChild(input_, false);
     input_->MoveToInParent(kConfirmInputPlace.x, kConfirmInputPlace.y);
 

@@ -262,7 +262,7 @@ void XGameMain::HandTurnToServer() {
         ParkCameraForAI();
         XBattlefieldView* view = GetBattlefieldView();
         if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
-        computerPlayer.aiPlayRequest = 1;
+        RequestPersonaTurn();
         computerPlayer.aiPlaysToEnd = GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1 ? 1 : 0;
     }
     AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int32_t kDeathmatchScenario = 2;
 constexpr int32_t kNetworkGameFlag = 0x100;
-constexpr int32_t kResultWon = 2;
+constexpr int32_t kReplayStateWon = 2;
 
 // Only characters that keep a file name inside its folder and visible.
 std::string ReplayNamePart(const std::string& text) {
@@ -48,8 +48,8 @@ int32_t ReplayOutcome(const XReplayNameFacts& f) {
     if (f.hasRecord) {
         const int32_t own = f.localSide == 1 ? f.results.side1 : f.results.side2;
         const int32_t other = f.localSide == 1 ? f.results.side2 : f.results.side1;
-        if (own == kResultWon || other > kResultWon) return 1;
-        if (own > kResultWon || other == kResultWon) return 2;
+        if (own == kReplayStateWon || other > kReplayStateWon) return 1;
+        if (own > kReplayStateWon || other == kReplayStateWon) return 2;
     }
     return f.scenarioVictory == 1 || f.scenarioVictory == 2 ? f.scenarioVictory : 0;
 }

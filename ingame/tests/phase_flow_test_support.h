@@ -172,7 +172,7 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         for (const auto& [key, text] : kTexts) gTextTable[key] = text;
-        screen = NewScreen<FlowScreen>();
+        screen = MakeScreen();
         // Tests read the screen after it left the game.
         keepScreen = std::make_unique<XWinRef>(screen);
         auto game = BareGame(kModeHotSeat, kPhaseShowMovement);
@@ -210,6 +210,9 @@ protected:
         XGameMain::turnEnd.continueAfterVictory = 0;
         ScreenFixture::TearDown();
     }
+
+    // A suite may put a screen of its own in place of the plain one.
+    virtual FlowScreen* MakeScreen() { return NewScreen<FlowScreen>(); }
 
 public:
     XGameData& Game() { return *screen->GetGame(); }

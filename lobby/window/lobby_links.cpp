@@ -1,10 +1,14 @@
 #include "lobby/window/lobby_links.h"
 
 #include "core/base/settings.h"
+#include "lobby/games/network_game_side.h"
+#include "lobby/games/network_game_start.h"
+#include "lobby/profile/profile_screens_install.h"
 #include "lobby/window/conn_info.h"
 #include "lobby/window/conn_log.h"
 #include "lobby/window/internet_game_win.h"
 #include "lobby/window/lobby_request_queues.h"
+#include "net/store/net_data_store.h"
 #include "ui/controls/dialogs/message_box.h"
 #include "ui/controls/menus/tab_ctrl.h"
 #include "ui/modal_stack.h"
@@ -100,12 +104,22 @@ int32_t XLobbySessionHooks::ReconnectTimeLimit() {
     return GetSettingInt("network", "ReconnectTimeLimit", 30000);
 }
 
+void XLobbySessionHooks::StartNetworkGame(int32_t gameId) {
+    XNetGameRecord record;
+    XNetDataStore* store = PeekNetDataStore();
+    if (store && store->GetGameRecord(gameId, &record)) ::StartNetworkGame(record);
+}
+
 void InstallLobby() {
     SetOnlineLinks(&gLobbyOnlineLinks);
     SetNetSessionHooks(&gLobbySessionHooks);
+    SetChatGameSide(&ScreenChatGameSide());
+    InstallProfileScreens();
 }
 
 void UninstallLobby() {
+    UninstallProfileScreens();
+    SetChatGameSide(nullptr);
     SetNetSessionHooks(nullptr);
     SetOnlineLinks(nullptr);
 }

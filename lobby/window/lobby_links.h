@@ -31,6 +31,8 @@ public:
     void RefreshLobbyPages(bool showActiveGames) override;
     void ShowMessage(const std::wstring& text) override;
     int32_t ReconnectTimeLimit() override;
+    // Opens the stored game (network_game_start.h).
+    void StartNetworkGame(int32_t gameId) override;
 };
 
 // Registers the lobby with the front end and the game-server client (after the network services).

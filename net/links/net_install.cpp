@@ -3,6 +3,7 @@
 #include "frontend/profiles/account_record.h"
 #include "frontend/profiles/account_store.h"
 #include "frontend/root/root_window.h"
+#include "ingame/net_play.h"
 #include "model/net_game_link.h"
 #include "net/files/account_file.h"
 #include "net/files/net_folders.h"
@@ -10,6 +11,7 @@
 #include "net/connection/game_server.h"
 #include "net/links/net_game_link_impl.h"
 #include "net/links/net_online_links.h"
+#include "net/links/online_net_play.h"
 #include "net/links/net_store_services.h"
 #include "net/store/net_data_store.h"
 #include "net/store/net_store_hooks.h"
@@ -34,12 +36,14 @@ void InstallNetServices() {
     SetNetGameLink(&gStoreNetGameLink);
     SetAccountStore(&gNetAccountStore);
     SetOnlineLinks(&gNetOnlineLinks);
+    SetNetPlay(&OnlineNetPlay());
 }
 
 void UninstallNetServices() {
     // The session's worker is joined before anything it reports to goes away.
     GetGameServer()->Shutdown();
     ReleaseActionQueue();
+    SetNetPlay(nullptr);
     SetOnlineLinks(nullptr);
     ReleaseNetDataStore();
     SetAccountStore(nullptr);

@@ -230,4 +230,99 @@ TEST_F(SampleCommandScriptsTest, APlacedAgainModelGoesAboardItsTargetOrStandsInS
     EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
 }
 
+// The sample scripts' selection commands hand their ring a radius: the command's life in hexes
+// through the hex radius table, the model's own hex without one. A ring made without a radius
+// has no segments, and a marked unit (a bomber's target, a threatening enemy) showed nothing.
+TEST_F(SampleCommandScriptsTest, SelectionRingsTakeTheirRadiusFromTheCommandsLife) {
+    ASSERT_EQ(Eval(host, "getEffectDescriptionP = function(kind) return {ScriptSet = 3} end "
+                         "RegisterUnitCommands({81}) return 1"),
+              "1");
+    const struct {
+        int32_t command;
+        float life;
+        int32_t ringKind;
+        float radius;
+    } cases[] = {
+        {6, 0.0f, 301, 30.0f},   {6, 1.0f, 301, 90.0f},   {6, 3.0f, 301, 235.0f},
+        {10, 0.0f, 374, 30.0f},  {10, 2.0f, 374, 160.0f}, {18, 1.0f, 386, 90.0f},
+        {18, 6.0f, 386, 420.0f}, {6, 9.0f, 301, 420.0f},  {6, -2.0f, 301, 30.0f},
+    };
+    for (const auto& c : cases) {
+        factory.created.clear();
+        factory.blocks.clear();
+        auto* unit = new TestEffect();
+        unit->scriptSet = 3;
+        enSceneCommand select;
+        select.command = c.command;
+        select.life = c.life;
+        unit->startCommand(select, false, false);
+        for (int i = 0; i < 20 && unit->getCommandScript(); ++i) unit->update(0.1f);
+        const std::string name = "command " + std::to_string(c.command) + ", life " + std::to_string(c.life);
+        EXPECT_EQ(unit->getCommandScript(), nullptr) << name;
+        ASSERT_EQ(factory.created.size(), 1u) << name;
+        EXPECT_EQ(factory.created[0], c.ringKind) << name;
+        EXPECT_FLOAT_EQ(factory.blocks[0].radius(), c.radius) << name;
+        unit->Release();
+    }
+    EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
+}
+
+// Rings of the sample scripts' selection do not pile up: a unit selected again (the screen
+// reselects after every command) keeps one ring, and a select that waited behind a running
+// command, deselected meanwhile (the view takes the rings off at once and queues the idle
+// command), leaves no ring once both have run.
+TEST_F(SampleCommandScriptsTest, ASelectionKeepsOneRingAndTheDeselectTakesOffALateOne) {
+    ASSERT_EQ(Eval(host, "getEffectDescriptionP = function(kind) return {ScriptSet = 3} end "
+                         "RegisterUnitCommands({81}) function busy() pause(0.3) end return 1"),
+              "1");
+    constexpr int32_t kBusyCommand = 40;
+    setCommandScript(3, kBusyCommand, "busy");
+    auto* unit = new TestEffect();
+    unit->scriptSet = 3;
+    auto run = [&](int32_t command, float life) {
+        enSceneCommand record;
+        record.command = command;
+        record.life = life;
+        unit->startCommand(record, false, false);
+    };
+    auto settle = [&] {
+        for (int i = 0; i < 40 && (unit->getCommandScript() || !unit->commandQueue.empty()); ++i) unit->update(0.1f);
+        unit->update(0.1f);
+    };
+    auto rings = [&](int32_t kind) {
+        int32_t live = 0;
+        for (enTransform* child : unit->children)
+            if (child->getEffectType() == kind && child->deadFlag == 0) ++live;
+        return live;
+    };
+    run(6, 1.0f);
+    settle();
+    EXPECT_EQ(rings(301), 1);
+    run(6, 3.0f);
+    run(10, 0.0f);
+    settle();
+    EXPECT_EQ(rings(301), 1) << "selected again: the new ring replaces the old";
+    EXPECT_EQ(rings(374), 1);
+    ASSERT_EQ(factory.blocks.size(), 3u);
+    EXPECT_FLOAT_EQ(factory.blocks[1].radius(), 235.0f);
+
+    // The deselect as the 3D view plays it: the rings go at once, then the idle command.
+    auto deselect = [&] {
+        for (int32_t kind : {301, 374, 386}) unit->killEffectsOfKind(kind, false);
+        run(7, 0.0f);
+    };
+    deselect();
+    settle();
+    EXPECT_EQ(rings(301) + rings(374), 0);
+
+    // A select behind a running command, deselected before it ran.
+    run(kBusyCommand, 0.0f);
+    run(6, 1.0f);
+    deselect();
+    settle();
+    EXPECT_EQ(rings(301), 0) << "the late ring was taken off by the idle command behind it";
+    EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
+    unit->Release();
+}
+
 }  // namespace

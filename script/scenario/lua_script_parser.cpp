@@ -33,14 +33,6 @@ std::vector<XLuaScriptParser*> gGameParsers;
 // Reading a scenario for a list must end: a script from a server that loops forever fails instead.
 constexpr uint64_t kScratchInstructionLimit = 100000000;
 
-std::wstring DisplayText(const std::string& value) {
-    if (!value.empty() && GetTextNarrow(value.c_str())) return GetText(value.c_str());
-    std::wstring wide;
-    wide.reserve(value.size());
-    for (unsigned char c : value) wide.push_back(static_cast<wchar_t>(c));
-    return wide;
-}
-
 std::string CutAfter(const std::string& name, const char* extension) {
     const size_t at = name.find(extension);
     return at == std::string::npos ? name : name.substr(0, at + std::strlen(extension));
@@ -311,12 +303,12 @@ const char* XLuaScriptParser::GetWallpaper() const {
 }
 
 std::wstring XLuaScriptParser::GetTitle() const {
-    titleText = DisplayText(properties.Title);
+    titleText = TextOfKeyOrValue(properties.Title);
     return titleText;
 }
 
 std::wstring XLuaScriptParser::GetDescription() const {
-    descriptionText = DisplayText(properties.Description);
+    descriptionText = TextOfKeyOrValue(properties.Description);
     return descriptionText;
 }
 

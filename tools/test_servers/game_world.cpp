@@ -6,6 +6,7 @@
 #include "core/base/crc32.h"
 #include "net/files/game_files.h"
 #include "net/protocol/packet_records.h"
+#include "net/protocol/registration_request.h"
 #include "net/protocol/server_protocol.h"
 #include "net/records/player_record.h"
 
@@ -92,6 +93,14 @@ bool XGameWorld::GetGame(int32_t id, Game* out) {
     return true;
 }
 
+bool XGameWorld::GetAccount(const std::string& alias, Account* out) {
+    std::lock_guard<std::mutex> hold(lock_);
+    const auto it = accounts_.find(alias);
+    if (it == accounts_.end()) return false;
+    *out = it->second;
+    return true;
+}
+
 size_t XGameWorld::PendingDeliveries(const std::string& alias) {
     std::lock_guard<std::mutex> hold(lock_);
     const auto it = deliveries_.find(alias);
@@ -153,22 +162,8 @@ bool XGameWorld::HandleLocked(XConnectionState& c, int32_t id, XPacket& request,
             if (c.lastRequest == kRequestMessages) messages_.erase(c.user);
             if (c.lastRequest == kRequestAcceptChallenge) reply.PushInt(1);
             return true;
-        case kRequestNewAccount: {
-            XNetAccountRecord record;
-            if (!PopAccountRecord(request, record)) break;
-            const std::string alias = record.Alias();
-            if (alias.empty() || accounts_.count(alias)) {
-                Refuse(reply, "The alias is taken.");
-                return false;
-            }
-            Account& account = accounts_[alias];
-            account.password.assign(record.password, strnlen(record.password, sizeof record.password));
-            account.record = record;
-            account.record.accountNumber = nextAccountNumber_++;
-            std::memset(account.record.password, 0, sizeof account.record.password);
-            PushAccountRecord(reply, account.record);
-            return true;
-        }
+        case kRequestNewAccount:
+            return Register(c, request, reply);
         case kRequestDeleteAccount:
             accounts_.erase(c.user);
             return true;
@@ -506,6 +501,46 @@ void XGameWorld::PlayerInfo(XPacket& request, XPacket& reply) {
         PushBlock(nested, picture);
     }
     PushNestedPacket(reply, nested, true);
+}
+
+bool XGameWorld::Register(XConnectionState& c, XPacket& request, XPacket& reply) {
+    // Only the administrator's session registers new accounts.
+    if (c.user != kTestAdministrator) {
+        Refuse(reply, "Not allowed.");
+        return false;
+    }
+    std::string name, email, country, alias, password, systemInfo;
+    int32_t notify = 0, gender = 0;
+    if (!PopTextMax(request, &name, 31) || !PopTextMax(request, &email, 255) || !PopTextMax(request, &country, 31) ||
+        !PopTextMax(request, &alias, 23) || !PopTextMax(request, &password, 14) ||
+        !PopTextMax(request, &systemInfo, 254) || !request.PopInt(&notify) || !request.PopInt(&gender)) {
+        Refuse(reply, "Malformed request.");
+        return false;
+    }
+    if (alias.empty() || accounts_.count(alias)) {
+        // A refusal: its result and the 520-byte message block, the link left empty.
+        reply.PushInt(1);
+        std::vector<uint8_t> block(kRegistrationMessageSize, 0);
+        const std::string text = "The alias " + alias + " is taken.";
+        std::memcpy(block.data(), text.data(), std::min(text.size(), XNetMessageInfo::kFieldSize - 1));
+        PushBlock(reply, block);
+        return true;
+    }
+    Account& account = accounts_[alias];
+    account.password = password;
+    account.record = XNetAccountRecord();
+    account.record.accountNumber = nextAccountNumber_++;
+    CopyText(account.record.alias, alias);
+    CopyText(account.record.name, name);
+    CopyText(account.record.email, email);
+    CopyText(account.record.country, country);
+    account.record.emailNotice = notify;
+    account.record.gender = gender;
+    account.record.rank = 1;
+    account.record.accountDate.Set(2026, 0, 14, 12, 0, 0);
+    account.systemInfo = systemInfo;
+    reply.PushInt(0);
+    return true;
 }
 
 void XGameWorld::PlayerList(XPacket& reply) {

@@ -28,10 +28,14 @@ struct XConnectionState {
     std::set<std::pair<int32_t, int32_t>> declined;
 };
 
+// The alias of the administrator's log-in, the only one that registers new accounts.
+inline constexpr const char* kTestAdministrator = "admin";
+
 class XGameWorld {
 public:
     struct Account {
         std::string password;
+        std::string systemInfo;  // what the registration told of the machine
         XNetAccountRecord record;
         std::vector<uint8_t> picture;
     };
@@ -53,6 +57,7 @@ public:
     int32_t AddGame(const std::string& alias1, const std::string& alias2, const std::string& scenario,
                     int32_t flags);
     bool GetGame(int32_t id, Game* out);
+    bool GetAccount(const std::string& alias, Account* out);
     size_t PendingDeliveries(const std::string& alias);
 
     // The login: the account record, or false with the server's error text.
@@ -71,6 +76,7 @@ private:
     void SyncAvatars(XConnectionState& c, XPacket& request, XPacket& reply);
     void PlayerInfo(XPacket& request, XPacket& reply);
     void PlayerList(XPacket& reply);
+    bool Register(XConnectionState& c, XPacket& request, XPacket& reply);
     void RefreshPicture(Account& account);
     int32_t NewGameLocked(const std::string& alias1, const std::string& alias2, const std::string& scenario,
                           int32_t flags);

@@ -48,7 +48,7 @@ struct Recorded {
 };
 const Recorded kRecorded[] = {
     {aitest::kDeathmatch, kSeed, kTurns, 0x37b50c5a},
-    {"scenarios/train/versus_ai.scl", kSeed, kTurns, 0x208403e4},
+    {"scenarios/train/versus_ai.scl", kSeed, kTurns, 0x7f66ee7b},
     {aitest::kDeathmatch, kSeed, kShortTurns, 0x08f703ff},
     {aitest::kDeathmatch, kSeed + 1, kShortTurns, 0x69cc1a0c},
 };

@@ -283,7 +283,7 @@ TEST_F(DeviceTest, AFirstModeChangeToTheWindowsOwnSizeResetsOnceWithoutAPause) {
     mode.height = 480;
     ASSERT_EQ(device->changeVideoMode(&mode), 0);
     EXPECT_EQ(null().count(gfx::NullCall::kReset), 1u);
-    EXPECT_EQ(host.events, (std::vector<std::string>{"invalidate", "restore"}));
+    EXPECT_TRUE(host.events.empty()) << "what was made for this back buffer is neither let go nor made again";
     EXPECT_TRUE(host.sleeps.empty());
     EXPECT_EQ(host.screenWidth, 640);
     EXPECT_EQ(device->currentMode().width, 640);

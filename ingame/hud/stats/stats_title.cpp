@@ -11,12 +11,12 @@
 std::wstring StatsTitle(const XGameData& game) {
     const std::wstring& first = game.GetPlayerBySide(1).GetName();
     const std::wstring& second = game.GetPlayerBySide(2).GetName();
-    std::string scenario = game.GetScenarioTitle();
+    // A scenario's title may be a key of the text table; an observed game is named by its map.
+    std::wstring scenarioText = TextOfKeyOrValue(game.GetScenarioTitle());
     if (game.GetModeFlags() & kModeObserving) {
         const std::string& map = game.GetMapName();
-        scenario = map.substr(0, map.find('.'));
+        scenarioText = NarrowToWString(map.substr(0, map.find('.')));
     }
-    const std::wstring scenarioText = NarrowToWString(scenario);
     const int32_t turns = std::max(game.CountEndTurns(1, true, false), game.CountEndTurns(2, true, false));
     if (game.GetAILevel() != -1) {
         const std::wstring& difficulty = GetText("diff_0" + std::to_string(game.GetAILevel()));

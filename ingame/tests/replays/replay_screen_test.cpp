@@ -18,6 +18,7 @@
 #include "ingame/replays/replay_names.h"
 #include "ingame/tests/saves/saves_test_support.h"
 #include "model/history/replay.h"
+#include "ui/controls/text/text_ctrl.h"
 
 namespace {
 
@@ -139,6 +140,40 @@ TEST_F(ReplayScreenTest, AnOldReplayReadsWithItsDefaultsAndEmptyNamesShowTheDefa
     EXPECT_EQ(replay.GetScenarioTitle(), "Old");
     EXPECT_EQ(replay.GetPlayerBySide(1).GetName(), GetText("default_pl1name"));
     EXPECT_EQ(replay.GetPlayerBySide(2).GetName(), GetText("default_pl2name"));
+}
+
+// A replay holds its scenario's title as the scenario gave it, often a key of the text table (the
+// intro replays behind the main menu are written without the tables); the header under the
+// minimap showed the key itself.
+TEST_F(ReplayScreenTest, TheHeaderShowsTheTextOfAReplaysTitleKey) {
+    const std::string path = ReplayPath("titled.rep");
+    ASSERT_NE(PlayAndSaveReplay(path), nullptr);
+    XReplayRecord record;
+    ASSERT_TRUE(ReadReplay(path, record));
+    gTextTable["scn_replay_test_title"] = L"Against the Machine";
+    const struct {
+        const char* stored;
+        const wchar_t* shown;
+    } cases[] = {
+        {"scn_replay_test_title", L"Against the Machine"},
+        {"A title of its own", L"A title of its own"},
+    };
+    for (const auto& c : cases) {
+        XMemoryStream countries(kDefaultMemoryBlockSize);
+        countries.Write(record.countries.data(), static_cast<int32_t>(record.countries.size()));
+        XMemoryStream commands(kDefaultMemoryBlockSize);
+        commands.Write(record.commands.data(), static_cast<int32_t>(record.commands.size()));
+        ASSERT_TRUE(WriteReplay(path, c.stored, record.scenarioType, record.mapName, record.aiLevel,
+                                record.localFaction, record.localComputer, record.opponentComputer, countries,
+                                commands,
+                                record.side1Name, record.side2Name, kModeHotSeat, record.gameType));
+        auto* watcher = NewScreen();
+        ASSERT_TRUE(watcher->LoadReplay(path, false, 0, 0)) << c.stored;
+        watcher->LayoutHeader();
+        ASSERT_NE(watcher->widgets.headerTexts[0], nullptr) << c.stored;
+        EXPECT_EQ(watcher->widgets.headerTexts[0]->GetText(), c.shown) << c.stored;
+    }
+    gTextTable.erase("scn_replay_test_title");
 }
 
 TEST_F(ReplayScreenTest, AConsumedReplayIsShownAtItsEndAsAnObserversGameAndEmptiedOnlyAfterItLoaded) {

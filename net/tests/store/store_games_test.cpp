@@ -7,6 +7,7 @@
 
 #include "core/base/memory_stream.h"
 #include "net/files/game_files.h"
+#include "net/files/profile_files.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/store/store_test_support.h"
 

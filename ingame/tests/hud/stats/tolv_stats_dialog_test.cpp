@@ -236,6 +236,13 @@ TEST_F(StatsDialogTest, TitleFormatsByGameKind) {
         game.SetModeFlags(tc.modes);
         EXPECT_EQ(StatsTitle(game), tc.title);
     }
+    // A title that is a key of the text table (what a replay may hold) shows its text.
+    game.SetModeFlags(0);
+    game.SetScenarioTitle("scn_stats_test_title");
+    gTextTable["scn_stats_test_title"] = L"Duel";
+    EXPECT_EQ(StatsTitle(game), L"VS Alpha|Beta|Duel|3");
+    gTextTable.erase("scn_stats_test_title");
+    game.SetScenarioTitle("");
     // A format that asks for more than it gets keeps its place holders and logs once.
     gTextTable["stats_vs"] = L"VS %s|%s|%s|%d|%s";
     game.SetModeFlags(0);

@@ -1,0 +1,110 @@
+// The network status of the tick: the chess clock of a network game and the time-out at its end.
+#include "core/base/log.h"
+#include "core/base/settings.h"
+#include "ingame/game_main.h"
+#include "ingame/network/chess_clock_status.h"
+#include "ingame/net_play.h"
+#include "ingame/pipeline/ingame_sounds.h"
+#include "model/commands/disclose_country_cmd.h"
+#include "model/commands/setup_cmd.h"
+#include "model/commands/surrender_cmd.h"
+#include "model/country.h"
+#include "model/game_data.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/looks/ui_fonts.h"
+#include "ui/modal_stack.h"
+#include "ui/ui_clock.h"
+
+namespace {
+
+// A record's in-game limit above two hours is no limit.
+constexpr int32_t kUnlimitedClockMinutes = 120;
+constexpr uint32_t kClockLabelColour = 0xFFFFFF00;
+constexpr int32_t kClockLabelTop = 60;
+
+bool IsLimitedClock(const XNetGameTurns& record) {
+    return record.chessClock / 60 <= kUnlimitedClockMinutes;
+}
+
+}  // namespace
+
+void XGameMain::SetUpChessClockLabel() {
+    if (!game || (game->GetModeFlags() & kModeNetwork) == 0 || widgets.chessClockText) return;
+    XNetGameTurns record;
+    if (!GetNetPlay().GetGameTurns(game->GetGameId(), &record) || !IsLimitedClock(record)) return;
+    widgets.chessClockShownSeconds = -1000000;
+    if (screenMode.bothSidesMode) return;
+    widgets.chessClockText = new XTextCtrl(std::wstring(), kClockLabelColour, gUIFonts[1], -1);
+    AddChild(widgets.chessClockText, true);
+}
+
+void XGameMain::UpdateNetworkStatus() {
+    if (!game || game->GetModeFlags() != kModeNetwork || phaseFlow.victoryState != 0) return;
+    if (game->chessClockLimit >= kUnlimitedChessClock) return;
+    XNetPlay& net = GetNetPlay();
+    XNetGameTurns record;
+    if (!net.GetGameTurns(game->GetGameId(), &record) || !IsLimitedClock(record)) return;
+
+    const bool showMovement = game->GetPhase() == kPhaseShowMovement;
+    XClockFrame frame;
+    frame.delta = UIClock().FrameStep();
+    frame.serverSessionOn = net.HasGameServer() && net.IsServerSessionOn();
+    frame.presence = GetPlayersOnlineState();
+    frame.localSide = game->GetLocalSide();
+    frame.side1EndTurns = game->CountEndTurns(1, true, false);
+    frame.showMovement = showMovement;
+    frame.localToMove = game->IsLocalTurn();
+    frame.personaGame = net.IsPersonaGame();
+    frame.playbackPaused = playback.playbackPaused != 0;
+    frame.beepTime = GetSettingInt("network", "BeepTime", kDefaultBeepTime);
+    const XClockStep step = StepChessClock(game->chessClockLimit, widgets.chessClockShownSeconds, frame);
+    game->chessClockLimit = step.clock;
+    if (step.textChanged) {
+        if (widgets.chessClockText) {
+            widgets.chessClockText->SetText(step.text);
+            widgets.chessClockText->SetColor(0xFF000000u | step.colour);
+            widgets.chessClockText->MoveToInParent((GetWidth() - widgets.chessClockText->GetWidth()) / 2,
+                                                   kClockLabelTop);
+        }
+        if (step.beep) GetIngameSounds().PlayFile("./data/beep.wav");
+    }
+    if (!showMovement && game->chessClockLimit < 0.0f && !turnEnd.chessClockTimeOutHandled) TimeOutTurn();
+}
+
+void XGameMain::TimeOutTurn() {
+    if (turnEnd.chessClockTimeOutHandled) return;
+    // Marked first: the dialogs closed and the end of the turn run nested loops whose ticks must
+    // not time the turn out again.
+    turnEnd.chessClockTimeOutHandled = 1;
+    XWinRef self(this);
+    phaseFlow.waitingForOpponent = 0;
+    if (XWin* dialog = FrontModal()) dialog->Close(1);
+    if (!game) return;
+    XHistory& history = game->GetMainHistory();
+    const int32_t side = game->GetLocalSide();
+    if (game->CountLocalEndTurns(true) == 0 && game->GetObligedDisclosures() > 0 && !history.IsSurrendered(side)) {
+        LogNotice("Time-out in the first turn with obliged set-ups: side %d surrenders", side);
+        history.AddAndApply(std::make_unique<XSurrenderCmd>(side), true);
+    }
+    if (game->GetPhase() == kPhaseDisclose) {
+        // The disclosure the time ran out on, and what was bought with its money, are taken back;
+        // a purchase into a country without disclosure money is the player's own and stays.
+        // Each pass takes one command away; a rewind that takes none ends the roll-back.
+        for (int32_t applied = history.CountApplied(); game && applied > 0; applied = history.CountApplied()) {
+            const XBasicCmd* last = history.GetPrevious();
+            if (!last) break;
+            const int32_t type = last->GetTypeId();
+            if (type == cmdtype::kSetup) {
+                const XCountry* country = game->GetCountry(static_cast<const XSetupCmd*>(last)->CountryId());
+                if (!country || country->disclosureMoney == 0) break;
+            } else if (type != cmdtype::kDiscloseCountry) {
+                break;
+            }
+            RewindPhase(0, true, false);
+            if (type == cmdtype::kDiscloseCountry || !game || history.CountApplied() >= applied) break;
+        }
+    }
+    if (!game) return;
+    LogNotice("The chess clock ran out: the turn of side %d ends", side);
+    onBeginEndTurn();
+}

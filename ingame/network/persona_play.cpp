@@ -1,0 +1,101 @@
+// A network game against a built-in AI persona: its computer player plays on its own copy of the
+// game on the persona worker; the screen (main thread) lets the finished turn go once the human's
+// turn is in, queues its upload and shows it. Nothing of the screen, the chat or the game server
+// is touched from the worker.
+#include <chrono>
+#include <string>
+
+#include "core/base/log.h"
+#include "core/base/settings.h"
+#include "core/base/string_helpers.h"
+#include "ingame/game_main.h"
+#include "ingame/hud/hud_panels.h"
+#include "ingame/net_play.h"
+#include "ingame/network/persona_worker.h"
+#include "model/computer_player.h"
+#include "model/game_data.h"
+#include "platform/sys/clock.h"
+
+namespace {
+
+// The worker's pause between passes, and the screen's between two questions to the synchronizer.
+constexpr std::chrono::milliseconds kPersonaPassInterval{200};
+constexpr uint32_t kPersonaSyncIntervalMs = 1000;
+
+}  // namespace
+
+bool XGameMain::StartPersonaWorker() {
+    if (!aiGame || computerPlayer.worker) return false;
+    XComputerPlayerFactory* factory = GetComputerPlayerFactory();
+    if (!computerPlayer.ai && factory) computerPlayer.ai = factory->Create(*aiGame);
+    if (!computerPlayer.ai) {
+        LogError("StartPersonaWorker: no computer player for game %d", aiGame->GetGameId());
+        return false;
+    }
+    aiGame->directStream = GetSettingInt("misc", "PlayAllAITurn", 0) != 0 ? 1 : 0;
+    computerPlayer.personaStage = kPersonaIdle;
+    computerPlayer.aiStopRequest = 0;
+    computerPlayer.worker = std::make_unique<XPersonaWorker>([this](XPersonaWorker& w) { PersonaPass(w); },
+                                                             kPersonaPassInterval);
+    return true;
+}
+
+void XGameMain::StopPersonaWorker() {
+    computerPlayer.aiStopRequest = 1;
+    computerPlayer.worker.reset();
+    computerPlayer.personaStage = kPersonaIdle;
+}
+
+void XGameMain::RequestPersonaTurn() {
+    computerPlayer.aiPlayRequest = 1;
+    if (computerPlayer.worker) computerPlayer.worker->Wake();
+}
+
+void XGameMain::PersonaPass(XPersonaWorker& worker) {
+    if (computerPlayer.aiStopRequest) return;
+    const uint8_t stage = computerPlayer.personaStage;
+    if (stage == kPersonaIdle && computerPlayer.aiPlayRequest.exchange(0)) {
+        LogNotice("The persona plays its turn in game %d", aiGame->GetGameId());
+        computerPlayer.ai->PlayTurn();
+        computerPlayer.personaStage = kPersonaPlayed;
+    } else if (stage == kPersonaMaySend) {
+        computerPlayer.ai->FinishTurn();
+        computerPlayer.personaStage = kPersonaSent;
+    }
+    (void)worker;
+}
+
+void XGameMain::ServicePersona() {
+    if (!computerPlayer.worker || !aiGame) return;
+    const uint8_t stage = computerPlayer.personaStage;
+    XNetPlay& net = GetNetPlay();
+    const int32_t gameId = aiGame->GetGameId();
+    if (stage == kPersonaPlayed) {
+        const uint32_t now = plat::TickCountMs();
+        if (computerPlayer.lastSyncAsk != 0 && now - computerPlayer.lastSyncAsk < kPersonaSyncIntervalMs) return;
+        computerPlayer.lastSyncAsk = now == 0 ? 1 : now;
+        bool maySend = false;
+        {
+            std::lock_guard<XCriticalSection> guard(computerPlayer.synchronizerLock);
+            maySend = net.GetOppTurnUrgently(gameId, aiGame->GetLocalSide());
+        }
+        if (!maySend) return;
+        computerPlayer.lastSyncAsk = 0;
+        computerPlayer.personaStage = kPersonaMaySend;
+        computerPlayer.worker->Wake();
+    } else if (stage == kPersonaSent) {
+        computerPlayer.personaStage = kPersonaIdle;
+        XNetGameTurns record;
+        if (net.GetGameTurns(gameId, &record) && net.HasGameServer()) {
+            net.UpdateTurns(false, gameId, WStringToString(aiGame->GetLocalPlayer().GetName()));
+            LogNotice("XGameMain::AIProc: AI sent turn in game %d", gameId);
+        }
+        playback.cameraReturnPending = 1;
+        if (!game) return;
+        std::lock_guard<XCriticalSection> guard(computerPlayer.screenLock);
+        ClearSelection();
+        game->SetPhase(kPhaseShowMovement);
+        hud->UpdatePhaseTitle();
+        LogNotice("Show Movement");
+    }
+}

@@ -1,0 +1,160 @@
+// The network status of the game screen's tick: the clock counts down on the screen's label, and
+// when it runs out the turn times out once, rolling back the disclosure the time ran out on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ingame/network/chess_clock_status.h"
+#include "ingame/tests/phase_flow_test_support.h"
+#include "model/commands/disclose_country_cmd.h"
+#include "model/commands/setup_cmd.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/ui_clock.h"
+
+namespace {
+
+using flowtest::FlowFixture;
+
+class StepClock : public XUIClock {
+public:
+    StepClock() { SetUIClock(this); }
+    ~StepClock() override { SetUIClock(nullptr); }
+    float FrameStep() override { return step; }
+    float step = 0.5f;
+};
+
+class ClockNet : public ingametest::FakeNet {
+public:
+    bool GetGameTurns(int32_t, XNetGameTurns* out) override {
+        *out = turns;
+        return true;
+    }
+    XNetGameTurns turns;
+};
+
+// Rewinds take the last applied command away; the end of the turn is only noted.
+class RollbackScreen : public flowtest::FlowScreen {
+public:
+    int RewindPhase(int32_t mode, bool quiet, bool interactive) override {
+        log.push_back("rewind " + std::to_string(mode) + (quiet ? " quiet" : "") + (interactive ? "" : " direct"));
+        GetGame()->GetMainHistory().EraseLastApplied();
+        return 1;
+    }
+    int onBeginEndTurn() override {
+        log.push_back("end turn");
+        return 0;
+    }
+};
+
+class NetworkStatusTest : public FlowFixture {
+protected:
+    flowtest::FlowScreen* MakeScreen() override { return NewScreen<RollbackScreen>(); }
+    void SetUp() override {
+        FlowFixture::SetUp();
+        XGameMain::turnEnd.chessClockTimeOutHandled = 0;
+        Game().SetModeFlags(kModeNetwork);
+        Game().SetGameId(5);
+        Game().GetLocalPlayer().SetName(L"Ann");
+        Game().GetOpponent().SetName(L"Bob");
+        clockNet.turns.chessClock = 900;
+        clockNet.present = {"Ann", "Bob"};
+        SetNetPlay(&clockNet);
+        gTextTable["net_time_out"] = L"TIME OUT";
+    }
+    void TearDown() override {
+        SetNetPlay(&net);
+        gTextTable.erase("net_time_out");
+        XGameMain::turnEnd.chessClockTimeOutHandled = 0;
+        FlowFixture::TearDown();
+    }
+
+    // A command appended as applied.
+    void Applied(std::unique_ptr<XBasicCmd> cmd) {
+        XHistory& history = Game().GetMainHistory();
+        history.Append(std::move(cmd));
+        history.MoveToEnd();
+    }
+    int Count(const std::string& line) const {
+        int n = 0;
+        for (const std::string& l : screen->log) n += l == line;
+        return n;
+    }
+    std::vector<int32_t> AppliedTypes() {
+        std::vector<int32_t> types;
+        for (const auto& cmd : Game().GetMainHistory().Commands()) types.push_back(cmd->GetTypeId());
+        return types;
+    }
+
+    ClockNet clockNet;
+    StepClock uiClock;
+};
+
+TEST_F(NetworkStatusTest, TheLabelCountsDownAndALimitAboveTwoHoursShowsNoClock) {
+    Game().SetPhase(kPhaseCombat);
+    Game().chessClockLimit = 62.0f;
+    screen->SetUpChessClockLabel();
+    ASSERT_NE(screen->widgets.chessClockText, nullptr);
+    screen->UpdateNetworkStatus();
+    EXPECT_FLOAT_EQ(Game().chessClockLimit, 61.5f);
+    EXPECT_EQ(screen->widgets.chessClockText->GetText(), L"01:01");
+    screen->UpdateNetworkStatus();
+    screen->UpdateNetworkStatus();
+    EXPECT_EQ(screen->widgets.chessClockText->GetText(), L"01:00");
+
+    // A record of 121 minutes or more has no clock: nothing counts.
+    clockNet.turns.chessClock = 7260;
+    screen->UpdateNetworkStatus();
+    EXPECT_FLOAT_EQ(Game().chessClockLimit, 60.5f);
+}
+
+TEST_F(NetworkStatusTest, TheTimeOutRollsTheDisclosureBackAndEndsTheTurnOnce) {
+    Game().SetPhase(kPhaseDisclose);
+    Country(1).disclosureMoney = 0;  // the player's own country
+    Country(2).disclosureMoney = 40;
+    Applied(std::make_unique<XSetupCmd>(1, 1, 4, 4, kPhaseDisclose));
+    Applied(std::make_unique<XDiscloseCountryCmd>());
+    Applied(std::make_unique<XSetupCmd>(1, 2, 14, 4, kPhaseDisclose));
+    Applied(std::make_unique<XSetupCmd>(1, 2, 14, 5, kPhaseDisclose));
+    Game().chessClockLimit = 0.25f;
+    for (int frame = 0; frame < 4; ++frame) screen->UpdateNetworkStatus();
+
+    // The two purchases into the disclosed country and the disclosure go, the purchase into the
+    // player's own country stays; the turn ends once however long the clock stays below zero.
+    EXPECT_EQ(AppliedTypes(), std::vector<int32_t>{cmdtype::kSetup});
+    EXPECT_EQ(Count("rewind 0 quiet direct"), 3);
+    EXPECT_EQ(Count("end turn"), 1);
+    EXPECT_EQ(XGameMain::turnEnd.chessClockTimeOutHandled, 1);
+    EXPECT_LT(Game().chessClockLimit, 0.0f);
+}
+
+TEST_F(NetworkStatusTest, TheRollBackStopsAtTheFirstPurchaseOfTheOwnMoney) {
+    Game().SetPhase(kPhaseDisclose);
+    Country(1).disclosureMoney = 0;
+    Country(2).disclosureMoney = 40;
+    Applied(std::make_unique<XDiscloseCountryCmd>());
+    Applied(std::make_unique<XSetupCmd>(1, 2, 14, 4, kPhaseDisclose));
+    Applied(std::make_unique<XSetupCmd>(1, 1, 4, 4, kPhaseDisclose));
+    Game().chessClockLimit = -1.0f;
+    screen->UpdateNetworkStatus();
+    EXPECT_EQ(Count("rewind 0 quiet direct"), 0);
+    EXPECT_EQ(AppliedTypes().size(), 3u);
+    EXPECT_EQ(Count("end turn"), 1);
+}
+
+TEST_F(NetworkStatusTest, NoTimeOutWhileTheOpponentsTurnIsShownOrWithoutAClock) {
+    Game().SetPhase(kPhaseShowMovement);
+    Game().chessClockLimit = -1.0f;
+    screen->UpdateNetworkStatus();
+    Game().SetPhase(kPhaseCombat);
+    Game().chessClockLimit = kUnlimitedChessClock;
+    screen->UpdateNetworkStatus();
+    Game().SetModeFlags(kModeNetwork | kModeObserving);
+    Game().chessClockLimit = -1.0f;
+    screen->UpdateNetworkStatus();
+    EXPECT_EQ(Count("end turn"), 0);
+    EXPECT_EQ(XGameMain::turnEnd.chessClockTimeOutHandled, 0);
+}
+
+}  // namespace

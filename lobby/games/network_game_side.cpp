@@ -1,0 +1,130 @@
+#include "lobby/games/network_game_side.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/base/log.h"
+#include "core/base/memory_stream.h"
+#include "core/base/string_helpers.h"
+#include "ingame/game_main.h"
+#include "ingame/net_play.h"
+#include "lobby/games/network_game_start.h"
+#include "model/game_data.h"
+#include "model/history/shared_command_streams.h"
+#include "net/links/chat_link.h"
+
+namespace {
+
+XScreenChatGameSide gScreenChatGameSide;
+
+XGameData* RunningNetworkGame() {
+    if (!gGameMain) return nullptr;
+    XGameData* game = gGameMain->GetGame();
+    if (!game || (game->GetModeFlags() & (kModeNetwork | kModeObserving)) == 0 || game->GetGameId() <= 0) return nullptr;
+    return game;
+}
+
+std::vector<uint8_t> StreamBytes(XMemoryStream& stream) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0, stream.Size())));
+    stream.Seek(0, 0);
+    if (!bytes.empty() && stream.Read(bytes.data(), static_cast<int32_t>(bytes.size())) <= 0) bytes.clear();
+    return bytes;
+}
+
+std::string OpponentAlias(const XGameData& game) {
+    return WStringToString(game.GetOpponent().GetName());
+}
+
+}  // namespace
+
+XScreenChatGameSide& ScreenChatGameSide() {
+    return gScreenChatGameSide;
+}
+
+int32_t XScreenChatGameSide::RunningGameId() {
+    XGameData* game = RunningNetworkGame();
+    return game ? game->GetGameId() : 0;
+}
+
+bool XScreenChatGameSide::HasGameScreen() {
+    return gGameMain && gGameMain->GetGame();
+}
+
+void XScreenChatGameSide::AppendToSyncStream(std::span<const uint8_t> bytes) {
+    if (!RunningNetworkGame() || bytes.empty()) return;
+    EnsureSharedCommandStreams();
+    gLiveCommandStream->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+void XScreenChatGameSide::SetChessClock(int32_t seconds) {
+    if (XGameData* game = RunningNetworkGame()) game->chessClockLimit = static_cast<float>(seconds);
+}
+
+int32_t XScreenChatGameSide::PreviousTurnEndTurns() {
+    XGameData* game = RunningNetworkGame();
+    if (!game) return 0;
+    return game->GetPreviousHistory().CountEndTurns(1, false) + game->GetPreviousHistory().CountEndTurns(2, false);
+}
+
+void XScreenChatGameSide::SetObserverCatchUp(int32_t endTurns) {
+    if (gGameMain) XGameMain::playbackGlobals.observerCatchUp = endTurns;
+}
+
+void XScreenChatGameSide::OnOpponentJoined(const std::string& alias) {
+    XGameData* game = RunningNetworkGame();
+    if (!game) return;
+    XNetPlay& net = GetNetPlay();
+    if (gGameMain->GetPlayersOnlineState() < 2 && net.IsServerSessionOn()) {
+        // The player waited in the disclose phase for the opponent: the phase can end now.
+        if (game->GetPhase() == kPhaseDisclose && gGameMain->phaseFlow.waitingForOpponent &&
+            gGameMain->DisclosedMoneySpent())
+            gGameMain->EndDisclosePhase();
+        gGameMain->phaseFlow.waitingForOpponent = 0;
+        game = RunningNetworkGame();
+        if (!game) return;
+    }
+    const int32_t phase = game->GetPhase();
+    if (phase == kPhaseEndTurn || phase == kPhaseShowMovement) return;
+    XMemoryStream history(kDefaultMemoryBlockSize);
+    game->GetMainHistory().Write(history);
+    const std::string gameIdText = std::to_string(game->GetGameId());
+    const std::string opponent = OpponentAlias(*game);
+    XChatLink& chat = GetChatLink();
+    const std::vector<uint8_t> bytes = StreamBytes(history);
+    chat.SendHistoryChunk(gameIdText, std::span<const uint8_t>(bytes), opponent);
+    chat.SendGameValue(opponent, gameIdText, static_cast<int32_t>(game->chessClockLimit));
+    LogNotice("Opponent joined game # %d (%s)", game->GetGameId(), alias.c_str());
+}
+
+void XScreenChatGameSide::LogOpponentLeft(const std::string& alias) {
+    if (XGameData* game = RunningNetworkGame()) LogNotice("Opponent left game #%d (%s)", game->GetGameId(), alias.c_str());
+}
+
+void XScreenChatGameSide::SendSyncHistory(const std::string& watcher) {
+    XGameData* game = RunningNetworkGame();
+    if (!game) return;
+    if (!game->IsLocalTurn() && !GetNetPlay().IsPersonaGame()) return;
+    XHistory& previous = game->GetPreviousHistory();
+    XHistory& main = game->GetMainHistory();
+    const int32_t olderCount = previous.CountEndTurns(1, false) + previous.CountEndTurns(2, false);
+    const int32_t newerCount = main.CountEndTurns(1, false) + main.CountEndTurns(2, false);
+    XMemoryStream older(kDefaultMemoryBlockSize);
+    XMemoryStream newer(kDefaultMemoryBlockSize);
+    previous.Write(older);
+    main.Write(newer);
+    const std::vector<uint8_t> olderBytes = StreamBytes(older);
+    const std::vector<uint8_t> newerBytes = StreamBytes(newer);
+    GetChatLink().SendSyncCounters(watcher, std::to_string(game->GetGameId()), olderCount, newerCount,
+                                   std::span<const uint8_t>(olderBytes), std::span<const uint8_t>(newerBytes));
+    LogNotice("SendSyncHistory: %d/%d/%d", olderCount, newerCount,
+              static_cast<int32_t>(olderBytes.size() + newerBytes.size()));
+}
+
+void XScreenChatGameSide::ExitToMenu() {
+    if (gGameMain) gGameMain->ExitToMenu();
+}
+
+void XScreenChatGameSide::StartNetworkGame(const XNetGameRecord& record) {
+    ::StartNetworkGame(record);
+}
