@@ -29,6 +29,17 @@ TEST_F(LobbySampleTexts, EveryKeyTheLobbyLooksUpHasAText) {
     }
 }
 
+// The presence icons' tooltips are shown as they stand (the chat's rows format the same keys with
+// the user's alias): a format in them would reach the player as a raw "%s".
+TEST_F(LobbySampleTexts, ThePresenceTooltipsReadWithoutAnyArgument) {
+    for (const char* key : {"opp_this_game_table_tt", "opp_instant", "opp_observe", "opp_another_game_table_tt",
+                            "opp_offline_table_tt", "opp_online_table_tt"}) {
+        const std::wstring* text = FindTextRecord(gTextTable, key);
+        ASSERT_NE(text, nullptr) << key;
+        EXPECT_EQ(text->find(L'%'), std::wstring::npos) << key;
+    }
+}
+
 TEST_F(LobbySampleTexts, TheCountdownFormatTakesTheTimeLeft) {
     const std::wstring* format = FindTextRecord(gTextTable, "left_connection_time");
     ASSERT_NE(format, nullptr);
