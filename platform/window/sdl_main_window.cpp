@@ -26,14 +26,8 @@ public:
             lastError_ = SDL_GetError();
             return false;
         }
-        // Made for OpenGL at once: a window without it is made again by the graphics device, and
-        // the driver is loaded twice on the way (a fifth of the start-up). Where no GL visual is
-        // to be had the window comes without it, for the plain colour and a message.
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
-                                   mode.height, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
-        if (!window_)
-            window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
-                                       mode.height, SDL_WINDOW_SHOWN);
+                                   mode.height, SDL_WINDOW_SHOWN);
         if (!window_) {
             lastError_ = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
