@@ -27,21 +27,22 @@ public:
     // holding the unit, else the plan of the units no other plan holds (null when there is none).
     virtual ai2GenericPlan* BindAirUnit(const ai2RealUnit& unit) const = 0;
 
-    // --- What the move search reads (no plans: nothing closed, forbidden or listed) ---
+    // --- What the move search reads ---
 
     // 1 on the hexes the opponent may not enter in the player's reckoning (grid of the map's size).
-    virtual void FillBarrierHexes(XByteGrid&) const {}
+    virtual void FillBarrierHexes(XByteGrid& grid) const = 0;
     // Whether the scenario forbids taking the country's capital.
-    virtual bool IsCapitalCaptureForbidden(const XCountry&) const { return false; }
+    virtual bool IsCapitalCaptureForbidden(const XCountry& country) const = 0;
     // The countries of active plans where the opponent can raise guerrillas.
-    virtual void CollectGuerrillaCountries(std::vector<const XCountry*>&) const {}
+    virtual void CollectGuerrillaCountries(std::vector<const XCountry*>& out) const = 0;
     // The own units the plan sends to take its country.
-    virtual void CollectCaptureUnits(const ai2GenericPlan*, std::vector<const ai2RealUnit*>&) const {}
+    virtual void CollectCaptureUnits(const ai2GenericPlan* plan, std::vector<const ai2RealUnit*>& out) const = 0;
     // The countries the plans decided to enter: the move search may stand in them.
-    virtual void CollectOpenCountries(std::vector<const XCountry*>&) const {}
+    virtual void CollectOpenCountries(std::vector<const XCountry*>& out) const = 0;
 };
 
-// The answers while the player makes no plans: no air plan, no country plan, nothing worth.
+// The answers while the player makes no plans: no air plan, no country plan, nothing worth;
+// nothing closed, forbidden or listed for the move search.
 class ai2NoTacticPlans : public ai2TacticPlans {
 public:
     XCountry* GetAviaCountry(const ai2GenericPlan*) const override { return nullptr; }
@@ -49,4 +50,9 @@ public:
     std::vector<ai2CountryPlanWorth> GetCountryPlans() const override { return {}; }
     void RebuildAviaPlans(const std::vector<ai2RealUnit*>&, const std::vector<int32_t>&) override {}
     ai2GenericPlan* BindAirUnit(const ai2RealUnit&) const override { return nullptr; }
+    void FillBarrierHexes(XByteGrid&) const override {}
+    bool IsCapitalCaptureForbidden(const XCountry&) const override { return false; }
+    void CollectGuerrillaCountries(std::vector<const XCountry*>&) const override {}
+    void CollectCaptureUnits(const ai2GenericPlan*, std::vector<const ai2RealUnit*>&) const override {}
+    void CollectOpenCountries(std::vector<const XCountry*>&) const override {}
 };

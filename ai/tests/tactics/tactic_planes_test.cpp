@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kPlaneType = 11;  // the aircraft kind's type of the side-1 faction
 
 // Air plans named by their base country; every plan is worth the same.
-class FakePlans : public ai2TacticPlans {
+class FakePlans : public ai2NoTacticPlans {
 public:
     XCountry* GetAviaCountry(const ai2GenericPlan* plan) const override {
         auto it = avia.find(plan);
