@@ -16,6 +16,13 @@ constexpr int32_t kAssignBlockSize = 65536;
 // size, so that a length announced by a peer is never allocated ahead of the bytes themselves.
 constexpr size_t kReceivePiece = 65536;
 
+// The item types a sender writes (3 is never used); any other type read from a stream means the
+// stream is out of step, and its length cannot be trusted to find the next item.
+bool IsKnownItemType(int32_t type) {
+    return type == kPacketInt || type == kPacketText || type == kPacketRaw || type == kPacketCompressed ||
+           type == kPacketSizeMarker;
+}
+
 // deflate cannot expand data more than 1032-fold (a 258-byte match in two bits); a size marker
 // claiming more than that of its compressed item is a lie, refused before allocating for it.
 constexpr int64_t kMaxInflateRatio = 1032;
@@ -341,6 +348,10 @@ bool XPacket::Receive(XStream& stream) {
         Item item;
         item.type = plat::LoadLeInt32(head);
         item.length = plat::LoadLeInt32(head + 4);
+        if (!IsKnownItemType(item.type)) {
+            LogError("XPacket::Receive: item type %d refused", item.type);
+            return Fail(kPacketUnpackFailed);
+        }
         if (item.length < 0 || item.length > kMaxItemLength) {
             LogError("XPacket::Receive: item length %d refused", item.length);
             return Fail(kPacketUnpackFailed);

@@ -544,6 +544,10 @@ TEST(PacketReceive, RefusesLengthsItCannotHonour) {
         {"length beyond the stream", 1, kPacketRaw, 1000, false},
         {"negative count", -1, kPacketRaw, 0, false},
         {"count above the limit, blind", XPacket::kMaxItemCount + 1, kPacketRaw, 0, true},
+        // No sender writes these: their bytes cannot be told from the next item's head.
+        {"type 3, blind", 1, 3, 4, true},
+        {"type 7, blind", 1, 7, 1000, true},
+        {"negative type", 1, -1, 4, false},
     };
     for (const Case& c : cases) {
         Bytes wire;

@@ -105,6 +105,29 @@ TEST_F(ConnectionDialogTest, EscapeWhileAReplyIsAwaited) {
     Dispose(dialog);
 }
 
+// A reply whose first item has a type no sender writes (here the size marker before the nested
+// packet) must not leave the dialog waiting for bytes that never come: it fails with its lines.
+TEST_F(ConnectionDialogTest, AReplyOfAnUnknownItemTypeFailsWithALine) {
+    auto* dialog = new XConnectionDialog("Anna", "secret");
+    ASSERT_TRUE(dialog->IsLoggedIn());
+    fixture->server.AddFault({kRequestPlayerList, XFaultKind::WrongItemType, 0});
+    bool sawFailure = false;
+    gDuringWait = [&sawFailure](XConnectionDialog& d) {
+        const std::vector<std::wstring> lines = d.Lines();
+        if (lines.size() > 2 && lines[2] == L"Server says:") {
+            sawFailure = true;
+            d.OnChar(27);
+        }
+    };
+    XPacket request, reply;
+    request.PushInt(kRequestPlayerList);
+    EXPECT_FALSE(dialog->SendRequest(&request, &reply, L"Asking"));
+    EXPECT_TRUE(sawFailure);
+    EXPECT_EQ(reply.ItemCount(), 0u);
+    EXPECT_FALSE(dialog->IsLoggedIn());
+    Dispose(dialog);
+}
+
 TEST_F(ConnectionDialogTest, AnAdministratorWithoutAPasswordSendsNothing) {
     gDuringWait = [](XConnectionDialog& d) {
         if (!d.Lines().empty()) d.OnChar(27);
