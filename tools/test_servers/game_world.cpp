@@ -12,6 +12,8 @@
 
 namespace {
 
+// An uploaded picture before the server has confirmed it.
+constexpr int32_t kAvatarAwaitingConfirmation = 1;
 // The country list a new game gets: a small block the client stores unread.
 const std::vector<uint8_t> kTestCountryList = {'c', 'l', 0, 1, 2, 3};
 
@@ -246,19 +248,31 @@ bool XGameWorld::HandleLocked(XConnectionState& c, int32_t id, XPacket& request,
                 ByteSum(picture) != sum ||
                 Crc32(picture.data(), picture.size()) != static_cast<uint32_t>(crc))
                 break;
+            // A picture that is no JPEG is refused with result 0, as the real server refuses
+            // pictures it will not show.
+            if (picture.size() < 2 || picture[0] != 0xFF || picture[1] != 0xD8) {
+                reply.PushInt(0);
+                return true;
+            }
             own->picture = std::move(picture);
             RefreshPicture(*own);
+            // A new picture waits for the server's confirmation.
+            own->record.pictureState = kAvatarAwaitingConfirmation;
             reply.PushInt(1);
             PushAccountRecord(reply, own->record);
             return true;
         }
-        case kRequestDeleteAvatar:
+        case kRequestDeleteAvatar: {
             if (own == nullptr) break;
             own->picture.clear();
             RefreshPicture(*own);
             reply.PushInt(1);
-            PushAccountRecord(reply, own->record);
+            // The record comes inside a compressed packet of its own.
+            XPacket nested;
+            PushAccountRecord(nested, own->record);
+            PushNestedPacket(reply, nested, true);
             return true;
+        }
         case kRequestOwnProfile: {
             std::string alias;
             if (own == nullptr || !PopTextMax(request, &alias, 31)) break;
@@ -274,6 +288,9 @@ bool XGameWorld::HandleLocked(XConnectionState& c, int32_t id, XPacket& request,
             // The alias, the number and the picture are the server's; the password is not changed here.
             std::memcpy(record.alias, own->record.alias, sizeof record.alias);
             record.accountNumber = own->record.accountNumber;
+            // A new password in the record becomes the account's; the record never keeps it.
+            const std::string password(record.password, strnlen(record.password, sizeof record.password));
+            if (!password.empty()) own->password = password;
             std::memset(record.password, 0, sizeof record.password);
             record.pictureState = own->record.pictureState;
             record.pictureByteSum = own->record.pictureByteSum;
