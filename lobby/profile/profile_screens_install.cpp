@@ -2,14 +2,20 @@
 
 #include "frontend/root/front_screens.h"
 #include "lobby/profile/create_new_player_dialog.h"
+#include "lobby/profile/my_profile.h"
 #include "lobby/profile/restore_profile.h"
+#include "lobby/window/internet_game_win.h"
 
 void InstallProfileScreens() {
     gFrontScreens.createProfileCreation = [] { return static_cast<XWin*>(new XCreateNewPlayeDialog()); };
     gFrontScreens.createProfileRestore = [] { return static_cast<XWin*>(new XRestoreProfile()); };
+    SetLobbyPageMaker(kTabProfile, [](int32_t width, int32_t height) -> XMultiplayerBgWin* {
+        return new XMyProfile(width, height);
+    });
 }
 
 void UninstallProfileScreens() {
     gFrontScreens.createProfileCreation = nullptr;
     gFrontScreens.createProfileRestore = nullptr;
+    SetLobbyPageMaker(kTabProfile, nullptr);
 }

@@ -22,7 +22,7 @@ std::array<uint8_t, XNetAccountRecord::kSize> SerializeAccountRecord(const XNetA
     w.Int(r.accountNumber);
     w.Chars(r.alias);
     w.Int(r.glickoScore);
-    w.Int(r.unused32);
+    w.Int(r.glickoPlace);
     w.Chars(r.name);
     w.Chars(r.email);
     w.Chars(r.country);
@@ -56,7 +56,7 @@ bool ParseAccountRecord(std::span<const uint8_t> bytes, XNetAccountRecord& out) 
     r.accountNumber = in.Int();
     in.Chars(r.alias);
     r.glickoScore = in.Int();
-    r.unused32 = in.Int();
+    r.glickoPlace = in.Int();
     in.Chars(r.name);
     in.Chars(r.email);
     in.Chars(r.country);

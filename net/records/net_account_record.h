@@ -20,7 +20,7 @@ struct XNetAccountRecord {
     int32_t accountNumber = 0;
     char alias[24] = {};  // +4; becomes the own alias and names the profile folder
     int32_t glickoScore = 0;
-    int32_t unused32 = 0;
+    int32_t glickoPlace = 0;  // +32
     char name[32] = {};
     char email[256] = {};
     char country[32] = {};
