@@ -65,7 +65,8 @@ TEST_F(ServerSessionTest, FailedLoginsGiveTheServersText) {
          "Failed to unpack packet."},
         {"huge length", "Anna", "secret", true, XFaultKind::HugeLength, 0, "Failed to unpack packet."},
         {"garbage", "Anna", "secret", true, XFaultKind::Garbage, 64, "Failed to unpack packet."},
-        {"wrong item type", "Anna", "secret", true, XFaultKind::WrongItemType, 0, "Incorrect POP type."},
+        // A type no sender writes is refused as the reply is read.
+        {"wrong item type", "Anna", "secret", true, XFaultKind::WrongItemType, 0, "Failed to unpack packet."},
     };
     for (const Case& c : cases) {
         if (c.fault) fixture.server.AddFault({kFaultLogin, c.kind, c.value});
