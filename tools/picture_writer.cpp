@@ -4,7 +4,8 @@
 //   picture_writer FONT_FOLDER OUTPUT.jpg KIND
 //
 // KIND "crest" is the maker's card (a shield with the name "FELDCREST"), "title" the game's title
-// picture (a hex-patterned planet in a star field under "QUORVATH").
+// picture (a hex-patterned planet in a star field under "QUORVATH"); "avatar" is a 64 x 64 sample
+// avatar (a helmeted head on a blue field), the picture a player would send to the game server.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -35,12 +36,17 @@ Rgb Mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
+constexpr int kAvatarSize = 64;
+
 class Canvas {
 public:
-    Canvas() : pixels_(static_cast<size_t>(kWidth) * kHeight, Rgb{0, 0, 0}) {}
-    Rgb& at(int x, int y) { return pixels_[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; }
+    Canvas(int width = kWidth, int height = kHeight)
+        : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, Rgb{0, 0, 0}) {}
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + static_cast<size_t>(x)]; }
     void blend(int x, int y, Rgb c, double alpha) {
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
         at(x, y) = Mix(at(x, y), c, alpha);
     }
     std::vector<uint8_t> bgra() const {
@@ -55,6 +61,8 @@ public:
     }
 
 private:
+    int width_;
+    int height_;
     std::vector<Rgb> pixels_;
 };
 
@@ -164,18 +172,39 @@ void DrawTitle(Canvas& canvas) {
     }
 }
 
+// A head in a helmet over shoulders, on a blue field that darkens downwards.
+void DrawAvatar(Canvas& canvas) {
+    for (int y = 0; y < kAvatarSize; ++y)
+        for (int x = 0; x < kAvatarSize; ++x) canvas.at(x, y) = Mix({0.20, 0.36, 0.56}, {0.06, 0.10, 0.18}, y / 64.0);
+    const auto fill = [&](auto inside, Rgb c) {
+        for (int y = 0; y < kAvatarSize; ++y)
+            for (int x = 0; x < kAvatarSize; ++x)
+                if (inside(x + 0.5, y + 0.5)) canvas.at(x, y) = c;
+    };
+    // Shoulders, face, helmet with its rim, eyes.
+    fill([](double x, double y) { return std::hypot((x - 32) / 26, (y - 70) / 22) <= 1; }, {0.30, 0.38, 0.22});
+    fill([](double x, double y) { return std::hypot((x - 32) / 12, (y - 32) / 14) <= 1; }, {0.86, 0.68, 0.52});
+    fill([](double x, double y) { return y < 28 && std::hypot((x - 32) / 15, (y - 28) / 15) <= 1; },
+         {0.36, 0.44, 0.26});
+    fill([](double x, double y) { return y >= 26 && y < 29 && std::abs(x - 32) <= 17; }, {0.24, 0.30, 0.16});
+    fill([](double x, double y) { return std::hypot(x - 27, y - 34) <= 1.6 || std::hypot(x - 37, y - 34) <= 1.6; },
+         {0.12, 0.08, 0.06});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: picture_writer FONT_FOLDER OUTPUT.jpg crest|title\n");
+        std::fprintf(stderr, "usage: picture_writer FONT_FOLDER OUTPUT.jpg crest|title|avatar\n");
         return 2;
     }
     const std::string fonts = argv[1];
     const std::string kind = argv[3];
-    Canvas canvas;
+    Canvas canvas = kind == "avatar" ? Canvas(kAvatarSize, kAvatarSize) : Canvas();
     bool ok = true;
-    if (kind == "crest") {
+    if (kind == "avatar") {
+        DrawAvatar(canvas);
+    } else if (kind == "crest") {
         DrawCrest(canvas);
         ok = DrawText(canvas, fonts + "/DejaVuSerif-Bold.ttf", 64, "FELDCREST", 400, 490, {0.92, 0.82, 0.50},
                       8) &&
@@ -197,7 +226,8 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> bgra = canvas.bgra();
     std::vector<uint8_t> jpeg;
     std::string error;
-    if (!gfx::EncodeJpeg(bgra.data(), kWidth, kHeight, kWidth * 4, 90, &jpeg, &error)) {
+    const auto width = static_cast<uint32_t>(canvas.width());
+    if (!gfx::EncodeJpeg(bgra.data(), width, static_cast<uint32_t>(canvas.height()), width * 4, 90, &jpeg, &error)) {
         std::fprintf(stderr, "picture_writer: %s\n", error.c_str());
         return 1;
     }

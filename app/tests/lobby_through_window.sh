@@ -7,8 +7,8 @@
 # refresh button makes a second refresh, and the options menu's exit leaves the lobby for the main
 # menu after its question. At the size given (WIDTH x HEIGHT, the virtual display's), the
 # screenshots stay in WORK_DIR/lobby_through_window_WIDTH/ to be looked at: main_menu.png,
-# lobby_panel.png, lobby.png, tab_N.png, refreshing.png, refreshed.png, leave_question.png,
-# main_menu_again.png.
+# lobby_panel.png, lobby.png, tab_N.png, avatar_browser.png, avatar_chosen.png, avatar_uploaded.png,
+# profile_avatar.png, refreshed.png, leave_question.png, main_menu_again.png.
 # Usage: lobby_through_window.sh GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER WIDTH HEIGHT
 set -euo pipefail
 game_dir=$1
@@ -38,7 +38,12 @@ printf '[network]\nbattlenet=127.0.0.1\nbattlenet_port=%s\nchat=127.0.0.1\nRecon
   >>"$home/Quorvath/settings.ini"
 "$lobby_profile" Anna secret || fail "the profile was not made"
 
-(cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
+# The file browser of the avatar opens in the home folder: one that holds the sample avatar alone.
+pictures=$work/pictures
+rm -rf "$pictures"
+mkdir -p "$pictures"
+cp "$scratch/avatar_sample.jpg" "$pictures/" || fail "the game folder has no sample avatar"
+(cd "$scratch" && HOME=$pictures exec ./quorvath) 2>"$work/stderr" &
 game=$!
 pid=$game
 source "$(dirname "$0")/walk_helpers.sh"
@@ -75,6 +80,39 @@ for tab in 0 1 2 4 5; do
   sleep_until_still
   shot tab_$tab
 done
+
+# The own profile page: its avatar's load button opens the game's file browser in the home folder,
+# which holds only the sample avatar; Return takes it, the upload button sends it (request 85
+# through the connection dialog), the server's answer is shown in a box, and the picture stands
+# shaded with its "waiting for confirmation" mark and only the delete button beside it.
+read -r x y < <(lobby_tab_centre 4)
+chosen=$(count_of "lobby tab 4 chosen")
+click "$x" "$y"
+waiting more_starting "lobby tab 4 chosen" "$chosen" || stop_with "the profile tab was never chosen"
+waiting more_starting 'avatar button load at ' 0 || stop_with "the avatar's load button was never offered"
+read -r _ _ _ _ x y < <(last_starting 'avatar button load at ')
+browsers=$(count_starting 'file browser shown')
+click "$x" "$y"
+waiting more_starting 'file browser shown' "$browsers" || stop_with "the file browser never opened"
+sleep_until_still
+shot avatar_browser
+keys Return
+wait_for_line 'avatar picture chosen'
+waiting more_starting 'avatar button upload at ' 0 || stop_with "the upload button was never offered"
+read -r _ _ _ _ x y < <(last_starting 'avatar button upload at ')
+sleep_until_still
+shot avatar_chosen
+boxes=$(count_of 'message box made')
+click "$x" "$y"
+wait_for_line 'avatar uploaded'
+waiting more_starting 'message box made' "$boxes" || stop_with "the upload's box never showed"
+sleep_until_still
+shot avatar_uploaded
+keys Return
+waiting more_starting 'avatar button delete at ' 0 || stop_with "the delete button was never offered"
+sleep_until_still
+shot profile_avatar
+grep -q 'avatar upload refused' "$log" && stop_with "the server refused the sample avatar"
 
 # The refresh button at the top right: a second log-in, its requests done.
 done_before=$(count_of 'lobby requests done (1)')

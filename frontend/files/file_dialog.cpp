@@ -66,6 +66,17 @@ std::wstring WidenBrowserName(const std::string& name) {
 
 }  // namespace
 
+void XFileDialog::SetTitle(const std::wstring& text) {
+    if (title_) {
+        title_->RemoveFromParent();
+        title_ = nullptr;
+    }
+    title_ = new XTextCtrlEx(text, kTitleColour, kFileTitleWidth, kFileTitleHeight, gUIFonts[kSystemFont13],
+                             kFileTitleFormat);
+    AddChild(title_, false);
+    title_->MoveToInParent(kFileTitleX, kFileTitleY);
+}
+
 const char* XFileDialog::TitleKey(uint32_t flags) {
     if (flags & kFileOpen) {
         if (flags & kFileSavedGames) return "menu_load";

@@ -49,6 +49,8 @@ public:
     XFileDialog(const std::string& filter, const std::string& folder, uint32_t flags, const std::string& extension);
     ~XFileDialog() override;
 
+    // A title of the caller's in place of the one the flags give.
+    void SetTitle(const std::wstring& text);
     // Puts a proposed name into the name field.
     void SetFileName(const std::string& name);
     // The current folder and the name field's text joined with '/'.

@@ -5,6 +5,7 @@
 #include "core/base/string_helpers.h"
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
+#include "frontend/root/front_screens.h"
 #include "frontend/scenarios/scenario_item.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/lists/scroll_bar.h"
@@ -90,6 +91,7 @@ int XMorePlayersDialog::OnScreenResize() {
 }
 
 int XMorePlayersDialog::OnShow() {
+    if (gFrontScreens.profileSelectionShown) gFrontScreens.profileSelectionShown();
     XWin::OnShow();
     if (list_->GetItemCount() > 0) list_->SelectIndex(0);
     SetFocus(list_);

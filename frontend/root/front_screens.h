@@ -31,6 +31,9 @@ struct XFrontScreens {
     std::function<int32_t(const std::vector<std::string>& names, std::string* chosen)> runMoreProfiles;
     // Scans the network scenarios once, so that the lobby finds their descriptions cached.
     std::function<void()> scanNetworkScenarios;
+    // Told each time a profile selection is shown, before anything else: what the online side
+    // keeps of the current profile's clan war is dropped, to be read again for the chosen one.
+    std::function<void()> profileSelectionShown;
 };
 extern XFrontScreens gFrontScreens;
 

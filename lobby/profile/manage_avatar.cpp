@@ -50,7 +50,8 @@ std::optional<std::string> BrowseForAvatarPicture() {
         const char* home = std::getenv("HOME");
         AvatarLastFolder() = home && *home ? home : ".";
     }
-    auto* browser = new XFileDialog("*.jpg;", AvatarLastFolder(), kFileOpen | kFileGoUpRow, ".jpg");
+    auto* browser = new XFileDialog("*.jpg;", AvatarLastFolder(), kFileOpen | kFileGoUpRow | kFileNoTitle, ".jpg");
+    browser->SetTitle(L"Open Image File...");
     const bool chosen = browser->DoModal(false) == kFileAccepted;
     std::optional<std::string> path;
     if (chosen) path = browser->GetSelectedPath();
@@ -90,10 +91,13 @@ XManageAvatar::XManageAvatar() {
     frame_ = new XBorderWithBg(kFrameSize, kFrameSize, 0);
     AddChild(frame_, false);
     loadButton_ = new XLocalButton(XCallback<>(&XManageAvatar::ChooseFile, this), "avatar_load_btn");
+    loadButton_->SetName("load");
     loadButton_->SetHelpText(GetText("load_avatar_tooltip").c_str());
     uploadButton_ = new XLocalButton(XCallback<>(&XManageAvatar::Upload, this), "avatar_upload_btn");
+    uploadButton_->SetName("upload");
     uploadButton_->SetHelpText(GetText("upload_avatar_tooltip").c_str());
     deleteButton_ = new XLocalButton(XCallback<>(&XManageAvatar::Delete, this), "avatar_ddelete_btn");
+    deleteButton_->SetName("delete");
     deleteButton_->SetHelpText(GetText("delete_avatar_tooltip").c_str());
     const int32_t width = std::max(frame_->GetWidth() + loadButton_->GetWidth() + kAvatarButtonGap, title_->GetWidth());
     const int32_t height = title_->GetHeight() + 3 * loadButton_->GetHeight() + 35;
@@ -184,6 +188,7 @@ int32_t XManageAvatar::LoadPicture(bool fromFile) {
     picture_ = new XIcon(sprite, nullptr);
     PlacePicture();
     UpdateMarker();
+    LogDebug("avatar picture chosen");
     return 1;
 }
 
@@ -310,6 +315,20 @@ void XManageAvatar::Tick() {
             UpdateMarker();
         }
         Layout();
+    }
+    // Where the buttons are whenever the offered ones change, for whoever drives the page from
+    // outside (the walks through the lobby).
+    int32_t shown = 0;
+    for (int32_t i = 0; XLocalButton* button : {loadButton_, uploadButton_, deleteButton_}) {
+        if (button->parent == this) shown |= 1 << i;
+        ++i;
+    }
+    if (shown != shownButtons_) {
+        shownButtons_ = shown;
+        for (XLocalButton* button : {loadButton_, uploadButton_, deleteButton_})
+            if (button->parent == this)
+                LogDebug("avatar button %s at %d %d", button->GetName().c_str(),
+                         (button->rect.left + button->rect.right) / 2, (button->rect.top + button->rect.bottom) / 2);
     }
     XWin::Tick();
 }

@@ -82,4 +82,5 @@ private:
     std::string chosenFile_;
     XNetAccountRecord account_;
     bool accountChanged_ = false;
+    int32_t shownButtons_ = -1;
 };

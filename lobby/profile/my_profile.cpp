@@ -8,6 +8,7 @@
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
 #include "core/base/user_folders.h"
+#include "core/render/text_measure.h"
 #include "frontend/profiles/country_select_ctrl.h"
 #include "frontend/profiles/profiles.h"
 #include "lobby/profile/awards_gallery.h"
@@ -40,6 +41,8 @@ constexpr uint32_t kPageNoAwardsColour = 0xFF63A2D6;
 constexpr uint32_t kPageCentred = 1;
 constexpr int32_t kPageSelectorRows = 8;
 constexpr int32_t kPageStatusWidth = 125;
+// The status block's selectors hold longer texts than the personal inputs.
+constexpr int32_t kPageOptionWidth = 220;
 constexpr int32_t kPageLightsGap = 20;
 constexpr int32_t kPageButtonWidth = 150;
 constexpr int32_t kPageButtonSkin = 0;
@@ -85,6 +88,11 @@ int32_t WidestLabel(const XTextCtrl* const* labels, size_t count) {
     int32_t widest = 0;
     for (size_t i = 0; i < count; ++i) widest = std::max(widest, labels[i]->GetWidth());
     return widest;
+}
+
+// Where a check box's caption ends: the box is as wide as its square, the caption 4 pixels right.
+int32_t CheckBoxRight(const XCheckBox* box) {
+    return box->rect.right + 4 + measureTextWidth(box->GetCaption(), gUIFonts[kSystemFont13], -1);
 }
 
 void PlaceInPage(XWin* win, const XWin* page, int32_t x, int32_t y) {
@@ -195,16 +203,16 @@ void XMyProfile::BuildStatus() {
     AddChild(emailNotify_, false);
     for (size_t i = 0; i < statusLabels_.size(); ++i)
         statusLabels_[i] = AddPageLabel(this, kPageStatusKeys[i], kPageLabelColour, kSystemFont13);
-    onlineStatus_ = new XSelectCtrl(kInputWidth, 0, false, kPageSelectorRows);
+    onlineStatus_ = new XSelectCtrl(kPageOptionWidth, 0, false, kPageSelectorRows);
     for (const XPageKeyedId& status : kPageOnlineStatuses) {
         const std::string tooltip = std::string(status.key) + "_tt";
         onlineStatus_->AddItem(GetText(status.key), status.id, GetText(tooltip.c_str()).c_str());
     }
     AddChild(onlineStatus_, false);
-    refresh_ = new XSelectCtrl(kInputWidth, 0, false, kPageSelectorRows);
+    refresh_ = new XSelectCtrl(kPageOptionWidth, 0, false, kPageSelectorRows);
     for (const XPageKeyedId& period : kPageRefreshPeriods) refresh_->AddItem(GetText(period.key), period.id, nullptr);
     AddChild(refresh_, false);
-    reconnect_ = new XSelectCtrl(kInputWidth, 0, false, kPageSelectorRows);
+    reconnect_ = new XSelectCtrl(kPageOptionWidth, 0, false, kPageSelectorRows);
     AddChild(reconnect_, false);
     status_ = new XSelectCtrl(kPageStatusWidth, 0, false, kPageSelectorRows);
     status_->AddItem(GetText("net_online"), kStatusOnline, nullptr);
@@ -213,7 +221,7 @@ void XMyProfile::BuildStatus() {
     AddChild(status_, true);
     lights_ = new XTrafficLights(0, false);
     AddChild(lights_, false);
-    rating_ = new XSelectCtrl(kInputWidth, 0, false, kPageSelectorRows);
+    rating_ = new XSelectCtrl(kPageOptionWidth, 0, false, kPageSelectorRows);
     rating_->AddItem(GetText("prefer_rating_tavro"), kRatingClassic, nullptr);
     rating_->AddItem(GetText("prefer_rating_glicko"), kRatingGlicko, nullptr);
     AddChild(rating_, false);
@@ -251,9 +259,6 @@ int XMyProfile::OnShow() {
     FillOptions();
     XMultiplayerBgWin::OnShow();
     LogDebug("profile page shown");
-    if (XLocalButton* load = avatar_->LoadButton(); load && load->parent)
-        LogDebug("profile avatar load button at %d %d", (load->rect.left + load->rect.right) / 2,
-                 (load->rect.top + load->rect.bottom) / 2);
     return 0;
 }
 
@@ -270,7 +275,9 @@ void XMyProfile::FillOptions() {
     name_->SetText(NarrowToWString(AccountText(account_.name)));
     email_->SetText(NarrowToWString(AccountText(account_.email)));
     password_->SetText(NarrowToWString(storedPassword_));
-    country_->SelectByText(NarrowToWString(AccountText(account_.country)));
+    // A country the list does not hold is shown as it stands, so that it does not count as a change.
+    const std::wstring country = NarrowToWString(AccountText(account_.country));
+    if (country_->SelectByText(country) == 0) country_->SetText(country, nullptr);
     if (account_.gender == 0 || account_.gender == 1) gender_->SelectById(account_.gender);
     else gender_->SetText(L"", nullptr);
     for (const XPageKeyedId& status : kPageOnlineStatuses)
@@ -422,9 +429,10 @@ int XMyProfile::OnScreenResize() {
     if (mentoringButton_) {
         PlaceInPage(mentoringButton_, this, statusX + statusW - 10 - mentoringButton_->GetWidth(), notifyY);
         if (mentoringBox_) {
-            const int32_t from = emailNotify_->rect.right + 30 - rect.left;
+            const int32_t from = CheckBoxRight(emailNotify_) + 30 - rect.left;
             const int32_t to = mentoringButton_->rect.left - 30 - rect.left;
-            PlaceInPage(mentoringBox_, this, from + std::max(0, (to - from - mentoringBox_->GetWidth()) / 2), notifyY);
+            const int32_t width = CheckBoxRight(mentoringBox_) - mentoringBox_->rect.left;
+            PlaceInPage(mentoringBox_, this, from + std::max(0, (to - from - width) / 2), notifyY);
         }
     }
 

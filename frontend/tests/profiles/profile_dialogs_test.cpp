@@ -12,6 +12,7 @@
 #include "frontend/profiles/confirm_password_dlg.h"
 #include "frontend/profiles/country_select_ctrl.h"
 #include "frontend/profiles/more_players_dialog.h"
+#include "frontend/root/front_screens.h"
 #include "frontend/profiles/name_input.h"
 #include "frontend/scenarios/scenario_item.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
@@ -264,3 +265,21 @@ TEST_F(ProfileDialogsTest, CountryList) {
 }
 
 }  // namespace
+
+// Each showing of the profile list tells the online side first, before a row is selected.
+TEST_F(ProfileDialogsTest, EveryShowingOfTheProfileListIsToldFirst) {
+    int told = 0;
+    XMorePlayersDialog* dialog = nullptr;
+    gFrontScreens.profileSelectionShown = [&] {
+        ++told;
+        EXPECT_TRUE(dialog->List()->GetSelection().empty()) << "told before anything else";
+    };
+    dialog = new XMorePlayersDialog();
+    dialog->AddRow("charlie");
+    dialog->OnShow();
+    dialog->List()->DeselectAll();
+    dialog->OnShow();
+    EXPECT_EQ(told, 2);
+    gFrontScreens.profileSelectionShown = nullptr;
+    dialog->Destroy();
+}
