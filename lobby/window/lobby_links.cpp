@@ -1,6 +1,7 @@
 #include "lobby/window/lobby_links.h"
 
 #include "core/base/settings.h"
+#include "lobby/challenges/challenge_pages_install.h"
 #include "lobby/games/network_game_side.h"
 #include "lobby/games/network_game_start.h"
 #include "lobby/profile/profile_screens_install.h"
@@ -115,9 +116,11 @@ void InstallLobby() {
     SetNetSessionHooks(&gLobbySessionHooks);
     SetChatGameSide(&ScreenChatGameSide());
     InstallProfileScreens();
+    InstallChallengePages();
 }
 
 void UninstallLobby() {
+    UninstallChallengePages();
     UninstallProfileScreens();
     SetChatGameSide(nullptr);
     SetNetSessionHooks(nullptr);
