@@ -1,6 +1,7 @@
 #include "lobby/window/lobby_links.h"
 
 #include "core/base/settings.h"
+#include "lobby/games/game_list_pages.h"
 #include "lobby/games/network_game_side.h"
 #include "lobby/games/network_game_start.h"
 #include "lobby/profile/profile_screens_install.h"
@@ -115,9 +116,11 @@ void InstallLobby() {
     SetNetSessionHooks(&gLobbySessionHooks);
     SetChatGameSide(&ScreenChatGameSide());
     InstallProfileScreens();
+    InstallGamePages();
 }
 
 void UninstallLobby() {
+    UninstallGamePages();
     UninstallProfileScreens();
     SetChatGameSide(nullptr);
     SetNetSessionHooks(nullptr);
