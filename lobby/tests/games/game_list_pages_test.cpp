@@ -244,3 +244,17 @@ TEST_F(GameListPagesTest, ACancelledReplyStillDiscardsTheMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lobby keeps its pages itself and destroys them when it closes.
+TEST_F(GameListPagesTest, APageTheLobbyDestroysLeavesNothingBehind) {
+    auto* page = new XActiveGames(kPageWidth, kPageHeight);
+    root->AddChild(page, true);
+    Choose(page, 1);
+    Choose(page, 71);
+    page->RemoveFromParent();
+    page->Destroy();
+}
+
+}  // namespace
