@@ -5,6 +5,8 @@
 #include "lobby/games/game_list_pages.h"
 
 #include "lobby/tests/games/game_pages_fixture.h"
+#include "net/links/chat_link.h"
+#include "net/store/net_store_hooks.h"
 
 namespace {
 
@@ -130,6 +132,46 @@ TEST_F(GameListPagesTest, APageTheLobbyDestroysLeavesNothingBehind) {
     Choose(page, 71);
     page->RemoveFromParent();
     page->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// The chat's answer about presence, set by the test.
+class PresenceLink : public XChatLink {
+public:
+    int32_t GetPlayerPresence(const std::string& alias, int32_t) override {
+        auto it = presence.find(alias);
+        return it == presence.end() ? kPresenceUnknown : it->second;
+    }
+    std::map<std::string, int32_t> presence;
+};
+
+// The presence kept as the icon cell's key of each row, by row id.
+std::map<int32_t, int32_t> RowPresence(XBaseGameInfo* page) {
+    std::map<int32_t, int32_t> out;
+    XSmartListCtrl* list = page->Table()->List();
+    for (int32_t i = 0; i < list->GetRowCount(); ++i) {
+        const XListItemData* row = list->GetDataRow(i);
+        if (auto* game = dynamic_cast<const XUserDataOf<XNetGameRecord>*>(row->UserData()))
+            out[game->value.id] = row->key2;
+    }
+    return out;
+}
+
+TEST_F(GameListPagesTest, APresenceChangeUpdatesEveryRowOfThatOpponent) {
+    PresenceLink link;
+    SetChatLink(&link);
+    XNetDataStore* store = GetNetDataStore();
+    store->UpdateGameRecord(4, Game(4, "Bert", "Anna", 1, 0));
+    store->UpdateGameRecord(6, Game(6, "Anna", "Cleo", 0, 0));
+    XActiveGames* active = Make<XActiveGames>();
+    EXPECT_EQ(RowPresence(active), (std::map<int32_t, int32_t>{{1, 5}, {4, 5}, {6, 5}}));
+    link.presence["Bert"] = kPresenceOnline;
+    active->OnPlayerPresence("Bert", kPresenceOnline);
+    EXPECT_EQ(RowPresence(active), (std::map<int32_t, int32_t>{{1, 2}, {4, 2}, {6, 5}}));
+    SetChatLink(nullptr);
 }
 
 }  // namespace
