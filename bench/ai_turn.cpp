@@ -145,6 +145,9 @@ void BM_AiTurn(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double n = turns > 0 ? static_cast<double>(turns) : 1.0;
+    // The turns played before the timed one (the end of the game is found, not given).
+    state.counters["turns_before"] =
+        static_cast<double>(state.range(0) == kEndOfGame ? TurnsBeforeTheEnd() : state.range(0));
     state.counters["opponent_ms"] = sum.opponentTurn / n;
     state.counters["manage1_ms"] = sum.firstManagement / n;
     state.counters["combat_ms"] = sum.combat / n;
