@@ -1,6 +1,7 @@
 #include "lobby/profile/my_profile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/base/log.h"
 #include "core/base/settings.h"
@@ -13,6 +14,7 @@
 #include "frontend/profiles/profiles.h"
 #include "lobby/profile/awards_gallery.h"
 #include "lobby/profile/manage_avatar.h"
+#include "lobby/profile/profile_screen_dialogs.h"
 #include "lobby/profile/traffic_lights.h"
 #include "lobby/window/conn_info.h"
 #include "net/connection/game_server.h"

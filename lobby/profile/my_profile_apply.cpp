@@ -1,7 +1,9 @@
 // The own profile page's changes: whether anything would be applied, applying them (local options
 // as settings, personal data to the game server in one request), leaving the tab with unapplied
 // changes, the online/offline switch and removing the local profile.
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "core/base/log.h"
 #include "core/base/settings.h"

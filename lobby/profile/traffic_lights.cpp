@@ -1,5 +1,7 @@
 #include "lobby/profile/traffic_lights.h"
 
+#include <algorithm>
+
 #include "core/base/text_table.h"
 #include "ui/controls/pictures/icon.h"
 
