@@ -175,3 +175,28 @@ TEST_F(GameListPagesTest, APresenceChangeUpdatesEveryRowOfThatOpponent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refresh chooses the selected game again without taking a turn that arrived meanwhile for
+// seen: only the player's click does.
+TEST_F(GameListPagesTest, ARefreshKeepsTheSelectionButMarksNothingSeen) {
+    XActiveGames* active = Make<XActiveGames>();
+    Choose(active, 1);
+    XNetDataStore* store = GetNetDataStore();
+    EXPECT_FALSE(store->IsNewTurnGame(1));
+    // The game comes back as a new turn (Bert moved, then it is Anna's move again).
+    store->UpdateGameRecord(1, Game(1, "Anna", "Bert", 1, 0));
+    store->UpdateGameRecord(1, Game(1, "Anna", "Bert", 1, 1));
+    ASSERT_TRUE(store->IsNewTurnGame(1));
+    active->Refresh();
+    ASSERT_NE(active->SelectedGame(), nullptr);
+    EXPECT_EQ(active->SelectedGame()->id, 1);
+    EXPECT_TRUE(active->IsButtonShown(kButtonPlay));
+    EXPECT_TRUE(store->IsNewTurnGame(1));
+    Choose(active, 70);
+    Choose(active, 1);
+    EXPECT_FALSE(store->IsNewTurnGame(1));
+}
+
+}  // namespace
