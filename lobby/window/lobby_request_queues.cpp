@@ -149,6 +149,40 @@ void ObserveGame(const XNetGameRecord* record) {
     GetActionQueue()->Start(true);
 }
 
+namespace {
+
+std::unique_ptr<XAction> LobbyStep(XLobbyStep step) {
+    switch (step) {
+        case XLobbyStep::SyncChallenges:
+            return CreateSyncChallengesAction(GetActionHandler(kSyncChallengesStart),
+                                              GetActionHandler(kSyncChallengesFinish));
+        case XLobbyStep::GetGames:
+            return CreateGetGamesAction(GetActionHandler(kNoStart), GetActionHandler(kGetGamesFinish));
+        case XLobbyStep::PlayerList:
+            return CreateGetPlayersAction(GetActionHandler(kNoStart), GetActionHandler(kPlayerListFinish));
+        case XLobbyStep::OwnProfile:
+            return CreateGetProfileAction(GetActionHandler(kNoStart), GetActionHandler(kProfileFinish));
+        case XLobbyStep::TimeoutGames:
+            return CreateTimeoutGamesAction(GetActionHandler(kTimeoutGamesStart), GetActionHandler(kTimeoutGamesFinish));
+        case XLobbyStep::BrokenGames:
+            return CreateBrokenGamesAction(GetActionHandler(kBrokenGamesStart), GetActionHandler(kBrokenGamesFinish));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void QueueLobbySteps(std::initializer_list<XLobbyStep> steps) {
+    XActionQueue* queue = GetActionQueue();
+    const bool idle = queue->Running() == nullptr;
+    if (idle) {
+        queue->Clear(true);
+        Append(queue, OpenSession(nullptr));
+    }
+    for (XLobbyStep step : steps) Append(queue, LobbyStep(step));
+    if (idle) queue->Start(true);
+}
+
 void SetServerOnline(bool on) {
     XGameServer* server = GetGameServer();
     const bool wasOn = server->IsServerSessionOn();

@@ -4,6 +4,7 @@
 // challenges and the watching of a game; the switch of the server session around them, and how
 // the outcome of a chat request reaches the user. All of it runs on the UI thread.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "net/records/challenge_record.h"
@@ -26,4 +27,10 @@ bool MakeSendChallengesQueue(const XChallengeRecord* record);
 void MakeObserveGameQueue(XActionQueue* queue, const XNetGameRecord& record);
 void ObserveGame(const XNetGameRecord* record);
 void SetServerOnline(bool on);
+
+// The requests that carry a change of the game lists to the server.
+enum class XLobbyStep { SyncChallenges, GetGames, PlayerList, OwnProfile, TimeoutGames, BrokenGames };
+// Appends the steps behind whatever runs. An idle queue is cleared first (its done handler kept),
+// gets the log-in in front of the steps and is started; a running one is left to run them.
+void QueueLobbySteps(std::initializer_list<XLobbyStep> steps);
 void ShowRequestResult(bool success, const std::string& message);
