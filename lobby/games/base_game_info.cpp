@@ -198,7 +198,12 @@ bool XBaseGameInfo::FillTable(int32_t key) {
     if (TableEmpty()) RemovePanes();
     const int32_t row = key >= 0 ? FindRow(key) : -1;
     if (count > 0 && row >= 0) {
-        if (reselect) table_->ScrollTo(row);
+        if (reselect) {
+            // Chosen again by the page, not by the player: nothing new counts as seen by it.
+            reselecting_ = true;
+            table_->ScrollTo(row);
+            reselecting_ = false;
+        }
         else table_->List()->OnScroll(row);
     }
     return true;

@@ -102,6 +102,8 @@ protected:
     // The cell of the opponent's icons (from the table's pool) for the presence.
     XWin* MakeOpponentIcons(const XNetPlayerRecord* player, int32_t presence, int32_t pendingGameId);
     const int32_t* LayoutCodes() const;
+    // While a refresh chooses the previously selected row again.
+    bool IsReselecting() const { return reselecting_; }
 
 private:
     // A reply the server did not take, offered again in the message's next reply box.
@@ -120,6 +122,7 @@ private:
 
     XGamePageKind kind_;
     bool postponeDraw_ = false;
+    bool reselecting_ = false;
     XUnsentReply unsentReply_;
     std::string loggedPlaces_;
     XTiledLocalCtrlItem* buttons_[kGameButtonCount] = {};

@@ -48,7 +48,7 @@ bool XActiveGames::AddMessageRow(const XNetMessageRecord& message) {
 
 int XActiveGames::OnRowAction(XListItemData* row) {
     const auto* game = row ? dynamic_cast<const XUserDataOf<XNetGameRecord>*>(row->UserData()) : nullptr;
-    if (game && MarkGameSeen(game->value.id)) table_->SetSelectedRowHighlight(0);
+    if (game && !IsReselecting() && MarkGameSeen(game->value.id)) table_->SetSelectedRowHighlight(0);
     return XBaseGameInfo::OnRowAction(row);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/settings.h"
 #include "core/engine/start_up.h"
+#include "lobby/challenges/challenge_pages_install.h"
 #include "lobby/games/game_list_pages.h"
 #include "lobby/games/network_game_side.h"
 #include "lobby/games/network_game_start.h"
@@ -118,6 +119,7 @@ void InstallLobby() {
     SetChatGameSide(&ScreenChatGameSide());
     InstallProfileScreens();
     InstallGamePages();
+    InstallChallengePages();
 }
 
 void InstallLobbyShutdown(XStartUpHooks& hooks) {
@@ -129,6 +131,7 @@ void InstallLobbyShutdown(XStartUpHooks& hooks) {
 }
 
 void UninstallLobby() {
+    UninstallChallengePages();
     UninstallGamePages();
     UninstallProfileScreens();
     SetChatGameSide(nullptr);

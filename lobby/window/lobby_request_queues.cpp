@@ -136,6 +136,24 @@ bool MakeSendChallengesQueue(const XChallengeRecord* record) {
     return queue->AddAction(sync, kActionNoAnchor, true);
 }
 
+void AppendChallengeSync(XActionQueue* queue) {
+    if (!queue) return;
+    Append(queue,
+           CreateSyncChallengesAction(GetActionHandler(kSyncChallengesStart), GetActionHandler(kSyncChallengesFinish)));
+}
+
+void QueueChallengeAnswers(const char* clearLogLine) {
+    XActionQueue* queue = GetActionQueue();
+    const bool idle = queue->Running() == nullptr;
+    if (idle) {
+        if (clearLogLine) LogDebug("%s", clearLogLine);
+        queue->Clear(true);
+        Append(queue, OpenSession(nullptr));
+    }
+    AppendChallengeSync(queue);
+    if (idle) queue->Start(true);
+}
+
 void MakeObserveGameQueue(XActionQueue* queue, const XNetGameRecord& record) {
     if (!queue) return;
     queue->StopExecute(0, nullptr);

@@ -24,6 +24,11 @@ void MakeOpenGameQueue(int32_t gameId);
 // Queues the log-in and the challenge synchronisation, with the record as context when given;
 // false when the synchronisation cannot be made or appended. The caller starts the queue.
 bool MakeSendChallengesQueue(const XChallengeRecord* record);
+// Appends a challenge synchronisation (the answer of an accepted challenge follows its game).
+void AppendChallengeSync(XActionQueue* queue);
+// Sends the challenges answered on a page: a log-in first when the queue is idle (it is cleared
+// then), the synchronisation, and the queue started when it was idle.
+void QueueChallengeAnswers(const char* clearLogLine);
 void MakeObserveGameQueue(XActionQueue* queue, const XNetGameRecord& record);
 void ObserveGame(const XNetGameRecord* record);
 void SetServerOnline(bool on);

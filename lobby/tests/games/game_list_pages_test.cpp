@@ -4,139 +4,16 @@
 // the server refuses is kept for the next try; a sent one and a discarded message leave the list).
 #include "lobby/games/game_list_pages.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
-#include "core/base/memory_stream.h"
-#include "core/base/text_table.h"
-#include "frontend/profiles/profiles.h"
-#include "net/records/record_bytes.h"
-#include "lobby/games/game_actions.h"
-#include "lobby/games/game_info_ctrl.h"
-#include "lobby/tests/lobby_test_support.h"
-#include "lobby/window/conn_info.h"
-#include "net/dialog/connection_dialog.h"
-#include "net/files/profile_files.h"
-#include "net/protocol/server_protocol.h"
-#include "net/tests/net_test_support.h"
-#include "net/tests/protocol/server_fixture.h"
-#include "net/tests/store/store_test_support.h"
-#include "ui/controls/buttons/tiled_local_ctrl_item.h"
-#include "ui/controls/lists/smart_list.h"
-#include "ui/controls/lists/table.h"
-#include "platform/tests/source_tree.h"
-#include "ui/tests/controls/controls_test_support.h"
+#include "lobby/tests/games/game_pages_fixture.h"
+#include "net/links/chat_link.h"
+#include "net/store/net_store_hooks.h"
 
 namespace {
 
-constexpr int32_t kPageWidth = 1014;
-constexpr int32_t kPageHeight = 700;
-
-XNetMessageRecord Message(int32_t id, const char* from, const char* text, const char* address) {
-    XNetMessageRecord m;
-    m.id = id;
-    SetFieldText(m.alias, from);
-    std::strncpy(m.text, text, 255);
-    std::strncpy(m.text + 256, address, 255);
-    return m;
-}
-
-class GameListPagesTest : public uitest::ControlsFixture {
-protected:
-    void SetUp() override {
-        ControlsFixture::SetUp();
-        savedTexts = std::move(gTextTable);
-        gTextTable.clear();
-        std::ifstream in(qrvtest::SourcePath("content/local/misc.txt"), std::ios::binary);
-        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-        ParseTextFile(gTextTable, bytes, "misc.txt");
-        scratch = std::make_unique<nettest::NetScratch>("Anna");
-        fixture = std::make_unique<nettest::ServerFixture>();
-        ASSERT_TRUE(fixture->started);
-        fixture->server.World().AddAccount("Anna", "secret");
-        fixture->server.World().AddAccount("Bert", "pw");
-        gOwnPassword = "secret";
-        XConnectionDialog::SetModalRunner(lobbytest::PumpConnectionDialog);
-        XNetDataStore* store = GetNetDataStore();
-        store->SetAccountRecord(nettest::Account("Anna", 3));
-        // 1: Anna to move; 2: Bert to move; 3: lost by Anna; 4: Bert to move, Anna's turn unsent.
-        store->UpdateGameRecord(1, Game(1, "Anna", "Bert", 0, 0));
-        store->UpdateGameRecord(2, Game(2, "Anna", "Bert", 1, 0));
-        XNetGameRecord lost = Game(3, "Bert", "Anna", 4, 3);
-        lost.state1 = kGameStateWon;
-        lost.state2 = kGameStateLost;
-        store->UpdateGameRecord(3, lost);
-        const std::vector<XNetMessageRecord> messages = {Message(70, "Feldcrest_Net", "Welcome", ""),
-                                                         Message(71, "Bert", "Good game", "https://example.org/")};
-        ASSERT_TRUE(WriteMessageList(messages));
-    }
-    void TearDown() override {
-        // Every page makes the connection panel of the lobby.
-        if (gConnInfo) {
-            gConnInfo->RemoveFromParent();
-            gConnInfo->Destroy();
-        }
-        SetReplyInputRunner(nullptr);
-        XConnectionDialog::SetModalRunner(nullptr);
-        gOwnPassword.clear();
-        fixture.reset();
-        scratch.reset();
-        gTextTable = std::move(savedTexts);
-        ControlsFixture::TearDown();
-    }
-    template <typename Page>
-    Page* Make() {
-        auto* page = new Page(kPageWidth, kPageHeight);
-        root->AddChild(page, false);
-        return page;
-    }
-    // The ids of the rows in their order (message ids for message rows).
-    static std::vector<int32_t> Ids(XBaseGameInfo* page) {
-        std::vector<int32_t> ids;
-        XSmartListCtrl* list = page->Table()->List();
-        for (int32_t i = 0; i < list->GetRowCount(); ++i) {
-            const XUserDataBlock* data = list->GetDataRow(i)->UserData();
-            if (auto* game = dynamic_cast<const XUserDataOf<XNetGameRecord>*>(data)) ids.push_back(game->value.id);
-            if (auto* m = dynamic_cast<const XUserDataOf<XNetMessageRecord>*>(data)) ids.push_back(m->value.id);
-        }
-        return ids;
-    }
-    static void Choose(XBaseGameInfo* page, int32_t id) {
-        const int32_t row = page->FindRow(id);
-        ASSERT_GE(row, 0) << id;
-        page->Table()->ScrollTo(row);
-        page->Tick();
-    }
-    static std::vector<XGameButton> Shown(XBaseGameInfo* page) {
-        std::vector<XGameButton> shown;
-        for (int32_t b = 0; b < kGameButtonCount; ++b)
-            if (page->IsButtonShown(static_cast<XGameButton>(b))) shown.push_back(static_cast<XGameButton>(b));
-        return shown;
-    }
-    static std::vector<int32_t> StoredMessageIds() {
-        std::vector<XNetMessageRecord> list;
-        ReadMessageList(list);
-        std::vector<int32_t> ids;
-        for (const XNetMessageRecord& m : list) ids.push_back(m.id);
-        return ids;
-    }
-
-    // A game moved in a minute ago on the scratch clock: no turn time is used up.
-    static XNetGameRecord Game(int32_t id, const char* a1, const char* a2, int32_t e1, int32_t e2) {
-        XNetGameRecord game = nettest::GameRecord(id, a1, a2, e1, e2);
-        game.lastMove1.Set(2023, 10, 13, 22, 12, 20);
-        game.lastMove2 = game.lastMove1;
-        game.gameDate.Set(2023, 10, 1, 0, 0, 0);
-        return game;
-    }
-
-    XTextTable savedTexts;
-    std::unique_ptr<nettest::NetScratch> scratch;
-    std::unique_ptr<nettest::ServerFixture> fixture;
-};
+using gamepagestest::GameListPagesTest;
+using gamepagestest::Message;
+using gamepagestest::kPageWidth;
+using gamepagestest::kPageHeight;
 
 TEST_F(GameListPagesTest, EachGameStandsOnItsPageAndMessagesComeFirst) {
     XActiveGames* active = Make<XActiveGames>();
@@ -255,6 +132,71 @@ TEST_F(GameListPagesTest, APageTheLobbyDestroysLeavesNothingBehind) {
     Choose(page, 71);
     page->RemoveFromParent();
     page->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// The chat's answer about presence, set by the test.
+class PresenceLink : public XChatLink {
+public:
+    int32_t GetPlayerPresence(const std::string& alias, int32_t) override {
+        auto it = presence.find(alias);
+        return it == presence.end() ? kPresenceUnknown : it->second;
+    }
+    std::map<std::string, int32_t> presence;
+};
+
+// The presence kept as the icon cell's key of each row, by row id.
+std::map<int32_t, int32_t> RowPresence(XBaseGameInfo* page) {
+    std::map<int32_t, int32_t> out;
+    XSmartListCtrl* list = page->Table()->List();
+    for (int32_t i = 0; i < list->GetRowCount(); ++i) {
+        const XListItemData* row = list->GetDataRow(i);
+        if (auto* game = dynamic_cast<const XUserDataOf<XNetGameRecord>*>(row->UserData()))
+            out[game->value.id] = row->key2;
+    }
+    return out;
+}
+
+TEST_F(GameListPagesTest, APresenceChangeUpdatesEveryRowOfThatOpponent) {
+    PresenceLink link;
+    SetChatLink(&link);
+    XNetDataStore* store = GetNetDataStore();
+    store->UpdateGameRecord(4, Game(4, "Bert", "Anna", 1, 0));
+    store->UpdateGameRecord(6, Game(6, "Anna", "Cleo", 0, 0));
+    XActiveGames* active = Make<XActiveGames>();
+    EXPECT_EQ(RowPresence(active), (std::map<int32_t, int32_t>{{1, 5}, {4, 5}, {6, 5}}));
+    link.presence["Bert"] = kPresenceOnline;
+    active->OnPlayerPresence("Bert", kPresenceOnline);
+    EXPECT_EQ(RowPresence(active), (std::map<int32_t, int32_t>{{1, 2}, {4, 2}, {6, 5}}));
+    SetChatLink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A refresh chooses the selected game again without taking a turn that arrived meanwhile for
+// seen: only the player's click does.
+TEST_F(GameListPagesTest, ARefreshKeepsTheSelectionButMarksNothingSeen) {
+    XActiveGames* active = Make<XActiveGames>();
+    Choose(active, 1);
+    XNetDataStore* store = GetNetDataStore();
+    EXPECT_FALSE(store->IsNewTurnGame(1));
+    // The game comes back as a new turn (Bert moved, then it is Anna's move again).
+    store->UpdateGameRecord(1, Game(1, "Anna", "Bert", 1, 0));
+    store->UpdateGameRecord(1, Game(1, "Anna", "Bert", 1, 1));
+    ASSERT_TRUE(store->IsNewTurnGame(1));
+    active->Refresh();
+    ASSERT_NE(active->SelectedGame(), nullptr);
+    EXPECT_EQ(active->SelectedGame()->id, 1);
+    EXPECT_TRUE(active->IsButtonShown(kButtonPlay));
+    EXPECT_TRUE(store->IsNewTurnGame(1));
+    Choose(active, 70);
+    Choose(active, 1);
+    EXPECT_FALSE(store->IsNewTurnGame(1));
 }
 
 }  // namespace
