@@ -45,8 +45,8 @@ struct Position {
     std::unique_ptr<XAI2> ai;
 };
 
-// Plays `turns` turns of both sides (the human's turn of the last one sent); a callback after each
-// of the computer's turns may stop the game early (true).
+// Plays `turns` turns of both sides (the human's turn of the last one sent); a callback given the
+// screen's copy after each of the computer's turns may stop the game early (true).
 template <class AfterTurn>
 bool Play(int64_t turns, Position& out, AfterTurn afterTurn) {
     gLocalTurnStream->Reset();
@@ -62,7 +62,7 @@ bool Play(int64_t turns, Position& out, AfterTurn afterTurn) {
         PullSharedCommands(*out.game);
         out.game->GetMainHistory().AppendTo(out.game->GetPreviousHistory(), true, false);
         out.game->GetPreviousHistory().RedoToEnd(false);
-        if (afterTurn(t, *out.copy)) break;
+        if (afterTurn(t, *out.game)) break;
     }
     return true;
 }
@@ -77,8 +77,9 @@ int64_t TurnsBeforeTheEnd() {
     turns = kLongestGame;
     Position p;
     XLocalGameLink* link = GetLocalGameLink();
-    Play(kLongestGame, p, [&](int64_t t, XGameData& copy) {
-        if (!link || link->CheckForVictory(copy) == 0) return false;
+    // Asked on the screen's copy, whose scenario script follows the game's events.
+    Play(kLongestGame, p, [&](int64_t t, XGameData& game) {
+        if (!link || link->CheckForVictory(game) == 0) return false;
         turns = t;
         return true;
     });
