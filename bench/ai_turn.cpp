@@ -1,13 +1,12 @@
 // One turn of the computer player on the sample planet's game against the computer, at the start,
 // after a few turns, in the middle of a game (ten turns) and at its end (argument -1: the turn with
 // which the computer wins against a side that only ends its turns, found by playing the game once;
-// the 40th turn when none wins by then): the median wall time of XAI2::PlayTurn with its stages as counters (ms
-// per turn: taking the opponent's turn, the first management, the combat stage, the second
-// management, the end of the turn). The baseline ...ReachSearches times, on the same positions,
-// the one-turn reach search of every unit of both sides, the work any turn's planning starts
-// from. Positions are rebuilt outside the timing for every iteration. The management passes'
-// thirteen steps (both passes summed) are counters too, and manage_share is the passes' part of
-// the turn.
+// the 40th turn when none wins by then): the median wall time of XAI2::PlayTurn with its stages as counters
+// (ms per turn: taking the opponent's turn, the first management, the combat stage, the second management,
+// the end of the turn). The baseline ...ReachSearches times, on the same positions, the one-turn reach search
+// of every unit of both sides, the work any turn's planning starts from. Positions are rebuilt outside the
+// timing for every iteration. The management passes' thirteen steps (both passes summed) are counters too,
+// and manage_share is the passes' part of the turn.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,8 +44,8 @@ struct Position {
     std::unique_ptr<XAI2> ai;
 };
 
-// Plays `turns` turns of both sides (the human's turn of the last one sent); a callback after each
-// of the computer's turns may stop the game early (true).
+// Plays `turns` turns of both sides (the human's turn of the last one sent); a callback given the
+// screen's copy after each of the computer's turns may stop the game early (true).
 template <class AfterTurn>
 bool Play(int64_t turns, Position& out, AfterTurn afterTurn) {
     gLocalTurnStream->Reset();
@@ -62,7 +61,7 @@ bool Play(int64_t turns, Position& out, AfterTurn afterTurn) {
         PullSharedCommands(*out.game);
         out.game->GetMainHistory().AppendTo(out.game->GetPreviousHistory(), true, false);
         out.game->GetPreviousHistory().RedoToEnd(false);
-        if (afterTurn(t, *out.copy)) break;
+        if (afterTurn(t, *out.game)) break;
     }
     return true;
 }
@@ -77,8 +76,9 @@ int64_t TurnsBeforeTheEnd() {
     turns = kLongestGame;
     Position p;
     XLocalGameLink* link = GetLocalGameLink();
-    Play(kLongestGame, p, [&](int64_t t, XGameData& copy) {
-        if (!link || link->CheckForVictory(copy) == 0) return false;
+    // Asked on the screen's copy, whose scenario script follows the game's events.
+    Play(kLongestGame, p, [&](int64_t t, XGameData& game) {
+        if (!link || link->CheckForVictory(game) == 0) return false;
         turns = t;
         return true;
     });
@@ -184,7 +184,8 @@ void BM_AiTurnReachSearches(benchmark::State& state) {
     for (auto _ : state) {
         for (XUnit* unit : units) {
             reach.clear();
-            game.FindReachableHexes(reach, *unit, unit->side == game.GetLocalSide() ? &own : &other, 0, false);
+            game.FindReachableHexes(reach, *unit, unit->side == game.GetLocalSide() ? &own : &other, 0,
+                                    false);
             benchmark::DoNotOptimize(reach.data());
         }
     }
@@ -198,8 +199,12 @@ void Positions(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_AiTurn)->Apply(Positions)->Unit(benchmark::kMillisecond)->Repetitions(BenchSize(5, 1))
-    ->ReportAggregatesOnly(BenchSize(1, 0) != 0)->Iterations(BenchSize(5, 1));
+BENCHMARK(BM_AiTurn)
+    ->Apply(Positions)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(BenchSize(5, 1))
+    ->ReportAggregatesOnly(BenchSize(1, 0) != 0)
+    ->Iterations(BenchSize(5, 1));
 BENCHMARK(BM_AiTurnReachSearches)->Apply(Positions)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
