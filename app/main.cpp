@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     InstallComputerPlayer();
     InstallNetServices();
     InstallLobby();
+    InstallLobbyShutdown(hooks);
     InstallChat(hooks);
     hooks.playIntro = [](const std::vector<std::string>& names) { PlayIntro(names); };
     // The program opens in its menu, whose music starts with the root window.

@@ -1,5 +1,7 @@
 // One turn of the computer player on the sample planet's game against the computer, at the start,
-// after a few turns and in the middle of a game (ten turns): the median wall time of XAI2::PlayTurn with its stages as counters (ms
+// after a few turns, in the middle of a game (ten turns) and at its end (argument -1: the turn with
+// which the computer wins against a side that only ends its turns, found by playing the game once;
+// the 40th turn when none wins by then): the median wall time of XAI2::PlayTurn with its stages as counters (ms
 // per turn: taking the opponent's turn, the first management, the combat stage, the second
 // management, the end of the turn). The baseline ...ReachSearches times, on the same positions,
 // the one-turn reach search of every unit of both sides, the work any turn's planning starts
@@ -22,6 +24,7 @@
 #include "model/game_phases.h"
 #include "model/history/turn_handover.h"
 #include "model/local_game.h"
+#include "model/local_game_link.h"
 
 namespace {
 
@@ -42,7 +45,10 @@ struct Position {
     std::unique_ptr<XAI2> ai;
 };
 
-bool Build(qrvbench::SampleHotSeat& sample, int64_t turns, Position& out) {
+// Plays `turns` turns of both sides (the human's turn of the last one sent); a callback given the
+// screen's copy after each of the computer's turns may stop the game early (true).
+template <class AfterTurn>
+bool Play(int64_t turns, Position& out, AfterTurn afterTurn) {
     gLocalTurnStream->Reset();
     XLocalGameOptions options;
     options.modeFlags = kModeSingle;
@@ -56,8 +62,36 @@ bool Build(qrvbench::SampleHotSeat& sample, int64_t turns, Position& out) {
         PullSharedCommands(*out.game);
         out.game->GetMainHistory().AppendTo(out.game->GetPreviousHistory(), true, false);
         out.game->GetPreviousHistory().RedoToEnd(false);
+        if (afterTurn(t, *out.game)) break;
     }
     return true;
+}
+
+constexpr int64_t kEndOfGame = -1;
+constexpr int64_t kLongestGame = 40;
+
+// The number of turns before the computer's winning turn, found once by playing the game.
+int64_t TurnsBeforeTheEnd() {
+    static int64_t turns = -1;
+    if (turns >= 0) return turns;
+    turns = kLongestGame;
+    Position p;
+    XLocalGameLink* link = GetLocalGameLink();
+    // Asked on the screen's copy, whose scenario script follows the game's events.
+    Play(kLongestGame, p, [&](int64_t t, XGameData& game) {
+        if (!link || link->CheckForVictory(game) == 0) return false;
+        turns = t;
+        return true;
+    });
+    p.ai.reset();
+    return turns;
+}
+
+// The game against the computer after `turns` turns of both sides (kEndOfGame: just before the
+// computer's winning turn), the human's turn just sent.
+bool Build(qrvbench::SampleHotSeat&, int64_t turns, Position& out) {
+    if (turns == kEndOfGame) turns = TurnsBeforeTheEnd();
+    return Play(turns, out, [](int64_t, XGameData&) { return false; });
 }
 
 // A counter's name for a step's log text: "Scheduling Purchases Is Done" -> "SchedulingPurchases".
@@ -112,6 +146,9 @@ void BM_AiTurn(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double n = turns > 0 ? static_cast<double>(turns) : 1.0;
+    // The turns played before the timed one (the end of the game is found, not given).
+    state.counters["turns_before"] =
+        static_cast<double>(state.range(0) == kEndOfGame ? TurnsBeforeTheEnd() : state.range(0));
     state.counters["opponent_ms"] = sum.opponentTurn / n;
     state.counters["manage1_ms"] = sum.firstManagement / n;
     state.counters["combat_ms"] = sum.combat / n;
@@ -157,7 +194,7 @@ void BM_AiTurnReachSearches(benchmark::State& state) {
 
 void Positions(benchmark::internal::Benchmark* b) {
     b->Arg(0);
-    if (BenchSize(1, 0) != 0) b->Arg(3)->Arg(10);
+    if (BenchSize(1, 0) != 0) b->Arg(3)->Arg(10)->Arg(kEndOfGame);
 }
 
 }  // namespace

@@ -26,13 +26,6 @@ namespace {
 std::string gRoot = ".";
 std::atomic<int32_t> gRunning{0};
 
-// Marks the run while it plays.
-struct RunningMark {
-    RunningMark() { ++gRunning; }
-    ~RunningMark() { --gRunning; }
-    RunningMark(const RunningMark&) = delete;
-    RunningMark& operator=(const RunningMark&) = delete;
-};
 std::function<void(int32_t, int32_t)> gProgress;
 
 constexpr size_t kTitleColumn = 45;
@@ -158,9 +151,17 @@ bool IsAiVsAiRunning() {
     return gRunning.load() > 0;
 }
 
+XAiVsAiRunMark::XAiVsAiRunMark() {
+    ++gRunning;
+}
+
+XAiVsAiRunMark::~XAiVsAiRunMark() {
+    --gRunning;
+}
+
 bool RunAiVsAiGames(int32_t modeFlags, const std::string& scenarioPath, int32_t,
                     const std::string& replayPath, int32_t run) {
-    const RunningMark running;
+    const XAiVsAiRunMark running;
     XLocalGameLink* link = GetLocalGameLink();
     std::unique_ptr<XLocalScenario> scenario = link ? link->CreateScenario() : nullptr;
     if (!scenario || !scenario->Load(scenarioPath)) {

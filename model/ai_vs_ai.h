@@ -28,6 +28,16 @@ std::string AiVsAiResultLine(const std::string& replayPath, const std::string& t
 // progress and write no plan dumps.
 bool IsAiVsAiRunning();
 
+// Marks a computer-against-computer game as being played while it lives (the run holds one; so
+// may whatever plays such a game step by step).
+class XAiVsAiRunMark {
+public:
+    XAiVsAiRunMark();
+    ~XAiVsAiRunMark();
+    XAiVsAiRunMark(const XAiVsAiRunMark&) = delete;
+    XAiVsAiRunMark& operator=(const XAiVsAiRunMark&) = delete;
+};
+
 // Plays run number run of the scenario; false when nothing could be built (no scenario, no map,
 // no computer player).
 bool RunAiVsAiGames(int32_t modeFlags, const std::string& scenarioPath, int32_t faction,

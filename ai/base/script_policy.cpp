@@ -13,10 +13,9 @@
 
 namespace {
 
-constexpr const char* kBuyHooks[ai2ScriptPolicy::kSlots] = {
-    "aiMustBuyOnGuerilla(%d)", "aiMustBuyOnDeployment(%d)", "aiMustBuyOnDisclose(%d)"};
-constexpr const char* kCountryHooks[4] = {"aiDisclosure(%d)", "aiInvasion(%d)", "aiDefence(%d)",
-                                          "aiCapitalCapture(%d)"};
+constexpr const char* kBuyHooks[ai2ScriptPolicy::kSlots] = {"aiMustBuyOnGuerilla", "aiMustBuyOnDeployment",
+                                                             "aiMustBuyOnDisclose"};
+constexpr const char* kCountryHooks[4] = {"aiDisclosure", "aiInvasion", "aiDefence", "aiCapitalCapture"};
 // The attraction's cost search: the aircraft class steps 10 a hex over every terrain.
 constexpr int32_t kAttractionClass = 4;
 constexpr double kAttractionCap = 168430.09;
@@ -33,10 +32,12 @@ bool IsCountryIndex(int32_t id) {
 
 ai2ScriptPolicy::ai2ScriptPolicy(XGameData& game, const ai2Tables& tables) : game_(game), tables_(tables) {}
 
-void ai2ScriptPolicy::RunHook(const char* format, int32_t value) const {
-    if (!gGameLuaVM) return;
+void ai2ScriptPolicy::RunHook(const char* name, int32_t value) const {
+    // A hook the scenario does not define would only fail in the host, with an error line for
+    // every country and unit of every turn, and leave the answers as they are: it is not run.
+    if (!gGameLuaVM || !gGameLuaVM->hasFunction(name)) return;
     char line[64];
-    std::snprintf(line, sizeof line, format, value);
+    std::snprintf(line, sizeof line, "%s(%d)", name, value);
     gGameLuaVM->doString(line);
 }
 
@@ -62,7 +63,7 @@ void ai2ScriptPolicy::Run(const std::vector<ai2RealUnit*>& units) {
     game_.MarkClosedHexes(closed);
     for (ai2RealUnit* unit : units) {
         gAIHints.ResetAnswers();
-        RunHook("aiUnit(%d)", unit->GetUnitId());
+        RunHook("aiUnit", unit->GetUnitId());
         unit->usable = gAIHints.answer != -1 ? 1 : 0;
         unit->lust = gAIHints.lust;
         unit->zeal = gAIHints.zeal;

@@ -48,8 +48,8 @@ public:
 
 private:
     int32_t Answer(int32_t hook, const XCountry* country) const;
-    // One hook line run in the game's script host.
-    void RunHook(const char* format, int32_t value) const;
+    // Runs "name(value)" in the game's script host when the scenario defines the hook.
+    void RunHook(const char* name, int32_t value) const;
     void BuildAttraction(const ai2RealUnit& unit, XPOS hex, const XByteGrid& closed);
 
     XGameData& game_;

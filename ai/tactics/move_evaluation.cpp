@@ -71,7 +71,9 @@ void ai2Move::SpreadValues(const XDoubleGrid* contextGrid, const XDoubleGrid* pe
             const double l = Value(i, h);
             double m = std::min(k0, l);
             steps.clear();
-            if (h != s && e > 0 && g > 0) grid_.FindPathSteps(steps, mc, s, h, g, e, &blocked_);
+            // The way there may spend every point the unit has: a hex that takes its last points
+            // is reached and must be worth what it is, or units stop one hex short of it.
+            if (h != s && g > 0) grid_.FindPathSteps(steps, mc, s, h, g, g, &blocked_);
             for (const XPathStep& step : steps) {
                 const double r = Value(i, step.pos);
                 if (!(r > k0)) continue;

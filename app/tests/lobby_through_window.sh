@@ -3,11 +3,11 @@
 # port with the accounts Anna and Bert and one game between them): a profile "Anna" is made in a
 # scratch user folder, the main menu lists it, its entry opens the lobby, whose first refresh
 # logs in (a new account on this machine: it connects at once, with the connection panel up),
-# brings the game and the account's date; the panel is closed, the tabs are clicked through, the
+# brings the game and the account's date; the panel is closed, the tabs are clicked through, the game's row on the games tab is chosen and a draw offered, the
 # refresh button makes a second refresh, and the options menu's exit leaves the lobby for the main
 # menu after its question. At the size given (WIDTH x HEIGHT, the virtual display's), the
 # screenshots stay in WORK_DIR/lobby_through_window_WIDTH/ to be looked at: main_menu.png,
-# lobby_panel.png, lobby.png, tab_N.png, refreshing.png, refreshed.png, leave_question.png,
+# lobby_panel.png, lobby.png, tab_N.png, game_chosen.png, draw_question.png, refreshing.png, refreshed.png, leave_question.png,
 # main_menu_again.png.
 # Usage: lobby_through_window.sh GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER WIDTH HEIGHT
 set -euo pipefail
@@ -75,6 +75,28 @@ for tab in 0 1 2 4 5; do
   sleep_until_still
   shot tab_$tab
 done
+
+# The games tab lists the server's game (Anna's move): its row, clicked, shows the game's details
+# and its buttons, the play button enabled (games_through_window.sh plays it).
+read -r x y < <(lobby_tab_centre 1)
+chosen=$(count_of "lobby tab 1 chosen")
+click "$x" "$y"
+waiting more_starting "lobby tab 1 chosen" "$chosen" || stop_with "the games tab was never chosen"
+click_game_row AG 1
+wait_game_button AG play >/dev/null
+sleep_until_still
+shot game_chosen
+# Its draw button asks first; Yes (Return) sends the offer to the server in a new session.
+read -r x y < <(wait_game_button AG draw)
+boxes=$(count_of 'message box made')
+click "$x" "$y"
+waiting more_starting 'message box made' "$boxes" || stop_with "the draw offer was never asked"
+sleep_until_still
+shot draw_question
+done_before=$(count_of 'lobby requests done (1)')
+keys Return
+wait_for_line 'game list: draw offered in game 1'
+wait_for_line 'lobby requests done (1)' $((done_before + 1))
 
 # The refresh button at the top right: a second log-in, its requests done.
 done_before=$(count_of 'lobby requests done (1)')

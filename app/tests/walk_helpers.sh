@@ -313,6 +313,26 @@ lobby_tab_centre() {
   echo "$(( ($5 + $7) / 2 )) $(( ($6 + $8) / 2 ))"
 }
 
+# Clicks the row of game (or message) ID in the game list of table TABLE (AG active, WG waiting
+# and finished), from the list's debug lines of where its rows are.
+click_game_row() {
+  waiting more_starting "game list $1 row [0-9]* (game $2) at" 0 || stop_with "game $2 was never listed in $1"
+  local line
+  line=$(last_starting "game list $1 row [0-9]* (game $2) at")
+  set -- $line
+  click $(( ($9 + ${11}) / 2 )) $(( (${10} + ${12}) / 2 ))
+}
+# Waits until the game list's button NAME (play, finish, replay, draw, repair, visit, discard,
+# reply) is shown and enabled, and echoes its centre.
+game_button_enabled() { last_starting "game list $1 button $2 at" | grep -qv disabled; }
+wait_game_button() {
+  waiting game_button_enabled "$1" "$2" || stop_with "the $2 button of $1 was never enabled"
+  local line
+  line=$(last_starting "game list $1 button $2 at")
+  set -- $line
+  echo "$(( ($7 + $9) / 2 )) $(( ($8 + ${10}) / 2 ))"
+}
+
 # A stop signal ends the lobby's program in order: exit code 0 and no errors in its log. A game
 # new to this machine is listed by the games check before it is fetched: the network services log
 # that as a discrepancy and report it, which is their way, not a fault of the walk.

@@ -1,5 +1,7 @@
 #include "lobby/games/player_info_dialog.h"
 
+#include <cstring>
+
 #include "core/base/log.h"
 #include "core/base/string_helpers.h"
 #include "core/base/text_format.h"

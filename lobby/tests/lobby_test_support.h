@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "lobby/window/lobby_message_box.h"
+#include "net/dialog/connection_dialog.h"
+#include "net/tests/protocol/server_fixture.h"
 #include "net/actions/action_queue.h"
 #include "net/records/record_bytes.h"
 #include "net/tests/net_test_support.h"
@@ -49,6 +51,21 @@ inline std::vector<std::string> Queued(XActionQueue* queue) {
     std::vector<std::string> out;
     for (const auto& action : queue->Actions()) out.push_back(Describe(*action));
     return out;
+}
+
+// The modal wait of a connection dialog in a test: its worker is pumped until the reply came; a
+// failure leaves the dialog waiting for the player's cancel (the lines of the server's error come
+// after the two of the log-in and the request), which is given.
+inline void PumpConnectionDialog(XWin* win) {
+    auto* dialog = static_cast<XConnectionDialog*>(win);
+    const bool ended = nettest::WaitFor([&] {
+        dialog->Tick();
+        if (dialog->Lines().size() >= 3 && !dialog->IsLoggedIn()) dialog->OnChar(27);
+        return !dialog->IsWaiting();
+    });
+    EXPECT_TRUE(ended);
+    if (!ended)
+        for (const std::wstring& line : dialog->Lines()) ADD_FAILURE() << std::string(line.begin(), line.end());
 }
 
 // Answers the lobby's boxes with `answer` (or the next of `answers`) and notes their texts.

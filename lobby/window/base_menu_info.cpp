@@ -82,6 +82,35 @@ void XBaseMenuInfo::SetTable(XTable* table) {
     LayoutPanes();
 }
 
+namespace {
+
+// `pane` becomes the window shown (its predecessor destroyed), `other` leaves the page.
+void InstallPane(XWin* page, XWin*& pane, XWin*& other, XWin* window) {
+    if (window && window != pane) {
+        if (pane) {
+            XWin* old = pane;
+            pane = nullptr;
+            if (old->parent) old->RemoveFromParent();
+            old->Destroy();
+        }
+        pane = window;
+    }
+    if (other && other->parent) other->RemoveFromParent();
+    if (pane && !pane->parent) page->AddChild(pane, true);
+}
+
+}  // namespace
+
+void XBaseMenuInfo::SetFirstPane(XWin* window) {
+    InstallPane(this, firstPane_, secondPane_, window);
+    LayoutPanes();
+}
+
+void XBaseMenuInfo::SetSecondPane(XWin* window) {
+    InstallPane(this, secondPane_, firstPane_, window);
+    LayoutPanes();
+}
+
 int XBaseMenuInfo::SaveSortSettings(int32_t column, bool ascending) {
     if (!tableId_.empty()) WriteSortSetting(tableId_, column, ascending ? kSortAscending : kSortDescending);
     return 0;

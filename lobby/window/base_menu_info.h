@@ -43,6 +43,13 @@ public:
     virtual int32_t GetTableHeight();
 
     void SetTable(XTable* table);
+    // Installs the window as the first (game or challenge) pane, destroying the one it replaces;
+    // the second pane leaves the page and a detached first pane comes back (kept alive).
+    void SetFirstPane(XWin* window);
+    // The same with the roles of the two panes exchanged (the message pane).
+    void SetSecondPane(XWin* window);
+    XWin* FirstPane() const { return firstPane_; }
+    XWin* SecondPane() const { return secondPane_; }
     int SaveSortSettings(int32_t column, bool ascending);
     int32_t GetPaneWidth();
     int32_t GetPaneHeight();

@@ -1,6 +1,9 @@
 #include "lobby/window/lobby_links.h"
 
 #include "core/base/settings.h"
+#include "core/engine/start_up.h"
+#include "lobby/challenges/challenge_pages_install.h"
+#include "lobby/games/game_list_pages.h"
 #include "lobby/games/network_game_side.h"
 #include "lobby/games/network_game_start.h"
 #include "lobby/profile/profile_screens_install.h"
@@ -115,9 +118,21 @@ void InstallLobby() {
     SetNetSessionHooks(&gLobbySessionHooks);
     SetChatGameSide(&ScreenChatGameSide());
     InstallProfileScreens();
+    InstallGamePages();
+    InstallChallengePages();
+}
+
+void InstallLobbyShutdown(XStartUpHooks& hooks) {
+    auto destroyDesktop = hooks.destroyDesktop;
+    hooks.destroyDesktop = [destroyDesktop] {
+        CloseLobbyWindow(XInternetGameWin::kWindowName, false);
+        if (destroyDesktop) destroyDesktop();
+    };
 }
 
 void UninstallLobby() {
+    UninstallChallengePages();
+    UninstallGamePages();
     UninstallProfileScreens();
     SetChatGameSide(nullptr);
     SetNetSessionHooks(nullptr);

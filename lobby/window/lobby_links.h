@@ -35,6 +35,11 @@ public:
     void StartNetworkGame(int32_t gameId) override;
 };
 
+struct XStartUpHooks;
+
 // Registers the lobby with the front end and the game-server client (after the network services).
 void InstallLobby();
+// A lobby still open when the program ends is closed before the desktop goes (while the drawing
+// device its pages' pictures and texts live on is still there).
+void InstallLobbyShutdown(XStartUpHooks& hooks);
 void UninstallLobby();

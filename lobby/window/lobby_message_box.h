@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 inline constexpr uint32_t kLobbyBoxOk = 4;
 inline constexpr uint32_t kLobbyBoxYesNo = 24;
@@ -11,6 +12,9 @@ inline constexpr uint32_t kLobbyBoxYesNo = 24;
 inline constexpr int32_t kLobbyAnswerNo = 1;
 
 int32_t RunLobbyMessageBox(const std::wstring& text, uint32_t flags);
+// A question answered with buttons of its own captions (numbered from 0 in their order); a test's
+// runner sees it with flags 0.
+int32_t RunLobbyChoiceBox(const std::wstring& text, const std::vector<std::wstring>& buttons);
 
 using XLobbyBoxRunner = std::function<int32_t(const std::wstring& text, uint32_t flags)>;
 // Null restores the modal message box.

@@ -136,6 +136,24 @@ bool MakeSendChallengesQueue(const XChallengeRecord* record) {
     return queue->AddAction(sync, kActionNoAnchor, true);
 }
 
+void AppendChallengeSync(XActionQueue* queue) {
+    if (!queue) return;
+    Append(queue,
+           CreateSyncChallengesAction(GetActionHandler(kSyncChallengesStart), GetActionHandler(kSyncChallengesFinish)));
+}
+
+void QueueChallengeAnswers(const char* clearLogLine) {
+    XActionQueue* queue = GetActionQueue();
+    const bool idle = queue->Running() == nullptr;
+    if (idle) {
+        if (clearLogLine) LogDebug("%s", clearLogLine);
+        queue->Clear(true);
+        Append(queue, OpenSession(nullptr));
+    }
+    AppendChallengeSync(queue);
+    if (idle) queue->Start(true);
+}
+
 void MakeObserveGameQueue(XActionQueue* queue, const XNetGameRecord& record) {
     if (!queue) return;
     queue->StopExecute(0, nullptr);
@@ -147,6 +165,40 @@ void ObserveGame(const XNetGameRecord* record) {
     if (!record) return;
     MakeObserveGameQueue(GetActionQueue(), *record);
     GetActionQueue()->Start(true);
+}
+
+namespace {
+
+std::unique_ptr<XAction> LobbyStep(XLobbyStep step) {
+    switch (step) {
+        case XLobbyStep::SyncChallenges:
+            return CreateSyncChallengesAction(GetActionHandler(kSyncChallengesStart),
+                                              GetActionHandler(kSyncChallengesFinish));
+        case XLobbyStep::GetGames:
+            return CreateGetGamesAction(GetActionHandler(kNoStart), GetActionHandler(kGetGamesFinish));
+        case XLobbyStep::PlayerList:
+            return CreateGetPlayersAction(GetActionHandler(kNoStart), GetActionHandler(kPlayerListFinish));
+        case XLobbyStep::OwnProfile:
+            return CreateGetProfileAction(GetActionHandler(kNoStart), GetActionHandler(kProfileFinish));
+        case XLobbyStep::TimeoutGames:
+            return CreateTimeoutGamesAction(GetActionHandler(kTimeoutGamesStart), GetActionHandler(kTimeoutGamesFinish));
+        case XLobbyStep::BrokenGames:
+            return CreateBrokenGamesAction(GetActionHandler(kBrokenGamesStart), GetActionHandler(kBrokenGamesFinish));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void QueueLobbySteps(std::initializer_list<XLobbyStep> steps) {
+    XActionQueue* queue = GetActionQueue();
+    const bool idle = queue->Running() == nullptr;
+    if (idle) {
+        queue->Clear(true);
+        Append(queue, OpenSession(nullptr));
+    }
+    for (XLobbyStep step : steps) Append(queue, LobbyStep(step));
+    if (idle) queue->Start(true);
 }
 
 void SetServerOnline(bool on) {

@@ -113,6 +113,13 @@ size_t XGameWorld::PendingDeliveries(const std::string& alias) {
     return it == deliveries_.end() ? 0 : it->second.size();
 }
 
+std::vector<XChallengeRecord> XGameWorld::Challenges() {
+    std::lock_guard guard(lock_);
+    std::vector<XChallengeRecord> out;
+    for (const auto& [id, record] : challenges_) out.push_back(record);
+    return out;
+}
+
 bool XGameWorld::Login(const std::string& user, const std::string& password, XNetAccountRecord* record,
                        std::string* error) {
     std::lock_guard<std::mutex> hold(lock_);
@@ -420,13 +427,18 @@ bool XGameWorld::AcceptChallenge(XConnectionState& c, XPacket& request, XPacket&
         Refuse(reply, "Malformed request.");
         return false;
     }
-    const std::string challenger(challenge.alias1, strnlen(challenge.alias1, sizeof challenge.alias1));
-    if (!accounts_.count(challenger) || challenger == c.user) {
+    // The game keeps the challenge's sides; the accepting player takes an open seat or is named.
+    std::string first(challenge.alias1, strnlen(challenge.alias1, sizeof challenge.alias1));
+    std::string second(challenge.alias2, strnlen(challenge.alias2, sizeof challenge.alias2));
+    if (challenge.openSeat1 == 1) first = c.user;
+    else if (challenge.openSeat2 == 1) second = c.user;
+    const std::string& other = first == c.user ? second : first;
+    if ((first != c.user && second != c.user) || other == c.user || !accounts_.count(other)) {
         Refuse(reply, "The challenge cannot be accepted.");
         return false;
     }
     const std::string scenario(challenge.scenario, strnlen(challenge.scenario, sizeof challenge.scenario));
-    const int32_t id = NewGameLocked(challenger, c.user, scenario,
+    const int32_t id = NewGameLocked(first, second, scenario,
                                      static_cast<int32_t>(challenge.kindFlags & kGameChessClock));
     // The accepting player gets the game in this reply, not as a delivery.
     auto& own = deliveries_[c.user];

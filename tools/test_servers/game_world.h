@@ -61,6 +61,8 @@ public:
     bool GetGame(int32_t id, Game* out);
     bool GetAccount(const std::string& alias, Account* out);
     size_t PendingDeliveries(const std::string& alias);
+    // The challenges the server holds, by id.
+    std::vector<XChallengeRecord> Challenges();
 
     // The login: the account record, or false with the server's error text.
     bool Login(const std::string& user, const std::string& password, XNetAccountRecord* record,

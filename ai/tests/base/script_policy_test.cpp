@@ -6,6 +6,7 @@
 
 #include "ai/base/kind_tables.h"
 #include "ai/base/resources.h"
+#include "core/base/log.h"
 #include "core/tests/support/log_capture.h"
 #include "model/country.h"
 #include "model/tests/game_test_support.h"
@@ -42,6 +43,9 @@ protected:
 };
 
 TEST_F(ScriptPolicy, CountryHooksAnswerPerCountryAndForNone) {
+    // The host's script errors are engine lines.
+    const bool engineLines = gLogEngine;
+    gLogEngine = true;
     host->doString(
         "function aiDisclosure(c) if c == 4 then aiMust() end end "
         "function aiInvasion(c) if c == 0 then aiMustNot() end end "
@@ -53,6 +57,8 @@ TEST_F(ScriptPolicy, CountryHooksAnswerPerCountryAndForNone) {
     EXPECT_TRUE(policy.MustNot(ai2ScriptPolicy::kInvasion, nullptr)) << "the answer for country 0";
     EXPECT_FALSE(policy.MustNot(ai2ScriptPolicy::kInvasion, two));
     EXPECT_FALSE(policy.Must(ai2ScriptPolicy::kDefence, two)) << "an undefined hook leaves no answer";
+    EXPECT_EQ(log.Count("ERROR IN SCRIPT"), 0) << "hooks the scenario leaves out are not called";
+    gLogEngine = engineLines;
     std::vector<XAIMustBuy> buy;
     policy.CopyMustBuyList(buy, two, 1);
     EXPECT_EQ(buy, (std::vector<XAIMustBuy>{{5, 1, -1, 0}}));

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ai/strategy/ai2_player.h"
+#include "ai/tests/strategy/test_opponents.h"
 #include "core/base/crc32.h"
 #include "core/base/random.h"
 #include "core/base/settings.h"
@@ -18,6 +20,15 @@
 #include "platform/sys/files.h"
 
 namespace aitest {
+
+// A positive number from the environment (run sizes of the long tests), else the fallback.
+inline int64_t EnvNumber(const char* name, int64_t fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return fallback;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    return end && *end == '\0' && value > 0 ? value : fallback;
+}
 
 struct AiVsAiResult {
     bool played = false;
@@ -33,14 +44,35 @@ struct AiVsAiResult {
     int64_t compared = 0;
     // The replay's checksum: a change of the computer's play changes it.
     uint32_t replayDigest = 0;
+    // The units and country states when the last half turn was taken: the play itself, apart from
+    // the dealt country table the replay also holds.
+    uint32_t finalDigest = 0;
     // Units bought and countries disclosed by side 1 and side 2 (index 1 and 2).
     int64_t bought[3] = {0, 0, 0};
     int64_t disclosed[3] = {0, 0, 0};
+    // Side 1's strength balance (-100..100) and the fighting units left to side 1 and 2 (index 1
+    // and 2) when the last half turn was handed on.
+    int32_t lastBalance = 0;
+    int32_t unitsLeft[3] = {0, 0, 0};
+    // What a test opponent did (games against one only).
+    TestPlayerCounts testPlayer;
+
+    bool Draw() const { return resultLine.find("DRAW!") != std::string::npos; }
+    // The winner of a run that ended before its turn limit: the side that still has units when
+    // the other has none, else the side whose strength ran away (the run's two early stops); 0
+    // for a run that reached its limit.
+    int32_t Winner() const {
+        if (resultLine.empty() || Draw()) return 0;
+        if (unitsLeft[1] == 0 || unitsLeft[2] == 0) return unitsLeft[1] == 0 ? 2 : 1;
+        return lastBalance > 0 ? 1 : lastBalance < 0 ? 2 : 0;
+    }
 };
 
-// Plays run `run` of the scenario with the generator seeded, up to `turns` turns, in folder.
+// Plays run `run` of the scenario with the generator seeded, up to `turns` turns, in folder; with a
+// test opponent, that player plays side testSide and the computer the other.
 inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::string& scenario, int32_t mode,
-                               uint32_t seed, int32_t turns, int32_t run) {
+                               uint32_t seed, int32_t turns, int32_t run,
+                               TestOpponent opponent = TestOpponent::kNone, int32_t testSide = 2) {
     AiVsAiResult result;
     SetSettingInt("misc", "AIvsAI_MaxTurns", turns);
     const std::filesystem::path results = folder / "aires.txt";
@@ -51,9 +83,16 @@ inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::s
     const int64_t movesBefore = GetAiMoveCount();
     uint32_t sent = 0;
     bool pending = false;
-    SetAiTurnObserver([&](const XGameData& game, ai2TurnMoment moment) {
+    const auto observe = [&](const XGameData& game, bool handedOn) {
         const uint32_t digest = ai2GameStateDigest(game);
-        if (moment == ai2TurnMoment::kSent) {
+        result.finalDigest = digest;
+        if (handedOn) {
+            result.lastBalance = game.GetBalance(1);
+            result.unitsLeft[1] = result.unitsLeft[2] = 0;
+            for (const auto& [id, unit] : game.GetUnitStore().Units()) {
+                if (unit->hitPoints > 0 && unit->type.type < 43 && (unit->side == 1 || unit->side == 2))
+                    ++result.unitsLeft[unit->side];
+            }
             sent = digest;
             pending = true;
         } else if (pending) {
@@ -61,11 +100,20 @@ inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::s
             if (digest != sent) ++result.divergences;
             pending = false;
         }
-    });
+    };
+    SetAiTurnObserver(
+        [&](const XGameData& game, ai2TurnMoment moment) { observe(game, moment == ai2TurnMoment::kSent); });
+    std::unique_ptr<MixedPlayerFactory> mixed;
+    if (opponent != TestOpponent::kNone) {
+        mixed = std::make_unique<MixedPlayerFactory>(opponent, testSide, seed,
+                                                     [&](const XGameData& game, bool handedOn) { observe(game, handedOn); });
+    }
     XSrand(seed);
     const std::filesystem::path replay = folder / ("run" + std::to_string(run) + ".rep");
     result.played = RunAiVsAiGames(mode, scenario, 0, replay.string(), run);
     SetAiTurnObserver(nullptr);
+    if (mixed) result.testPlayer = mixed->counts;
+    mixed.reset();
     result.moves = GetAiMoveCount() - movesBefore;
     const ai2RefusalCounts after = GetAiRefusalCounts();
     result.refusedIssued = after.issued - before.issued;

@@ -1,6 +1,7 @@
 // Computer against computer on the sample planet: legal turns to the turn limit or a victory, units
-// that move and fire, two copies of the game that stay the same game, and the same game for the
-// same seed, in this process and in another one.
+// that move and fire, two copies of the game that stay the same game, a game of its own for each
+// seed, and the same game for the same seed, in this process and in another one (each game is
+// checked against the checksum recorded for its seed).
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,14 +21,13 @@ namespace {
 struct Scenario {
     const char* path;
     int32_t mode;
-    // Whether both sides have secret allies to disclose within the turn limit (the computer-
-    // against-computer deal of the deathmatch gives none).
+        // Whether both sides have secret allies to disclose within the turn limit.
     bool discloses;
 };
 
 // The computer-player scenarios of the sample content.
 const Scenario kScenarios[] = {
-    {aitest::kDeathmatch, aitest::kDeathmatchMode, false},
+    {aitest::kDeathmatch, aitest::kDeathmatchMode, true},
     {"scenarios/train/versus_ai.scl", 4, true},
 };
 
@@ -47,10 +47,10 @@ struct Recorded {
     uint32_t digest;
 };
 const Recorded kRecorded[] = {
-    {aitest::kDeathmatch, kSeed, kTurns, 0x37b50c5a},
-    {"scenarios/train/versus_ai.scl", kSeed, kTurns, 0x7f66ee7b},
-    {aitest::kDeathmatch, kSeed, kShortTurns, 0x08f703ff},
-    {aitest::kDeathmatch, kSeed + 1, kShortTurns, 0x69cc1a0c},
+    {aitest::kDeathmatch, kSeed, kTurns, 0x42b5de3d},
+    {"scenarios/train/versus_ai.scl", kSeed, kTurns, 0x7845fa9c},
+    {aitest::kDeathmatch, kSeed, kShortTurns, 0x2d6470c8},
+    {aitest::kDeathmatch, kSeed + 1, kShortTurns, 0x8093f108},
 };
 
 void ExpectRecordedGame(const aitest::AiVsAiResult& r, const char* scenario, uint32_t seed, int32_t turns) {
@@ -94,17 +94,22 @@ TEST_F(AiVsAi, BothSidesPlayLegalTurnsToTheTurnLimit) {
     }
 }
 
-TEST_F(AiVsAi, TheSameSeedPlaysTheSameGameTwice) {
+// Two seeds deal the deathmatch's secret allies differently and so play different games; each
+// game, played after the others of this process, is the game recorded for its seed, so nothing
+// an earlier game left behind reaches the next.
+TEST_F(AiVsAi, EachSeedPlaysItsOwnRecordedGame) {
     const Scenario& s = kScenarios[0];
     const aitest::AiVsAiResult a = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kShortTurns, 1);
-    const aitest::AiVsAiResult b = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kShortTurns, 2);
+    const aitest::AiVsAiResult c = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed + 1, kShortTurns, 2);
     ASSERT_FALSE(a.replay.empty()) << s.path;
-    EXPECT_EQ(a.replay, b.replay) << s.path;
     ExpectRecordedGame(a, s.path, kSeed, kShortTurns);
-    // The seed reaches the game: the deathmatch deals its countries from the generator.
-    const aitest::AiVsAiResult c = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed + 1, kShortTurns, 3);
-    EXPECT_NE(a.replay, c.replay);
     ExpectRecordedGame(c, s.path, kSeed + 1, kShortTurns);
+    EXPECT_NE(a.finalDigest, c.finalDigest) << "the seed did not reach the play";
+    for (const aitest::AiVsAiResult* r : {&a, &c}) {
+        EXPECT_EQ(r->refusedIssued, 0);
+        EXPECT_EQ(r->refusedReceived, 0);
+        EXPECT_EQ(r->divergences, 0);
+    }
 }
 
 // Run only as the child of the next test: plays the first scenario and leaves its replay where the
@@ -118,11 +123,9 @@ TEST_F(AiVsAi, ChildRunForTheOtherProcess) {
     ASSERT_TRUE(plat::WriteFileAtomically(out, r.replay.data(), r.replay.size()));
 }
 
+// The child's game is the game recorded for the seed, which this process plays too.
 TEST_F(AiVsAi, TheSameSeedPlaysTheSameGameInAnotherProcess) {
     const Scenario& s = kScenarios[0];
-    const aitest::AiVsAiResult here = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kShortTurns, 1);
-    ASSERT_FALSE(here.replay.empty());
-
     const std::string out = dir.str() + "/child.rep";
     const std::string self = plat::ExecutablePath();
     std::string filter = "--gtest_filter=AiVsAi.ChildRunForTheOtherProcess";
@@ -137,7 +140,9 @@ TEST_F(AiVsAi, TheSameSeedPlaysTheSameGameInAnotherProcess) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child run failed";
     const auto there = plat::ReadWholeFile(out);
     ASSERT_TRUE(there);
-    EXPECT_EQ(*there, here.replay);
+    aitest::AiVsAiResult child;
+    child.replayDigest = Crc32(there->data(), there->size());
+    ExpectRecordedGame(child, s.path, kSeed, kShortTurns);
 }
 
 }  // namespace

@@ -130,3 +130,23 @@ TEST_F(MoveEvaluation, ThePenaltyGridKeepsUnitsOffAnOperationsHexes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoveEvaluation, AUnitWalksAsFarAsItsLastMovePointsTakeIt) {
+    // An infantry unit with 30 points on plain hexes that cost 10 each, its value rising hex by
+    // hex to the south: each step moves it one hex, and the third step spends its last 10 points.
+    board.Unit(0, {4, 2}, true, 1);
+    std::vector<ai2TacticUnit> r = board.Records();
+    ASSERT_EQ(r[0].movePoints[0], 30);
+    for (int32_t d = 1; d <= 4; ++d) r[0].valueGrid->At(4, 2 + 2 * d) = d;
+    ai2Move& m = Move(r);
+    for (int32_t step = 1; step <= 3; ++step) {
+        ASSERT_TRUE(m.Evaluate(nullptr, true, false, nullptr)) << "step " << step;
+        EXPECT_EQ(m.open[0].Hex(), XPOS(4, 2 + 2 * step)) << "step " << step;
+        EXPECT_EQ(m.open[0].PointsNow(), 30 - 10 * step) << "step " << step;
+    }
+    EXPECT_FALSE(m.Evaluate(nullptr, true, false, nullptr)) << "no points left for a fourth hex";
+}
+
+}  // namespace

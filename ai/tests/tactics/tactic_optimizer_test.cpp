@@ -10,6 +10,7 @@
 #include "ai/tactics/tactic.h"
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tests/tactics/tactic_test_support.h"
+#include "model/ai_vs_ai.h"
 #include "model/commands/command_types.h"
 #include "model/game_phases.h"
 #include "model/grid/hex_distance.h"
@@ -153,19 +154,30 @@ protected:
     }
 };
 
+// Progress shows only when a person watches: while computer plays computer the same search
+// reports none.
 TEST_F(Optimizer, TheSearchStopsAfterTwentyPassesAndReportsProgressAtTheThirdAndSixth) {
     board.Unit(0, {4, 4}, true, 4);
-    std::vector<ai2TacticUnit> r = board.Records();
-    std::vector<ai2TacticEnemy> e;
-    EndlessOptimizer opt(board.game, plans, [this](XBasicCmdPtr c) { return board.Sink(std::move(c)); }, nullptr);
-    std::vector<int32_t> progress;
-    opt.SetProgressSink([&](int32_t p) { progress.push_back(p); });
-    XByteGrid blocked(W(), H(), 0);
-    opt.Run(r, e, 0, blocked, blocked);
-    EXPECT_EQ(opt.explored, ai2TacticOptimizer::kMaxPasses);
-    EXPECT_EQ(opt.GetPassCount(), ai2TacticOptimizer::kMaxPasses);
-    EXPECT_EQ(progress, (std::vector<int32_t>{50, 56}));
-    EXPECT_EQ(board.refused, 0);
+    for (const bool simulating : {false, true}) {
+        std::vector<ai2TacticUnit> r = board.Records();
+        std::vector<ai2TacticEnemy> e;
+        EndlessOptimizer opt(board.game, plans, [this](XBasicCmdPtr c) { return board.Sink(std::move(c)); },
+                             nullptr);
+        std::vector<int32_t> progress;
+        opt.SetProgressSink([&](int32_t p) { progress.push_back(p); });
+        XByteGrid blocked(W(), H(), 0);
+        {
+            const std::unique_ptr<XAiVsAiRunMark> mark = simulating ? std::make_unique<XAiVsAiRunMark>() : nullptr;
+            ASSERT_EQ(IsAiVsAiRunning(), simulating);
+            opt.Run(r, e, 0, blocked, blocked);
+        }
+        EXPECT_EQ(opt.explored, ai2TacticOptimizer::kMaxPasses) << simulating;
+        EXPECT_EQ(opt.GetPassCount(), ai2TacticOptimizer::kMaxPasses) << simulating;
+        const std::vector<int32_t> expected = simulating ? std::vector<int32_t>() : std::vector<int32_t>{50, 56};
+        EXPECT_EQ(progress, expected) << simulating;
+        EXPECT_EQ(board.refused, 0);
+    }
+    EXPECT_FALSE(IsAiVsAiRunning());
 }
 
 TEST_F(Optimizer, NoRecordOfTheGroupMeansNoSearchAndNoCommand) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "frontend/profiles/profiles.h"
+#include "lobby/tests/lobby_test_support.h"
 #include "net/dialog/connection_dialog.h"
 #include "net/protocol/server_protocol.h"
 #include "net/tests/net_test_support.h"
@@ -17,20 +18,6 @@
 #include "ui/tests/controls/list_controls_support.h"
 
 namespace {
-
-// A failure leaves the dialog waiting for the player's cancel: the lines of the server's error
-// come after the two of the log-in and the request.
-void PumpInfo(XWin* win) {
-    auto* dialog = static_cast<XConnectionDialog*>(win);
-    const bool ended = nettest::WaitFor([&] {
-        dialog->Tick();
-        if (dialog->Lines().size() >= 3 && !dialog->IsLoggedIn()) dialog->OnChar(27);
-        return !dialog->IsWaiting();
-    });
-    EXPECT_TRUE(ended);
-    if (!ended)
-        for (const std::wstring& line : dialog->Lines()) ADD_FAILURE() << std::string(line.begin(), line.end());
-}
 
 class PlayerInfoDialogTest : public uitest::ControlsFixture {
 protected:
@@ -42,7 +29,7 @@ protected:
         fixture->server.World().AddAccount("Anna", "secret");
         fixture->server.World().AddAccount("Bert", "pw");
         gOwnPassword = "secret";
-        XConnectionDialog::SetModalRunner(PumpInfo);
+        XConnectionDialog::SetModalRunner(lobbytest::PumpConnectionDialog);
     }
     void TearDown() override {
         XConnectionDialog::SetModalRunner(nullptr);

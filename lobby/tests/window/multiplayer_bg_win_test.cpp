@@ -10,6 +10,7 @@
 #include "lobby/window/conn_info.h"
 #include "lobby/window/conn_log.h"
 #include "lobby/window/lobby_links.h"
+#include "lobby/window/lobby_request_queues.h"
 #include "net/connection/game_server.h"
 #include "net/connection/transparent_connection.h"
 #include "ui/modal_stack.h"

@@ -101,7 +101,13 @@ void XSmartItem::PlaceCells() {
 }
 
 void XSmartItem::SetSize(int32_t width, int32_t height) {
-    SetWidth(width);
+    // SetWidth sizes the item through this operation again: that inner call only sizes the window
+    // and its cells instead of recursing without end.
+    if (!sizing_) {
+        sizing_ = true;
+        SetWidth(width);
+        sizing_ = false;
+    }
     XWin::SetSize(width, height);
     if (cellWindows_.empty()) SetCells(cells_.data());
     PlaceCells();

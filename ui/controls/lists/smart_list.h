@@ -70,6 +70,7 @@ private:
     std::vector<XTableItem*> cellWindows_;
     XCallback<XSmartItem*> rowClick_;
     XWindowProvider provider_;
+    bool sizing_ = false;
 };
 
 class XSmartListCtrl : public XWin {

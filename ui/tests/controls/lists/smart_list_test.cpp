@@ -103,6 +103,17 @@ TEST_F(SmartListTest, PagingReusesTheRowWindows) {
     EXPECT_EQ(list->GetRowWindow(99)->rect.top, 10 + 29 * 9);
 }
 
+TEST_F(SmartListTest, AWiderListWidensItsRows) {
+    XSmartListCtrl* list = List();
+    for (int i = 0; i < 3; ++i) Add(list, L"e" + std::to_wstring(i));
+    list->Tick();
+    const int32_t before = list->GetRowWindow(0)->GetWidth();
+    list->SetSize(400, 290);
+    list->Tick();
+    EXPECT_GT(list->GetRowWindow(0)->GetWidth(), before);
+    EXPECT_EQ(list->GetRowWindow(2)->GetWidth(), list->GetRowWindow(0)->GetWidth());
+}
+
 TEST_F(SmartListTest, ColumnWidths) {
     const struct {
         int32_t percent, rowWidth;
