@@ -1,13 +1,12 @@
 // One turn of the computer player on the sample planet's game against the computer, at the start,
 // after a few turns, in the middle of a game (ten turns) and at its end (argument -1: the turn with
 // which the computer wins against a side that only ends its turns, found by playing the game once;
-// the 40th turn when none wins by then): the median wall time of XAI2::PlayTurn with its stages as counters (ms
-// per turn: taking the opponent's turn, the first management, the combat stage, the second
-// management, the end of the turn). The baseline ...ReachSearches times, on the same positions,
-// the one-turn reach search of every unit of both sides, the work any turn's planning starts
-// from. Positions are rebuilt outside the timing for every iteration. The management passes'
-// thirteen steps (both passes summed) are counters too, and manage_share is the passes' part of
-// the turn.
+// the 40th turn when none wins by then): the median wall time of XAI2::PlayTurn with its stages as counters
+// (ms per turn: taking the opponent's turn, the first management, the combat stage, the second management,
+// the end of the turn). The baseline ...ReachSearches times, on the same positions, the one-turn reach search
+// of every unit of both sides, the work any turn's planning starts from. Positions are rebuilt outside the
+// timing for every iteration. The management passes' thirteen steps (both passes summed) are counters too,
+// and manage_share is the passes' part of the turn.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -185,7 +184,8 @@ void BM_AiTurnReachSearches(benchmark::State& state) {
     for (auto _ : state) {
         for (XUnit* unit : units) {
             reach.clear();
-            game.FindReachableHexes(reach, *unit, unit->side == game.GetLocalSide() ? &own : &other, 0, false);
+            game.FindReachableHexes(reach, *unit, unit->side == game.GetLocalSide() ? &own : &other, 0,
+                                    false);
             benchmark::DoNotOptimize(reach.data());
         }
     }
@@ -199,8 +199,12 @@ void Positions(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_AiTurn)->Apply(Positions)->Unit(benchmark::kMillisecond)->Repetitions(BenchSize(5, 1))
-    ->ReportAggregatesOnly(BenchSize(1, 0) != 0)->Iterations(BenchSize(5, 1));
+BENCHMARK(BM_AiTurn)
+    ->Apply(Positions)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(BenchSize(5, 1))
+    ->ReportAggregatesOnly(BenchSize(1, 0) != 0)
+    ->Iterations(BenchSize(5, 1));
 BENCHMARK(BM_AiTurnReachSearches)->Apply(Positions)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -46,8 +46,14 @@ start_game() {
     sleep 0.01
   done
   seen=$(date +%s%N)
+  # The processor time spent until then: the main thread's is what a loaded machine stretches
+  # least (the whole program's adds the driver's and the loaders' threads).
+  local main all
+  main=$(ticks /proc/$pid/task/$pid/stat)
+  all=$(ticks /proc/$pid/stat)
   logged_ms=$(sed -n 's/^Start-up to the first frame: \([0-9]*\) ms$/\1/p' "$log" | tail -1)
-  echo "  first frame: ${logged_ms} ms logged, $(((seen - launched) / 1000000)) ms from launch"
+  echo "  first frame: ${logged_ms} ms logged, $(((seen - launched) / 1000000)) ms from launch;" \
+    "processor until then: main thread $((main * 1000 / hertz)) ms, all threads $((all * 1000 / hertz)) ms"
 }
 
 stop_game() {

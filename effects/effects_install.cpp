@@ -1,5 +1,6 @@
 #include "effects/effects_install.h"
 
+#include <future>
 #include <memory>
 
 #include "core/engine/engine_slots.h"
@@ -11,10 +12,25 @@ namespace {
 
 enEffectsFactory* gEffectsFactory = nullptr;
 
+// The factory being built on a thread of its own since the engine began to start: filling its
+// bank of templates takes a sixth of a second, which the window and the GL driver's start hide.
+// The factory touches nothing outside itself until the engine's step takes it.
+std::future<std::unique_ptr<enEffectsFactory>> gPreparedFactory;
+
+void PrepareFactory() {
+    if (gPreparedFactory.valid()) return;
+    gPreparedFactory = std::async(std::launch::async, [] { return std::make_unique<enEffectsFactory>(); });
+}
+
+std::unique_ptr<enEffectsFactory> TakeFactory() {
+    if (!gPreparedFactory.valid()) return std::make_unique<enEffectsFactory>();
+    return gPreparedFactory.get();
+}
+
 // The factory as the engine owns it: made at start-up, registered with the scene while it lives.
 class EngineEffects : public enEffectsSlot {
 public:
-    EngineEffects() : factory_(std::make_unique<enEffectsFactory>()) {
+    EngineEffects() : factory_(TakeFactory()) {
         gEffectsFactory = factory_.get();
         SetSceneEffectsFactory(factory_.get());
     }
@@ -31,6 +47,7 @@ private:
 }  // namespace
 
 void InstallEffects() {
+    gEngineFactories.prepare = PrepareFactory;
     gEngineFactories.effectsFactory = [] { return std::make_unique<EngineEffects>(); };
     // The music controller plays its tracks and one-shot sounds as the bank's sound effects.
     SetSoundEffectFactoryMaker([] { return std::make_unique<enSceneSoundEffects>(); });

@@ -34,7 +34,10 @@ bool HudGraphixFlag(const char* key) {
 }  // namespace
 
 bool XGameMain::IsBusyForHud() {
-    if (screenMode.watchMode || phaseFlow.victoryState != 0 || playback.cameraState > 0) return true;
+    // A victory found while the winning move still plays waits for that move's notices: they are
+    // read over the map's panels, and the panels go when the end of the game is shown.
+    const bool victoryShown = phaseFlow.victoryState != 0 && pendingScriptEvents.empty();
+    if (screenMode.watchMode || victoryShown || playback.cameraState > 0) return true;
     return IsScenarioScriptBusy() && !GetSceneDialogs().IsSceneCameraRunning();
 }
 
@@ -77,7 +80,8 @@ void XGameMain::RefreshHud() {
         playback.turnSignalled = 1;
         if (!screenMode.bothSidesMode) hud->AttachPanels(this, true);
         hud->HideCombatSpeed();
-        if (undoState.undoUnitBusy || undoState.undoPhaseBusy) {
+        // A decided game takes no more orders: its last notices are only read.
+        if (undoState.undoUnitBusy || undoState.undoPhaseBusy || phaseFlow.victoryState != 0) {
             hud->SetUndoEnabled(false);
             hud->SetRewindEnabled(false);
             hud->SetEndPhaseEnabled(false);

@@ -13,7 +13,8 @@
 # and on "challenge sent to Bert on ridavezu", "challenge of Anna on ridavezu accepted" and a line
 # starting "StartNetworkGame: game 1 " (opened, or why not). At the size given (WIDTH x HEIGHT, the virtual display's),
 # the screenshots stay in WORK_DIR/challenge_through_window_WIDTH/ to be looked at:
-# anna_public.png, anna_personal.png, anna_bert_chosen.png, anna_message.png, bert_play_now.png,
+# anna_public.png, anna_personal.png, anna_bert_chosen.png, anna_message.png, anna_sent.png,
+# bert_play_now.png,
 # bert_personal.png, bert_game.png.
 # Usage: challenge_through_window.sh GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER WIDTH HEIGHT
 set -euo pipefail
@@ -124,7 +125,14 @@ done_before=$(count_of 'lobby requests done (1)')
 keys ctrl+Return
 wait_for_line 'challenge sent to Bert on ridavezu'
 wait_for_line 'lobby requests done (1)' $((done_before + 1))
+# The sent/finished tab lists it among the sent personal challenges.
+choose_lobby_tab 5
+waiting more_starting 'sent finished ' 0 || stop_with "the sent/finished page never told where its tabs are"
+set -- $(last_starting 'sent finished ' | tr '|' '\n' | grep ' tab 2 at ')
+click "$4" "$5"
+waiting line_has 'challenge list SentPers' ' Bert ridavezu ' || stop_with "the sent list never showed the challenge"
 sleep_until_still
+shot anna_sent
 leave_lobby
 
 # --- Bert accepts it ---

@@ -1,13 +1,17 @@
 # Sourced by the program's tests: a scratch game folder that mirrors the built one (real folders,
 # files linked), so that a test may remove or add files and the game may write into it (decoded
 # unit sounds) without touching the build's game folder.
-#   make_scratch_game BUILT_GAME_DIR SCRATCH_DIR
+#   make_scratch_game BUILT_GAME_DIR SCRATCH_DIR [first_start]
+# The unit sounds stay decoded as the build made them, as after the game's first start; with
+# first_start they are taken away, and the program's first start decodes them itself (a long
+# step on the sanitizer build, which only the tests of that start need).
 make_scratch_game() {
   rm -rf "$2"
   mkdir -p "$(dirname "$2")"
   cp -rs "$1" "$2"
-  # A first start decodes the unit sounds itself.
-  find "$2/data/unit_sounds" -name '*.wav' -delete
+  if [ "${3:-}" = first_start ]; then
+    find "$2/data/unit_sounds" -name '*.wav' -delete
+  fi
   # The settings file is the game's own copy, changed by the tests.
   rm -f "$2/settings.ini"
   cp "$1/settings.ini" "$2/settings.ini"

@@ -11,7 +11,7 @@ work=$2/start_and_exit
 source "$(dirname "$0")/scratch_game.sh"
 scratch=$work/game
 home=$work/home
-make_scratch_game "$game_dir" "$scratch"
+make_scratch_game "$game_dir" "$scratch" first_start
 make_user_folder "$home"
 # Debug lines too: the closing line is one.
 sed -i 's/^log_level=.*/log_level=2/' "$scratch/settings.ini"

@@ -22,7 +22,7 @@ cases=(
 # One scratch folder serves every case: each takes its file away and puts it back.
 game=$work/game
 elsewhere=$work/elsewhere
-make_scratch_game "$game_dir" "$game"
+make_scratch_game "$game_dir" "$game" first_start
 mkdir -p "$elsewhere" "$work/bin"
 # Started elsewhere, the program looks for its game folder beside itself: this copy has none.
 real=$(readlink -f "$game/quorvath")

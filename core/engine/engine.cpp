@@ -88,6 +88,7 @@ void enEngine::saveSettings() {
 
 int enEngine::init() {
     const enEngineFactories& f = gEngineFactories;
+    if (f.prepare) f.prepare();
     loadSettings();
 
     timer = std::make_unique<enTimer>();
@@ -114,7 +115,8 @@ int enEngine::init() {
 
     // The device's window: windowed at the settings' size, so that the device is made at the
     // size it keeps; full screen comes with the settings' mode below.
-    window = f.window ? f.window(inputSystem_) : plat::CreateSdlMainWindow(inputSystem_);
+    window = f.window ? f.window(inputSystem_)
+                      : plat::CreateSdlMainWindow(inputSystem_, f.windowForOpenGl && f.windowForOpenGl());
     const char* title = GetTextNarrow("app_name");
     plat::WindowMode opening;
     if (settings.width > 0 && settings.height > 0) {

@@ -150,6 +150,9 @@ public:
 
 // The factories, in the order enEngine::init calls them. Every member may stay empty.
 struct enEngineFactories {
+    // Called first of all: starts work that the later steps take up (on threads of its own, so
+    // that it runs while the window and the drawing device start).
+    std::function<void()> prepare;
     // The main window; empty: the SDL window.
     std::function<std::unique_ptr<plat::MainWindow>(plat::InputSystem&)> window;
     // The file system; empty: the game folder's ("data\*.dat", then "data\lang.dat").
@@ -157,6 +160,9 @@ struct enEngineFactories {
     std::function<void()> initCommandScripts;
     std::function<std::unique_ptr<enScriptHostSlot>()> scriptHost;
     std::function<std::unique_ptr<enDeviceSlot>(plat::MainWindow&)> device;
+    // Whether the device will draw through OpenGL on the SDL window, which is then made for it at
+    // once; empty: a plain window.
+    std::function<bool()> windowForOpenGl;
     std::function<void()> createCursor;
     std::function<void()> releaseCursor;
     std::function<std::unique_ptr<enRendererSlot>()> renderer;

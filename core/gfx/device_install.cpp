@@ -253,6 +253,9 @@ void InstallGraphicsDevice() {
     gEngineFactories.device = [](plat::MainWindow& window) -> std::unique_ptr<enDeviceSlot> {
         return std::make_unique<EngineDeviceSlot>(window);
     };
+    // Only the program's own GL drawing asks for a GL window: a run on another drawing system (the
+    // null device of the benches and tests) never loads the GL driver.
+    gEngineFactories.windowForOpenGl = [] { return gMaker == nullptr; };
     if (!gEngineFactories.renderer)
         gEngineFactories.renderer = []() -> std::unique_ptr<enRendererSlot> {
             return std::make_unique<PlainFrame>();

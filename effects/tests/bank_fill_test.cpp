@@ -2,8 +2,12 @@
 // the closing pass derives.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
+#include "core/engine/engine_slots.h"
+#include "core/sound/sound_install.h"
+#include "effects/effects_install.h"
 #include "effects/tests/effects_test_support.h"
 #include "scene/field_selectors.h"
 
@@ -54,6 +58,35 @@ TEST(BankFill, UnwrittenKindsEqualTheDefaultTemplate) {
         std::string why;
         EXPECT_TRUE(SameTemplate(Bank(kind), d, &why)) << kind << ": " << why;
     }
+}
+
+// The engine's start-up builds the factory on a thread of its own from its first step: the factory
+// that its "Effects" step takes is filled as one made there and then; without that first step the
+// step builds its own.
+TEST(BankFill, TheFactoryBuiltAheadOfTheEnginesStepIsFilledAsOneMadeThere) {
+    const enEngineFactories saved = gEngineFactories;
+    InstallEffects();
+    ASSERT_TRUE(gEngineFactories.prepare);
+    ASSERT_TRUE(gEngineFactories.effectsFactory);
+    enEffectsFactory fresh;
+    for (bool prepared : {true, false}) {
+        if (prepared) gEngineFactories.prepare();
+        std::unique_ptr<enEffectsSlot> slot = gEngineFactories.effectsFactory();
+        enEffectsFactory* taken = GetEffectsFactory();
+        ASSERT_NE(taken, nullptr) << prepared;
+        int32_t differing = 0;
+        for (int32_t kind = 0; kind < enEffectsFactory::kKindCount; ++kind) {
+            std::string why;
+            enEffectsCreationParameters copy = fresh.defaultTemplate();
+            const bool known = fresh.getTemplate(kind, copy);
+            if (!known || !SameTemplate(*taken->templateEntry(kind), copy, &why)) ++differing;
+        }
+        EXPECT_EQ(differing, 0) << prepared;
+        slot.reset();
+        EXPECT_EQ(GetEffectsFactory(), nullptr);
+    }
+    SetSoundEffectFactoryMaker(nullptr);
+    gEngineFactories = saved;
 }
 
 TEST(BankFill, DefaultTemplateHoldsTheDocumentedValues) {

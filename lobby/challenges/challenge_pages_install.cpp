@@ -2,15 +2,19 @@
 
 #include "lobby/challenges/play_now_menu.h"
 #include "lobby/challenges/send_challenge_page.h"
+#include "lobby/challenges/sent_finished_menu.h"
 #include "lobby/window/internet_game_win.h"
 
 void InstallChallengePages() {
     SetLobbyPageMaker(kTabPlay, [](int32_t w, int32_t h) -> XMultiplayerBgWin* { return new XPlayNowMenu(w, h); });
     SetLobbyPageMaker(kTabSendChallenge,
                       [](int32_t w, int32_t h) -> XMultiplayerBgWin* { return new XSendChallenge(w, h); });
+    SetLobbyPageMaker(kTabSentFinished,
+                      [](int32_t w, int32_t h) -> XMultiplayerBgWin* { return new XSentFinishedMenu(w, h); });
 }
 
 void UninstallChallengePages() {
     SetLobbyPageMaker(kTabPlay, nullptr);
     SetLobbyPageMaker(kTabSendChallenge, nullptr);
+    SetLobbyPageMaker(kTabSentFinished, nullptr);
 }

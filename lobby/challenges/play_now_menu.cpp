@@ -8,13 +8,8 @@
 namespace {
 
 constexpr int32_t kPlayNowTabPercent = 25;
-constexpr int32_t kPlayNowTabStyle = 9;
 
-struct XPlayNowTab {
-    const char* caption;
-    const char* tooltip;
-};
-constexpr XPlayNowTab kPlayNowTabs[kPlayNowTabCount] = {
+constexpr XLobbyTabEntry kPlayNowTabs[kPlayNowTabCount] = {
     {"tab_ai_players", "tt_tab_ai_players"},
     {"tab_public_online", "tt_tab_public_online"},
     {"tab_personal_challenges", "tt_tab_personal_challenges"},
@@ -22,10 +17,6 @@ constexpr XPlayNowTab kPlayNowTabs[kPlayNowTabCount] = {
 };
 
 XAIGamesPageMaker gAIGamesPageMaker;
-
-bool ValidPlayNowIndex(int32_t index) {
-    return index >= 0 && index < kPlayNowTabCount;
-}
 
 }  // namespace
 
@@ -35,8 +26,7 @@ void SetAIGamesPageMaker(XAIGamesPageMaker maker) {
 
 XPlayNowMenu::XPlayNowMenu(int32_t width, int32_t height) : XTabbedLobbyPage(1024, 768, width, height, "play now") {
     tabs_->SetChangeHandler(XCallback<int32_t>(&XPlayNowMenu::InstallPage, this));
-    for (const XPlayNowTab& tab : kPlayNowTabs)
-        tabs_->AddTab(nullptr, GetText(tab.caption), kPlayNowTabPercent, GetText(tab.tooltip).c_str(), kPlayNowTabStyle);
+    AddTabs(kPlayNowTabs, kPlayNowTabCount, kPlayNowTabPercent);
     InstallPage(kPlayNowAIGames);
     tabs_->SelectTab(kPlayNowAIGames);
     SetSize(width, height);
@@ -49,23 +39,8 @@ XPlayNowMenu::XPlayNowMenu(int32_t width, int32_t height) : XTabbedLobbyPage(102
 
 XPlayNowMenu::~XPlayNowMenu() = default;
 
-void XPlayNowMenu::Destroy() {
-    for (XMultiplayerBgWin*& page : pages_) {
-        if (!page) continue;
-        XMultiplayerBgWin* p = page;
-        page = nullptr;
-        p->RemoveFromParent();
-        p->Destroy();
-    }
-    XTabbedLobbyPage::Destroy();
-}
-
-XMultiplayerBgWin* XPlayNowMenu::Page(int32_t index) const {
-    return ValidPlayNowIndex(index) ? pages_[static_cast<size_t>(index)] : nullptr;
-}
-
 XMultiplayerBgWin* XPlayNowMenu::CreatePage(int32_t index) {
-    if (!ValidPlayNowIndex(index)) return nullptr;
+    if (!ValidTab(index)) return nullptr;
     if (XMultiplayerBgWin* page = pages_[static_cast<size_t>(index)]) return page;
     XRect area = rect;
     if (tabs_) area = tabs_->GetPageRect();
@@ -80,16 +55,15 @@ XMultiplayerBgWin* XPlayNowMenu::CreatePage(int32_t index) {
 }
 
 int XPlayNowMenu::InstallPage(int32_t index) {
-    if (!ValidPlayNowIndex(index)) return 0;
+    if (!ValidTab(index)) return 0;
     XMultiplayerBgWin* page = CreatePage(index);
     if (!page) return 0;
-    pages_[static_cast<size_t>(index)] = page;
-    tabs_->SetPage(index, page);
+    StorePage(index, page);
     return 1;
 }
 
 XMultiplayerBgWin* XPlayNowMenu::ShowTab(int32_t selectId, int32_t index) {
-    if (!ValidPlayNowIndex(index)) return nullptr;
+    if (!ValidTab(index)) return nullptr;
     if (!pages_[static_cast<size_t>(index)]) InstallPage(index);
     tabs_->SelectTab(index);
     XMultiplayerBgWin* page = pages_[static_cast<size_t>(index)];
@@ -136,14 +110,4 @@ void XPlayNowMenu::SetPublicOnlineCount(int32_t n) {
 
 void XPlayNowMenu::SetPublicOfflineCount(int32_t n) {
     SetCount(kPlayNowPublicOffline, n, publicOffline_, true);
-}
-
-void XPlayNowMenu::OnPlayerPresence(const std::string& alias, int32_t state) {
-    for (XMultiplayerBgWin* page : pages_)
-        if (page) page->OnPlayerPresence(alias, state);
-}
-
-void XPlayNowMenu::OnDataChanged(int32_t kind) {
-    for (XMultiplayerBgWin* page : pages_)
-        if (page) page->OnDataChanged(kind);
 }

@@ -2,7 +2,6 @@
 // XPlayNowMenu: the lobby's play-now tab: four pages built on first use, the games against the
 // built-in opponents and the three lists of challenges the player can answer, with the numbers of
 // open challenges in the tab captions.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,10 +24,6 @@ public:
     XPlayNowMenu(int32_t width, int32_t height);
     ~XPlayNowMenu() override;
 
-    void Destroy() override;
-    void OnPlayerPresence(const std::string& alias, int32_t state) override;
-    void OnDataChanged(int32_t kind) override;
-
     XMultiplayerBgWin* CreatePage(int32_t index);
     int InstallPage(int32_t index);
     // Builds the page when missing, selects the tab and, for the challenge lists, refreshes the
@@ -39,12 +34,9 @@ public:
     void SetPublicOnlineCount(int32_t n);
     void SetPublicOfflineCount(int32_t n);
 
-    XMultiplayerBgWin* Page(int32_t index) const;
-
 private:
     void SetCount(int32_t tab, int32_t n, int32_t& remembered, bool flag);
 
-    std::array<XMultiplayerBgWin*, kPlayNowTabCount> pages_{};
     int32_t personal_ = 0;
     int32_t publicOnline_ = 0;
     int32_t publicOffline_ = 0;

@@ -113,7 +113,13 @@ public:
     int32_t unlockRect(uint32_t face, uint32_t level) override;
     std::shared_ptr<Surface> surfaceLevel(uint32_t face, uint32_t level) override;
 
-    GLuint name() const { return name_; }
+    // The GL name, for binding and attaching: a render target gets its storage here on first use.
+    GLuint name() const {
+        makeStorage();
+        return name_;
+    }
+    // Whether the storage is still to be made (a render target not used yet).
+    bool storagePending() const { return storagePending_; }
     GLenum target() const { return type_ == kRtypeCubeTexture ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; }
     Format format() const { return format_; }
     const GlFormat& glFormat() const { return gl_; }
@@ -131,8 +137,12 @@ private:
     uint32_t width_, height_, levels_, usage_;
     Format format_;
     Pool pool_;
+    void makeStorage() const;
+
     GlFormat gl_;
-    GLuint name_ = 0;
+    // Made lazily for render targets; a failure to make the storage leaves no name.
+    mutable GLuint name_ = 0;
+    mutable bool storagePending_ = false;
     std::vector<std::vector<uint8_t>> memory_;
     std::vector<std::weak_ptr<GlSurface>> surfaces_;
     std::vector<bool> locked_;

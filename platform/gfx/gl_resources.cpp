@@ -75,10 +75,31 @@ GlTexture::GlTexture(std::shared_ptr<GlLife> life, ResourceType type, uint32_t w
     while (glGetError() != GL_NO_ERROR) {
     }
     glCreateTextures(target(), 1, &name_);
-    glTextureStorage2D(name_, static_cast<GLsizei>(levels), gl_.internalFormat, static_cast<GLsizei>(width),
-                       static_cast<GLsizei>(height));
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name_);
+        name_ = 0;
+        return;
+    }
+    // A render target's pixels are made by drawing: its storage waits for its first use, so that
+    // targets a frame never draws into (the smaller shadow levels, the screen copy of a scene
+    // without distortion) cost nothing; a software driver fills every new storage with zeros.
+    storagePending_ = true;
+    if (!(usage_ & (kUsageRenderTarget | kUsageDepthStencil))) {
+        makeStorage();
+        if (!name_) return;
+    }
+}
+
+void GlTexture::makeStorage() const {
+    if (!storagePending_) return;
+    storagePending_ = false;
+    if (!life_->alive || !name_) return;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glTextureStorage2D(name_, static_cast<GLsizei>(levels_), gl_.internalFormat, static_cast<GLsizei>(width_),
+                       static_cast<GLsizei>(height_));
     if (gl_.hasSwizzle) glTextureParameteriv(name_, GL_TEXTURE_SWIZZLE_RGBA, gl_.swizzle);
-    glTextureParameteri(name_, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+    glTextureParameteri(name_, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels_ - 1));
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name_);
         name_ = 0;
@@ -116,6 +137,7 @@ std::vector<uint8_t>& GlTexture::levelMemory(uint32_t face, uint32_t level) {
 }
 
 void GlTexture::uploadLevel(uint32_t face, uint32_t level, const uint8_t* bytes) {
+    makeStorage();
     if (!life_->alive || !name_) return;
     const GLsizei w = static_cast<GLsizei>(MipSize(width_, level));
     const GLsizei h = static_cast<GLsizei>(MipSize(height_, level));
@@ -142,6 +164,7 @@ void GlTexture::uploadLevel(uint32_t face, uint32_t level, const uint8_t* bytes)
 }
 
 bool GlTexture::readLevel(uint32_t face, uint32_t level, std::vector<uint8_t>* out) {
+    makeStorage();
     if (!life_->alive || !name_ || gl_.compressed || gl_.depth) return false;
     const SurfaceDesc d = desc(level);
     out->assign(d.size, 0);

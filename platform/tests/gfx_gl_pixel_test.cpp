@@ -3,6 +3,7 @@
 // conventions and OpenGL's differ (rows and clip space, culling, matrices, colour byte order,
 // pixel centres, pre-transformed vertices, depth, the texture stages, alpha test, fog, blending,
 // stencil, compressed alpha, render targets, lighting, shader programs, cube faces).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 
 #include "platform/gfx/frame_signature.h"
 #include "platform/gfx/gl_gfx_device.h"
+#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/pixel_format.h"
 #include "platform/gfx/shader_text.h"
 #include "platform/input/input_system.h"
@@ -66,15 +68,20 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-// One window for the whole run: closing SDL's video would unload the GL driver, and the driver's
-// own allocations could then no longer be told apart from ours.
+// The shared window's SDL flags as it was made, before any drawing system took it.
+uint32_t gSharedWindowFlagsAtCreation = 0;
+
+// One window for the whole run, made for OpenGL as the program makes its own: closing SDL's video
+// would unload the GL driver, and the driver's own allocations could then no longer be told apart
+// from ours.
 plat::MainWindow* SharedWindow() {
     static plat::InputSystem* input = new plat::InputSystem();
     static plat::MainWindow* window = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        plat::MainWindow* w = plat::CreateSdlMainWindow(*input).release();
+        plat::MainWindow* w = plat::CreateSdlMainWindow(*input, true).release();
         if (!w->create("gfx pixel test", plat::WindowMode{false, kSize, kSize, 0}))
             return static_cast<plat::MainWindow*>(nullptr);
+        gSharedWindowFlagsAtCreation = SDL_GetWindowFlags(static_cast<SDL_Window*>(w->nativeHandle()));
         return w;
     }();
     return window;
@@ -162,6 +169,13 @@ protected:
     std::unique_ptr<System> system;
     std::unique_ptr<Device> device;
 };
+
+// A window asked for OpenGL has it from the start: the drawing system takes it as it is instead of
+// making it again (and loading the driver a second time).
+TEST_F(GlPixelTest, AWindowAskedForOpenGlHasItFromTheStart) {
+    EXPECT_NE(gSharedWindowFlagsAtCreation & SDL_WINDOW_OPENGL, 0u);
+    EXPECT_NE(SDL_GetWindowFlags(static_cast<SDL_Window*>(window->nativeHandle())) & SDL_WINDOW_OPENGL, 0u);
+}
 
 TEST_F(GlPixelTest, SystemReportsACompatibilityContextWithModesAndFormats) {
     AdapterIdentifier id;
@@ -701,6 +715,55 @@ TEST_F(GlPixelTest, RenderTargetTexturesKeepTheirRowsTopDown) {
     copy->unlockRect();
     EXPECT_TRUE(Near(top, 0xFFFF0000u));
     EXPECT_TRUE(Near(bottom, 0xFF0000FFu));
+}
+
+// A render target's storage is made when the target is first used (drawn into, sampled, read),
+// not when it is created: targets nobody draws into cost nothing. Read before any drawing it holds
+// zeros, as a target made at once did; textures of the other pools are made at once.
+TEST_F(GlPixelTest, ARenderTargetGetsItsStorageOnFirstUse) {
+    std::shared_ptr<Surface> back, depth;
+    device->backBuffer(0, &back);
+    device->depthStencilSurface(&depth);
+    const auto made = [&](uint32_t usage, Pool pool) {
+        std::shared_ptr<Texture> t;
+        EXPECT_EQ(device->createTexture(16, 16, 1, usage, kFmtA8R8G8B8, pool, &t), kOk);
+        return std::dynamic_pointer_cast<GlTexture>(t);
+    };
+    std::shared_ptr<GlTexture> drawn = made(kUsageRenderTarget, kPoolDefault);
+    std::shared_ptr<GlTexture> read = made(kUsageRenderTarget, kPoolDefault);
+    std::shared_ptr<GlTexture> sampled = made(kUsageRenderTarget, kPoolDefault);
+    std::shared_ptr<GlTexture> managed = made(0, kPoolManaged);
+    ASSERT_TRUE(drawn && read && sampled && managed);
+    EXPECT_TRUE(drawn->storagePending());
+    EXPECT_TRUE(read->storagePending());
+    EXPECT_TRUE(sampled->storagePending());
+    EXPECT_FALSE(managed->storagePending());
+
+    ASSERT_EQ(device->setRenderTarget(drawn->surfaceLevel(0, 0), nullptr), kOk);
+    EXPECT_FALSE(drawn->storagePending());
+    device->clear(kClearTarget, 0x80FF0000u, 1.0f, 0);
+    ASSERT_EQ(device->setRenderTarget(back, depth), kOk);
+
+    std::shared_ptr<Surface> copy;
+    ASSERT_EQ(device->createImageSurface(16, 16, kFmtA8R8G8B8, &copy), kOk);
+    for (const auto& [texture, expected] :
+         {std::pair{drawn, 0x80FF0000u}, std::pair{read, 0x00000000u}}) {
+        ASSERT_EQ(device->copyRects(*texture->surfaceLevel(0, 0), {}, *copy, {}), kOk);
+        EXPECT_FALSE(texture->storagePending());
+        LockedRect locked;
+        copy->lockRect(&locked, nullptr, 0);
+        uint32_t texel;
+        std::memcpy(&texel, locked.bits + 7 * locked.pitch + 7 * 4, 4);
+        copy->unlockRect();
+        EXPECT_TRUE(Near(texel, expected)) << std::hex << texel;
+    }
+
+    device->setTexture(0, sampled);
+    device->setRenderState(kRsZEnable, kZbFalse);
+    Stage(0, kTopSelectArg1, kTaTexture, kTaCurrent);
+    Rect(-0.5f, -0.5f, 63.5f, 63.5f, 0xFFFFFFFFu);
+    EXPECT_FALSE(sampled->storagePending());
+    device->setTexture(0, nullptr);
 }
 
 // A target made after another was let go receives its own drawing, whatever memory it reuses.

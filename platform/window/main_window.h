@@ -109,7 +109,9 @@ public:
 };
 
 // A real window; feeds the input system while pumping.
-std::unique_ptr<MainWindow> CreateSdlMainWindow(InputSystem& input);
+// forOpenGl: the window is made for OpenGL at once (falling back to a plain one where no GL visual
+// is to be had), so that a GL drawing system need not make it again; the driver is loaded with it.
+std::unique_ptr<MainWindow> CreateSdlMainWindow(InputSystem& input, bool forOpenGl = false);
 
 // UTF-8 of UTF-16 units (unpaired surrogates become U+FFFD) and back.
 std::string Utf16ToUtf8(const std::wstring& units);

@@ -12,7 +12,7 @@ namespace {
 
 class SdlMainWindow : public MainWindow {
 public:
-    explicit SdlMainWindow(InputSystem& input) : input_(input), translator_(input) {}
+    SdlMainWindow(InputSystem& input, bool forOpenGl) : input_(input), translator_(input), forOpenGl_(forOpenGl) {}
     ~SdlMainWindow() override { destroy(); }
 
     bool create(const std::string& title, const WindowMode& mode) override {
@@ -26,8 +26,14 @@ public:
             lastError_ = SDL_GetError();
             return false;
         }
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
-                                   mode.height, SDL_WINDOW_SHOWN);
+        // Made for OpenGL at once where the device draws with it: a window without it is made again
+        // by the drawing system, and the driver is loaded twice on the way.
+        if (forOpenGl_)
+            window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
+                                       mode.height, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+        if (!window_)
+            window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width,
+                                       mode.height, SDL_WINDOW_SHOWN);
         if (!window_) {
             lastError_ = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -231,12 +237,13 @@ private:
     std::deque<WindowMessage> pending_;
     bool quitPosted_ = false;
     std::string lastError_;
+    bool forOpenGl_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<MainWindow> CreateSdlMainWindow(InputSystem& input) {
-    return std::make_unique<SdlMainWindow>(input);
+std::unique_ptr<MainWindow> CreateSdlMainWindow(InputSystem& input, bool forOpenGl) {
+    return std::make_unique<SdlMainWindow>(input, forOpenGl);
 }
 
 }  // namespace plat

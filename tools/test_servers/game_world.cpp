@@ -471,7 +471,9 @@ void XGameWorld::SyncChallenges(XConnectionState& c, XPacket& request, XPacket& 
             continue;
         }
         if (record.id == 0) record.id = nextChallengeId_++;
-        record.status = 0;
+        // A declined or withdrawn challenge (change code 1) is answered: both sides get it back
+        // closed, with its reason, and nobody can accept it any more.
+        record.status = record.status == 1 ? 0x04 : 0;
         challenges_[record.id] = record;
     }
     std::vector<const XChallengeRecord*> visible;

@@ -105,8 +105,8 @@ inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::s
         [&](const XGameData& game, ai2TurnMoment moment) { observe(game, moment == ai2TurnMoment::kSent); });
     std::unique_ptr<MixedPlayerFactory> mixed;
     if (opponent != TestOpponent::kNone) {
-        mixed = std::make_unique<MixedPlayerFactory>(opponent, testSide, seed,
-                                                     [&](const XGameData& game, bool handedOn) { observe(game, handedOn); });
+        mixed = std::make_unique<MixedPlayerFactory>(
+            opponent, testSide, seed, [&](const XGameData& game, bool handedOn) { observe(game, handedOn); });
     }
     XSrand(seed);
     const std::filesystem::path replay = folder / ("run" + std::to_string(run) + ".rep");
@@ -126,7 +126,8 @@ inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::s
     }
     if (auto bytes = plat::ReadWholeFile(replay.string())) result.replay = *bytes;
     result.replayDigest = Crc32(result.replay.data(), result.replay.size());
-    if (auto line = plat::ReadWholeFile(results.string())) result.resultLine.assign(line->begin(), line->end());
+    if (auto line = plat::ReadWholeFile(results.string()))
+        result.resultLine.assign(line->begin(), line->end());
     return result;
 }
 

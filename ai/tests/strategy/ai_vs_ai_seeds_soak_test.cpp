@@ -20,7 +20,8 @@ TEST_F(AiVsAiSeedsSoak, EverySeedPlaysALegalGameThatEnds) {
     const int64_t first = aitest::EnvNumber("QRV_SOAK_FIRST_SEED", 1);
     const int64_t count = aitest::EnvNumber("QRV_SOAK_SEEDS", 300);
     const auto turns = static_cast<int32_t>(aitest::EnvNumber("QRV_SOAK_TURNS", 2));
-    int64_t games = 0, ended = 0, moves = 0, shots = 0, compared = 0, victories = 0, bought = 0, disclosed = 0;
+    int64_t games = 0, ended = 0, moves = 0, shots = 0, compared = 0, victories = 0, bought = 0,
+            disclosed = 0;
     std::set<uint32_t> plays;  // the distinct deathmatches
     uint32_t last = 0;
     const auto play = [&](const char* path, int32_t mode, int64_t seed) {
@@ -33,8 +34,8 @@ TEST_F(AiVsAiSeedsSoak, EverySeedPlaysALegalGameThatEnds) {
         EXPECT_EQ(r.divergences, 0) << path << " seed " << seed;
         EXPECT_GT(r.compared, 0) << path << " seed " << seed;
         EXPECT_FALSE(r.resultLine.empty()) << path << " seed " << seed << ": the game did not end";
-        std::printf("seed %lld %s: play 0x%08x, %lld moves, %lld shots, %s", static_cast<long long>(seed), path,
-                    r.finalDigest, static_cast<long long>(r.moves), static_cast<long long>(r.shots),
+        std::printf("seed %lld %s: play 0x%08x, %lld moves, %lld shots, %s", static_cast<long long>(seed),
+                    path, r.finalDigest, static_cast<long long>(r.moves), static_cast<long long>(r.shots),
                     r.resultLine.c_str());
         last = r.finalDigest;
         ended += r.resultLine.empty() ? 0 : 1;
@@ -52,12 +53,13 @@ TEST_F(AiVsAiSeedsSoak, EverySeedPlaysALegalGameThatEnds) {
     }
     // Each seed deals its own allies: most seeds must play a game of their own.
     EXPECT_GT(plays.size(), static_cast<size_t>(count / 2)) << "the seeds play the same games";
-    std::printf("seeds %lld..%lld, %d turns: %lld games, %lld ended, %lld won before the limit, %lld moves, "
-                "%lld shots, %lld bought, %lld disclosed, %lld half turns compared, %zu distinct deathmatches\n",
-                static_cast<long long>(first), static_cast<long long>(first + count - 1), turns,
-                static_cast<long long>(games), static_cast<long long>(ended), static_cast<long long>(victories),
-                static_cast<long long>(moves), static_cast<long long>(shots), static_cast<long long>(bought),
-                static_cast<long long>(disclosed), static_cast<long long>(compared), plays.size());
+    std::printf(
+        "seeds %lld..%lld, %d turns: %lld games, %lld ended, %lld won before the limit, %lld moves, "
+        "%lld shots, %lld bought, %lld disclosed, %lld half turns compared, %zu distinct deathmatches\n",
+        static_cast<long long>(first), static_cast<long long>(first + count - 1), turns,
+        static_cast<long long>(games), static_cast<long long>(ended), static_cast<long long>(victories),
+        static_cast<long long>(moves), static_cast<long long>(shots), static_cast<long long>(bought),
+        static_cast<long long>(disclosed), static_cast<long long>(compared), plays.size());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 struct Scenario {
     const char* path;
     int32_t mode;
-        // Whether both sides have secret allies to disclose within the turn limit.
+    // Whether both sides have secret allies to disclose within the turn limit.
     bool discloses;
 };
 
@@ -58,9 +58,9 @@ void ExpectRecordedGame(const aitest::AiVsAiResult& r, const char* scenario, uin
         if (std::string(g.scenario) != scenario || g.seed != seed || g.turns != turns) continue;
         char actual[16];
         std::snprintf(actual, sizeof actual, "0x%08" PRIx32, r.replayDigest);
-        EXPECT_EQ(r.replayDigest, g.digest) << scenario << " seed " << seed << ", " << turns
-                                            << " turns: the computer's play changed; if that is meant, record "
-                                            << actual;
+        EXPECT_EQ(r.replayDigest, g.digest)
+            << scenario << " seed " << seed << ", " << turns
+            << " turns: the computer's play changed; if that is meant, record " << actual;
         return;
     }
     ADD_FAILURE() << "no recorded game for " << scenario << " seed " << seed;
@@ -88,9 +88,10 @@ TEST_F(AiVsAi, BothSidesPlayLegalTurnsToTheTurnLimit) {
         }
         EXPECT_NE(r.resultLine.find("run" + std::to_string(run) + ".rep"), std::string::npos) << r.resultLine;
         std::printf("%s: %lld moves, %lld shots, bought %lld/%lld, disclosed %lld/%lld, %s", s.path,
-                    static_cast<long long>(r.moves), static_cast<long long>(r.shots), static_cast<long long>(r.bought[1]),
-                    static_cast<long long>(r.bought[2]), static_cast<long long>(r.disclosed[1]),
-                    static_cast<long long>(r.disclosed[2]), r.resultLine.c_str());
+                    static_cast<long long>(r.moves), static_cast<long long>(r.shots),
+                    static_cast<long long>(r.bought[1]), static_cast<long long>(r.bought[2]),
+                    static_cast<long long>(r.disclosed[1]), static_cast<long long>(r.disclosed[2]),
+                    r.resultLine.c_str());
     }
 }
 

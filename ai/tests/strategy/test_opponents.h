@@ -185,7 +185,10 @@ private:
 class MixedPlayerFactory : public XComputerPlayerFactory {
 public:
     MixedPlayerFactory(TestOpponent kind, int32_t testSide, uint32_t seed, TestTurnObserver observer)
-        : computer_(GetComputerPlayerFactory()), kind_(kind), testSide_(testSide), seed_(seed),
+        : computer_(GetComputerPlayerFactory()),
+          kind_(kind),
+          testSide_(testSide),
+          seed_(seed),
           observer_(std::move(observer)) {
         SetComputerPlayerFactory(this);
     }

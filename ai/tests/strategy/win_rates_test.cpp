@@ -3,10 +3,9 @@
 // his turns in every game, and a player of random legal turns in at least 95 % of them. A game is
 // won when it ends before the turn limit with the opponent's units gone or the computer's strength
 // run away from the opponent's (the run's two early stops). The default run plays a
-// few seeds; the suite labelled soak plays the full sets (QRV_WIN_SEEDS seeds each, 20 by default,
-// QRV_WIN_TURNS turns, 12 by default).
+// few seeds; the suite labelled soak plays the full sets (QRV_WIN_SEEDS seeds each from
+// QRV_WIN_FIRST_SEED, 20 from 1 by default, QRV_WIN_TURNS turns, 12 by default).
 #include <gtest/gtest.h>
-
 
 #include "ai/tests/sample_planet_fixture.h"
 #include "ai/tests/strategy/ai_vs_ai_harness.h"
@@ -23,37 +22,39 @@ const char* Name(aitest::TestOpponent opponent) {
     return opponent == aitest::TestOpponent::kEndsTurns ? "end-turn player" : "random legal player";
 }
 
-Tally PlayAgainst(const std::filesystem::path& dir, aitest::TestOpponent opponent, uint32_t first, int64_t count,
-                  int32_t turns) {
+Tally PlayAgainst(const std::filesystem::path& dir, aitest::TestOpponent opponent, uint32_t first,
+                  int64_t count, int32_t turns) {
     Tally tally;
     for (uint32_t seed = first; seed < first + count; ++seed) {
         const int32_t computerSide = seed % 2 == 1 ? 1 : 2;
-        const aitest::AiVsAiResult r = aitest::PlayAiVsAi(dir, aitest::kDeathmatch, aitest::kDeathmatchMode, seed,
-                                                          turns, 1, opponent, 3 - computerSide);
+        const aitest::AiVsAiResult r = aitest::PlayAiVsAi(dir, aitest::kDeathmatch, aitest::kDeathmatchMode,
+                                                          seed, turns, 1, opponent, 3 - computerSide);
         EXPECT_TRUE(r.played) << seed;
         EXPECT_EQ(r.refusedIssued, 0) << seed << ": the computer issued a command the rules refuse";
         EXPECT_EQ(r.refusedReceived, 0) << seed << ": the computer's copy could not apply a turn";
-        EXPECT_EQ(r.testPlayer.refusedReceived, 0) << seed << ": the test player's copy could not apply a turn";
+        EXPECT_EQ(r.testPlayer.refusedReceived, 0)
+            << seed << ": the test player's copy could not apply a turn";
         EXPECT_EQ(r.testPlayer.refusedIssued, 0) << seed << ": the test player's legal commands were refused";
         EXPECT_EQ(r.divergences, 0) << seed;
         ++tally.games;
         tally.won += r.Winner() == computerSide ? 1 : 0;
         tally.unfinished += r.Draw() ? 1 : 0;
-        std::printf("%s seed %u, computer side %d: winner %d, balance %d, units %d/%d, %lld test commands, %s",
-                    Name(opponent), seed, computerSide, r.Winner(), r.lastBalance, r.unitsLeft[1], r.unitsLeft[2],
-                    static_cast<long long>(r.testPlayer.issued), r.resultLine.c_str());
+        std::printf(
+            "%s seed %u, computer side %d: winner %d, balance %d, units %d/%d, %lld test commands, %s",
+            Name(opponent), seed, computerSide, r.Winner(), r.lastBalance, r.unitsLeft[1], r.unitsLeft[2],
+            static_cast<long long>(r.testPlayer.issued), r.resultLine.c_str());
     }
-    std::printf("%s: %lld games, the computer won %lld (%.1f %%), %lld reached the turn limit\n", Name(opponent),
-                static_cast<long long>(tally.games), static_cast<long long>(tally.won),
+    std::printf("%s: %lld games, the computer won %lld (%.1f %%), %lld reached the turn limit\n",
+                Name(opponent), static_cast<long long>(tally.games), static_cast<long long>(tally.won),
                 tally.games ? 100.0 * static_cast<double>(tally.won) / static_cast<double>(tally.games) : 0.0,
                 static_cast<long long>(tally.unfinished));
     return tally;
 }
 
-void ExpectWinRates(const std::filesystem::path& dir, int64_t seeds, int32_t turns) {
-    const Tally idle = PlayAgainst(dir, aitest::TestOpponent::kEndsTurns, 1, seeds, turns);
+void ExpectWinRates(const std::filesystem::path& dir, uint32_t first, int64_t seeds, int32_t turns) {
+    const Tally idle = PlayAgainst(dir, aitest::TestOpponent::kEndsTurns, first, seeds, turns);
     EXPECT_EQ(idle.won, idle.games) << "the computer must beat a player who only ends his turns every time";
-    const Tally random = PlayAgainst(dir, aitest::TestOpponent::kRandomLegal, 1, seeds, turns);
+    const Tally random = PlayAgainst(dir, aitest::TestOpponent::kRandomLegal, first, seeds, turns);
     EXPECT_GE(static_cast<double>(random.won), 0.95 * static_cast<double>(random.games))
         << "the computer must beat a random legal player in 95 % of the games";
 }
@@ -62,11 +63,13 @@ using AiWinRates = aitest::SamplePlanetTest;
 using AiWinRatesSoak = aitest::SamplePlanetTest;
 
 TEST_F(AiWinRates, TheComputerBeatsWeakPlayersInAFewGames) {
-    ExpectWinRates(dir.path(), 2, static_cast<int32_t>(aitest::EnvNumber("QRV_WIN_TURNS", 12)));
+    ExpectWinRates(dir.path(), 1, 2, static_cast<int32_t>(aitest::EnvNumber("QRV_WIN_TURNS", 12)));
 }
 
 TEST_F(AiWinRatesSoak, TheComputerBeatsWeakPlayersInEverySeedOfTheSets) {
-    ExpectWinRates(dir.path(), aitest::EnvNumber("QRV_WIN_SEEDS", 20), static_cast<int32_t>(aitest::EnvNumber("QRV_WIN_TURNS", 12)));
+    ExpectWinRates(dir.path(), static_cast<uint32_t>(aitest::EnvNumber("QRV_WIN_FIRST_SEED", 1)),
+                   aitest::EnvNumber("QRV_WIN_SEEDS", 20),
+                   static_cast<int32_t>(aitest::EnvNumber("QRV_WIN_TURNS", 12)));
 }
 
 }  // namespace

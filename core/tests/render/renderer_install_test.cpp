@@ -55,6 +55,17 @@ protected:
     std::string data_;
 };
 
+// The SDL window is made for OpenGL only where the device will draw through GL; a run on another
+// drawing system never loads the GL driver with its window.
+TEST_F(RendererInstallTest, OnlyTheProgramsOwnGlDrawingAsksForAGlWindow) {
+    ASSERT_TRUE(gEngineFactories.windowForOpenGl);
+    EXPECT_FALSE(gEngineFactories.windowForOpenGl()) << "another drawing system";
+    SetDrawingSystemMaker(nullptr);
+    EXPECT_TRUE(gEngineFactories.windowForOpenGl()) << "the program's own GL drawing";
+    SetDrawingSystemMaker(NullDrawing);
+    EXPECT_FALSE(gEngineFactories.windowForOpenGl());
+}
+
 TEST_F(RendererInstallTest, FramesDrawTheWindowTreeAndTheFrameRateInTheSystemFont) {
     WriteSettings(
         "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nDrawShadows=1\nShadowsLevel=4\n[misc]\nShowFPS=1\n");

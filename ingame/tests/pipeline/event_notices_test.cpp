@@ -4,7 +4,9 @@
 // call, the disclosure's sound behind its switch, and the invasion's message box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 
 #include "core/base/text_table.h"
 #include "ingame/pipeline/event_notice_host.h"
@@ -25,6 +27,7 @@ public:
     bool IsFlagWithdrawn(int32_t id) override { return withdrawn.count(id) != 0; }
     void FocusCountry(int32_t id) override { calls.push_back("focus " + std::to_string(id)); }
     int32_t ShowTip(int32_t tip, const std::wstring& text) override {
+        if (onTip) onTip();
         tips.push_back({tip, text});
         return 40 + tip;
     }
@@ -49,6 +52,17 @@ public:
     std::vector<uint32_t> boxButtons;
     std::deque<int32_t> answers;
     std::set<int32_t> objects, withdrawn;
+    std::function<void()> onTip;
+};
+
+// A screen whose scenario is won as soon as it is asked.
+class WinningScreen : public RecordingScreen {
+public:
+    bool CheckForVictory(bool onlyCompute) override {
+        log.push_back(onlyCompute ? "victory computed" : "victory shown");
+        phaseFlow.victoryState = 1;
+        return !onlyCompute;
+    }
 };
 
 class EventNoticesTest : public ingametest::ScreenFixture {
@@ -57,7 +71,7 @@ protected:
         ScreenFixture::SetUp();
         SetEventNoticeHost(&host);
         for (const auto& [key, text] : kTexts) gTextTable[key] = text;
-        screen = NewScreen<RecordingScreen>();
+        screen = NewScreen<WinningScreen>();
         auto game = BareGame(0, 2);
         gametest::InstallUnitTypes();
         gametest::SetUpBoard(*game, 30, 20, 3);
@@ -113,7 +127,7 @@ public:
         {"tip_049", L"T049 %s"},    {"tip_050", L"T050 %s"},   {"warning_001", L"W001 %s"}, {"warning_007a", L"and"},
     };
     RecordingNoticeHost host;
-    RecordingScreen* screen = nullptr;
+    WinningScreen* screen = nullptr;
 };
 
 TEST_F(EventNoticesTest, NoticesByKindAndState) {
@@ -369,6 +383,36 @@ TEST_F(EventNoticesTest, InvasionBoxNamesTheRevealedAlliesAndTours) {
     Post(1, 1, 1, 1, 1);
     screen->ShowEventNotices();
     EXPECT_EQ(host.calls, std::vector<std::string>{"refresh 1"});
+}
+
+// The capture of the enemy's capital wins while the capturing unit still drives in: the victory
+// is found then, yet the capture's notice is read over the minimap and the right panel (with no
+// order left to give), and only after it does the end of the game take the panels away.
+TEST_F(EventNoticesTest, AWinningCaptureIsToldOverThePanelsBeforeTheEndOfTheGame) {
+    Make(2, 1, 0, 1);
+    Post(kScriptEventCapitalCaptured, 1);
+    view.animating = true;
+    screen->Tick();
+    EXPECT_EQ(screen->phaseFlow.victoryState, 1) << "found while the move plays";
+    EXPECT_TRUE(host.tips.empty());
+    EXPECT_TRUE(screen->Hud().panelsAttached);
+
+    view.animating = false;
+    bool panelsDuringTip = false;
+    host.onTip = [&] { panelsDuringTip = screen->Hud().panelsAttached; };
+    screen->Hud().undoEnabled = screen->Hud().rewindEnabled = screen->Hud().endPhaseEnabled = true;
+    screen->Tick();
+    ASSERT_EQ(host.tips.size(), 1u);
+    EXPECT_EQ(host.tips[0].id, 30);
+    EXPECT_TRUE(panelsDuringTip);
+    EXPECT_FALSE(screen->Hud().undoEnabled);
+    EXPECT_FALSE(screen->Hud().rewindEnabled);
+    EXPECT_FALSE(screen->Hud().endPhaseEnabled);
+    EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "victory shown"), 0);
+
+    screen->Tick();
+    EXPECT_FALSE(screen->Hud().panelsAttached);
+    EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "victory shown"), 1);
 }
 
 TEST_F(EventNoticesTest, UnknownCountriesAreSkipped) {

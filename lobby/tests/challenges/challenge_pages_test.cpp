@@ -11,6 +11,8 @@
 #include "lobby/challenges/challenge_input_box.h"
 #include "lobby/challenges/challenge_lists.h"
 #include "lobby/challenges/send_challenge_page.h"
+#include "lobby/challenges/sent_challenge_lists.h"
+#include "lobby/challenges/sent_finished_menu.h"
 #include "lobby/tests/lobby_test_support.h"
 #include "lobby/window/conn_info.h"
 #include "lobby/window/lobby_request_queues.h"
@@ -204,6 +206,55 @@ TEST_F(ChallengePagesTest, ARejectionCarriesItsReasonBackToTheChallenger) {
     EXPECT_EQ(std::string(held[0].text), "Not today");
     EXPECT_TRUE(held[0].agreement & kAgreedNotOpen);
     EXPECT_FALSE(held[0].agreement & kAgreedSide2) << "Bert's side never agreed";
+    EXPECT_EQ(held[0].status, 0x04) << "answered: closed for everybody";
+}
+
+TEST_F(ChallengePagesTest, AWithdrawnChallengeLeavesBothSides) {
+    AnnaChallengesBert(kSideSecond);
+    auto* sent = new XSentPersonalChallenges(1000, 700);
+    root->AddChild(sent, false);
+    sent->RefreshList(-1);
+    sent->OnSelectionChanged();
+    ASSERT_EQ(sent->Rows().size(), 1u);
+    EXPECT_EQ(sent->Rows()[0].Alias2(), "Bert");
+    typed = L"";
+    EXPECT_EQ(sent->OnDiscardChallenge(), 1);
+    EXPECT_TRUE(prompts.size() == 1) << "my own challenge is withdrawn without a reason";
+    ASSERT_TRUE(RunQueue());
+    EXPECT_TRUE(sent->Rows().empty());
+    sent->RemoveFromParent();
+    auto* personal = BertsList(new XPersonalChallenge(1000, 700));
+    EXPECT_TRUE(personal->Rows().empty()) << "Bert no longer gets the withdrawn challenge";
+}
+
+TEST_F(ChallengePagesTest, APublicChallengeIsListedAsSentWithItsSide) {
+    Become("Anna", "secret");
+    auto* page = new XSendChallenge(1000, 700);
+    root->AddChild(page, false);
+    ASSERT_TRUE(page->IsPublicMode());
+    page->Dialog()->SetSide(kSideSecond);
+    ASSERT_EQ(page->Dialog()->SendChallenge(), 1);
+    ASSERT_TRUE(RunQueue());
+    const std::vector<XChallengeRecord> held = fixture->server.World().Challenges();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].Alias1(), "Anna");
+    EXPECT_EQ(held[0].Alias2(), "admin");
+    EXPECT_EQ(held[0].openSeat2, 1);
+    page->RemoveFromParent();
+    auto* menu = new XSentFinishedMenu(1000, 700);
+    root->AddChild(menu, false);
+    EXPECT_EQ(menu->GetPage(4), nullptr);
+    EXPECT_EQ(menu->GetPage(kSentPublic), nullptr) << "built when its tab is first chosen";
+    ASSERT_EQ(menu->OnTabSelected(kSentPublic), 1);
+    auto* sentPublic = dynamic_cast<XSentPublicChallenges*>(menu->GetPage(kSentPublic));
+    ASSERT_NE(sentPublic, nullptr);
+    sentPublic->RefreshList(-1);
+    ASSERT_EQ(sentPublic->Rows().size(), 1u);
+    menu->OnTabSelected(kSentPersonal);
+    auto* sentPersonal = dynamic_cast<XBaseChallengeInfo*>(menu->GetPage(kSentPersonal));
+    ASSERT_NE(sentPersonal, nullptr);
+    sentPersonal->RefreshList(-1);
+    EXPECT_TRUE(sentPersonal->Rows().empty()) << "a public challenge is not a personal one";
 }
 
 }  // namespace
