@@ -1,17 +1,14 @@
 // chat_peer PORT ALIAS PASSWORD CHANNEL PARTNER SAY EXPECT: a second chat client for the walks
 // through the chat in the real window. It logs in to the test chat server on 127.0.0.1, joins the
 // channel, waits until the partner is a member, says SAY there, and waits until the partner's line
-// holding EXPECT arrives. Exit 0 then, 1 when four minutes pass first (a slow build under a virtual display). Its user data folder is that
-// of $XDG_DATA_HOME; it prints what it sees, one line each, for the walk's log.
+// holding EXPECT arrives. Exit 0 then, 1 when four minutes pass first (a slow build under a virtual display).
+// Its user data folder is that of $XDG_DATA_HOME; it prints what it sees, one line each, for the walk's log.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
-#include "chat/protocol/my_chat_client.h"
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
-#include "frontend/profiles/profiles.h"
+#include "app/tests/chat_test_login.h"
 #include "net/store/net_data_store.h"
 
 namespace {
@@ -21,7 +18,8 @@ public:
     std::string partner;
     std::string expect;
     bool heard = false;
-    void AddChatLine(const std::string& sender, const std::string& text, const std::string&, uint32_t) override {
+    void AddChatLine(const std::string& sender, const std::string& text, const std::string&,
+                     uint32_t) override {
         std::printf("line <%s> %s\n", sender.c_str(), text.c_str());
         std::fflush(stdout);
         if (sender == partner && text.find(expect) != std::string::npos) heard = true;
@@ -35,29 +33,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: chat_peer PORT ALIAS PASSWORD CHANNEL PARTNER SAY EXPECT\n");
         return 2;
     }
-    SetupUserFolders();
-    InitSettingsPath();
-    gOwnAlias = argv[2];
-    gOwnPassword = argv[3];
     const std::string channel = argv[4];
     XPeerOwner owner;
     owner.partner = argv[5];
     owner.expect = argv[7];
     XMyChatClient client;
-    client.SetOwner(&owner);
-    client.Connect("127.0.0.1", argv[1]);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    const auto until = TestChatDeadline();
     const auto late = [&] { return std::chrono::steady_clock::now() > until; };
-    while (!client.IsConnected(10)) {
-        if (late()) return 1;
-    }
-    client.Authorize();
+    if (!StartTestChatLogin(client, owner, argv[1], argv[2], argv[3], until)) return 1;
     bool joined = false, said = false;
     while (!owner.heard) {
         const int polled = client.Poll(10);
         if (late() || polled < 0) {
-            std::fprintf(stderr, "chat_peer: gave up (poll %d, joined %d, said %d, closed %d)\n", polled, joined, said,
-                         client.closed);
+            std::fprintf(stderr, "chat_peer: gave up (poll %d, joined %d, said %d, closed %d)\n", polled,
+                         joined, said, client.closed);
             ReleaseNetDataStore();
             return 1;
         }
@@ -67,7 +56,8 @@ int main(int argc, char** argv) {
             joined = true;
         }
         const auto* members = client.ChannelMembers(channel);
-        const bool partnerThere = members && std::find(members->begin(), members->end(), owner.partner) != members->end();
+        const bool partnerThere =
+            members && std::find(members->begin(), members->end(), owner.partner) != members->end();
         if (joined && !said && partnerThere && client.PendingCommands().empty()) {
             client.SendMsg(channel, argv[6]);
             said = true;

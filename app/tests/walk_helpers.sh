@@ -243,10 +243,13 @@ play_until() {
       # The display runs by itself; a key now could meet the tip that its end brings.
       waiting display_moved "$before" || stop_with "the display stood still"
     else
-      press_and_wait Return "$before"
+      end_phase "$before"
     fi
   done
 }
+# How the walk ends a phase, with the count of steps taken before: Enter, over the battlefield
+# (the online walks click the end-of-phase button instead).
+end_phase() { press_and_wait Return "$1"; }
 # The display applied a command, or a tip waits for its answer.
 display_moved() { progressed "$1" || pending_tip; }
 # The other side's turn is being shown: its display began after the last phase did.
@@ -337,7 +340,7 @@ end_lobby_in_order() {
   kill -TERM "$game"
   local rc=0
   wait "$game" || rc=$?
-  [ "$rc" -eq 0 ] || { cat "$work/stderr" >&2; fail "quorvath exited with $rc"; }
+  [ "$rc" -eq 0 ] || { cat "${program_stderr:-$work/stderr}" >&2; fail "quorvath exited with $rc"; }
   if grep '^ERROR: ' "$log" | grep -v '^ERROR: Syncgames found a discrepancy: game \[1\]$' >&2; then
     fail "the log has errors"
   fi

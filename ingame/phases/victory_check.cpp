@@ -118,7 +118,13 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
     if (flags & kModeNetwork) {
         bool settle = true;
         if (game->GetPhase() != kPhaseShowMovement) {
-            AddCommand(std::make_unique<XEndTurnCmd>(side));
+            // Asked by the end of turn, the turn is already ended (and, once sent, moved on to the
+            // previous-turn history): ending it again would give the opponent a second end of turn.
+            const XHistory& main = game->GetMainHistory();
+            const bool ended = game->GetPhase() == kPhaseEndTurn &&
+                               (main.EndsWithEndTurn(side) ||
+                                (main.Count() == 0 && game->GetPreviousHistory().EndsWithEndTurn(side)));
+            if (!ended) AddCommand(std::make_unique<XEndTurnCmd>(side));
             XNetGameTurns record;
             net.GetGameTurns(game->GetGameId(), &record);
             if (!IsSideToMove(side, record.side1, record.side2)) {
@@ -129,7 +135,7 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
                     net.UpdateTurns(false, game->GetGameId(), side == 1 ? record.alias2 : record.alias1);
                 else
                     net.UpdateTurns(false, 0, std::string());
-            } else {
+            } else if (!ended) {
                 LogTurnHandover("CheckForVictory");
                 SendTurn(*game);
             }
@@ -138,7 +144,7 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
             int32_t opponentState = 0;
             if (net.HasChat() && GetPlayersOnlineState() == 2) {
                 const int32_t local = LocalResultState();
-                opponentState = local != kStateWon ? kStateWon
+                opponentState = local != kStateWon                   ? kStateWon
                                 : game->HasSurrendered(opponentSide) ? kStateSurrendered
                                                                      : kStateLost;
             }
@@ -176,8 +182,8 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
     std::string loadPath;
     uint32_t result = kVictoryExit;
     if (front)
-        result = front->RunVictoryDialog(dialogFlags, game->GetLocalPlayer().GetName(), facts.victory, &loadPath,
-                                         replay);
+        result = front->RunVictoryDialog(dialogFlags, game->GetLocalPlayer().GetName(), facts.victory,
+                                         &loadPath, replay);
     else
         replay();
     if (!game) return true;

@@ -1,8 +1,12 @@
 // qrv_game_server: the test game server as a program, for trying online play on one machine.
 //   qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... [--game A:B:SCENARIO]...
-//                   [--login-delay MS]
-// It listens on 127.0.0.1 only (port 0 picks a free one, written to the port file), keeps its
-// world in memory and runs until it is interrupted (SIGINT or SIGTERM).
+//                   [--login-delay MS] [--map PATH] [--drop-reply REQUEST:BYTES]...
+// A new game gets the country table of the map file given (as a real server deals it out for the
+// scenario's map); without one, a token block that no game screen can open. --drop-reply closes
+// the connection after that many bytes of the reply to the next request of that id (once per
+// option): a server that drops in the middle of a reply. It listens on 127.0.0.1 only (port 0 picks a free
+// one, written to the port file), keeps its world in memory and runs until it is interrupted (SIGINT or
+// SIGTERM).
 #include <pthread.h>
 #include <signal.h>
 
@@ -12,7 +16,12 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "core/base/memory_stream.h"
+#include "model/country_list.h"
+#include "model/map_file.h"
+#include "net/files/stream_bytes.h"
 #include "tools/test_servers/test_game_server.h"
 
 namespace {
@@ -25,10 +34,21 @@ bool SplitAt(const std::string& text, std::string* head, std::string* tail) {
     return true;
 }
 
+// The serial country table of a map file, read through the game's own map reader.
+bool MapCountryList(const std::string& path, std::vector<uint8_t>* out) {
+    const size_t slash = path.find_last_of('/');
+    SetMapsFolder(slash == std::string::npos ? "./" : path.substr(0, slash + 1));
+    XCountryList countries;
+    if (!countries.LoadFromMap(slash == std::string::npos ? path : path.substr(slash + 1))) return false;
+    XMemoryStream stream;
+    return countries.Write(stream) && StreamBytes(stream, *out);
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... "
-                 "[--game ALIAS1:ALIAS2:SCENARIO]... [--login-delay MS]\n");
+                 "[--game ALIAS1:ALIAS2:SCENARIO]... [--login-delay MS] [--map PATH] [--drop-reply "
+                 "REQUEST:BYTES]...\n");
     return 2;
 }
 
@@ -44,6 +64,8 @@ int main(int argc, char** argv) {
     XTestGameServer server;
     int port = 6006;
     std::string portFile;
+    // Games are made once the map is known, whatever the order of the options.
+    std::vector<std::string> games;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -62,10 +84,28 @@ int main(int argc, char** argv) {
         } else if (arg == "--account" && SplitAt(value, &a, &b)) {
             server.World().AddAccount(a, b);
         } else if (arg == "--game" && SplitAt(value, &a, &b) && SplitAt(std::string(b), &b, &c)) {
-            server.World().AddGame(a, b, c, 0);
+            games.push_back(value);
+        } else if (arg == "--drop-reply" && SplitAt(value, &a, &b)) {
+            const int request = std::atoi(a.c_str());
+            const int bytes = std::atoi(b.c_str());
+            if (request <= 0 || bytes < 0) return Usage();
+            server.AddFault({request, XFaultKind::CloseAfterBytes, bytes});
+        } else if (arg == "--map") {
+            std::vector<uint8_t> list;
+            if (!MapCountryList(value, &list)) {
+                std::fprintf(stderr, "qrv_game_server: no country table in the map %s\n", value.c_str());
+                return 1;
+            }
+            server.World().SetCountryList(std::move(list));
         } else {
             return Usage();
         }
+    }
+    for (const std::string& game : games) {
+        std::string a, b, c;
+        SplitAt(game, &a, &b);
+        SplitAt(std::string(b), &b, &c);
+        server.World().AddGame(a, b, c, 0);
     }
     if (!server.Start(static_cast<uint16_t>(port))) {
         std::fprintf(stderr, "qrv_game_server: cannot listen on 127.0.0.1:%d\n", port);

@@ -14,7 +14,8 @@ namespace {
 
 // An uploaded picture before the server has confirmed it.
 constexpr int32_t kAvatarAwaitingConfirmation = 1;
-// The country list a new game gets: a small block the client stores unread.
+// The country list a new game gets unless the server was given a map's: a small block that only
+// tests which store it unread use.
 const std::vector<uint8_t> kTestCountryList = {'c', 'l', 0, 1, 2, 3};
 
 template <size_t N>
@@ -62,6 +63,11 @@ void XGameWorld::AddAccount(const std::string& alias, const std::string& passwor
     account.record.accountDate.Set(2026, 0, 14, 12, 0, 0);
 }
 
+void XGameWorld::SetCountryList(std::vector<uint8_t> list) {
+    std::lock_guard<std::mutex> hold(lock_);
+    countryList_ = std::move(list);
+}
+
 int32_t XGameWorld::AddGame(const std::string& alias1, const std::string& alias2, const std::string& scenario,
                             int32_t flags) {
     std::lock_guard<std::mutex> hold(lock_);
@@ -79,7 +85,7 @@ int32_t XGameWorld::NewGameLocked(const std::string& alias1, const std::string& 
     game.record.state1 = kGameStatePlaying;
     game.record.state2 = kGameStatePlaying;
     game.record.flags = flags;
-    game.countryList = kTestCountryList;
+    game.countryList = countryList_.empty() ? kTestCountryList : countryList_;
     game.clock.count1 = 300;
     game.clock.count2 = 300;
     deliveries_[alias1].push_back({kGamesNewGame, id});
@@ -160,6 +166,16 @@ bool XGameWorld::HandleLocked(XConnectionState& c, int32_t id, XPacket& request,
                     });
                     if (id == kRequestFollowUp && offered != queue.end()) {
                         queue.erase(offered);
+                        // A new game carries the turn waiting for the player: its own delivery
+                        // would bring that turn a second time.
+                        if (c.offeredKind == kGamesNewGame) {
+                            const int32_t game = c.offeredGame;
+                            queue.erase(std::remove_if(queue.begin(), queue.end(),
+                                                       [&](const Delivery& d) {
+                                                           return d.gameId == game && d.kind == kGamesTurn;
+                                                       }),
+                                        queue.end());
+                        }
                     } else {
                         c.declined.insert({c.offeredKind, c.offeredGame});
                     }
@@ -342,10 +358,16 @@ void XGameWorld::GamesReply(XConnectionState& c, XPacket& reply) {
         const std::vector<uint8_t> none;
         if (next->kind == kGamesNewGame) {
             PushBlock(nested, game.countryList);
-            PushBlock(nested, game.history);
             const bool toMove = game.record.ended1 == game.record.ended2 ? game.record.Alias1() == c.user
                                                                          : game.record.Alias2() == c.user;
-            PushBlock(nested, toMove ? game.lastTurn : none);
+            // The player to move gets the opponent's last turn apart, to be shown; the history
+            // holds the turns before it.
+            const bool apart =
+                toMove && !game.lastTurn.empty() && game.history.size() >= game.lastTurn.size();
+            const auto historyEnd =
+                game.history.end() - (apart ? static_cast<std::ptrdiff_t>(game.lastTurn.size()) : 0);
+            PushBlock(nested, std::vector<uint8_t>(game.history.begin(), historyEnd));
+            PushBlock(nested, apart ? game.lastTurn : none);
         } else {
             PushBlock(nested, game.lastTurn);
         }
@@ -384,8 +406,19 @@ bool XGameWorld::SendTurn(XConnectionState& c, XPacket& request, XPacket& reply)
         uint32_t crc = 0;
         for (int i = 0; i < 4; ++i) crc |= static_cast<uint32_t>(block[i]) << (8 * i);
         if (Crc32(block.data() + 4, block.size() - 4) != crc) return refuse("The turn is damaged.");
-        if (side != toMove || count != (side == 1 ? r.ended1 : r.ended2))
-            return refuse("The turn is out of order.");
+        const int32_t ended = side == 1 ? r.ended1 : r.ended2;
+        // The player's last turn sent again (its reply was lost on the way): taken as before, once.
+        const bool again =
+            side != toMove && count == ended - 1 &&
+            std::equal(block.begin() + 4, block.end(), game.lastTurn.begin(), game.lastTurn.end());
+        if (again) {
+            reply.PushInt(1);
+            reply.PushText("Turn accepted.");
+            PushGameRecord(reply, r);
+            if (r.flags & kGameChessClock) PushChessClockBlock(reply, game.clock);
+            return true;
+        }
+        if (side != toMove || count != ended) return refuse("The turn is out of order.");
         (side == 1 ? r.ended1 : r.ended2) += 1;
         game.history.insert(game.history.end(), block.begin() + 4, block.end());
         game.lastTurn.assign(block.begin() + 4, block.end());
@@ -542,9 +575,10 @@ bool XGameWorld::Register(XConnectionState& c, XPacket& request, XPacket& reply)
     }
     std::string name, email, country, alias, password, systemInfo;
     int32_t notify = 0, gender = 0;
-    if (!PopTextMax(request, &name, 31) || !PopTextMax(request, &email, 255) || !PopTextMax(request, &country, 31) ||
-        !PopTextMax(request, &alias, 23) || !PopTextMax(request, &password, 14) ||
-        !PopTextMax(request, &systemInfo, 254) || !request.PopInt(&notify) || !request.PopInt(&gender)) {
+    if (!PopTextMax(request, &name, 31) || !PopTextMax(request, &email, 255) ||
+        !PopTextMax(request, &country, 31) || !PopTextMax(request, &alias, 23) ||
+        !PopTextMax(request, &password, 14) || !PopTextMax(request, &systemInfo, 254) ||
+        !request.PopInt(&notify) || !request.PopInt(&gender)) {
         Refuse(reply, "Malformed request.");
         return false;
     }

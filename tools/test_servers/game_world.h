@@ -53,6 +53,8 @@ public:
 
     // A test or the program's options make the accounts; the server has no built-in one.
     void AddAccount(const std::string& alias, const std::string& password);
+    // The country list every new game gets from now on (the serial form of a country table).
+    void SetCountryList(std::vector<uint8_t> list);
     // A running game between two accounts (side 1 moves first); both players will be told of it.
     int32_t AddGame(const std::string& alias1, const std::string& alias2, const std::string& scenario,
                     int32_t flags);
@@ -89,6 +91,7 @@ private:
     std::map<std::string, std::deque<Delivery>> deliveries_;
     std::map<int32_t, XChallengeRecord> challenges_;
     std::map<std::string, std::vector<XNetMessageRecord>> messages_;
+    std::vector<uint8_t> countryList_;
     int32_t nextGameId_ = 1;
     int32_t nextChallengeId_ = 1;
     int32_t nextAccountNumber_ = 1;

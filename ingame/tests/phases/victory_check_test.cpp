@@ -64,8 +64,8 @@ TEST(VictoryRules, TheNextScenario) {
 
 class VictoryFront : public ingametest::FakeFrontEnd {
 public:
-    uint32_t RunVictoryDialog(uint32_t flags, const std::wstring& playerName, bool victory, std::string* loadPath,
-                              const std::function<void()>& behind) override {
+    uint32_t RunVictoryDialog(uint32_t flags, const std::wstring& playerName, bool victory,
+                              std::string* loadPath, const std::function<void()>& behind) override {
         dialogs.push_back(flags);
         players.push_back(playerName);
         if (behind) behind();
@@ -282,6 +282,51 @@ TEST_F(VictoryCheckTest, ANetworkGameSettlesItsResultInTheRecord) {
     EXPECT_EQ(victoryFront.dialogs, std::vector<uint32_t>{0x25});
     EXPECT_FALSE(Logged("replay whole game"));
     EXPECT_EQ(log.Count("SendTurn from CheckForVictory; player = Ann, opponent = Bob"), 1);
+}
+
+// A won network game checked in PHASE, its turn ended before the check or not (and then, when
+// SENT, moved on to the previous-turn history as a sent turn is): the local side's ends of turn in
+// both histories afterwards and the turns written for the server.
+std::pair<int32_t, int32_t> NetworkVictoryIn(VictoryCheckTest& t, int32_t phase, bool endedBefore,
+                                             bool sent = false) {
+    TurnStoreForVictory store;
+    store.records[5] = XNetGameInfo{0, "Ann", "Bob", 86400.0f};
+    RecordNet recordNet;
+    recordNet.chat = true;
+    recordNet.turns.side1 = 2;
+    recordNet.turns.side2 = 2;
+    SetNetPlay(&recordNet);
+    XGameData& game = t.Game();
+    game.SetModeFlags(kModeNetwork);
+    game.SetGameId(5);
+    game.GetLocalPlayer().SetName(L"Ann");
+    game.GetOpponent().SetName(L"Bob");
+    const int32_t side = game.GetLocalSide();
+    if (endedBefore) {
+        game.GetMainHistory().Append(std::make_unique<XEndTurnCmd>(side));
+        game.GetMainHistory().RedoNext(false);
+        if (sent) game.GetMainHistory().AppendTo(game.GetPreviousHistory(), false, false);
+    }
+    game.SetPhase(phase);
+    t.screen->scenarioResult = 1;
+    t.victoryFront.answer = 0x4;
+    EXPECT_TRUE(t.screen->CheckForVictory(false));
+    return {game.GetMainHistory().CountEndTurns(side, false) +
+                game.GetPreviousHistory().CountEndTurns(side, false),
+            store.writes};
+}
+
+TEST_F(VictoryCheckTest, ATurnEndedBeforeTheCheckIsNotEndedAgain) {
+    // The end of turn recorded and sent the turn, then asks: nothing more is ended or sent.
+    EXPECT_EQ(NetworkVictoryIn(*this, kPhaseEndTurn, true), std::make_pair(1, 0));
+}
+
+TEST_F(VictoryCheckTest, ATurnSentBeforeTheCheckIsNotEndedAgain) {
+    EXPECT_EQ(NetworkVictoryIn(*this, kPhaseEndTurn, true, true), std::make_pair(1, 0));
+}
+
+TEST_F(VictoryCheckTest, AVictoryInTheMiddleOfATurnSendsIt) {
+    EXPECT_EQ(NetworkVictoryIn(*this, kPhaseCombat, false).second, 1);
 }
 
 TEST_F(VictoryCheckTest, NoTurnOnTheServerIsSettledWhenTheScreenIsLeft) {

@@ -54,8 +54,9 @@ TEST_F(TurnExchangeTest, ATurnMakesTheRoundTrip) {
     ASSERT_TRUE(GetNetDataStore()->GetGameRecord(id, &stored));
     EXPECT_EQ(stored.ended1, 1);
 
-    // Bert fetches the game with Anna's turn as his packet.in; the turn delivery that follows
-    // brings a count he has already seen, so it is not acknowledged (an empty follow-up).
+    // Bert fetches the game after Anna's turn: the turn comes once, as his packet.in to be shown,
+    // not in the history as well (it would be played twice); the game's delivery took the place
+    // of the turn's own.
     session.SwitchTo("Bert", "pw");
     ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, 0, nullptr); }), 1);
     XPacket in;
@@ -63,10 +64,8 @@ TEST_F(TurnExchangeTest, ATurnMakesTheRoundTrip) {
     std::vector<uint8_t> block;
     ASSERT_TRUE(in.PopBuffer(&block));
     EXPECT_EQ(block, turn);
-    const auto log = session.fixture.server.Log();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 1].requestId, 0);  // the empty follow-up after the second delivery
-    EXPECT_EQ(log[log.size() - 1].itemCount, 0);
+    EXPECT_TRUE(FileBytes(session.scratch.GameFile(id, "history.bin")).empty());
+    EXPECT_EQ(session.fixture.server.World().PendingDeliveries("Bert"), 0u);
 }
 
 TEST_F(TurnExchangeTest, OnlyAStoredTurnIsAcknowledged) {
@@ -110,11 +109,34 @@ TEST_F(TurnExchangeTest, ADisconnectInAReplyStopsTheQueueAndKeepsTheTurn) {
               kActionExchangeFailed);
     EXPECT_TRUE(HasGamePacketOutFile(id));
     // The server took the turn before its reply broke; the client did not learn it. The next
-    // session sends packet.out again and the server, already past that count, refuses it.
+    // session sends packet.out again; the server knows it as the turn it has and takes it once:
+    // the turn reaches the history, and the server counts it a single time.
     EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
     const auto log = session.fixture.server.Log();
     EXPECT_EQ(log.back().requestId, kRequestSendTurn);
     EXPECT_FALSE(HasGamePacketOutFile(id));
+    EXPECT_EQ(FileBytes(session.scratch.GameFile(id, "history.bin")), turn);
+    XGameWorld::Game game;
+    ASSERT_TRUE(session.fixture.server.World().GetGame(id, &game));
+    EXPECT_EQ(game.record.ended1, 1);
+    EXPECT_EQ(game.history, turn);
+    EXPECT_EQ(session.fixture.server.World().PendingDeliveries("Bert"), 2u);  // the game and one turn
+}
+
+TEST_F(TurnExchangeTest, AnotherTurnAtAnOldCountIsRefused) {
+    const int32_t id = FetchNewGame();
+    session.WritePacketOut(id, turn);
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+    // Only the very turn the server has passes again; other data at that count is out of order.
+    const std::vector<uint8_t> other = {'o', 't', 'h', 'e', 'r'};
+    session.WritePacketOut(id, other);
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+    const auto errors = session.hooks.ErrorLines();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), L"The turn is out of order."), errors.end());
+    XGameWorld::Game game;
+    ASSERT_TRUE(session.fixture.server.World().GetGame(id, &game));
+    EXPECT_EQ(game.record.ended1, 1);
+    EXPECT_EQ(game.history, turn);
 }
 
 TEST_F(TurnExchangeTest, AFailedLoginStopsBeforeTheTurnLeaves) {
