@@ -68,7 +68,7 @@ public:
     // Draws the user's attention to the window (the task bar entry flashes) without raising it.
     virtual void flash() {}
     // The window is shown as its task bar entry only.
-    virtual bool minimized() const { return false; }
+    virtual bool minimized() const = 0;
 
     // Takes one pending message; false when the queue is empty. Pumping also delivers the
     // system's input events to the input devices.

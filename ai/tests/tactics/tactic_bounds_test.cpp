@@ -6,6 +6,7 @@
 #include "ai/tactics/tactic.h"
 #include "ai/tactics/tactic_fire.h"
 #include "ai/tactics/tactic_planes.h"
+#include "ai/tests/tactics/no_tactic_plans.h"
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tests/tactics/tactic_test_support.h"
 #include "model/commands/transfer_cmd.h"

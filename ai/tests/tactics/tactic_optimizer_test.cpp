@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ai/tactics/tactic.h"
+#include "ai/tests/tactics/no_tactic_plans.h"
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tests/tactics/tactic_test_support.h"
 #include "model/ai_vs_ai.h"

@@ -8,6 +8,7 @@
 
 #include "ai/base/kind_tables.h"
 #include "ai/tactics/tactic_fire.h"
+#include "ai/tests/tactics/no_tactic_plans.h"
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tests/tactics/tactic_test_support.h"
 #include "model/commands/transfer_cmd.h"

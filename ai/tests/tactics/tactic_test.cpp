@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/strategy/ai2_player.h"
+#include "ai/tests/tactics/no_tactic_plans.h"
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tests/tactics/tactic_test_support.h"
 #include "model/commands/command_types.h"
