@@ -7,6 +7,8 @@
 // QRV_WIN_FIRST_SEED, 20 from 1 by default, QRV_WIN_TURNS turns, 12 by default).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "ai/tests/sample_planet_fixture.h"
 #include "ai/tests/strategy/ai_vs_ai_harness.h"
 
@@ -59,6 +61,7 @@ Tally PlayAgainst(const std::filesystem::path& dir, aitest::TestOpponent opponen
             "%s seed %u, computer side %d: winner %d, balance %d, units %d/%d, %lld test commands, %s",
             Name(opponent), seed, computerSide, r.Winner(), r.lastBalance, r.unitsLeft[1], r.unitsLeft[2],
             static_cast<long long>(r.testPlayer.issued), r.resultLine.c_str());
+        std::fflush(stdout);  // a long run shows each game as it ends
     }
     std::printf(
         "%s: %lld games, the computer won %lld (%.1f %%), %lld reached the turn limit; computer: %lld "
