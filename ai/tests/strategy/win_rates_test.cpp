@@ -13,6 +13,8 @@
 // ends his turns every seed plays the same game; the random player's draws differ per seed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "ai/tests/sample_planet_fixture.h"
 #include "ai/tests/strategy/ai_vs_ai_harness.h"
 #include "ai/tests/strategy/single_player_harness.h"
@@ -23,6 +25,22 @@ struct Tally {
     int64_t games = 0;
     int64_t won = 0;
     int64_t unfinished = 0;  // reached the turn limit
+    // What the computer did, what the test player did, and what went wrong between the copies.
+    int64_t moves = 0, shots = 0, bought = 0, disclosed = 0, testCommands = 0;
+    int64_t refused = 0, compared = 0, divergences = 0;
+
+    void Add(const aitest::AiVsAiResult& r) {
+        ++games;
+        moves += r.moves;
+        shots += r.shots;
+        bought += r.bought[1] + r.bought[2];
+        disclosed += r.disclosed[1] + r.disclosed[2];
+        testCommands += r.testPlayer.issued;
+        refused +=
+            r.refusedIssued + r.refusedReceived + r.testPlayer.refusedIssued + r.testPlayer.refusedReceived;
+        compared += r.compared;
+        divergences += r.divergences;
+    }
 };
 
 const char* Name(aitest::TestOpponent opponent) {
@@ -43,18 +61,26 @@ Tally PlayAgainst(const std::filesystem::path& dir, aitest::TestOpponent opponen
             << seed << ": the test player's copy could not apply a turn";
         EXPECT_EQ(r.testPlayer.refusedIssued, 0) << seed << ": the test player's legal commands were refused";
         EXPECT_EQ(r.divergences, 0) << seed;
-        ++tally.games;
+        tally.Add(r);
         tally.won += r.Winner() == computerSide ? 1 : 0;
         tally.unfinished += r.Draw() ? 1 : 0;
         std::printf(
             "%s seed %u, computer side %d: winner %d, balance %d, units %d/%d, %lld test commands, %s",
             Name(opponent), seed, computerSide, r.Winner(), r.lastBalance, r.unitsLeft[1], r.unitsLeft[2],
             static_cast<long long>(r.testPlayer.issued), r.resultLine.c_str());
+        std::fflush(stdout);  // a long run shows each game as it ends
     }
-    std::printf("%s: %lld games, the computer won %lld (%.1f %%), %lld reached the turn limit\n",
-                Name(opponent), static_cast<long long>(tally.games), static_cast<long long>(tally.won),
-                tally.games ? 100.0 * static_cast<double>(tally.won) / static_cast<double>(tally.games) : 0.0,
-                static_cast<long long>(tally.unfinished));
+    std::printf(
+        "%s: %lld games, the computer won %lld (%.1f %%), %lld reached the turn limit; computer: %lld "
+        "moves, %lld shots, %lld bought, %lld disclosed; %lld test commands; %lld refused, %lld of %lld "
+        "half turns diverged\n",
+        Name(opponent), static_cast<long long>(tally.games), static_cast<long long>(tally.won),
+        tally.games ? 100.0 * static_cast<double>(tally.won) / static_cast<double>(tally.games) : 0.0,
+        static_cast<long long>(tally.unfinished), static_cast<long long>(tally.moves),
+        static_cast<long long>(tally.shots), static_cast<long long>(tally.bought),
+        static_cast<long long>(tally.disclosed), static_cast<long long>(tally.testCommands),
+        static_cast<long long>(tally.refused), static_cast<long long>(tally.divergences),
+        static_cast<long long>(tally.compared));
     return tally;
 }
 
