@@ -36,12 +36,13 @@ screen_size=${width}x${height}
 source "$(dirname "$0")/walk_helpers.sh"
 shot() { import -window root "$work/$1.png"; }
 
-# The main menu's corner stands still and is drawn (a corner still black before the slide-in does
-# not count). Its entries stand in the bottom-right corner, 32 pixels apart: single player 302
-# pixels above the bottom, exit 78.
+# The main menu's lower entries stand still and are drawn (a corner still black before the
+# slide-in does not count; "Create profile" above them pulses while no profile exists). Its entries
+# stand in the bottom-right corner, 32 pixels apart: single player 302 pixels above the bottom,
+# exit 78.
 menu_standing() {
-  region_still $((width - 240)) $((height - 280)) 240 280 || return 1
-  [ "$(import -window root -crop "240x280+$((width - 240))+$((height - 280))" -colorspace gray \
+  region_still $((width - 210)) $((height - 190)) 200 130 || return 1
+  [ "$(import -window root -crop "200x130+$((width - 210))+$((height - 190))" -colorspace gray \
       -format '%[fx:int(maxima*255)]' info:)" -gt 40 ]
 }
 wait_menu_standing() {
