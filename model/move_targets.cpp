@@ -140,14 +140,13 @@ bool XGameData::IsMoveValid(XPOS target, XUnit& unit) {
 int32_t XGameData::IsPathValid(XUnit& unit, const XPosList& path) {
     if (path.empty()) return 0;
     const int32_t moveClass = unit.GetMoveClass();
+    // A class that passes blocked hexes only needs a free last point. Its steps are bounded by
+    // the cost table alone, as in the search that made the path: a narrower test (water only)
+    // would refuse on the other copy a move into a harbour that the sender's copy took.
     const bool passClass = moveClass == kMoveClassPassBlock;
+    if (passClass && GetUnitAt(path.back())) return 0;
     XByteGrid& mask = scratch_.pathMask;
     bool maskBuilt = false;
-    if (passClass) {
-        if (GetUnitAt(path.back())) return 0;
-        MarkNonWaterHexes(mask);
-        maskBuilt = true;
-    }
 
     int32_t budget = unit.GetMovePoints(0);
     const XPOS home = unit.pos;
@@ -157,8 +156,7 @@ int32_t XGameData::IsPathValid(XUnit& unit, const XPosList& path) {
         int32_t cost = kImpassable;
         if (IsAdjacentHex(unit.pos, point)) {
             if (grid_->IsValidPos(point)) {
-                const bool masked =
-                    passClass ? mask.At(point) != 0 : IsHexBlockedForMove(point.x, point.y, unit.side);
+                const bool masked = !passClass && IsHexBlockedForMove(point.x, point.y, unit.side);
                 if (!masked) cost = grid_->GetMoveCost(point.x, point.y, moveClass);
             }
             if (!grid_->IsFreeOfAura(unit.pos.x, unit.pos.y, moveClass) ||

@@ -1,11 +1,13 @@
 #include "lobby/challenges/challenge_pages_install.h"
 
+#include "lobby/challenges/ai_create_game.h"
 #include "lobby/challenges/play_now_menu.h"
 #include "lobby/challenges/send_challenge_page.h"
 #include "lobby/challenges/sent_finished_menu.h"
 #include "lobby/window/internet_game_win.h"
 
 void InstallChallengePages() {
+    InstallAIGamesPage();
     SetLobbyPageMaker(kTabPlay, [](int32_t w, int32_t h) -> XMultiplayerBgWin* { return new XPlayNowMenu(w, h); });
     SetLobbyPageMaker(kTabSendChallenge,
                       [](int32_t w, int32_t h) -> XMultiplayerBgWin* { return new XSendChallenge(w, h); });
@@ -14,6 +16,7 @@ void InstallChallengePages() {
 }
 
 void UninstallChallengePages() {
+    SetAIGamesPageMaker(nullptr);
     SetLobbyPageMaker(kTabPlay, nullptr);
     SetLobbyPageMaker(kTabSendChallenge, nullptr);
     SetLobbyPageMaker(kTabSentFinished, nullptr);

@@ -1,5 +1,6 @@
 #include "lobby/challenges/sent_challenge_lists.h"
 
+#include <cstring>
 #include <vector>
 
 #include "core/base/string_helpers.h"

@@ -38,7 +38,9 @@ std::unique_ptr<XPlayer> NetPlayer(int32_t side) {
 }  // namespace
 
 bool IsPersonaRecord(const XNetGameRecord& record) {
-    return record.Alias1() == kAIOpponentNames[0] || record.Alias2() == kAIOpponentNames[1];
+    // Either opponent on either side: the games page offers the first one as the second alias and
+    // the second one as the first, so a test of one seat each would never find its games.
+    return IsAIOpponentName(record.Alias1()) || IsAIOpponentName(record.Alias2());
 }
 
 int32_t StartNetworkGame(const XNetGameRecord& record) {

@@ -10,5 +10,5 @@
 // 1 when the game was opened, else 0 (no root window, chat or lobby; the opponent is away while
 // it is not the player's move; the scenario is not playable here; the game cannot be built).
 int32_t StartNetworkGame(const XNetGameRecord& record);
-// The persona game test of the game start: side 1 is the first persona, or side 2 the second.
+// The persona game test of the game start: one of the players is a built-in opponent.
 bool IsPersonaRecord(const XNetGameRecord& record);

@@ -6,11 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "core/base/settings.h"
+#include "frontend/profiles/profiles.h"
+#include "lobby/window/conn_info.h"
+#include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_message_box.h"
 #include "net/dialog/connection_dialog.h"
 #include "net/tests/protocol/server_fixture.h"
 #include "net/actions/action_queue.h"
+#include "net/connection/game_server.h"
+#include "net/connection/transparent_connection.h"
+#include "net/protocol/login_message.h"
 #include "net/records/record_bytes.h"
+#include "net/store/net_data_store.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/store/store_test_support.h"
 
@@ -53,6 +61,46 @@ inline std::vector<std::string> Queued(XActionQueue* queue) {
     return out;
 }
 
+// The program of ALIAS logged in to the test game server at PORT: its account, the chat enabled
+// and, as the lobby window has it, the connection ending with the queue.
+inline void LogInTo(uint16_t port, const char* alias, const char* password) {
+    SetSettingString("network", "battlenet", "127.0.0.1");
+    SetSettingInt("network", "battlenet_port", port);
+    gOwnPassword = password;
+    ResetPreviousLoginAlias();
+    XNetDataStore* store = GetNetDataStore();
+    store->SetAccountRecord(nettest::Account(alias, 3));
+    store->SetChatEnabled(true);
+    GetActionQueue()->SetDoneHandler([](int32_t result, XPacket*) { GetGameServer()->StopConnection(result); });
+}
+
+// Runs the queue until it and its connection are done; when they never are, what the server was
+// asked and what stays queued.
+inline bool RunQueueAgainst(XTestGameServer& server) {
+    const bool ran = nettest::WaitFor([] {
+        if (gTransparentConnection) gTransparentConnection->Pump();
+        return !gTransparentConnection && (!PeekActionQueue() || !PeekActionQueue()->Running());
+    });
+    if (!ran) {
+        for (const XServerLogEntry& e : server.Log()) ADD_FAILURE() << e.user << " " << e.requestId;
+        if (PeekActionQueue())
+            for (const std::string& a : Queued(PeekActionQueue())) ADD_FAILURE() << a;
+        ADD_FAILURE() << "connection " << (gTransparentConnection != nullptr);
+    }
+    return ran;
+}
+
+// The end of the program's session: the connection panel, the queue, the server and the password.
+inline void EndSession() {
+    if (gConnInfo) {
+        gConnInfo->RemoveFromParent();
+        gConnInfo->Destroy();
+    }
+    ReleaseActionQueue();
+    ReleaseGameServer();
+    gOwnPassword.clear();
+}
+
 // The modal wait of a connection dialog in a test: its worker is pumped until the reply came; a
 // failure leaves the dialog waiting for the player's cancel (the lines of the server's error come
 // after the two of the log-in and the request), which is given.
@@ -91,6 +139,26 @@ public:
     std::vector<int32_t> answers;
     std::vector<std::wstring> texts;
     std::vector<uint32_t> flagsSeen;
+};
+
+// A chat window as far as the lobby's pages ask it: its connection state.
+class FakeLobbyChat : public XLobbyChat {
+public:
+    XMultiplayerBgWin* Window() override { return nullptr; }
+    int32_t GetConnectState() override { return state; }
+    bool IsFullLayout() override { return true; }
+    void MakeFull(int32_t, int32_t) override {}
+    void ShowAsLobbyTab() override {}
+    void RefreshMemberList() override {}
+    void RereadPresence() override {}
+    void ClearOpponentChanged() override {}
+    void AnnounceWantToPlay() override {}
+    void CancelInstantChallenge() override {}
+    void AnnounceLeaveWaitingGame() override {}
+    void PollOnce() override {}
+    void Disconnect(bool) override {}
+    void DestroyWindow() override {}
+    int32_t state = 0;
 };
 
 }  // namespace lobbytest

@@ -7,13 +7,12 @@
 #include <string>
 
 #include "lobby/window/multiplayer_bg_win.h"
+#include "ui/controls/lists/sort_ctrl.h"
 
 class XTable;
 
 // The width of the detail pane a page without one reserves.
 inline constexpr int32_t kDefaultPaneWidth = 265;
-inline constexpr int32_t kSortAscending = 1;
-inline constexpr int32_t kSortDescending = 2;
 
 struct XSortSetting {
     int32_t column = 0;

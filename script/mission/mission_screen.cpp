@@ -2,7 +2,8 @@
 
 namespace {
 XMissionScreen* gMissionScreen = nullptr;
-}
+XGameData* gJudgedGame = nullptr;
+}  // namespace
 
 void SetMissionScreen(XMissionScreen* screen) {
     gMissionScreen = screen;
@@ -13,5 +14,13 @@ XMissionScreen* GetMissionScreen() {
 }
 
 XGameData* GetRunningGame() {
-    return gMissionScreen ? gMissionScreen->GetRunningGame() : nullptr;
+    return gMissionScreen ? gMissionScreen->GetRunningGame() : gJudgedGame;
+}
+
+XJudgedGameScope::XJudgedGameScope(XGameData& game) : saved_(gJudgedGame) {
+    gJudgedGame = &game;
+}
+
+XJudgedGameScope::~XJudgedGameScope() {
+    gJudgedGame = saved_;
 }

@@ -40,5 +40,20 @@ public:
 
 void SetMissionScreen(XMissionScreen* screen);
 XMissionScreen* GetMissionScreen();
-// The screen's running game, or null.
+// The screen's running game; without a screen, the game being judged (below), else null.
 XGameData* GetRunningGame();
+
+// While it lives, the game the script functions read when no in-game screen is registered: a game
+// whose scenario is asked for its victory outside the screen (a computer-against-computer run, a
+// whole game played without a window) is judged on its own state, as the screen judges its
+// running game. Main thread only, like the scripts it serves.
+class XJudgedGameScope {
+public:
+    explicit XJudgedGameScope(XGameData& game);
+    ~XJudgedGameScope();
+    XJudgedGameScope(const XJudgedGameScope&) = delete;
+    XJudgedGameScope& operator=(const XJudgedGameScope&) = delete;
+
+private:
+    XGameData* saved_;
+};

@@ -1,5 +1,6 @@
 #include "script/scenario/scenario_local_game_link.h"
 
+#include "script/mission/mission_screen.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/victory_check.h"
 
@@ -32,7 +33,10 @@ bool XLuaLocalGameLink::FireEvent(XGameData&, int32_t number, int32_t) {
     return parser && parser->FireEvent(number, true) != 0;
 }
 
+// The scenario's queries read the screen's running game; a game judged without a screen (the
+// computer-against-computer run) would otherwise be judged on no game at all and never end.
 int32_t XLuaLocalGameLink::CheckForVictory(XGameData& game) {
+    const XJudgedGameScope judged(game);
     return XScenario(&game).CheckForVictory();
 }
 

@@ -457,6 +457,13 @@ bool XGameWorld::AcceptChallenge(XConnectionState& c, XPacket& request, XPacket&
     const std::string scenario(challenge.scenario, strnlen(challenge.scenario, sizeof challenge.scenario));
     const int32_t id = NewGameLocked(first, second, scenario,
                                      static_cast<int32_t>(challenge.kindFlags & kGameChessClock));
+    // The game is played on the challenge's terms.
+    XNetGameRecord& terms = games_[id].record;
+    terms.flags |= static_cast<int32_t>(challenge.kindFlags) & kGameUnitSetMask;
+    terms.turnLimit = challenge.turnLimit;
+    terms.ingameLimit = challenge.ingameLimit;
+    terms.revenueRounds = challenge.revenueRounds;
+    terms.alliesDensity = challenge.alliesDensity;
     // The accepting player gets the game in this reply, not as a delivery.
     auto& own = deliveries_[c.user];
     own.erase(std::remove_if(own.begin(), own.end(), [&](const Delivery& d) { return d.gameId == id; }),

@@ -7,6 +7,7 @@
 // the turn limit (2), so that a run can be split over processes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "ai/tests/sample_planet_fixture.h"
@@ -37,6 +38,7 @@ TEST_F(AiVsAiSeedsSoak, EverySeedPlaysALegalGameThatEnds) {
         std::printf("seed %lld %s: play 0x%08x, %lld moves, %lld shots, %s", static_cast<long long>(seed),
                     path, r.finalDigest, static_cast<long long>(r.moves), static_cast<long long>(r.shots),
                     r.resultLine.c_str());
+        std::fflush(stdout);  // a long run shows each game as it ends
         last = r.finalDigest;
         ended += r.resultLine.empty() ? 0 : 1;
         victories += r.resultLine.empty() || r.resultLine.find("DRAW") != std::string::npos ? 0 : 1;

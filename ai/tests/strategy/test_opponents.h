@@ -48,6 +48,11 @@ public:
         : game_(game), kind_(kind), random_(seed), observer_(std::move(observer)), counts_(counts) {}
 
     void PlayTurn() override {
+        TakeTurn();
+        PlayOwnTurn();
+    }
+    // The other side's finished turn, applied behind the earlier ones (as the screen plays it).
+    void TakeTurn() {
         PullSharedCommands(game_);
         XHistory& previous = game_.GetPreviousHistory();
         game_.GetMainHistory().AppendTo(previous, true, false);
@@ -55,6 +60,9 @@ public:
             if (previous.RedoNext(false) == 0) ++counts_.refusedReceived;
         }
         if (observer_) observer_(game_, false);
+    }
+    // This side's own turn, ended and sent on.
+    void PlayOwnTurn() {
         game_.SetPhase(kPhaseShowMovement);
         EndPhase(kPhaseGuerilla);
         EndPhase(kPhaseCombat);

@@ -49,42 +49,17 @@ protected:
         ControlsFixture::TearDown();
     }
     void Leave() {
-        if (gConnInfo) {
-            gConnInfo->RemoveFromParent();
-            gConnInfo->Destroy();
-        }
-        ReleaseActionQueue();
-        ReleaseGameServer();
-        gOwnPassword.clear();
+        lobbytest::EndSession();
         scratch.reset();
     }
     // The program of that player: its own profile folder, logged in to the server, knowing both.
     void Become(const char* alias, const char* password) {
         Leave();
         scratch = std::make_unique<nettest::NetScratch>(alias);
-        SetSettingString("network", "battlenet", "127.0.0.1");
-        SetSettingInt("network", "battlenet_port", fixture->server.Port());
-        gOwnPassword = password;
-        ResetPreviousLoginAlias();
-        XNetDataStore* store = GetNetDataStore();
-        store->SetAccountRecord(nettest::Account(alias, 3));
-        store->SetPlayers({nettest::Player("Anna"), nettest::Player("Bert")});
-        store->SetChatEnabled(true);
-        // As the lobby window does: the connection ends with the queue.
-        GetActionQueue()->SetDoneHandler([](int32_t result, XPacket*) { GetGameServer()->StopConnection(result); });
+        lobbytest::LogInTo(fixture->server.Port(), alias, password);
+        GetNetDataStore()->SetPlayers({nettest::Player("Anna"), nettest::Player("Bert")});
     }
-    bool RunQueue() {
-        const bool ran = nettest::WaitFor([] {
-            if (gTransparentConnection) gTransparentConnection->Pump();
-            return !gTransparentConnection && (!PeekActionQueue() || !PeekActionQueue()->Running());
-        });
-        if (!ran) {
-            for (const XServerLogEntry& e : fixture->server.Log()) ADD_FAILURE() << e.user << " " << e.requestId;
-            if (PeekActionQueue()) for (const std::string& a : lobbytest::Queued(PeekActionQueue())) ADD_FAILURE() << a;
-            ADD_FAILURE() << "connection " << (gTransparentConnection != nullptr);
-        }
-        return ran;
-    }
+    bool RunQueue() { return lobbytest::RunQueueAgainst(fixture->server); }
     // Anna's personal challenge to Bert, sent through the page.
     void AnnaChallengesBert(int32_t side) {
         Become("Anna", "secret");

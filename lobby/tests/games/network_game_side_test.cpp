@@ -128,7 +128,7 @@ TEST_F(NetworkGameSideTest, AWatcherIsBroughtUpToDateOnlyByThePlayerToMove) {
     EXPECT_EQ(side.PreviousTurnEndTurns(), 2);
 }
 
-TEST(NetworkGameStartTest, APersonaGameHasTheFirstPersonaFirstOrTheSecondSecond) {
+TEST(NetworkGameStartTest, APersonaGameHasABuiltInOpponentOnEitherSide) {
     struct Case {
         const char* a1;
         const char* a2;
@@ -137,8 +137,10 @@ TEST(NetworkGameStartTest, APersonaGameHasTheFirstPersonaFirstOrTheSecondSecond)
     const Case cases[] = {
         {kAIOpponentNames[0], "ann", true},
         {"ann", kAIOpponentNames[1], true},
-        {"ann", kAIOpponentNames[0], false},
-        {kAIOpponentNames[1], "ann", false},
+        // As the games page offers them: the first opponent second, the second first.
+        {"ann", kAIOpponentNames[0], true},
+        {kAIOpponentNames[1], "ann", true},
+        {"Oren_ai", "ann", false},
         {"ann", "bob", false},
     };
     for (const Case& c : cases) {

@@ -77,26 +77,6 @@ TEST(ConnLogTest, TheQueueKeepsItsNewestLinesAndIsSafeAcrossThreads) {
     queue.Flush([](const XConnLogLine& line) { EXPECT_EQ(line.text.size(), kMaxConnLogLineLength); });
 }
 
-// A chat window as far as the panel asks it: its connection state.
-class FakeChat : public XLobbyChat {
-public:
-    XMultiplayerBgWin* Window() override { return nullptr; }
-    int32_t GetConnectState() override { return state; }
-    bool IsFullLayout() override { return true; }
-    void MakeFull(int32_t, int32_t) override {}
-    void ShowAsLobbyTab() override {}
-    void RefreshMemberList() override {}
-    void RereadPresence() override {}
-    void ClearOpponentChanged() override {}
-    void AnnounceWantToPlay() override {}
-    void CancelInstantChallenge() override {}
-    void AnnounceLeaveWaitingGame() override {}
-    void PollOnce() override {}
-    void Disconnect(bool) override {}
-    void DestroyWindow() override {}
-    int32_t state = 0;
-};
-
 class ConnInfoTest : public uitest::UiFixture {
 protected:
     void SetUp() override {
@@ -174,7 +154,7 @@ TEST_F(ConnInfoTest, TheOnlineButtonWithoutAChatAndTheWaitingPanel) {
 
 TEST_F(ConnInfoTest, TheOnlineButtonByChatAndServerState) {
     XConnInfo* panel = GetConnInfo();
-    FakeChat chat;
+    lobbytest::FakeLobbyChat chat;
     SetLobbyChat(&chat);
     const struct {
         bool online;
@@ -203,7 +183,7 @@ TEST_F(ConnInfoTest, TheOnlineButtonByChatAndServerState) {
 
 TEST_F(ConnInfoTest, KeysCloseThePanelOnlyWhenItDoesNotWait) {
     XConnInfo* panel = GetConnInfo();
-    FakeChat chat;
+    lobbytest::FakeLobbyChat chat;
     SetLobbyChat(&chat);
     for (const uint32_t key : {13u, 27u, 32u}) {
         PushModal(panel, true);

@@ -84,3 +84,72 @@ TEST_F(MoveTest, PathCountsBeyondTheBodyAreRefused) {
     EXPECT_EQ(c.Read(body), 0);
     EXPECT_TRUE(c.Path().empty());
 }
+
+namespace {
+
+// A move is checked twice: by the sender's copy before it plans the path, and by every other copy
+// against the path it stored. Both checks must agree, or the copies part. Every case moves the
+// unit from kFrom to kTo on a board of plains (terrain 3).
+struct CopiesCase {
+    const char* name;
+    int32_t moveClass;
+    std::vector<XPOS> sea;      // terrain 1
+    std::vector<XPOS> harbour;  // terrain 2
+    std::vector<XPOS> blockers;
+};
+
+constexpr int32_t kTestType = 33;
+constexpr XPOS kFrom{4, 2};
+constexpr XPOS kTo{4, 8};
+
+void BuildCopy(XGameData& game, const CopiesCase& c) {
+    gametest::SetUpBoard(game, 16, 16, 3);
+    for (const XPOS& p : c.sea) game.GetGrid().SetTerrain(p.x, p.y, 1);
+    for (const XPOS& p : c.harbour) game.GetGrid().SetTerrain(p.x, p.y, 2);
+    game.SetPhase(2);
+    XUnit* mover = gametest::AddUnit(game, kTestType, 5, kFrom);
+    mover->movesLeft = mover->type.MP;
+    int32_t id = 6;
+    for (const XPOS& p : c.blockers) gametest::AddUnit(game, kTestType, id++, p);
+}
+
+}  // namespace
+
+TEST(MoveCopies, AMoveTheSendersCopyTookAppliesOnTheOtherCopy) {
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+    const std::vector<XPOS> open{{4, 2}, {4, 4}, {4, 6}};
+    const CopiesCase cases[] = {
+        {"a ship into a harbour", kMoveClassPassBlock, open, {kTo}, {}},
+        {"a ship past a ship in a strait", kMoveClassPassBlock, {{4, 2}, {4, 4}, {4, 6}, kTo}, {}, {{4, 4}}},
+        {"a ship past a ship into a harbour", kMoveClassPassBlock, open, {kTo}, {{4, 6}}},
+        {"a ship from a harbour to sea", kMoveClassPassBlock, {{4, 4}, {4, 6}, kTo}, {kFrom}, {}},
+        {"a bot over plains onto a harbour", 0, {}, {kTo}, {}},
+        {"a boat over sea into a harbour", 3, open, {kTo}, {}},
+    };
+    for (const CopiesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gametest::InstallUnitTypes();
+        UNIT* type = logic_getUnitDescP(kTestType);
+        type->ability = c.moveClass;
+        type->HP = 10;
+        type->MP = 50;
+        XGameData sender;
+        BuildCopy(sender, c);
+        XHistory& sent = sender.GetMainHistory();
+        ASSERT_EQ(sent.AddAndApply(std::make_unique<XMoveCmd>(5, kFrom, kTo), false), 1);
+        ASSERT_EQ(sender.GetUnit(5)->pos, kTo);
+
+        XMemoryStream frames(1024);
+        sent.Write(frames);
+        frames.Seek(0, 0);
+        XGameData other;
+        BuildCopy(other, c);
+        XHistory& taken = other.GetMainHistory();
+        taken.Read(frames, false);
+        ASSERT_EQ(taken.Commands().size(), 1u);
+        EXPECT_EQ(taken.RedoNext(false), 1) << "the other copy refused the move";
+        EXPECT_EQ(other.GetUnit(5)->pos, sender.GetUnit(5)->pos);
+        EXPECT_EQ(other.GetUnit(5)->movesLeft, sender.GetUnit(5)->movesLeft);
+    }
+}

@@ -24,6 +24,7 @@
 #include "platform/sys/files.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/host/lua_vm.h"
+#include "script/mission/mission_screen.h"
 #include "script/scenario/running_scenario_scripts.h"
 #include "script/scenario/scenario_events.h"
 #include "script/scenario/scenario_factory.h"
@@ -186,6 +187,32 @@ TEST_F(HotSeatGameTest, PlayedThroughCommandsHandedOverAndReplayedToTheSameState
     EXPECT_EQ(UnitsOf(*replayed), UnitsOf(*game));
     EXPECT_EQ(AlliancesOf(*replayed), AlliancesOf(*game));
     EXPECT_EQ(replayed->CountEndTurns(2, true, true), 3);
+}
+
+// Outside the in-game screen (a computer-against-computer run, a whole game played without a
+// window) the scenario is asked about the game the link is given: the capitals it holds decide.
+TEST_F(HotSeatGameTest, TheLinkJudgesTheGameItIsGivenWithoutAScreen) {
+    XLocalGameOptions options;
+    options.modeFlags = kModeHotSeat;
+    options.localFaction = 1;
+    XLocalGameLink* link = GetLocalGameLink();
+    ASSERT_NE(link, nullptr);
+    const struct {
+        int32_t country;
+        int32_t holder;
+        int32_t winner;
+    } cases[] = {{0, 0, 0}, {1, 2, 2}, {2, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.country);
+        gLocalTurnStream->Reset();
+        ASSERT_TRUE(StartLocalGame(game, copy, "hotseat.scl", options));
+        ASSERT_TRUE(game && game->IsReady()) << log.text();
+        if (c.country != 0) game->GetCountry(c.country)->capitalOwnerSide = c.holder;
+        EXPECT_EQ(link->CheckForVictory(*game), c.winner);
+        // The judged game is not left behind for the script functions.
+        EXPECT_EQ(GetRunningGame(), nullptr);
+    }
+    EXPECT_FALSE(log.contains("!!!ERROR IN SCRIPT")) << log.text();
 }
 
 TEST_F(HotSeatGameTest, TheGeneratedScriptKeepsAHostileMapNameInItsString) {
