@@ -468,11 +468,6 @@ bool XGameWorld::AcceptChallenge(XConnectionState& c, XPacket& request, XPacket&
     auto& own = deliveries_[c.user];
     own.erase(std::remove_if(own.begin(), own.end(), [&](const Delivery& d) { return d.gameId == id; }),
               own.end());
-    // The game is played on the challenge's terms.
-    XNetGameRecord& terms = games_[id].record;
-    terms.ingameLimit = challenge.ingameLimit;
-    terms.revenueRounds = challenge.revenueRounds;
-    terms.alliesDensity = challenge.alliesDensity;
     challenges_.erase(challenge.id);
     const Game& game = games_[id];
     reply.PushInt(id);
