@@ -25,20 +25,12 @@ work=$2/challenge_through_window_$width
 lobby_profile=$3
 game_server=$4
 source "$(dirname "$0")/scratch_game.sh"
-scratch=$work/game
-make_scratch_game "$game_dir" "$scratch"
-rm -f "$work"/*.png "$work/port"
-
-"$game_server" --port 0 --port-file "$work/port" --account Anna:secret --account Bert:pw >"$work/server.out" 2>&1 &
-server=$!
-pid=$server
-trap 'kill -TERM $server 2>/dev/null || true; kill -KILL ${game:-0} 2>/dev/null || true' EXIT
-waiting test -s "$work/port" || fail "the test game server never told its port"
-port=$(cat "$work/port")
-
 source "$(dirname "$0")/walk_helpers.sh"
-shot() { import -window root "$work/$1.png"; }
-sleep_until_still() { last_region=; waiting region_still 0 0 "$width" "$height" || stop_with "the screen never stood still"; }
+look_at_whole_screen
+make_walk_game
+
+start_game_server --account Anna:secret --account Bert:pw
+
 # The x y after NAME in the last line starting with PREFIX.
 position_of() {
   last_starting "$1" | tr '|' '\n' | grep -E "(^| )$2 " | head -1 | awk -v name="$2" '{
@@ -52,24 +44,13 @@ line_has() { last_starting "$1" | grep -q -- "$2"; }
 # One program with its own user folder and profile, in the lobby after its first refresh.
 open_lobby() {
   local alias=$1 password=$2
-  home=$work/home_$alias
-  make_user_folder "$home"
-  prepare_walk "$scratch" "$home" "Width=$width\nHeight=$height\n"
+  make_walk_home "$work/home_$alias"
   # No chat server: every player counts as away, so the player table must not hide them.
-  printf '[network]\nbattlenet=127.0.0.1\nbattlenet_port=%s\nchat=127.0.0.1\nReconnectTimeLimit=10000000\n' "$port" \
-    >>"$home/Quorvath/settings.ini"
+  point_at_servers ReconnectTimeLimit=10000000
   sed -i 's/^\[Misc\]$/[Misc]\nOfflineFilter=0/' "$home/Quorvath/settings.ini"
   "$lobby_profile" "$alias" "$password" || fail "the profile $alias was not made"
-  (cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
-  game=$!
-  pid=$game
-  waiting first_frame_window || stop_with "the game's window never showed"
-  keys Escape
-  wait_for_line 'main menu shown'
-  sleep_until_still
-  keys Return
-  wait_for_line "lobby shown ($width x $height)"
-  wait_for_line 'lobby requests done (1)'
+  start_quorvath
+  lobby_from_menu
   wait_for_line 'Session finished.'
   sleep_until_still
 }
@@ -88,14 +69,6 @@ leave_lobby() {
   keys Return
   wait_for_line 'main menu shown' $((menus + 1))
   end_lobby_in_order
-}
-
-choose_lobby_tab() {
-  local x y chosen
-  read -r x y < <(lobby_tab_centre "$1")
-  chosen=$(count_of "lobby tab $1 chosen")
-  click "$x" "$y"
-  waiting more_starting "lobby tab $1 chosen" "$chosen" || stop_with "lobby tab $1 was never chosen"
 }
 
 # --- Anna challenges Bert ---

@@ -18,52 +18,23 @@ width=$7
 height=$8
 work=$2/chat_through_window_$width
 source "$(dirname "$0")/scratch_game.sh"
-scratch=$work/game
-home=$work/home
-make_scratch_game "$game_dir" "$scratch"
-make_user_folder "$home"
-rm -rf "$work"/*.png "$work/port" "$work/chat_port" "$work/peer_home"
+source "$(dirname "$0")/walk_helpers.sh"
+look_at_whole_screen
+make_walk_folders
+rm -rf "$work/peer_home"
 mkdir -p "$work/peer_home"
-prepare_walk "$scratch" "$home" "Width=$width\nHeight=$height\n"
 
-"$game_server" --port 0 --port-file "$work/port" --account Anna:secret --account Bert:pw \
-  --game Anna:Bert:ridavezu >"$work/server.out" 2>&1 &
-server=$!
-"$chat_server" --port 0 --port-file "$work/chat_port" --account Anna:secret --account Bert:pw \
-  --channel General --channel Tactics >"$work/chat_server.out" 2>&1 &
-chat=$!
-pid=$server
-trap 'kill -TERM $server $chat ${peer:-} 2>/dev/null || true; kill -KILL ${game:-0} 2>/dev/null || true' EXIT
-waiting test -s "$work/port" || fail "the test game server never told its port"
-pid=$chat
-waiting test -s "$work/chat_port" || fail "the test chat server never told its port"
-port=$(cat "$work/port")
-chat_port=$(cat "$work/chat_port")
-printf '[network]\nbattlenet=127.0.0.1\nbattlenet_port=%s\nchat=127.0.0.1\nchat_port=%s\n' "$port" "$chat_port" \
-  >>"$home/Quorvath/settings.ini"
+start_game_server --account Anna:secret --account Bert:pw --game Anna:Bert:ridavezu
+start_chat_server --account Anna:secret --account Bert:pw --channel General --channel Tactics
+point_at_servers "chat_port=$chat_port"
 "$lobby_profile" Anna secret || fail "the profile was not made"
 
-(cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
-game=$!
-pid=$game
-source "$(dirname "$0")/walk_helpers.sh"
-shot() { import -window root "$work/$1.png"; }
-sleep_until_still() { last_region=; waiting region_still 0 0 "$width" "$height" || stop_with "the screen never stood still"; }
-waiting first_frame_window || fail "the game's window never showed"
-
-keys Escape
-wait_for_line 'main menu shown'
-sleep_until_still
-keys Return
-wait_for_line "lobby shown ($width x $height)"
-wait_for_line 'lobby requests done (1)'
+start_quorvath
+lobby_from_menu
 # The chat logs in and joins the default channel by itself, while the lobby shows another tab.
 wait_for_line 'Chat Initialization finished.'
 
-read -r x y < <(lobby_tab_centre 3)
-chosen=$(count_of "lobby tab 3 chosen")
-click "$x" "$y"
-waiting more_starting "lobby tab 3 chosen" "$chosen" || stop_with "the chat tab was never chosen"
+choose_lobby_tab 3
 sleep_until_still
 shot chat_joined
 

@@ -19,24 +19,14 @@ work=$2/lobby_through_window_$width
 lobby_profile=$3
 game_server=$4
 source "$(dirname "$0")/scratch_game.sh"
-scratch=$work/game
-home=$work/home
-make_scratch_game "$game_dir" "$scratch"
-make_user_folder "$home"
-rm -f "$work"/*.png "$work/port"
-prepare_walk "$scratch" "$home" "Width=$width\nHeight=$height\n"
+source "$(dirname "$0")/walk_helpers.sh"
+look_at_whole_screen
+make_walk_folders
 
-"$game_server" --port 0 --port-file "$work/port" --account Anna:secret --account Bert:pw \
-  --game Anna:Bert:ridavezu --login-delay 4000 >"$work/server.out" 2>&1 &
-server=$!
-pid=$server
-trap 'kill -TERM $server 2>/dev/null || true; kill -KILL ${game:-0} 2>/dev/null || true' EXIT
-waiting test -s "$work/port" || fail "the test game server never told its port"
-port=$(cat "$work/port")
+start_game_server --account Anna:secret --account Bert:pw --game Anna:Bert:ridavezu --login-delay 4000
 # The profile copies the base settings: the server's address, no player list of its own asking.
 # No chat server in this walk: the chat retries without end instead of asking after its time limit.
-printf '[network]\nbattlenet=127.0.0.1\nbattlenet_port=%s\nchat=127.0.0.1\nReconnectTimeLimit=10000000\n' "$port" \
-  >>"$home/Quorvath/settings.ini"
+point_at_servers ReconnectTimeLimit=10000000
 "$lobby_profile" Anna secret || fail "the profile was not made"
 
 # The file browser of the avatar opens in the home folder: one that holds the sample avatar alone.
@@ -44,18 +34,12 @@ pictures=$work/pictures
 rm -rf "$pictures"
 mkdir -p "$pictures"
 cp "$scratch/avatar_sample.jpg" "$pictures/" || fail "the game folder has no sample avatar"
-(cd "$scratch" && HOME=$pictures exec ./quorvath) 2>"$work/stderr" &
-game=$!
-pid=$game
-source "$(dirname "$0")/walk_helpers.sh"
-shot() { import -window root "$work/$1.png"; }
-waiting first_frame_window || fail "the game's window never showed"
+HOME=$pictures start_quorvath
 
 keys Escape
 wait_for_line 'main menu shown'
 # The profile menu has the focus: its first entry is the profile.
 waiting logged 'main menu shown' || true
-sleep_until_still() { last_region=; waiting region_still 0 0 "$width" "$height" || stop_with "the screen never stood still"; }
 sleep_until_still
 shot main_menu
 keys Return
@@ -74,10 +58,7 @@ shot lobby
 # Every tab caption is shown whole at this size.
 if grep 'lobby tab [0-9] caption cut' "$log" >&2; then stop_with "a tab caption is cut"; fi
 for tab in 0 1 2 4 5; do
-  read -r x y < <(lobby_tab_centre $tab)
-  chosen=$(count_of "lobby tab $tab chosen")
-  click "$x" "$y"
-  waiting more_starting "lobby tab $tab chosen" "$chosen" || stop_with "tab $tab was never chosen"
+  choose_lobby_tab $tab
   sleep_until_still
   shot tab_$tab
 done
@@ -86,10 +67,7 @@ done
 # which holds only the sample avatar; Return takes it, the upload button sends it (request 85
 # through the connection dialog), the server's answer is shown in a box, and the picture stands
 # shaded with its "waiting for confirmation" mark and only the delete button beside it.
-read -r x y < <(lobby_tab_centre 4)
-chosen=$(count_of "lobby tab 4 chosen")
-click "$x" "$y"
-waiting more_starting "lobby tab 4 chosen" "$chosen" || stop_with "the profile tab was never chosen"
+choose_lobby_tab 4
 waiting more_starting 'avatar button load at ' 0 || stop_with "the avatar's load button was never offered"
 read -r _ _ _ _ x y < <(last_starting 'avatar button load at ')
 browsers=$(count_starting 'file browser shown')
@@ -117,10 +95,7 @@ grep -q 'avatar upload refused' "$log" && stop_with "the server refused the samp
 
 # The games tab lists the server's game (Anna's move): its row, clicked, shows the game's details
 # and its buttons, the play button enabled (games_through_window.sh plays it).
-read -r x y < <(lobby_tab_centre 1)
-chosen=$(count_of "lobby tab 1 chosen")
-click "$x" "$y"
-waiting more_starting "lobby tab 1 chosen" "$chosen" || stop_with "the games tab was never chosen"
+choose_lobby_tab 1
 click_game_row AG 1
 wait_game_button AG play >/dev/null
 sleep_until_still

@@ -17,28 +17,16 @@ width=$4
 height=$5
 work=$2/registration_through_window_$width
 source "$(dirname "$0")/scratch_game.sh"
-scratch=$work/game
-make_scratch_game "$game_dir" "$scratch"
-rm -f "$work"/*.png "$work/port"
-
-"$game_server" --port 0 --port-file "$work/port" --account admin:adminpw --account Bert:pw >"$work/server.out" 2>&1 &
-server=$!
-pid=$server
-trap 'kill -TERM $server 2>/dev/null || true; kill -KILL ${game:-0} 2>/dev/null || true' EXIT
-waiting test -s "$work/port" || fail "the test game server never told its port"
-port=$(cat "$work/port")
+source "$(dirname "$0")/walk_helpers.sh"
+look_at_whole_screen
+make_walk_game
+start_game_server --account admin:adminpw --account Bert:pw
 
 # A fresh user folder pointed at the server, the program started in it.
 start_in() {
-  home=$1
-  make_user_folder "$home"
-  prepare_walk "$scratch" "$home" "Width=$width\nHeight=$height\n"
-  printf '[network]\nbattlenet=127.0.0.1\nbattlenet_port=%s\nchat=127.0.0.1\nadmin_password=adminpw\n' "$port" \
-    >>"$home/Quorvath/settings.ini"
-  (cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
-  game=$!
-  pid=$game
-  waiting first_frame_window || fail "the game's window never showed"
+  make_walk_home "$1"
+  point_at_servers admin_password=adminpw
+  start_quorvath
 }
 # Ends the program with a stop signal (the lobby's network side goes down in order): code 0, no
 # ERROR line.
@@ -50,9 +38,6 @@ stop_game() {
   if grep '^ERROR: ' "$log" >&2; then fail "the log has errors"; fi
 }
 
-source "$(dirname "$0")/walk_helpers.sh"
-shot() { import -window root "$work/$1.png"; }
-sleep_until_still() { last_region=; waiting region_still 0 0 "$width" "$height" || stop_with "the screen never stood still"; }
 menu_standing() {
   region_still $((width - 240)) $((height - 280)) 240 280 || return 1
   [ "$(import -window root -crop "240x280+$((width - 240))+$((height - 280))" -colorspace gray \

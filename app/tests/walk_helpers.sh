@@ -1,8 +1,9 @@
-# Sourced by the walks through a hot-seat game in the real window (play_through.sh,
-# load_in_game.sh): waiting on the game's debug lines, keys and clicks, screenshots and pixel
-# checks, hexes found through hex_pixel, tips answered, phases played on, the playback bar and
-# the saves. The walk sets work, scratch, screen, hex_pixel, log (prepare_walk) and pid before it
-# uses them; window is set by first_frame_window.
+# Sourced (after scratch_game.sh) by the walks through the real window: the hot-seat game's
+# (play_through.sh, load_in_game.sh): waiting on the game's debug lines, keys and clicks,
+# screenshots and pixel checks, hexes found through hex_pixel, tips answered, phases played on, the
+# playback bar and the saves; and the lobby's (at the end): their folders, the test servers, the
+# program's start, the lobby's tabs and games. The walk sets work, scratch, screen, hex_pixel, log
+# (prepare_walk) and pid before it uses them; window is set by first_frame_window.
 stop_with() {
   import -window root "$work/failed.png" 2>/dev/null || true
   kill -KILL "$pid" 2>/dev/null || true
@@ -344,4 +345,111 @@ end_lobby_in_order() {
   if grep '^ERROR: ' "$log" | grep -v '^ERROR: Syncgames found a discrepancy: game \[1\]$' >&2; then
     fail "the log has errors"
   fi
+}
+
+# ---- The lobby walks' opening -------------------------------------------------------------------
+# The walks of the lobby's pages against the test servers (lobby, chat, challenge, registration)
+# open alike: a scratch game folder (scratch) and a user folder (home), the servers started on free
+# loopback ports, the user folder pointed at them, the program started. They set work, game_dir,
+# width and height first.
+
+# Stops what the walk started: the servers, a chat peer and the program.
+stop_walk() {
+  kill -TERM ${server:-} ${chat:-} ${peer:-} 2>/dev/null || true
+  kill -KILL ${game:-0} 2>/dev/null || true
+}
+
+# The scratch game folder $work/game; the screenshots and port file of an earlier run go. From
+# here on the walk's end stops what it started.
+make_walk_game() {
+  trap stop_walk EXIT
+  scratch=$work/game
+  make_scratch_game "$game_dir" "$scratch"
+  rm -f "$work"/*.png "$work/port"
+}
+# The scratch game folder and a fresh user folder $work/home.
+make_walk_folders() {
+  make_walk_game
+  make_walk_home "$work/home"
+}
+# A fresh user folder HOME at the walk's size (another player's, or a second run's), the current
+# one from here on.
+make_walk_home() {
+  home=$1
+  make_user_folder "$home"
+  prepare_walk "$scratch" "$home" "Width=$width\nHeight=$height\n"
+}
+
+# A test server: PROGRAM with the options given on a free loopback port, which it writes to
+# $work/PORT_FILE (its output in $work/OUT_FILE); its id in pid.
+#   start_test_server PORT_FILE OUT_FILE WHAT PROGRAM [OPTION]...
+start_test_server() {
+  local file=$work/$1 out=$work/$2 what=$3
+  shift 3
+  rm -f "$file"
+  "$@" --port 0 --port-file "$file" >"$out" 2>&1 &
+  pid=$!
+  waiting test -s "$file" || fail "the $what never told its port"
+}
+# The test game server ($game_server) with the options given (accounts, games, faults), its id in
+# server, its port in port.
+start_game_server() {
+  start_test_server port server.out "test game server" "$game_server" "$@"
+  server=$pid
+  port=$(cat "$work/port")
+}
+# The test chat server ($chat_server) with the options given, its id in chat, its port in
+# chat_port.
+start_chat_server() {
+  start_test_server chat_port chat_server.out "test chat server" "$chat_server" "$@"
+  chat=$pid
+  chat_port=$(cat "$work/chat_port")
+}
+
+# Points the user folder at the game server (and the chat at this machine); the lines given are
+# added to the [network] section.
+#   point_at_servers [LINE]...
+point_at_servers() {
+  printf '[network]\nbattlenet=127.0.0.1\nbattlenet_port=%s\nchat=127.0.0.1\n' "$port" >>"$home/Quorvath/settings.ini"
+  local line
+  for line in "$@"; do printf '%s\n' "$line" >>"$home/Quorvath/settings.ini"; done
+}
+
+# Starts the program in the scratch game folder with the current user folder (its id in game and
+# pid) and waits for its first frame.
+start_quorvath() {
+  (cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
+  game=$!
+  pid=$game
+  waiting first_frame_window || stop_with "the game's window never showed"
+}
+
+# The lobby walks look at the whole screen of their size: screenshots of it (in place of the
+# battlefield walks' 1024 x 768 grabs), and the wait until it stands still.
+look_at_whole_screen() {
+  shot() { import -window root "$work/$1.png"; }
+  sleep_until_still() {
+    last_region=
+    waiting region_still 0 0 "$width" "$height" || stop_with "the screen never stood still"
+  }
+}
+
+# From the start: the main menu's first entry (the profile) opens the lobby, whose first refresh is
+# waited for.
+lobby_from_menu() {
+  keys Escape
+  wait_for_line 'main menu shown'
+  sleep_until_still
+  keys Return
+  wait_for_line "lobby shown ($width x $height)"
+  wait_for_line 'lobby requests done (1)'
+}
+
+# Clicks lobby tab N and waits until the lobby chose it.
+choose_lobby_tab() {
+  local x y chosen
+  read -r x y < <(lobby_tab_centre "$1")
+  chosen=$(count_of "lobby tab $1 chosen")
+  click "$x" "$y"
+  waiting more_starting "lobby tab $1 chosen" "$chosen" || stop_with "lobby tab $1 was never chosen"
 }

@@ -14,6 +14,7 @@
 #include "ingame/network/persona_worker.h"
 #include "model/computer_player.h"
 #include "model/game_data.h"
+#include "model/history/shared_command_streams.h"
 #include "platform/sys/clock.h"
 
 namespace {
@@ -35,6 +36,10 @@ bool XGameMain::StartPersonaWorker() {
     aiGame->directStream = GetSettingInt("misc", "PlayAllAITurn", 0) != 0 ? 1 : 0;
     computerPlayer.personaStage = kPersonaIdle;
     computerPlayer.aiStopRequest = 0;
+    // The game model's side of a persona game: the player's turns reach the persona's copy, the
+    // persona's commands are framed for the display, and its player shows nothing itself (it
+    // plays on the worker, which must not touch the screen). Set before the worker starts.
+    gNetworkAIGame = 1;
     computerPlayer.worker = std::make_unique<XPersonaWorker>([this](XPersonaWorker& w) { PersonaPass(w); },
                                                              kPersonaPassInterval);
     return true;
@@ -42,8 +47,11 @@ bool XGameMain::StartPersonaWorker() {
 
 void XGameMain::StopPersonaWorker() {
     computerPlayer.aiStopRequest = 1;
+    const bool running = computerPlayer.worker != nullptr;
     computerPlayer.worker.reset();
     computerPlayer.personaStage = kPersonaIdle;
+    // Cleared once the worker has been joined.
+    if (running) gNetworkAIGame = 0;
 }
 
 void XGameMain::RequestPersonaTurn() {

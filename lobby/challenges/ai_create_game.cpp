@@ -19,7 +19,9 @@
 #include "net/rules/lobby_helpers.h"
 #include "net/rules/lobby_texts.h"
 #include "net/store/net_data_store.h"
+#include "platform/sys/files.h"
 #include "script/scenario/scenario_info.h"
+#include "script/scenario/scenario_paths.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/lists/smart_list.h"
 #include "ui/controls/lists/sort_ctrl.h"
@@ -83,6 +85,22 @@ std::vector<std::pair<std::string, int32_t>> CachedScenarioSizes() {
     std::vector<std::pair<std::string, int32_t>> out;
     for (const auto& [name, info] : gScenarioInfoCache) out.emplace_back(name, info.properties.MapSize);
     return out;
+}
+
+// A scenario that is not on this machine (the starter may not be) shows its name, unread: reading
+// a missing scenario is an error of the scenario reader, and this page rebuilds often.
+XScenarioFacts OfferedScenarioFacts(const std::string& scenario) {
+    if (GetScenarioStatus(scenario.c_str(), false) == kScenarioNotCached) {
+        const std::string& root = GetScenarioRoot();
+        const std::string path =
+            (root.empty() ? std::string(".") : root) + "/scenarios/net/" + scenario + ".scl";
+        if (!plat::FileExists(plat::ResolvePath(path))) {
+            XScenarioFacts facts;
+            facts.title = NarrowToWString(scenario);
+            return facts;
+        }
+    }
+    return ReadScenarioFacts(scenario);
 }
 
 }  // namespace
@@ -170,13 +188,21 @@ void XAICreateGame::LogPositions() {
 
 void XAICreateGame::FillScenarioCells(XListItemData* cells, const XChallengeRecord& record) const {
     const std::string scenario = record.Scenario();
-    const XScenarioFacts facts = ReadScenarioFacts(scenario);
+    const XScenarioFacts facts = OfferedScenarioFacts(scenario);
     const bool starter = scenario == DefaultScenarioName(true);
     // Sorted by map size, the starter first.
     const int32_t sortKey = starter ? 0 : facts.mapSize;
-    cells[kAIScenarioColumn].SetText(FormatText(L"%s  (%s)", facts.title, facts.mapSizeText), sortKey,
-                                     sortKey);
-    FillRatingPointsCell(cells[kAIPointsColumn], AIOpponentOf(record), scenario, facts.mapSize);
+    // An unknown scenario has no size to tell.
+    const std::wstring text =
+        facts.mapSizeText.empty() ? facts.title : FormatText(L"%s  (%s)", facts.title, facts.mapSizeText);
+    cells[kAIScenarioColumn].SetText(text, sortKey, sortKey);
+    if (facts.mapSize > 0) {
+        FillRatingPointsCell(cells[kAIPointsColumn], AIOpponentOf(record), scenario, facts.mapSize);
+    } else {
+        // No map size, no estimate.
+        cells[kAIPointsColumn].SetText(GetText("undefined_na"), kNoGroup, 0);
+        cells[kAIPointsColumn].SetTooltip(GetText("undefined_na_tt"));
+    }
 }
 
 bool XAICreateGame::AddGameRow(const XChallengeRecord& record, int32_t side) {

@@ -72,8 +72,9 @@ XMeetMentorCtrl::XMeetMentorCtrl() {
     AddChild(caption, false);
     caption->MoveToInParent(kCaptionAt.x, kCaptionAt.y);
     ShowStep(-1);
+    // The two sides' names over their portraits.
     AddName(this, GetText("ni_020d"), XPoint{20, 18});
-    AddName(this, L"PL", XPoint{565, 18});
+    AddName(this, GetText("PL"), XPoint{565, 18});
 
     buttons_ = new XButtonsBlock(1);
     buttons_->AddButton(GetText("meet_mentor_button"), XCallback<>(&XMeetMentorCtrl::OnButton, this),

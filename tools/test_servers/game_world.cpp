@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "core/base/crc32.h"
 #include "net/files/game_files.h"
@@ -51,6 +52,17 @@ void Refuse(XPacket& reply, const char* text) {
 
 }  // namespace
 
+void XGameWorld::SetClock(std::function<int64_t()> clock) {
+    std::lock_guard<std::mutex> hold(lock_);
+    clock_ = std::move(clock);
+}
+
+XDateTime XGameWorld::NowLocked() const {
+    XDateTime now;
+    now.FromTime(clock_ ? clock_() : static_cast<int64_t>(std::time(nullptr)));
+    return now;
+}
+
 void XGameWorld::AddAccount(const std::string& alias, const std::string& password) {
     std::lock_guard<std::mutex> hold(lock_);
     Account& account = accounts_[alias];
@@ -85,6 +97,8 @@ int32_t XGameWorld::NewGameLocked(const std::string& alias1, const std::string& 
     game.record.state1 = kGameStatePlaying;
     game.record.state2 = kGameStatePlaying;
     game.record.flags = flags;
+    // A new game starts now: both sides' turn time counts from here.
+    game.record.lastMove1 = game.record.lastMove2 = game.record.gameDate = NowLocked();
     game.countryList = countryList_.empty() ? kTestCountryList : countryList_;
     game.clock.count1 = 300;
     game.clock.count2 = 300;
@@ -420,6 +434,8 @@ bool XGameWorld::SendTurn(XConnectionState& c, XPacket& request, XPacket& reply)
         }
         if (side != toMove || count != ended) return refuse("The turn is out of order.");
         (side == 1 ? r.ended1 : r.ended2) += 1;
+        // The opponent's turn time counts from the move that handed the turn over.
+        (side == 1 ? r.lastMove1 : r.lastMove2) = NowLocked();
         game.history.insert(game.history.end(), block.begin() + 4, block.end());
         game.lastTurn.assign(block.begin() + 4, block.end());
         const std::string opponent = side == 1 ? r.Alias2() : r.Alias1();
@@ -494,7 +510,10 @@ void XGameWorld::SyncChallenges(XConnectionState& c, XPacket& request, XPacket& 
             challenges_.erase(record.id);
             continue;
         }
-        if (record.id == 0) record.id = nextChallengeId_++;
+        if (record.id == 0) {
+            record.id = nextChallengeId_++;
+            record.date = NowLocked();
+        }
         // A declined or withdrawn challenge (change code 1) is answered: both sides get it back
         // closed, with its reason, and nobody can accept it any more.
         record.status = record.status == 1 ? 0x04 : 0;

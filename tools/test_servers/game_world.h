@@ -4,6 +4,7 @@
 // and messages. It answers one request at a time for the user a connection logged in as.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -51,6 +52,10 @@ public:
         int32_t gameId = 0;
     };
 
+    // The server's clock, seconds since 1970: it dates new games, challenges and the moves of
+    // accepted turns. The system clock unless a test sets another.
+    void SetClock(std::function<int64_t()> clock);
+
     // A test or the program's options make the accounts; the server has no built-in one.
     void AddAccount(const std::string& alias, const std::string& password);
     // The country list every new game gets from now on (the serial form of a country table).
@@ -84,8 +89,10 @@ private:
     void RefreshPicture(Account& account);
     int32_t NewGameLocked(const std::string& alias1, const std::string& alias2, const std::string& scenario,
                           int32_t flags);
+    XDateTime NowLocked() const;
 
     std::mutex lock_;
+    std::function<int64_t()> clock_;
     std::map<std::string, Account> accounts_;
     std::map<int32_t, Game> games_;
     std::map<std::string, std::deque<Delivery>> deliveries_;

@@ -12,6 +12,10 @@ class enComplexSprite;
 // coloured pictures, the normal look of tiled items).
 constexpr int32_t kInterfaceSpriteMaterial = 12;
 constexpr int32_t kTintedSpriteMaterial = 41;
+// The material of interface texts: in the draw list of the interface pictures, so that pictures
+// and texts draw in the order the windows draw them and a box opened over a page covers the
+// page's texts as it covers its pictures.
+constexpr int32_t kInterfaceTextMaterial = 3;
 
 // A new sprite of the texture, with one reference the caller owns. Always a sprite: one whose
 // texture is missing has size 0 and draws nothing.

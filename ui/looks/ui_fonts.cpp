@@ -5,6 +5,7 @@
 #include "core/files/resource_manager.h"
 #include "core/render/bitmap_font.h"
 #include "core/render/screen_text.h"
+#include "ui/looks/load_sprite.h"
 
 enFont* gUIFonts[kUIFontCount] = {};
 
@@ -60,6 +61,7 @@ int32_t GetUIFontHeight(const enFont* font) {
 
 enScreenText* CreateTextSprite(const std::wstring& text, enFont* font) {
     auto* object = new enScreenText();
+    object->item.material = kInterfaceTextMaterial;
     object->setFont(font);
     object->setText(text);
     return object;

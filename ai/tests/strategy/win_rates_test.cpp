@@ -4,7 +4,8 @@
 // won when it ends before the turn limit with the opponent's units gone or the computer's strength
 // run away from the opponent's (the run's two early stops). The default run plays a
 // few seeds; the suite labelled soak plays the full sets (QRV_WIN_SEEDS seeds each from
-// QRV_WIN_FIRST_SEED, 20 from 1 by default, QRV_WIN_TURNS turns, 12 by default).
+// QRV_WIN_FIRST_SEED, 20 from 1 by default, QRV_WIN_TURNS turns, 12 by default; QRV_WIN_OPPONENTS
+// below).
 //
 // The same opponents also play the sample's game against the computer as a person starts it from
 // the menus (the computer plays Osterlin, side 2): the computer wins when the scenario says so
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "ai/tests/sample_planet_fixture.h"
 #include "ai/tests/strategy/ai_vs_ai_harness.h"
@@ -65,9 +68,13 @@ Tally PlayAgainst(const std::filesystem::path& dir, aitest::TestOpponent opponen
         tally.won += r.Winner() == computerSide ? 1 : 0;
         tally.unfinished += r.Draw() ? 1 : 0;
         std::printf(
-            "%s seed %u, computer side %d: winner %d, balance %d, units %d/%d, %lld test commands, %s",
+            "%s seed %u, computer side %d: winner %d, balance %d, units %d/%d, %lld test commands, "
+            "%lld moves, %lld shots, %lld bought, %lld disclosed, %lld/%lld diverged, %s",
             Name(opponent), seed, computerSide, r.Winner(), r.lastBalance, r.unitsLeft[1], r.unitsLeft[2],
-            static_cast<long long>(r.testPlayer.issued), r.resultLine.c_str());
+            static_cast<long long>(r.testPlayer.issued), static_cast<long long>(r.moves),
+            static_cast<long long>(r.shots), static_cast<long long>(r.bought[1] + r.bought[2]),
+            static_cast<long long>(r.disclosed[1] + r.disclosed[2]), static_cast<long long>(r.divergences),
+            static_cast<long long>(r.compared), r.resultLine.c_str());
         std::fflush(stdout);  // a long run shows each game as it ends
     }
     std::printf(
@@ -84,9 +91,24 @@ Tally PlayAgainst(const std::filesystem::path& dir, aitest::TestOpponent opponen
     return tally;
 }
 
+// QRV_WIN_OPPONENTS (soak runs split over processes): "idle" plays only the player who ends his
+// turns, "random" only the random legal player, anything else both.
+bool Plays(aitest::TestOpponent opponent) {
+    const char* only = std::getenv("QRV_WIN_OPPONENTS");
+    if (only == nullptr) return true;
+    const std::string_view which(only);
+    if (which == "idle") return opponent == aitest::TestOpponent::kEndsTurns;
+    if (which == "random") return opponent == aitest::TestOpponent::kRandomLegal;
+    return true;
+}
+
 void ExpectWinRates(const std::filesystem::path& dir, uint32_t first, int64_t seeds, int32_t turns) {
-    const Tally idle = PlayAgainst(dir, aitest::TestOpponent::kEndsTurns, first, seeds, turns);
-    EXPECT_EQ(idle.won, idle.games) << "the computer must beat a player who only ends his turns every time";
+    if (Plays(aitest::TestOpponent::kEndsTurns)) {
+        const Tally idle = PlayAgainst(dir, aitest::TestOpponent::kEndsTurns, first, seeds, turns);
+        EXPECT_EQ(idle.won, idle.games)
+            << "the computer must beat a player who only ends his turns every time";
+    }
+    if (!Plays(aitest::TestOpponent::kRandomLegal)) return;
     const Tally random = PlayAgainst(dir, aitest::TestOpponent::kRandomLegal, first, seeds, turns);
     EXPECT_GE(static_cast<double>(random.won), 0.95 * static_cast<double>(random.games))
         << "the computer must beat a random legal player in 95 % of the games";
@@ -98,7 +120,8 @@ constexpr int32_t kComputerSide = 2;
 Tally PlayVersusComputer(aitest::TestOpponent opponent, uint32_t first, int64_t count, int32_t turns) {
     Tally tally;
     for (uint32_t seed = first; seed < first + count; ++seed) {
-        const aitest::SinglePlayerResult r = aitest::PlaySinglePlayerGame(kVersusComputer, opponent, seed, turns);
+        const aitest::SinglePlayerResult r =
+            aitest::PlaySinglePlayerGame(kVersusComputer, opponent, seed, turns);
         EXPECT_TRUE(r.played) << seed;
         EXPECT_EQ(r.refusedIssued, 0) << seed << ": the computer issued a command the rules refuse";
         EXPECT_EQ(r.refusedReceived, 0) << seed << ": the computer's copy could not apply a turn";
@@ -139,8 +162,8 @@ TEST_F(AiWinRates, TheComputerWinsTheGameAgainstTheComputerInAFewGames) {
 
 TEST_F(AiWinRatesSoak, TheComputerWinsTheGameAgainstTheComputerInEverySeedOfTheSets) {
     const int64_t seeds = aitest::EnvNumber("QRV_WIN_SEEDS", 20);
-    ExpectVersusComputerWinRates(static_cast<uint32_t>(aitest::EnvNumber("QRV_WIN_FIRST_SEED", 1)), seeds, seeds,
-                                 static_cast<int32_t>(aitest::EnvNumber("QRV_WIN_TURNS", 12)));
+    ExpectVersusComputerWinRates(static_cast<uint32_t>(aitest::EnvNumber("QRV_WIN_FIRST_SEED", 1)), seeds,
+                                 seeds, static_cast<int32_t>(aitest::EnvNumber("QRV_WIN_TURNS", 12)));
 }
 
 TEST_F(AiWinRatesSoak, TheComputerBeatsWeakPlayersInEverySeedOfTheSets) {

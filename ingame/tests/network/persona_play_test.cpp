@@ -13,6 +13,10 @@
 #include "ingame/network/persona_worker.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/computer_player.h"
+#include "model/commands/end_phase_cmd.h"
+#include "model/game_phases.h"
+#include "model/history/persona.h"
+#include "model/history/shared_command_streams.h"
 #include "model/player.h"
 
 namespace {
@@ -45,17 +49,27 @@ TEST(PersonaWorkerTest, PassesRunUntilAStopEndsEvenAWaitingPass) {
 
 class ThreadNotingComputer : public XAITemplate {
 public:
-    void PlayTurn() override { playedOn = std::this_thread::get_id(); }
+    explicit ThreadNotingComputer(XGameData& g) : game(g) {}
+    // Plays one command on its copy, as the computer player does: the model frames it for the
+    // display while the game is a persona game.
+    void PlayTurn() override {
+        playedOn = std::this_thread::get_id();
+        personaGameSeen = gNetworkAIGame;
+        XBasicCmdPtr command = std::make_unique<XEndPhaseCmd>(kPhaseShowMovement, kPhaseGuerilla, 1);
+        AddToHistory(game, command, false);
+    }
     void FinishTurn() override { finishedOn = std::this_thread::get_id(); }
     bool Load(XStream&) override { return true; }
     bool Save(XStream&) override { return true; }
+    XGameData& game;
     std::thread::id playedOn, finishedOn;
+    uint8_t personaGameSeen = 0;
 };
 
 class NotingFactory : public XComputerPlayerFactory {
 public:
-    std::unique_ptr<XAITemplate> Create(XGameData&) override {
-        auto ai = std::make_unique<ThreadNotingComputer>();
+    std::unique_ptr<XAITemplate> Create(XGameData& game) override {
+        auto ai = std::make_unique<ThreadNotingComputer>(game);
         made = ai.get();
         return ai;
     }
@@ -126,6 +140,11 @@ TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItM
     ASSERT_TRUE(ReachesStage(kPersonaPlayed));
     EXPECT_NE(factory.made->playedOn, std::this_thread::get_id());
     EXPECT_NE(factory.made->playedOn, std::thread::id());
+    EXPECT_EQ(factory.made->personaGameSeen, 1) << "the model knew the game for a persona game";
+    // The persona's command reaches the displayed game through the main thread's pull.
+    const int32_t shown = screen->GetGame()->GetMainHistory().Count();
+    screen->PullReceivedCommands();
+    EXPECT_EQ(screen->GetGame()->GetMainHistory().Count(), shown + 1);
 
     // The human's turn has not arrived: asked once, then not again within the second.
     screen->ServicePersona();
@@ -151,8 +170,10 @@ TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItM
 
 TEST_F(PersonaPlayTest, LeavingTheGameStopsAndJoinsTheWorker) {
     ASSERT_TRUE(screen->StartPersonaWorker());
+    EXPECT_EQ(gNetworkAIGame, 1) << "the model hands turns over through the persona's streams";
     screen->StopAIThread();
     EXPECT_EQ(screen->computerPlayer.worker, nullptr);
+    EXPECT_EQ(gNetworkAIGame, 0);
     EXPECT_FALSE(personaNet.IsPersonaGame());
     // Without the persona's copy there is no worker.
     screen->SetAIGame(nullptr);

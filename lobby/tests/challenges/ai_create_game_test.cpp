@@ -15,6 +15,7 @@
 
 #include "core/base/random.h"
 #include "core/base/settings.h"
+#include "core/base/string_helpers.h"
 #include "core/base/text_table.h"
 #include "frontend/profiles/profiles.h"
 #include "frontend/tests/scenarios/scenario_test_support.h"
@@ -79,6 +80,9 @@ protected:
                                       "p.MapSize = " + std::to_string(size) + "\n")));
         }
         lobbytest::LogInTo(fixture->server.Port(), "Anna", "secret");
+        // The ratings the points to win are estimated from.
+        GetNetDataStore()->SetPlayers(
+            {nettest::Player("Anna"), nettest::Player(kOren), nettest::Player(kTavi)});
         chat.state = 2;
         SetLobbyChat(&chat);
         XSrand(7);
@@ -174,14 +178,22 @@ TEST_F(AICreateGameTest, EveryRebuildOffersTheStarterAndDistinctDrawsOfEachSizeA
     EXPECT_EQ(everDrawn, (std::set<std::string>{"mid_a", "mid_b", "mid_c", "big_a", "big_b", "vast_a"}));
 }
 
-TEST_F(AICreateGameTest, AnUnknownScenarioShowsItsNameAndNoPoints) {
+TEST_F(AICreateGameTest, TheScenarioShowsWithItsMapSizeOrAloneWhenUnknown) {
     XSmartListCtrl* list = page->Table()->List();
     ASSERT_GT(list->GetRowCount(), 0);
     const XListItemData* cells = list->GetDataRow(0);
     ASSERT_EQ(page->Rows()[0].Scenario(), DefaultScenarioName(true));
-    EXPECT_EQ(cells[4].text.rfind(L"v6 demo", 0), 0u);
+    EXPECT_EQ(cells[4].text, L"v6 demo") << "no size to tell";
     EXPECT_EQ(cells[3].text, GetText("undefined_na"));
     EXPECT_EQ(cells[2].textA, Opponent(page->Rows()[0]));
+    const std::vector<XChallengeRecord> rows = page->Rows();
+    for (size_t i = 2; i < rows.size(); ++i) {
+        const std::string name = rows[i].Scenario();
+        const std::wstring size = GetText("map_size_" + std::to_string(kScenarios.at(name)));
+        EXPECT_EQ(list->GetDataRow(static_cast<int32_t>(i))[4].text,
+                  NarrowToWString(name) + L"  (" + size + L")");
+        EXPECT_NE(list->GetDataRow(static_cast<int32_t>(i))[3].text, GetText("undefined_na")) << name;
+    }
 }
 
 TEST_F(AICreateGameTest, ARebuildSelectsTheSameOpponentOnAnotherScenario) {

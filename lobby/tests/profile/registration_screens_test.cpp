@@ -5,6 +5,8 @@
 // to the lobby; the restore's focus steps, a refused log-in and an accepted one.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <optional>
 
 #include "core/base/country_names.h"
@@ -26,6 +28,8 @@
 #include "net/tests/net_test_support.h"
 #include "net/tests/protocol/server_fixture.h"
 #include "ui/controls/buttons/check_box.h"
+#include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/controls/menus/select_ctrl.h"
 #include "ui/controls/text/text_input_ctrl.h"
 #include "ui/focus.h"
@@ -303,6 +307,25 @@ TEST_F(RegistrationScreensTest, TheMentorMeetingTellsItsThreeTextsAndThenLetsGo)
     EXPECT_EQ(late->Step(), 1);
     late->RemoveFromParent();
     panel->RemoveFromParent();
+}
+
+TEST_F(RegistrationScreensTest, TheMentorMeetingNamesBothSidesOverTheirPortraits) {
+    gTextTable["ni_020d"] = L"Federation";
+    gTextTable["PL"] = L"League";
+    auto* panel = new XMeetMentorCtrl();
+    root->AddChild(panel, false);
+    std::map<std::pair<int32_t, int32_t>, std::wstring> names;
+    for (XWin* child : panel->children) {
+        auto* label = dynamic_cast<XTextCtrlEx*>(child);
+        if (label && !label->Lines().empty())
+            names[{label->rect.left - panel->rect.left, label->rect.top - panel->rect.top}] =
+                label->Lines().front().label->GetText();
+    }
+    EXPECT_EQ(names[std::make_pair(20, 18)], L"Federation");
+    EXPECT_EQ(names[std::make_pair(565, 18)], L"League");
+    panel->RemoveFromParent();
+    gTextTable.erase("ni_020d");
+    gTextTable.erase("PL");
 }
 
 class RestoreProfileTest : public RegistrationScreensTest {

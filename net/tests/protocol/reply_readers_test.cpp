@@ -145,6 +145,9 @@ TEST(ReplyReadersTest, ListsAndProfile) {
 TEST(ReplyReadersTest, TheTestServersRepliesMatchTheLayouts) {
     nettest::NetScratch scratch{"Anna"};
     XGameWorld world;
+    world.SetClock([] { return int64_t{1700000000}; });
+    XDateTime start;
+    ASSERT_TRUE(start.FromTime(1700000000));
     world.AddAccount("Anna", "secret");
     world.AddAccount("Bert", "pw");
     XConnectionState anna;
@@ -178,6 +181,12 @@ TEST(ReplyReadersTest, TheTestServersRepliesMatchTheLayouts) {
                                             .Text(68, "ridavezu")
                                             .I32(100, 1)
                                             .I32(104, 1)
+                                            .Date(116, start.year, start.month, start.day, start.hour,
+                                                  start.minute, start.second)
+                                            .Date(140, start.year, start.month, start.day, start.hour,
+                                                  start.minute, start.second)
+                                            .Date(188, start.year, start.month, start.day, start.hour,
+                                                  start.minute, start.second)
                                             .bytes();
     EXPECT_EQ(nettest::Uncompressed(nettest::WireOf(fresh)),
               Wire(1)

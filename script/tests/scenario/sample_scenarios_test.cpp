@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "model/commands/end_turn_cmd.h"
 #include "model/country.h"
 #include "model/country_list.h"
+#include "model/game_data.h"
+#include "model/history/history.h"
+#include "model/player.h"
 #include "script/host/lua_script_instance.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/host/lua_vm.h"
@@ -15,6 +19,8 @@
 #include "script/scenario/scenario_paths.h"
 #include "script/host/script_hosts.h"
 #include "script/tests/lua_runner.h"
+#include "script/tests/mission_test_support.h"
+#include "script/tests/scene_fakes.h"
 #include "script/tests/script_test_support.h"
 #include "script/scenario/victory_check.h"
 #include "platform/tests/source_tree.h"
@@ -108,6 +114,47 @@ TEST_F(SampleScenarioTest, DeathmatchDealsAlliesForEveryLevelAndDensity) {
         }
     }
     EXPECT_FALSE(log.contains("COULD NOT GET RANDOM COUNTRY"));
+}
+
+// The duels played online start with the camera over the middle of the map for both players:
+// each side's first turn turns it to the side's own capital (Vardun's at 6, 8 for side 1,
+// Osterlin's at 14, 6 for side 2) when its combat phase begins; a later turn keeps the view the
+// player left.
+TEST_F(SampleScenarioTest, ADuelsFirstTurnLooksAtTheOwnCapital) {
+    struct Case {
+        int32_t side, phase, endedTurns;
+        bool flies;
+        float x, z;  // the recording camera's world point of the hex
+    } cases[] = {
+        {1, 2, 0, true, 60.0f, 40.0f},  {2, 2, 0, true, 140.0f, 30.0f}, {2, 2, 1, false, 0, 0},
+        {1, 2, 2, false, 0, 0},         {2, 1, 0, false, 0, 0},         {2, 5, 0, false, 0, 0},
+    };
+    for (const char* name : {"scenarios/net/ridavezu.scl", "scenarios/net/ridavezu_border.scl"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + " side " + std::to_string(c.side) + " phase " +
+                         std::to_string(c.phase) + " turns " + std::to_string(c.endedTurns));
+            XGameData game;
+            game.GetLocalPlayer().SetFaction(c.side == 1 ? 1 : 0);
+            game.GetOpponent().SetFaction(c.side == 1 ? 0 : 1);
+            for (int32_t i = 0; i < c.endedTurns; ++i)
+                game.GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(c.side));
+            scenefake::RecordingCamera camera;
+            missiontest::FakeMissionScreen screen;
+            screen.running = &game;
+            XLuaScriptParser parser(1);
+            ASSERT_TRUE(parser.Load(name));
+            parser.Run();
+            parser.GetScriptEventRecord().nRegion = c.phase;
+            EXPECT_EQ(parser.FireEvent(kEventBeginPhase, true), 1);
+            ClearRunningScenarioScripts();
+            ASSERT_EQ(camera.flights.size(), c.flies ? 1u : 0u);
+            if (!c.flies) continue;
+            EXPECT_EQ(camera.flights[0].command, enFlightParams::kLookAt);
+            EXPECT_FLOAT_EQ(camera.flights[0].target[0], c.x);
+            EXPECT_FLOAT_EQ(camera.flights[0].target[2], c.z);
+        }
+    }
+    EXPECT_FALSE(log.contains("!!!ERROR IN SCRIPT")) << log.text();
 }
 
 }  // namespace

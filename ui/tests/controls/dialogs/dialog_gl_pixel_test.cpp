@@ -79,4 +79,33 @@ TEST_F(DialogGlPixelTest, TiledBackgroundWrappedLabelAndPicture) {
     dialog->Destroy();
 }
 
+// A box opened over a page (as a modal dialog over the desktop) hides the page's texts as well as
+// its pictures: texts and pictures of windows are drawn in one order, the order the windows draw.
+TEST_F(DialogGlPixelTest, AWindowDrawnLaterCoversTheTextsOfTheWindowsBelow) {
+    ASSERT_NE(gUIFonts[kSystemFont13], nullptr);
+    auto* screen = new PlainDialog();
+    screen->SetSize(kWidth, kHeight);
+    auto* page = new XWin();
+    page->SetSize(kWidth, kHeight);
+    screen->AddChildAt(0, 0, page, false);
+    page->AddChildAt(20, 20, new XTiledWin(120, 80, 2), false);
+    page->AddChildAt(100, 100, new XTextCtrlEx(L"AAAA", 0xFFFFFFFF, 60, 20, gUIFonts[kSystemFont13], 0), false);
+    auto* box = new XWin();
+    box->SetSize(200, 120);
+    screen->AddChildAt(40, 50, box, false);
+    box->AddChildAt(0, 0, new XTiledWin(200, 120, 2), false);
+    box->AddChildAt(40, 70, new XTextCtrlEx(L"BBBB", 0xFFFFFFFF, 60, 20, gUIFonts[kSystemFont13], 0), false);
+
+    const std::vector<uint32_t> pixels = DrawFrame(*screen, kClear, "dialog_cover_gl_pixel_test.png");
+
+    const uitest::PixelProbe probes[] = {
+        {102, 104, 0xFF404040, "the page's text under the box's centre does not show"},
+        {25, 25, 0xFFFF0000, "the page's own frame beside the box"},
+        {82, 124, 0xFFFFFFFF, "the box's own text over its centre"},
+        {130, 124, 0xFF404040, "beside it, the box's centre"},
+    };
+    ExpectPixels(pixels, probes);
+    screen->Destroy();
+}
+
 }  // namespace dialog_gl_pixel_test

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# A game against a built-in opponent through the real window: the test game server (with the two
+# opponents' accounts) and the test chat server on free loopback ports, and Anna's program on a
+# virtual display of WIDTH x HEIGHT. Anna enters the lobby, chooses the play-now tab, whose first
+# page offers the games against the built-in opponents, chooses the game against the first
+# opponent on the duel's border variant (the test's copy: no disclosure obliged in the first turn)
+# and plays it: the server makes the game and the program opens it. Anna moves first and ends her
+# turn; the opponent's turn is played by the program's computer player on its own thread, sent to
+# the server under the opponent's account, and shown on Anna's screen, after which her second turn
+# begins. The walk finds the page's rows and play button through its debug line
+#   "ai games play X Y enabled E | OPPONENT SCENARIO X Y | ..."
+# and waits on the log lines of each step, never on fixed pauses. The screenshots stay in
+# WORK_DIR/ai_game_through_window_WIDTH/ to be looked at: anna_lobby.png, anna_ai_games.png,
+# anna_ai_chosen.png, anna_turn1.png, anna_persona_turn.png, anna_turn2.png.
+# Usage: ai_game_through_window.sh GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER CHAT_SERVER WIDTH HEIGHT
+set -euo pipefail
+game_dir=$1
+lobby_profile=$3
+game_server=$4
+chat_server=$5
+width=$6
+height=$7
+work=$2/ai_game_through_window_$width
+fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
+source "$(dirname "$0")/scratch_game.sh"
+rm -rf "$work"
+mkdir -p "$work"
+source "$(dirname "$0")/walk_helpers.sh"
+source "$(dirname "$0")/online_helpers.sh"
+
+opponent=Oren_AI
+scenario=ridavezu_border
+start_servers --account Oren_AI:opponents --account Tavi_AI:opponents
+make_player anna Anna secret
+# The border variant as the test's duel (the page offers it among the size-2 scenarios), and the
+# opponents' password the program logs in with when it sends their turns.
+sed 's/^p.MapSize = 1$/p.MapSize = 2/' "$fixtures/online_ridavezu.scl" >"$work/anna/game/scenarios/net/$scenario.scl"
+for settings in "$work/anna/home/Quorvath/settings.ini" "$work"/anna/home/Quorvath/save/*/net/settings.ini; do
+  sed -i 's/^battlenet=127.0.0.1$/&\nai_account_password=opponents/' "$settings"
+done
+
+start_program anna
+enter_lobby anna
+
+# The play-now tab opens on the games against the built-in opponents.
+read -r x y < <(lobby_tab_centre 0)
+chosen=$(count_of 'lobby tab 0 chosen')
+click "$x" "$y"
+waiting more_starting 'lobby tab 0 chosen' "$chosen" || stop_with "the play-now tab was never chosen"
+page_has() { last_starting 'ai games play ' | grep -q -- "$1"; }
+waiting page_has " $opponent $scenario [0-9]" || stop_with "the page never offered $opponent on $scenario"
+sleep_until_still
+shot ai_games
+row_of_game() {
+  last_starting 'ai games play ' | tr '|' '\n' | grep -E "^ $opponent $scenario " | head -1 | awk '{ print $3, $4 }'
+}
+read -r x y < <(row_of_game)
+click "$x" "$y"
+# The play button is usable once the row is chosen (the chat is connected, the scenario here).
+waiting page_has 'enabled 1' || stop_with "the play button never became usable"
+sleep_until_still
+shot ai_chosen
+set -- $(last_starting 'ai games play ')
+click "$4" "$5"
+wait_for_line "ai games: play $opponent on $scenario"
+# Game 1 is the server's game between Anna and Bert: this one is the second.
+wait_for_line 'StartNetworkGame: game 2 opened'
+wait_for_line 'phase 2 of side 1 begins'
+wait_for_line 'tip 24 shown'
+shot turn1
+
+# Anna ends her turn; the opponent plays on the persona's thread and its turn comes back.
+play_until "SendTurn from onBeginEndTurn; player = Anna, opponent = $opponent"
+wait_for_line 'The persona plays its turn in game 2'
+wait_for_line "XGameMain::AIProc: AI sent turn in game 2"
+wait_for_line 'Show Movement'
+shot persona_turn
+# The opponent's turn reaches the server under its account, and Anna's second turn begins.
+wait_for_line 'Turn accepted.' 2
+# Once the tip of the sent turn is answered the opponent's turn plays on Anna's screen: its moves
+# and purchases (its units are numbered from 4096) are applied while her game shows it (phase 7).
+play_until 'phase 2 of side 1 begins' 2
+grep -qE '^command applied: type (1|3), unit 4[0-9]{3}, target [0-9]+, phase 7$' "$log" ||
+  stop_with "the opponent's moves were never shown"
+wait_for_line 'tip 24 shown' 2
+shot turn2
+end_program anna
