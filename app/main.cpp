@@ -20,6 +20,7 @@
 #include "lobby/window/lobby_links.h"
 #include "net/links/net_install.h"
 #include "platform/sys/files.h"
+#include "platform/window/gl_driver_preload.h"
 #include "scene/scene_install.h"
 #include "script/host/engine_script_host.h"
 #include "ui/intro/intro.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     // A second copy is refused before the log is made, which would rotate the running copy's.
     int refused = 0;
     if (RefuseSecondInstance(hooks, &refused)) return refused;
+    // The GL driver loads beside the settings, archives and scripts read before the window opens.
+    plat::StartGlDriverPreload();
 
     // The toolkit's windows left at exit are let go after everything registered before them.
     RegisterStaticInit(kInitLater, "window tree", nullptr, ReleaseWindows);
@@ -81,5 +84,6 @@ int main(int argc, char** argv) {
     UninstallNetServices();
     UninstallLobby();
     RunStaticExit();
+    plat::FinishGlDriverPreload();
     return result;
 }

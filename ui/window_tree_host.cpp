@@ -1,10 +1,12 @@
 #include "ui/window_tree_host.h"
 
 #include "core/base/engine_time.h"
+#include "core/engine/engine.h"
 #include "core/engine/engine_slots.h"
 #include "core/engine/start_up.h"
 #include "ui/controls/buttons/buttons_file.h"
 #include "ui/focus.h"
+#include "ui/intro/first_pictures.h"
 #include "ui/input_routing.h"
 #include "ui/looks/progress_bar.h"
 #include "ui/looks/ui_fonts.h"
@@ -56,6 +58,10 @@ void ClearInputWindows() {
 }
 
 void InstallWindowTreeStartUp(XStartUpHooks& hooks) {
+    // The fonts and the intro's pictures convert while the window and the device start.
+    gEngineFactories.loadAhead = [] {
+        if (gEngine && gEngine->fileSystem) QueueFirstPicturesAhead(*gEngine->fileSystem);
+    };
     hooks.createDesktop = [] {
         // Every button looks its record up by name from the first window on; the file is read
         // once, here, where its warnings reach the log.

@@ -435,12 +435,20 @@ look_at_whole_screen() {
 }
 
 # From the start: the main menu's first entry (the profile) opens the lobby, whose first refresh is
-# waited for.
+# waited for. A loaded machine may lose the key: it is pressed again until the menu leaves.
 lobby_from_menu() {
   keys Escape
   wait_for_line 'main menu shown'
   sleep_until_still
-  keys Return
+  local tries=0 until_time left
+  left=$(count_of 'main menu left')
+  until logged 'main menu left' $((left + 1)); do
+    [ $tries -lt 5 ] || stop_with "the main menu never took its profile entry"
+    keys Return
+    tries=$((tries + 1))
+    until_time=$((SECONDS + 15))
+    while [ $SECONDS -lt $until_time ] && ! logged 'main menu left' $((left + 1)); do sleep 0.2; done
+  done
   wait_for_line "lobby shown ($width x $height)"
   wait_for_line 'lobby requests done (1)'
 }

@@ -12,6 +12,7 @@
 #include "core/base/text_table.h"
 #include "core/engine/frame_pacer.h"
 #include "core/engine/start_up_signals.h"
+#include "core/gfx/texture_ahead.h"
 #include "core/sound/sound_volumes.h"
 #include "platform/gfx/frame_signature.h"
 #include "platform/input/scan_codes.h"
@@ -47,6 +48,8 @@ enEngine::~enEngine() {
     if (f.releaseCursor) f.releaseCursor();
     if (f.releaseOverlay) f.releaseOverlay();
     timer.reset();
+    // Pictures converted ahead and never loaded.
+    DropTexturesAhead();
     effectsFactory.reset();
     renderer.reset();
     resourceManager.reset();
@@ -109,6 +112,7 @@ int enEngine::init() {
             if (timer) timer->resetRequest = true;
         });
         LogNotice("ResourceManager created");
+        if (f.loadAhead) f.loadAhead();
     }
 
     if (f.scriptHost) luaHost = f.scriptHost();

@@ -158,6 +158,9 @@ struct enEngineFactories {
     // The file system; empty: the game folder's ("data\*.dat", then "data\lang.dat").
     std::function<std::unique_ptr<enFileSystemManager>()> fileSystem;
     std::function<void()> initCommandScripts;
+    // Called once the file system and the resource manager exist: queues what the first frames
+    // show, to be converted on a thread of its own while the window and the device start.
+    std::function<void()> loadAhead;
     std::function<std::unique_ptr<enScriptHostSlot>()> scriptHost;
     std::function<std::unique_ptr<enDeviceSlot>(plat::MainWindow&)> device;
     // Whether the device will draw through OpenGL on the SDL window, which is then made for it at

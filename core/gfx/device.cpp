@@ -13,6 +13,7 @@
 #include "core/base/settings.h"
 #include "core/base/text_table.h"
 #include "core/gfx/texture.h"
+#include "core/gfx/texture_ahead.h"
 #include "core/gfx/texture_usage.h"
 #include "core/base/user_folders.h"
 #include "core/gfx/vertex_shader.h"
@@ -107,6 +108,8 @@ int32_t enDevice::init(bool windowed, int32_t width, int32_t height) {
     if (device_ && system_) {
         BuildTextureFormatTable(*system_, currentAdapter_, gfx::kDevTypeHal, adapter()->desktop.format);
         BuildSurfaceFormatTable(*system_, currentAdapter_, gfx::kDevTypeHal, adapter()->desktop.format);
+        // The formats are chosen: the pictures queued for the first frames convert meanwhile.
+        StartTexturesAhead();
     }
     LogNotice("\tInstance Created");
     FillFormatBytesPerPixel();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/gfx/device.h"
+#include "core/gfx/texture_ahead.h"
 #include "core/files/ini_resource.h"
 #include "core/base/log.h"
 #include "core/files/resource_manager.h"
@@ -75,34 +76,46 @@ int32_t enTexture::createFromFileData(const uint8_t* data, size_t size, int32_t 
     gfx::Device* d3d = gDevice ? gDevice->d3dDevice() : nullptr;
     if (!d3d) return CO_E_NOTINITIALIZED;
     const enTextureUsage& row = gTextureUsages[usageType];
-    gfx::TextureLoadOptions options;
-    options.mipLevels = row.mipChain ? 0 : 1;
-    options.usage = row.usage;
-    options.format = ChosenTextureFormat(usageType);
-    options.pool = row.pool;
-    options.colorKey = row.colorKey;
-    options.cube = row.cube;
+    gfx::TextureLoadOptions options = TextureLoadOptionsFor(usageType);
+    const bool shrunk = gTextureSizeDivisor != 1 && row.scaled && !row.cube;
+    std::string error;
+
+    // A default-pool texture that cannot be made is tried once more after the device let go of
+    // what it keeps of managed ones.
+    auto retried = [&](auto&& make) {
+        int32_t result = make();
+        if (result < 0 && row.pool == gfx::kPoolDefault) {
+            LogError("Creation of default pool texture failed!!!");
+            d3d->resourceManagerDiscardBytes(0);
+            result = make();
+        }
+        return result;
+    };
+
+    // Converted ahead on another thread: only the upload is left.
+    gfx::PreparedTexture prepared;
+    if (!shrunk && TakeTextureAhead(data, size, options, &prepared))
+        return finishCreation(
+            retried([&] { return gfx::CreateTextureFromPrepared(*d3d, prepared, &texture, &error); }), error);
 
     // Decoded once: the picture's own checks refuse a bad file before anything is created.
     gfx::Image image;
-    std::string error;
     if (!gfx::DecodeImage(data, size, &image, &error)) {
         LogError("Texture [%s] refused: %s", name ? name.get() : "", error.c_str());
         return gfx::kErrInvalidData;
     }
-    int32_t result = gfx::CreateTextureFromImage(*d3d, image, options, &texture, &error);
-    if (result < 0 && row.pool == gfx::kPoolDefault) {
-        LogError("Creation of default pool texture failed!!!");
-        d3d->resourceManagerDiscardBytes(0);
-        result = gfx::CreateTextureFromImage(*d3d, image, options, &texture, &error);
-    }
-    if (result >= 0 && gTextureSizeDivisor != 1 && row.scaled && !row.cube) {
+    int32_t result = retried([&] { return gfx::CreateTextureFromImage(*d3d, image, options, &texture, &error); });
+    if (result >= 0 && shrunk) {
         // Shrunk to the divided size of the picture.
         texture.reset();
         options.width = std::max<uint32_t>(1, image.width / static_cast<uint32_t>(gTextureSizeDivisor));
         options.height = std::max<uint32_t>(1, image.height / static_cast<uint32_t>(gTextureSizeDivisor));
         result = gfx::CreateTextureFromImage(*d3d, image, options, &texture, &error);
     }
+    return finishCreation(result, error);
+}
+
+int32_t enTexture::finishCreation(int32_t result, const std::string& error) {
     if (result < 0) {
         LogError("Texture [%s] not created: %s", name ? name.get() : "", error.c_str());
         texture.reset();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/base/ref_counted.h"
 #include "core/gfx/texture_usage.h"
@@ -76,5 +77,7 @@ public:
 
 private:
     int32_t createWithRetry(uint32_t width, uint32_t height, uint32_t levels);
+    // A made texture's description, or the failure's log line; answers the result.
+    int32_t finishCreation(int32_t result, const std::string& error);
     void recordDescription();
 };

@@ -192,12 +192,25 @@ void enFont::fill(const enFontFile& file, uint32_t textureWidth, uint32_t textur
     }
 }
 
+namespace {
+
+std::string TextureNameOf(const enFontFile& file) {
+    return file.text ? file.textureName : BinaryFontTextureName(file.selector);
+}
+
+}  // namespace
+
+std::string FontTextureName(const uint8_t* data, size_t size) {
+    enFontFile file;
+    return ParseFontFile(data, size, &file) ? TextureNameOf(file) : std::string();
+}
+
 int32_t enFont::read(enResourceManager& manager, const uint8_t* data, size_t size) {
     enFontFile file;
     if (!ParseFontFile(data, size, &file)) return -1;
-    const std::string name = file.text ? file.textureName : BinaryFontTextureName(file.selector);
+    const std::string name = TextureNameOf(file);
     enTexture* loaded = nullptr;
-    const int32_t result = manager.getResourceAs<enTexture>(name, &loaded, 1, true);
+    const int32_t result = manager.getResourceAs<enTexture>(name, &loaded, kFontTextureUsage, true);
     if (result < 0 || !loaded) {
         LogError("Font: texture %s not loaded", name.c_str());
         return result < 0 ? result : -1;

@@ -18,6 +18,8 @@ class enTexture;
 
 constexpr int32_t kFontGlyphCount = 65536;
 constexpr size_t kBinaryFontRecordSize = 44;
+// The usage type a font's texture is loaded with.
+constexpr int32_t kFontTextureUsage = 1;
 // The texture a binary font names with its selector: "font%d.dds".
 std::string BinaryFontTextureName(int32_t selector);
 
@@ -53,6 +55,9 @@ struct enFontFile {
 // Reads the file; codes outside 0..65535 are skipped (a text line with fewer than five numbers
 // too). False, with one log line, for a text font without a texture name.
 bool ParseFontFile(const uint8_t* data, size_t size, enFontFile* out);
+
+// The texture a font file names; empty (with the parser's log line) when the file is not a font.
+std::string FontTextureName(const uint8_t* data, size_t size);
 
 class enFont : public enResource {
 public:

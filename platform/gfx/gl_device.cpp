@@ -2,16 +2,14 @@
 // object presented flipped into the window, the engine's render and texture-stage states turned
 // into GL state and generated programs, and the draws.
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <set>
 #include <utility>
 
 #include "platform/gfx/frame_signature.h"
+#include "platform/gfx/gl_driver_modules.h"
 #include "platform/gfx/gl_gfx_device.h"
 #include "platform/gfx/gl_internal.h"
 #include "platform/gfx/pixel_format.h"
@@ -223,28 +221,12 @@ GLuint CompileShader(GLenum type, const std::string& source, std::string* log) {
     return shader;
 }
 
-// The GL driver's modules stay loaded until the process ends. The driver unloads them when the
-// last display connection closes, leaving allocations it still holds behind with no module to
-// name them, and leak checks could then no longer tell them from ours.
+// The driver's modules are pinned once the first context exists.
 void KeepDriverModulesLoaded() {
     static bool done = false;
     if (done) return;
     done = true;
-    std::ifstream maps("/proc/self/maps");
-    std::set<std::string> paths;
-    for (std::string line; std::getline(maps, line);) {
-        const size_t slash = line.find('/');
-        if (slash == std::string::npos) continue;
-        const std::string path = line.substr(slash);
-        if (path.find("_dri.so") != std::string::npos || path.find("libGLX_mesa") != std::string::npos ||
-            path.find("libEGL_mesa") != std::string::npos || path.find("libgallium") != std::string::npos ||
-            path.find("libLLVM") != std::string::npos)
-            paths.insert(path);
-    }
-    for (const std::string& path : paths) {
-        // Never closed: the reference lasts as long as the process.
-        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
+    PinGlDriverModules();
 }
 
 }  // namespace

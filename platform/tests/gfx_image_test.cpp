@@ -570,6 +570,71 @@ TEST_F(GfxLoaderTest, ColourKeyResizeBoxMipsAndCubesFromPictures) {
     EXPECT_EQ(Level(*t, 5, 0), Level(*t, 0, 0));
 }
 
+// Levels converted ahead, without a device, make the texture the direct load makes: every level of
+// every face byte for byte, for pictures copied as they are, converted, keyed, resized and cubed.
+TEST_F(GfxLoaderTest, TexturesMadeOfPreparedLevelsEqualTheDirectLoads) {
+    Image rgba = Pattern(kFmtA8R8G8B8, 12, 6, 1, 1);
+    std::memset(rgba.data.data(), 0xFF, 8);  // a keyed texel when the key is white
+    struct Case {
+        const char* what;
+        Image image;
+        TextureLoadOptions options;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* what, const Image& image, Format format, auto&& change) {
+        TextureLoadOptions options;
+        options.format = format;
+        change(options);
+        cases.push_back({what, image, options});
+    };
+    auto same = [](TextureLoadOptions&) {};
+    add("own levels copied, the rest made", Pattern(kFmtDxt1, 16, 16, 3, 1), kFmtDxt1, same);
+    add("converted to DXT5 with a chain", rgba, kFmtDxt5, same);
+    add("colour key", rgba, kFmtA8R8G8B8, [](TextureLoadOptions& o) { o.colorKey = 0xFFFFFFFFu; });
+    add("resized, one level", rgba, kFmtA4R4G4B4, [](TextureLoadOptions& o) {
+        o.width = 5;
+        o.height = 3;
+        o.mipLevels = 1;
+    });
+    add("a picture on every face of a cube", rgba, kFmtA8R8G8B8, [](TextureLoadOptions& o) { o.cube = true; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<Texture> direct, made;
+        ASSERT_EQ(CreateTextureFromImage(*device, c.image, c.options, &direct, nullptr), kOk);
+        PreparedTexture prepared;
+        std::string error;
+        ASSERT_TRUE(PrepareTexture(c.image, c.options, &prepared, &error)) << error;
+        ASSERT_EQ(CreateTextureFromPrepared(*device, prepared, &made, &error), kOk) << error;
+        ASSERT_EQ(made->type(), direct->type());
+        ASSERT_EQ(made->levelCount(), direct->levelCount());
+        SurfaceDesc a, b;
+        made->levelDesc(0, &a);
+        direct->levelDesc(0, &b);
+        EXPECT_EQ(a.format, b.format);
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.height, b.height);
+        const uint32_t faces = c.options.cube ? 6 : 1;
+        EXPECT_EQ(prepared.levels.size(), faces * direct->levelCount());
+        for (uint32_t face = 0; face < faces; ++face)
+            for (uint32_t level = 0; level < direct->levelCount(); ++level)
+                EXPECT_EQ(Level(*made, face, level), Level(*direct, face, level)) << face << "/" << level;
+    }
+}
+
+TEST_F(GfxLoaderTest, LevelsArePreparedOnlyForAFormatThatCanBeFilled) {
+    const Image rgba = Pattern(kFmtA8R8G8B8, 4, 4, 1, 1);
+    PreparedTexture prepared;
+    std::string error;
+    // Without a device nothing can say whether the file's own format would do.
+    EXPECT_FALSE(PrepareTexture(rgba, TextureLoadOptions{}, &prepared, &error));
+    EXPECT_FALSE(error.empty());
+    TextureLoadOptions options;
+    options.format = kFmtUyvy;
+    error.clear();
+    EXPECT_FALSE(PrepareTexture(rgba, options, &prepared, &error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST_F(GfxLoaderTest, UndecodableFilesAreRefusedWithAReason) {
     const uint8_t junk[] = {'D', 'D', 'S', ' ', 1, 2, 3};
     std::shared_ptr<Texture> t;

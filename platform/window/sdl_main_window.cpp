@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/input/input_system.h"
+#include "platform/window/gl_driver_preload.h"
 #include "platform/window/main_window.h"
 #include "platform/window/sdl_event_translator.h"
 
@@ -23,9 +24,13 @@ public:
         // window's surface.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            FinishGlDriverPreload();
             lastError_ = SDL_GetError();
             return false;
         }
+        // The driver started early is in before the window's own GL start runs (the video
+        // system's start above uses no GL).
+        FinishGlDriverPreload();
         // Made for OpenGL at once where the device draws with it: a window without it is made again
         // by the drawing system, and the driver is loaded twice on the way.
         if (forOpenGl_)

@@ -81,6 +81,10 @@ void XIntroHost::restoreCursorMode() {
     if (enDevice* device = EngineDevice()) device->applyCursorMode();
 }
 
+std::string IntroPictureName(const std::string& name) {
+    return name + ".jpg";
+}
+
 bool WmvDecoderMissing() {
     return true;
 }
@@ -94,7 +98,7 @@ void PlayIntro(const std::vector<std::string>& names, XIntroHost* host) {
         // A movie would play here when a decoder and "data\<name>.wmv" exist; there is no
         // decoder on this platform, so the picture shows.
         if (!decoderMissing && h.fileExists("data\\" + name + ".wmv")) continue;
-        const std::string picture = name + ".jpg";
+        const std::string picture = IntroPictureName(name);
         if (!h.fileExists(picture)) continue;
         auto* logo = new enLogo(picture);  // the desktop holds it; its removal destroys it
         if (!logo->parent || !logo->sprite()) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The still picture shown for an intro name.
+std::string IntroPictureName(const std::string& name);
+
 // What the intro's loop needs of the engine; the default reaches gEngine and its device.
 class XIntroHost {
 public:

@@ -13,7 +13,7 @@
 enLogo::enLogo(const std::string& pictureName) {
     enTexture* picture = nullptr;
     if (gEngine && gEngine->resourceManager &&
-        gEngine->resourceManager->getResourceAs<enTexture>(pictureName, &picture, 1, true) >= 0 && picture) {
+        gEngine->resourceManager->getResourceAs<enTexture>(pictureName, &picture, kPictureUsage, true) >= 0 && picture) {
         sprite_ = new enComplexSprite();  // held by the window until it goes
         sprite_->setTexture(picture);
         picture->Release();  // the sprite and the cache hold it

@@ -12,6 +12,8 @@ public:
     static constexpr int32_t kPictureMaterial = 39;
     static constexpr float kPictureWidth = 800.0f;
     static constexpr float kPictureHeight = 600.0f;
+    // The usage type its picture's texture is loaded with.
+    static constexpr int32_t kPictureUsage = 1;
 
     // Loads the picture through the resource manager and joins the desktop (when there is one).
     explicit enLogo(const std::string& pictureName);

@@ -1,0 +1,8 @@
+#pragma once
+// The pictures of the program's first frames (the interface fonts' textures, the intro's
+// pictures) queued for conversion ahead, while the window and the drawing device start.
+class enFileSystemManager;
+
+// Reads the files through the file system and queues them; files that are missing are left to
+// their loads, which say so.
+void QueueFirstPicturesAhead(enFileSystemManager& files);
