@@ -1,9 +1,11 @@
 # Sourced (after scratch_game.sh) by the walks through the real window: the hot-seat game's
-# (play_through.sh, load_in_game.sh): waiting on the game's debug lines, keys and clicks,
-# screenshots and pixel checks, hexes found through hex_pixel, tips answered, phases played on, the
-# playback bar and the saves; and the lobby's (at the end): their folders, the test servers, the
-# program's start, the lobby's tabs and games. The walk sets work, scratch, screen, hex_pixel, log
-# (prepare_walk) and pid before it uses them; window is set by first_frame_window.
+# (play_through.sh, load_in_game.sh) and the game against the computer's (versus_computer.sh):
+# waiting on the game's debug lines, keys and clicks, screenshots and pixel checks, hexes found
+# through hex_pixel, tips answered, phases played on, the playback bar and the saves; and the
+# lobby's (at the end): their folders, the test servers, the program's start, the lobby's tabs and
+# games. The walk sets work, scratch, screen, hex_pixel, log (prepare_walk) and pid before it uses
+# them; window is set by first_frame_window. A walk at another window size than 1024 x 768 sets
+# screen_size ("WIDTHxHEIGHT") before it sources this: the looks and hex_pixel follow it.
 stop_with() {
   import -window root "$work/failed.png" 2>/dev/null || true
   kill -KILL "$pid" 2>/dev/null || true
@@ -23,22 +25,24 @@ keys() { xdotool key --window "$window" "$@"; }
 point() { xdotool mousemove --window "$window" "$1" "$2"; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
-# The screen as raw pixels (three bytes a pixel, 1024 a row); a shot becomes a PNG file.
+screen_size=${screen_size:-1024x768}
+# The screen as raw pixels (three bytes a pixel, a row of the window's width); a shot becomes a PNG
+# file.
 grab() { import -window root -depth 8 "rgb:$screen"; }
 shot() {
   grab
-  convert -size 1024x768 -depth 8 "rgb:$screen" "$work/$1.png"
+  convert -size "$screen_size" -depth 8 "rgb:$screen" "$work/$1.png"
 }
 # The brightness (0 to 255) of the brightest pixel in the box of W x H pixels at X, Y of the last
 # look.
 brightest() {
-  convert -size 1024x768 -depth 8 "rgb:$screen" -crop "$3x$4+$1+$2" -colorspace gray -format '%[fx:int(maxima*255)]' info:
+  convert -size "$screen_size" -depth 8 "rgb:$screen" -crop "$3x$4+$1+$2" -colorspace gray -format '%[fx:int(maxima*255)]' info:
 }
 # How much the box of 24 x 24 pixels around X, Y differs between two kept looks (0 to 255).
 box_difference() {
   local crop="24x24+$(($3 - 12))+$(($4 - 12))"
-  convert -size 1024x768 -depth 8 "rgb:$1" -crop "$crop" +repage "$work/box_a.png"
-  convert -size 1024x768 -depth 8 "rgb:$2" -crop "$crop" +repage "$work/box_b.png"
+  convert -size "$screen_size" -depth 8 "rgb:$1" -crop "$crop" +repage "$work/box_a.png"
+  convert -size "$screen_size" -depth 8 "rgb:$2" -crop "$crop" +repage "$work/box_b.png"
   compare -metric MAE "$work/box_a.png" "$work/box_b.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/' |
     awk '{ print int($1 * 255) }'
   rm -f "$work/box_a.png" "$work/box_b.png"
@@ -127,7 +131,8 @@ wait_for_camera() {
 # The pixel of a hex for the last camera ("X Y").
 pixel_of() {
   local at
-  at=$(cd "$scratch" && "$hex_pixel" sample_planet.map "$camera" "$1" "$2") || stop_with "no pixel for hex $1 $2"
+  at=$(cd "$scratch" && "$hex_pixel" --size "$screen_size" sample_planet.map "$camera" "$1" "$2") ||
+    stop_with "no pixel for hex $1 $2"
   [ "$at" != off ] || stop_with "hex $1 $2 is out of view"
   echo "$at"
 }
@@ -144,8 +149,8 @@ point_at_hex() {
 # between two kept looks; the shimmer of the water alone changes a few thousand.
 region_difference() {
   local crop="$5x$6+$3+$4"
-  convert -size 1024x768 -depth 8 "rgb:$1" -crop "$crop" +repage "$work/region_a.png"
-  convert -size 1024x768 -depth 8 "rgb:$2" -crop "$crop" +repage "$work/region_b.png"
+  convert -size "$screen_size" -depth 8 "rgb:$1" -crop "$crop" +repage "$work/region_a.png"
+  convert -size "$screen_size" -depth 8 "rgb:$2" -crop "$crop" +repage "$work/region_b.png"
   compare -metric AE -fuzz 25% "$work/region_a.png" "$work/region_b.png" null: 2>&1 | sed 's/[^0-9].*//'
   rm -f "$work/region_a.png" "$work/region_b.png"
 }
@@ -154,7 +159,7 @@ region_difference() {
 # green above red); no ground's colour has red that far above its green (the land's greens have
 # less blue than red).
 skin_pixels() {
-  convert -size 1024x768 -depth 8 "rgb:$screen" -crop "49x59+$(($1 - 24))+$(($2 - 50))" rgb:- |
+  convert -size "$screen_size" -depth 8 "rgb:$screen" -crop "49x59+$(($1 - 24))+$(($2 - 50))" rgb:- |
     od -An -v -tu1 -w3 |
     awk '{ if ($1 > $2 + 40 && $1 > $3 + 40) a++; if ($3 > $1 + 20 && $3 > $2 + 8) h++ } END { print a + 0, h + 0 }'
 }

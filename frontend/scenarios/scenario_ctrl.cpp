@@ -197,6 +197,7 @@ int XScenarioCtrl::OnScenarioSelected(XCtrlItem* row) {
     chosen_ = std::string(name ? name : "").substr(0, kMaxScenarioName);
     if (IsSideChangeShown()) sideChange_->RemoveFromParent();
     SetSettingString("misc", "scenario", chosen_.c_str());
+    LogDebug("scenario chosen: %s", chosen_.c_str());
 
     const std::string folder = GetFolder();
     auto parser = std::make_unique<XLuaScriptParser>(0);
