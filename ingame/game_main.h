@@ -423,11 +423,11 @@ public:
     // The camera event (kind 184) on a country's object.
     void VisitCountry(const XCountry& country);
     // Parts of the end of a turn: the three log lines of a hand-over; the save, the phase
-    // change and the XEndTurnCmd; the network game's hand-over to the server; the hot-seat swap
-    // of the two games.
+    // change and the XEndTurnCmd; the network game's hand-over to the server (false when the
+    // screen leaves because the opponent is not at the table); the hot-seat swap of the two games.
     void LogTurnHandover(const char* caller);
     void RecordEndOfTurn();
-    void HandTurnToServer();
+    bool HandTurnToServer();
     void SwapHotSeatSides();
     // Parts of the victory check: the local side's state in a network game record (won, lost,
     // surrendered), the results written into the record (the opponent's too unless 0), the next

@@ -18,6 +18,12 @@ constexpr size_t kMaxChatFormattedText = 999;
 
 std::array<int32_t, kChatPaletteSize> gPaletteCounts{};
 
+std::string CutChatText(const std::wstring& formatted) {
+    std::string text = WStringToString(formatted);
+    if (text.size() > kMaxChatFormattedText) text.resize(kMaxChatFormattedText);
+    return text;
+}
+
 }  // namespace
 
 const std::array<uint32_t, kChatPaletteSize> kChatPalette = {
@@ -66,11 +72,14 @@ std::string LogSafe(const std::string& text) {
     return out;
 }
 
+// The table text is a format from outside the program: the checked formatter reads it, and an
+// argument it was not given for would be a warning in the log each time.
 std::string FormatChatText(const char* key, const std::string& a, const std::string& b) {
-    // The table text is a format from outside the program: the checked formatter reads it.
-    std::string text = WStringToString(FormatText(GetText(key), NarrowToWString(a), NarrowToWString(b)));
-    if (text.size() > kMaxChatFormattedText) text.resize(kMaxChatFormattedText);
-    return text;
+    return CutChatText(FormatText(GetText(key), NarrowToWString(a), NarrowToWString(b)));
+}
+
+std::string FormatChatText(const char* key, const std::string& a) {
+    return CutChatText(FormatText(GetText(key), NarrowToWString(a)));
 }
 
 int32_t FindPaletteColour(uint32_t colour) {

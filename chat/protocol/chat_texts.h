@@ -24,6 +24,8 @@ bool GetPlayerRankName(const std::string& alias, std::string& out);
 std::string LogSafe(const std::string& text);
 // A text-table format with two texts (each "%s"), narrowed and cut to 999 bytes.
 std::string FormatChatText(const char* key, const std::string& a, const std::string& b);
+// The same for a text of one argument.
+std::string FormatChatText(const char* key, const std::string& a);
 
 // The chat palette: 16 colours, each with a use count.
 inline constexpr size_t kChatPaletteSize = 16;

@@ -211,7 +211,7 @@ void XChat::OnPrivateMessage(const std::string& partner, const XChatLineRecord& 
         if (mode_ != kChatLayoutSimple && !FindTab(partner, true)) AddTab(partner, false, true);
     }
     if (partner != client_->privatePartner) {
-        AddChatLine({}, FormatChatText("net_private_arrived", partner, {}), line.time, kChatTextColour);
+        AddChatLine({}, FormatChatText("net_private_arrived", partner), line.time, kChatTextColour);
         const bool lobbyShowsChat = mode_ == kChatLayoutFull && XInternetGameWin::GetLobbyTab() == kTabChat;
         if (!lobbyShowsChat) OpenPrivate(partner);
     } else if (!line.sender.empty()) {

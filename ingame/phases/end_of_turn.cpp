@@ -206,10 +206,10 @@ int XGameMain::onBeginEndTurn() {
         return 0;
     }
     if (flags & kModeNetwork) {
-        HandTurnToServer();
-        return 0;
-    }
-    if (flags & kModeHotSeat) {
+        // With the opponent at the table the screen stays and shows the opponent's turn as it
+        // arrives, which only the movement display takes in.
+        if (!HandTurnToServer() || !game) return 0;
+    } else if (flags & kModeHotSeat) {
         if (CheckForVictory(false)) return 1;
         if (!game) return 0;
         SwapHotSeatSides();
@@ -218,7 +218,8 @@ int XGameMain::onBeginEndTurn() {
     if (game->GetPhase() == kPhaseEndTurn) {
         game->SetPhase(kPhaseShowMovement);
         LogNotice("Receiving turn...");
-        PullSharedCommands(*game);
+        // A network opponent's commands come through the chat, not the shared stream.
+        if (!(flags & kModeNetwork)) PullSharedCommands(*game);
         LogNotice("Turn received");
         BeginShowMovement();
     }
@@ -246,11 +247,11 @@ void XGameMain::RecordEndOfTurn() {
     TakePhaseSnapshot();
 }
 
-void XGameMain::HandTurnToServer() {
+bool XGameMain::HandTurnToServer() {
     XNetPlay& net = GetNetPlay();
     if (GetPlayersOnlineState() != 2) {
         if (!CheckForVictory(false) && game) Exit(false, 0, false, 1);
-        return;
+        return false;
     }
     XNetGameTurns record;
     game->chessClockLimit =
@@ -267,6 +268,7 @@ void XGameMain::HandTurnToServer() {
     }
     AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());
     turnEnd.endingTurn = 0;
+    return true;
 }
 
 void XGameMain::SwapHotSeatSides() {

@@ -2,6 +2,7 @@
 
 #include "core/base/settings.h"
 #include "core/engine/start_up.h"
+#include "ingame/game_main.h"
 #include "lobby/challenges/challenge_pages_install.h"
 #include "lobby/games/game_list_pages.h"
 #include "lobby/games/network_game_side.h"
@@ -11,6 +12,7 @@
 #include "lobby/window/conn_log.h"
 #include "lobby/window/internet_game_win.h"
 #include "lobby/window/lobby_request_queues.h"
+#include "model/game_data.h"
 #include "net/store/net_data_store.h"
 #include "ui/controls/dialogs/message_box.h"
 #include "ui/controls/menus/tab_ctrl.h"
@@ -111,6 +113,14 @@ void XLobbySessionHooks::StartNetworkGame(int32_t gameId) {
     XNetGameRecord record;
     XNetDataStore* store = PeekNetDataStore();
     if (store && store->GetGameRecord(gameId, &record)) ::StartNetworkGame(record);
+}
+
+int32_t XLobbySessionHooks::ShownGameId() {
+    return ScreenChatGameSide().RunningGameId();
+}
+
+int32_t XLobbySessionHooks::PlayersOnlineState() {
+    return ShownGameId() != 0 ? gGameMain->GetPlayersOnlineState() : 0;
 }
 
 void InstallLobby() {

@@ -33,6 +33,10 @@ public:
     int32_t ReconnectTimeLimit() override;
     // Opens the stored game (network_game_start.h).
     void StartNetworkGame(int32_t gameId) override;
+    // The network game on screen and whether both its players sit at its table: a turn the
+    // server took is then announced to the opponent, whose screen fetches it.
+    int32_t ShownGameId() override;
+    int32_t PlayersOnlineState() override;
 };
 
 struct XStartUpHooks;

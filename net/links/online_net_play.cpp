@@ -160,7 +160,8 @@ bool XOnlineNetPlay::GetGameTurns(int32_t gameId, XNetGameTurns* out) {
     if (!out || !StoredRecord(gameId, record)) return false;
     out->side1 = record.ended1;
     out->side2 = record.ended2;
-    out->chessClock = record.ingameLimit;
+    // No in-game limit is no clock, as the data store reads such a record from its file.
+    out->chessClock = record.ingameLimit > 0 ? record.ingameLimit : kDefaultIngameLimit;
     out->alias1 = record.Alias1();
     out->alias2 = record.Alias2();
     return true;

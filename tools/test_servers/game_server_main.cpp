@@ -1,12 +1,12 @@
 // qrv_game_server: the test game server as a program, for trying online play on one machine.
 //   qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... [--game A:B:SCENARIO]...
-//                   [--login-delay MS] [--map PATH] [--drop-reply REQUEST:BYTES]...
+//                   [--login-delay MS] [--map PATH] [--drop-reply REQUEST:BYTES[:NTH]]...
 // A new game gets the country table of the map file given (as a real server deals it out for the
 // scenario's map); without one, a token block that no game screen can open. --drop-reply closes
-// the connection after that many bytes of the reply to the next request of that id (once per
-// option): a server that drops in the middle of a reply. It listens on 127.0.0.1 only (port 0 picks a free
-// one, written to the port file), keeps its world in memory and runs until it is interrupted (SIGINT or
-// SIGTERM).
+// the connection after that many bytes of the reply to the next request of that id, or to its
+// NTH one counted from the start (once per option): a server that drops in the middle of a reply.
+// It listens on 127.0.0.1 only (port 0 picks a free one, written to the port file), keeps its world
+// in memory and runs until it is interrupted (SIGINT or SIGTERM).
 #include <pthread.h>
 #include <signal.h>
 
@@ -48,7 +48,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... "
                  "[--game ALIAS1:ALIAS2:SCENARIO]... [--login-delay MS] [--map PATH] [--drop-reply "
-                 "REQUEST:BYTES]...\n");
+                 "REQUEST:BYTES[:NTH]]...\n");
     return 2;
 }
 
@@ -87,9 +87,11 @@ int main(int argc, char** argv) {
             games.push_back(value);
         } else if (arg == "--drop-reply" && SplitAt(value, &a, &b)) {
             const int request = std::atoi(a.c_str());
+            int nth = 1;
+            if (SplitAt(std::string(b), &b, &c)) nth = std::atoi(c.c_str());
             const int bytes = std::atoi(b.c_str());
-            if (request <= 0 || bytes < 0) return Usage();
-            server.AddFault({request, XFaultKind::CloseAfterBytes, bytes});
+            if (request <= 0 || bytes < 0 || nth < 1) return Usage();
+            server.AddFault({request, XFaultKind::CloseAfterBytes, bytes, nth - 1});
         } else if (arg == "--map") {
             std::vector<uint8_t> list;
             if (!MapCountryList(value, &list)) {

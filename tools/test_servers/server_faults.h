@@ -1,6 +1,6 @@
 #pragma once
 // Misbehaviour a test asks of the test game server, each for one reply: to the login (request id
-// kFaultLogin) or to the next request of an id (0: whichever comes next).
+// kFaultLogin) or to the next request of an id (0: whichever comes next), or to a later one.
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -28,6 +28,8 @@ struct XServerFault {
     int32_t requestId = kFaultAnyRequest;
     XFaultKind kind = XFaultKind::CloseAfterBytes;
     int32_t value = 0;
+    // Requests of that id answered in order before the one that gets the fault.
+    int32_t skip = 0;
 };
 
 // Writes a reply's bytes as the fault says; false when the connection is to be closed after it.

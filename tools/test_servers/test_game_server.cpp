@@ -147,6 +147,10 @@ bool XTestGameServer::TakeFault(int32_t requestId, XServerFault* out) {
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         const bool matches =
             it->requestId == requestId || (it->requestId == kFaultAnyRequest && requestId != kFaultLogin);
+        if (matches && it->skip > 0) {
+            --it->skip;
+            continue;
+        }
         if (matches) {
             *out = *it;
             faults_.erase(it);

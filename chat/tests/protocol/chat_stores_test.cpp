@@ -39,6 +39,16 @@ TEST(ChatTextsTest, FormattedLinesAreCutTo999Bytes) {
     EXPECT_LE(FormatChatText("chat_fail_join", "a", "b").size(), 999u);
 }
 
+TEST(ChatTextsTest, ATextOfOneArgumentTakesOneWithoutAWarning) {
+    nettest::NetScratch scratch;
+    qrvtest::LogCapture log(scratch.dir.str());
+    chattest::LoadChatTexts();
+    gTextTable["net_private_arrived"] = L"%s writes to you privately.";
+    EXPECT_EQ(FormatChatText("net_private_arrived", "Ann"), "Ann writes to you privately.");
+    EXPECT_EQ(FormatChatText("net_private_arrived", std::string(2000, 'a')).size(), 999u);
+    EXPECT_EQ(log.Count("WARNING"), 0);
+}
+
 class ChatStoresTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -251,6 +251,42 @@ TEST_F(EndOfTurnTest, AFailedNetworkSendIsRetriedWithTheSameEndOfTurn) {
     EXPECT_EQ(XGameMain::turnEnd.endingTurn, 0);
 }
 
+TEST_F(EndOfTurnTest, WithTheOpponentAtTheTableTheScreenWaitsForItsTurnInTheMovementDisplay) {
+    TurnStore store;
+    store.records[5] = XNetGameInfo{0, "Ann", "Bob", 86400.0f};
+    TurnNet turnNet;
+    UseNetwork(turnNet);
+    turnNet.turns.chessClock = 900;
+    Game().SetPhase(kPhaseDisclose);
+    // Something in the shared stream is no network opponent's turn: it stays unread.
+    const uint8_t stray[4] = {1, 2, 3, 4};
+    gLocalTurnStream->Write(stray, 4);
+
+    EXPECT_EQ(screen->onBeginEndTurn(), 0);
+    EXPECT_EQ(store.writes, 1);
+    EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement);
+    EXPECT_EQ(log.Count("Receiving turn..."), 1);
+    EXPECT_EQ(log.Count("Show Movement"), 1);
+    EXPECT_EQ(Game().GetMainHistory().Count(), 0);
+    EXPECT_EQ(gLocalTurnStream->Size(), 4);
+    EXPECT_EQ(Game().chessClockLimit, 900.0f);
+}
+
+TEST_F(EndOfTurnTest, WithoutTheOpponentAtTheTableTheScreenIsLeftAfterTheTurn) {
+    TurnStore store;
+    store.records[5] = XNetGameInfo{0, "Ann", "Bob", 86400.0f};
+    TurnNet turnNet;
+    UseNetwork(turnNet);
+    turnNet.present = {"Ann"};
+    Game().SetPhase(kPhaseDisclose);
+
+    EXPECT_EQ(screen->onBeginEndTurn(), 0);
+    EXPECT_EQ(store.writes, 1);
+    EXPECT_EQ(log.Count("Receiving turn..."), 0);
+    EXPECT_EQ(log.Count("!-!-!-!-! Sending turn !-!-!-!-!-!"), 0);
+    EXPECT_NE(Game().GetPhase(), kPhaseShowMovement);
+}
+
 TEST_F(EndOfTurnTest, NetworkLagLeavesTheTurnOpen) {
     TurnNet turnNet;
     UseNetwork(turnNet);

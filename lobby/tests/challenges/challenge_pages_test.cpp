@@ -130,6 +130,11 @@ TEST_F(ChallengePagesTest, AChallengeSentOnThePersonalTabIsAcceptedFromThePerson
     ASSERT_TRUE(fixture->server.World().GetGame(1, &game));
     EXPECT_EQ(game.record.Alias1(), "Bert") << "the game keeps the challenge's sides";
     EXPECT_EQ(game.record.Alias2(), "Anna");
+    // ... and its terms: without the in-game limit the screen would count from nothing.
+    ASSERT_GT(held[0].ingameLimit, 0);
+    EXPECT_EQ(game.record.ingameLimit, held[0].ingameLimit);
+    EXPECT_EQ(game.record.revenueRounds, held[0].revenueRounds);
+    EXPECT_EQ(game.record.alliesDensity, held[0].alliesDensity);
     XNetGameRecord stored;
     EXPECT_TRUE(GetNetDataStore()->GetGameRecord(1, &stored)) << "the accepting side holds the game";
     std::vector<XChallengeRecord> berts;

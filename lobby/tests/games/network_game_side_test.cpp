@@ -9,6 +9,7 @@
 #include "ingame/tests/ingame_test_support.h"
 #include "lobby/games/network_game_side.h"
 #include "lobby/games/network_game_start.h"
+#include "lobby/window/lobby_links.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "model/player.h"
@@ -81,6 +82,18 @@ TEST_F(NetworkGameSideTest, TheRunningGameTakesLiveCommandsAndTheOpponentsClock)
     side.SetChessClock(5);
     EXPECT_EQ(gLiveCommandStream->SizeLocked(), 7);
     EXPECT_FLOAT_EQ(screen->GetGame()->chessClockLimit, 300.0f);
+}
+
+TEST_F(NetworkGameSideTest, TheServerClientLearnsTheShownGameAndWhetherBothSitAtItsTable) {
+    XLobbySessionHooks hooks;
+    EXPECT_EQ(hooks.ShownGameId(), 31);
+    net.present = {"Ann"};
+    EXPECT_EQ(hooks.PlayersOnlineState(), 1);
+    net.present = {"Ann", "Bob"};
+    EXPECT_EQ(hooks.PlayersOnlineState(), 2);
+    screen->GetGame()->SetModeFlags(kModeHotSeat);
+    EXPECT_EQ(hooks.ShownGameId(), 0);
+    EXPECT_EQ(hooks.PlayersOnlineState(), 0);
 }
 
 TEST_F(NetworkGameSideTest, TheOpponentJoiningGetsTheHistoryAndTheClockOutsideTheShownTurn) {

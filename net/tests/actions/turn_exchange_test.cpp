@@ -184,4 +184,14 @@ TEST_F(TurnExchangeTest, ARefusedComputerTurnRemovesTheGame) {
     EXPECT_TRUE(FileBytes(session.scratch.GameFile(id, "info.bin")).empty());
 }
 
+TEST_F(TurnExchangeTest, AFaultForALaterRequestLetsTheEarlierOnesThrough) {
+    FetchNewGame();
+    // The second games request from now on loses its reply; the first and the third are answered.
+    session.fixture.server.AddFault({kRequestGetGames, XFaultKind::CloseAfterBytes, 20, 1});
+    const auto update = [&] { GetGameServer()->onUpdateTurns(false, 0, nullptr); };
+    EXPECT_EQ(session.Exchange(update), 1);
+    EXPECT_EQ(session.Exchange(update), kActionExchangeFailed);
+    EXPECT_EQ(session.Exchange(update), 1);
+}
+
 }  // namespace

@@ -101,6 +101,12 @@ TEST_F(OnlineNetPlayTest, StoredRecordsAreReadAndTheirStatesWritten) {
     EXPECT_EQ(turns.alias2, "Bob");
     EXPECT_FALSE(net.GetGameTurns(13, &turns));
     EXPECT_FALSE(net.GetGameTurns(0, &turns));
+    // A record that came without an in-game limit has none, as when it is read from its file: the
+    // screen would otherwise count the next turn from 0 and time it out at once.
+    game.ingameLimit = 0;
+    Store(game);
+    ASSERT_TRUE(net.GetGameTurns(12, &turns));
+    EXPECT_EQ(turns.chessClock, kDefaultIngameLimit);
 
     ASSERT_TRUE(net.SetGameStates(12, XNetGameStates{kGameStateWon, kGameStateLost}));
     XNetGameStates states;
