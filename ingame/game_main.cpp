@@ -103,6 +103,9 @@ XGameMain::~XGameMain() {
         (*label)->Destroy();
         *label = nullptr;
     }
+    widgets.yourTurnIndicator.reset();
+    widgets.opponentTurnIndicator.reset();
+    widgets.watchIndicator.reset();
     playbackGlobals.observerCatchUp = 0;
     // The worker is asked to stop and joined, never killed: it may hold the game's locks.
     XNetPlay& net = GetNetPlay();

@@ -6,11 +6,18 @@
 #include <string>
 
 class XTextCtrl;
+class XWin;
 
 // Takes the turns-left label off the window tree.
 struct XTurnsLeftRelease {
     void operator()(XTextCtrl* label) const;
 };
+
+// Takes a window the screen keeps alive off the window tree and drops the screen's reference.
+struct XKeptWindowRelease {
+    void operator()(XWin* window) const;
+};
+using XKeptWindow = std::unique_ptr<XWin, XKeptWindowRelease>;
 
 struct XScreenWidgets {
     // Scenario title or balance, auxiliary line, versus line, turn banner.
@@ -25,4 +32,9 @@ struct XScreenWidgets {
     // clock) and the whole seconds it shows.
     XTextCtrl* chessClockText = nullptr;
     int32_t chessClockShownSeconds = -1000000;
+    // The header's pictures of network games and replays: whose turn it is, and the opponent
+    // watching. Made on first use, added to and taken off the tree as the state changes.
+    XKeptWindow yourTurnIndicator;
+    XKeptWindow opponentTurnIndicator;
+    XKeptWindow watchIndicator;
 };

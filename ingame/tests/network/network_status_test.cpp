@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/support/log_capture.h"
 #include "ingame/network/chess_clock_status.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/disclose_country_cmd.h"
@@ -155,6 +156,47 @@ TEST_F(NetworkStatusTest, NoTimeOutWhileTheOpponentsTurnIsShownOrWithoutAClock) 
     screen->UpdateNetworkStatus();
     EXPECT_EQ(Count("end turn"), 0);
     EXPECT_EQ(XGameMain::turnEnd.chessClockTimeOutHandled, 0);
+}
+
+TEST_F(NetworkStatusTest, TheTurnIndicatorsFollowWhoseMoveItIs) {
+    auto shown = [&](const XKeptWindow& w) { return screen->IsIndicatorShown(w); };
+    Game().SetPhase(kPhaseCombat);
+    Game().chessClockLimit = 600.0f;
+    const bool localTurn = Game().IsLocalTurn();
+    screen->UpdateNetworkStatus();
+    EXPECT_EQ(shown(screen->widgets.yourTurnIndicator), localTurn);
+    EXPECT_EQ(shown(screen->widgets.opponentTurnIndicator), !localTurn);
+
+    // The movement display of the opponent's turn: the opponent's indicator whoever is to move.
+    Game().SetPhase(kPhaseShowMovement);
+    screen->UpdateNetworkStatus();
+    EXPECT_FALSE(shown(screen->widgets.yourTurnIndicator));
+    EXPECT_TRUE(shown(screen->widgets.opponentTurnIndicator));
+    XWin* opponent = screen->widgets.opponentTurnIndicator.get();
+    screen->UpdateNetworkStatus();
+    EXPECT_EQ(screen->widgets.opponentTurnIndicator.get(), opponent);  // one picture, kept
+}
+
+TEST_F(NetworkStatusTest, TheWatchIndicatorComesAndGoesWithBothPlayersPresentOnce) {
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+    clockNet.chat = true;
+    Game().SetPhase(kPhaseCombat);
+    Game().chessClockLimit = 600.0f;
+    for (int frame = 0; frame < 3; ++frame) screen->UpdateNetworkStatus();
+    EXPECT_TRUE(screen->IsIndicatorShown(screen->widgets.watchIndicator));
+    EXPECT_EQ(log.Count("Opponent is started watching..."), 1);
+
+    clockNet.present = {"Ann"};
+    for (int frame = 0; frame < 3; ++frame) screen->UpdateNetworkStatus();
+    EXPECT_FALSE(screen->IsIndicatorShown(screen->widgets.watchIndicator));
+    EXPECT_EQ(log.Count("Opponent finished watching..."), 1);
+
+    // Without the chat the picture is left alone.
+    clockNet.present = {"Ann", "Bob"};
+    clockNet.chat = false;
+    screen->UpdateNetworkStatus();
+    EXPECT_FALSE(screen->IsIndicatorShown(screen->widgets.watchIndicator));
 }
 
 }  // namespace
