@@ -186,6 +186,12 @@ TEST_F(NetworkStatusTest, TheWatchIndicatorComesAndGoesWithBothPlayersPresentOnc
     for (int frame = 0; frame < 3; ++frame) screen->UpdateNetworkStatus();
     EXPECT_TRUE(screen->IsIndicatorShown(screen->widgets.watchIndicator));
     EXPECT_EQ(log.Count("Opponent is started watching..."), 1);
+    // The watch picture stands centred 5 pixels under the turn indicator.
+    const XWin* turn = Game().IsLocalTurn() ? screen->widgets.yourTurnIndicator.get()
+                                            : screen->widgets.opponentTurnIndicator.get();
+    const XWin* watch = screen->widgets.watchIndicator.get();
+    EXPECT_EQ(watch->rect.top, turn->rect.top + turn->GetHeight() + 5);
+    EXPECT_EQ(watch->rect.left + watch->GetWidth() / 2, turn->rect.left + turn->GetWidth() / 2);
 
     clockNet.present = {"Ann"};
     for (int frame = 0; frame < 3; ++frame) screen->UpdateNetworkStatus();
