@@ -103,9 +103,7 @@ XGameMain::~XGameMain() {
         (*label)->Destroy();
         *label = nullptr;
     }
-    widgets.yourTurnIndicator.reset();
-    widgets.opponentTurnIndicator.reset();
-    widgets.watchIndicator.reset();
+    ReleaseIndicators();
     playbackGlobals.observerCatchUp = 0;
     // The worker is asked to stop and joined, never killed: it may hold the game's locks.
     XNetPlay& net = GetNetPlay();
@@ -122,6 +120,7 @@ XGameMain::~XGameMain() {
 
 void XGameMain::Destroy() {
     if (prompt) prompt->Hide();
+    ReleaseIndicators();
     XWin::Destroy();
 }
 

@@ -114,6 +114,8 @@ public:
     void UpdateWatchIndicator(int32_t presence);
     // A replay outside watch mode shows whose turn the recording is at.
     void UpdateReplayIndicators();
+    // The pictures go with the game and the screen: none outlives them (nor the device).
+    void ReleaseIndicators();
     // ---- A network game against a built-in AI persona (persona_play.cpp) -------------------------
     // The computer player on the persona's copy and its worker; false without copy or player.
     bool StartPersonaWorker();

@@ -8,14 +8,16 @@
 class XTextCtrl;
 class XWin;
 
-// Takes the turns-left label off the window tree.
-struct XTurnsLeftRelease {
-    void operator()(XTextCtrl* label) const;
-};
-
-// Takes a window the screen keeps alive off the window tree and drops the screen's reference.
+// Takes a window the screen keeps alive off the window tree and destroys it. Destroying, not only
+// releasing: the window registry holds a reference of its own that only Destroy gives back, and a
+// window left to it lives on to the program's end, past the device its pictures were made on.
 struct XKeptWindowRelease {
     void operator()(XWin* window) const;
+};
+
+// The same for the turns-left label.
+struct XTurnsLeftRelease {
+    void operator()(XTextCtrl* label) const;
 };
 using XKeptWindow = std::unique_ptr<XWin, XKeptWindowRelease>;
 

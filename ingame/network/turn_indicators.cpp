@@ -36,11 +36,6 @@ XTurnIndicatorChanges ReplayTurnIndicators(bool side1ToMove, bool godMode) {
     return ForActingSide(side1ToMove, godMode);
 }
 
-void XKeptWindowRelease::operator()(XWin* window) const {
-    window->RemoveFromParent();
-    window->Release();
-}
-
 bool XGameMain::IsIndicatorShown(const XKeptWindow& indicator) const {
     return indicator && indicator->parent == this;
 }
@@ -73,6 +68,12 @@ void XGameMain::UpdateWatchIndicator(int32_t presence) {
         ChangeIndicator(widgets.watchIndicator, kWatchPicture, XIndicatorChange::kHide);
         LogNotice("Opponent finished watching...");
     }
+}
+
+void XGameMain::ReleaseIndicators() {
+    widgets.yourTurnIndicator.reset();
+    widgets.opponentTurnIndicator.reset();
+    widgets.watchIndicator.reset();
 }
 
 void XGameMain::UpdateReplayIndicators() {

@@ -2,6 +2,7 @@
 // when it runs out the turn times out once, rolling back the disclosure the time ran out on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "model/commands/setup_cmd.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/ui_clock.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -203,6 +205,39 @@ TEST_F(NetworkStatusTest, TheWatchIndicatorComesAndGoesWithBothPlayersPresentOnc
     clockNet.chat = false;
     screen->UpdateNetworkStatus();
     EXPECT_FALSE(screen->IsIndicatorShown(screen->widgets.watchIndicator));
+}
+
+// The window registry holds a reference of its own on every window: a picture only released, not
+// destroyed, stays in it and lives to the program's end, past the device its texture was made on.
+class IndicatorLifetimeTest : public NetworkStatusTest {
+protected:
+    void ExpectIndicatorsGoWith(const std::function<void()>& end) {
+        clockNet.chat = true;
+        Game().SetPhase(kPhaseCombat);
+        Game().chessClockLimit = 600.0f;
+        screen->UpdateNetworkStatus();
+        std::vector<int32_t> ids;
+        for (const XKeptWindow* w : {&screen->widgets.yourTurnIndicator, &screen->widgets.opponentTurnIndicator,
+                                     &screen->widgets.watchIndicator})
+            if (*w) ids.push_back((*w)->id);
+        ASSERT_EQ(ids.size(), 2u);  // one turn indicator and the watch picture
+        for (int32_t id : ids) ASSERT_NE(FindWindowById(id), nullptr);
+        end();
+        for (int32_t id : ids) EXPECT_EQ(FindWindowById(id), nullptr) << "window " << id << " left behind";
+        EXPECT_FALSE(screen->widgets.yourTurnIndicator || screen->widgets.opponentTurnIndicator ||
+                     screen->widgets.watchIndicator);
+    }
+};
+
+TEST_F(IndicatorLifetimeTest, TheScreenExiting) {
+    ExpectIndicatorsGoWith([] { XGameMain::CloseCurrent(); });
+}
+
+TEST_F(IndicatorLifetimeTest, TheScreenDestroyed) {
+    ExpectIndicatorsGoWith([this] {
+        screen->RemoveFromParent();
+        screen->Destroy();
+    });
 }
 
 }  // namespace
