@@ -32,6 +32,7 @@ width=$6
 height=$7
 work=$2/online_game_$width
 fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
+screen_size=${width}x$height
 source "$(dirname "$0")/scratch_game.sh"
 rm -rf "$work"
 mkdir -p "$work"
@@ -43,6 +44,13 @@ start_servers --drop-reply 68:20:3
 # Bert is not online when Anna challenges him: her player table lists offline players too.
 make_player anna Anna secret OfflineFilter=0
 make_player bert Bert pw
+
+# The victory screen is shown and has come in: its button bar stands still (inside the bar's
+# rounded ends: the screen around them lets the battlefield's water through).
+victory_screen_still() {
+  wait_for_line 'victory screen shown'
+  wait_region_still $((width / 2 - 167)) $((height / 2 + 146)) 340 30
+}
 
 # --- 1. The challenge ---
 start_program anna
@@ -160,13 +168,11 @@ wait_for_line 'phase 2 of side 2 begins' 2
 wait_for_line 'tip 24 shown' 2
 shot turn2
 play_until 'victory dialog made (victory)'
-wait_for_line 'victory screen shown'
-wait_region_still 330 520 370 50
+victory_screen_still
 shot victory
 as bert
 wait_for_line 'victory dialog made (defeat)'
-wait_for_line 'victory screen shown'
-wait_region_still 330 520 370 50
+victory_screen_still
 shot defeat
 # The victory screen's exit leaves for the lobby, which sends the deciding turn.
 as anna
