@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 
 #include "chat/protocol/chat_texts.h"
 #include "chat/protocol/my_chat_client.h"
@@ -42,6 +43,16 @@ void XMyChatClient::AddBuiltInOpponents() {
         record.instantChallenge = challenge;
         users_[alias] = record;
     }
+}
+
+std::vector<XChallengeRecord> XMyChatClient::OpenInstantChallenges() const {
+    std::map<std::string, const XChallengeRecord*> byAlias;
+    for (const auto& [alias, user] : users_)
+        if (user.hasInstantChallenge) byAlias[alias] = &user.instantChallenge;
+    std::vector<XChallengeRecord> out;
+    out.reserve(byAlias.size());
+    for (const auto& [alias, challenge] : byAlias) out.push_back(*challenge);
+    return out;
 }
 
 void XMyChatClient::OnInstantChallenge(const std::string&, const std::string&, XMemoryStream&) {}

@@ -68,6 +68,8 @@ public:
     std::unordered_map<std::string, XChatUserRecord>& Users() { return users_; }
     // Aliases of the user map in ascending order without regard to case.
     std::vector<std::string> SortedUsers() const;
+    // The open instant challenges of the users, one per user, in byte order of their aliases.
+    std::vector<XChallengeRecord> OpenInstantChallenges() const;
     const std::vector<XChatChannelRecord>& Channels() const { return channels_; }
     const std::vector<XChatChannelRecord>& Conversations() const { return conversations_; }
     XChatChannelRecord* FindChannel(const std::string& name);

@@ -6,6 +6,7 @@
 #include "chat/notices/notice_sender.h"
 #include "chat/notices/country_packet.h"
 #include "chat/window/chat_window.h"
+#include "core/base/memory_stream.h"
 #include "core/base/settings.h"
 #include "core/engine/start_up.h"
 #include "frontend/options/net_settings_link.h"
@@ -17,10 +18,14 @@
 #include "net/files/game_files.h"
 #include "net/links/chat_link.h"
 #include "net/links/net_store_services.h"
+#include "net/records/challenge_record.h"
 #include "net/store/net_data_store.h"
 #include "ui/chat_service.h"
 
 namespace {
+
+// A challenge record fits one block of the stream it travels in.
+constexpr int32_t kInstantRecordBlock = 1024;
 
 // The lobby's chat tab.
 class XLobbyChatImpl : public XLobbyChat {
@@ -46,6 +51,16 @@ public:
     }
     void CancelInstantChallenge() override {
         if (gChat) gChat->Client().SendCancelInstantChallenge();
+    }
+    std::vector<XChallengeRecord> OpenInstantChallenges() override {
+        return gChat ? gChat->Client().OpenInstantChallenges() : std::vector<XChallengeRecord>{};
+    }
+    bool AcceptInstantChallenge(const std::string& challenger, const XChallengeRecord& record) override {
+        if (!gChat) return false;
+        const auto bytes = SerializeChallengeRecord(record);
+        XMemoryStream stream(kInstantRecordBlock);
+        stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+        return gChat->Client().SendAcceptInstantChallenge(challenger, &stream);
     }
     void AnnounceLeaveWaitingGame() override {
         if (gChat) gChat->Client().AnnounceWaiting(false);

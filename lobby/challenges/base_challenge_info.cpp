@@ -11,6 +11,7 @@
 #include "lobby/challenges/challenge_input_box.h"
 #include "lobby/challenges/challenge_list_rules.h"
 #include "lobby/challenges/position_log.h"
+#include "lobby/games/game_info_ctrl.h"
 #include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_message_box.h"
 #include "lobby/window/lobby_request_queues.h"
@@ -30,6 +31,7 @@
 #include "ui/controls/lists/table.h"
 #include "ui/controls/lists/table_item.h"
 #include "ui/looks/rank_names.h"
+#include "ui/looks/wait_cursor.h"
 
 namespace {
 
@@ -151,28 +153,35 @@ void XBaseChallengeInfo::RefreshList(int32_t selectId) {
     }
     table_->ClearRows(false);
     selection_.clear();
+    // The chat's open instant challenges come first, one per user.
+    std::vector<XChallengeRecord> instant;
+    if (XLobbyChat* chat = GetLobbyChat()) instant = chat->OpenInstantChallenges();
     std::vector<XChallengeRecord> stored = StoredChallenges();
     std::stable_sort(stored.begin(), stored.end(),
                      [](const XChallengeRecord& a, const XChallengeRecord& b) { return a.id < b.id; });
-    int32_t select = 0;
     int32_t rows = 0;
+    const auto addRow = [&](const XChallengeRecord& record) {
+        if (CanAccept(record) && FillRow(record)) ++rows;
+    };
+    for (const XChallengeRecord& record : instant) addRow(record);
     const XChallengeRecord* previous = nullptr;
     for (const XChallengeRecord& record : stored) {
         const bool sameAsPrevious = previous && SameChallengeTerms(*previous, record);
         previous = &record;
-        if (sameAsPrevious) continue;
-        if (!CanAccept(record) || !FillRow(record)) continue;
-        if (record.id == selectId) select = rows;
-        ++rows;
+        if (!sameAsPrevious) addRow(record);
     }
     if (rows == 0) {
         ShowButtons(false, false, false);
     } else {
         table_->Resort();
-        // The kept challenge's place after the sort.
+        // The kept challenge's place after the sort (the first row when it is gone).
+        int32_t select = 0;
         for (int32_t i = 0; i < table_->List()->GetRowCount(); ++i) {
             const XChallengeRecord* r = RowRecord(table_->List()->GetDataRow(i));
-            if (r && r->id == selectId) select = i;
+            if (r && r->id == selectId) {
+                select = i;
+                break;
+            }
         }
         table_->ScrollTo(select);
     }
@@ -252,6 +261,7 @@ int XBaseChallengeInfo::OnTableItemSelected(XListItemData* row) {
     const uint32_t started = plat::TickCountMs();
     const XChallengeRecord* record = RowRecord(row);
     if (!record) {
+        RemovePanes();
         ShowButtons(false, false, false);
         return 0;
     }
@@ -263,12 +273,23 @@ int XBaseChallengeInfo::OnTableItemSelected(XListItemData* row) {
     const bool instant = IsOpenInstant(*record);
     if (OwnAgreed(*record)) ShowButtons(false, false, true);
     else ShowButtons(true, !instant, false);
+    ShowDetails(*record);
     pageKind_ &= ~kChallengePageInstantSelected;
     if (instant) pageKind_ |= kChallengePageInstantSelected;
     TakeSelection();
     LayoutPanes();
     LogDebug("XBaseChallengeInfo::onTableItemSelected time = %d", static_cast<int32_t>(plat::TickCountMs() - started));
     return 1;
+}
+
+void XBaseChallengeInfo::ShowDetails(const XChallengeRecord& record) {
+    if (auto* pane = dynamic_cast<XGameInfoCtrl*>(firstPane_)) {
+        // Back on the page in place of the second pane, refilled.
+        SetFirstPane(nullptr);
+        pane->SetChallenge(record);
+        return;
+    }
+    SetFirstPane(new XGameInfoCtrl(record, GetPaneHeight()));
 }
 
 void XBaseChallengeInfo::TakeSelection() {
@@ -293,9 +314,10 @@ void XBaseChallengeInfo::OnSelectionChanged() {
 void XBaseChallengeInfo::LayoutPanes() {
     XBaseMenuInfo::LayoutPanes();
     if (!table_ || !accept_) return;
-    // The detail column at the table's right.
-    const int32_t columnLeft = table_->rect.right + 20;
-    const int32_t columnWidth = rect.right - columnLeft;
+    // The detail column: the pane's when it is shown, else what is right of the table.
+    const bool paneShown = firstPane_ && firstPane_->parent == this;
+    const int32_t columnLeft = paneShown ? firstPane_->rect.left : table_->rect.right + 20;
+    const int32_t columnWidth = paneShown ? firstPane_->GetWidth() : rect.right - columnLeft;
     const int32_t bottom = table_->rect.bottom;
     discard_->MoveTo(columnLeft + (columnWidth - discard_->GetWidth()) / 2, bottom - discard_->GetHeight());
     const int32_t acceptBottom = discard_->parent == this ? discard_->rect.top - kAnswerButtonGap : bottom;
@@ -380,7 +402,17 @@ int XBaseChallengeInfo::OnAcceptChallenge() {
     if (pageKind_ & kChallengePageInstantSelected) {
         gPendingChallengeScenario = record.Scenario();
         gPendingChallengeOpponent = opponent;
-        if (IsAIOpponentName(opponent)) OnChallengeAccepted(record);
+        if (IsAIOpponentName(opponent)) {
+            OnChallengeAccepted(record);
+            return 1;
+        }
+        // The challenger's program starts the game; nothing goes to the game server.
+        XLobbyChat* chat = GetLobbyChat();
+        if (!chat || !chat->AcceptInstantChallenge(opponent, record)) {
+            LogWarning("instant challenge of %s could not be sent to the chat", opponent.c_str());
+            return 1;
+        }
+        if (!gWaitCursor) new XWaitCursor();  // becomes gWaitCursor; ended when the answer comes
         return 1;
     }
     if (!AskAcceptWarning(record, opponent)) return 0;

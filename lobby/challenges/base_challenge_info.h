@@ -70,6 +70,8 @@ protected:
 private:
     void ShowButtons(bool accept, bool reject, bool discard);
     void TakeSelection();
+    // The first pane shows the record's terms (made on the first selection, refilled after).
+    void ShowDetails(const XChallengeRecord& record);
     void LogPositions();
     // Marks the accepted challenge in the data store's list and queues the accepted game.
     void MarkAccepted(const XChallengeRecord& record);

@@ -154,11 +154,18 @@ public:
     void ClearOpponentChanged() override {}
     void AnnounceWantToPlay() override {}
     void CancelInstantChallenge() override {}
+    std::vector<XChallengeRecord> OpenInstantChallenges() override { return instant; }
+    bool AcceptInstantChallenge(const std::string& challenger, const XChallengeRecord& record) override {
+        accepted.emplace_back(challenger, record);
+        return true;
+    }
     void AnnounceLeaveWaitingGame() override {}
     void PollOnce() override {}
     void Disconnect(bool) override {}
     void DestroyWindow() override {}
     int32_t state = 0;
+    std::vector<XChallengeRecord> instant;
+    std::vector<std::pair<std::string, XChallengeRecord>> accepted;
 };
 
 }  // namespace lobbytest

@@ -3,6 +3,10 @@
 // its window here when it is made and takes it away when it goes. While none is registered the
 // lobby has no chat page, the chat counts as not connected, and every request below is a no-op.
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "net/records/challenge_record.h"
 
 class XMultiplayerBgWin;
 
@@ -28,6 +32,10 @@ public:
     virtual void ClearOpponentChanged() = 0;
     virtual void AnnounceWantToPlay() = 0;
     virtual void CancelInstantChallenge() = 0;
+    // The open instant challenges of the chat's users, one per user, in byte order of their aliases.
+    virtual std::vector<XChallengeRecord> OpenInstantChallenges() = 0;
+    // Takes the challenger's instant challenge: the record goes to him through the chat server.
+    virtual bool AcceptInstantChallenge(const std::string& challenger, const XChallengeRecord& record) = 0;
     virtual void AnnounceLeaveWaitingGame() = 0;
     // Polls the chat's sockets once for 1 ms.
     virtual void PollOnce() = 0;

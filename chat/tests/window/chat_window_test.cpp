@@ -10,16 +10,20 @@
 
 #include "chat/tests/chat_test_support.h"
 #include "chat/window/chat_geometry.h"
+#include "chat/window/chat_install.h"
 #include "chat/window/chat_question.h"
 #include "ingame/pipeline/ingame_sounds.h"
 #include "chat/window/chat_user_item.h"
 #include "core/base/settings.h"
 #include "core/base/string_helpers.h"
 #include "core/base/text_table.h"
+#include "core/engine/start_up.h"
 #include "lobby/window/conn_info.h"
+#include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_message_box.h"
 #include "net/connection/game_server.h"
 #include "net/records/record_bytes.h"
+#include "net/rules/lobby_helpers.h"
 #include "net/store/net_data_store.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/tests/ui_test_support.h"
@@ -333,6 +337,46 @@ TEST_F(ChatWindowTest, GameRoomsGiveJoinNumbersAndPresence) {
     // Leaving the room: online in no game again.
     As(bob, [&] { bob.window->LeaveGame("7"); });
     ASSERT_TRUE(RunUntil([&] { return alice.window->GetPlayerPresence("Bob", 0) == kPresenceOnline; }));
+}
+
+TEST_F(ChatWindowTest, TheLobbyListsAUsersInstantChallengeAndTakesItThroughTheChat) {
+    Open(alice);
+    Open(bob);
+    ASSERT_TRUE(BothInGeneral());
+    XStartUpHooks hooks;
+    InstallChat(hooks);
+    XLobbyChat* lobbyChat = GetLobbyChat();
+    ASSERT_NE(lobbyChat, nullptr);
+    XChallengeRecord offer;
+    SetFieldText(offer.alias1, "Bob");
+    SetFieldText(offer.scenario, "ridavezu");
+    const auto bytes = SerializeChallengeRecord(offer);
+    XMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    As(bob, [&] { bob.window->Client().SendCreateInstantChallenge("", &stream); });
+    const auto bobsOffers = [&] {
+        const std::vector<XChallengeRecord> open = lobbyChat->OpenInstantChallenges();
+        return std::count_if(open.begin(), open.end(), [](const XChallengeRecord& r) { return r.Alias1() == "Bob"; });
+    };
+    ASSERT_TRUE(RunUntil([&] { return bobsOffers() == 1; }));
+    // Alice's window is the chat the lobby asks: one offer per user, the built-in opponents' too.
+    const std::vector<XChallengeRecord> open = lobbyChat->OpenInstantChallenges();
+    EXPECT_EQ(open.size(), 1 + std::size(kAIOpponentNames));
+    const auto bobs = std::find_if(open.begin(), open.end(), [](const XChallengeRecord& r) { return r.Alias1() == "Bob"; });
+    ASSERT_NE(bobs, open.end());
+    EXPECT_EQ(bobs->Scenario(), "ridavezu");
+
+    bool sent = false;
+    As(alice, [&] { sent = lobbyChat->AcceptInstantChallenge("Bob", *bobs); });
+    EXPECT_TRUE(sent);
+    // The server takes only a whole record; then the offer is gone for everybody.
+    ASSERT_TRUE(RunUntil([&] { return bobsOffers() == 0; }));
+    EXPECT_EQ(alice.window->Client().Users()["Bob"].hasInstantChallenge, 0);
+    // Uninstalling destroys the registered window, Alice's.
+    UninstallChat();
+    EXPECT_EQ(GetLobbyChat(), nullptr);
+    alice.window->Release();
+    alice.window = nullptr;
 }
 
 TEST_F(ChatWindowTest, LeavingTheCurrentChannelSelectsTheOtherOne) {
