@@ -103,6 +103,7 @@ XGameMain::~XGameMain() {
         (*label)->Destroy();
         *label = nullptr;
     }
+    ReleaseIndicators();
     playbackGlobals.observerCatchUp = 0;
     // The worker is asked to stop and joined, never killed: it may hold the game's locks.
     XNetPlay& net = GetNetPlay();
@@ -119,6 +120,7 @@ XGameMain::~XGameMain() {
 
 void XGameMain::Destroy() {
     if (prompt) prompt->Hide();
+    ReleaseIndicators();
     XWin::Destroy();
 }
 

@@ -19,6 +19,7 @@
 #include "ingame/board/view_refresh_state.h"
 #include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/selection_state.h"
+#include "ingame/network/turn_indicators.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
@@ -104,6 +105,17 @@ public:
     void TimeOutTurn();
     // The chess-clock label of a network game with a limited clock.
     void SetUpChessClockLabel();
+    // ---- Header indicators (turn_indicators.cpp) -------------------------------------------------
+    bool IsIndicatorShown(const XKeptWindow& indicator) const;
+    void ChangeIndicator(XKeptWindow& indicator, const char* picture, XIndicatorChange change);
+    void ApplyTurnIndicators(const XTurnIndicatorChanges& changes);
+    // Presence 2 shows that the opponent watches (and re-lays the header out); any other takes
+    // the picture off. Only while the chat exists.
+    void UpdateWatchIndicator(int32_t presence);
+    // A replay outside watch mode shows whose turn the recording is at.
+    void UpdateReplayIndicators();
+    // The pictures go with the game and the screen: none outlives them (nor the device).
+    void ReleaseIndicators();
     // ---- A network game against a built-in AI persona (persona_play.cpp) -------------------------
     // The computer player on the persona's copy and its worker; false without copy or player.
     bool StartPersonaWorker();

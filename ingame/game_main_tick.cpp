@@ -8,6 +8,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
+#include "ingame/network/chess_clock_status.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/commands/end_phase_cmd.h"
@@ -66,9 +67,13 @@ void XGameMain::Tick() {
         return;
     }
 
-    // 7. The network status: the chess clock and the time-out. (8: the turn indicators of replays
-    // are not drawn yet.)
-    UpdateNetworkStatus();
+    // 7. The network status: the turn and watch indicators, the chess clock and the time-out;
+    // 8. otherwise a replay's turn indicators.
+    if (game->GetModeFlags() == kModeNetwork && phaseFlow.victoryState == 0 &&
+        game->chessClockLimit < kUnlimitedChessClock)
+        UpdateNetworkStatus();
+    else
+        UpdateReplayIndicators();
     ServicePersona();
     // A time-out's end of turn may have ended the game.
     if (!parent || !game) {

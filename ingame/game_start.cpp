@@ -102,6 +102,8 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     RenewChooserAndPanels();
     for (XTextCtrl* text : widgets.headerTexts)
         if (text) text->SetText(std::wstring());
+    // A game started in this screen shows none of the last one's turn pictures.
+    ReleaseIndicators();
     widgets.playerGenders[0] = widgets.playerGenders[1] = -1;
 
     if (flags & kModeNetwork) {

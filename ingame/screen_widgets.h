@@ -6,11 +6,20 @@
 #include <string>
 
 class XTextCtrl;
+class XWin;
 
-// Takes the turns-left label off the window tree.
+// Takes a window the screen keeps alive off the window tree and destroys it. Destroying, not only
+// releasing: the window registry holds a reference of its own that only Destroy gives back, and a
+// window left to it lives on to the program's end, past the device its pictures were made on.
+struct XKeptWindowRelease {
+    void operator()(XWin* window) const;
+};
+
+// The same for the turns-left label.
 struct XTurnsLeftRelease {
     void operator()(XTextCtrl* label) const;
 };
+using XKeptWindow = std::unique_ptr<XWin, XKeptWindowRelease>;
 
 struct XScreenWidgets {
     // Scenario title or balance, auxiliary line, versus line, turn banner.
@@ -25,4 +34,9 @@ struct XScreenWidgets {
     // clock) and the whole seconds it shows.
     XTextCtrl* chessClockText = nullptr;
     int32_t chessClockShownSeconds = -1000000;
+    // The header's pictures of network games and replays: whose turn it is, and the opponent
+    // watching. Made on first use, added to and taken off the tree as the state changes.
+    XKeptWindow yourTurnIndicator;
+    XKeptWindow opponentTurnIndicator;
+    XKeptWindow watchIndicator;
 };

@@ -58,11 +58,6 @@ std::wstring TurnsLeftText(int32_t turnsLeft) {
     return FormatText(GetText("turns_left"), turnsLeft);
 }
 
-void XTurnsLeftRelease::operator()(XTextCtrl* label) const {
-    label->RemoveFromParent();
-    label->Release();
-}
-
 void XGameMain::UpdateTurnsLeft() {
     std::wstring text;
     if (!screenMode.watchMode && game && (game->GetModeFlags() & kModeReplay) == 0) {

@@ -1,4 +1,5 @@
-// The network status of the tick: the chess clock of a network game and the time-out at its end.
+// The network status of the tick: the turn and watch indicators, the chess clock of a network
+// game and the time-out at its end.
 #include "core/base/log.h"
 #include "core/base/settings.h"
 #include "ingame/game_main.h"
@@ -41,6 +42,9 @@ void XGameMain::SetUpChessClockLabel() {
 void XGameMain::UpdateNetworkStatus() {
     if (!game || game->GetModeFlags() != kModeNetwork || phaseFlow.victoryState != 0) return;
     if (game->chessClockLimit >= kUnlimitedChessClock) return;
+    ApplyTurnIndicators(NetworkTurnIndicators(game->IsLocalTurn(), game->GetPhase() == kPhaseShowMovement,
+                                              game->GetGodMode() != 0));
+    UpdateWatchIndicator(GetPlayersOnlineState());
     XNetPlay& net = GetNetPlay();
     XNetGameTurns record;
     if (!net.GetGameTurns(game->GetGameId(), &record) || !IsLimitedClock(record)) return;

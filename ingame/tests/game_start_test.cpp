@@ -13,6 +13,7 @@
 #include "ingame/game_start.h"
 #include "ingame/menu_background.h"
 #include "ui/focus.h"
+#include "ui/window_registry.h"
 #include "ingame/tests/views_test_support.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
@@ -134,6 +135,12 @@ protected:
 
     // A local game of the scenario on a fresh screen, started.
     StartScreen* Start(const std::string& scenario, int32_t flags, int32_t faction, int32_t extraFlags = 0) {
+        auto* screen = NewScreen<StartScreen>();
+        return StartIn(screen, scenario, flags, faction, extraFlags) ? screen : nullptr;
+    }
+    // The same in a screen that may already show a game.
+    bool StartIn(StartScreen* screen, const std::string& scenario, int32_t flags, int32_t faction,
+                 int32_t extraFlags = 0) {
         std::unique_ptr<XGameData> game;
         std::unique_ptr<XGameData> second;
         XLocalGameOptions options;
@@ -141,11 +148,10 @@ protected:
         options.localFaction = faction;
         EXPECT_TRUE(StartLocalGame(game, second, scenario, options));
         EXPECT_TRUE(game && game->IsReady());
-        if (!game) return nullptr;
+        if (!game) return false;
         game->SetModeFlags(flags | extraFlags);
-        auto* screen = NewScreen<StartScreen>();
         EXPECT_EQ(screen->StartGame(std::move(game), std::move(second)), 1);
-        return screen;
+        return true;
     }
 
     // What the start handlers of the traced scenario left, then cleared.
@@ -310,6 +316,23 @@ TEST_F(GameStartTest, RestartingTheScenarioBuildsTheGamesAgainFromTheStartCountr
     EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "history models removed"), screen->log.end());
     EXPECT_EQ(TakeStartTrace().substr(1), "cm") << "the start events again (the set-up's own first)";
     EXPECT_GT(cview.events.size(), units) << "the models are built again";
+}
+
+TEST_F(GameStartTest, AGameStartedInTheScreenOfAReplayShowsNoneOfTheReplaysTurnPictures) {
+    StartScreen* screen = Start("hotseat.scl", kModeHotSeat, 1, kModeReplay);
+    ASSERT_NE(screen, nullptr);
+    screen->screenMode.watchMode = 0;
+    screen->UpdateReplayIndicators();
+    const XWin* shown = screen->widgets.yourTurnIndicator ? screen->widgets.yourTurnIndicator.get()
+                                                          : screen->widgets.opponentTurnIndicator.get();
+    ASSERT_NE(shown, nullptr);
+    const int32_t id = shown->id;
+    ClearRunningScenarioScripts();
+
+    ASSERT_TRUE(StartIn(screen, "hotseat.scl", kModeHotSeat, 1));
+    // Gone from the tree and from the registry, not only from the screen.
+    EXPECT_EQ(FindWindowById(id), nullptr);
+    EXPECT_FALSE(screen->widgets.yourTurnIndicator || screen->widgets.opponentTurnIndicator);
 }
 
 TEST_F(GameStartTest, TheMenuBackgroundPlaysARandomIntroReplayUnlessToldNot) {

@@ -2,16 +2,19 @@
 // when it runs out the turn times out once, rolling back the disclosure the time ran out on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/tests/support/log_capture.h"
 #include "ingame/network/chess_clock_status.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/disclose_country_cmd.h"
 #include "model/commands/setup_cmd.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/ui_clock.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -155,6 +158,86 @@ TEST_F(NetworkStatusTest, NoTimeOutWhileTheOpponentsTurnIsShownOrWithoutAClock) 
     screen->UpdateNetworkStatus();
     EXPECT_EQ(Count("end turn"), 0);
     EXPECT_EQ(XGameMain::turnEnd.chessClockTimeOutHandled, 0);
+}
+
+TEST_F(NetworkStatusTest, TheTurnIndicatorsFollowWhoseMoveItIs) {
+    auto shown = [&](const XKeptWindow& w) { return screen->IsIndicatorShown(w); };
+    Game().SetPhase(kPhaseCombat);
+    Game().chessClockLimit = 600.0f;
+    const bool localTurn = Game().IsLocalTurn();
+    screen->UpdateNetworkStatus();
+    EXPECT_EQ(shown(screen->widgets.yourTurnIndicator), localTurn);
+    EXPECT_EQ(shown(screen->widgets.opponentTurnIndicator), !localTurn);
+
+    // The movement display of the opponent's turn: the opponent's indicator whoever is to move.
+    Game().SetPhase(kPhaseShowMovement);
+    screen->UpdateNetworkStatus();
+    EXPECT_FALSE(shown(screen->widgets.yourTurnIndicator));
+    EXPECT_TRUE(shown(screen->widgets.opponentTurnIndicator));
+    XWin* opponent = screen->widgets.opponentTurnIndicator.get();
+    screen->UpdateNetworkStatus();
+    EXPECT_EQ(screen->widgets.opponentTurnIndicator.get(), opponent);  // one picture, kept
+}
+
+TEST_F(NetworkStatusTest, TheWatchIndicatorComesAndGoesWithBothPlayersPresentOnce) {
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+    clockNet.chat = true;
+    Game().SetPhase(kPhaseCombat);
+    Game().chessClockLimit = 600.0f;
+    for (int frame = 0; frame < 3; ++frame) screen->UpdateNetworkStatus();
+    EXPECT_TRUE(screen->IsIndicatorShown(screen->widgets.watchIndicator));
+    EXPECT_EQ(log.Count("Opponent is started watching..."), 1);
+    // The watch picture stands centred 5 pixels under the turn indicator.
+    const XWin* turn = Game().IsLocalTurn() ? screen->widgets.yourTurnIndicator.get()
+                                            : screen->widgets.opponentTurnIndicator.get();
+    const XWin* watch = screen->widgets.watchIndicator.get();
+    EXPECT_EQ(watch->rect.top, turn->rect.top + turn->GetHeight() + 5);
+    EXPECT_EQ(watch->rect.left + watch->GetWidth() / 2, turn->rect.left + turn->GetWidth() / 2);
+
+    clockNet.present = {"Ann"};
+    for (int frame = 0; frame < 3; ++frame) screen->UpdateNetworkStatus();
+    EXPECT_FALSE(screen->IsIndicatorShown(screen->widgets.watchIndicator));
+    EXPECT_EQ(log.Count("Opponent finished watching..."), 1);
+
+    // Without the chat the picture is left alone.
+    clockNet.present = {"Ann", "Bob"};
+    clockNet.chat = false;
+    screen->UpdateNetworkStatus();
+    EXPECT_FALSE(screen->IsIndicatorShown(screen->widgets.watchIndicator));
+}
+
+// The window registry holds a reference of its own on every window: a picture only released, not
+// destroyed, stays in it and lives to the program's end, past the device its texture was made on.
+class IndicatorLifetimeTest : public NetworkStatusTest {
+protected:
+    void ExpectIndicatorsGoWith(const std::function<void()>& end) {
+        clockNet.chat = true;
+        Game().SetPhase(kPhaseCombat);
+        Game().chessClockLimit = 600.0f;
+        screen->UpdateNetworkStatus();
+        std::vector<int32_t> ids;
+        for (const XKeptWindow* w : {&screen->widgets.yourTurnIndicator, &screen->widgets.opponentTurnIndicator,
+                                     &screen->widgets.watchIndicator})
+            if (*w) ids.push_back((*w)->id);
+        ASSERT_EQ(ids.size(), 2u);  // one turn indicator and the watch picture
+        for (int32_t id : ids) ASSERT_NE(FindWindowById(id), nullptr);
+        end();
+        for (int32_t id : ids) EXPECT_EQ(FindWindowById(id), nullptr) << "window " << id << " left behind";
+        EXPECT_FALSE(screen->widgets.yourTurnIndicator || screen->widgets.opponentTurnIndicator ||
+                     screen->widgets.watchIndicator);
+    }
+};
+
+TEST_F(IndicatorLifetimeTest, TheScreenExiting) {
+    ExpectIndicatorsGoWith([] { XGameMain::CloseCurrent(); });
+}
+
+TEST_F(IndicatorLifetimeTest, TheScreenDestroyed) {
+    ExpectIndicatorsGoWith([this] {
+        screen->RemoveFromParent();
+        screen->Destroy();
+    });
 }
 
 }  // namespace
