@@ -234,12 +234,24 @@ speed_up() {
   waiting_briefly logged 'combat speed 3' || true
 }
 
+# The walk's time at each display of the computer's turn and each turn of the person's, in the
+# test's output: where a long walk spends it.
+told=0
+tell_time() {
+  local now
+  now=$(grep -cE '^(Show Movement|phase 2 of side 1 begins)$' "$log" 2>/dev/null || true)
+  [ "$now" != "$told" ] || return 0
+  told=$now
+  echo "${SECONDS} s: $(grep -E '^(Show Movement|phase 2 of side 1 begins)$' "$log" | tail -1)"
+}
+
 # Plays on as play_until does (tips answered, phases ended, guerillas set up where the game asks),
 # looking at the computer's commands between the steps, until the game logs LINE its COUNT-th time.
 play_looking() {
   local before
   until logged "$1" "$2"; do
     kill -0 "$pid" 2>/dev/null || stop_with "the game ended before it logged: $1"
+    tell_time
     look_at_the_computer
     point 400 300
     before=$(progress)
@@ -287,6 +299,7 @@ grep -qx "victory screen: the player is 'Tester'" "$log" ||
 wait_for_line 'victory screen shown'
 sleep_until_still
 shot defeat
+echo "${SECONDS} s: the defeat screen"
 [ $guerillas -gt 0 ] || stop_with "the game never asked for guerillas"
 
 # ---- 5. The program ends in order on a stop signal ---------------------------------------------
