@@ -297,7 +297,9 @@ play_looking 'victory dialog made (defeat)' 1
 grep -qx "victory screen: the player is 'Tester'" "$log" ||
   stop_with "the defeat screen names nobody: $(last_starting 'victory screen: the player is')"
 wait_for_line 'victory screen shown'
-sleep_until_still
+# The screen's buttons stand still (behind the screen the game is replayed from its start for the
+# statistics, and its units move).
+wait_region_still $((width / 2 - 182)) $((height / 2 + 136)) 370 50
 shot defeat
 echo "${SECONDS} s: the defeat screen"
 [ $guerillas -gt 0 ] || stop_with "the game never asked for guerillas"
