@@ -2,6 +2,11 @@
 // by victory count, and the reconnect selector's entries and what they store.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
 #include "core/base/text_table.h"
 #include "lobby/profile/awards_gallery.h"
 #include "lobby/profile/reconnect_choice.h"
