@@ -8,8 +8,10 @@
 #    frame, the main thread's processor time a frame on OpenGL (the GL driver's work on that
 #    thread included) and on the null drawing device (the program's own work alone: that device
 #    draws nothing);
-#  - from idle_and_start.sh: the first and a second start's time to the first frame, and the
-#    processor time of the still main menu and of the menu over its replay over SECONDS (15).
+#  - from idle_and_start.sh: the first and a second start's time to the first frame, the
+#    processor time of the still main menu (a player's with a profile, its replay off) over
+#    SECONDS (15), and the highest frame rate of the menu over its replay and of an idle game
+#    against the frame cap.
 # The benchmarks' own lines go to bench_goals.log in the working folder.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -63,12 +65,17 @@ verdict "in-game frame: main thread's own ms (null device)" "$(field "$null" 3)"
 verdict "in-game frame: main thread ms with the GL driver's" "$(field "$gl" 3)" 2 le ms
 
 echo "idling and starting (${seconds} s each):"
-idle=$("$here/idle_and_start.sh" "$build/game" "$seconds" | tee -a "$log")
+idle=$("$here/idle_and_start.sh" "$build/game" "$seconds" "$build/app/lobby_profile" | tee -a "$log")
 echo "$idle" | sed 's/^/  /'
-first=$(echo "$idle" | sed -n 's/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch/\1/p' | head -1)
-second=$(echo "$idle" | sed -n 's/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch/\1/p' | sed -n 2p)
+first=$(echo "$idle" | sed -n 's/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch.*/\1/p' | head -1)
+second=$(echo "$idle" | sed -n 's/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch.*/\1/p' | sed -n 2p)
 still=$(echo "$idle" | sed -n 's/.*processor: \([0-9.]*\) s per s.*/\1/p' | head -1)
 [ -n "$first" ] && verdict "first start: launch to first frame" "$first" 1000 le ms
 [ -n "$second" ] && verdict "second start: launch to first frame" "$second" 1000 le ms
 [ -n "$still" ] && verdict "still main menu: processor s per wall s" "$still" 0.25 le cores
+tops=$(echo "$idle" | sed -n 's/.*frames: [0-9.]* per s, at most \([0-9.]*\) .*/\1/p')
+top_menu=$(echo "$tops" | sed -n 1p)
+top_game=$(echo "$tops" | sed -n 2p)
+[ -n "$top_menu" ] && verdict "menu over its replay: highest frames per s (cap)" "$top_menu" 60 le fps
+[ -n "$top_game" ] && verdict "idle game: highest frames per s (cap)" "$top_game" 60 le fps
 exit 0

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # The program's cost when nobody plays: run by hand on the release preset's game folder under a
-# virtual display, it prints
+# virtual display, it prints, each beside its goal,
 #  - the first start's time to the first frame (a fresh user folder, the game folder as built),
 #    as the game logs it and as seen from outside (launch to that log line), then a second start's;
-#  - the still main menu (its background replay off, as the gameplay options switch it): the
-#    processor time the whole program takes per second of wall time, and the main thread's alone,
-#    over SECONDS (15 unless given);
-#  - the main menu over its background replay: the same, with the frames drawn per second as
-#    Mesa's own counter reports them (GALLIUM_HUD's dump).
-# Usage: xvfb-run -a -s "-screen 0 1024x768x24" bench/idle_and_start.sh GAME_DIR [SECONDS]
+#  - the still main menu of a player with a profile of their own (made by the program's own
+#    profile code: no entry of the menu pulses then), its background replay switched off in the
+#    gameplay options: the processor time the whole program takes per second of wall time, and
+#    the main thread's alone, over SECONDS (15 unless given);
+#  - the same menu over its background replay, and an idle hot-seat game (its first phase, a tip
+#    waiting for its answer): the same, with the frames drawn per second as Mesa's own counter
+#    reports them (GALLIUM_HUD's dump, one figure a second), whose highest must stay at the frame
+#    cap (60 a second: a virtual display tells no refresh rate).
+# PROFILE_TOOL is the build's lobby_profile (the app folder beside the game folder unless given).
+# Usage: xvfb-run -a -s "-screen 0 1024x768x24" bench/idle_and_start.sh GAME_DIR [SECONDS [PROFILE_TOOL]]
 set -euo pipefail
 game_dir=$(cd "$1" && pwd)
 seconds=${2:-15}
+profile_tool=${3:-$(dirname "$game_dir")/app/lobby_profile}
 source "$(dirname "$0")/../app/tests/scratch_game.sh"
+[ -x "$profile_tool" ] || fail "no profile tool at $profile_tool (build the lobby_profile target)"
 work=$(mktemp -d /tmp/qrv_idle_XXXXXX)
 # Only the game is stopped: a kill of an empty pid (0) would end the whole process group, the
 # script that runs this one included.
@@ -29,14 +35,26 @@ grep -q '^log_level=2' "$game/settings.ini" || fail "the game's settings.ini has
 # Processor ticks (user + system) of a process or of one of its threads.
 ticks() { awk '{ print $14 + $15 }' "$1"; }
 hertz=$(getconf CLK_TCK)
+# The frame cap: the display's refresh, 60 a second where the display tells none.
+cap=60
 
-# Starts the game with a fresh user folder (windowed, 1024 x 768, no quality
-# detection) whose misc ShowIntro is the argument; waits for its first frame.
+# Prints ": met" or ": NOT met" for a figure against its goal (le: at most, ge: at least).
+held() { awk -v v="$1" -v goal="$2" -v cmp="$3" 'BEGIN {
+  ok = (cmp == "ge") ? (v + 0 >= goal + 0) : (v + 0 <= goal + 0); print ok ? "met" : "NOT met" }'; }
+
+# Starts the game with a fresh user folder (windowed, 1024 x 768, no quality detection) whose
+# misc ShowIntro (the gameplay options' "menu replay" box) is the first argument; with a second
+# argument "profile" the folder gets a profile made by the program's own code, which copies
+# these settings as its own. Waits for the first frame.
 start_game() {
   make_user_folder "$home"
   printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n[Misc]\nShowIntro=%s\n' "$1" \
     >"$home/Quorvath/settings.ini"
   export XDG_DATA_HOME=$home
+  if [ "${2:-}" = profile ]; then
+    (cd "$game" && "$profile_tool" Bencher bench-password) >"$work/profile.out" 2>&1 ||
+      { cat "$work/profile.out" >&2; fail "the profile was not made"; }
+  fi
   log=$home/Quorvath/qrv2.log
   launched=$(date +%s%N)
   (cd "$game" && exec ./quorvath) >"$work/stderr" 2>&1 &
@@ -48,12 +66,14 @@ start_game() {
   seen=$(date +%s%N)
   # The processor time spent until then: the main thread's is what a loaded machine stretches
   # least (the whole program's adds the driver's and the loaders' threads).
-  local main all
+  local main all from_launch
   main=$(ticks /proc/$pid/task/$pid/stat)
   all=$(ticks /proc/$pid/stat)
   logged_ms=$(sed -n 's/^Start-up to the first frame: \([0-9]*\) ms$/\1/p' "$log" | tail -1)
-  echo "  first frame: ${logged_ms} ms logged, $(((seen - launched) / 1000000)) ms from launch;" \
-    "processor until then: main thread $((main * 1000 / hertz)) ms, all threads $((all * 1000 / hertz)) ms"
+  from_launch=$(((seen - launched) / 1000000))
+  echo "  first frame: ${logged_ms} ms logged, ${from_launch} ms from launch;" \
+    "processor until then: main thread $((main * 1000 / hertz)) ms, all threads $((all * 1000 / hertz)) ms;" \
+    "goal within 1000 ms of launch: $(held "$from_launch" 1000 le)"
 }
 
 stop_game() {
@@ -62,14 +82,32 @@ stop_game() {
   pid=
 }
 
-# CPU seconds per wall second of the whole program and of its main thread over the measuring time.
+# CPU seconds per wall second of the whole program and of its main thread over the measuring
+# time; with an argument, the whole program's against that goal.
 measure_cpu() {
-  local all0 main0 all1 main1 t0 t1
+  local all0 main0 all1 main1 t0 t1 figure
   all0=$(ticks /proc/$pid/stat); main0=$(ticks /proc/$pid/task/$pid/stat); t0=$(date +%s%N)
   sleep "$seconds"
   all1=$(ticks /proc/$pid/stat); main1=$(ticks /proc/$pid/task/$pid/stat); t1=$(date +%s%N)
-  awk -v a="$((all1 - all0))" -v m="$((main1 - main0))" -v ns="$((t1 - t0))" -v hz="$hertz" \
-    'BEGIN { s = ns / 1e9; printf "  processor: %.3f s per s (main thread %.3f)\n", a / hz / s, m / hz / s }'
+  figure=$(awk -v a="$((all1 - all0))" -v ns="$((t1 - t0))" -v hz="$hertz" 'BEGIN { printf "%.3f", a / hz / (ns / 1e9) }')
+  awk -v f="$figure" -v m="$((main1 - main0))" -v ns="$((t1 - t0))" -v hz="$hertz" -v goal="${1:-}" \
+    -v verdict="${1:+$(held "$figure" "${1:-0}" le)}" 'BEGIN {
+      printf "  processor: %s s per s (main thread %.3f)", f, m / hz / (ns / 1e9)
+      if (goal != "") printf "; goal under %s: %s", goal, verdict
+      printf "\n" }'
+}
+
+# Mesa's frame counts since the COUNTED-th: the mean and the highest against the cap.
+frames_since() {
+  local figures
+  figures=$(tail -n +$(($1 + 1)) "$hud/fps" 2>/dev/null | awk '{ print $NF }')
+  if [ -z "$figures" ]; then
+    echo "  frames: Mesa wrote no count"
+    return
+  fi
+  echo "$figures" | awk -v cap="$cap" '{ s += $1; n++; if ($1 > top) top = $1 }
+    END { printf "  frames: %.1f per s, at most %.1f (Mesa'"'"'s count, %d samples); goal never above the cap of %d: %s\n",
+                  s / n, top, n, cap, top <= cap ? "met" : "NOT met" }'
 }
 
 # Waits for the main menu with a timeout of a minute.
@@ -88,22 +126,39 @@ start_game 0
 stop_game
 echo "second start:"
 start_game 0
-wait_menu
-echo "still main menu, no replay behind it (${seconds} s):"
-measure_cpu
 stop_game
 
-echo "main menu over its replay (${seconds} s):"
+echo "still main menu of a player with a profile, no replay behind it (${seconds} s):"
+start_game 0 profile
+wait_menu
+grep -q '^main menu shown$' "$log"
+measure_cpu 0.25
+stop_game
+
 hud=$work/hud
 mkdir -p "$hud"
 export GALLIUM_HUD=fps GALLIUM_HUD_DUMP_DIR=$hud GALLIUM_HUD_PERIOD=1
-start_game 1
+echo "main menu of a player with a profile, over its replay (${seconds} s):"
+start_game 1 profile
 window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
 [ -n "$window" ] && xdotool key --window "$window" Escape
 wait_menu
 counted=$(cat "$hud/fps" 2>/dev/null | wc -l)
 measure_cpu
-tail -n +$((counted + 1)) "$hud/fps" 2>/dev/null |
-  awk '{ s += $NF; n++ } END { if (n) printf "  frames: %.1f per s (Mesa'"'"'s count, %d samples)\n", s / n, n;
-                              else print "  frames: Mesa wrote no count" }'
+frames_since "$counted"
+stop_game
+
+# The hot-seat game is started as a player does, through the menu of a player without a profile.
+echo "idle hot-seat game, its first phase (${seconds} s):"
+screen=$work/screen.rgb
+source "$(dirname "$0")/../app/tests/walk_helpers.sh"
+start_game 0
+first_frame_window || fail "the game's window never showed"
+start_hot_seat_duel
+waiting pending_tip || stop_with "the game showed no tip in its first phase"
+# The tip's dialog is in place well within two seconds.
+sleep 2
+counted=$(cat "$hud/fps" 2>/dev/null | wc -l)
+measure_cpu
+frames_since "$counted"
 stop_game

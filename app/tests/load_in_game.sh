@@ -77,18 +77,7 @@ pid=$!
 waiting first_frame_window || stop_with "the game's window never showed"
 
 # ---- Side 1's first turn, to its end ----------------------------------------------------------
-keys Escape
-wait_for_line 'main menu shown'
-wait_menu_still
-click 908 530
-wait_for_line 'name dialog shown'
-keys T e s t e r Return
-# A hot seat asks the second player's name as well.
-wait_for_line 'name dialog shown' 2
-keys R i v a l Return
-wait_for_line 'single-player screen shown (kind 32)'
-keys Return
-wait_for_line 'GAME TYPE: HOT-SEAT GAME'
+start_hot_seat_duel
 play_until 'phase 4 of side 1 begins'
 answer_tip 21 Escape 1
 cameras=$(count_starting 'camera still: ')

@@ -1,6 +1,7 @@
 // lobby_profile ALIAS PASSWORD: makes a local profile of that alias and password in the user data
 // folder of $XDG_DATA_HOME, as the profile creation screen would, so that the main menu lists it
-// and its entry leads to the lobby. The walk through the lobby uses it before the game starts.
+// and its entry leads to the lobby. The walk through the lobby uses it before the game starts;
+// bench/idle_and_start.sh gives its still menu's player a profile with it.
 #include <cstdio>
 
 #include "core/base/settings.h"

@@ -60,19 +60,7 @@ pid=$!
 waiting first_frame_window || stop_with "the game's window never showed"
 
 # ---- 1. From the main menu to the hot-seat game -------------------------------------------------
-keys Escape
-wait_for_line 'main menu shown'
-wait_menu_still
-click 908 530
-wait_for_line 'name dialog shown'
-keys T e s t e r Return
-# A hot seat asks the second player's name as well.
-wait_for_line 'name dialog shown' 2
-keys R i v a l Return
-wait_for_line 'single-player screen shown (kind 32)'
-# The first of the listed scenarios is the duel; Enter starts it.
-keys Return
-wait_for_line 'GAME TYPE: HOT-SEAT GAME'
+start_hot_seat_duel
 cameras=$(count_starting 'camera still: ')
 wait_for_line 'tip 1 shown'
 wait_for_camera 0

@@ -311,6 +311,24 @@ save_as() {
   wait_for_line "Game saved in $home/Quorvath/savegame/$1.svg"
 }
 
+# From the start to the hot-seat duel, as a player without a profile goes: the intro skipped, the
+# main menu's third entry (hot seat, after the profile creation), both players' names, and Enter
+# on the first of the listed scenarios (the duel); waits until the game says it began.
+start_hot_seat_duel() {
+  keys Escape
+  wait_for_line 'main menu shown'
+  wait_menu_still
+  click 908 530
+  wait_for_line 'name dialog shown'
+  keys T e s t e r Return
+  # A hot seat asks the second player's name as well.
+  wait_for_line 'name dialog shown' 2
+  keys R i v a l Return
+  wait_for_line 'single-player screen shown (kind 32)'
+  keys Return
+  wait_for_line 'GAME TYPE: HOT-SEAT GAME'
+}
+
 # The centre of lobby tab N, from the lobby's debug line of where its tabs are.
 lobby_tab_centre() {
   local line

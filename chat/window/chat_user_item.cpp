@@ -1,5 +1,7 @@
 #include "chat/window/chat_user_item.h"
 
+#include <utility>
+
 #include "core/base/string_helpers.h"
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
@@ -7,6 +9,7 @@
 #include "ui/controls/buttons/local_button.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/pictures/icon.h"
+#include "ui/looks/ui_fonts.h"
 
 namespace {
 
@@ -26,6 +29,14 @@ constexpr XPresenceLook kPresenceLooks[6] = {
     {"8519.dds", "opp_this_game2"}, {"8521.dds", "opp_instant"}, {"8517.dds", "opp_online"},
     {"8520.dds", "opp_observe"},    {"8518.dds", "opp_agame"},   {"8516.dds", "opp_offline"},
 };
+
+// Takes a control off the row through a pointer of its own type (no cast of the member to another
+// pointer type), cleared before the removal lets the control go.
+template <class Control>
+void DropRowControl(Control*& control) {
+    XWin* gone = std::exchange(control, nullptr);
+    if (gone) gone->RemoveFromParent();
+}
 
 const wchar_t* IgnoreTip(bool ignored) {
     return GetText(ignored ? "chat_017" : "chat_018").c_str();
@@ -70,19 +81,12 @@ XLocalButton* XChatUserItem::AddButton(const char* name, const char* tooltip, in
     return button;
 }
 
-void XChatUserItem::Drop(XWin*& control) {
-    if (!control) return;
-    XWin* gone = control;
-    control = nullptr;
-    gone->RemoveFromParent();
-}
-
 bool XChatUserItem::WantsCreateGame(int32_t presence) {
     return presence == 1 || (presence == 0 && source_ && source_->HasChallengesOf(alias_));
 }
 
 void XChatUserItem::MakeIgnoreBox() {
-    if (ignoreBox_) Drop(reinterpret_cast<XWin*&>(ignoreBox_));
+    if (ignoreBox_) DropRowControl(ignoreBox_);
     ignoreBox_ = new XCheckBox(L"", !ignored_, XCallback<>(&XChatUserItem::OnIgnoreClick, this),
                                gUIFonts[kSystemFont13], true);
     ignoreBox_->SetHelpText(IgnoreTip(ignored_));
@@ -91,7 +95,7 @@ void XChatUserItem::MakeIgnoreBox() {
 
 void XChatUserItem::ShowChallengeButton(bool show) {
     if (!show) {
-        Drop(reinterpret_cast<XWin*&>(challengeButton_));
+        DropRowControl(challengeButton_);
     } else if (!challengeButton_) {
         challengeButton_ = AddButton("chat_send_challenge", "chat_016", kChallengeX, &XChatUserItem::OnChallengeClick);
     }
@@ -99,7 +103,7 @@ void XChatUserItem::ShowChallengeButton(bool show) {
 
 void XChatUserItem::ShowCreateGameButton(bool show) {
     if (!show) {
-        Drop(reinterpret_cast<XWin*&>(createButton_));
+        DropRowControl(createButton_);
     } else if (!createButton_) {
         createButton_ = AddButton("chat_create_game", "tt_create_game", kSharedX, &XChatUserItem::OnCreateGameClick);
     }
@@ -108,7 +112,7 @@ void XChatUserItem::ShowCreateGameButton(bool show) {
 void XChatUserItem::UpdateWatchButton() {
     const XRowWatch watch = source_ ? source_->RowWatch(alias_, presence_) : XRowWatch{};
     if (watch.state != kWatchCan && watch.state != kWatchMapProblem && watch.state != kWatchOtherMode) {
-        Drop(reinterpret_cast<XWin*&>(watchButton_));
+        DropRowControl(watchButton_);
         return;
     }
     if (!watchButton_)
@@ -136,7 +140,7 @@ void XChatUserItem::SetTilePresence(int32_t presence) {
     if (presence == presence_ && icon_ && icon_->parent) return;
     const char* texture = PresenceIconTexture(presence);
     if (!texture) return;
-    if (icon_) Drop(reinterpret_cast<XWin*&>(icon_));
+    if (icon_) DropRowControl(icon_);
     presence_ = presence;
     const std::wstring tip = FormatText(GetText(PresenceTooltipKey(presence)), NarrowToWString(alias_));
     icon_ = new XIcon(texture, tip.c_str());

@@ -88,7 +88,6 @@ private:
     void ShowCreateGameButton(bool show);
     void UpdateWatchButton();
     XLocalButton* AddButton(const char* name, const char* tooltip, int32_t x, int (XChatUserItem::*click)());
-    void Drop(XWin*& control);
     bool WantsCreateGame(int32_t presence);
     int OnNameClick();
     int OnIgnoreClick();

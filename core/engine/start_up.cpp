@@ -16,6 +16,7 @@
 #include "core/base/log.h"
 #include "core/base/random.h"
 #include "core/files/resource_manager.h"
+#include "core/gfx/texture_ahead.h"
 #include "core/base/settings.h"
 #include "core/base/string_helpers.h"
 #include "core/base/text_format.h"
@@ -202,6 +203,10 @@ int WinMain(const std::string& commandLine, XStartUpHooks& hooks) {
         // keeps is lost.
         if (engine->closeRequested() && !CloseSignalled()) return 0;
     }
+    // The fonts are made and the intro is over (or was not played): pictures converted ahead for
+    // them and not loaded are wanted no more.
+    if (const size_t left = ForgetTexturesAhead())
+        LogDebug("pictures converted ahead and not loaded: %zu let go", left);
 
     if (!CloseSignalled()) {
         if (engine->input) engine->input->reset();

@@ -19,8 +19,11 @@ struct Picture {
     int32_t usageType = 0;
     gfx::TextureLoadOptions options;
     bool started = false;
+    bool converting = false;
     bool done = false;
     bool made = false;
+    // Let go while the worker converts it: the worker drops it when done.
+    bool forgotten = false;
     gfx::PreparedTexture prepared;
 };
 
@@ -46,6 +49,7 @@ struct Ahead {
                 for (Picture& p : pictures) {
                     if (p.started && !p.done) {
                         next = &p;
+                        p.converting = true;
                         break;
                     }
                 }
@@ -58,6 +62,11 @@ struct Ahead {
                               gfx::PrepareTexture(image, next->options, &prepared, nullptr);
             {
                 std::lock_guard<std::mutex> lock(mutex);
+                next->converting = false;
+                if (next->forgotten) {
+                    pictures.remove_if([next](const Picture& p) { return &p == next; });
+                    continue;
+                }
                 next->prepared = std::move(prepared);
                 next->made = made;
                 next->done = true;
@@ -116,7 +125,7 @@ bool TakeTextureAhead(const uint8_t* data, size_t size, const gfx::TextureLoadOp
     std::unique_lock<std::mutex> lock(gAhead.mutex);
     for (auto it = gAhead.pictures.begin(); it != gAhead.pictures.end(); ++it) {
         Picture& p = *it;
-        if (!p.started || p.bytes.size() != size || !(p.options == options)) continue;
+        if (!p.started || p.forgotten || p.bytes.size() != size || !(p.options == options)) continue;
         if (size != 0 && std::memcmp(p.bytes.data(), data, size) != 0) continue;
         gAhead.changed.wait(lock, [&] { return p.done; });
         const bool made = p.made;
@@ -125,6 +134,21 @@ bool TakeTextureAhead(const uint8_t* data, size_t size, const gfx::TextureLoadOp
         return made;
     }
     return false;
+}
+
+size_t ForgetTexturesAhead() {
+    std::lock_guard<std::mutex> lock(gAhead.mutex);
+    size_t count = 0;
+    for (auto it = gAhead.pictures.begin(); it != gAhead.pictures.end();) {
+        if (!it->forgotten) ++count;
+        if (it->converting) {
+            it->forgotten = true;
+            ++it;
+        } else {
+            it = gAhead.pictures.erase(it);
+        }
+    }
+    return count;
 }
 
 void DropTexturesAhead() {

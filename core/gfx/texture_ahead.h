@@ -26,5 +26,9 @@ void StartTexturesAhead();
 bool TakeTextureAhead(const uint8_t* data, size_t size, const plat::gfx::TextureLoadOptions& options,
                       plat::gfx::PreparedTexture* out);
 
+// Lets go of every picture not taken yet, without waiting: one being converted is let go by the
+// worker when done, and those not begun are never converted. Returns how many were let go.
+size_t ForgetTexturesAhead();
+
 // Waits for the conversions and lets go of whatever was not taken.
 void DropTexturesAhead();

@@ -26,6 +26,7 @@
 #include "ui/controls/lists/smart_list.h"
 #include "ui/controls/lists/sort_ctrl.h"
 #include "ui/controls/lists/table.h"
+#include "ui/controls/lists/table_item.h"
 #include "ui/controls/menus/select_ctrl.h"
 
 namespace {
@@ -181,7 +182,7 @@ void XAICreateGame::LogPositions() {
     for (int32_t i = 0; list && i < list->GetRowCount(); ++i) {
         const XChallengeRecord* r = AIGameRecord(list->GetDataRow(i));
         text += " | " + (r ? AIOpponentOf(*r) + " " + r->Scenario() : std::string("?")) + " " +
-                CentreText(reinterpret_cast<const XWin*>(table_->GetCell(i, kAIAliasColumn)));
+                CentreText(table_->GetCell(i, kAIAliasColumn));
     }
     LogPositionsWhenChanged("ai games", text, loggedPositions_);
 }

@@ -28,6 +28,7 @@
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/lists/smart_list.h"
 #include "ui/controls/lists/table.h"
+#include "ui/controls/lists/table_item.h"
 #include "ui/looks/rank_names.h"
 
 namespace {
@@ -318,7 +319,7 @@ void XBaseChallengeInfo::LogPositions() {
     for (int32_t i = 0; list && i < list->GetRowCount(); ++i) {
         const XChallengeRecord* r = RowRecord(list->GetDataRow(i));
         text += " | " + (r ? Opponent(*r) + " " + r->Scenario() : std::string("?")) + " " +
-                CentreText(reinterpret_cast<const XWin*>(table_->GetCell(i, 1)));
+                CentreText(table_->GetCell(i, 1));
     }
     LogPositionsWhenChanged("challenge list", text, loggedPositions_);
 }

@@ -306,6 +306,15 @@ private:
 
     bool makeBackBuffer();
     void releaseBackBuffer();
+    // Called before the back buffer's colour is drawn over: the picture shown last is copied
+    // aside first once a screenshot has been asked for.
+    void keepShownPicture() {
+        if (shown_ == kShownInBackBuffer) copyShownPicture();
+    }
+    void copyShownPicture();
+    // The picture the window shows, read from its own front buffer into rows of width pixels.
+    bool readWindowPicture(uint32_t width, uint32_t height, uint8_t* bytes);
+    bool targetIsBackBuffer() const { return targetColor_.get() == backSurface_.get(); }
     // The back buffer and its depth become the target again, with a viewport over all of it.
     void selectBackBuffer();
     void resetStates();
@@ -388,8 +397,14 @@ private:
     uint32_t upBufferSize_ = 0;
     GLuint samplers_[kMaxTextureStages] = {};
     GLuint bbFbo_ = 0, bbColor_ = 0, bbDepth_ = 0;
+    // Where the picture shown last (what frontBuffer reads) is: nowhere yet (a black window), the
+    // back buffer (from a present until it is drawn over), the front copy, or only the window.
+    // The front copy costs a full-window copy a frame, so it is made only once frontBuffer has
+    // been asked for: a screenshot is read right after its frame's present, from the back buffer.
+    enum Shown { kShownNothing, kShownInBackBuffer, kShownInFrontCopy, kShownInWindowOnly };
+    Shown shown_ = kShownNothing;
+    bool keepFrontCopy_ = false;
     GLuint frontFbo_ = 0, frontColor_ = 0;
-    uint32_t frontWidth_ = 0, frontHeight_ = 0;
     // The window's framebuffer size at the last present.
     int drawableWidth_ = 0, drawableHeight_ = 0;
     std::shared_ptr<GlSurface> backSurface_;
@@ -673,22 +688,32 @@ bool GlDevice::makeBackBuffer() {
         d.height = h;
         autoDepth_ = std::make_shared<GlSurface>(d, life_, bbDepth_);
     }
-    glCreateTextures(GL_TEXTURE_2D, 1, &frontColor_);
-    glTextureStorage2D(frontColor_, 1, GL_RGBA8, static_cast<GLsizei>(w), static_cast<GLsizei>(h));
-    glCreateFramebuffers(1, &frontFbo_);
-    glNamedFramebufferTexture(frontFbo_, GL_COLOR_ATTACHMENT0, frontColor_, 0);
-    frontWidth_ = w;
-    frontHeight_ = h;
     if (glCheckNamedFramebufferStatus(bbFbo_, GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
         glGetError() != GL_NO_ERROR) {
         releaseBackBuffer();
         return false;
     }
-    // The front copy starts black, like a window nothing was shown in yet.
-    const GLfloat black[4] = {0, 0, 0, 1};
-    glClearNamedFramebufferfv(frontFbo_, GL_COLOR, 0, black);
+    // Nothing of this size was shown yet.
+    shown_ = kShownNothing;
     selectBackBuffer();
     return true;
+}
+
+void GlDevice::copyShownPicture() {
+    if (!keepFrontCopy_) {
+        shown_ = kShownInWindowOnly;
+        return;
+    }
+    const GLsizei w = static_cast<GLsizei>(params_.backBufferWidth),
+                  h = static_cast<GLsizei>(params_.backBufferHeight);
+    if (!frontFbo_) {
+        glCreateTextures(GL_TEXTURE_2D, 1, &frontColor_);
+        glTextureStorage2D(frontColor_, 1, GL_RGBA8, w, h);
+        glCreateFramebuffers(1, &frontFbo_);
+        glNamedFramebufferTexture(frontFbo_, GL_COLOR_ATTACHMENT0, frontColor_, 0);
+    }
+    glBlitNamedFramebuffer(bbFbo_, frontFbo_, 0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    shown_ = kShownInFrontCopy;
 }
 
 void GlDevice::selectBackBuffer() {
@@ -739,8 +764,6 @@ int32_t GlDevice::displayMode(DisplayMode* out) {
 int32_t GlDevice::present() {
     const GLint w = static_cast<GLint>(params_.backBufferWidth),
                 h = static_cast<GLint>(params_.backBufferHeight);
-    // The front copy answers frontBuffer; the window shows the picture with its first row at the top.
-    glBlitNamedFramebuffer(bbFbo_, frontFbo_, 0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     int ww = w, wh = h;
     SDL_GL_GetDrawableSize(window_, &ww, &wh);
     if (ww != drawableWidth_ || wh != drawableHeight_) {
@@ -764,9 +787,11 @@ int32_t GlDevice::present() {
         }
         bindTarget();
     }
+    // The window shows the picture with its first row at the top.
     glBlitNamedFramebuffer(bbFbo_, 0, 0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT,
                            (ww == w && wh == h) ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window_);
+    shown_ = kShownInBackBuffer;
     // Uploads are part of what the frame shows; the size too, as a new size draws anew.
     signature_.mixValues(life_->uploads.value());
     signature_.mixValues(ww, wh);
@@ -845,6 +870,7 @@ void GlDevice::applyViewport() {
 }
 
 int32_t GlDevice::clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
+    if ((flags & kClearTarget) && targetIsBackBuffer()) keepShownPicture();
     bindTarget();
     GLbitfield mask = 0;
     if (flags & kClearTarget) {
@@ -1568,6 +1594,7 @@ int32_t GlDevice::prepareDraw(const GlProgram** program, PrimitiveType type) {
     const GlProgramKey key = buildKey(&ok, type);
     GlProgram* p = ok ? programFor(key) : nullptr;
     if (!p) return kErrInvalidCall;
+    if (targetIsBackBuffer()) keepShownPicture();
     bindTarget();
     if (renderStatesDirty_) {
         applyRenderStates();
@@ -1816,6 +1843,7 @@ void GlDevice::writeSurfaceBytes(Surface& surface, const std::vector<uint8_t>& b
     auto& s = static_cast<GlSurface&>(surface);
     const SurfaceDesc d = surface.desc();
     if (&s == backSurface_.get()) {
+        keepShownPicture();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glTextureSubImage2D(bbColor_, 0, 0, 0, static_cast<GLsizei>(d.width), static_cast<GLsizei>(d.height),
@@ -1869,15 +1897,56 @@ int32_t GlDevice::frontBuffer(Surface& destination) {
     auto& s = static_cast<GlSurface&>(destination);
     const SurfaceDesc d = destination.desc();
     if (d.format != kFmtA8R8G8B8 || s.kind() != GlSurface::kImage) return kErrInvalidCall;
-    std::fill(s.memory().begin(), s.memory().end(), 0);
-    const uint32_t w = std::min(d.width, frontWidth_), h = std::min(d.height, frontHeight_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frontFbo_);
+    // From now on the shown picture is copied aside before the next frame draws over it.
+    keepFrontCopy_ = true;
+    std::vector<uint8_t>& bytes = s.memory();
+    std::fill(bytes.begin(), bytes.end(), 0);
+    const uint32_t w = std::min(d.width, params_.backBufferWidth), h = std::min(d.height, params_.backBufferHeight);
+    switch (shown_) {
+        case kShownNothing:
+            // Black, like a window nothing was shown in yet.
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 0; x < w; ++x) bytes[(static_cast<size_t>(y) * d.width + x) * 4 + 3] = 0xFF;
+            return kOk;
+        case kShownInWindowOnly:
+            return readWindowPicture(d.width, d.height, bytes.data()) ? kOk : kErrInvalidCall;
+        case kShownInBackBuffer:
+        case kShownInFrontCopy:
+            break;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown_ == kShownInFrontCopy ? frontFbo_ : bbFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(d.width));
-    glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_BYTE,
-                 s.memory().data());
+    glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     return kOk;
+}
+
+bool GlDevice::readWindowPicture(uint32_t width, uint32_t height, uint8_t* bytes) {
+    // The window's framebuffer holds the picture bottom row first, at the window's size (which
+    // may differ from the back buffer's after a resize).
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    const uint32_t w = std::min(width, static_cast<uint32_t>(std::max(ww, 0))),
+                   h = std::min(height, static_cast<uint32_t>(std::max(wh, 0)));
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    GLint readBuffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(width));
+    glReadPixels(0, wh - static_cast<GLint>(h), static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_BGRA,
+                 GL_UNSIGNED_BYTE, bytes);
+    // A window system without a readable front buffer refuses: the picture is gone.
+    const bool read = glGetError() == GL_NO_ERROR;
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    const size_t pitch = static_cast<size_t>(width) * 4;
+    for (uint32_t top = 0, bottom = h; top + 1 < bottom; ++top, --bottom)
+        std::swap_ranges(bytes + top * pitch, bytes + top * pitch + w * 4, bytes + (bottom - 1) * pitch);
+    return read;
 }
 
 bool GlDevice::setGammaRamp(const GammaRamp& ramp) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -849,6 +850,58 @@ TEST_F(GlPixelTest, FrontBufferReadsThePresentedFrameTopDown) {
     shot->unlockRect();
     EXPECT_TRUE(Near(top, 0xFF00FF00u));
     EXPECT_TRUE(Near(lower, 0xFF000000u));
+}
+
+// Screenshots read the picture shown last wherever the device keeps it: nothing (black) before
+// the first present, the back buffer right after a present, and once a screenshot was asked, a
+// copy taken before the next frame draws over it (by a draw, a clear or a copy into the back buffer).
+TEST_F(GlPixelTest, FrontBufferReadsThePictureShownLastThroughTheNextFrames) {
+    std::shared_ptr<Surface> shot, patch;
+    ASSERT_EQ(device->createImageSurface(kSize, kSize, kFmtA8R8G8B8, &shot), kOk);
+    ASSERT_EQ(device->createImageSurface(kSize, kSize, kFmtA8R8G8B8, &patch), kOk);
+    auto front = [&](int x, int y) {
+        EXPECT_EQ(device->frontBuffer(*shot), kOk);
+        LockedRect locked;
+        shot->lockRect(&locked, nullptr, 0);
+        uint32_t pixel;
+        std::memcpy(&pixel, locked.bits + y * locked.pitch + x * 4, 4);
+        shot->unlockRect();
+        return pixel;
+    };
+    std::shared_ptr<Surface> back;
+    ASSERT_EQ(device->backBuffer(0, &back), kOk);
+    device->setRenderState(kRsZEnable, kZbFalse);
+    // A frame: a band of COLOR at the top over a black clear.
+    auto frame = [&](uint32_t color) {
+        device->clear(kClearTarget, 0xFF000000u, 1.0f, 0);
+        Rect(0, 0, kSize, 4, color);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> after;  // what happens after the present of a frame with the band
+    };
+    const Step steps[] = {
+        {"nothing drawn over", [] {}},
+        {"a clear", [&] { device->clear(kClearTarget, 0xFFFF0000u, 1.0f, 0); }},
+        {"a draw", [&] { Rect(0, 0, kSize, kSize, 0xFF0000FFu); }},
+        {"a copy into the back buffer", [&] { ASSERT_EQ(device->copyRects(*patch, {}, *back, {}), kOk); }},
+    };
+    // Before any present the window shows nothing: black. The ask also keeps copies from now on.
+    frame(0xFF00FF00u);
+    EXPECT_TRUE(Near(front(1, 1), 0xFF000000u)) << std::hex << front(1, 1);
+    uint32_t color = 0xFF00FF00u;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        frame(color);
+        ASSERT_EQ(device->present(), kOk);
+        step.after();
+        EXPECT_TRUE(Near(front(1, 1), color)) << std::hex << front(1, 1);
+        EXPECT_TRUE(Near(front(1, 20), 0xFF000000u)) << std::hex << front(1, 20);
+        // Drawn over again after the read: still the same picture.
+        Rect(0, 0, kSize, kSize, 0xFFFFFFFFu);
+        EXPECT_TRUE(Near(front(1, 1), color)) << std::hex << front(1, 1);
+        color = color == 0xFF00FF00u ? 0xFF00FFFFu : 0xFF00FF00u;
+    }
 }
 
 // Lighting: ambient + diffuse x N.L with the material and a directional light.

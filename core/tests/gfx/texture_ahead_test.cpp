@@ -112,4 +112,27 @@ TEST_F(TextureAheadTest, BadFilesAndDroppedPicturesGiveNothing) {
     EXPECT_FALSE(TakeTextureAhead(picture.data(), picture.size(), options, &got));
 }
 
+// Once the intro is over the pictures not loaded are let go without waiting for the worker: none
+// of them can be taken any more, and a later round converts as before.
+TEST_F(TextureAheadTest, ForgottenPicturesAreNeverTakenAndALaterRoundStillConverts) {
+    const std::vector<uint8_t> first = PatternDds(256, 1), second = PatternDds(256, 2), third = PatternDds(256, 3),
+                               later = PatternDds(16, 4);
+    MakeDevice();
+    EXPECT_EQ(ForgetTexturesAhead(), 0u);
+    QueueTexturesAhead({{first, 1}, {second, 1}, {third, 1}});
+    StartTexturesAhead();
+    const gfx::TextureLoadOptions options = TextureLoadOptionsFor(1);
+    gfx::PreparedTexture got;
+    ASSERT_TRUE(TakeTextureAhead(first.data(), first.size(), options, &got));
+    // The second may be under way on the worker now, the third not begun.
+    EXPECT_EQ(ForgetTexturesAhead(), 2u);
+    EXPECT_EQ(ForgetTexturesAhead(), 0u);
+    EXPECT_FALSE(TakeTextureAhead(second.data(), second.size(), options, &got));
+    EXPECT_FALSE(TakeTextureAhead(third.data(), third.size(), options, &got));
+    QueueTexturesAhead({{later, 1}});
+    StartTexturesAhead();
+    EXPECT_TRUE(TakeTextureAhead(later.data(), later.size(), options, &got));
+    EXPECT_FALSE(got.levels.empty());
+}
+
 }  // namespace

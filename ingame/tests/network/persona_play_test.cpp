@@ -1,6 +1,7 @@
 // The persona of a network game against a built-in AI opponent: its worker runs passes and stops
 // when asked, even in the middle of a wait; its turn is played and ended on the worker, while the
 // main thread asks once a second whether it may go, then queues its upload and shows the turn.
+// A persona that moves first plays as the game opens, and the person's turn follows its display.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,9 +12,10 @@
 #include <vector>
 
 #include "ingame/network/persona_worker.h"
-#include "ingame/tests/ingame_test_support.h"
+#include "ingame/tests/playback_test_support.h"
 #include "model/computer_player.h"
 #include "model/commands/end_phase_cmd.h"
+#include "model/commands/end_turn_cmd.h"
 #include "model/game_phases.h"
 #include "model/history/persona.h"
 #include "model/history/shared_command_streams.h"
@@ -55,10 +57,15 @@ public:
     void PlayTurn() override {
         playedOn = std::this_thread::get_id();
         personaGameSeen = gNetworkAIGame;
-        XBasicCmdPtr command = std::make_unique<XEndPhaseCmd>(kPhaseShowMovement, kPhaseGuerilla, 1);
-        AddToHistory(game, command, false);
+        Add(std::make_unique<XEndPhaseCmd>(kPhaseShowMovement, kPhaseGuerilla, game.GetLocalSide()));
     }
-    void FinishTurn() override { finishedOn = std::this_thread::get_id(); }
+    // Ends the turn left open, as the computer player does once it may go.
+    void FinishTurn() override {
+        finishedOn = std::this_thread::get_id();
+        Add(std::make_unique<XEndPhaseCmd>(kPhaseGuerilla, kPhaseEndTurn, game.GetLocalSide()));
+        Add(std::make_unique<XEndTurnCmd>(game.GetLocalSide()));
+    }
+    void Add(XBasicCmdPtr command) { AddToHistory(game, command, false); }
     bool Load(XStream&) override { return true; }
     bool Save(XStream&) override { return true; }
     XGameData& game;
@@ -89,15 +96,15 @@ public:
     bool arrived = false;
 };
 
-class PersonaPlayTest : public ingametest::ScreenFixture {
+class PersonaPlayTest : public playbacktest::PlaybackFixture {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
+        PlaybackFixture::SetUp();
         SetComputerPlayerFactory(&factory);
         personaNet.server = true;
         personaNet.SetPersonaGame(true);
         SetNetPlay(&personaNet);
-        screen = NewScreen();
+        screen = NewScreen<playbacktest::PlaybackScreen>();
         // Leaving the game takes the screen off the tree; the test still reads it.
         keep = std::make_unique<XWinRef>(screen);
         screen->SetGame(BareGame(kModeNetwork, kPhaseEndTurn));
@@ -111,7 +118,7 @@ protected:
         screen->StopPersonaWorker();
         SetNetPlay(&net);
         SetComputerPlayerFactory(nullptr);
-        ScreenFixture::TearDown();
+        PlaybackFixture::TearDown();
         keep.reset();
     }
     // Waits (with a generous limit) for the worker to reach the stage.
@@ -129,7 +136,7 @@ protected:
 
     NotingFactory factory;
     PersonaNet personaNet;
-    ingametest::RecordingScreen* screen = nullptr;
+    playbacktest::PlaybackScreen* screen = nullptr;
     std::unique_ptr<XWinRef> keep;
 };
 
@@ -166,6 +173,54 @@ TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItM
     EXPECT_EQ(screen->playback.cameraReturnPending, 1);
     EXPECT_EQ(screen->computerPlayer.personaStage, kPersonaIdle);
     EXPECT_EQ(log.Count("Show Movement"), 1);
+}
+
+TEST_F(PersonaPlayTest, APersonaThatMovesFirstPlaysAsTheGameOpensAndThePersonsTurnFollows) {
+    // Anna plays side 2; the persona, side 1, has the first turn.
+    auto game = BareGame(kModeNetwork, kPhaseShowMovement);
+    game->SetGameId(31);
+    game->GetLocalPlayer().SetFaction(0);
+    game->GetLocalPlayer().SetName(L"Anna");
+    game->GetOpponent().SetFaction(1);
+    game->GetOpponent().SetName(L"Tavi_AI");
+    auto persona = BareGame(kModeNetwork, kPhaseShowMovement);
+    persona->SetGameId(31);
+    persona->GetLocalPlayer().SetName(L"Tavi_AI");
+    persona->GetOpponent().SetName(L"Anna");
+    ASSERT_FALSE(game->IsLocalTurn());
+    ASSERT_TRUE(persona->IsLocalTurn());
+    personaNet.present = {"Anna"};
+    personaNet.arrived = true;  // nothing of Anna's to wait for before the first turn
+    gEngineTime = 100.0f;
+
+    ASSERT_EQ(screen->StartGame(std::move(game), std::move(persona)), 1);
+    ASSERT_NE(screen->computerPlayer.worker, nullptr);
+    ASSERT_NE(factory.made, nullptr);
+    ASSERT_TRUE(ReachesStage(kPersonaPlayed)) << "the persona is asked for its turn as the game opens";
+    EXPECT_NE(factory.made->playedOn, std::this_thread::get_id());
+    EXPECT_NE(factory.made->playedOn, std::thread::id());
+
+    // The frames run: the persona may send at once, ends its turn on the worker, the screen sends
+    // it and shows it; once its end of turn is shown, Anna's turn begins.
+    for (int frame = 0; frame < 400 && !screen->Has("begin 1"); ++frame) {
+        clock.Advance(250);
+        gEngineTime += 0.25f;
+        screen->Tick();
+        if (screen->computerPlayer.personaStage == kPersonaMaySend) {
+            ASSERT_TRUE(ReachesStage(kPersonaSent));
+        }
+    }
+    EXPECT_NE(factory.made->finishedOn, std::this_thread::get_id());
+    EXPECT_NE(factory.made->finishedOn, std::thread::id());
+    EXPECT_EQ(Count(personaNet.calls, "may 31 side 1 send"), 1);
+    EXPECT_EQ(Count(personaNet.calls, "update 0 31 Tavi_AI"), 1);
+    EXPECT_EQ(log.Count("The persona plays its turn in game 31"), 1);
+    ASSERT_TRUE(screen->Has("begin 1")) << "Anna's turn follows the persona's";
+    XGameData& shown = *screen->GetGame();
+    EXPECT_EQ(shown.CountEndTurns(1, true, false), 1) << "the persona's whole turn reached the displayed game";
+    EXPECT_TRUE(shown.IsLocalTurn());
+    EXPECT_EQ(screen->computerPlayer.personaStage, kPersonaIdle);
+    EXPECT_EQ(screen->computerPlayer.aiPlayRequest, 0) << "nothing more is asked of the persona";
 }
 
 TEST_F(PersonaPlayTest, LeavingTheGameStopsAndJoinsTheWorker) {
