@@ -32,11 +32,12 @@ gfx::Matrix ReflectInWaterPlane(const gfx::Matrix& world, float level) {
 }
 
 void enRenderer::setReflectionClip() {
-    if (!camera || !gView) return;
+    enRendererView* view = GetRendererView();
+    if (!camera || !view) return;
     const gfx::Matrix projection = camera->projectionMatrix();
     gfx::Matrix inverse;
     if (!gfx::MatrixInverse(gfx::MatrixMultiply(camera->viewMatrix(), projection), &inverse)) return;
-    const gfx::Plane water = gfx::PlaneNormalize({0.0f, 1.0f, 0.0f, -gView->waterLevel()});
+    const gfx::Plane water = gfx::PlaneNormalize({0.0f, 1.0f, 0.0f, -view->waterLevel()});
     gfx::Vec4 clip = gfx::Vec4Transform({water.a, water.b, water.c, water.d}, gfx::MatrixTranspose(inverse));
     if (clip.w == 0.0f) return;
     if (clip.w > 0.0f) clip = {-clip.x, -clip.y, -clip.z, -clip.w};
@@ -51,7 +52,8 @@ void enRenderer::setReflectionClip() {
 
 void enRenderer::drawReflection() {
     gfx::Device* d3d = device_.d3dDevice();
-    if (!d3d || !camera || !gView || !gView->viewShown() || !reflectiveWater()) return;
+    enRendererView* view = GetRendererView();
+    if (!d3d || !camera || !view || !view->viewShown() || !reflectiveWater()) return;
     std::shared_ptr<gfx::Surface> savedTarget, savedDepth;
     d3d->renderTarget(&savedTarget);
     d3d->depthStencilSurface(&savedDepth);
@@ -59,10 +61,10 @@ void enRenderer::drawReflection() {
     device_.clear();
 
     const gfx::Matrix world = camera->worldMatrix();
-    camera->setWorldMatrixUnclamped(ReflectInWaterPlane(world, gView->waterLevel()));
+    camera->setWorldMatrixUnclamped(ReflectInWaterPlane(world, view->waterLevel()));
     const gfx::Matrix projection = camera->projectionMatrix();
     setReflectionClip();
-    gView->drawScene(true);
+    view->drawScene(true);
     camera->setProjectionMatrix(projection);
     flushDrawLists(true);
 

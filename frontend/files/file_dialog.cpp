@@ -109,12 +109,7 @@ XFileDialog::XFileDialog(const std::string& filter, const std::string& folder, u
     buttons_->AddButton(GetText("stddb_ok"), XCallback<>(&XFileDialog::Accept, this));
     AddChild(buttons_, false);
 
-    if (const char* key = TitleKey(flags_)) {
-        title_ = new XTextCtrlEx(GetText(key), kTitleColour, kFileTitleWidth, kFileTitleHeight,
-                                 gUIFonts[kSystemFont13], kFileTitleFormat);
-        AddChild(title_, false);
-        title_->MoveToInParent(kFileTitleX, kFileTitleY);
-    }
+    if (const char* key = TitleKey(flags_)) SetTitle(GetText(key));
 
     // Names are file names of the folder, whatever the length of the folder's path.
     nameField_ = new XTextInputCtrl(kFileNameWidth, static_cast<int32_t>(kMaxBrowserFileName), false,

@@ -1,8 +1,9 @@
-// The file browser: titles by mode, the listing and its layout, the empty folder, accepting with
-// the extension and the overwrite question, hostile names, deleting, the script button,
-// tooltips, and the OK button following the replay or saved game selected.
+// The file browser: titles by mode or the caller's, the listing and its layout, the empty folder,
+// accepting with the extension and the overwrite question, hostile names, deleting, the script
+// button, tooltips, and the OK button following the replay or saved game selected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +102,24 @@ TEST_F(FileDialogTest, TitlesByMode) {
     EXPECT_EQ(d->Title()->rect.left - d->rect.left, 9);
     EXPECT_EQ(d->Title()->rect.top - d->rect.top, 30);
     EXPECT_EQ(Open(folder, 0x85)->Title(), nullptr);
+}
+
+// A caller's title takes the place of the mode's one, or of none: one title, where the mode's stands.
+TEST_F(FileDialogTest, ACallersTitleTakesThePlaceOfTheModesOne) {
+    for (const uint32_t flags : {0x26u, 0x85u}) {
+        XFileDialog* d = Open(folder, flags);
+        d->SetTitle(L"Open Image File...");
+        d->SetTitle(L"Open Image File...");
+        ASSERT_NE(d->Title(), nullptr) << std::hex << flags;
+        EXPECT_EQ(d->Title()->parent, d) << std::hex << flags;
+        EXPECT_EQ(d->Title()->rect.left - d->rect.left, 9) << std::hex << flags;
+        EXPECT_EQ(d->Title()->rect.top - d->rect.top, 30) << std::hex << flags;
+        const auto titles = std::count_if(d->children.begin(), d->children.end(), [&](XWin* child) {
+            return dynamic_cast<XTextCtrlEx*>(child) && child->rect.left - d->rect.left == 9 &&
+                   child->rect.top - d->rect.top == 30;
+        });
+        EXPECT_EQ(titles, 1) << std::hex << flags;
+    }
 }
 
 TEST_F(FileDialogTest, NewestFirstPreselectedAndTheLayoutOfThreeRows) {

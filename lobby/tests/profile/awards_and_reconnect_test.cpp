@@ -1,6 +1,11 @@
-// The pieces of the own profile page that stand alone: the current award and the gallery's shades
+// What the own profile page shows that stands alone: the current award and the gallery's shades
 // by victory count, and the reconnect selector's entries and what they store.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
 
 #include "core/base/text_table.h"
 #include "lobby/profile/awards_gallery.h"

@@ -32,17 +32,6 @@
 
 namespace profiletest {
 
-// The dialog's modal wait; a failure is cancelled once the server's lines stand.
-inline void PumpConnection(XWin* win) {
-    auto* dialog = static_cast<XConnectionDialog*>(win);
-    const bool ended = nettest::WaitFor([&] {
-        dialog->Tick();
-        if (dialog->Lines().size() >= 3 && !dialog->IsLoggedIn()) dialog->OnChar(27);
-        return !dialog->IsWaiting();
-    });
-    EXPECT_TRUE(ended);
-}
-
 // A JPEG of the size, its pixels a gradient.
 inline std::vector<uint8_t> Jpeg(uint32_t width, uint32_t height) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
@@ -62,7 +51,7 @@ protected:
         ASSERT_TRUE(fixture->started);
         fixture->server.World().AddAccount("Anna", "secret");
         gOwnPassword = "secret";
-        XConnectionDialog::SetModalRunner(PumpConnection);
+        XConnectionDialog::SetModalRunner(lobbytest::PumpConnectionDialog);
         XProfileScreenDialogs dialogs;
         dialogs.tip = [this](const std::wstring& text) { tips.push_back(text); };
         dialogs.confirmPassword = [this] { return confirmation; };
