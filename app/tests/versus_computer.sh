@@ -61,35 +61,7 @@ wait_for_line 'phase 2 of side 1 begins'
 wait_for_camera 0
 shot first_turn
 
-# ---- 2. The person's first turn: phases ended, Kell Marsh disclosed as the scenario obliges -------
-play_until 'phase 4 of side 1 begins'
-answer_tip 21 Escape 1
-# The minimap's jump (its box in the top-right corner) brings the camera over Kell Marsh.
-cameras=$(count_starting 'camera still: ')
-click $((width - 240)) 138
-wait_for_camera "$cameras"
-# The chooser of Kell Marsh's purchases comes with the disclosure: counted before the click.
-choosers=$(count_starting 'new-unit chooser: its items stand')
-point_at_hex 7 15
-xdotool click --window "$window" 1
-answer_tip 23 Return 1 17
-wait_for_line 'command applied: type 32, unit 0, target 0, phase 4'
-# Its money must be spent before the phase ends: two light bots (the chooser's first item) on two
-# of its marked hexes; the tip that the money is spent is confirmed.
-waiting more_starting 'new-unit chooser: its items stand' "$choosers" || stop_with "Kell Marsh's chooser never stood"
-click 50 90
-wait_for_line 'new-unit chooser: type 13 chosen'
-point_at_hex 7 15
-xdotool click --window "$window" 1
-wait_for_line 'command applied: type 3, unit 5, target 0, phase 4'
-point_at_hex 7 17
-xdotool click --window "$window" 1
-wait_for_line 'command applied: type 3, unit 6, target 0, phase 4'
-point 400 300
-shot kell_marsh_disclosed
-answer_tip 17 Return 1 3
-
-# ---- 3. The computer's turns shown on the battlefield, the person's played as the game obliges ---
+# ---- How the person plays, turn after turn ---------------------------------------------------
 # What the screen applies of the computer's turn: "command applied: type T, unit U, ..., phase 7"
 # with U an id of side 2 (4097 and above, 0 for a disclosure). Moves are type 1, set-ups 3,
 # disclosures 32.
@@ -245,6 +217,20 @@ tell_time() {
   echo "${SECONDS} s: $(grep -E '^(Show Movement|phase 2 of side 1 begins)$' "$log" | tail -1)"
 }
 
+# A key meant for a tip that a key before it had already answered (an Enter that ended a phase
+# answers the tip of the next one a few frames later) reaches the screen: Escape opens the quick
+# menu, which the person closes again with Escape.
+quick_menu_open() {
+  [ "$(grep -E '^quick menu (shown|closed)' "$log" 2>/dev/null | tail -1 | cut -d' ' -f3)" = shown ]
+}
+close_quick_menu() {
+  local closed
+  closed=$(count_starting 'quick menu closed')
+  wait_for_line 'quick menu in place' "$(count_starting 'quick menu shown')"
+  keys Escape
+  waiting more_starting 'quick menu closed' "$closed" || stop_with "the quick menu never closed"
+}
+
 # Plays on as play_until does (tips answered, phases ended, guerillas set up where the game asks),
 # looking at the computer's commands between the steps, until the game logs LINE its COUNT-th time.
 play_looking() {
@@ -255,7 +241,9 @@ play_looking() {
     look_at_the_computer
     point 400 300
     before=$(progress)
-    if tip_pending_is 48; then
+    if quick_menu_open; then
+      close_quick_menu
+    elif tip_pending_is 48; then
       place_guerilla
     elif pending_tip; then
       press_and_wait "$(person_tip_key)" "$before"
@@ -267,6 +255,35 @@ play_looking() {
     fi
   done
 }
+# ---- 2. The person's first turn: phases ended, Kell Marsh disclosed as the scenario obliges -------
+play_looking 'phase 4 of side 1 begins' 1
+answer_tip 21 Escape 1
+# The minimap's jump (its box in the top-right corner) brings the camera over Kell Marsh.
+cameras=$(count_starting 'camera still: ')
+click $((width - 240)) 138
+wait_for_camera "$cameras"
+# The chooser of Kell Marsh's purchases comes with the disclosure: counted before the click.
+choosers=$(count_starting 'new-unit chooser: its items stand')
+point_at_hex 7 15
+xdotool click --window "$window" 1
+answer_tip 23 Return 1 17
+wait_for_line 'command applied: type 32, unit 0, target 0, phase 4'
+# Its money must be spent before the phase ends: two light bots (the chooser's first item) on two
+# of its marked hexes; the tip that the money is spent is confirmed.
+waiting more_starting 'new-unit chooser: its items stand' "$choosers" || stop_with "Kell Marsh's chooser never stood"
+click 50 90
+wait_for_line 'new-unit chooser: type 13 chosen'
+point_at_hex 7 15
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 3, unit 5, target 0, phase 4'
+point_at_hex 7 17
+xdotool click --window "$window" 1
+wait_for_line 'command applied: type 3, unit 6, target 0, phase 4'
+point 400 300
+shot kell_marsh_disclosed
+answer_tip 17 Return 1 3
+
+# ---- 3. The computer's turns shown on the battlefield, the person's played as the game obliges ---
 # The person's second turn begins once the computer's first turn has been shown.
 play_looking 'phase 2 of side 1 begins' 2
 look_at_the_computer
