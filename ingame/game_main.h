@@ -47,6 +47,7 @@ class XUndoPartners;
 class enScreenText;
 class XUnit;
 struct XFireRecord;
+struct XNetGameTurns;
 struct XSavedGameRecord;
 template <class T>
 class XValueGrid;
@@ -99,12 +100,18 @@ public:
     // The tick's network status: the chess clock counts down, shows and beeps; at its end the
     // turn times out once.
     void UpdateNetworkStatus();
+    // One frame of a limited in-game clock: it counts down, and its label shows and beeps when
+    // its whole seconds change.
+    void CountDownChessClock(bool showMovement);
     // The time-out of the local side's turn: the waiting stops, the newest dialog closes, a side
     // that still owes its first set-ups surrenders, the disclose phase's last disclosure and the
     // set-ups after it are rolled back, and the turn ends; once per time-out.
     void TimeOutTurn();
     // The chess-clock label of a network game with a limited clock.
     void SetUpChessClockLabel();
+    // In a chess-clock game both players still play: a message box, once, when the clock of the
+    // side to move has run out (chess_clock_warning.cpp).
+    void WarnOfChessClockOut(const XNetGameTurns& record);
     // ---- Header indicators (turn_indicators.cpp) -------------------------------------------------
     bool IsIndicatorShown(const XKeptWindow& indicator) const;
     void ChangeIndicator(XKeptWindow& indicator, const char* picture, XIndicatorChange change);

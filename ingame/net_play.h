@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/base/date_time.h"
+
 // The two player-state fields of a stored game record (1 playing, 2 won, 4 lost, 5 surrendered).
 struct XNetGameStates {
     int32_t side1 = 0;
     int32_t side2 = 0;
 };
 
-// What the end of a turn reads of a stored game record.
+// What the end of a turn and the network status read of a stored game record.
 struct XNetGameTurns {
     int32_t side1 = 0;
     int32_t side2 = 0;
@@ -22,6 +24,12 @@ struct XNetGameTurns {
     // The players' names as the record holds them.
     std::string alias1;
     std::string alias2;
+    // The option bits (0x80: the chess clock applies), the two player states and the turn limit:
+    // in a chess-clock game its day field is each player's clock in days and its hours, minutes
+    // and seconds the allowance of every move.
+    int32_t flags = 0;
+    XNetGameStates states;
+    XDateTime turnLimit;
 };
 
 class XNetPlay {
@@ -75,9 +83,12 @@ public:
     // The synchronizer: whether the opponent's last turn has arrived (asking the server urgently
     // when not).
     virtual bool GetOppTurnUrgently(int32_t /*gameId*/, int32_t /*side*/) { return true; }
-    // The stored game record's end-of-turn counts of sides 1 and 2 and its chess-clock value
-    // (seconds); false when the game is unknown.
+    // The stored game record's end-of-turn counts of sides 1 and 2, its chess-clock value
+    // (seconds), names, option bits, player states and turn limit; false when the game is unknown.
     virtual bool GetGameTurns(int32_t /*gameId*/, XNetGameTurns* /*out*/) { return false; }
+    // Now on the game server's clock, seconds since 1970, which the chess clocks' start times are
+    // measured against; 0 without a server.
+    virtual int64_t ServerNow() { return 0; }
     // Stores the record's player states (results); false when it cannot.
     virtual bool SetGameStates(int32_t /*gameId*/, const XNetGameStates& /*states*/) { return false; }
     // Whether the persona's finished turn of the game waits in its folder for upload.

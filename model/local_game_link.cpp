@@ -3,13 +3,13 @@
 #include <atomic>
 
 namespace {
-std::atomic<XLocalGameLink*> gLink{nullptr};
+std::atomic<XLocalGameLink*> gLocalGameLink{nullptr};
 }
 
 void SetLocalGameLink(XLocalGameLink* link) {
-    gLink.store(link);
+    gLocalGameLink.store(link);
 }
 
 XLocalGameLink* GetLocalGameLink() {
-    return gLink.load();
+    return gLocalGameLink.load();
 }

@@ -3,13 +3,13 @@
 #include <atomic>
 
 namespace {
-std::atomic<XNetGameLink*> gLink{nullptr};
+std::atomic<XNetGameLink*> gNetGameLink{nullptr};
 }
 
 void SetNetGameLink(XNetGameLink* link) {
-    gLink.store(link);
+    gNetGameLink.store(link);
 }
 
 XNetGameLink* GetNetGameLink() {
-    return gLink.load();
+    return gNetGameLink.load();
 }

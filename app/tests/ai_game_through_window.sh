@@ -43,36 +43,25 @@ start_program anna
 enter_lobby anna
 
 # The play-now tab opens on the games against the built-in opponents.
-read -r x y < <(lobby_tab_centre 0)
-chosen=$(count_of 'lobby tab 0 chosen')
-click "$x" "$y"
-waiting more_starting 'lobby tab 0 chosen' "$chosen" || stop_with "the play-now tab was never chosen"
-page_has() { last_starting 'ai games play ' | grep -q -- "$1"; }
-waiting page_has " $opponent $scenario [0-9]" || stop_with "the page never offered $opponent on $scenario"
-sleep_until_still
-shot ai_games
-row_of_game() {
-  last_starting 'ai games play ' | tr '|' '\n' | grep -E "^ $opponent $scenario " | head -1 | awk '{ print $3, $4 }'
-}
-read -r x y < <(row_of_game)
+choose_lobby_tab 0
+see_line 'ai games play ' " $opponent $scenario [0-9]" "the page never offered $opponent on $scenario" ai_games
+read -r x y < <(row_of 'ai games play ' "$opponent $scenario")
 click "$x" "$y"
 # The play button is usable once the row is chosen (the chat is connected, the scenario here).
-waiting page_has 'enabled 1' || stop_with "the play button never became usable"
-sleep_until_still
-shot ai_chosen
+see_line 'ai games play ' 'enabled 1' "the play button never became usable" ai_chosen
 set -- $(last_starting 'ai games play ')
 click "$4" "$5"
 wait_for_line "ai games: play $opponent on $scenario"
-# Game 1 is the server's game between Anna and Bert: this one is the second.
-wait_for_line 'StartNetworkGame: game 2 opened'
+# The server's first game.
+wait_for_line 'StartNetworkGame: game 1 opened'
 wait_for_line 'phase 2 of side 1 begins'
 wait_for_line 'tip 24 shown'
 shot turn1
 
 # Anna ends her turn; the opponent plays on the persona's thread and its turn comes back.
 play_until "SendTurn from onBeginEndTurn; player = Anna, opponent = $opponent"
-wait_for_line 'The persona plays its turn in game 2'
-wait_for_line "XGameMain::AIProc: AI sent turn in game 2"
+wait_for_line 'The persona plays its turn in game 1'
+wait_for_line "XGameMain::AIProc: AI sent turn in game 1"
 wait_for_line 'Show Movement'
 shot persona_turn
 # The opponent's turn reaches the server under its account, and Anna's second turn begins.

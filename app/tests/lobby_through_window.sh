@@ -94,7 +94,7 @@ shot profile_avatar
 grep -q 'avatar upload refused' "$log" && stop_with "the server refused the sample avatar"
 
 # The games tab lists the server's game (Anna's move): its row, clicked, shows the game's details
-# and its buttons, the play button enabled (games_through_window.sh plays it).
+# and its buttons, the play button enabled (online_game.sh plays it).
 choose_lobby_tab 1
 click_game_row AG 1
 wait_game_button AG play >/dev/null

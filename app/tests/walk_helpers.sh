@@ -9,7 +9,7 @@
 stop_with() {
   import -window root "$work/failed.png" 2>/dev/null || true
   kill -KILL "$pid" 2>/dev/null || true
-  cat "$work/stderr" "$log" >&2 2>/dev/null || true
+  cat "${program_stderr:-$work/stderr}" "$log" >&2 2>/dev/null || true
   fail "$*"
 }
 
@@ -337,6 +337,75 @@ lobby_tab_centre() {
   echo "$(( ($5 + $7) / 2 )) $(( ($6 + $8) / 2 ))"
 }
 
+# The x y after NAME in the last line starting with PREFIX.
+position_of() {
+  last_starting "$1" | tr '|' '\n' | grep -E "(^| )$2 " | head -1 | awk -v name="$2" '{
+    for (i = 1; i < NF; i++) if ($i == name) { print $(i + 1), $(i + 2); exit } }'
+}
+row_of() {
+  last_starting "$1" | tr '|' '\n' | grep -E "^ $2 " | head -1 | awk '{ print $(NF - 1), $NF }'
+}
+line_has() { last_starting "$1" | grep -q -- "$2"; }
+# Waits until the last line starting with PREFIX has TEXT (or fails saying MESSAGE), then takes the
+# shot NAME once the screen stands still.
+#   see_line PREFIX TEXT MESSAGE NAME
+see_line() {
+  waiting line_has "$1" "$2" || stop_with "$3"
+  sleep_until_still
+  shot "$4"
+}
+
+# The centre of tab N of a tabbed lobby page, from its line starting with PREFIX ("send challenge ",
+# "play now ", "sent finished ").
+page_tab_centre() {
+  waiting more_starting "$1" 0 || stop_with "the page '$1' never told where its tabs are"
+  set -- $(last_starting "$1" | tr '|' '\n' | grep " tab $2 at ")
+  echo "$4 $5"
+}
+
+# From the lobby: a personal challenge to ALIAS on the duel, sent from the send-challenge tab with
+# MESSAGE; the shots public, personal, chosen and message are taken on the way (the walk's `shot`
+# names them).
+send_personal_challenge() {
+  local x y boxes done_before
+  choose_lobby_tab 2
+  read -r x y < <(page_tab_centre 'send challenge ' 1)
+  sleep_until_still
+  shot public
+  click "$x" "$y"
+  see_line 'challenge dialog mode 1' " $1 [0-9]" "$1 never showed in the player table" personal
+  read -r x y < <(row_of 'challenge dialog mode 1' "$1")
+  click "$x" "$y"
+  see_line 'challenge dialog mode 1' 'enabled 1' "the send button never became usable for $1" chosen
+  read -r x y < <(position_of 'challenge dialog mode 1' send)
+  boxes=$(count_of 'challenge input box shown')
+  click "$x" "$y"
+  wait_for_line 'challenge input box shown' $((boxes + 1))
+  sleep_until_still
+  shot message
+  xdotool type --window "$window" --delay 100 "$2"
+  done_before=$(count_of 'lobby requests done (1)')
+  keys ctrl+Return
+  wait_for_line "challenge sent to $1 on ridavezu"
+  wait_for_line 'lobby requests done (1)' $((done_before + 1))
+}
+# From the lobby: the personal challenge of ALIAS on the duel, accepted from the play-now tab; the
+# shots play_now and personal are taken on the way. The program opens the game made of it (or
+# says why not: a line starting "StartNetworkGame: game ").
+accept_personal_challenge() {
+  local x y
+  choose_lobby_tab 0
+  read -r x y < <(page_tab_centre 'play now ' 2)
+  sleep_until_still
+  shot play_now
+  click "$x" "$y"
+  waiting line_has 'challenge list PersChall' " $1 ridavezu " || stop_with "the personal list never showed $1's challenge"
+  see_line 'challenge list PersChall' 'enabled 1' "the accept button never became usable" personal
+  read -r x y < <(position_of 'challenge list PersChall' accept)
+  click "$x" "$y"
+  wait_for_line "challenge of $1 on ridavezu accepted"
+}
+
 # Clicks the row of game (or message) ID in the game list of table TABLE (AG active, WG waiting
 # and finished), from the list's debug lines of where its rows are.
 click_game_row() {
@@ -357,15 +426,17 @@ wait_game_button() {
   echo "$(( ($7 + $9) / 2 )) $(( ($8 + ${10}) / 2 ))"
 }
 
-# A stop signal ends the lobby's program in order: exit code 0 and no errors in its log. A game
-# new to this machine is listed by the games check before it is fetched: the network services log
-# that as a discrepancy and report it, which is their way, not a fault of the walk.
+# A stop signal ends the lobby's program in order: exit code 0 and no errors in its log but the
+# one a walk allows (allowed_error, a pattern). A game new to this machine is listed by the games
+# check before it is fetched: the network services log that as a discrepancy and report it, which
+# is their way, not a fault of the walk.
 end_lobby_in_order() {
   kill -TERM "$game"
   local rc=0
   wait "$game" || rc=$?
   [ "$rc" -eq 0 ] || { cat "${program_stderr:-$work/stderr}" >&2; fail "quorvath exited with $rc"; }
-  if grep '^ERROR: ' "$log" | grep -v '^ERROR: Syncgames found a discrepancy: game \[1\]$' >&2; then
+  if grep '^ERROR: ' "$log" | grep -v -e '^ERROR: Syncgames found a discrepancy: game \[1\]$' \
+    ${allowed_error:+-e "$allowed_error"} >&2; then
     fail "the log has errors"
   fi
 }
@@ -376,10 +447,12 @@ end_lobby_in_order() {
 # loopback ports, the user folder pointed at them, the program started. They set work, game_dir,
 # width and height first.
 
-# Stops what the walk started: the servers, a chat peer and the program.
+# Stops what the walk started: the servers, a chat peer, virtual displays and the programs.
+programs=()
+displays=()
 stop_walk() {
-  kill -TERM ${server:-} ${chat:-} ${peer:-} 2>/dev/null || true
-  kill -KILL ${game:-0} 2>/dev/null || true
+  kill -KILL ${game:-} ${programs[*]:-} 2>/dev/null || true
+  kill -TERM ${server:-} ${chat:-} ${peer:-} ${displays[*]:-} 2>/dev/null || true
 }
 
 # The scratch game folder $work/game; the screenshots and port file of an earlier run go. From
@@ -388,7 +461,7 @@ make_walk_game() {
   trap stop_walk EXIT
   scratch=$work/game
   make_scratch_game "$game_dir" "$scratch"
-  rm -f "$work"/*.png "$work/port"
+  rm -f "$work"/*.png "$work/port" "$work/stderr"
 }
 # The scratch game folder and a fresh user folder $work/home.
 make_walk_folders() {
@@ -439,11 +512,12 @@ point_at_servers() {
 }
 
 # Starts the program in the scratch game folder with the current user folder (its id in game and
-# pid) and waits for its first frame.
+# pid, its errors added to program_stderr, by default $work/stderr) and waits for its first frame.
 start_quorvath() {
-  (cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
+  (cd "$scratch" && exec ./quorvath) 2>>"${program_stderr:-$work/stderr}" &
   game=$!
   pid=$game
+  programs+=("$game")
   waiting first_frame_window || stop_with "the game's window never showed"
 }
 

@@ -130,7 +130,9 @@ void XWindowNoticeSink::OnOpponentJoined(const std::string& sender, const XGameN
     const uint32_t opened = plat::TickCountMs();
     const std::wstring question = JoinOfferText(game, OwnDisplayName(own), own, sender);
     constexpr int32_t kJoinNow = 0;
-    if (AskChatQuestion(question, {GetText("stddb_join_now"), GetText("stddb_join_later")}) != kJoinNow) return;
+    const int32_t answer = AskChatQuestion(question, {GetText("stddb_join_now"), GetText("stddb_join_later")});
+    LogDebug("join offer of game %d answered %d", game.id, answer);
+    if (answer != kJoinNow) return;
     const bool late = IsLateJoin(plat::TickCountMs() - opened, game.ended1);
     if (chat_.Client().privatePartner != sender) chat_.OpenPrivate(sender);
     if (late || !wasKnown) {

@@ -1,5 +1,5 @@
 // The network status of the tick: the turn and watch indicators, the chess clock of a network
-// game and the time-out at its end.
+// game, the warning that a chess clock has run out, and the time-out at the clock's end.
 #include "core/base/log.h"
 #include "core/base/settings.h"
 #include "ingame/game_main.h"
@@ -47,9 +47,16 @@ void XGameMain::UpdateNetworkStatus() {
     UpdateWatchIndicator(GetPlayersOnlineState());
     XNetPlay& net = GetNetPlay();
     XNetGameTurns record;
-    if (!net.GetGameTurns(game->GetGameId(), &record) || !IsLimitedClock(record)) return;
-
+    if (!net.GetGameTurns(game->GetGameId(), &record)) return;
     const bool showMovement = game->GetPhase() == kPhaseShowMovement;
+    if (IsLimitedClock(record)) CountDownChessClock(showMovement);
+    WarnOfChessClockOut(record);
+    if (!game) return;
+    if (!showMovement && game->chessClockLimit < 0.0f && !turnEnd.chessClockTimeOutHandled) TimeOutTurn();
+}
+
+void XGameMain::CountDownChessClock(bool showMovement) {
+    XNetPlay& net = GetNetPlay();
     XClockFrame frame;
     frame.delta = UIClock().FrameStep();
     frame.serverSessionOn = net.HasGameServer() && net.IsServerSessionOn();
@@ -72,7 +79,6 @@ void XGameMain::UpdateNetworkStatus() {
         }
         if (step.beep) GetIngameSounds().PlayFile("./data/beep.wav");
     }
-    if (!showMovement && game->chessClockLimit < 0.0f && !turnEnd.chessClockTimeOutHandled) TimeOutTurn();
 }
 
 void XGameMain::TimeOutTurn() {

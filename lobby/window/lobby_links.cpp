@@ -1,5 +1,6 @@
 #include "lobby/window/lobby_links.h"
 
+#include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/engine/start_up.h"
 #include "ingame/game_main.h"
@@ -13,6 +14,7 @@
 #include "lobby/window/internet_game_win.h"
 #include "lobby/window/lobby_request_queues.h"
 #include "model/game_data.h"
+#include "net/files/game_files.h"
 #include "net/store/net_data_store.h"
 #include "ui/controls/dialogs/message_box.h"
 #include "ui/controls/menus/tab_ctrl.h"
@@ -121,6 +123,20 @@ int32_t XLobbySessionHooks::ShownGameId() {
 
 int32_t XLobbySessionHooks::PlayersOnlineState() {
     return ShownGameId() != 0 ? gGameMain->GetPlayersOnlineState() : 0;
+}
+
+void XLobbySessionHooks::ReloadGameClocks(int32_t gameId) {
+    if (gameId == 0 || ShownGameId() != gameId) return;
+    if (!ReadGameClock(gameId, gGameMain->GetGame()->chessClock))
+        LogError("ReloadGameClocks: the chess clocks of game %d cannot be read", gameId);
+}
+
+void XLobbySessionHooks::SetServerEndState(int32_t gameId, int32_t state) {
+    if (gameId == 0 || ShownGameId() != gameId) return;
+    // The screen's victory check takes the stored result of a chess-clock game as it stands and
+    // shows the end of the game.
+    gGameMain->phaseFlow.victoryState = state;
+    LogNotice("The server ended game %d: the local side %s", gameId, state == 1 ? "won" : "lost");
 }
 
 void InstallLobby() {

@@ -37,6 +37,10 @@ public:
     // server took is then announced to the opponent, whose screen fetches it.
     int32_t ShownGameId() override;
     int32_t PlayersOnlineState() override;
+    // The chess-clock games' answer about the game on screen: its clocks are read again from the
+    // game's clock file, or the game has ended on the server (1 the local side won, 2 it lost).
+    void ReloadGameClocks(int32_t gameId) override;
+    void SetServerEndState(int32_t gameId, int32_t state) override;
 };
 
 struct XStartUpHooks;

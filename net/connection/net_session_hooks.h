@@ -66,7 +66,9 @@ public:
     virtual int32_t ShownGameId() { return 0; }
     // 2 when both players are online in the game on screen.
     virtual int32_t PlayersOnlineState() { return 0; }
+    // A chess-clock game on screen reads its clocks again from the game's clock file.
     virtual void ReloadGameClocks(int32_t) {}
+    // The server ended the game on screen: 1 the own side won, 2 it lost.
     virtual void SetServerEndState(int32_t, int32_t) {}
     virtual void StartNetworkGame(int32_t) {}
 };

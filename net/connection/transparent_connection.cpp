@@ -224,7 +224,6 @@ void XTransparentConnection::Worker() {
             reply = reply_.get();
         }
         if (reply == nullptr || !session_.Receive(*reply)) {
-            AddMessage(GetText("nc_014"), kMessageError);
             ReportServerError(reply ? reply->GetErrorText() : std::string("Failed to unpack packet."));
             fail();
             std::lock_guard<std::mutex> hold(packetLock_);

@@ -13,6 +13,7 @@
 #include "net/links/chat_link.h"
 #include "net/rules/lobby_helpers.h"
 #include "net/store/net_data_store.h"
+#include "net/store/server_time.h"
 
 namespace {
 
@@ -164,7 +165,15 @@ bool XOnlineNetPlay::GetGameTurns(int32_t gameId, XNetGameTurns* out) {
     out->chessClock = record.ingameLimit > 0 ? record.ingameLimit : kDefaultIngameLimit;
     out->alias1 = record.Alias1();
     out->alias2 = record.Alias2();
+    out->flags = record.flags;
+    out->states.side1 = record.state1;
+    out->states.side2 = record.state2;
+    out->turnLimit = record.turnLimit;
     return true;
+}
+
+int64_t XOnlineNetPlay::ServerNow() {
+    return ::ServerNow();
 }
 
 bool XOnlineNetPlay::SetGameStates(int32_t gameId, const XNetGameStates& states) {

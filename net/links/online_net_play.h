@@ -44,6 +44,8 @@ public:
     // and the action queue is idle; otherwise asks the server for what is missing and says false.
     bool GetOppTurnUrgently(int32_t gameId, int32_t side) override;
     bool GetGameTurns(int32_t gameId, XNetGameTurns* out) override;
+    // The local clock corrected by the data store's offset to the server's.
+    int64_t ServerNow() override;
     bool SetGameStates(int32_t gameId, const XNetGameStates& states) override;
     std::string GameCameraPath(int32_t gameId) override;
     bool HasPendingPersonaTurn(int32_t gameId) override;

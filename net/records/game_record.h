@@ -28,6 +28,10 @@ inline constexpr int32_t kGameStateTimedOut = 6;
 inline constexpr int32_t kUnlimitedIngameMinutes = 120;
 // A stored record without an in-game limit gets a day.
 inline constexpr int32_t kDefaultIngameLimit = 86400;
+// A turn time limit is a duration in a date's shape: this year, month 0 and the days in the day
+// field; any other limit reads as the longest, which a game gets unless its challenge sets one.
+inline constexpr int32_t kTurnLimitYear = 2000;
+inline constexpr int32_t kDefaultTurnLimitDays = 14;
 
 struct XNetGameRecord {
     static constexpr size_t kSize = 228;

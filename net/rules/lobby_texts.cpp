@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int64_t kDaySeconds = 86400;
-constexpr int32_t kLimitYear = 2000;
-constexpr int32_t kLongestLimitDays = 14;
 
 const std::wstring& Text(const std::string& key) {
     return GetText(std::string_view(key));
@@ -69,10 +67,10 @@ std::wstring TimeSinceText(const XDateTime& date) {
 }
 
 int32_t MoveLimitDays(const XDateTime& limit) {
-    if (limit.year != kLimitYear || limit.month != 0) return kLongestLimitDays;
+    if (limit.year != kTurnLimitYear || limit.month != 0) return kDefaultTurnLimitDays;
     switch (limit.day) {
         case 1: case 2: case 3: case 5: case 7: case 14: return limit.day;
-        default: return kLongestLimitDays;
+        default: return kDefaultTurnLimitDays;
     }
 }
 

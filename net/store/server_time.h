@@ -11,15 +11,6 @@ int64_t ServerNow();
 // Seconds from the date (local calendar) to the server's now; 0 for a date in the future or one
 // that names no time.
 int64_t SecondsSince(const XDateTime& date);
-int64_t SecondsSinceAt(const XDateTime& date, int64_t serverNow);
-
-// The per-move allowance of a chess-clock game: hours, minutes and seconds of the turn limit.
-int64_t ChessClockAllowance(const XDateTime& settings);
-
-// One side's clock: remaining is written (and the result is true) only when at least a second is
-// left; the allowance left is written in every case.
-bool ChessClockTimeLeft(int32_t bank, const XDateTime& start, const XDateTime& settings, int64_t& remaining,
-                        int64_t& allowanceLeft, bool running, int64_t serverNow);
 
 // The clocks of the game's "clock.bin": 0 both have time, 1 side 1's is up, 2 side 2's is up (2
 // wins when both are), -1 when the file cannot be read. Side 1 runs when the flag is set, side 2

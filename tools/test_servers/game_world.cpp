@@ -97,8 +97,10 @@ int32_t XGameWorld::NewGameLocked(const std::string& alias1, const std::string& 
     game.record.state1 = kGameStatePlaying;
     game.record.state2 = kGameStatePlaying;
     game.record.flags = flags;
-    // A new game starts now: both sides' turn time counts from here.
+    // A new game starts now: both sides' turn time counts from here, with the longest turn limit
+    // unless the challenge it is made from sets its own.
     game.record.lastMove1 = game.record.lastMove2 = game.record.gameDate = NowLocked();
+    game.record.turnLimit.Set(kTurnLimitYear, 0, kDefaultTurnLimitDays, 0, 0, 0);
     game.countryList = countryList_.empty() ? kTestCountryList : countryList_;
     game.clock.count1 = 300;
     game.clock.count2 = 300;

@@ -3,9 +3,11 @@
 // clock go to it) and a watcher brought up to date; and the persona test of the game start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/tests/support/log_capture.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "lobby/games/network_game_side.h"
 #include "lobby/games/network_game_start.h"
@@ -13,8 +15,11 @@
 #include "model/commands/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "model/player.h"
+#include "net/files/game_files.h"
+#include "net/files/net_folders.h"
 #include "net/links/chat_link.h"
 #include "net/records/record_bytes.h"
+#include "net/tests/net_test_support.h"
 
 namespace {
 
@@ -94,6 +99,51 @@ TEST_F(NetworkGameSideTest, TheServerClientLearnsTheShownGameAndWhetherBothSitAt
     screen->GetGame()->SetModeFlags(kModeHotSeat);
     EXPECT_EQ(hooks.ShownGameId(), 0);
     EXPECT_EQ(hooks.PlayersOnlineState(), 0);
+}
+
+// The chess-clock games' answer from the server reaches the game on screen only: its clocks are
+// read again from the clock file the answer wrote, or the server's end of the game is its result.
+TEST_F(NetworkGameSideTest, TheServersChessClockAnswerReachesTheGameOnScreen) {
+    nettest::NetScratch scratch{"Ann"};
+    qrvtest::LogCapture log{scratch.dir.str()};
+    XLobbySessionHooks hooks;
+    XGameData& game = *screen->GetGame();
+    XChessClock stored;
+    stored.count1 = 86400;
+    stored.time1 = nettest::Date(2026, 11, 15, 10, 0, 0);
+    stored.count2 = 3600;
+    stored.time2 = nettest::Date(2026, 11, 14, 9, 30, 0);
+    ASSERT_TRUE(MakeGameFolder(31));
+    ASSERT_TRUE(WriteGameClock(31, stored));
+    hooks.ReloadGameClocks(32);  // another game
+    EXPECT_EQ(game.chessClock.count1, 0);
+    hooks.ReloadGameClocks(31);
+    EXPECT_EQ(game.chessClock.count1, 86400);
+    EXPECT_EQ(game.chessClock.time1, stored.time1);
+    EXPECT_EQ(game.chessClock.count2, 3600);
+    EXPECT_EQ(game.chessClock.time2, stored.time2);
+    // A clock file that cannot be read leaves the clocks as they are, with one line.
+    ASSERT_TRUE(std::filesystem::remove(NetGameFile(31, "clock.bin")));
+    hooks.ReloadGameClocks(31);
+    EXPECT_EQ(game.chessClock.count1, 86400);
+    EXPECT_EQ(log.Count("the chess clocks of game 31 cannot be read"), 1);
+
+    const struct {
+        const char* what;
+        int32_t mode, gameId, state, expected;
+    } cases[] = {
+        {"another game", kModeNetwork, 32, 2, 0},
+        {"a hot-seat game is no game of the server", kModeHotSeat, 31, 1, 0},
+        {"the own side won", kModeNetwork, 31, 1, 1},
+        {"the own side lost", kModeNetwork, 31, 2, 2},
+    };
+    for (const auto& c : cases) {
+        screen->phaseFlow.victoryState = 0;
+        game.SetModeFlags(c.mode);
+        hooks.SetServerEndState(c.gameId, c.state);
+        EXPECT_EQ(screen->phaseFlow.victoryState, c.expected) << c.what;
+    }
+    screen->phaseFlow.victoryState = 0;
 }
 
 TEST_F(NetworkGameSideTest, TheOpponentJoiningGetsTheHistoryAndTheClockOutsideTheShownTurn) {

@@ -116,4 +116,29 @@ TEST_F(BackgroundConnectionTest, APlayerListRefreshIsQueuedOnce) {
     EXPECT_EQ(queue->Count(), 3u);
 }
 
+TEST_F(BackgroundConnectionTest, ABrokenReplyIsSaidOnceWithWhatWentWrong) {
+    // Cut inside the reply, noise, an item longer than anything sent: each one line of its own.
+    const XServerFault faults[] = {{kRequestGetGames, XFaultKind::CloseAfterBytes, 20},
+                                   {kRequestGetGames, XFaultKind::Garbage, 64},
+                                   {kRequestGetGames, XFaultKind::HugeLength, 0}};
+    gTextTable["nc_014"] = L"Server says:";
+    for (const XServerFault& fault : faults) {
+        SCOPED_TRACE(static_cast<int>(fault.kind));
+        {
+            std::lock_guard<std::mutex> hold(session.hooks.lock);
+            session.hooks.lines.clear();
+        }
+        session.fixture.server.AddFault(fault);
+        EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, 0, nullptr); }),
+                  kActionExchangeFailed);
+        std::vector<std::wstring> said;
+        for (const std::wstring& line : session.hooks.ErrorLines()) {
+            if (line.starts_with(L"Server says:")) said.push_back(line);
+        }
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_GT(said[0].size(), std::wstring(L"Server says: ").size()) << "nothing after the prefix";
+    }
+    gTextTable.erase("nc_014");
+}
+
 }  // namespace

@@ -118,6 +118,29 @@ TEST_F(OnlineNetPlayTest, StoredRecordsAreReadAndTheirStatesWritten) {
     EXPECT_NE(net.GameCameraPath(12).find("camera.bin"), std::string::npos);
 }
 
+// The network status warns when a chess clock has run out: it reads the record's option bits,
+// both player states and the turn limit that sets the clocks, against the server's now.
+TEST_F(OnlineNetPlayTest, TheChessClockTermsOfARecordAndTheServersNowAreRead) {
+    XNetGameRecord game = nettest::GameRecord(12, "Ann", "Bob", 3, 2);
+    game.flags = kGameChessClock | kGameUnrated;
+    game.state1 = kGameStatePlaying;
+    game.state2 = kGameStateTimedOut;
+    game.turnLimit.Set(2000, 0, 21, 0, 5, 30);
+    Store(game);
+    XNetGameTurns turns;
+    ASSERT_TRUE(GetNetPlay().GetGameTurns(12, &turns));
+    EXPECT_EQ(turns.flags, kGameChessClock | kGameUnrated);
+    EXPECT_EQ(turns.states.side1, kGameStatePlaying);
+    EXPECT_EQ(turns.states.side2, kGameStateTimedOut);
+    EXPECT_EQ(turns.turnLimit, game.turnLimit);
+
+    EXPECT_EQ(GetNetPlay().ServerNow(), nettest::gTestNow);
+    // The server's clock runs 100 seconds behind this machine's.
+    ASSERT_TRUE(GetNetDataStore()->SaveTimeOffset(nettest::gTestNow - 100));
+    EXPECT_EQ(GetNetPlay().ServerNow(), nettest::gTestNow - 100);
+    EXPECT_EQ(XLocalNetPlay().ServerNow(), 0);
+}
+
 TEST_F(OnlineNetPlayTest, TheSynchronizerWaitsForTheOpponentsTurnAndLogsOncePerWait) {
     Store(nettest::GameRecord(12, "Ann", "Bob", 3, 2));  // side 2 (Bob) is to move
     XNetPlay& net = GetNetPlay();

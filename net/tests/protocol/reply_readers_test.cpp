@@ -185,6 +185,7 @@ TEST(ReplyReadersTest, TheTestServersRepliesMatchTheLayouts) {
                                                   start.minute, start.second)
                                             .Date(140, start.year, start.month, start.day, start.hour,
                                                   start.minute, start.second)
+                                            .Date(164, 2000, 0, 14, 0, 0, 0)  // the longest turn limit
                                             .Date(188, start.year, start.month, start.day, start.hour,
                                                   start.minute, start.second)
                                             .bytes();

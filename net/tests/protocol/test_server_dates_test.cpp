@@ -9,6 +9,8 @@
 #include "core/base/crc32.h"
 #include "net/protocol/packet_records.h"
 #include "net/protocol/server_protocol.h"
+#include "net/rules/lobby_texts.h"
+#include "net/store/server_time.h"
 #include "tools/test_servers/game_world.h"
 
 namespace {
@@ -83,6 +85,20 @@ TEST_F(TestServerDatesTest, AGameStartsAtTheServersTimeAndEachTurnDatesItsSidesM
     EXPECT_EQ(r.lastMove2, At(now));
     EXPECT_EQ(r.lastMove1, At(refusedAt - 60));
     EXPECT_EQ(r.gameDate, start);
+}
+
+// A game seeded on the command line has no challenge to take its turn limit from: it gets the
+// longest one, which the game details show as days (a zero limit read "0 days").
+TEST_F(TestServerDatesTest, ASeededGameGetsTheLongestTurnLimit) {
+    for (const int32_t flags : {0, kGameChessClock}) {
+        const XNetGameRecord r = Record(world.AddGame("Anna", "Bert", "ridavezu", flags));
+        XDateTime expected;
+        expected.Set(2000, 0, 14, 0, 0, 0);
+        EXPECT_EQ(r.turnLimit, expected) << flags;
+        EXPECT_EQ(MoveLimitDays(r.turnLimit), 14) << flags;
+        // No per-move allowance on a chess clock.
+        EXPECT_EQ(ChessClockAllowance(r.turnLimit), 0) << flags;
+    }
 }
 
 TEST_F(TestServerDatesTest, AnAcceptedChallengeMakesAGameOfNowWithTheChallengesTurnLimit) {
