@@ -97,7 +97,8 @@ void FillCountryCell(XListItemData& cell, const XNetPlayerRecord* player) {
     const std::string field = CountryField(*player);
     std::string lower = field;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::wstring& named = GetText("country_ru_" + lower);
+    // A player without a country names no country key.
+    const std::wstring named = lower.empty() ? std::wstring() : GetText("country_ru_" + lower);
     const std::wstring name = named.empty() ? NarrowToWString(field) : named;
     const std::optional<std::wstring> code = CountryLookup(name);
     cell.SetText(code ? *code : GetText("undefined_na"), kNoGroup, 0);

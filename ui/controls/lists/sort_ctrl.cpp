@@ -97,7 +97,9 @@ int32_t XTabSortCtrl::PercentWidth(int32_t percent, int32_t width) {
 int XTabSortCtrl::AddColumn(const char* textKey, XCallback<int32_t> handler, int32_t captionX, int32_t arrowState) {
     const size_t column = headers_.size();
     const int32_t percent = column < percents_.size() ? percents_[column] : 0;
-    auto* header = new XSortCtrl(GetText(textKey), PercentWidth(percent, width_) - gap_, captionX, arrowState);
+    // A column without a key (an icon column) has no caption: nothing to look up.
+    const std::wstring caption = textKey && *textKey ? GetText(textKey) : std::wstring();
+    auto* header = new XSortCtrl(caption, PercentWidth(percent, width_) - gap_, captionX, arrowState);
     sort_ = std::move(handler);
     header->SetClickHandler(XCallback<>([this, header] { return OnHeaderClicked(header); }));
     int32_t x = 0;

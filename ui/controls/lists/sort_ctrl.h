@@ -58,8 +58,8 @@ class XTabSortCtrl : public XWin {
 public:
     XTabSortCtrl(int32_t width, int32_t columnCount, const int32_t* percents, int32_t gap);
 
-    // A header for the next column, captioned with the text of the key; handler receives the
-    // clicked column (each call replaces it).
+    // A header for the next column, captioned with the text of the key (none for an empty key);
+    // handler receives the clicked column (each call replaces it).
     int AddColumn(const char* textKey, XCallback<int32_t> handler, int32_t captionX = -1,
                   int32_t arrowState = kSortNone);
     int32_t GetSortColumn() const;

@@ -94,7 +94,8 @@ int32_t XSelectCtrl::FindEntry(const std::wstring& text) const {
 int XSelectCtrl::SelectByText(const std::wstring& text) {
     if (!enabled_) return 0;
     int32_t index = FindEntry(text);
-    if (index < 0) {
+    // An empty text (a profile without a country) names no country key.
+    if (index < 0 && !text.empty()) {
         const std::string key = StrLower(FormatTextNarrow("country_ru_%s", WStringToString(text)));
         const std::wstring& name = GetText(key);
         if (!name.empty()) index = FindEntry(name);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/support/log_capture.h"
 #include "ui/controls/lists/sort_ctrl.h"
 #include "ui/controls/pictures/icon.h"
 #include "ui/tests/controls/list_controls_support.h"
@@ -50,6 +51,22 @@ TEST_F(SortCtrlTest, HalvesOf301WithGap1) {
     EXPECT_EQ(row->GetWidth(), 300);
     EXPECT_EQ(row->GetHeader(2), nullptr);
     EXPECT_EQ(row->GetHeader(-1), nullptr);
+}
+
+// Icon columns have no key: their headers ask the text table for nothing (each empty lookup was a
+// missing-key line in the log).
+TEST_F(SortCtrlTest, AColumnWithoutAKeyAsksForNoText) {
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+    const int32_t percents[] = {20, 40, 40};
+    auto* row = new XTabSortCtrl(300, 3, percents, 1);
+    root->AddChild(row, false);
+    row->AddColumn("", XCallback<int32_t>());
+    row->AddColumn(nullptr, XCallback<int32_t>());
+    EXPECT_EQ(log.Count("Record for '' key not found"), 0);
+    row->AddColumn("no_such_caption", XCallback<int32_t>());
+    EXPECT_EQ(log.Count("Record for 'no_such_caption' key not found"), 1);
+    EXPECT_EQ(row->HeaderCount(), 3);
 }
 
 TEST_F(SortCtrlTest, TheCallbackSeesTheNewDirection) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/base/text_table.h"
+#include "core/tests/support/log_capture.h"
 #include "ui/controls/buttons/local_button.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/lists/list_item_data.h"
@@ -101,6 +102,14 @@ TEST_F(SelectCtrlTest, SelectByTextIdAndCountryFallback) {
     EXPECT_EQ(select->SelectByText(L"nothing"), 1);
     EXPECT_EQ(picked.size(), 3u);
     gTextTable.erase("country_ru_germany");
+    {
+        // No text (a profile without a country) asks for no country key.
+        qrvtest::TempDir dir;
+        qrvtest::LogCapture log{dir.str()};
+        EXPECT_EQ(select->SelectByText(L""), 1);
+        EXPECT_EQ(log.Count("'country_ru_' key not found"), 0);
+        EXPECT_EQ(picked.size(), 3u);
+    }
 
     std::vector<const XListItemData*> entries;
     select->GetEntries(entries);
