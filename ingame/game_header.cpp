@@ -1,13 +1,15 @@
 // The header of the game screen: the scenario's title (the strength balance in deathmatch
-// games) at the right edge, and the auxiliary line under it. The versus line, the turn banner
-// and the turn indicators belong to network and LAN play.
+// games) at the right edge with the auxiliary line under it, and in the middle the versus line
+// of deathmatch games, the turn banner, and the turn and watch pictures.
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
+#include "ingame/header_layout.h"
 #include "ingame/hud/hud_panels.h"
 #include "model/game_data.h"
 #include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
@@ -15,18 +17,13 @@ namespace {
 
 constexpr int32_t kHeaderMargin = 5;
 constexpr uint32_t kHeaderColor = 0xFFFFFFFF;
-// The chess clock stands between the banner and the turn indicator.
+// The free half widths keep this far from the minimap and from the version text.
+constexpr int32_t kBandGap = 10;
 constexpr int32_t kIndicatorGapUnderClock = 35;
 
-enum XHeaderText { kHeaderTitle = 0, kHeaderAuxiliary = 1, kHeaderVersus = 2, kHeaderBanner = 3 };
-
-// The turn indicator centred under the banner (further down under a shown chess clock), the watch
-// picture under it.
-void PlaceIndicators(const XWin& screen, const XScreenWidgets& widgets, int32_t centreX,
-                     int32_t bannerBottom) {
+// The turn indicator centred from top down, the watch picture under it.
+void PlaceIndicators(const XWin& screen, const XScreenWidgets& widgets, int32_t centreX, int32_t top) {
     auto shown = [&](const XKeptWindow& w) { return w && w->parent == &screen; };
-    const bool clockShown = widgets.chessClockText && widgets.chessClockText->parent == &screen;
-    int32_t top = bannerBottom + (clockShown ? kIndicatorGapUnderClock : kHeaderMargin);
     XWin* turn = shown(widgets.yourTurnIndicator)       ? widgets.yourTurnIndicator.get()
                  : shown(widgets.opponentTurnIndicator) ? widgets.opponentTurnIndicator.get()
                                                         : nullptr;
@@ -42,17 +39,36 @@ void PlaceIndicators(const XWin& screen, const XScreenWidgets& widgets, int32_t 
 
 }  // namespace
 
+XHeaderBand HeaderBand(int32_t screenWidth, int32_t minimapWidth, int32_t versionTextWidth, int32_t quickMenuBottom) {
+    const int32_t half = screenWidth / 2;
+    const int32_t besideMinimap = half - (minimapWidth > 0 ? minimapWidth + kBandGap : kBandGap);
+    const int32_t besideVersion = half - (versionTextWidth + kBandGap);
+    const int32_t margin = besideMinimap < besideVersion ? besideMinimap : besideVersion;
+    return XHeaderBand{half, margin > 0 ? 2 * margin : 0, quickMenuBottom};
+}
+
+int32_t IndicatorTop(int32_t aboveBottom, bool clockShown, int32_t clockBottom) {
+    if (!clockShown) return aboveBottom + kHeaderMargin;
+    const int32_t top = aboveBottom + kIndicatorGapUnderClock;
+    return top > clockBottom + kHeaderMargin ? top : clockBottom + kHeaderMargin;
+}
+
 void XGameMain::LayoutHeader() {
     if (!game) return;
     if (screenMode.bothSidesMode || screenMode.watchMode) {
         for (XTextCtrl* text : widgets.headerTexts)
             if (text) text->SetText(std::wstring());
+        SetTurnBannerText(std::wstring(), 0);
         return;
     }
     for (XTextCtrl*& text : widgets.headerTexts) {
         if (text) continue;
         text = new XTextCtrl(std::wstring(), kHeaderColor, gUIFonts[0], -1);
         AddChild(text, true);
+    }
+    if (!widgets.turnBanner) {
+        widgets.turnBanner = new XTextCtrlEx(std::wstring(), kHeaderColor, 0, 0, gUIFonts[0], kTextCentreLines);
+        AddChild(widgets.turnBanner, true);
     }
 
     std::wstring title;
@@ -72,12 +88,39 @@ void XGameMain::LayoutHeader() {
     const int32_t titleLeft = screen.width - kHeaderMargin - titleText->GetWidth();
     titleText->MoveToInParent(titleLeft, top);
 
-    if (!game->IsDeathmatch()) {
+    XFrontEndLink* front = GetFrontEndLink();
+    const XHeaderBand band = HeaderBand(screen.width, hud->MinimapWidth(), front ? front->VersionTextWidth() : 0,
+                                        front ? front->QuickMenuBottom() : 0);
+    bool bannerShown = false;
+    int32_t bannerTop = band.top;
+    if (game->GetModeFlags() & kModesNoComputerCopy) {
+        UpdateTurnBanner(band.centreX, band.bannerWidth, bannerTop);
+        bannerShown = true;
+    }
+    XTextCtrl* versus = widgets.headerTexts[kHeaderVersus];
+    if (game->IsDeathmatch()) {
+        const std::wstring& first = game->GetPlayerBySide(1).GetName();
+        const std::wstring& second = game->GetPlayerBySide(2).GetName();
+        const int32_t gameId = game->GetGameId();
+        versus->SetText(gameId > 0 ? FormatText(GetText("ni_057"), gameId, first, second)
+                                   : FormatText(GetText("ni_058"), first, second));
+        versus->MoveToInParent(band.centreX - versus->GetWidth() / 2, band.top);
+        bannerTop = band.top + versus->GetHeight();
+        UpdateTurnBanner(band.centreX, band.bannerWidth, bannerTop);
+        bannerShown = true;
+    } else {
+        versus->SetText(std::wstring());
         XTextCtrl* aux = widgets.headerTexts[kHeaderAuxiliary];
         aux->SetText(widgets.auxiliaryText);
         const int32_t centre = titleLeft + titleText->GetWidth() / 2;
         aux->MoveToInParent(centre - aux->GetWidth() / 2, top + titleText->GetHeight() + kHeaderMargin);
     }
-    XFrontEndLink* front = GetFrontEndLink();
-    PlaceIndicators(*this, widgets, screen.width / 2, front ? front->QuickMenuBottom() : 0);
+    if (!bannerShown) SetTurnBannerText(std::wstring(), 0);
+
+    // Without a banner the pictures stand under the quick menu.
+    const int32_t above = bannerShown ? bannerTop + widgets.turnBanner->GetHeight() : band.top;
+    const XTextCtrl* clock = widgets.chessClockText;
+    const bool clockShown = clock && clock->parent == this && !clock->GetText().empty();
+    PlaceIndicators(*this, widgets, band.centreX,
+                    IndicatorTop(above, clockShown, clockShown ? clock->rect.bottom - rect.top : 0));
 }

@@ -13,6 +13,7 @@
 #include "model/computer_player.h"
 #include "model/game_data.h"
 #include "ui/controls/text/text_ctrl.h"
+#include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/scripted_scene/prompt_host.h"
 #include "ui/window_tree.h"
 
@@ -130,6 +131,11 @@ void XGameMain::DestroyHeaderTexts() {
         text->Destroy();
         text = nullptr;
     }
+    if (widgets.turnBanner) {
+        widgets.turnBanner->Destroy();
+        widgets.turnBanner = nullptr;
+    }
+    widgets.turnBannerText.clear();
 }
 
 void XGameMain::SetGame(std::unique_ptr<XGameData> newGame) {

@@ -96,6 +96,11 @@ public:
     void RefreshHud();
     // The title or balance, the auxiliary line and the versus line and turn banner.
     void LayoutHeader();
+    // The turn banner (turn_banner.cpp), width wide and centred on centreX with its top at y; a
+    // shown chess clock under it.
+    void UpdateTurnBanner(int32_t centreX, int32_t width, int32_t y);
+    // The banner's text wrapped into width x 13 pixels; nothing changes when both are the same.
+    void SetTurnBannerText(const std::wstring& text, int32_t width);
     // ---- Network play (network_status.cpp) -------------------------------------------------------
     // The tick's network status: the chess clock counts down, shows and beeps; at its end the
     // turn times out once.

@@ -102,6 +102,7 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     RenewChooserAndPanels();
     for (XTextCtrl* text : widgets.headerTexts)
         if (text) text->SetText(std::wstring());
+    SetTurnBannerText(std::wstring(), 0);
     // A game started in this screen shows none of the last one's turn pictures.
     ReleaseIndicators();
     widgets.playerGenders[0] = widgets.playerGenders[1] = -1;

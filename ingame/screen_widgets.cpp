@@ -1,11 +1,10 @@
 #include "ingame/screen_widgets.h"
 
 #include "ui/controls/text/text_ctrl.h"
-#include "ui/win.h"
+#include "ui/drop_child.h"
 
 void XKeptWindowRelease::operator()(XWin* window) const {
-    window->RemoveFromParent();
-    window->Destroy();
+    RemoveAndDestroy(window);
 }
 
 void XTurnsLeftRelease::operator()(XTextCtrl* label) const {

@@ -6,7 +6,11 @@
 #include <string>
 
 class XTextCtrl;
+class XTextCtrlEx;
 class XWin;
+
+// The header's one-line texts.
+enum XHeaderText { kHeaderTitle = 0, kHeaderAuxiliary = 1, kHeaderVersus = 2, kHeaderTextCount = 3 };
 
 // Takes a window the screen keeps alive off the window tree and destroys it. Destroying, not only
 // releasing: the window registry holds a reference of its own that only Destroy gives back, and a
@@ -22,10 +26,12 @@ struct XTurnsLeftRelease {
 using XKeptWindow = std::unique_ptr<XWin, XKeptWindowRelease>;
 
 struct XScreenWidgets {
-    // Scenario title or balance, auxiliary line, versus line, turn banner.
-    XTextCtrl* headerTexts[4] = {nullptr, nullptr, nullptr, nullptr};
+    // Scenario title or balance, auxiliary line, versus line; the turn banner wraps its text.
+    XTextCtrl* headerTexts[kHeaderTextCount] = {nullptr, nullptr, nullptr};
+    XTextCtrlEx* turnBanner = nullptr;
+    std::wstring turnBannerText;
     std::wstring auxiliaryText;
-    // The players' genders, -1 unknown: set back at each start of play; nothing reads them yet.
+    // The players' genders, -1 unknown (the turn banner's pronouns): set back at each start of play.
     int32_t playerGenders[2] = {-1, -1};
     // The turns-left label (created on first use), held by the screen until it goes.
     std::unique_ptr<XTextCtrl, XTurnsLeftRelease> turnsLeftText;

@@ -34,6 +34,9 @@ start_servers --account Oren_AI:opponents --account Tavi_AI:opponents
 make_player anna Anna secret
 # The border variant as the test's duel (the page offers it among the size-2 scenarios), and the
 # opponents' password the program logs in with when it sends their turns.
+# The scratch folder's scenario is a link into the built game folder: written through, it would
+# change the shipped scenario for every later run.
+rm -f "$work/anna/game/scenarios/net/$scenario.scl"
 sed 's/^p.MapSize = 1$/p.MapSize = 2/' "$fixtures/online_ridavezu.scl" >"$work/anna/game/scenarios/net/$scenario.scl"
 for settings in "$work/anna/home/Quorvath/settings.ini" "$work"/anna/home/Quorvath/save/*/net/settings.ini; do
   sed -i 's/^battlenet=127.0.0.1$/&\nai_account_password=opponents/' "$settings"

@@ -12,31 +12,16 @@ width=$3
 height=$4
 work=$2/credits_through_window_$width
 source "$(dirname "$0")/scratch_game.sh"
-scratch=$work/game
-home=$work/home
-make_scratch_game "$game_dir" "$scratch"
-make_user_folder "$home"
-rm -f "$work"/*.png
-prepare_walk "$scratch" "$home" "Width=$width\nHeight=$height\n"
-
-(cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
-pid=$!
 source "$(dirname "$0")/walk_helpers.sh"
-shot() { import -window root "$work/$1.png"; }
+make_walk_folders
+look_at_whole_screen
 # Yellow pixels (the credits' text) in a screenshot, in the band left of the screen's centre where
 # the roles stand, above the main menu and below the version label.
 yellow_pixels() {
   convert "$work/$1.png" -crop "400x$((height - 360))+$((width / 2 - 300))+40" -fuzz 25% \
     -fill white -opaque yellow -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:
 }
-# The menu's corner stands still and is drawn (a corner still black before the slide-in does not
-# count).
-menu_standing() {
-  region_still $((width - 240)) $((height - 280)) 240 280 || return 1
-  [ "$(import -window root -crop "240x280+$((width - 240))+$((height - 280))" -colorspace gray \
-      -format '%[fx:int(maxima*255)]' info:)" -gt 40 ]
-}
-waiting first_frame_window || fail "the game's window never showed"
+start_quorvath
 
 # The main menu's entries stand in the bottom-right corner, 32 pixels apart, the last (exit) 78
 # pixels above the bottom: single player, create profile, hot seat, restore profile, options,
@@ -46,8 +31,7 @@ credits_y=$((height - 142))
 exit_y=$((height - 78))
 keys Escape
 wait_for_line 'main menu shown'
-last_region=
-waiting menu_standing || stop_with "the main menu never stood still"
+wait_main_menu_standing
 shot main_menu
 click $entry_x $credits_y
 waiting more_starting 'credits shown (' 0 || stop_with "the credits never showed"
@@ -56,8 +40,7 @@ shot credits
 [ "$(yellow_pixels credits)" -gt 200 ] || stop_with "no yellow text on the credits"
 keys space
 wait_for_line 'credits closed'
-last_region=
-waiting menu_standing || stop_with "the main menu never came back"
+wait_main_menu_standing
 shot main_menu_again
 [ "$(yellow_pixels main_menu_again)" -lt 50 ] || stop_with "the credits' text stayed on the screen"
 click $entry_x $exit_y

@@ -1,64 +1,48 @@
 #!/usr/bin/env bash
 # A game against the computer played through the real window at the size given (WIDTH x HEIGHT, the
-# virtual display's; a scratch game folder and user folder), from the main menu through the
-# computer's first turn, the way a player who does nothing but what the game obliges him to walks it:
+# virtual display's; a scratch game folder and user folder), from the main menu to the computer's
+# victory, the way a player who does nothing but what the game obliges him to walks it:
 #  - the intro skipped by a key, the main menu's single-player entry, the name typed, "Against the
 #    AI" chosen in the list and started with Enter;
 #  - the person (Vardun, side 1) ends his phases with Enter and answers every tip by key; in his
 #    first disclose phase, where the scenario obliges a disclosure, he discloses Kell Marsh with a
 #    click on one of its hexes (found through hex_pixel from the camera the game logged) and sets
 #    up the two light bots its money buys, as the game obliges;
-#  - the computer (Osterlin, side 2) plays its turn on its own copy of the game, and the screen
-#    shows it on the battlefield: it moves, buys and discloses Tavira, each seen in a screenshot
-#    taken as the screen applies it; back in the person's turn, the light bot it bought stands on
-#    its hex in the humans' skin;
+#  - the computer (Osterlin, side 2) plays its turns on its own copy of the game, and the screen
+#    shows them on the battlefield: it moves, buys and discloses Tavira in its first turn, each seen
+#    in a screenshot taken as the screen applies it; back in the person's turn, the light bot it
+#    bought stands on its hex in the humans' skin;
+#  - once the computer has invaded a country of the person's, the game obliges him to set up
+#    guerillas on its free hexes with all its guerilla money, turn after turn: he does;
+#  - the computer's first shot whose target stands in the open battlefield is shot as it starts and
+#    after its effect; the computer takes the person's capital and the defeat screen names him;
 #  - a stop signal ends the program in order: exit code 0, no ERROR line, no text key missing.
 # Every step waits on the debug line the game writes, never on a fixed pause or a still screen (the
-# water moves). The screenshots stay in WORK_DIR/versus_computer_WIDTH/ to be looked at. The whole
-# game to the computer's victory is played without the window by the win-rate tests.
-# Usage: versus_computer.sh GAME_DIR WORK_DIR HEX_PIXEL WIDTH HEIGHT
+# water moves). The screenshots stay in WORK_DIR/versus_computer_WIDTH/ to be looked at, with the
+# game's log (game.log). With "fast" the computer's turns after its first are watched at three
+# times the speed.
+# Usage: versus_computer.sh GAME_DIR WORK_DIR HEX_PIXEL WIDTH HEIGHT [fast]
 set -euo pipefail
 game_dir=$1
 hex_pixel=$3
 width=$4
 height=$5
+speed=${6:-}
 work=$2/versus_computer_$width
-source "$(dirname "$0")/scratch_game.sh"
-scratch=$work/game
-home=$work/home
-make_scratch_game "$game_dir" "$scratch"
-make_user_folder "$home"
-rm -f "$work"/*.png "$work"/*.rgb
-prepare_walk "$scratch" "$home" "Width=$width\nHeight=$height\n"
 screen=$work/screen.rgb
 screen_size=${width}x${height}
-
+source "$(dirname "$0")/scratch_game.sh"
 source "$(dirname "$0")/walk_helpers.sh"
-shot() { import -window root "$work/$1.png"; }
-
-# The main menu's lower entries stand still and are drawn (a corner still black before the
-# slide-in does not count; "Create profile" above them pulses while no profile exists). Its entries
-# stand in the bottom-right corner, 32 pixels apart: single player 302 pixels above the bottom,
-# exit 78.
-menu_standing() {
-  region_still $((width - 210)) $((height - 190)) 200 130 || return 1
-  [ "$(import -window root -crop "200x130+$((width - 210))+$((height - 190))" -colorspace gray \
-      -format '%[fx:int(maxima*255)]' info:)" -gt 40 ]
-}
-wait_menu_standing() {
-  last_region=
-  waiting menu_standing || stop_with "the main menu never stood still"
-}
+make_walk_folders
+rm -f "$work"/*.rgb
+look_at_whole_screen
 entry_x=$((width - 116))
-
-(cd "$scratch" && exec ./quorvath) 2>"$work/stderr" &
-pid=$!
-waiting first_frame_window || stop_with "the game's window never showed"
+start_quorvath
 
 # ---- 1. From the main menu to the game against the computer --------------------------------------
 keys Escape
 wait_for_line 'main menu shown'
-wait_menu_standing
+wait_main_menu_standing
 click $entry_x $((height - 302))
 wait_for_line 'name dialog shown'
 keys T e s t e r Return
@@ -77,8 +61,202 @@ wait_for_line 'phase 2 of side 1 begins'
 wait_for_camera 0
 shot first_turn
 
+# ---- How the person plays, turn after turn ---------------------------------------------------
+# What the screen applies of the computer's turn: "command applied: type T, unit U, ..., phase 7"
+# with U an id of side 2 (4097 and above, 0 for a disclosure). Moves are type 1, set-ups 3,
+# disclosures 32.
+computer_did() { grep -qE "^command applied: type ($1), unit (0|4[0-9]{3}), .*phase 7$" "$log" 2>/dev/null; }
+applied() { count_starting 'command applied: '; }
+# A shot of the computer's as the view starts it: "-------------FIRE :MODEL(SHOOTER)(From:(X,Y))
+# Target:MODEL(TARGET)(To:(X,Y))", the shooter of side 2; echoes the target's hex.
+computer_fire_target() {
+  grep -E '^-------------FIRE :[^(]*\(4[0-9]{3}\)\(From:' "$log" 2>/dev/null | tail -1 |
+    sed -E 's/.*\(To:\(([0-9]+),([0-9]+)\)\)$/\1 \2/'
+}
+computer_fires() { grep -cE '^-------------FIRE :[^(]*\(4[0-9]{3}\)\(From:' "$log" 2>/dev/null || true; }
+# The pixel X Y lies in the open part of the battlefield: not under the chooser on the left, the
+# panels on the right, the quick tools or the bottom bar.
+in_the_open() { [ "$1" -ge 130 ] && [ "$1" -le $((width - 420)) ] && [ "$2" -ge 60 ] && [ "$2" -le $((height - 220)) ]; }
+seen_move=0 seen_buy=0 seen_disclosure=0 seen_fire=0 fired_at= fires_looked=0
+# Each kind is shot once, as the screen applies it. A shot is looked at when its target stands in
+# the open part of the battlefield the person looks at: as the screen applies it and again once
+# the screen has applied the next command, when its effect has played.
+look_at_the_computer() {
+  if [ $seen_move = 0 ] && computer_did 1; then seen_move=1 && shot computer_moves; fi
+  if [ $seen_buy = 0 ] && computer_did 3; then seen_buy=1 && shot computer_buys; fi
+  if [ $seen_disclosure = 0 ] && computer_did 32; then seen_disclosure=1 && shot computer_discloses; fi
+  if [ $seen_fire = 0 ] && [ "$(computer_fires)" -gt "$fires_looked" ]; then
+    fires_looked=$(computer_fires)
+    local target at
+    target=$(computer_fire_target)
+    camera=$(last_starting 'camera still: ')
+    camera=${camera#camera still: }
+    at=$(cd "$scratch" && "$hex_pixel" --size "$screen_size" sample_planet.map "$camera" $target) || at=off
+    if [ "$at" != off ] && in_the_open $at; then
+      seen_fire=1 fired_at=$(applied)
+      shot computer_fires
+      echo "the computer's shot at hex $target, pixel $at, shot"
+    fi
+  fi
+  if [ -n "$fired_at" ] && [ "$(applied)" -gt $((fired_at + 1)) ]; then fired_at= && shot computer_fire_result; fi
+  return 0
+}
+
+# Wherever an invaded country of the person's has a free hex, the game obliges him to set up
+# guerillas with all its guerilla money: it names the country, its money and the hex ("guerillas
+# wanted: country C, money M, free hex X Y"), brings the camera over the country and asks with tip
+# 48. The tip is confirmed; unless the new-unit chooser already offers that country's guerillas, a
+# click on the hex points it there. A light bot ($4) is chosen while the money left could still be
+# spent, else an engineer ($3) (the chooser's first and ninth items on its ground tab, 78 pixels
+# apart): money that buys nothing would be left, and the game would ask for ever. The game marks
+# the hexes where the chosen unit may stand ("setup hexes of country C for type T: X Y, X Y, ...");
+# one of them in the open part of the battlefield gets the guerilla. The game asks again at the next
+# end of the phase while money and free hexes are left.
+guerillas=0 asked= asked_setups=
+guerilla_setups() { count_starting 'command applied: type 3, unit [0-9]*, target 0, phase 1$'; }
+# The chooser offers COUNTRY's units: its hexes were marked in this guerilla phase.
+offering() {
+  grep -E '^(phase 1 of side 1 begins|setup hexes of country [0-9]+ )' "$log" | tail -1 |
+    grep -q "^setup hexes of country $1 "
+}
+# Money that light bots and engineers can spend to the last dollar.
+spendable() { [ "$1" -eq 0 ] || { [ "$1" -ge 3 ] && [ "$1" -ne 5 ]; }; }
+# The guerilla for MONEY: its type and the height of its item in the chooser.
+guerilla_for() {
+  if spendable $(($1 - 4)); then type=13 item=90
+  elif spendable $(($1 - 3)); then type=34 item=714
+  else stop_with "guerilla money $1 cannot be spent"
+  fi
+}
+# The first marked hex of COUNTRY in the open part of the battlefield, for the last camera.
+open_marked_hex() {
+  local hexes hex at
+  hexes=$(last_starting "setup hexes of country $1 for type ")
+  hexes=${hexes#*: }
+  while read -r hex; do
+    [ -n "$hex" ] || continue
+    at=$(cd "$scratch" && "$hex_pixel" --size "$screen_size" sample_planet.map "$camera" $hex) || continue
+    [ "$at" != off ] || continue
+    if in_the_open $at; then
+      echo "$hex"
+      return 0
+    fi
+  done < <(echo "$hexes" | tr ',' '\n' | sed 's/^ *//')
+  return 1
+}
+place_guerilla() {
+  local wanted country money hex setups choosers chosen marks type item
+  wanted=$(last_starting 'guerillas wanted: ')
+  country=$(echo "$wanted" | sed -E 's/.*country ([0-9]+),.*/\1/')
+  money=$(echo "$wanted" | sed -E 's/.*money ([0-9]+),.*/\1/')
+  hex=${wanted##* hex }
+  setups=$(guerilla_setups)
+  [ "$wanted" != "$asked" ] || [ "$setups" != "$asked_setups" ] ||
+    stop_with "no guerilla was set up after: $wanted"
+  asked=$wanted asked_setups=$setups
+  answer_tip 48 Return "$(($(count_starting 'tip 48 answered ') + 1))"
+  camera=$(last_starting 'camera still: ')
+  camera=${camera#camera still: }
+  guerilla_for "$money"
+  if ! offering "$country"; then
+    choosers=$(count_starting 'new-unit chooser: its items stand')
+    point_at_hex $hex
+    xdotool click --window "$window" 1
+    waiting more_starting 'new-unit chooser: its items stand' "$choosers" ||
+      stop_with "a click on hex $hex brought no chooser"
+  fi
+  if ! offering "$country" || [ "$(last_starting 'new-unit chooser: type ')" != "new-unit chooser: type $type chosen" ]; then
+    chosen=$(count_starting 'new-unit chooser: type ')
+    marks=$(count_starting "setup hexes of country $country for type $type: ")
+    click 50 "$item"
+    waiting more_starting 'new-unit chooser: type ' "$chosen" || stop_with "the guerillas' chooser took no click"
+    [ "$(last_starting 'new-unit chooser: type ')" = "new-unit chooser: type $type chosen" ] ||
+      stop_with "the chooser's item at 50 $item is not type $type: $(last_starting 'new-unit chooser: type ')"
+    waiting more_starting "setup hexes of country $country for type $type: " "$marks" ||
+      stop_with "no hex marked for guerillas of type $type"
+  fi
+  hex=$(open_marked_hex "$country") || stop_with "no marked hex in view: $(last_starting 'setup hexes of country')"
+  point_at_hex $hex
+  xdotool click --window "$window" 1
+  waiting more_starting 'command applied: type 3, unit [0-9]*, target 0, phase 1$' "$setups" ||
+    stop_with "no guerilla set up on hex $hex"
+  guerillas=$((guerillas + 1))
+  if [ $guerillas = 1 ]; then
+    point 400 300
+    let_frames_pass
+    shot guerilla_placed
+  fi
+}
+
+# Once guerillas stand, the person keeps the camera over them: the deployment tips are put away
+# without the tour of the countries (whose flights would take the camera elsewhere), so that the
+# computer's turn is watched where it fights them.
+person_tip_key() {
+  case $guerillas/$(last_tip) in
+    0/*) tip_key ;;
+    */25 | */26) echo Escape ;;
+    *) tip_key ;;
+  esac
+}
+# From the computer's second turn on, a walk given "fast" watches its turns at three times the
+# speed: the playback bar's x3 (its speeds stand at the bottom-left corner, 72 pixels apart).
+speed_up() {
+  [ "$speed" = fast ] && logged 'Show Movement' 2 && ! logged 'combat speed 3' || return 0
+  click 199 $((height - 28))
+  waiting_briefly logged 'combat speed 3' || true
+}
+
+# The walk's time at each display of the computer's turn and each turn of the person's, in the
+# test's output: where a long walk spends it.
+told=0
+tell_time() {
+  local now
+  now=$(grep -cE '^(Show Movement|phase 2 of side 1 begins)$' "$log" 2>/dev/null || true)
+  [ "$now" != "$told" ] || return 0
+  told=$now
+  echo "${SECONDS} s: $(grep -E '^(Show Movement|phase 2 of side 1 begins)$' "$log" | tail -1)"
+}
+
+# A key meant for a tip that a key before it had already answered (an Enter that ended a phase
+# answers the tip of the next one a few frames later) reaches the screen: Escape opens the quick
+# menu, which the person closes again with Escape.
+quick_menu_open() {
+  [ "$(grep -E '^quick menu (shown|closed)' "$log" 2>/dev/null | tail -1 | cut -d' ' -f3)" = shown ]
+}
+close_quick_menu() {
+  local closed
+  closed=$(count_starting 'quick menu closed')
+  wait_for_line 'quick menu in place' "$(count_starting 'quick menu shown')"
+  keys Escape
+  waiting more_starting 'quick menu closed' "$closed" || stop_with "the quick menu never closed"
+}
+
+# Plays on as play_until does (tips answered, phases ended, guerillas set up where the game asks),
+# looking at the computer's commands between the steps, until the game logs LINE its COUNT-th time.
+play_looking() {
+  local before
+  until logged "$1" "$2"; do
+    kill -0 "$pid" 2>/dev/null || stop_with "the game ended before it logged: $1"
+    tell_time
+    look_at_the_computer
+    point 400 300
+    before=$(progress)
+    if quick_menu_open; then
+      close_quick_menu
+    elif tip_pending_is 48; then
+      place_guerilla
+    elif pending_tip; then
+      press_and_wait "$(person_tip_key)" "$before"
+    elif showing_display; then
+      speed_up
+      waiting_briefly display_moved "$before" || true
+    else
+      end_phase "$before"
+    fi
+  done
+}
 # ---- 2. The person's first turn: phases ended, Kell Marsh disclosed as the scenario obliges -------
-play_until 'phase 4 of side 1 begins'
+play_looking 'phase 4 of side 1 begins' 1
 answer_tip 21 Escape 1
 # The minimap's jump (its box in the top-right corner) brings the camera over Kell Marsh.
 cameras=$(count_starting 'camera still: ')
@@ -105,38 +283,8 @@ point 400 300
 shot kell_marsh_disclosed
 answer_tip 17 Return 1 3
 
-# ---- 3. The computer's first turn, shown on the battlefield ---------------------------------------
-# What the screen applies of the computer's turn: "command applied: type T, unit U, ..., phase 7"
-# with U an id of side 2 (4097 and above, 0 for a disclosure). Moves are type 1, set-ups 3,
-# disclosures 32.
-computer_did() { grep -qE "^command applied: type $1, unit (0|4[0-9]{3}), .*phase 7$" "$log" 2>/dev/null; }
-seen_move=0 seen_buy=0 seen_disclosure=0
-# Each kind is shot once, as the screen applies it.
-look_at_the_computer() {
-  if [ $seen_move = 0 ] && computer_did 1; then seen_move=1 && shot computer_moves; fi
-  if [ $seen_buy = 0 ] && computer_did 3; then seen_buy=1 && shot computer_buys; fi
-  if [ $seen_disclosure = 0 ] && computer_did 32; then seen_disclosure=1 && shot computer_discloses; fi
-  return 0
-}
-# Plays on as play_until does (tips answered, phases ended), looking at the computer's commands
-# between the steps, until the game logs LINE its COUNT-th time.
-play_looking() {
-  local before
-  until logged "$1" "$2"; do
-    kill -0 "$pid" 2>/dev/null || stop_with "the game ended before it logged: $1"
-    look_at_the_computer
-    point 400 300
-    before=$(progress)
-    if pending_tip; then
-      press_and_wait "$(tip_key)" "$before"
-    elif showing_display; then
-      waiting_briefly display_moved "$before" || true
-    else
-      end_phase "$before"
-    fi
-  done
-}
-# The person's second turn begins once the computer's turn has been shown.
+# ---- 3. The computer's turns shown on the battlefield, the person's played as the game obliges ---
+# The person's second turn begins once the computer's first turn has been shown.
 play_looking 'phase 2 of side 1 begins' 2
 look_at_the_computer
 [ $seen_move = 1 ] || stop_with "the computer moved nothing on the screen"
@@ -160,7 +308,20 @@ at=$(pixel_of $hex)
 in_side_skin ${at% *} ${at#* } 2 ||
   stop_with "the computer's light bot on hex $hex is not seen in the humans' skin ($(skin_pixels ${at% *} ${at#* }))"
 
-# ---- 4. The program ends in order on a stop signal ---------------------------------------------
+# ---- 4. On to the computer's victory --------------------------------------------------------------
+play_looking 'victory dialog made (defeat)' 1
+[ $seen_fire = 1 ] || stop_with "the computer fired nowhere on the screen"
+grep -qx "victory screen: the player is 'Tester'" "$log" ||
+  stop_with "the defeat screen names nobody: $(last_starting 'victory screen: the player is')"
+wait_for_line 'victory screen shown'
+# The screen's buttons stand still (behind the screen the game is replayed from its start for the
+# statistics, and its units move).
+wait_region_still $((width / 2 - 182)) $((height / 2 + 136)) 370 50
+shot defeat
+echo "${SECONDS} s: the defeat screen"
+[ $guerillas -gt 0 ] || stop_with "the game never asked for guerillas"
+
+# ---- 5. The program ends in order on a stop signal ---------------------------------------------
 kill -TERM "$pid"
 rc=0
 wait "$pid" || rc=$?
@@ -168,4 +329,5 @@ wait "$pid" || rc=$?
 grep -q '^GetStringTime = [0-9]*$' "$log" || { cat "$log" >&2; fail "no closing line, no orderly shutdown"; }
 if grep -q 'ERROR' "$log"; then cat "$log" >&2; fail "the run logged an error"; fi
 if grep "key not found" "$log" >&2; then fail "the game looked up texts it does not have"; fi
+cp "$log" "$work/game.log"
 rm -rf "$scratch" "$home" "$screen"

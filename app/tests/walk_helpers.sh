@@ -67,6 +67,19 @@ wait_menu_still() {
   last_menu=
   waiting menu_still || stop_with "the main menu never stood still"
 }
+# The same at the walk's size (width, height): the menu's lower entries in the bottom-right corner
+# stand still and are drawn ("Create profile" above them pulses while no profile exists). Its
+# entries stand there 32 pixels apart, at x = width - 116: single player 302 pixels above the
+# bottom, credits 142, exit 78.
+main_menu_standing() {
+  region_still $((width - 210)) $((height - 190)) 200 130 || return 1
+  [ "$(import -window root -crop "200x130+$((width - 210))+$((height - 190))" -colorspace gray \
+      -format '%[fx:int(maxima*255)]' info:)" -gt 40 ]
+}
+wait_main_menu_standing() {
+  last_region=
+  waiting main_menu_standing || stop_with "the main menu never stood still"
+}
 
 # Waits until the box of W x H pixels at X, Y stays the same between two looks: the quick menu
 # slides in, and a click on it before it stands is lost (a box of its entry, over still ground).

@@ -1,7 +1,5 @@
 #include "chat/window/chat_user_item.h"
 
-#include <utility>
-
 #include "core/base/string_helpers.h"
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
@@ -9,6 +7,7 @@
 #include "ui/controls/buttons/local_button.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/pictures/icon.h"
+#include "ui/drop_child.h"
 #include "ui/looks/ui_fonts.h"
 
 namespace {
@@ -29,14 +28,6 @@ constexpr XPresenceLook kPresenceLooks[6] = {
     {"8519.dds", "opp_this_game2"}, {"8521.dds", "opp_instant"}, {"8517.dds", "opp_online"},
     {"8520.dds", "opp_observe"},    {"8518.dds", "opp_agame"},   {"8516.dds", "opp_offline"},
 };
-
-// Takes a control off the row through a pointer of its own type (no cast of the member to another
-// pointer type), cleared before the removal lets the control go.
-template <class Control>
-void DropRowControl(Control*& control) {
-    XWin* gone = std::exchange(control, nullptr);
-    if (gone) gone->RemoveFromParent();
-}
 
 const wchar_t* IgnoreTip(bool ignored) {
     return GetText(ignored ? "chat_017" : "chat_018").c_str();
@@ -86,7 +77,7 @@ bool XChatUserItem::WantsCreateGame(int32_t presence) {
 }
 
 void XChatUserItem::MakeIgnoreBox() {
-    if (ignoreBox_) DropRowControl(ignoreBox_);
+    DropChild(ignoreBox_);
     ignoreBox_ = new XCheckBox(L"", !ignored_, XCallback<>(&XChatUserItem::OnIgnoreClick, this),
                                gUIFonts[kSystemFont13], true);
     ignoreBox_->SetHelpText(IgnoreTip(ignored_));
@@ -95,7 +86,7 @@ void XChatUserItem::MakeIgnoreBox() {
 
 void XChatUserItem::ShowChallengeButton(bool show) {
     if (!show) {
-        DropRowControl(challengeButton_);
+        DropChild(challengeButton_);
     } else if (!challengeButton_) {
         challengeButton_ = AddButton("chat_send_challenge", "chat_016", kChallengeX, &XChatUserItem::OnChallengeClick);
     }
@@ -103,7 +94,7 @@ void XChatUserItem::ShowChallengeButton(bool show) {
 
 void XChatUserItem::ShowCreateGameButton(bool show) {
     if (!show) {
-        DropRowControl(createButton_);
+        DropChild(createButton_);
     } else if (!createButton_) {
         createButton_ = AddButton("chat_create_game", "tt_create_game", kSharedX, &XChatUserItem::OnCreateGameClick);
     }
@@ -112,7 +103,7 @@ void XChatUserItem::ShowCreateGameButton(bool show) {
 void XChatUserItem::UpdateWatchButton() {
     const XRowWatch watch = source_ ? source_->RowWatch(alias_, presence_) : XRowWatch{};
     if (watch.state != kWatchCan && watch.state != kWatchMapProblem && watch.state != kWatchOtherMode) {
-        DropRowControl(watchButton_);
+        DropChild(watchButton_);
         return;
     }
     if (!watchButton_)
@@ -140,7 +131,7 @@ void XChatUserItem::SetTilePresence(int32_t presence) {
     if (presence == presence_ && icon_ && icon_->parent) return;
     const char* texture = PresenceIconTexture(presence);
     if (!texture) return;
-    if (icon_) DropRowControl(icon_);
+    DropChild(icon_);
     presence_ = presence;
     const std::wstring tip = FormatText(GetText(PresenceTooltipKey(presence)), NarrowToWString(alias_));
     icon_ = new XIcon(texture, tip.c_str());

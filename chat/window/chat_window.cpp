@@ -23,6 +23,7 @@
 #include "ui/controls/text/custom_text_input_ctrl.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/draw_target.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 #include "ui/looks/load_sprite.h"
 #include "ui/looks/ui_fonts.h"
@@ -44,21 +45,6 @@ constexpr int32_t kSmallInputWidth = 300;
 constexpr int32_t kFrameStyle = 1;
 constexpr int32_t kTabRowHeight = 26;
 constexpr const char* kBarTexture = "8513.dds";
-
-void Drop(XWin*& child) {
-    if (!child) return;
-    XWin* gone = child;
-    child = nullptr;
-    if (gone->parent) gone->RemoveFromParent();
-    else gone->Destroy();
-}
-
-template <class T>
-void DropControl(T*& child) {
-    XWin* w = child;
-    child = nullptr;
-    Drop(w);
-}
 
 }  // namespace
 
@@ -143,23 +129,23 @@ void XChat::SetButtonEnabled(XTiledLocalCtrlItem* button, bool enabled) {
 
 void XChat::RemoveFullControls() {
     for (XTiledLocalCtrlItem** b : {&joinButton_, &createButton_, &privateButton_, &settingsButton_, &colourButton_})
-        DropControl(*b);
-    DropControl(textFrame_);
-    DropControl(listFrame_);
-    DropControl(userList_);
-    DropControl(input_);
+        DropChild(*b);
+    DropChild(textFrame_);
+    DropChild(listFrame_);
+    DropChild(userList_);
+    DropChild(input_);
 }
 
 void XChat::RemoveSmallControls() {
-    DropControl(stdHeightButton_);
-    DropControl(maxHeightButton_);
-    DropControl(closeButton_);
-    DropControl(menuButton_);
+    DropChild(stdHeightButton_);
+    DropChild(maxHeightButton_);
+    DropChild(closeButton_);
+    DropChild(menuButton_);
 }
 
 void XChat::MakeInput(int32_t width) {
     const std::wstring kept = input_ ? input_->GetText() : std::wstring();
-    DropControl(input_);
+    DropChild(input_);
     input_ = new XCustomTextInputCtrl(width, kInputLength, false, XTextInputCtrl::kBorderStyle1);
     input_->SetSize(width, kInputHeight);
     const uint32_t own = GetUserColour(OwnAlias());
@@ -294,7 +280,7 @@ void XChat::MakeSimple() {
     Disconnect();
     socketUp_ = false;
     mode_ = kChatLayoutSimple;
-    DropControl(menuButton_);
+    DropChild(menuButton_);
     loginState_ = 2;
     ClearView();
 }

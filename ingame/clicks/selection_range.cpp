@@ -1,6 +1,7 @@
 // The hexes a selected unit can reach and where a chosen unit type can be set up, as the 3D view's
 // highlight; taking it away also takes away the threat view's capital links.
 #include <algorithm>
+#include <string>
 
 #include "core/base/log.h"
 #include "ingame/clicks/click_panels.h"
@@ -102,9 +103,16 @@ int32_t XGameMain::HighlightSetupHexes(int32_t countryId, int32_t unitType, bool
     if (!country || !type) return 0;
     XBattlefieldView* view = GetBattlefieldView();
     std::vector<XHighlightMark> marks;
+    std::string shown;
     for (const XPosList* hexes : {&country->landHexes, &country->waterHexes})
         for (const XPOS& hex : *hexes)
-            if (g->CanSetupUnit(hex.x, hex.y, *type, g->GetLocalSide(), 0)) AddRangeHex(*g, view, hex.x, hex.y, marks);
-    if (show && view) view->ShowMovementHighlight(marks);
+            if (g->CanSetupUnit(hex.x, hex.y, *type, g->GetLocalSide(), 0)) {
+                AddRangeHex(*g, view, hex.x, hex.y, marks);
+                shown += (shown.empty() ? "" : ", ") + std::to_string(hex.x) + " " + std::to_string(hex.y);
+            }
+    if (show && view) {
+        view->ShowMovementHighlight(marks);
+        LogDebug("setup hexes of country %d for type %d: %s", countryId, unitType, shown.c_str());
+    }
     return static_cast<int32_t>(marks.size());
 }

@@ -62,6 +62,8 @@ int XGameMain::EndGuerillaPhase() {
         for (const XCountry* country : guerilla) {
             for (const XPOS& hex : country->landHexes) {
                 if (game->GetUnitAt(hex)) continue;
+                LogDebug("guerillas wanted: country %d, money %d, free hex %d %d", country->id, country->guerillaMoney,
+                         hex.x, hex.y);
                 VisitCountry(*country);
                 return AskPhaseTip(kTipNoFreeGuerillaHex);
             }

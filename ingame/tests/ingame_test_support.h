@@ -117,11 +117,13 @@ public:
     bool IsDistanceToolOn() override { return distanceTool; }
     void SetDistanceTool(bool on) override { distanceTool = on; }
     void SetQuickToolsHidden(bool hidden) override { calls.push_back(hidden ? "tools hidden" : "tools back"); }
-    int32_t QuickMenuBottom() override { return 0; }
-    int32_t VersionTextWidth() override { return 0; }
+    int32_t QuickMenuBottom() override { return quickMenuBottom; }
+    int32_t VersionTextWidth() override { return versionTextWidth; }
     bool IsGodMode() override { return god; }
 
     std::vector<std::string> calls;
+    int32_t quickMenuBottom = 0;
+    int32_t versionTextWidth = 0;
     bool grid = false, distanceTool = false, god = false;
 };
 

@@ -192,10 +192,24 @@ XEventPlayback::Outcome XEventPlayback::PlayKind(XViewScene& scene, const XViewE
             scene.camera->startCommand(flight, false, false);
             return {false, nullptr};
         }
-        case viewevent::kMoneyMarker:
+        case viewevent::kMoneyMarker: {
+            // One box a country, showing its amount from the start. The purchase phases show a
+            // country's money again at each refresh of the highlights; boxes made again stood over
+            // the first, empty (the label writes into the first), and the clear takes one: an
+            // empty box stayed over the capital through the combat and the opponent's turn.
+            enSceneCommand step(command);
+            step.command = kCommandSimple;
+            step.internalCommand = kKillChildCommand;
+            step.parameters = BlockOfKind(kMoneyMarkerKind);
+            executor->startCommand(step, false, false);
+            step.internalCommand = kMoneyMarkerKind;
+            step.parameters.reset();
+            executor->startCommand(step, false, false);
             command.command = kCommandSimple;
-            command.internalCommand = kMoneyMarkerKind;
+            command.internalCommand = kShowNumberCommand;
+            command.parameters = BlockOfKind(kMoneyLabelKind);
             return go;
+        }
         case viewevent::kMarkerCleared:
             command.command = kCommandSimple;
             command.internalCommand = kKillChildCommand;

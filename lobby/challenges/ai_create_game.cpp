@@ -28,6 +28,7 @@
 #include "ui/controls/lists/table.h"
 #include "ui/controls/lists/table_item.h"
 #include "ui/controls/menus/select_ctrl.h"
+#include "ui/drop_child.h"
 
 namespace {
 
@@ -137,14 +138,9 @@ void XAICreateGame::Destroy() {
     for (XSelectCtrl* list : {RevenueList(), DensityList(), IngameList()})
         if (list) list->SetSelectionHandler({});
     SetSettingsChanged({});
-    XWin* owned[] = {table_, play_};
-    table_ = nullptr;
-    play_ = nullptr;
-    for (XWin* own : owned) {
-        if (!own) continue;
-        own->RemoveFromParent();
-        own->Destroy();
-    }
+    // Both members cleared before either window goes: the removals may call back into this dialog.
+    XWin* owned[] = {std::exchange(table_, nullptr), std::exchange(play_, nullptr)};
+    for (XWin* own : owned) RemoveAndDestroy(own);
     XBaseSendChallengeDialog::Destroy();
 }
 

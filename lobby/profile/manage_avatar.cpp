@@ -27,6 +27,7 @@
 #include "ui/controls/pictures/tiled_sprite.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/drop_child.h"
 #include "ui/looks/ui_fonts.h"
 
 namespace {
@@ -74,11 +75,6 @@ bool AvatarChatOn() {
     return store && store->IsChatEnabled();
 }
 
-void DisposeAvatarDialog(XConnectionDialog* dialog) {
-    dialog->RemoveFromParent();
-    dialog->Destroy();
-}
-
 }  // namespace
 
 void SetAvatarFileChooser(XAvatarFileChooser chooser) {
@@ -110,17 +106,9 @@ XManageAvatar::~XManageAvatar() = default;
 
 void XManageAvatar::Destroy() {
     ReleasePicture();
-    for (XLocalButton*& button : {std::ref(loadButton_), std::ref(uploadButton_), std::ref(deleteButton_)}) {
-        if (!button) continue;
-        button->RemoveFromParent();
-        button->Destroy();
-        button = nullptr;
-    }
-    if (marker_) {
-        marker_->RemoveFromParent();
-        marker_->Destroy();
-        marker_ = nullptr;
-    }
+    for (XLocalButton*& button : {std::ref(loadButton_), std::ref(uploadButton_), std::ref(deleteButton_)})
+        DropChild(button);
+    DropChild(marker_);
     if (shade_) {
         shade_->Destroy();
         shade_ = nullptr;
@@ -141,9 +129,7 @@ bool XManageAvatar::IsMarked() const {
 void XManageAvatar::ReleasePicture() {
     if (!picture_) return;
     if (marker_ && marker_->parent == picture_) marker_->RemoveFromParent();
-    picture_->RemoveFromParent();
-    picture_->Destroy();
-    picture_ = nullptr;
+    DropChild(picture_);
 }
 
 void XManageAvatar::PlacePicture() {
@@ -224,12 +210,12 @@ int XManageAvatar::Upload() {
     }
     auto* dialog = new XConnectionDialog(false);
     if (!dialog->SendRequest(&request, &reply, GetText("nc_035"))) {
-        DisposeAvatarDialog(dialog);
+        RemoveAndDestroy(dialog);
         return 0;
     }
     const XAvatarReply answer = ReadAvatarUploadReply(reply, gOwnPassword);
     if (!answer.read || answer.result <= 0) {
-        DisposeAvatarDialog(dialog);
+        RemoveAndDestroy(dialog);
         LogDebug("avatar upload refused (%d)", answer.result);
         RunLobbyMessageBox(NarrowToWString(kAvatarUploadRefusedText), kLobbyBoxOk);
         return 0;
@@ -239,7 +225,7 @@ int XManageAvatar::Upload() {
         if (XNetDataStore* store = GetNetDataStore()) store->SetAccountRecord(account_);
         accountChanged_ = true;
     }
-    DisposeAvatarDialog(dialog);
+    RemoveAndDestroy(dialog);
     if (CopyFileToProfile(gOwnAlias, chosenFile_) == 0)
         LogWarning("avatar picture \"%s\" could not be kept", chosenFile_.c_str());
     LogDebug("avatar uploaded");
@@ -256,13 +242,13 @@ int XManageAvatar::Delete() {
     const bool sent = dialog->SendRequest(&request, &reply, GetText("nc_036"));
     const XAvatarReply answer = sent ? ReadAvatarDeleteReply(reply, gOwnPassword) : XAvatarReply{};
     if (!answer.read || answer.result <= 0 || !answer.hasAccount) {
-        DisposeAvatarDialog(dialog);
+        RemoveAndDestroy(dialog);
         return 0;
     }
     account_ = answer.account;
     if (XNetDataStore* store = GetNetDataStore()) store->SetAccountRecord(account_);
     accountChanged_ = true;
-    DisposeAvatarDialog(dialog);
+    RemoveAndDestroy(dialog);
     chosenFile_.clear();
     DeleteProfileFile(gOwnAlias);
     LoadPicture(false);

@@ -29,6 +29,7 @@
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/controls/text/text_input_ctrl.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 #include "ui/looks/rank_names.h"
 #include "ui/looks/text_fitting.h"
@@ -101,20 +102,6 @@ void PlaceInPage(XWin* win, const XWin* page, int32_t x, int32_t y) {
     win->MoveTo(page->rect.left + x, page->rect.top + y);
 }
 
-void DestroyKeptChild(XWin*& win) {
-    if (!win) return;
-    win->RemoveFromParent();
-    win->Destroy();
-    win = nullptr;
-}
-
-template <typename T>
-void DestroyKeptChild(T*& win) {
-    XWin* base = win;
-    DestroyKeptChild(base);
-    win = nullptr;
-}
-
 }  // namespace
 
 XMyProfile::XMyProfile(int32_t width, int32_t height) : XMultiplayerBgWin(4, width, height, nullptr) {
@@ -150,11 +137,11 @@ XMyProfile::XMyProfile(int32_t width, int32_t height) : XMultiplayerBgWin(4, wid
 XMyProfile::~XMyProfile() = default;
 
 void XMyProfile::Destroy() {
-    DestroyKeptChild(status_);
-    DestroyKeptChild(noAwards_);
-    DestroyKeptChild(awardIcon_);
-    DestroyKeptChild(mentoringBox_);
-    DestroyKeptChild(mentoringButton_);
+    DropChild(status_);
+    DropChild(noAwards_);
+    DropChild(awardIcon_);
+    DropChild(mentoringBox_);
+    DropChild(mentoringButton_);
     XMultiplayerBgWin::Destroy();
 }
 
@@ -295,7 +282,7 @@ void XMyProfile::FillOptions() {
 
 void XMyProfile::ShowCurrentAward(int32_t victories) {
     const XCurrentAward award = GetCurrentAward(victories);
-    DestroyKeptChild(awardIcon_);
+    DropChild(awardIcon_);
     if (award.texture) {
         awardIcon_ = new XIcon(award.texture, award.tooltip.c_str());
         AddChild(awardIcon_, true);

@@ -4,6 +4,7 @@
 
 #include "core/base/text_table.h"
 #include "ui/controls/pictures/icon.h"
+#include "ui/drop_child.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ XTrafficLights::XTrafficLights(int32_t state, bool chatTexts) {
 XTrafficLights::~XTrafficLights() = default;
 
 void XTrafficLights::Destroy() {
-    for (XIcon*& icon : icons_) {
-        if (!icon) continue;
-        icon->RemoveFromParent();
-        icon->Destroy();
-        icon = nullptr;
-    }
+    for (XIcon*& icon : icons_) DropChild(icon);
     XWin::Destroy();
 }
 

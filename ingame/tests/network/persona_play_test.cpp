@@ -118,8 +118,10 @@ protected:
         screen->StopPersonaWorker();
         SetNetPlay(&net);
         SetComputerPlayerFactory(nullptr);
-        PlaybackFixture::TearDown();
+        // The screen goes before the fixture sweeps the window tree, as the program's screens do:
+        // a window the sweep meets only loses the tree's references, not its creator's.
         keep.reset();
+        PlaybackFixture::TearDown();
     }
     // Waits (with a generous limit) for the worker to reach the stage.
     bool ReachesStage(uint8_t stage) {

@@ -14,6 +14,7 @@
 #include "scene/effect_parameters.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/motion/node_motion.h"
+#include "scene/text/text_object.h"
 
 namespace {
 
@@ -89,9 +90,12 @@ TEST_F(EventPlaybackTest, EachKindStartsItsCommandOnItsObject) {
              EXPECT_EQ(c.fireLink, (0x4005 << 16) | 9);
              EXPECT_EQ(c.number, 20) << "the first integer keeps the column";
          }},
-        {"money marker", Event(viewevent::kMoneyMarker, 1, 0, 0, 35), 1, 17,
+        {"money marker: the box goes, comes again and shows the amount", Event(viewevent::kMoneyMarker, 1, 0, 0, 35),
+         1, 17,
          [](const enSceneCommand& c) {
-             EXPECT_EQ(c.internalCommand, 227);
+             EXPECT_EQ(c.internalCommand, 280);
+             ASSERT_TRUE(c.parameters);
+             EXPECT_EQ(c.parameters->kind(), 228);
              EXPECT_EQ(c.number, 35) << "the amount";
          }},
         {"marker cleared", Event(viewevent::kMarkerCleared, 1), 1, 17,
@@ -340,6 +344,57 @@ TEST_F(EventPlaybackTest, CapitalColourAndLabelsChangeTheModelOnly) {
     label.text = "plan";
     Play(label);
     EXPECT_EQ(unit->getCurrentCommand(), 0);
+}
+
+// The money boxes over a capital: the purchase phases show a country's money again and again (each
+// refresh of the highlights), and the label writes into the first box only. A second box would
+// stand empty over the first, and outlive the clear, which takes one: an empty box left over the
+// capital through the combat and the opponent's turn.
+int32_t LiveBoxes(enTransform* host) {
+    int32_t n = 0;
+    for (enTransform* child : host->children)
+        if (child->getEffectType() == 227 && child->isAlive()) ++n;
+    return n;
+}
+
+TEST_F(EventPlaybackTest, ACapitalCarriesOneMoneyBoxWhichTheClearTakes) {
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(started);
+    Place(1, kTankType, 18, 16);
+    enTransform* host = Object(1);
+    ASSERT_NE(host, nullptr);
+    const auto boxText = [&]() -> std::wstring {
+        enTransform* box = nullptr;
+        for (enTransform* child : host->children)
+            if (child->getEffectType() == 227 && child->isAlive()) box = child;
+        auto* label = box ? dynamic_cast<enString*>(box->findEffect(228, 0)) : nullptr;
+        return label ? label->text() : L"(none)";
+    };
+    // Shown in three refreshes, a frame apart.
+    for (int shown = 0; shown < 3; ++shown) {
+        Play(Event(viewevent::kMoneyMarker, 1, 0, 0, 12));
+        PlayUntilQuiet();
+    }
+    EXPECT_EQ(LiveBoxes(host), 1);
+    EXPECT_EQ(boxText(), L"$12") << "a box shows its amount without waiting for a label";
+    Play(Event(viewevent::kMoneyLabel, 1, 0, 0, 12));
+    PlayUntilQuiet();
+    EXPECT_EQ(boxText(), L"$12");
+
+    // A new phase within one frame: its markers cleared, then shown and labelled twice.
+    Play(Event(viewevent::kMarkerCleared, 1));
+    for (int shown = 0; shown < 2; ++shown) {
+        Play(Event(viewevent::kMoneyMarker, 1, 0, 0, 5));
+        Play(Event(viewevent::kMoneyLabel, 1, 0, 0, 5));
+    }
+    PlayUntilQuiet();
+    EXPECT_EQ(LiveBoxes(host), 1);
+    EXPECT_EQ(boxText(), L"$5");
+
+    // The end of the turn clears it: nothing stays over the capital.
+    Play(Event(viewevent::kMarkerCleared, 1));
+    PlayUntilQuiet();
+    EXPECT_EQ(LiveBoxes(host), 0);
 }
 
 }  // namespace
