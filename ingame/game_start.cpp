@@ -106,6 +106,13 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     // A game started in this screen shows none of the last one's turn pictures.
     ReleaseIndicators();
     widgets.playerGenders[0] = widgets.playerGenders[1] = -1;
+    // The turn banner's pronouns: the local player's and the opponent's, where the online store
+    // knows their records.
+    {
+        XNetPlay& net = GetNetPlay();
+        widgets.playerGenders[0] = net.GetPlayerGender(WStringToString(game->GetLocalPlayer().GetName()));
+        widgets.playerGenders[1] = net.GetPlayerGender(WStringToString(game->GetOpponent().GetName()));
+    }
 
     if (flags & kModeNetwork) {
         SetUpChessClockLabel();

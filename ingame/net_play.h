@@ -95,6 +95,9 @@ public:
     virtual bool HasPendingPersonaTurn(int32_t /*gameId*/) { return false; }
     // The per-game camera file; empty when the game has none.
     virtual std::string GameCameraPath(int32_t /*gameId*/) { return std::string(); }
+    // The gender of the player's record the online store holds (1 female); -1 when the store
+    // knows no such player.
+    virtual int32_t GetPlayerGender(const std::string& /*name*/) { return -1; }
 };
 
 // Answers as a game without network: nobody present, nothing sent, no worker.

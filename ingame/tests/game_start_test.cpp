@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/base/string_helpers.h"
 #include "ingame/game_start.h"
 #include "ingame/menu_background.h"
 #include "ui/focus.h"
@@ -333,6 +335,39 @@ TEST_F(GameStartTest, AGameStartedInTheScreenOfAReplayShowsNoneOfTheReplaysTurnP
     // Gone from the tree and from the registry, not only from the screen.
     EXPECT_EQ(FindWindowById(id), nullptr);
     EXPECT_FALSE(screen->widgets.yourTurnIndicator || screen->widgets.opponentTurnIndicator);
+}
+
+TEST_F(GameStartTest, TheBannersPronounsComeFromThePlayersRecordsTheOnlineStoreKnows) {
+    auto* screen = NewScreen<StartScreen>();
+    // Ann plays side 1 here, Bob the other side.
+    const auto start = [&] {
+        std::unique_ptr<XGameData> game;
+        std::unique_ptr<XGameData> second;
+        XLocalGameOptions options;
+        options.modeFlags = kModeHotSeat;
+        options.localFaction = 1;
+        ClearRunningScenarioScripts();
+        ASSERT_TRUE(StartLocalGame(game, second, "hotseat.scl", options));
+        game->GetPlayerBySide(1).SetName(L"Ann");
+        game->GetPlayerBySide(2).SetName(L"Bob");
+        ASSERT_EQ(screen->StartGame(std::move(game), std::move(second)), 1);
+    };
+    const struct {
+        std::map<std::string, int32_t> known;
+        int32_t local, opponent;
+    } cases[] = {
+        {{}, -1, -1},                          // the store knows neither
+        {{{"Ann", 0}, {"Bob", 1}}, 0, 1},
+        {{{"Ann", 1}}, 1, -1},
+        {{}, -1, -1},                          // nothing kept from the game before
+    };
+    for (const auto& c : cases) {
+        net.genders = c.known;
+        start();
+        ASSERT_EQ(WStringToString(screen->GetGame()->GetLocalPlayer().GetName()), "Ann");
+        EXPECT_EQ(screen->widgets.playerGenders[0], c.local) << "the local player's";
+        EXPECT_EQ(screen->widgets.playerGenders[1], c.opponent) << "the opponent's";
+    }
 }
 
 TEST_F(GameStartTest, TheMenuBackgroundPlaysARandomIntroReplayUnlessToldNot) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,10 @@ public:
     }
     bool HasWorker() override { return worker; }
     void ClearPersonaStream() override { calls.push_back("clear persona stream"); }
+    int32_t GetPlayerGender(const std::string& name) override {
+        const auto it = genders.find(name);
+        return it == genders.end() ? -1 : it->second;
+    }
 
     struct Chunk {
         std::string id;
@@ -171,6 +176,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> present;
     XNetGameStates states;
+    std::map<std::string, int32_t> genders;
     bool chat = false, observer = false, server = false, session = false, known = true, idle = false,
          worker = false;
 };

@@ -121,6 +121,13 @@ bool XOnlineNetPlay::IsMapDataAvailable(const std::string& mapName) {
     return ::IsMapDataAvailable(mapName);
 }
 
+int32_t XOnlineNetPlay::GetPlayerGender(const std::string& name) {
+    XNetDataStore* store = PeekNetDataStore();
+    XNetPlayerRecord record;
+    if (!store || !store->GetPlayer(name, record)) return -1;
+    return record.gender;
+}
+
 int32_t XOnlineNetPlay::GetPlayerPresence(const std::string& name) {
     return GetChatLink().GetPlayerPresence(name, 0);
 }

@@ -48,6 +48,7 @@ public:
     int64_t ServerNow() override;
     bool SetGameStates(int32_t gameId, const XNetGameStates& states) override;
     std::string GameCameraPath(int32_t gameId) override;
+    int32_t GetPlayerGender(const std::string& name) override;
     bool HasPendingPersonaTurn(int32_t gameId) override;
 
 private:

@@ -87,6 +87,16 @@ TEST_F(OnlineNetPlayTest, PresenceComesFromTheChatsUserPlaces) {
     EXPECT_FALSE(net.OpponentLeftFlag());
 }
 
+TEST_F(OnlineNetPlayTest, APlayersGenderIsHisRecordsOrUnknown) {
+    XNetPlayerRecord bea = nettest::Player("Bea");
+    bea.gender = 1;
+    GetNetDataStore()->SetPlayers({nettest::Player("Bob"), bea});
+    XNetPlay& net = GetNetPlay();
+    EXPECT_EQ(net.GetPlayerGender("Bea"), 1);
+    EXPECT_EQ(net.GetPlayerGender("Bob"), 0);
+    EXPECT_EQ(net.GetPlayerGender("Cid"), -1) << "no record";
+}
+
 TEST_F(OnlineNetPlayTest, StoredRecordsAreReadAndTheirStatesWritten) {
     XNetGameRecord game = nettest::GameRecord(12, "Ann", "Bob", 3, 2);
     game.ingameLimit = 1800;
