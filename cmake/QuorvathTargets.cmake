@@ -1,10 +1,15 @@
-# Helpers that keep each folder's CMakeLists short: one static library per subsystem folder,
-# its sources found by glob, and its GoogleTest suite as one executable with one ctest label.
+# Helpers that keep each folder's CMakeLists short: one library per subsystem folder, its sources
+# found by glob, and its GoogleTest suite as one executable with one ctest label.
+#
+# The libraries are static unless BUILD_SHARED_LIBS is on. The sanitizer preset turns it on: its
+# hundred-odd test, corpus-replay and benchmark executables would otherwise each carry their own
+# sanitized copy of most of the game (about 170 MB apiece, 16 GB for the build folder, against
+# 1.5 GB with one shared copy), and the links would write all of that again after every change.
 set(QRV_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 option(QRV_UNITY "Compile each library and test executable in batches of sixteen files" ON)
 
-# qrv_library(NAME FOLDER [DEPS ...]): static library NAME from every .cpp under FOLDER except tests/.
+# qrv_library(NAME FOLDER [DEPS ...]): library NAME from every .cpp under FOLDER except tests/.
 function(qrv_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
@@ -14,11 +19,11 @@ function(qrv_library name folder)
   endif()
   if(QRV_UNITY)
     qrv_batches(batches ${name} ${sources})
-    add_library(${name} STATIC ${batches} ${sources})
+    add_library(${name} ${batches} ${sources})
     set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
     qrv_batch_options(${name})
   else()
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${sources})
   endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
