@@ -1,6 +1,7 @@
 #include "ui/win.h"
 
 #include <algorithm>
+#include <list>
 
 #include "core/base/log.h"
 #include "core/base/string_helpers.h"
@@ -420,6 +421,19 @@ bool XWin::UnlinkChild(XWin* child) {
     return true;
 }
 
+namespace {
+
+// Takes the window of that id out of a list that holds a reference to it.
+void DropListedWindow(std::list<XWin*>& list, int32_t id) {
+    const auto it = std::find_if(list.begin(), list.end(), [id](const XWin* win) { return win->id == id; });
+    if (it == list.end()) return;
+    XWin* win = *it;
+    list.erase(it);
+    win->Release();
+}
+
+}  // namespace
+
 bool XWin::RemoveFromParent() {
     // Every step below may drop a reference this window lives on; it stays valid until the end.
     XWinRef self(this);
@@ -432,19 +446,11 @@ bool XWin::RemoveFromParent() {
         parent = nullptr;
         up->Release();
     }
-    if (!gModalStack.empty() && gModalStack.front()->id == id) {
-        XWin* front = gModalStack.front();
-        gModalStack.pop_front();
-        front->Release();
-    }
-    for (auto it = gOverlays.begin(); it != gOverlays.end(); ++it) {
-        if ((*it)->id == id) {
-            XWin* overlay = *it;
-            gOverlays.erase(it);
-            overlay->Release();
-            break;
-        }
-    }
+    // It leaves the modal stack wherever it stands: a dialog whose loop ends while a box pushed
+    // later still stands in front of it (a warning over a tip) would otherwise stay on the stack,
+    // held beyond the end of the screens and of the device.
+    DropListedWindow(gModalStack, id);
+    DropListedWindow(gOverlays, id);
     if (gFocusWin && gFocusWin->id == id) RestoreFocusFromHistory(this);
     if (gHoverWin == this) SetWindowRef(gHoverWin, nullptr);
     if (destroyOnRemove) Destroy();

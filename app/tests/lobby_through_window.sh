@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The lobby through the real window against the test game server (started here on a free loopback
-# port with the accounts Anna and Bert and one game between them): a profile "Anna" is made in a
-# scratch user folder, the main menu lists it, its entry opens the lobby, whose first refresh
-# logs in (a new account on this machine: it connects at once, with the connection panel up),
-# brings the game and the account's date; the panel is closed, the tabs are clicked through, the game's row on the games tab is chosen and a draw offered, the
-# refresh button makes a second refresh, and the options menu's exit leaves the lobby for the main
-# menu after its question. At the size given (WIDTH x HEIGHT, the virtual display's), the
-# screenshots stay in WORK_DIR/lobby_through_window_WIDTH/ to be looked at: main_menu.png,
-# lobby_panel.png, lobby.png, tab_N.png, avatar_browser.png, avatar_chosen.png, avatar_uploaded.png,
-# profile_avatar.png, game_chosen.png, draw_question.png, refreshing.png, refreshed.png,
-# leave_question.png, main_menu_again.png.
+# port with the accounts Anna and Bert, two games between them and Bert's draw offer in the second):
+# a profile "Anna" is made in a scratch user folder, the main menu lists it, its entry opens the
+# lobby, whose first refresh logs in (a new account on this machine: it connects at once, with the
+# connection panel up), brings the games, the offer and the account's date; the panel is closed,
+# the tabs are clicked through, the first game's row on the games tab is chosen and a draw offered
+# (its draw button stays off after the server's answer), the second game's offer is answered with
+# a refusal from its three-button box, the refresh button makes another refresh, and the options
+# menu's exit leaves the lobby for the main menu after its question. At the size given (WIDTH x
+# HEIGHT, the virtual display's), the screenshots stay in WORK_DIR/lobby_through_window_WIDTH/ to
+# be looked at: main_menu.png, lobby_panel.png, lobby.png, tab_N.png, avatar_browser.png,
+# avatar_chosen.png, avatar_uploaded.png, profile_avatar.png, game_chosen.png, draw_question.png,
+# draw_answer.png, refreshed.png, options_menu.png, leave_question.png, main_menu_again.png.
 # Usage: lobby_through_window.sh GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER WIDTH HEIGHT
 set -euo pipefail
 game_dir=$1
@@ -23,7 +25,9 @@ source "$(dirname "$0")/walk_helpers.sh"
 look_at_whole_screen
 make_walk_folders
 
-start_game_server --account Anna:secret --account Bert:pw --game Anna:Bert:ridavezu --login-delay 4000
+# Game 2 is Bert's move, with his draw offer waiting for Anna's answer.
+start_game_server --account Anna:secret --account Bert:pw --game Anna:Bert:ridavezu --game Bert:Anna:ridavezu \
+  --draw-offer 2:Bert --login-delay 4000
 # The profile copies the base settings: the server's address, no player list of its own asking.
 # No chat server in this walk: the chat retries without end instead of asking after its time limit.
 point_at_servers ReconnectTimeLimit=10000000
@@ -102,14 +106,24 @@ sleep_until_still
 shot game_chosen
 # Its draw button asks first; Yes (Return) sends the offer to the server in a new session.
 read -r x y < <(wait_game_button AG draw)
-boxes=$(count_of 'message box made')
-click "$x" "$y"
-waiting more_starting 'message box made' "$boxes" || stop_with "the draw offer was never asked"
-sleep_until_still
-shot draw_question
+box_from_click "$x" "$y" "the draw offer was never asked" draw_question
 done_before=$(count_of 'lobby requests done (1)')
 keys Return
 wait_for_line 'game list: draw offered in game 1'
+wait_for_line 'lobby requests done (1)' $((done_before + 1))
+# The server keeps the offer: the game's draw button stays off while it waits for Bert.
+sleep_until_still
+line_has 'game list AG button draw at ' disabled || stop_with "the draw button came back after the offer was sent"
+
+# Bert's offer in game 2 holds its draw button pressed; the button asks with three answers
+# (accept, refuse, let me think); Escape, the second, refuses, which a new session sends.
+click_game_row AG 2
+read -r x y < <(wait_game_button AG draw)
+sleep_until_still
+box_from_click "$x" "$y" "the draw offer's answers were never asked" draw_answer
+done_before=$(count_of 'lobby requests done (1)')
+keys Escape
+wait_for_line 'game list: draw offer of game 2 refused'
 wait_for_line 'lobby requests done (1)' $((done_before + 1))
 
 # The refresh button at the top right: a second log-in, its requests done.
@@ -126,17 +140,14 @@ sleep_until_still
 shot options_menu
 # Its exit entry, below the column's centre; the lobby asks first (Yes is the first button, which
 # Return answers).
-boxes=$(count_of 'message box made')
-click $((width / 2 - 4)) $((height / 2 + 207))
-waiting more_starting 'message box made' "$boxes" || stop_with "the lobby never asked before leaving"
-sleep_until_still
-shot leave_question
+box_from_click $((width / 2 - 4)) $((height / 2 + 207)) "the lobby never asked before leaving" leave_question
 menus=$(count_of 'main menu shown')
 keys Return
 wait_for_line 'main menu shown' $((menus + 1))
 sleep_until_still
 shot main_menu_again
 
-# The lobby's network side is down: a stop signal ends the program in order.
-end_lobby_in_order
+# The lobby's network side is down: a stop signal ends the program in order. The games check
+# meets the second game too before it is fetched.
+allowed_error='^ERROR: Syncgames found a discrepancy: game \[2\]$' end_lobby_in_order
 

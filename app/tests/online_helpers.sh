@@ -82,20 +82,10 @@ end_phase() {
   waiting progressed "$1" || stop_with "$player's game took no step after the end-of-phase button"
 }
 
-# Player NAME's program opens game 1 from the lobby's games tab: its row, then the play button
-# (enabled on the player's move, or while the opponent sits at the game's table); the shot
-# game_chosen shows the row and its details.
+# Player NAME's program opens game 1 from the lobby's games tab (play_from_games_tab).
 open_game() {
   as "$1"
-  local x y opened
-  opened=$(count_of 'StartNetworkGame: game 1 opened')
-  choose_lobby_tab 1
-  click_game_row AG 1
-  read -r x y < <(wait_game_button AG play)
-  sleep_until_still
-  shot game_chosen
-  click "$x" "$y"
-  wait_for_line 'StartNetworkGame: game 1 opened' $((opened + 1))
+  play_from_games_tab 1
 }
 alias_of() { case $1 in anna) echo Anna ;; bert) echo Bert ;; esac; }
 

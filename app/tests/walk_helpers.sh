@@ -439,6 +439,33 @@ wait_game_button() {
   echo "$(( ($7 + $9) / 2 )) $(( ($8 + ${10}) / 2 ))"
 }
 
+# Clicks at X, Y, waits for the message box that the click opens and shoots it, standing still, as
+# SHOT (or stops with MESSAGE).
+#   box_from_click X Y MESSAGE SHOT
+box_from_click() {
+  local boxes
+  boxes=$(count_of 'message box made')
+  click "$1" "$2"
+  waiting more_starting 'message box made' "$boxes" || stop_with "$3"
+  sleep_until_still
+  shot "$4"
+}
+
+# Opens game ID from the lobby's games tab: its row, then the play button (enabled on the
+# player's move, or while the opponent sits at the game's table); the shot game_chosen shows the
+# row and its details.
+play_from_games_tab() {
+  local x y opened
+  opened=$(count_of "StartNetworkGame: game $1 opened")
+  choose_lobby_tab 1
+  click_game_row AG "$1"
+  read -r x y < <(wait_game_button AG play)
+  sleep_until_still
+  shot game_chosen
+  click "$x" "$y"
+  wait_for_line "StartNetworkGame: game $1 opened" $((opened + 1))
+}
+
 # A stop signal ends the lobby's program in order: exit code 0 and no errors in its log but the
 # one a walk allows (allowed_error, a pattern). A game new to this machine is listed by the games
 # check before it is fetched: the network services log that as a discrepancy and report it, which

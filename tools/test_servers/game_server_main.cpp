@@ -1,6 +1,11 @@
 // qrv_game_server: the test game server as a program, for trying online play on one machine.
-//   qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... [--game A:B:SCENARIO]...
-//                   [--login-delay MS] [--map PATH] [--drop-reply REQUEST:BYTES[:NTH]]...
+//   qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]...
+//                   [--game A:B:SCENARIO[:CLOCK]]... [--draw-offer GAME:ALIAS]... [--login-delay MS]
+//                   [--map PATH] [--drop-reply REQUEST:BYTES[:NTH]]...
+// Games are numbered from 1 in the order given; one with CLOCK (seconds) is a chess-clock game
+// whose clocks hold that many seconds, side 1's running from the game's first delivery to its
+// player. --draw-offer
+// seeds a draw offer of ALIAS in game GAME, as if that player had offered it.
 // A new game gets the country table of the map file given (as a real server deals it out for the
 // scenario's map); without one, a token block that no game screen can open. --drop-reply closes
 // the connection after that many bytes of the reply to the next request of that id, or to its
@@ -16,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/memory_stream.h"
@@ -47,8 +53,8 @@ bool MapCountryList(const std::string& path, std::vector<uint8_t>* out) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... "
-                 "[--game ALIAS1:ALIAS2:SCENARIO]... [--login-delay MS] [--map PATH] [--drop-reply "
-                 "REQUEST:BYTES[:NTH]]...\n");
+                 "[--game ALIAS1:ALIAS2:SCENARIO[:CLOCK]]... [--draw-offer GAME:ALIAS]... [--login-delay MS] "
+                 "[--map PATH] [--drop-reply REQUEST:BYTES[:NTH]]...\n");
     return 2;
 }
 
@@ -64,8 +70,10 @@ int main(int argc, char** argv) {
     XTestGameServer server;
     int port = 6006;
     std::string portFile;
-    // Games are made once the map is known, whatever the order of the options.
+    // Games are made once the map is known, whatever the order of the options, and the draw
+    // offers once their games exist.
     std::vector<std::string> games;
+    std::vector<std::pair<int32_t, std::string>> drawOffers;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -85,6 +93,10 @@ int main(int argc, char** argv) {
             server.World().AddAccount(a, b);
         } else if (arg == "--game" && SplitAt(value, &a, &b) && SplitAt(std::string(b), &b, &c)) {
             games.push_back(value);
+        } else if (arg == "--draw-offer" && SplitAt(value, &a, &b)) {
+            const int game = std::atoi(a.c_str());
+            if (game <= 0 || b.empty()) return Usage();
+            drawOffers.emplace_back(game, b);
         } else if (arg == "--drop-reply" && SplitAt(value, &a, &b)) {
             const int request = std::atoi(a.c_str());
             int nth = 1;
@@ -104,10 +116,22 @@ int main(int argc, char** argv) {
         }
     }
     for (const std::string& game : games) {
-        std::string a, b, c;
+        std::string a, b, c, clock;
         SplitAt(game, &a, &b);
         SplitAt(std::string(b), &b, &c);
-        server.World().AddGame(a, b, c, 0);
+        if (!SplitAt(std::string(c), &c, &clock)) {
+            server.World().AddGame(a, b, c, 0);
+            continue;
+        }
+        const int seconds = std::atoi(clock.c_str());
+        if (seconds <= 0) return Usage();
+        server.World().AddChessClockGame(a, b, c, seconds);
+    }
+    for (const auto& [game, alias] : drawOffers) {
+        if (!server.World().AddDrawOffer(game, alias)) {
+            std::fprintf(stderr, "qrv_game_server: %s plays no game %d\n", alias.c_str(), game);
+            return 1;
+        }
     }
     if (!server.Start(static_cast<uint16_t>(port))) {
         std::fprintf(stderr, "qrv_game_server: cannot listen on 127.0.0.1:%d\n", port);

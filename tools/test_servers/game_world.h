@@ -1,7 +1,11 @@
 #pragma once
 // The test game server's world, in memory: accounts with their pictures, games with their country
 // lists, histories and chess clocks, the turns and new games waiting for each player, challenges
-// and messages. It answers one request at a time for the user a connection logged in as.
+// (draw offers among them) and messages. It answers one request at a time for the user a
+// connection logged in as. Handle routes each request id to its handler; the handlers live by
+// concept: game_world_accounts.cpp (accounts, profiles, pictures, the player list),
+// game_world_games.cpp (games, turns, deliveries, chess clocks), game_world_challenges.cpp
+// (challenges and draw offers), game_world_messages.cpp (messages between players).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -46,6 +50,7 @@ public:
         std::vector<uint8_t> history;   // the accepted turns' data, one after the other
         std::vector<uint8_t> lastTurn;  // the turn the player to move has not fetched yet
         XChessClock clock;
+        bool clockOnDelivery = false;  // side 1's clock waits for the game's first delivery to it
     };
     struct Delivery {
         int32_t kind = 0;  // 1 a turn, 2 a new game
@@ -63,6 +68,15 @@ public:
     // A running game between two accounts (side 1 moves first); both players will be told of it.
     int32_t AddGame(const std::string& alias1, const std::string& alias2, const std::string& scenario,
                     int32_t flags);
+    // A running chess-clock game: each side's clock holds that many seconds; side 1's (the side to
+    // move) starts running when the game first reaches side 1's player, so that a seeded game is
+    // still playable when that player's lobby gets it. It has a challenge's default in-game
+    // limit of 15 minutes a turn.
+    int32_t AddChessClockGame(const std::string& alias1, const std::string& alias2, const std::string& scenario,
+                              int32_t seconds);
+    // A draw offer of one player of a running game, as that player's challenge sync would have
+    // left it on the server; false when the game is unknown or the alias does not play it.
+    bool AddDrawOffer(int32_t gameId, const std::string& alias);
     bool GetGame(int32_t id, Game* out);
     bool GetAccount(const std::string& alias, Account* out);
     size_t PendingDeliveries(const std::string& alias);
@@ -77,18 +91,36 @@ public:
     bool Handle(XConnectionState& connection, XPacket& request, XPacket& reply);
 
 private:
+    // The handlers, each called with the lock held; false when the request is refused (the reply
+    // then holds the error).
     bool HandleLocked(XConnectionState& c, int32_t id, XPacket& request, XPacket& reply);
+    bool FollowUp(XConnectionState& c, int32_t id, XPacket& reply);
+    // Accounts (game_world_accounts.cpp).
+    bool Register(XConnectionState& c, XPacket& request, XPacket& reply);
+    bool OwnProfile(Account* own, XPacket& request, XPacket& reply);
+    bool ChangeProfile(Account* own, XPacket& request, XPacket& reply);
+    bool UploadAvatar(Account* own, XPacket& request, XPacket& reply);
+    bool DeleteAvatar(Account* own, XPacket& reply);
+    bool SyncAvatars(XPacket& request, XPacket& reply);
+    bool PlayerInfo(XPacket& request, XPacket& reply);
+    void PlayerList(XPacket& reply);
+    void RefreshPicture(Account& account);
+    // Games (game_world_games.cpp).
+    void TakeOfferedDelivery(XConnectionState& c, int32_t id);
     void GamesReply(XConnectionState& c, XPacket& reply);
     bool SendTurn(XConnectionState& c, XPacket& request, XPacket& reply);
-    bool AcceptChallenge(XConnectionState& c, XPacket& request, XPacket& reply);
-    void SyncChallenges(XConnectionState& c, XPacket& request, XPacket& reply);
-    void SyncAvatars(XConnectionState& c, XPacket& request, XPacket& reply);
-    void PlayerInfo(XPacket& request, XPacket& reply);
-    void PlayerList(XPacket& reply);
-    bool Register(XConnectionState& c, XPacket& request, XPacket& reply);
-    void RefreshPicture(Account& account);
+    bool ObserveGame(XPacket& request, XPacket& reply);
+    void SyncGames(XConnectionState& c, XPacket& reply);
+    bool ChessClockGames(XPacket& request, XPacket& reply);
     int32_t NewGameLocked(const std::string& alias1, const std::string& alias2, const std::string& scenario,
                           int32_t flags);
+    // Challenges and draw offers (game_world_challenges.cpp).
+    bool AcceptChallenge(XConnectionState& c, XPacket& request, XPacket& reply);
+    bool SyncChallenges(XConnectionState& c, XPacket& request, XPacket& reply);
+    // Messages (game_world_messages.cpp).
+    bool SendMessage(XConnectionState& c, XPacket& request, XPacket& reply);
+    void Messages(XConnectionState& c, XPacket& reply);
+
     XDateTime NowLocked() const;
 
     std::mutex lock_;

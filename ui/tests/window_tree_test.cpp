@@ -164,10 +164,18 @@ TEST_F(WindowTreeTest, RemovalTakesTheWindowOutOfModalsOverlaysAndHover) {
     auto* front = new TestWin(journal, "front");
     PushModal(back, true);
     PushModal(front, true);
+    // A modal window behind the front one leaves the stack too (its loop ended under a box pushed
+    // later); the front one stays in front.
     back->RemoveFromParent();
-    EXPECT_EQ(gModalStack.size(), 2u) << "a modal window behind the front one stays";
-    front->RemoveFromParent();
     EXPECT_EQ(gModalStack.size(), 1u);
+    EXPECT_EQ(FrontModal(), front);
+    back->RemoveFromParent();
+    EXPECT_EQ(gModalStack.size(), 1u) << "removed once";
+    front->RemoveFromParent();
+    EXPECT_TRUE(gModalStack.empty());
+    PushModal(back, true);
+    PushModal(front, true);
+    front->RemoveFromParent();
     EXPECT_EQ(FrontModal(), back);
     back->RemoveFromParent();
     EXPECT_TRUE(gModalStack.empty());

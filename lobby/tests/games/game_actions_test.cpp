@@ -51,6 +51,15 @@ TEST_F(GameActionsTest, ADrawOfferIsAskedForThenSentAsAChallengeRecord) {
     bool synced = false;
     for (const XServerLogEntry& e : fixture->server.Log()) synced |= e.requestId == kRequestSyncChallenges;
     EXPECT_TRUE(synced);
+    // The server's list replaced the store's: the offer is still there, numbered, settled, and
+    // still Anna's own pending one, so the draw button stays off.
+    const std::vector<XChallengeRecord> settled = Challenges();
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_NE(settled[0].id, 0);
+    EXPECT_EQ(settled[0].status, kChangeNothingPending);
+    EXPECT_EQ(GetDrawOfferState(1), kDrawOwnPending);
+    active->Tick();
+    EXPECT_FALSE(active->Button(kButtonDraw)->IsEnabled());
 }
 
 TEST_F(GameActionsTest, AnsweringTheOpponentsOffer) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/crc32.h"
+#include "net/files/game_files.h"
 #include "net/protocol/packet_records.h"
 #include "net/protocol/server_protocol.h"
 #include "net/rules/lobby_texts.h"
@@ -98,6 +99,60 @@ TEST_F(TestServerDatesTest, ASeededGameGetsTheLongestTurnLimit) {
         EXPECT_EQ(MoveLimitDays(r.turnLimit), 14) << flags;
         // No per-move allowance on a chess clock.
         EXPECT_EQ(ChessClockAllowance(r.turnLimit), 0) << flags;
+    }
+}
+
+// A seeded chess-clock game's clocks run out the seconds given after side 1's clock started: when
+// the game first reached side 1's player (so that it is still playable in that player's lobby);
+// side 2's clock is not started.
+TEST_F(TestServerDatesTest, ASeededChessClockGameStartsSide1sClockWhenItReachesSide1) {
+    const int32_t id = world.AddChessClockGame("Anna", "Bert", "ridavezu", 20);
+    XGameWorld::Game game;
+    ASSERT_TRUE(world.GetGame(id, &game));
+    EXPECT_EQ(game.record.flags, kGameChessClock);
+    EXPECT_EQ(game.record.ingameLimit, 900) << "a counted in-game limit, without which no clock is kept";
+    EXPECT_EQ(game.clock.count1, 20);
+    EXPECT_EQ(game.clock.count2, 20);
+    EXPECT_EQ(game.clock.time1, XDateTime()) << "not started before the game is fetched";
+
+    // Bert's fetch starts nothing; Anna's games reply carries her started clock.
+    const auto fetch = [&](XConnectionState& who) {
+        XPacket get, got, nested;
+        get.PushInt(kRequestGetGames);
+        EXPECT_TRUE(world.Handle(who, get, got));
+        EXPECT_TRUE(PopNestedPacket(got, nested));
+        int32_t kind = 0, gameId = 0, extra = 0;
+        std::vector<uint8_t> block;
+        EXPECT_TRUE(nested.PopInt(&kind) && nested.PopInt(&gameId));
+        EXPECT_EQ(gameId, id);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(nested.PopBuffer(&block));
+        XNetGameRecord record;
+        XChessClock clock;
+        EXPECT_TRUE(PopGameRecord(nested, record) && nested.PopInt(&extra) && PopChessClockBlock(nested, clock));
+        return clock;
+    };
+    now += 600;
+    EXPECT_EQ(fetch(bert).time1, XDateTime());
+    now += 60;
+    const XDateTime started = At(now);
+    XChessClock clock = fetch(anna);
+    EXPECT_EQ(clock.time1, started);
+    EXPECT_EQ(clock.count1, 20);
+    EXPECT_EQ(clock.time2, XDateTime());
+    now += 30;
+    EXPECT_EQ(fetch(anna).time1, started) << "started once";
+
+    const struct {
+        int64_t after;
+        bool left;
+    } cases[] = {{0, true}, {19, true}, {20, false}, {3600, false}};
+    ASSERT_TRUE(world.GetGame(id, &game));
+    for (const auto& c : cases) {
+        int64_t remaining = 0, allowanceLeft = 0;
+        EXPECT_EQ(ChessClockTimeLeft(clock.count1, clock.time1, game.record.turnLimit, remaining, allowanceLeft,
+                                     true, started.ToTime() + c.after),
+                  c.left)
+            << c.after;
     }
 }
 
