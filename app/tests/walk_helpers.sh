@@ -249,9 +249,8 @@ tip_key() {
     *) echo Return ;;
   esac
 }
-# A key meant for a tip that a key before it had already answered (an Enter that ended a phase
-# answers the tip of the next one a few frames later) reaches the screen: Escape opens the quick
-# menu, which the person closes again with Escape.
+# Should a key the walk meant for a tip reach the battlefield after all (the tip had gone), Escape
+# has opened the quick menu: the person closes it again with Escape.
 quick_menu_open() {
   [ "$(grep -E '^quick menu (shown|closed)' "$log" 2>/dev/null | tail -1 | cut -d' ' -f3)" = shown ]
 }
