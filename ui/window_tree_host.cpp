@@ -10,6 +10,7 @@
 #include "ui/input_routing.h"
 #include "ui/looks/progress_bar.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/modal_stack.h"
 #include "ui/win.h"
 #include "ui/window_tree.h"
 
@@ -44,6 +45,9 @@ void CreateDesktop() {
 }
 
 void DestroyDesktop() {
+    // Boxes still open without a loop of their own when the main loop ended (a warning pushed over
+    // the game screen) go with the desktop, while the device they draw with still exists.
+    CloseAllModals();
     if (!gDesktop) return;
     XWin* desktop = gDesktop;
     desktop->Destroy();

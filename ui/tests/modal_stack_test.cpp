@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/tests/ui_test_support.h"
+#include "ui/window_tree_host.h"
 
 namespace {
 
@@ -23,6 +24,21 @@ TEST_F(ModalStackTest, PushModalShowsTheWindowAndTheHoverWindowLeaves) {
     CloseAllModals();
     first->Destroy();
     second->Destroy();
+}
+
+// At shutdown a box left open without a loop (pushed over a screen, its owner the stack) goes
+// with the desktop, before the device it draws with; a kept one is only let go.
+TEST_F(ModalStackTest, DestroyingTheDesktopTakesTheBoxesLeftOpen) {
+    auto* box = new TestWin(journal, "box");
+    auto* kept = new TestWin(journal, "kept");
+    PushModal(kept, true);
+    PushModal(box, false);
+    DestroyDesktop();
+    EXPECT_TRUE(gModalStack.empty());
+    EXPECT_EQ(journal.Count("box freed"), 1);
+    EXPECT_EQ(journal.Count("kept freed"), 0);
+    kept->Destroy();
+    EXPECT_EQ(journal.Count("kept freed"), 1);
 }
 
 TEST_F(ModalStackTest, CloseAllModalsEndsEachLoopOnceAndRemovesTheRest) {
