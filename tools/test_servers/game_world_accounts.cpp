@@ -93,7 +93,7 @@ bool XGameWorld::OwnProfile(Account* own, XPacket& request, XPacket& reply) {
 bool XGameWorld::ChangeProfile(Account* own, XPacket& request, XPacket& reply) {
     XNetAccountRecord record;
     if (own == nullptr || !PopAccountRecord(request, record)) return Malformed(reply);
-    // The alias, the number and the picture stay the server's.
+    // The alias, the number and the picture stay the server's whatever the record says.
     std::memcpy(record.alias, own->record.alias, sizeof record.alias);
     record.accountNumber = own->record.accountNumber;
     // A new password in the record becomes the account's; the record never keeps it.
