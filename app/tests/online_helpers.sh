@@ -13,10 +13,11 @@ start_servers() {
 }
 
 # A virtual display of its own for player NAME's program (display_NAME): its number, read from
-# the X server itself.
+# the X server itself. No key repeat: a press whose release reaches the server late on a loaded
+# machine must stay one key.
 start_display() {
   local fd_file=$work/$1.display
-  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$fd_file" 2>"$work/$1.xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -ardelay 60000 -nolisten tcp 3>"$fd_file" 2>"$work/$1.xvfb.log" &
   displays+=($!)
   pid=$!
   waiting test -s "$fd_file" || fail "the virtual display of $1 never started"

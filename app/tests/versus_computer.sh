@@ -217,20 +217,6 @@ tell_time() {
   echo "${SECONDS} s: $(grep -E '^(Show Movement|phase 2 of side 1 begins)$' "$log" | tail -1)"
 }
 
-# A key meant for a tip that a key before it had already answered (an Enter that ended a phase
-# answers the tip of the next one a few frames later) reaches the screen: Escape opens the quick
-# menu, which the person closes again with Escape.
-quick_menu_open() {
-  [ "$(grep -E '^quick menu (shown|closed)' "$log" 2>/dev/null | tail -1 | cut -d' ' -f3)" = shown ]
-}
-close_quick_menu() {
-  local closed
-  closed=$(count_starting 'quick menu closed')
-  wait_for_line 'quick menu in place' "$(count_starting 'quick menu shown')"
-  keys Escape
-  waiting more_starting 'quick menu closed' "$closed" || stop_with "the quick menu never closed"
-}
-
 # Plays on as play_until does (tips answered, phases ended, guerillas set up where the game asks),
 # looking at the computer's commands between the steps, until the game logs LINE its COUNT-th time.
 play_looking() {

@@ -249,6 +249,19 @@ tip_key() {
     *) echo Return ;;
   esac
 }
+# Should a key the walk meant for a tip reach the battlefield after all (the tip had gone), Escape
+# has opened the quick menu: the person closes it again with Escape.
+quick_menu_open() {
+  [ "$(grep -E '^quick menu (shown|closed)' "$log" 2>/dev/null | tail -1 | cut -d' ' -f3)" = shown ]
+}
+close_quick_menu() {
+  local closed
+  closed=$(count_starting 'quick menu closed')
+  wait_for_line 'quick menu in place' "$(count_starting 'quick menu shown')"
+  keys Escape
+  waiting more_starting 'quick menu closed' "$closed" || stop_with "the quick menu never closed"
+}
+
 # Plays on as a player who has nothing more to do in the phases: every tip answered, every phase
 # ended with Enter (the pointer over the battlefield), until the game logs LINE (its COUNT-th time).
 play_until() {
@@ -256,7 +269,9 @@ play_until() {
   until logged "$1" "${2:-1}"; do
     point 400 300
     before=$(progress)
-    if pending_tip; then
+    if quick_menu_open; then
+      close_quick_menu
+    elif pending_tip; then
       press_and_wait "$(tip_key)" "$before"
     elif showing_display; then
       # The display runs by itself; a key now could meet the tip that its end brings.
