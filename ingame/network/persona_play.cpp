@@ -14,6 +14,7 @@
 #include "ingame/network/persona_worker.h"
 #include "model/computer_player.h"
 #include "model/game_data.h"
+#include "model/game_phases.h"
 #include "model/history/shared_command_streams.h"
 #include "platform/sys/clock.h"
 
@@ -101,6 +102,10 @@ void XGameMain::ServicePersona() {
         playback.cameraReturnPending = 1;
         if (!game) return;
         std::lock_guard<XCriticalSection> guard(computerPlayer.screenLock);
+        // The display may already have shown the persona's end of turn and begun the person's
+        // next phase (a whole turn written straight into the display's stream): that phase stays.
+        const int32_t phase = game->GetPhase();
+        if (phase != kPhaseEndTurn && phase != kPhaseShowMovement) return;
         ClearSelection();
         game->SetPhase(kPhaseShowMovement);
         hud->UpdatePhaseTitle();

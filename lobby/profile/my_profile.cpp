@@ -221,6 +221,9 @@ bool XMyProfile::LoadAccount() {
     XNetAccountRecord record;
     if (!store || !store->GetAccountRecord(record)) return false;
     account_ = record;
+    // No notice can reach an address that is not one: the copy (and so the box filled from it)
+    // leaves it off, and applying the page then clears it on the server.
+    if (account_.emailNotice != 0 && !IsValidEmail(AccountText(account_.email))) account_.emailNotice = 0;
     // The store never keeps the password: the profile's own goes in.
     std::memset(account_.password, 0, sizeof account_.password);
     std::memcpy(account_.password, storedPassword_.data(), std::min(storedPassword_.size(), sizeof account_.password));

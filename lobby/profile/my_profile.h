@@ -52,7 +52,7 @@ public:
     bool ConfirmLeave();
     void FillOptions();
     void Refresh();
-    bool HasChanges();
+    bool HasChanges() const;
     // False only when it restarted the lobby.
     bool ApplyChanges();
     int RemoveProfile();
@@ -99,6 +99,9 @@ private:
     void UpdateConnectionState();
     // The account copy from the data store; false when the store has none.
     bool LoadAccount();
+    // Writes the rating system, the refresh period and the reconnect limit chosen on the page;
+    // true when the rating system changed.
+    bool StoreLocalOptions();
     // The selected reconnect entry, null when none is shown.
     const XReconnectChoice* SelectedReconnect() const;
     // The personal data as the controls hold them, over the account copy.

@@ -100,17 +100,13 @@ XNetAccountRecord XMyProfile::EditedAccount() const {
     return edited;
 }
 
-bool XMyProfile::HasChanges() {
+bool XMyProfile::HasChanges() const {
     if (ApplySelectedId(refresh_) != GetSettingInt("network", "autorefresh", 0)) return true;
     const XReconnectChoice* reconnect = SelectedReconnect();
     const int32_t storedSeconds =
         ReconnectSecondsOf(GetSettingInt("network", "ReconnectTimeLimit", kReconnectDefaultMs));
     if (reconnect && ReconnectChoiceSeconds(*reconnect) != storedSeconds) return true;
     if (!ApplyServerReachable() || !PeekGameServer() || !ApplyChatEnabled()) return false;
-    if (account_.emailNotice != 0 && !IsValidEmail(AccountText(account_.email))) {
-        account_.emailNotice = 0;
-        emailNotify_->checked = 0;
-    }
     const int32_t rating = ApplySelectedId(rating_);
     const int32_t ratingSetting = GetSettingInt("network", "RatingSystem", 0);
     if ((rating == kRatingGlicko && ratingSetting != 1) || (rating == kRatingClassic && ratingSetting != 0))
@@ -141,20 +137,9 @@ bool XMyProfile::ApplyChanges() {
         Refuse("warning_no_gender", gender_);
         return true;
     }
-    const int32_t oldRating = GetSettingInt("network", "RatingSystem", 0);
-    const int32_t newRating = ApplySelectedId(rating_) == kRatingGlicko ? 1 : 0;
-    SetSettingInt("network", "RatingSystem", newRating);
-    const bool ratingChanged = oldRating != newRating;
-    const int32_t refreshSeconds = ApplySelectedId(refresh_);
-    SetSettingInt("network", "autorefresh", refreshSeconds);
-    if (const XReconnectChoice* reconnect = SelectedReconnect())
-        SetSettingInt("network", "ReconnectTimeLimit", ReconnectChoiceLimitMs(*reconnect));
-    LogDebug("profile options applied: refresh %d s, rating %d", refreshSeconds, newRating);
-    if (!ApplyChatEnabled() || !ApplyServerReachable()) {
-        RunLobbyMessageBox(GetText("changes_apply_info"), kLobbyBoxOk);
-        return true;
-    }
-    if (newPassword != storedPassword_) {
+    // A new password that would be sent is confirmed before anything is stored: a cancelled or
+    // failed confirmation leaves the options as they were, the rating system among them.
+    if (ApplyChatEnabled() && ApplyServerReachable() && newPassword != storedPassword_) {
         const std::optional<std::string> confirmed = ProfileScreenDialogs().confirmPassword();
         if (!confirmed) return true;
         // Exactly as typed: a password that differs in letter case is another password.
@@ -162,6 +147,11 @@ bool XMyProfile::ApplyChanges() {
             Refuse("warning_081", password_);
             return true;
         }
+    }
+    const bool ratingChanged = StoreLocalOptions();
+    if (!ApplyChatEnabled() || !ApplyServerReachable()) {
+        RunLobbyMessageBox(GetText("changes_apply_info"), kLobbyBoxOk);
+        return true;
     }
     const XNetAccountRecord edited = EditedAccount();
     XNetAccountRecord stored;
@@ -179,6 +169,18 @@ bool XMyProfile::ApplyChanges() {
     }
     SendChanges(edited);
     return true;
+}
+
+bool XMyProfile::StoreLocalOptions() {
+    const int32_t oldRating = GetSettingInt("network", "RatingSystem", 0);
+    const int32_t newRating = ApplySelectedId(rating_) == kRatingGlicko ? 1 : 0;
+    SetSettingInt("network", "RatingSystem", newRating);
+    const int32_t refreshSeconds = ApplySelectedId(refresh_);
+    SetSettingInt("network", "autorefresh", refreshSeconds);
+    if (const XReconnectChoice* reconnect = SelectedReconnect())
+        SetSettingInt("network", "ReconnectTimeLimit", ReconnectChoiceLimitMs(*reconnect));
+    LogDebug("profile options applied: refresh %d s, rating %d", refreshSeconds, newRating);
+    return oldRating != newRating;
 }
 
 bool XMyProfile::SendChanges(const XNetAccountRecord& edited) {

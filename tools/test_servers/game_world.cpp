@@ -324,7 +324,7 @@ bool XGameWorld::HandleLocked(XConnectionState& c, int32_t id, XPacket& request,
         case kRequestChangeProfile: {
             XNetAccountRecord record;
             if (own == nullptr || !PopAccountRecord(request, record)) break;
-            // The alias, the number and the picture are the server's; the password is not changed here.
+            // The alias, the number and the picture stay the server's whatever the record says.
             std::memcpy(record.alias, own->record.alias, sizeof record.alias);
             record.accountNumber = own->record.accountNumber;
             // A new password in the record becomes the account's; the record never keeps it.

@@ -130,6 +130,24 @@ protected:
             worker.WaitForPasses(worker.Passes() + 1, 25ms);
         return screen->computerPlayer.personaStage == stage;
     }
+    // Opens a game in which Anna plays side 2 and the persona, side 1, has the first turn.
+    bool StartWithPersonaFirst() {
+        auto game = BareGame(kModeNetwork, kPhaseShowMovement);
+        game->SetGameId(31);
+        game->GetLocalPlayer().SetFaction(0);
+        game->GetLocalPlayer().SetName(L"Anna");
+        game->GetOpponent().SetFaction(1);
+        game->GetOpponent().SetName(L"Tavi_AI");
+        auto persona = BareGame(kModeNetwork, kPhaseShowMovement);
+        persona->SetGameId(31);
+        persona->GetLocalPlayer().SetName(L"Tavi_AI");
+        persona->GetOpponent().SetName(L"Anna");
+        if (game->IsLocalTurn() || !persona->IsLocalTurn()) return false;
+        personaNet.present = {"Anna"};
+        personaNet.arrived = true;  // nothing of Anna's to wait for before the first turn
+        gEngineTime = 100.0f;
+        return screen->StartGame(std::move(game), std::move(persona)) == 1;
+    }
     int Count(const std::vector<std::string>& lines, const std::string& line) {
         int n = 0;
         for (const std::string& l : lines) n += l == line;
@@ -178,24 +196,7 @@ TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItM
 }
 
 TEST_F(PersonaPlayTest, APersonaThatMovesFirstPlaysAsTheGameOpensAndThePersonsTurnFollows) {
-    // Anna plays side 2; the persona, side 1, has the first turn.
-    auto game = BareGame(kModeNetwork, kPhaseShowMovement);
-    game->SetGameId(31);
-    game->GetLocalPlayer().SetFaction(0);
-    game->GetLocalPlayer().SetName(L"Anna");
-    game->GetOpponent().SetFaction(1);
-    game->GetOpponent().SetName(L"Tavi_AI");
-    auto persona = BareGame(kModeNetwork, kPhaseShowMovement);
-    persona->SetGameId(31);
-    persona->GetLocalPlayer().SetName(L"Tavi_AI");
-    persona->GetOpponent().SetName(L"Anna");
-    ASSERT_FALSE(game->IsLocalTurn());
-    ASSERT_TRUE(persona->IsLocalTurn());
-    personaNet.present = {"Anna"};
-    personaNet.arrived = true;  // nothing of Anna's to wait for before the first turn
-    gEngineTime = 100.0f;
-
-    ASSERT_EQ(screen->StartGame(std::move(game), std::move(persona)), 1);
+    ASSERT_TRUE(StartWithPersonaFirst());
     ASSERT_NE(screen->computerPlayer.worker, nullptr);
     ASSERT_NE(factory.made, nullptr);
     ASSERT_TRUE(ReachesStage(kPersonaPlayed)) << "the persona is asked for its turn as the game opens";
@@ -223,6 +224,30 @@ TEST_F(PersonaPlayTest, APersonaThatMovesFirstPlaysAsTheGameOpensAndThePersonsTu
     EXPECT_TRUE(shown.IsLocalTurn());
     EXPECT_EQ(screen->computerPlayer.personaStage, kPersonaIdle);
     EXPECT_EQ(screen->computerPlayer.aiPlayRequest, 0) << "nothing more is asked of the persona";
+}
+
+TEST_F(PersonaPlayTest, APersonsPhaseBegunBeforeTheSentTurnIsSeenStays) {
+    // The persona's whole turn reaches the display before the main thread sees that it was sent:
+    // the display shows its end of turn and begins Anna's guerilla phase first.
+    ASSERT_TRUE(StartWithPersonaFirst());
+    ASSERT_TRUE(ReachesStage(kPersonaPlayed));
+    screen->ServicePersona();
+    ASSERT_EQ(screen->computerPlayer.personaStage, kPersonaMaySend);
+    ASSERT_TRUE(ReachesStage(kPersonaSent));
+    for (int frame = 0; frame < 400 && !screen->Has("begin 1"); ++frame) {
+        clock.Advance(2500);
+        gEngineTime += 2.5f;
+        screen->PlayReceivedTurn();
+    }
+    ASSERT_TRUE(screen->Has("begin 1"));
+    // The screen's begin handler, a stand-in here, enters the phase.
+    screen->GetGame()->SetPhase(kPhaseGuerilla);
+
+    screen->ServicePersona();
+    EXPECT_EQ(Count(personaNet.calls, "update 0 31 Tavi_AI"), 1) << "the turn is still uploaded";
+    EXPECT_EQ(screen->computerPlayer.personaStage, kPersonaIdle);
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseGuerilla) << "Anna's phase is not reset to the movement display";
+    EXPECT_EQ(log.Count("Show Movement"), 0);
 }
 
 TEST_F(PersonaPlayTest, LeavingTheGameStopsAndJoinsTheWorker) {

@@ -60,12 +60,13 @@ protected:
         const std::vector<uint8_t> texts{std::istreambuf_iterator<char>(in), {}};
         ASSERT_FALSE(texts.empty());
         ParseTextFile(gTextTable, texts, "misc.txt");
+        // The scratch profile first: the server fixture writes its address into the settings.
+        scratch = std::make_unique<nettest::NetScratch>("Anna");
         fixture = std::make_unique<nettest::ServerFixture>();
         ASSERT_TRUE(fixture->started);
         fixture->server.World().AddAccount("Anna", "secret");
         fixture->server.World().AddAccount(kOren, "ai-pw");
         fixture->server.World().AddAccount(kTavi, "ai-pw");
-        scratch = std::make_unique<nettest::NetScratch>("Anna");
         // The scenarios in the scratch folder (the one every fixture of this test shares).
         gScenarioInfoCache.clear();
         SetScenarioRoot(scratch->dir.str());

@@ -30,6 +30,9 @@ class ChallengePagesTest : public uitest::ControlsFixture {
 protected:
     void SetUp() override {
         ControlsFixture::SetUp();
+        // The server fixture writes its address into the settings: into a scratch profile's, not
+        // into a file of the working folder. Each player's program then has its own.
+        scratch = std::make_unique<nettest::NetScratch>("Anna");
         fixture = std::make_unique<nettest::ServerFixture>();
         ASSERT_TRUE(fixture->started);
         fixture->server.World().AddAccount("Anna", "secret");

@@ -1,9 +1,12 @@
 // The own profile page against the test game server: the standing of an account, the reconnect
 // selector's stored limits, the checks before anything is applied (an empty password, no gender, a
-// new password confirmed in another letter case), the profile change sent as request 91 (also a
-// new password, which the server then takes), the local options alone while offline, a rating
-// change alone, a refused change restoring the page, the e-mail box, and the mentoring row.
+// new password confirmed in another letter case; none of them stores the options chosen with the
+// data), the profile change sent as request 91 (also a new password, which the server then takes),
+// the local options alone while offline, a rating change alone, a refused change restoring the
+// page, the e-mail box, a notice to an invalid address, and the mentoring row.
 #include "lobby/profile/my_profile.h"
+
+#include <cstring>
 
 #include "lobby/profile/awards_gallery.h"
 #include "lobby/profile/traffic_lights.h"
@@ -108,19 +111,24 @@ TEST_F(MyProfileTest, ChecksAndChangesOfThePersonalData) {
         const wchar_t* tip;        // null: none
         size_t sent;
         const char* serverPassword;
+        bool optionsStored;        // the rating system and refresh period chosen with the data
     } cases[] = {
-        {"empty password", 1, L"", "", L"empty_password", 0, "secret"},
-        {"no gender", -1, L"secret", "secret", L"warning_no_gender", 0, "secret"},
-        {"other case", 1, L"newpass", "NEWPASS", L"warning_081", 0, "secret"},
-        {"confirmation cancelled", 1, L"newpass", std::nullopt, nullptr, 0, "secret"},
-        {"name only", 1, L"secret", "unused", nullptr, 1, "secret"},
-        {"new password", 1, L"newpass", "newpass", nullptr, 1, "newpass"},
+        {"empty password", 1, L"", "", L"empty_password", 0, "secret", false},
+        {"no gender", -1, L"secret", "secret", L"warning_no_gender", 0, "secret", false},
+        {"other case", 1, L"newpass", "NEWPASS", L"warning_081", 0, "secret", false},
+        {"confirmation cancelled", 1, L"newpass", std::nullopt, nullptr, 0, "secret", false},
+        {"name only", 1, L"secret", "unused", nullptr, 1, "secret", true},
+        {"new password", 1, L"newpass", "newpass", nullptr, 1, "newpass", true},
     };
     for (const auto& c : cases) {
         fixture->server.World().AddAccount("Anna", "secret");
         gOwnPassword = "secret";
         account.gender = c.gender;
+        SetSettingInt("network", "RatingSystem", 0);
+        SetSettingInt("network", "autorefresh", 0);
         XMyProfile* page = Open();
+        ASSERT_EQ(page->RatingSelector()->SelectById(kRatingGlicko), 1);
+        ASSERT_EQ(page->RefreshSelector()->SelectByText(L"refresh_time_min_1"), 1);
         const size_t before = RequestsOf(kRequestChangeProfile);
         tips.clear();
         boxes.texts.clear();
@@ -132,6 +140,8 @@ TEST_F(MyProfileTest, ChecksAndChangesOfThePersonalData) {
         EXPECT_EQ(RequestsOf(kRequestChangeProfile) - before, c.sent) << c.name;
         const XGameWorld::Account server = ServerAccount();
         EXPECT_EQ(server.password, c.serverPassword) << c.name;
+        EXPECT_EQ(GetSettingInt("network", "RatingSystem", 0), c.optionsStored ? 1 : 0) << c.name;
+        EXPECT_EQ(GetSettingInt("network", "autorefresh", 0), c.optionsStored ? 60 : 0) << c.name;
         if (c.sent) {
             EXPECT_STREQ(server.record.name, "Anna B.") << c.name;
             EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"changes_apply_info"}) << c.name;
@@ -193,6 +203,23 @@ TEST_F(MyProfileTest, TheEmailBoxFollowsTheAddressAndTheStatusTheConnection) {
     EXPECT_EQ(page->Lights()->State(), 0);
     EXPECT_EQ(Shown(page->StatusSelector()), L"net_offline");
     EXPECT_EQ(page->StatusSelector()->Field()->GetValue(), kStatusOffline);
+}
+
+TEST_F(MyProfileTest, ANoticeToAnInvalidAddressIsLeftOffWhenTheAccountIsLoaded) {
+    account.emailNotice = 1;
+    std::strcpy(account.email, "not an address");
+    XMyProfile* page = Open();
+    // Off in the copy and in the box as the page shows the account, before anything asks it.
+    EXPECT_EQ(page->AccountCopy().emailNotice, 0);
+    EXPECT_EQ(page->EmailNotifyBox()->checked, 0);
+    EXPECT_FALSE(page->HasChanges());
+    page->Refresh();
+    EXPECT_EQ(page->AccountCopy().emailNotice, 0) << "a reload leaves it off too";
+    // Applying sends the notice switched off.
+    page->NameInput()->SetText(L"Anna B.");
+    EXPECT_TRUE(page->ApplyChanges());
+    EXPECT_EQ(ServerAccount().record.emailNotice, 0);
+    EXPECT_STREQ(ServerAccount().record.name, "Anna B.");
 }
 
 TEST_F(MyProfileTest, TheMentoringRowFollowsTheRank) {

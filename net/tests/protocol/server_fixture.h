@@ -1,9 +1,11 @@
 #pragma once
 // The test game server started in-process on a free loopback port, with the settings of the
-// scratch profile pointing at it, and a generous way to wait for something to happen.
+// scratch profile (made before it) pointing at it, and a generous way to wait for something to
+// happen.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -26,6 +28,12 @@ class ServerFixture {
 public:
     ServerFixture() {
         started = server.Start(0);
+        // The address goes into a scratch profile's settings, never into a file of the working
+        // folder (the default path): the scratch profile is made first.
+        if (!std::filesystem::path(GetSettingsPath()).is_absolute()) {
+            ADD_FAILURE() << "the settings point at " << GetSettingsPath() << ": make the scratch profile first";
+            return;
+        }
         SetSettingString("network", "battlenet", "127.0.0.1");
         SetSettingInt("network", "battlenet_port", server.Port());
     }
