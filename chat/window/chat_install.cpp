@@ -21,6 +21,7 @@
 #include "net/records/challenge_record.h"
 #include "net/store/net_data_store.h"
 #include "ui/chat_service.h"
+#include "ui/drop_child.h"
 
 namespace {
 
@@ -72,10 +73,7 @@ public:
         if (gChat) gChat->Disconnect();
     }
     void DestroyWindow() override {
-        if (!gChat) return;
-        XChat* chat = gChat;
-        if (chat->parent) chat->RemoveFromParent();
-        chat->Destroy();
+        RemoveAndDestroy(gChat);
     }
 };
 

@@ -3,17 +3,14 @@
 #include "core/base/text_table.h"
 #include "frontend/scenarios/race_sides.h"
 #include "ui/controls/pictures/icon.h"
+#include "ui/drop_child.h"
 
 XRaceLogoCtrl::~XRaceLogoCtrl() {
     DropBadge();
 }
 
 void XRaceLogoCtrl::DropBadge() {
-    if (!badge_) return;
-    XIcon* old = badge_;
-    badge_ = nullptr;
-    if (old->parent) old->RemoveFromParent();
-    old->Destroy();
+    DropChild(badge_);
 }
 
 void XRaceLogoCtrl::SetSide(int32_t side) {

@@ -20,6 +20,7 @@
 #include "ui/controls/lists/multi_line_ctrl.h"
 #include "ui/controls/lists/scroll_bar.h"
 #include "ui/controls/text/markup_text.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 #include "ui/looks/load_sprite.h"
 #include "ui/looks/ui_fonts.h"
@@ -106,14 +107,8 @@ XScenarioCtrl::XScenarioCtrl(int32_t kind) : kind_(kind) {
 
 XScenarioCtrl::~XScenarioCtrl() {
     DropPreparedOptions();
-    if (sideChange_) {
-        if (sideChange_->parent) sideChange_->RemoveFromParent();
-        sideChange_->Destroy();
-    }
-    if (sideChooser_) {
-        if (sideChooser_->parent) sideChooser_->RemoveFromParent();
-        sideChooser_->Destroy();
-    }
+    DropChild(sideChange_);
+    DropChild(sideChooser_);
     ReleasePanelSprite(frame_);
     ReleasePanelSprite(preview_);
     ReleasePanelSprite(rightConnector_);

@@ -16,6 +16,7 @@
 #include "model/unit_desc.h"
 #include "ui/controls/buttons/local_button.h"
 #include "ui/draw_target.h"
+#include "ui/drop_child.h"
 #include "ui/looks/load_sprite.h"
 #include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
@@ -99,14 +100,9 @@ XRightPanelCtrl::XRightPanelCtrl(XRightPanelHost* host) : host_(host) {
 XRightPanelCtrl::~XRightPanelCtrl() {
     // The buttons and both panels come and go with the mode, kept alive: they are the panel's to
     // destroy.
-    for (XWin* part : buttons_) {
-        part->RemoveFromParent();
-        part->Destroy();
-    }
-    for (XWin* part : {static_cast<XWin*>(unitPanel_), static_cast<XWin*>(country_)}) {
-        part->RemoveFromParent();
-        part->Destroy();
-    }
+    for (XWin* part : buttons_) RemoveAndDestroy(part);
+    DropChild(unitPanel_);
+    DropChild(country_);
     for (enComplexSprite* sprite : {gameBackground_, countryBackground_, buttonsBackground_})
         if (sprite) sprite->Release();
     if (title_) title_->Release();

@@ -13,17 +13,10 @@
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "model/game_data.h"
 #include "ui/controls/buttons/local_button.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 
 namespace {
-
-// Takes a panel off the screen and lets go of the creator's reference.
-void DropHudWindow(XWin*& win) {
-    if (!win) return;
-    win->RemoveFromParent();
-    win->Destroy();
-    win = nullptr;
-}
 
 // The end-phase button ends the phase through the screen's phase flow.
 class XTolvPanelHost : public XScreenPanelHost {
@@ -53,20 +46,11 @@ XTolvHudPanels::XTolvHudPanels(XGameMain& screen)
 }
 
 XTolvHudPanels::~XTolvHudPanels() {
-    const auto dropCombat = [](auto*& slot) {
-        XWin* win = slot;
-        slot = nullptr;
-        DropHudWindow(win);
-    };
-    dropCombat(passengers_);
-    dropCombat(weaponChoice_);
-    dropCombat(combatSpeed_);
-    XWin* chooser = chooser_;
-    chooser_ = nullptr;
-    DropHudWindow(chooser);
-    XWin* minimap = minimap_;
-    minimap_ = nullptr;
-    DropHudWindow(minimap);
+    DropChild(passengers_);
+    DropChild(weaponChoice_);
+    DropChild(combatSpeed_);
+    DropChild(chooser_);
+    DropChild(minimap_);
     DropRightPanel();
 }
 
@@ -79,9 +63,7 @@ void XTolvHudPanels::MakeRightPanel() {
 }
 
 void XTolvHudPanels::DropRightPanel() {
-    XWin* panel = rightPanel_;
-    rightPanel_ = nullptr;
-    DropHudWindow(panel);
+    DropChild(rightPanel_);
 }
 
 void XTolvHudPanels::SetRightPanelMode(int32_t mode) {
@@ -182,7 +164,7 @@ void XTolvHudPanels::SetMinimapMarks(const std::vector<int32_t>& countryIds) {
 void XTolvHudPanels::RenewChooser() {
     XWin* old = chooser_;
     chooser_ = new XTolvSelectNewUnitCtrl();
-    DropHudWindow(old);
+    RemoveAndDestroy(old);
 }
 
 void XTolvHudPanels::HideChooser() {
@@ -268,7 +250,7 @@ void XTolvHudPanels::ShowCombatSpeedReplayEnd() {
 void XTolvHudPanels::RenewCombatPanels() {
     XWin* old = weaponChoice_;
     weaponChoice_ = new XChooseFireCtrl(XCallback<int32_t>(&XGameMain::SetChosenWeapon, &screen_));
-    DropHudWindow(old);
+    RemoveAndDestroy(old);
     if (!passengers_)
         passengers_ = new XPassangersInfoCtrl(combatHost_.get(), XCallback<int32_t>(&XGameMain::OnPassengerChosen, &screen_));
 }

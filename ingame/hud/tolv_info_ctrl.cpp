@@ -7,6 +7,7 @@
 #include "model/unit_desc.h"
 #include "ui/controls/pictures/icon.h"
 #include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/drop_child.h"
 #include "ui/looks/load_sprite.h"
 #include "ui/looks/ui_fonts.h"
 
@@ -49,11 +50,8 @@ XTolvInfoCtrl::XTolvInfoCtrl(bool compact) {
 XTolvInfoCtrl::~XTolvInfoCtrl() {
     // The rows were attached kept alive: they are the panel's to destroy.
     for (int32_t row = 0; row < kRowCount; ++row) {
-        for (XWin* part : {static_cast<XWin*>(labels_[static_cast<size_t>(row)]),
-                           static_cast<XWin*>(icons_[static_cast<size_t>(row)])}) {
-            part->RemoveFromParent();
-            part->Destroy();
-        }
+        DropChild(labels_[static_cast<size_t>(row)]);
+        DropChild(icons_[static_cast<size_t>(row)]);
     }
     for (enComplexSprite* sprite : {picture_, rowsPlain_, rowsSix_, capacityIcon_, secondWeaponIcon_, frame_})
         if (sprite) sprite->Release();

@@ -12,6 +12,7 @@
 #include "ui/controls/buttons/local_button.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/draw_target.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 #include "ui/looks/load_sprite.h"
 #include "ui/window_tree.h"
@@ -59,12 +60,7 @@ XTolvSelectNewUnitCtrl::~XTolvSelectNewUnitCtrl() {
     ReleaseChooserSprite(upperTile_);
     ReleaseChooserSprite(leftTile_);
     ReleaseChooserSprite(buttonsBackground_);
-    for (XLocalButton*& button : tabButtons_) {
-        if (!button) continue;
-        if (button->parent) button->RemoveFromParent();
-        button->Destroy();
-        button = nullptr;
-    }
+    for (XLocalButton*& button : tabButtons_) DropChild(button);
 }
 
 XTolvUnitInfoCtrlItem* XTolvSelectNewUnitCtrl::GetItem(int32_t type) const {
@@ -99,10 +95,7 @@ void XTolvSelectNewUnitCtrl::DestroySlidingItems() {
     std::vector<XWin*> sliding;
     for (XWin* child : children)
         if (dynamic_cast<XTolvUnitInfoCtrlItem*>(child)) sliding.push_back(child);
-    for (XWin* item : sliding) {
-        item->RemoveFromParent();
-        item->Destroy();
-    }
+    for (XWin* item : sliding) RemoveAndDestroy(item);
 }
 
 bool XTolvSelectNewUnitCtrl::ShowTab(int32_t tab) {

@@ -7,6 +7,7 @@
 #include "script/host/lua_vm.h"
 #include "script/host/script_hosts.h"
 #include "script/mission/turn_flow_functions.h"
+#include "ui/drop_child.h"
 #include "ui/modal_stack.h"
 #include "ui/scripted_scene/ballon_box.h"
 #include "ui/scripted_scene/mob_dialog.h"
@@ -76,11 +77,7 @@ void XToolkitSceneDialogs::CloseBriefing() {
 }
 
 void XToolkitSceneDialogs::ReleaseBriefing() {
-    if (!briefing_) return;
-    XScenarioBriefDescription* briefing = briefing_;
-    briefing_ = nullptr;
-    if (briefing->parent) briefing->RemoveFromParent();
-    briefing->Destroy();
+    DropChild(briefing_);
 }
 
 void XToolkitSceneDialogs::ShowBalloon(const std::wstring& text) {

@@ -30,6 +30,7 @@
 #include "ui/controls/lists/smart_list.h"
 #include "ui/controls/lists/table.h"
 #include "ui/controls/lists/table_item.h"
+#include "ui/drop_child.h"
 #include "ui/looks/rank_names.h"
 #include "ui/looks/wait_cursor.h"
 
@@ -95,13 +96,9 @@ XBaseChallengeInfo::XBaseChallengeInfo(int32_t width, int32_t height, int32_t ki
 XBaseChallengeInfo::~XBaseChallengeInfo() = default;
 
 void XBaseChallengeInfo::Destroy() {
-    for (XTiledLocalCtrlItem** button : {&accept_, &reject_, &discard_}) {
-        if (!*button) continue;
-        XTiledLocalCtrlItem* b = *button;
-        *button = nullptr;
-        b->RemoveFromParent();
-        b->Destroy();
-    }
+    DropChild(accept_);
+    DropChild(reject_);
+    DropChild(discard_);
     XBaseMenuInfo::Destroy();
 }
 

@@ -22,6 +22,7 @@
 #include "ui/controls/pictures/small_map_icon.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_align.h"
+#include "ui/drop_child.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"
 
@@ -134,10 +135,7 @@ void XBaseSendChallengeDialog::Destroy() {
     mapIcon_ = nullptr;
     std::vector<XWin*> owned;
     owned.swap(owned_);
-    for (XWin* control : owned) {
-        control->RemoveFromParent();
-        control->Destroy();
-    }
+    for (XWin* control : owned) RemoveAndDestroy(control);
     XMultiplayerBgWin::Destroy();
 }
 
@@ -268,11 +266,7 @@ void XBaseSendChallengeDialog::StoreScenarioSettings() {
 }
 
 void XBaseSendChallengeDialog::ShowMapIcon(const std::string& fileName) {
-    if (mapIcon_) {
-        mapIcon_->RemoveFromParent();
-        mapIcon_->Destroy();
-        mapIcon_ = nullptr;
-    }
+    DropChild(mapIcon_);
     currentScenario_ = fileName;
     XSmallMapIcon* icon = MakeNetMapIcon(fileName.c_str());
     if (!icon) return;

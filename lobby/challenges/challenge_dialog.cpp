@@ -47,6 +47,7 @@
 #include "ui/controls/text/markup_text.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_align.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 #include "ui/looks/rank_names.h"
 #include "ui/looks/tiled_win.h"
@@ -97,10 +98,7 @@ XChallengeDialog::~XChallengeDialog() = default;
 void XChallengeDialog::Destroy() {
     std::vector<XWin*> owned;
     owned.swap(ownedHere_);
-    for (XWin* control : owned) {
-        control->RemoveFromParent();
-        control->Destroy();
-    }
+    for (XWin* control : owned) RemoveAndDestroy(control);
     XBaseSendChallengeDialog::Destroy();
 }
 
@@ -493,8 +491,7 @@ int XChallengeDialog::SendMessageToOpponent() {
     auto* connection = new XConnectionDialog(false);
     XWinRef keep(connection);
     const bool sent = connection->SendRequest(&request, &reply, GetText("txt_send_mess"));
-    connection->RemoveFromParent();
-    connection->Destroy();
+    RemoveAndDestroy(connection);
     // A message the server did not take is offered again instead of being lost.
     unsentMessage_ = sent ? std::wstring() : typed;
     return 1;

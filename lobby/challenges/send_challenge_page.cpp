@@ -3,6 +3,7 @@
 #include "core/base/text_table.h"
 #include "lobby/challenges/challenge_dialog.h"
 #include "ui/controls/menus/tab_ctrl.h"
+#include "ui/drop_child.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ XSendChallenge::XSendChallenge(int32_t width, int32_t height)
 XSendChallenge::~XSendChallenge() = default;
 
 void XSendChallenge::Destroy() {
-    if (dialog_) {
-        XChallengeDialog* dialog = dialog_;
-        dialog_ = nullptr;
-        dialog->RemoveFromParent();
-        dialog->Destroy();
-    }
+    DropChild(dialog_);
     XTabbedLobbyPage::Destroy();
 }
 

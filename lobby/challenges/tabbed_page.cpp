@@ -3,6 +3,7 @@
 #include "core/base/text_table.h"
 #include "lobby/challenges/position_log.h"
 #include "ui/controls/menus/tab_ctrl.h"
+#include "ui/drop_child.h"
 
 XTabbedLobbyPage::XTabbedLobbyPage(int32_t pageWidth, int32_t pageHeight, int32_t width, int32_t height,
                                    const char* name)
@@ -14,13 +15,7 @@ XTabbedLobbyPage::XTabbedLobbyPage(int32_t pageWidth, int32_t pageHeight, int32_
 XTabbedLobbyPage::~XTabbedLobbyPage() = default;
 
 void XTabbedLobbyPage::Destroy() {
-    for (XMultiplayerBgWin*& page : pages_) {
-        if (!page) continue;
-        XMultiplayerBgWin* p = page;
-        page = nullptr;
-        p->RemoveFromParent();
-        p->Destroy();
-    }
+    for (XMultiplayerBgWin*& page : pages_) DropChild(page);
     XMultiplayerBgWin::Destroy();
 }
 

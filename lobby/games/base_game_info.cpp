@@ -21,6 +21,7 @@
 #include "ui/controls/lists/smart_list.h"
 #include "ui/controls/lists/table.h"
 #include "ui/controls/lists/table_item.h"
+#include "ui/drop_child.h"
 #include "ui/looks/rank_names.h"
 
 namespace {
@@ -87,13 +88,7 @@ XBaseGameInfo::XBaseGameInfo(int32_t width, int32_t height, XGamePageKind kind, 
 XBaseGameInfo::~XBaseGameInfo() = default;
 
 void XBaseGameInfo::Destroy() {
-    for (XTiledLocalCtrlItem*& button : buttons_) {
-        if (!button) continue;
-        XTiledLocalCtrlItem* gone = button;
-        button = nullptr;
-        if (gone->parent) gone->RemoveFromParent();
-        gone->Destroy();
-    }
+    for (XTiledLocalCtrlItem*& button : buttons_) DropChild(button);
     XBaseMenuInfo::Destroy();
 }
 

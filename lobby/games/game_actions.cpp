@@ -20,6 +20,7 @@
 #include "platform/sys/launcher.h"
 #include "ui/controls/dialogs/input_box.h"
 #include "ui/controls/text/multi_text_input_ctrl.h"
+#include "ui/drop_child.h"
 
 namespace {
 
@@ -148,8 +149,7 @@ int XBaseGameInfo::OnReplyClicked() {
         BuildSendMessageRequest(request, reply);
         auto* connection = new XConnectionDialog(false);
         const bool sent = connection->SendRequest(&request, &answer, GetText("txt_send_mess"));
-        connection->RemoveFromParent();
-        connection->Destroy();
+        RemoveAndDestroy(connection);
         if (!sent) {
             // Kept for the next try: the message stays and its box opens with the text again.
             unsentReply_ = {message.id, *text};

@@ -18,6 +18,7 @@
 #include "ui/controls/pictures/border_with_bg.h"
 #include "ui/controls/pictures/icon.h"
 #include "ui/controls/text/text_ctrl.h"
+#include "ui/drop_child.h"
 #include "ui/looks/rank_names.h"
 #include "ui/looks/text_fitting.h"
 #include "ui/looks/tiled_win.h"
@@ -89,8 +90,7 @@ XPlayerInfoDialog::XPlayerInfoDialog(const XNetPlayerRecord& player) {
         }
     }
     if (cachedIcon) cachedIcon->Destroy();
-    connection->RemoveFromParent();
-    connection->Destroy();
+    RemoveAndDestroy(connection);
     buttons_->AddButton(GetText("stddb_ok"), XCallback<>(&XPlayerInfoDialog::OnOkClicked, this));
     buttons_->MoveToInParent((GetWidth() - buttons_->GetWidth()) / 2, GetHeight() - kButtonsAboveBottom);
     OnScreenResize();

@@ -7,6 +7,7 @@
 #include "ui/controls/pictures/icon.h"
 #include "ui/controls/pictures/tiled_sprite.h"
 #include "ui/controls/text/text_ctrl.h"
+#include "ui/drop_child.h"
 #include "ui/looks/ui_fonts.h"
 
 namespace {
@@ -47,12 +48,7 @@ void XAwardsGallery::Destroy() {
 }
 
 void XAwardsGallery::DropShades(Entry& entry) {
-    for (XTiledSprite*& shade : entry.shades) {
-        if (!shade) continue;
-        shade->RemoveFromParent();
-        shade->Destroy();
-        shade = nullptr;
-    }
+    for (XTiledSprite*& shade : entry.shades) DropChild(shade);
 }
 
 bool XAwardsGallery::IsShaded(size_t entry) const {

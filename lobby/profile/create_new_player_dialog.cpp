@@ -26,6 +26,7 @@
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/controls/text/text_input_ctrl.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"
@@ -268,10 +269,7 @@ int XCreateNewPlayeDialog::OnRegister() {
     BuildRegistrationRequest(request, form);
 
     auto* connection = new XConnectionDialog(true);
-    auto dispose = [connection] {
-        connection->RemoveFromParent();
-        connection->Destroy();
-    };
+    auto dispose = [connection] { RemoveAndDestroy(connection); };
     XRegistrationReply answer;
     if (!connection->SendRequest(&request, &reply, GetText("nc_001")) || !ReadRegistrationReply(reply, &answer)) {
         dispose();

@@ -30,6 +30,7 @@
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/menus/select_ctrl.h"
 #include "ui/controls/text/text_input_ctrl.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 
 namespace {
@@ -187,8 +188,7 @@ bool XMyProfile::SendChanges(const XNetAccountRecord& edited) {
     BuildProfileChangeRequest(request, edited);
     auto* dialog = new XConnectionDialog(false);
     const bool sent = dialog->SendRequest(&request, &reply, GetText("nc_020"));
-    dialog->RemoveFromParent();
-    dialog->Destroy();
+    RemoveAndDestroy(dialog);
     XNetDataStore* store = GetNetDataStore();
     if (sent) {
         storedPassword_ = AccountText(edited.password);

@@ -16,6 +16,7 @@
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_input_ctrl.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"
@@ -137,8 +138,7 @@ int XRestoreProfile::OnOK() {
         SetAccountPassword(record, password);
         if (CreateLocalProfile(record)) {
             SetCurrentAlias(alias);
-            connection->RemoveFromParent();
-            connection->Destroy();
+            RemoveAndDestroy(connection);
             SetSettingInt("network", "GetPlayersList", 1);
             LogDebug("profile restored");
             if (parent) parent->AddChild(new XInternetGameWin(false), true);
@@ -150,8 +150,7 @@ int XRestoreProfile::OnOK() {
         connection->SetStatusText(GetText("nc_002"));
         connection->DoModal(false);
     }
-    connection->RemoveFromParent();
-    connection->Destroy();
+    RemoveAndDestroy(connection);
     SetFocus(alias_);
     return 0;
 }

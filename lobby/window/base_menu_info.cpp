@@ -5,6 +5,7 @@
 #include "core/base/settings.h"
 #include "ui/controls/lists/smart_list.h"
 #include "ui/controls/lists/table.h"
+#include "ui/drop_child.h"
 
 namespace {
 
@@ -50,13 +51,8 @@ XBaseMenuInfo::XBaseMenuInfo(int32_t width, int32_t height, const std::string& t
 XBaseMenuInfo::~XBaseMenuInfo() = default;
 
 void XBaseMenuInfo::Destroy() {
-    for (XWin** pane : {&firstPane_, &secondPane_}) {
-        if (!*pane) continue;
-        XWin* win = *pane;
-        *pane = nullptr;
-        win->RemoveFromParent();
-        win->Destroy();
-    }
+    DropChild(firstPane_);
+    DropChild(secondPane_);
     XMultiplayerBgWin::Destroy();
 }
 
@@ -87,12 +83,7 @@ namespace {
 // `pane` becomes the window shown (its predecessor destroyed), `other` leaves the page.
 void InstallPane(XWin* page, XWin*& pane, XWin*& other, XWin* window) {
     if (window && window != pane) {
-        if (pane) {
-            XWin* old = pane;
-            pane = nullptr;
-            if (old->parent) old->RemoveFromParent();
-            old->Destroy();
-        }
+        DropChild(pane);
         pane = window;
     }
     if (other && other->parent) other->RemoveFromParent();

@@ -22,6 +22,7 @@
 #include "ui/controls/pictures/animate_sprite.h"
 #include "ui/controls/text/markup_text.h"
 #include "ui/controls/text/text_ctrl.h"
+#include "ui/drop_child.h"
 #include "ui/input_routing.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"
@@ -106,12 +107,8 @@ void XConnInfo::Destroy() {
     gServerProbe.reset();
     // The queued lines belonged to this panel.
     ConnLog().Flush([](const XConnLogLine&) {});
-    for (XWin** kept : {reinterpret_cast<XWin**>(&animation_), reinterpret_cast<XWin**>(&countdown_)}) {
-        if (!*kept) continue;
-        (*kept)->RemoveFromParent();
-        (*kept)->Destroy();
-        *kept = nullptr;
-    }
+    DropChild(animation_);
+    DropChild(countdown_);
     XDialog::Destroy();
 }
 

@@ -29,6 +29,7 @@
 #include "ui/controls/buttons/local_button.h"
 #include "ui/controls/menus/tab_ctrl.h"
 #include "ui/draw_target.h"
+#include "ui/drop_child.h"
 #include "ui/looks/load_sprite.h"
 #include "ui/modal_stack.h"
 #include "ui/window_tree.h"
@@ -167,8 +168,7 @@ void XInternetGameWin::Destroy() {
             if (XLobbyChat* chat = GetLobbyChat()) chat->DestroyWindow();
             continue;
         }
-        page->RemoveFromParent();
-        page->Destroy();
+        RemoveAndDestroy(page);
     }
     if (XActionQueue* queue = PeekActionQueue()) {
         queue->SetDoneHandler([queue](int32_t result, XPacket* reply) { queue->OnQueueDone(result, reply); });
@@ -415,9 +415,7 @@ bool XInternetGameWin::Leave(bool askConfirmation, bool toMainMenu) {
 
 void CloseLobbyWindow(const char* name, bool keep) {
     if (keep || !gLobbyWin || gLobbyWin->GetName() != name) return;
-    XInternetGameWin* lobby = gLobbyWin;
-    lobby->RemoveFromParent();
-    lobby->Destroy();
+    RemoveAndDestroy(gLobbyWin);
 }
 
 void OpenLobbyWindow(XWin* caller) {

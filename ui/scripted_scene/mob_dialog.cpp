@@ -10,6 +10,7 @@
 #include "script/presentation/presentation_screen.h"
 #include "script/presentation/script_camera.h"
 #include "ui/controls/buttons/buttons_block.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 #include "ui/looks/wait_cursor.h"
 #include "ui/scripted_scene/ballon_box.h"
@@ -55,11 +56,7 @@ XLuaMOBDialog::XLuaMOBDialog(int32_t mode_) {
 XLuaMOBDialog::~XLuaMOBDialog() {
     if (gMobDialog == this) gMobDialog = nullptr;
     if (GetScriptedSceneDialog() == this) SetScriptedSceneDialog(nullptr);
-    if (buttons) {
-        if (buttons->parent) buttons->RemoveFromParent();
-        buttons->Destroy();
-        buttons = nullptr;
-    }
+    DropChild(buttons);
 }
 
 int32_t XLuaMOBDialog::Begin(int32_t mode_) {

@@ -7,6 +7,7 @@
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/unit.h"
+#include "ui/drop_child.h"
 #include "ui/window_tree.h"
 
 XChooseFireCtrl::XChooseFireCtrl(XCallback<int32_t> owner) : owner_(std::move(owner)) {
@@ -37,13 +38,7 @@ std::string XChooseFireCtrl::WeaponPicture(int32_t unitType, int32_t weapon) {
 }
 
 void XChooseFireCtrl::DropButtons() {
-    for (XFireButton*& button : buttons_) {
-        if (!button) continue;
-        XFireButton* old = button;
-        button = nullptr;
-        old->RemoveFromParent();
-        old->Destroy();
-    }
+    for (XFireButton*& button : buttons_) DropChild(button);
 }
 
 void XChooseFireCtrl::Open(XUnit* unit) {

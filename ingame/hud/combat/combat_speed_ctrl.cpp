@@ -10,6 +10,7 @@
 #include "ingame/hud/combat/combat_controls_host.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/drop_child.h"
 #include "ui/window_tree.h"
 
 namespace {
@@ -22,14 +23,6 @@ constexpr int32_t kPlayLook = 1;
 
 void ApplyCombatTimeScale(float scale) {
     SetTimeScale(scale, 0.0f);
-}
-
-void DropSpeedBlock(XButtonsBlock*& block) {
-    if (!block) return;
-    XButtonsBlock* old = block;
-    block = nullptr;
-    old->RemoveFromParent();
-    old->Destroy();
 }
 
 }  // namespace
@@ -56,8 +49,8 @@ XCombatSpeedCtrl::~XCombatSpeedCtrl() = default;
 
 void XCombatSpeedCtrl::Destroy() {
     host_ = nullptr;
-    DropSpeedBlock(speedBlock_);
-    DropSpeedBlock(controlBlock_);
+    DropChild(speedBlock_);
+    DropChild(controlBlock_);
     ApplyCombatTimeScale(1.0f);
     XDialog::Destroy();
 }

@@ -11,6 +11,7 @@
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/unit.h"
+#include "ui/drop_child.h"
 #include "ui/window_tree.h"
 
 XPassangersInfoCtrl::XPassangersInfoCtrl(XCombatControlsHost* host, XCallback<int32_t> owner)
@@ -29,10 +30,7 @@ void XPassangersInfoCtrl::Destroy() {
 void XPassangersInfoCtrl::DropButtons() {
     std::vector<XSelectDesantButton*> old;
     old.swap(buttons_);
-    for (XSelectDesantButton* button : old) {
-        button->RemoveFromParent();
-        button->Destroy();
-    }
+    for (XSelectDesantButton* button : old) RemoveAndDestroy(button);
 }
 
 void XPassangersInfoCtrl::AddSlot(const UNIT* pictures, int32_t value, bool canMove, int32_t mark) {

@@ -11,6 +11,7 @@
 #include "ui/controls/menus/universal_menu.h"
 #include "ui/controls/text/markup_text.h"
 #include "ui/controls/text/text_ctrl_ex.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"
@@ -131,18 +132,12 @@ XHelpCtrl::~XHelpCtrl() {
     DestroyUnitCard();
     // The parts were added kept alive: they are the browser's to destroy.
     for (XWin* part : {static_cast<XWin*>(textCtrl_), static_cast<XWin*>(frame_), static_cast<XWin*>(menu_),
-                       static_cast<XWin*>(buttons_)}) {
-        part->RemoveFromParent();
-        part->Destroy();
-    }
+                       static_cast<XWin*>(buttons_)})
+        RemoveAndDestroy(part);
 }
 
 void XHelpCtrl::DestroyUnitCard() {
-    if (!unitCard_) return;
-    XHelpUnitCard* card = unitCard_;
-    unitCard_ = nullptr;
-    card->RemoveFromParent();
-    card->Destroy();
+    DropChild(unitCard_);
 }
 
 int XHelpCtrl::OnShow() {

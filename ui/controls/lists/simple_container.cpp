@@ -6,6 +6,7 @@
 #include "core/base/user_folders.h"
 #include "platform/input/scan_codes.h"
 #include "ui/controls/lists/list_order.h"
+#include "ui/drop_child.h"
 #include "ui/input_routing.h"
 
 namespace {
@@ -138,8 +139,7 @@ int XSimpleContainer::Clear() {
     currentItem = nullptr;
     currentIndex = 0;
     for (XCtrlItem* item : old) {
-        item->RemoveFromParent();
-        item->Destroy();
+        RemoveAndDestroy(item);
         item->Release();
     }
     return 0;
@@ -167,8 +167,7 @@ int XSimpleContainer::RemoveItem(XCtrlItem* item) {
     DropFromSelection(held);
     // The current item is only a pointer into the items: it must not outlive its entry.
     if (currentItem == held) currentItem = nullptr;
-    held->RemoveFromParent();
-    held->Destroy();
+    RemoveAndDestroy(held);
     held->Release();
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "core/engine/input.h"
 #include "platform/input/scan_codes.h"
 #include "ui/controls/lists/scroll_bar.h"
+#include "ui/drop_child.h"
 #include "ui/input_routing.h"
 #include "ui/ui_clock.h"
 
@@ -34,8 +35,7 @@ XSimpleListCtrl::XSimpleListCtrl(int32_t width, int32_t height, bool showBar, ui
 XSimpleListCtrl::~XSimpleListCtrl() {
     DetachShown();
     // The scroll bar is attached kept alive: it is the list's to destroy.
-    scrollBar->RemoveFromParent();
-    scrollBar->Destroy();
+    DropChild(scrollBar);
 }
 
 void XSimpleListCtrl::DetachShown() {

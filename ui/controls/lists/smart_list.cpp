@@ -9,6 +9,7 @@
 #include "ui/controls/lists/list_order.h"
 #include "ui/controls/lists/scroll_bar.h"
 #include "ui/controls/lists/table_item.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
 #include "ui/ui_clock.h"
@@ -153,14 +154,12 @@ XSmartListCtrl::~XSmartListCtrl() {
     // Rows and the scroll bar are added kept alive: they are the list's to destroy.
     for (XSmartItem* row : rows_) DestroyRow(row);
     rows_.clear();
-    scrollBar_->RemoveFromParent();
-    scrollBar_->Destroy();
+    DropChild(scrollBar_);
 }
 
 void XSmartListCtrl::DestroyRow(XSmartItem* row) {
     row->DetachObjects();
-    row->RemoveFromParent();
-    row->Destroy();
+    RemoveAndDestroy(row);
 }
 
 int32_t XSmartListCtrl::RowWidth() const {

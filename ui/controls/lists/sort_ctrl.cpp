@@ -2,6 +2,7 @@
 
 #include "core/base/text_table.h"
 #include "ui/controls/pictures/icon.h"
+#include "ui/drop_child.h"
 
 XSortCtrl::XSortCtrl(const std::wstring& caption, int32_t width, int32_t captionX, int32_t arrowState)
     : XTiledLocalCtrlItem(caption, width, captionX, kCaptionY, kSkin) {
@@ -12,10 +13,8 @@ XSortCtrl::XSortCtrl(const std::wstring& caption, int32_t width, int32_t caption
 }
 
 XSortCtrl::~XSortCtrl() {
-    for (XIcon* arrow : {up_, down_}) {
-        arrow->RemoveFromParent();
-        arrow->Destroy();
-    }
+    DropChild(up_);
+    DropChild(down_);
 }
 
 void XSortCtrl::SetClickHandler(XCallback<> sort) {

@@ -8,6 +8,7 @@
 #include "ui/controls/lists/table_item.h"
 #include "ui/controls/pictures/border_with_bg.h"
 #include "ui/controls/pictures/icon.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 
 XTable::XTable(int32_t columnCount, int32_t width, int32_t height, const char* const* captionKeys,
@@ -37,10 +38,7 @@ XTable::XTable(int32_t columnCount, int32_t width, int32_t height, const char* c
 }
 
 XTable::~XTable() {
-    for (XWin* window : poolOrder_) {
-        if (window->parent) window->RemoveFromParent();
-        window->Destroy();
-    }
+    for (XWin* window : poolOrder_) RemoveAndDestroy(window);
 }
 
 void XTable::SetActivateHandler(XCallback<XListItemData*> handler) {

@@ -17,6 +17,7 @@
 #include "ui/controls/pictures/layered_pie_win.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/draw_target.h"
+#include "ui/drop_child.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
 #include "ui/looks/load_sprite.h"
@@ -63,10 +64,8 @@ XSelectCtrl::XSelectCtrl(int32_t width, int32_t skin, bool spare, int32_t visibl
 
 XSelectCtrl::~XSelectCtrl() {
     // List, holder and arrow are kept alive by the control: they are its own to destroy.
-    for (XWin* part : {static_cast<XWin*>(list_), static_cast<XWin*>(holder_), static_cast<XWin*>(arrow_)}) {
-        if (part->parent) part->RemoveFromParent();
-        part->Destroy();
-    }
+    for (XWin* part : {static_cast<XWin*>(list_), static_cast<XWin*>(holder_), static_cast<XWin*>(arrow_)})
+        RemoveAndDestroy(part);
     if (picture_) picture_->Release();
     if (overlay_) overlay_->Release();
 }

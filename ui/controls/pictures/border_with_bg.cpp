@@ -3,33 +3,21 @@
 #include <cstdio>
 
 #include "ui/controls/pictures/tiled_sprite.h"
+#include "ui/drop_child.h"
 #include "ui/looks/tiled_win.h"
-
-namespace {
-
-template <typename T>
-void DestroyPart(T*& part) {
-    if (!part) return;
-    T* old = part;
-    part = nullptr;
-    if (old->parent) old->RemoveFromParent();
-    old->Destroy();
-}
-
-}  // namespace
 
 XBorderWithBg::XBorderWithBg(int32_t width, int32_t height, int32_t style) : style_(style) {
     XBorderWithBg::SetSize(width, height);
 }
 
 XBorderWithBg::~XBorderWithBg() {
-    DestroyPart(background_);
-    DestroyPart(frame_);
+    DropChild(background_);
+    DropChild(frame_);
 }
 
 void XBorderWithBg::SetSize(int32_t width, int32_t height) {
-    DestroyPart(background_);
-    DestroyPart(frame_);
+    DropChild(background_);
+    DropChild(frame_);
     int32_t bw = -1, bh = -1;
     if (style_ != 0) {
         char name[40];
