@@ -51,7 +51,14 @@ shot chat_greeted
 # Anna answers in the page's input line.
 input=$(last_starting 'chat input at ')
 set -- $input
+# Characters reach the window that has the focus when their frame begins: typed before the click's
+# frame, they go elsewhere (a loaded machine lost all but the last two). The input has the focus
+# once its blinking caret shows.
+input_box=("$4" "$5" $(($6 - $4)) $(($7 - $5)))
+unfocused=$(region_sum "${input_box[@]}")
 click $(( ($4 + $6) / 2 )) $(( ($5 + $7) / 2 ))
+caret_shown() { [ "$(region_sum "${input_box[@]}")" != "$unfocused" ]; }
+waiting caret_shown || stop_with "the chat input never showed its caret"
 xdotool type --window "$window" --delay 30 "Bert, ready when you are"
 keys Return
 peer_heard() { ! kill -0 "$peer" 2>/dev/null; }
