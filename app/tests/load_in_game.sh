@@ -83,19 +83,7 @@ answer_tip 21 Escape 1
 cameras=$(count_starting 'camera still: ')
 click 784 138
 wait_for_camera "$cameras"
-point_at_hex 7 15
-xdotool click --window "$window" 1
-answer_tip 23 Return 1 17
-wait_for_line 'command applied: type 32, unit 0, target 0, phase 4'
-wait_for_line 'new-unit chooser: its items stand'
-click 50 90
-wait_for_line 'new-unit chooser: type 13 chosen'
-point_at_hex 7 15
-xdotool click --window "$window" 1
-wait_for_line 'command applied: type 3, unit 5, target 0, phase 4'
-point_at_hex 7 17
-xdotool click --window "$window" 1
-wait_for_line 'command applied: type 3, unit 6, target 0, phase 4'
+disclose_kell_marsh
 answer_tip 17 Return 1 3
 wait_for_line 'command applied: type 64, unit 0, target 0, phase 6'
 [ -s "$home/Quorvath/savegame/autosave.svg" ] || stop_with "no automatic save at the end of side 1's turn"

@@ -248,23 +248,7 @@ answer_tip 21 Escape 1
 cameras=$(count_starting 'camera still: ')
 click $((width - 240)) 138
 wait_for_camera "$cameras"
-# The chooser of Kell Marsh's purchases comes with the disclosure: counted before the click.
-choosers=$(count_starting 'new-unit chooser: its items stand')
-point_at_hex 7 15
-xdotool click --window "$window" 1
-answer_tip 23 Return 1 17
-wait_for_line 'command applied: type 32, unit 0, target 0, phase 4'
-# Its money must be spent before the phase ends: two light bots (the chooser's first item) on two
-# of its marked hexes; the tip that the money is spent is confirmed.
-waiting more_starting 'new-unit chooser: its items stand' "$choosers" || stop_with "Kell Marsh's chooser never stood"
-click 50 90
-wait_for_line 'new-unit chooser: type 13 chosen'
-point_at_hex 7 15
-xdotool click --window "$window" 1
-wait_for_line 'command applied: type 3, unit 5, target 0, phase 4'
-point_at_hex 7 17
-xdotool click --window "$window" 1
-wait_for_line 'command applied: type 3, unit 6, target 0, phase 4'
+disclose_kell_marsh
 point 400 300
 shot kell_marsh_disclosed
 answer_tip 17 Return 1 3

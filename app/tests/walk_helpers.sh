@@ -249,6 +249,27 @@ tip_key() {
     *) echo Return ;;
   esac
 }
+# Side 1 discloses Kell Marsh by clicking its hex (the camera over it) and spends its money before
+# the phase ends, as the scenario obliges: two light bots, the chooser's first item, on two of its
+# marked hexes. The chooser comes with the disclosure: counted before the click.
+disclose_kell_marsh() {
+  local choosers
+  choosers=$(count_starting 'new-unit chooser: its items stand')
+  point_at_hex 7 15
+  xdotool click --window "$window" 1
+  answer_tip 23 Return 1 17
+  wait_for_line 'command applied: type 32, unit 0, target 0, phase 4'
+  waiting more_starting 'new-unit chooser: its items stand' "$choosers" || stop_with "Kell Marsh's chooser never stood"
+  click 50 90
+  wait_for_line 'new-unit chooser: type 13 chosen'
+  point_at_hex 7 15
+  xdotool click --window "$window" 1
+  wait_for_line 'command applied: type 3, unit 5, target 0, phase 4'
+  point_at_hex 7 17
+  xdotool click --window "$window" 1
+  wait_for_line 'command applied: type 3, unit 6, target 0, phase 4'
+}
+
 # Should a key the walk meant for a tip reach the battlefield after all (the tip had gone), Escape
 # has opened the quick menu: the person closes it again with Escape.
 quick_menu_open() {
