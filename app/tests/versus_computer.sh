@@ -77,7 +77,7 @@ computer_fire_target() {
 }
 computer_fires() { grep -cE '^-------------FIRE :[^(]*\(4[0-9]{3}\)\(From:' "$log" 2>/dev/null || true; }
 in_the_open() { in_open_battlefield "$@"; }
-seen_move=0 seen_buy=0 seen_disclosure=0 seen_fire=0 fired_at= fires_looked=0
+seen_move=0 seen_buy=0 seen_disclosure=0 seen_fire=0 fired_at= fires_looked=0 asked_combat=0
 # Each kind is shot once, as the screen applies it. A shot is looked at when its target stands in
 # the open part of the battlefield the person looks at: as the screen applies it and again once
 # the screen has applied the next command, when its effect has played.
@@ -232,6 +232,10 @@ play_looking() {
     elif tip_pending_is 48; then
       place_guerilla
     elif pending_tip; then
+      # The first question at the end of a combat phase, as it stands in the bottom-left corner.
+      case $asked_combat/$(last_tip) in
+        0/5 | 0/6 | 0/42 | 0/43) asked_combat=1 && shot combat_question ;;
+      esac
       press_and_wait "$(person_tip_key)" "$before"
     elif showing_display; then
       speed_up

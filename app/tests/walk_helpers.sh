@@ -183,13 +183,13 @@ region_difference() {
   rm -f "$work/region_a.png" "$work/region_b.png"
 }
 # The skins' pixels in the box where a unit stands on the hex at X, Y of the last look: "ALIEN
-# HUMAN", the aliens' red (red far above green and blue) and the humans' pure green (bright, more
-# than twice its red and well above its blue); no ground's colour has red that far above its
-# green, and the land's greens (plains, forest, swamp) carry more than half as much red as green.
+# HUMAN", the aliens' red (red far above green and blue) and the humans' cool green (green far
+# above red, above blue, with more blue than red); no ground's colour has red that far above its
+# green, and the land's greens (plains, forest, swamp) carry more red than blue.
 skin_pixels() {
   convert -size "$screen_size" -depth 8 "rgb:$screen" -crop "49x59+$(($1 - 24))+$(($2 - 50))" rgb:- |
     od -An -v -tu1 -w3 |
-    awk '{ if ($1 > $2 + 40 && $1 > $3 + 40) a++; if ($2 > 110 && $2 > 2 * $1 && $2 > $3 + 40) h++ }
+    awk '{ if ($1 > $2 + 40 && $1 > $3 + 40) a++; if ($2 > $1 + 40 && $2 > $3 + 15 && $3 > $1 + 8) h++ }
          END { print a + 0, h + 0 }'
 }
 # The unit on the hex at X, Y shows in its side's skin: SIDE 1 the aliens', 2 the humans'.

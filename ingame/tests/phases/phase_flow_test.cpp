@@ -142,7 +142,7 @@ TEST_F(PhaseFlowTest, EndPhaseAnsweredOnceEndsTheCombatPhaseWithoutFurtherWarnin
     Game().SetPhase(kPhaseCombat);
     // Unit 1 can still reach the enemy beside it; units 2 and 3 did nothing and could fire.
     gametest::AddUnit(Game(), 0, 1, XPOS{2, 2});
-    gametest::AddUnit(Game(), 0, kSide2FirstUnitId, XPOS{3, 2});
+    gametest::AddUnit(Game(), 0, kSide2FirstUnitId, XPOS{3, 3});
     gametest::AddUnit(Game(), 0, 2, XPOS{12, 12});
     gametest::AddUnit(Game(), 0, 3, XPOS{16, 16});
     screen->canAct = {1};

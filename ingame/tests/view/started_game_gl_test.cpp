@@ -40,11 +40,12 @@ bool IsAlienSkin(uint32_t p) {
     const int r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
     return r > g + 40 && r > b + 40;
 }
-// The humans' skin: side 2's green, as the minimap and the borders show the side; bright, more
-// than twice its red and well above its blue (the land's greens carry more than half as much red).
+// The humans' skin: side 2's green, as the minimap and the borders show the side; a cool green,
+// green far above red and above blue, with more blue than red (the land's greens carry more red
+// than blue).
 bool IsHumanSkin(uint32_t p) {
     const int r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
-    return g > 110 && g > 2 * r && g > b + 40;
+    return g > r + 40 && g > b + 15 && b > r + 8;
 }
 // The border strips' side colours, lit: side 1 red, side 2 green.
 bool IsStripRed(uint32_t p) {
