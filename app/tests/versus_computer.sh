@@ -247,6 +247,9 @@ play_looking() {
 }
 # ---- 2. The person's first turn: phases ended, Kell Marsh disclosed as the scenario obliges -------
 play_looking 'phase 4 of side 1 begins' 1
+# The first disclose phase's introduction says that the scenario obliges the disclosure.
+wait_for_line 'tip 21 shown'
+shot disclose_tip
 answer_tip 21 Escape 1
 # The minimap's jump (its box in the top-right corner) brings the camera over Kell Marsh.
 cameras=$(count_starting 'camera still: ')
