@@ -3,6 +3,7 @@
 #include "ai/strategy/ai2_player.h"
 #include "core/base/log.h"
 #include "core/base/memory_stream.h"
+#include "model/country.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/history.h"
@@ -27,6 +28,48 @@ private:
     int32_t further_;
     bool obliged_;
 };
+
+// One line for the first unit or country in which the copy differs from the game (what the
+// state digest covers), so that a parted game says where it parted.
+void LogFirstDifference(const XGameData& game, const XGameData& copy) {
+    const auto& a = game.GetUnitStore().Units();
+    const auto& b = copy.GetUnitStore().Units();
+    for (auto i = a.begin(), j = b.begin(); i != a.end() || j != b.end();) {
+        if (j == b.end() || (i != a.end() && i->first < j->first)) {
+            LogError("ai2TurnCheck: unit %d is missing on the other side's copy", i->first);
+            return;
+        }
+        if (i == a.end() || j->first < i->first) {
+            LogError("ai2TurnCheck: unit %d is only on the other side's copy", j->first);
+            return;
+        }
+        const XUnit& u = *i->second;
+        const XUnit& v = *j->second;
+        if (u.pos != v.pos || u.hitPoints != v.hitPoints || u.baseId != v.baseId || u.carried != v.carried ||
+            u.side != v.side || u.type.type != v.type.type) {
+            LogError("ai2TurnCheck: unit %d: (%d, %d) hp %d base %d carried %d here, (%d, %d) hp %d base %d "
+                     "carried %d on the other side's copy",
+                     u.id, u.pos.x, u.pos.y, u.hitPoints, u.baseId, u.carried, v.pos.x, v.pos.y, v.hitPoints,
+                     v.baseId, v.carried);
+            return;
+        }
+        ++i;
+        ++j;
+    }
+    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+        const XCountry* c = game.GetCountry(id);
+        const XCountry* d = copy.GetCountry(id);
+        if (!c || !d) continue;
+        if (c->capitalOwnerSide != d->capitalOwnerSide || c->invaderSide != d->invaderSide ||
+            c->disclosed != d->disclosed) {
+            LogError("ai2TurnCheck: country %d: capital %d invader %d disclosed %d here, %d %d %d on the other "
+                     "side's copy",
+                     id, c->capitalOwnerSide, c->invaderSide, c->disclosed, d->capitalOwnerSide, d->invaderSide,
+                     d->disclosed);
+            return;
+        }
+    }
+}
 
 }  // namespace
 
@@ -124,8 +167,10 @@ ai2TurnCheckResult ai2TurnCheck::Check() {
     }
     taken_ = game_.GetPreviousHistory().Count() + game_.GetMainHistory().Count();
     result.differs = ai2GameStateDigest(*copy_) != ai2GameStateDigest(game_);
-    if (result.differs)
+    if (result.differs) {
         LogError("ai2TurnCheck: after the turn of side %d the other side's copy differs from the game",
                  game_.GetLocalSide());
+        LogFirstDifference(game_, *copy_);
+    }
     return result;
 }

@@ -5,6 +5,8 @@
 
 #include "ai/base/ai_utilities.h"
 #include "core/base/log.h"
+#include "model/commands/command_types.h"
+#include "model/commands/move_cmd.h"
 #include "model/game_data.h"
 
 namespace {
@@ -26,9 +28,12 @@ int ai2OfferCommand(XGameData& game, const ai2CommandSink& sink, XBasicCmdPtr co
         const auto index = static_cast<size_t>(code);
         if (index < gIssueErrors.size()) ++gIssueErrors[index];
         const XUnit* unit = game.GetUnit(command->GetActiveUnit());
-        LogWarning("ai2OfferCommand: error %d, command %d of unit %d at (%d, %d) cannot be made: not issued",
+        XPOS to = kNoPos;
+        if (command->GetTypeId() == cmdtype::kMove) to = static_cast<const XMoveCmd&>(*command).To();
+        LogWarning("ai2OfferCommand: error %d, command %d of unit %d at (%d, %d) to (%d, %d) cannot be made: not "
+                   "issued",
                    static_cast<int32_t>(code), command->GetTypeId(), command->GetActiveUnit(),
-                   unit ? unit->pos.x : -1, unit ? unit->pos.y : -1);
+                   unit ? unit->pos.x : -1, unit ? unit->pos.y : -1, to.x, to.y);
         return 0;
     }
     return sink ? sink(std::move(command)) : 0;
