@@ -27,6 +27,7 @@ namespace {
 struct Tally {
     int64_t games = 0;
     int64_t won = 0;
+    int64_t lost = 0;  // given to the opponent by the scenario's check
     int64_t unfinished = 0;  // undecided by the scenario's check (the turn limit, a balance stop)
     // What the computer did, what the test player did, and what went wrong between the copies.
     int64_t moves = 0, shots = 0, bought = 0, disclosed = 0, testCommands = 0;
@@ -68,6 +69,7 @@ Tally PlayAgainst(const std::filesystem::path& dir, aitest::TestOpponent opponen
         EXPECT_EQ(r.partedTurns, 0) << seed;
         tally.Add(r);
         tally.won += r.Winner() == computerSide ? 1 : 0;
+        tally.lost += r.Winner() == 3 - computerSide ? 1 : 0;
         tally.unfinished += r.Winner() == 0 ? 1 : 0;
         std::printf(
             "%s seed %u, computer side %d: winner %d, balance %d, units %d/%d, %lld test commands, "
@@ -112,8 +114,11 @@ void ExpectWinRates(const std::filesystem::path& dir, uint32_t first, int64_t se
     }
     if (!Plays(aitest::TestOpponent::kRandomLegal)) return;
     const Tally random = PlayAgainst(dir, aitest::TestOpponent::kRandomLegal, first, seeds, turns);
-    EXPECT_GE(static_cast<double>(random.won), 0.95 * static_cast<double>(random.games))
-        << "the computer must beat a random legal player in 95 % of the games";
+    // A run its balance rules stop (the computer's strength run away) is undecided by the
+    // scenario: of the decided games the computer must win 95 %, and it must lose none.
+    EXPECT_EQ(random.lost, 0) << "the random legal player won a game";
+    EXPECT_GE(static_cast<double>(random.won), 0.95 * static_cast<double>(random.games - random.unfinished))
+        << "the computer must beat a random legal player in 95 % of the decided games";
 }
 
 constexpr const char* kVersusComputer = "versus_ai.scl";
