@@ -1,7 +1,7 @@
 #pragma once
 // What the in-game screen asks of the front end, which sits above it: the menu opened when a
-// local game is left, the quick tools menu, the help, the objectives' neighbours (statistics) and
-// the god-mode switch. The front end registers its implementation at start-up; without one the
+// local game is left, the quick tools menu (and its screenshot), the help, the objectives'
+// neighbours (statistics), the god-mode switch, the connection panel and the player's address. The front end registers its implementation at start-up; without one the
 // screen opens nothing and the quick tools answer as absent.
 #include <cstdint>
 #include <functional>
@@ -46,8 +46,17 @@ public:
     // The width of the wider of the two version texts drawn at the top of the screen.
     virtual int32_t VersionTextWidth() = 0;
 
+    // F12 in the game's view: the quick tools strip takes a screenshot, when the strip exists.
+    virtual void TakeScreenshot() = 0;
+
     // Developer keys from the command line word "GOD_MODE".
     virtual bool IsGodMode() = 0;
+
+    // ---- The player and the network panel -------------------------------------------------------
+    // F9 in a game: the connection panel, modally, marked as opened by the player.
+    virtual void ShowConnectionPanel() = 0;
+    // The current profile's address (its further account text); empty without one.
+    virtual std::string OwnAccountAddress() = 0;
 
     // ---- The front end's dialogs and screens the game runs --------------------------------------
     // The file browser on the folder, modally, with the name proposed (empty for none): modes

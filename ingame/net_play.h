@@ -1,9 +1,9 @@
 #pragma once
 // Everything of network play that the in-game screen calls: who is in the game's room of the
 // chat, live command chunks, observers, leaving a game, the stored game record, the game server's
-// session and turn updates, and the worker thread of a game against a built-in AI persona. The
-// local implementation answers as a game without network does (nobody present, nothing sent, no
-// worker); network play registers its own.
+// session and turn updates, and the persona flag of a game against a built-in AI persona (whose
+// worker the screen owns). The local implementation answers as a game without network does
+// (nobody present, nothing sent); network play registers its own.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,9 +67,6 @@ public:
     // ---- Games against a built-in AI persona ----------------------------------------------------
     virtual bool IsPersonaGame() = 0;
     virtual void SetPersonaGame(bool on) = 0;
-    // Asks the worker thread to stop and waits until it has ended; nothing when none runs.
-    virtual void StopWorker() = 0;
-    virtual bool HasWorker() = 0;
     // Drops what the persona's command stream still holds.
     virtual void ClearPersonaStream() = 0;
 
@@ -100,7 +97,7 @@ public:
     virtual int32_t GetPlayerGender(const std::string& /*name*/) { return -1; }
 };
 
-// Answers as a game without network: nobody present, nothing sent, no worker.
+// Answers as a game without network: nobody present, nothing sent.
 class XLocalNetPlay : public XNetPlay {
 public:
     bool HasChat() override { return false; }
@@ -121,8 +118,6 @@ public:
     bool IsGameIdle(int32_t) override { return true; }
     bool IsPersonaGame() override { return persona_; }
     void SetPersonaGame(bool on) override { persona_ = on; }
-    void StopWorker() override {}
-    bool HasWorker() override { return false; }
     void ClearPersonaStream() override {}
 
 private:

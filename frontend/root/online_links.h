@@ -24,6 +24,8 @@ public:
     virtual XWin* CreateLobbyWindow() { return nullptr; }
     // The connection information panel, made when missing; null when there is none.
     virtual XWin* GetConnInfo() { return nullptr; }
+    // F9: the connection panel, modally, marked as opened by the player.
+    virtual void ShowConnectionPanel() {}
     // Reconnects the chat with network "chat" and "chat_port".
     virtual void ReconnectChat() {}
     // Delivers finished replies of the background connection on the UI thread.

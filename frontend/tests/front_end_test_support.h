@@ -124,6 +124,7 @@ public:
     void RequestLobbyRefresh() override { calls.push_back("refresh"); }
     void ReconnectChat() override { calls.push_back("chat"); }
     void PumpConnection() override { calls.push_back("pump"); }
+    void ShowConnectionPanel() override { calls.push_back("connection panel"); }
 
     bool lobby = false;
     int32_t tab = 0;

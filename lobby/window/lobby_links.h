@@ -13,6 +13,7 @@ public:
     int32_t GetAutoRefreshInterval() override;
     XWin* CreateLobbyWindow() override;
     XWin* GetConnInfo() override;
+    void ShowConnectionPanel() override;
     void LeaveLobby() override;
 };
 
@@ -30,6 +31,8 @@ public:
     void NotifyDataChanged(int32_t kind) override;
     void RefreshLobbyPages(bool showActiveGames) override;
     void ShowMessage(const std::wstring& text) override;
+    // The lost server connection: "reconnect_btn" (0) or "offline_btn" (1), modally.
+    int32_t AskReconnect(const std::wstring& text) override;
     int32_t ReconnectTimeLimit() override;
     // Opens the stored game (network_game_start.h).
     void StartNetworkGame(int32_t gameId) override;
