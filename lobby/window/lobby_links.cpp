@@ -57,7 +57,10 @@ void XLobbyOnlineLinks::ShowConnectionPanel() {
     XConnInfo* panel = ::GetConnInfo();
     if (!panel) return;
     panel->closeAfterSession = true;
+    LogDebug("connection panel asked for by the player");
     panel->DoModal(false);
+    // Without a real alias or a lobby behind the game it shows once the lobby is there.
+    if (panel->showPending) LogDebug("connection panel waits for the lobby");
 }
 
 void XLobbyOnlineLinks::LeaveLobby() {
