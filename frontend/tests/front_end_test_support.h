@@ -115,7 +115,7 @@ public:
 };
 
 // The online side as the test sets it; it notes what it is asked.
-class RecordingOnlineLinks : public XOnlineLinks {
+class RecordingOnlineLinks : public XOfflineLinks {
 public:
     RecordingOnlineLinks() { SetOnlineLinks(this); }
     ~RecordingOnlineLinks() override { SetOnlineLinks(nullptr); }

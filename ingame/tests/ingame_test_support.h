@@ -125,6 +125,19 @@ public:
     bool IsGodMode() override { return god; }
     void ShowConnectionPanel() override { calls.push_back("connection panel"); }
     std::string OwnAccountAddress() override { return address; }
+    // The front end's dialogs and screens answer as cancelled, left or absent.
+    int32_t RunFileDialog(uint32_t, const std::string&, const std::string&, const std::string&, std::string*) override {
+        return 1;
+    }
+    uint32_t RunVictoryDialog(uint32_t, const std::wstring&, bool, std::string*,
+                              const std::function<void()>& behind) override {
+        if (behind) behind();
+        return 0x004;
+    }
+    bool StartScenario(const std::string&, int32_t, int32_t) override { return false; }
+    void ListScenarioCatalogue(const std::string&, std::vector<XScenarioMark>*) override {}
+    void MarkScenarioCompleted(const std::string&) override {}
+    bool IsClanWarMode() override { return false; }
 
     std::vector<std::string> calls;
     std::string address;

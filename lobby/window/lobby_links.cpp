@@ -25,7 +25,7 @@
 namespace {
 
 XLobbyOnlineLinks gLobbyOnlineLinks;
-XLobbySessionHooks gLobbySessionHooks;
+XLobbyWithoutChatSessionHooks gLobbySessionHooks;
 
 }  // namespace
 
