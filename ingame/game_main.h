@@ -176,8 +176,7 @@ public:
     int ShowStatistics();
     void RefreshBriefing();
 
-    // ---- Handlers of the screen's parts (selection, hover, undo, saves); the empty ones wait for
-    // network play and the developer tools ------------------------------------------------------
+    // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
     virtual void OnUpdate();
     virtual void MarkThreateningUnits(XPOS hex);
     virtual void SelectUnit(int32_t unitId, int32_t flag);
@@ -198,9 +197,10 @@ public:
     virtual void RemoveFireMarkers();
     virtual void SaveGameCamera();
     virtual void TakePhaseSnapshot();
-    virtual void ShowConnectionPanel() {}
+    // F9: the connection panel, modally, marked as opened by the player (the lobby's panel, asked
+    // for through the front end).
+    virtual void ShowConnectionPanel();
     virtual void ShowStatisticsDialog();
-    virtual void DumpComputerPlans() {}
 
     // ---- Unit, capital and country views; starting games (unit_views.cpp, capital_views.cpp,
     // country_views.cpp, fire_arrows.cpp, view_refresh.cpp, game_start.cpp, restart_scenario.cpp,
@@ -367,12 +367,18 @@ public:
     int RunCloseCamera(const XBasicCmd& cmd);
     // State 3: the camera flies back to where it was and the playback takes its pace again.
     void FlyCameraBack();
-    // Operations of the unit action tests, network play and replays that the playback calls; they
-    // do nothing here.
-    // The problem report of a broken network game; 1 when it was sent.
-    virtual int ReportProblem(int32_t /*reason*/) { return 0; }
-    // The chess clock from the stored game record of a network game.
-    virtual void SetChessClockFromRecord() {}
+    // Operations of network play and replays that the playback calls.
+    // The problem report of a broken network game (network/problem_report.h) with the running
+    // game's id, the player's alias and address; 1 when the mail program was started.
+    virtual int ReportProblem(int32_t reason);
+    // The chess clock from the stored game record of a network game; unchanged when the record
+    // is unknown.
+    virtual void SetChessClockFromRecord();
+    // By the stored record of the network game: the local side's chess clock still has time
+    // (true without a record or a chess clock), and it is the local side's turn (true without a
+    // record).
+    bool RecordClockTimeLeft();
+    bool RecordLocalSideToMove();
     // The replay bar shows the end of the replay; the replay bar after a skip.
     virtual void ShowReplayEnd();
     virtual void RefreshReplayBar();

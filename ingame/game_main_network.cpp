@@ -1,10 +1,13 @@
 // The network questions every game asks, answered through the network side (nobody is present
-// in a local game), and the end of the persona worker.
+// in a local game), the end of the persona worker, the problem report and the connection panel.
 #include <string>
 
+#include "core/base/user_folders.h"
+#include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
 #include "ingame/network/persona_worker.h"
+#include "ingame/network/problem_report.h"
 #include "model/game_data.h"
 
 namespace {
@@ -53,11 +56,17 @@ void XGameMain::StopAIThread() {
     XNetPlay& net = GetNetPlay();
     net.SetPersonaGame(false);
     // Asked to stop and joined: a killed worker could leave the game's locks held.
-    if (net.HasWorker()) {
-        computerPlayer.aiStopRequest = 1;
-        net.StopWorker();
-    }
     StopPersonaWorker();
     net.ClearPersonaStream();
     RemoveFromParent();
+}
+
+int XGameMain::ReportProblem(int32_t reason) {
+    XFrontEndLink* front = GetFrontEndLink();
+    return ::ReportProblem(game ? game->GetGameId() : 0, gOwnAlias, front ? front->OwnAccountAddress() : std::string(),
+                           reason);
+}
+
+void XGameMain::ShowConnectionPanel() {
+    if (XFrontEndLink* front = GetFrontEndLink()) front->ShowConnectionPanel();
 }

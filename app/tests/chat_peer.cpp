@@ -13,7 +13,7 @@
 
 namespace {
 
-class XPeerOwner : public XChatOwner {
+class XPeerOwner : public XNoChatOwner {
 public:
     std::string partner;
     std::string expect;

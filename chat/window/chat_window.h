@@ -126,6 +126,9 @@ public:
 
     // --- Lines and sending ---
     void OnSend();
+    // Sends the text to the open conversation (the private partner's, else the current channel);
+    // false when none is open or the client is not ready.
+    bool PostToConversation(const std::string& text);
     bool CheckOutgoing(const std::string& text, std::string* out);
     void ShowChannelHistory(const XChatChannelRecord& record);
     void ExpireAutomaticLines();

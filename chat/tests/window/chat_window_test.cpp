@@ -18,6 +18,9 @@
 #include "core/base/string_helpers.h"
 #include "core/base/text_table.h"
 #include "core/engine/start_up.h"
+#include "net/connection/net_session_hooks.h"
+#include "frontend/root/online_links.h"
+#include "net/store/net_store_hooks.h"
 #include "lobby/window/conn_info.h"
 #include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_message_box.h"
@@ -210,6 +213,36 @@ TEST_F(ChatWindowTest, TwoWindowsTalkInTheDefaultChannel) {
     ASSERT_EQ(aliceMessages.size(), 2u);
     EXPECT_EQ(aliceMessages[0].rfind("\\color 0x", 0), 0u) << aliceMessages[0];
     EXPECT_EQ(aliceMessages[1], "hello there, Bob");
+}
+
+// The game's start text reaches the chat's open conversation through the game-server client's
+// hooks as the chat registers them; with no chat window nothing is posted.
+TEST_F(ChatWindowTest, TheGamesStartTextGoesToTheOpenConversation) {
+    Open(alice);
+    Open(bob);
+    ASSERT_TRUE(BothInGeneral());
+    XStartUpHooks startUp;
+    InstallChat(startUp);
+    const std::string text = std::string("Alice starts game 7") + "\x01\x02\x04\x07";
+    XChat* const opened = gChat;
+    gChat = nullptr;
+    EXPECT_FALSE(GetNetSessionHooks().PostToConversation(text)) << "no chat window";
+    gChat = alice.window;
+    bool posted = false;
+    As(alice, [&] { posted = GetNetSessionHooks().PostToConversation(text); });
+    gChat = nullptr;
+    UninstallChat();
+    gChat = opened;
+    SetNetSessionHooks(nullptr);
+    SetNetStoreHooks(nullptr);
+    SetOnlineLinks(nullptr);
+    EXPECT_TRUE(posted);
+    ASSERT_TRUE(RunUntil([&] { return Shows(bob.window, L"Alice starts game 7"); }));
+    bool onTheWire = false;
+    for (const auto& entry : server.Log())
+        if (entry.nick == "Alice" && entry.command == "/MSG" && entry.args[1] == text)
+            onTheWire = true;
+    EXPECT_TRUE(onTheWire) << "sent to the channel as the text with its automatic-line mark";
 }
 
 // Files played, kept apart from the engine's sound controller.
