@@ -96,9 +96,45 @@ std::string ResolvePath(const std::string& path) {
     return result;
 }
 
+namespace {
+
+// The open(2) flags of an fopen mode ("r", "w", "a", each with "+" and "b" in any order).
+int OpenFlagsOf(const char* mode) {
+    const bool update = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+        case 'r':
+            return update ? O_RDWR : O_RDONLY;
+        case 'w':
+            return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        case 'a':
+            return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
 FILE* OpenFile(const std::string& path, const char* mode) {
-    FILE* file = std::fopen(ResolvePath(path).c_str(), mode);
-    if (std::strpbrk(mode, "wa+")) NoteFileChanged(path);
+    const int flags = mode ? OpenFlagsOf(mode) : -1;
+    if (flags < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    if (flags & (O_WRONLY | O_RDWR)) NoteFileChanged(path);
+    // Non-blocking, so that a FIFO or a device answers at once; only a regular file is kept.
+    const int fd = ::open(ResolvePath(path).c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Reads and writes of the regular file block as fopen's would.
+    const int status = ::fcntl(fd, F_GETFL);
+    FILE* file = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0 ? ::fdopen(fd, mode) : nullptr;
+    if (!file) ::close(fd);
     return file;
 }
 

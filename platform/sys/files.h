@@ -18,7 +18,9 @@ std::string NormalizeSeparators(const std::string& path);
 // its existing folders and keeps the new name.
 std::string ResolvePath(const std::string& path);
 
-// fopen of the resolved path.
+// fopen of the resolved path, for regular files only: whatever a user or a peer named, a FIFO,
+// a device or a folder is refused at once (null, errno EINVAL) instead of blocking or reading
+// without end.
 FILE* OpenFile(const std::string& path, const char* mode);
 
 bool FileExists(const std::string& path);       // a regular file
