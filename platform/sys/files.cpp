@@ -190,6 +190,19 @@ int MakeDirectory(const std::string& path) {
     return err;
 }
 
+int MakePrivateDirectory(const std::string& path) {
+    const std::string p = ResolvePath(path);
+    const bool made = ::mkdir(p.c_str(), 0700) == 0;
+    const int err = made ? 0 : errno;
+    NoteFileChanged(path);
+    if (made) return 0;
+    struct stat st;
+    if (err != EEXIST || ::lstat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err;
+    // Made open to others by an earlier version: only ours is narrowed.
+    if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::chmod(p.c_str(), 0700);
+    return 0;
+}
+
 bool RemoveFile(const std::string& path) {
     // Resolved first: once gone, the name no longer finds its real letter case.
     const std::string resolved = ResolvePath(path);
@@ -243,7 +256,7 @@ std::optional<FileInfo> GetFileInfo(const std::string& path) {
     return info;
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode) {
     // Told after the rename, when the file is there to be found.
     struct Noted {
         const std::string& path;
@@ -251,8 +264,15 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     } noted{path};
     std::string target = ResolvePath(path);
     std::string tmp = target + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) return false;
+    // A temporary file a killed run left keeps its old mode through the open.
+    FILE* f = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
     bool ok = size == 0 || std::fwrite(data, size, 1, f) == 1;
     ok = (std::fflush(f) == 0) && ok;
     ok = (::fsync(fileno(f)) == 0) && ok;
