@@ -26,6 +26,7 @@ make_user_folder "$home"
 rm -f "$scratch/scenarios/net/ridavezu.scl"
 cp "$fixtures/ridavezu.scl" "$scratch/scenarios/net/ridavezu.scl"
 rm -f "$work"/*.png "$work"/*.rgb
+plain_drawing=1
 prepare_walk "$scratch" "$home" 'Width=1024\nHeight=768\n'
 screen=$work/screen.rgb
 source "$(dirname "$0")/walk_helpers.sh"

@@ -26,6 +26,7 @@ make_user_folder "$home"
 # battle under a sanitizer and software drawing would slow every frame of the walk
 # (the first start's quality detection would choose it again, so it is skipped too).
 rm -f "$work"/*.png
+plain_drawing=1
 prepare_walk "$scratch" "$home"
 
 # Waits until the log holds the line COUNT times (at most the wait limit).
@@ -81,7 +82,7 @@ shot() { import -window root "$work/$1.png"; }
 # The main menu slides in after it is shown, and a click before it stands still is lost: waits
 # until the rows of its entries are drawn (not all black) and stay the same between two looks.
 menu_rows() {
-  import -window root -depth 8 "rgb:$work/screen.rgb"
+  screen_rgb "$work/screen.rgb"
   dd if="$work/screen.rgb" bs=3072 skip=540 count=170 2>/dev/null | md5sum
 }
 blank_rows=$(head -c $((3072 * 170)) /dev/zero | md5sum)

@@ -30,12 +30,40 @@ fail() {
   exit 1
 }
 
+# The virtual display's pixels, three bytes a pixel, row by row: the whole screen into FILE, or
+# the box of W x H pixels at X, Y ("-" for the standard output). The tests' screen_grab reads them
+# in a few milliseconds (QRV_SCREEN_GRAB); ImageMagick's import, a quarter of a second of
+# processor per look, serves a walk run by hand.
+#   screen_rgb FILE [X Y W H]
+screen_rgb() {
+  if [ -n "${QRV_SCREEN_GRAB:-}" ]; then
+    "$QRV_SCREEN_GRAB" "$@"
+  elif [ $# -eq 5 ]; then
+    import -window root -crop "$4x$5+$2+$3" -depth 8 "rgb:$1"
+  else
+    import -window root -depth 8 "rgb:$1"
+  fi
+}
+# The grey (0 to 255) of the brightest pixel in the box of W x H pixels at X, Y of the screen.
+screen_brightest() {
+  if [ -n "${QRV_SCREEN_GRAB:-}" ]; then
+    "$QRV_SCREEN_GRAB" --brightest "$@"
+  else
+    import -window root -crop "$3x$4+$1+$2" -colorspace gray -format '%[fx:int(maxima*255)]' info:
+  fi
+}
+
 # The settings of a walk through the window: the user folder's (windowed, no intro, no quality
 # detection, which would choose full screen; GRAPHIX_LINES add to its [Graphix] section) and the
 # game's debug lines, which the walk waits on; the game then uses that user folder and its log.
+# A walk that sets plain_drawing=1 first draws the battlefield without the water's reflection and
+# without shadows: a fifth less processor a game on a software rasterizer, for the walks whose
+# checks do not look at either (the play-through and the menu's background keep the full picture).
 #   prepare_walk SCRATCH_DIR HOME_DIR [GRAPHIX_LINES]
 prepare_walk() {
-  printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\n%b[Misc]\nShowIntro=0\n' "${3:-}" \
+  local plain=
+  [ "${plain_drawing:-0}" = 1 ] && plain='WaterShading=0\nDrawShadows=0\n'
+  printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\n%b%b[Misc]\nShowIntro=0\n' "$plain" "${3:-}" \
     >"$2/Quorvath/settings.ini"
   sed -i 's/^log_level=.*/log_level=2/' "$1/settings.ini"
   grep -q '^log_level=2' "$1/settings.ini" || fail "the game's settings.ini has no log_level"
