@@ -409,6 +409,8 @@ public:
     virtual int EndGuerillaPhase();
     virtual int OnEndCombat();
     virtual int EndDeploymentPhase();
+    // The end-phase button in phase 6: the turn that could not be stored is ended again.
+    int EndTurnAgain();
     virtual int EndDisclosePhase();
     // The begin handlers of phases 1, 5 and 4, run by the playback for a phase request of the
     // local side; each skips its phase (requesting the next) when it has nothing to do. 0.
@@ -448,6 +450,10 @@ public:
     void LogTurnHandover(const char* caller);
     void RecordEndOfTurn();
     bool HandTurnToServer();
+    // A network turn ended here whose hand-over failed (its folder could not store it): the end
+    // of the turn is recorded and waits in the main history to be sent by the next try.
+    bool TurnAwaitsSending() const;
+    void ReportUnstoredTurn(const std::string& why);
     void SwapHotSeatSides();
     // Parts of the victory check: the local side's state in a network game record (won, lost,
     // surrendered), the results written into the record (the opponent's too unless 0), the next

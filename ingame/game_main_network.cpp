@@ -43,7 +43,8 @@ bool XGameMain::IsWatchedByObserver() {
 bool XGameMain::HasOpponentLeft() {
     if (!game || game->GetModeFlags() != kModeNetwork || screenMode.exiting || phaseFlow.victoryState != 0)
         return false;
-    if (game->IsLocalTurn() || GetPlayersOnlineState() == 2) return false;
+    // A turn that could not be stored is still the player's, whatever its recorded end says.
+    if (game->IsLocalTurn() || TurnAwaitsSending() || GetPlayersOnlineState() == 2) return false;
     XNetPlay& net = GetNetPlay();
     if (net.HasGameServer() && !net.IsServerSessionOn()) return true;
     if (net.OpponentLeftFlag()) return true;

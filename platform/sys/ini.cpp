@@ -274,7 +274,8 @@ bool WriteIniString(const std::string& path, std::string_view section, std::stri
     std::optional<std::string> text =
         IniSetValue(reinterpret_cast<const uint8_t*>(old->data()), old->size(), section, key, value);
     if (!text) return false;
-    return WriteFileAtomically(target, text->data(), text->size());
+    // Settings files may hold passwords (the administrator's, the built-in opponents').
+    return WriteFileAtomically(target, text->data(), text->size(), kPrivateFileMode);
 }
 
 std::optional<std::string> ReadIniFileForUpdate(const std::string& path) {
@@ -284,7 +285,7 @@ std::optional<std::string> ReadIniFileForUpdate(const std::string& path) {
 
 bool ReplaceIniFile(const std::string& path, std::string_view text) {
     std::lock_guard<std::mutex> guard(WriteMutex());
-    return WriteFileAtomically(ResolvePath(path), text.data(), text.size());
+    return WriteFileAtomically(ResolvePath(path), text.data(), text.size(), kPrivateFileMode);
 }
 
 }  // namespace plat

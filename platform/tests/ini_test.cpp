@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/sys/files.h"
 #include "platform/tests/hostile_files.h"
 
 namespace fs = std::filesystem;
@@ -163,6 +164,31 @@ TEST_F(IniFileTest, WriteCreatesThenUpdatesTheFileFoundWithoutRegardToCase) {
     EXPECT_EQ(plat::ReadIniString(P("SETTINGS.ini"), "GRAPHIX", "width", "0"), "1024");
     // Only the file itself is left: the temporary file was renamed over it.
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+// Settings files may hold passwords: every write leaves them readable by their owner only, one
+// that an earlier version left open to others included, and so do the profile folders.
+TEST_F(IniFileTest, SettingsAndProfileFoldersAreTheOwnersOnly) {
+    const auto mode = [&](const std::string& rel) {
+        return static_cast<unsigned>(fs::status(root / rel).permissions() & fs::perms::all);
+    };
+    ASSERT_TRUE(plat::WriteIniString(P("new.ini"), "network", "admin_password", "x"));
+    EXPECT_EQ(mode("new.ini"), 0600u);
+    std::ofstream(root / "old.ini") << "[network]\n";
+    fs::permissions(root / "old.ini", fs::perms(0644));
+    ASSERT_TRUE(plat::WriteIniString(P("old.ini"), "network", "ai_account_password", "y"));
+    EXPECT_EQ(mode("old.ini"), 0600u);
+    ASSERT_TRUE(plat::ReplaceIniFile(P("whole.ini"), "[a]\nk=v\n"));
+    EXPECT_EQ(mode("whole.ini"), 0600u);
+
+    EXPECT_EQ(plat::MakePrivateDirectory(P("anna")), 0);
+    EXPECT_EQ(mode("anna"), 0700u);
+    fs::create_directories(root / "bert");
+    fs::permissions(root / "bert", fs::perms(0755));
+    EXPECT_EQ(plat::MakePrivateDirectory(P("bert")), 0);
+    EXPECT_EQ(mode("bert"), 0700u);
+    EXPECT_NE(plat::MakePrivateDirectory(P("new.ini")), 0) << "a file is no folder";
+    EXPECT_EQ(mode("new.ini"), 0600u);
 }
 
 TEST_F(IniFileTest, FailedWritesLeaveTheFileAlone) {

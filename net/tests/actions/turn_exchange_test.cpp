@@ -133,10 +133,42 @@ TEST_F(TurnExchangeTest, AnotherTurnAtAnOldCountIsRefused) {
     ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
     const auto errors = session.hooks.ErrorLines();
     EXPECT_NE(std::find(errors.begin(), errors.end(), L"The turn is out of order."), errors.end());
+    // The server's count was asked before anything went: it has another turn at that count.
+    EXPECT_EQ(session.fixture.server.Log().back().requestId, kRequestSyncGames);
+    EXPECT_FALSE(HasGamePacketOutFile(id));
+    EXPECT_EQ(FileBytes(session.scratch.GameFile(id, "history.bin")), turn);
     XGameWorld::Game game;
     ASSERT_TRUE(session.fixture.server.World().GetGame(id, &game));
     EXPECT_EQ(game.record.ended1, 1);
     EXPECT_EQ(game.history, turn);
+}
+
+// The program killed after the server took the turn, at each step of settling it: after the
+// restart the same turn is sent again, and whatever the server answers, the turn is in the
+// history once, counted once, and packet.out is gone.
+TEST_F(TurnExchangeTest, AKillAfterTheServerTookTheTurnLosesNothing) {
+    const char* const steps[] = {"before the history", "after the history", "after the record"};
+    for (int32_t done = 0; done < 3; ++done) {
+        SCOPED_TRACE(steps[done]);
+        const int32_t id = FetchNewGame();
+        session.WritePacketOut(id, turn);
+        SetAcceptedTurnKillPoint(done);
+        ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+        SetAcceptedTurnKillPoint(-1);
+        EXPECT_TRUE(HasGamePacketOutFile(id));
+        ReleaseNetDataStore();  // the restart: the store is read again from the files
+
+        ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+        EXPECT_FALSE(HasGamePacketOutFile(id));
+        EXPECT_EQ(FileBytes(session.scratch.GameFile(id, "history.bin")), turn);
+        XNetGameRecord stored;
+        ASSERT_TRUE(GetNetDataStore()->GetGameRecord(id, &stored));
+        EXPECT_EQ(stored.ended1, 1);
+        XGameWorld::Game game;
+        ASSERT_TRUE(session.fixture.server.World().GetGame(id, &game));
+        EXPECT_EQ(game.record.ended1, 1);
+        EXPECT_EQ(game.history, turn);
+    }
 }
 
 TEST_F(TurnExchangeTest, AFailedLoginStopsBeforeTheTurnLeaves) {
