@@ -297,9 +297,26 @@ int32_t XGameServer::OnSendAITurnFinish(XAction* action, int32_t result) {
 int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
     if (!FinishFrame(action, result)) return 0;
     XGamesReply reply;
-    if (!ReadGamesReply(action->ReplyCopy(), reply)) {
-        LogError("onGetGameActionFinish - failed to pop data");
-        StopQueue(kActionMalformed);
+    switch (ReadGamesReply(action->ReplyCopy(), reply)) {
+        case XGamesRead::kRead:
+            break;
+        case XGamesRead::kNotUnpacked:
+            LogError("onGetGameActionFinish - failed to unpack compressed stream");
+            StopQueue(kActionMalformed);
+            return 0;
+        case XGamesRead::kNoKind:
+            LogError("onGetGameActionFinish - failed to pop data");
+            StopQueue(kActionMalformed);
+            return 0;
+        case XGamesRead::kCutShort:
+            LogError("onGetGameActionFinish - the game in the reply is cut short");
+            StopQueue(kActionMalformed);
+            return 0;
+    }
+    // A kind this client does not know carries nothing it could read: nothing changes, and the
+    // queue goes on with its next action.
+    if (reply.kind != kGamesNothingNew && !GamesReplyHasGame(reply)) {
+        LogWarning("onGetGameActionFinish - reply of unknown kind %d ignored", reply.kind);
         return 0;
     }
     XNetDataStore* store = GetNetDataStore();

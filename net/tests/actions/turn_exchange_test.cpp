@@ -7,6 +7,7 @@
 #include "net/protocol/server_protocol.h"
 #include "net/tests/actions/online_session_fixture.h"
 #include "net/tests/protocol/wire_golden.h"
+#include "core/tests/support/log_capture.h"
 
 namespace {
 
@@ -192,6 +193,40 @@ TEST_F(TurnExchangeTest, AFaultForALaterRequestLetsTheEarlierOnesThrough) {
     EXPECT_EQ(session.Exchange(update), 1);
     EXPECT_EQ(session.Exchange(update), kActionExchangeFailed);
     EXPECT_EQ(session.Exchange(update), 1);
+}
+
+// The get-games finish handler on replies written by hand: an unknown kind changes nothing and
+// lets the queue go on; a reply it cannot read stops the queue with -3 and the log says why, in
+// the words the log readers look for.
+TEST_F(TurnExchangeTest, GamesRepliesTheHandlerCannotUse) {
+    using nettest::Wire;
+    qrvtest::LogCapture log{session.scratch.dir.str()};
+    const struct {
+        const char* what;
+        std::vector<uint8_t> reply;
+        std::vector<int32_t> done;
+        const char* line;
+    } cases[] = {
+        {"unknown kind", Wire(1).Raw(Wire(1).Int(7).End()).End(), {}, "reply of unknown kind 7 ignored"},
+        {"unknown kind with items", Wire(1).Raw(Wire(3).Int(3).Int(5).Text("x").End()).End(), {},
+         "reply of unknown kind 3 ignored"},
+        {"not unpacked", Wire(1).Raw({1, 2, 3}).End(), {-3},
+         "ERROR: onGetGameActionFinish - failed to unpack compressed stream"},
+        {"no kind", Wire(1).Raw(Wire(0).End()).End(), {-3}, "ERROR: onGetGameActionFinish - failed to pop data"},
+    };
+    for (const auto& c : cases) {
+        session.done.clear();
+        XPacket request;
+        request.PushInt(kRequestGetGames);
+        XAction action(kActionGetGames, &request, L"");
+        ASSERT_TRUE(nettest::PacketOf(c.reply, action.reply)) << c.what;
+        const int before = log.Count(c.line);
+        GetGameServer()->onGetGameActionFinish(&action, kActionGood);
+        EXPECT_EQ(session.done, c.done) << c.what;
+        EXPECT_EQ(log.Count(c.line), before + 1) << c.what;
+        EXPECT_EQ(GetActionQueue()->Count(), 0u) << c.what << ": no follow-up";
+        EXPECT_TRUE(GetNetDataStore()->Games().empty()) << c.what;
+    }
 }
 
 }  // namespace
