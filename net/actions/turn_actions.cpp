@@ -146,10 +146,13 @@ int32_t XGameServer::OnOpenSessionStart(XAction* action, int32_t) {
     }
     if (password.empty() && IsComputerAlias(user)) {
         LogError("OnOpenSessionStart: network \"ai_account_password\" is not set");
-        XTransparentConnection::AddMessage(
-            L"No password is set for the built-in opponents' accounts "
-            L"(network \"ai_account_password\").",
-            kMessageError);
+        const std::wstring text =
+            L"No password is set for the built-in opponents' accounts (network \"ai_account_password\"): "
+            L"the opponent's turn was not sent.";
+        XTransparentConnection::AddMessage(text, kMessageError);
+        // The game screen shows no connection panel: the player must learn that the opponent's
+        // turn did not reach the server, whatever the screen played of it.
+        GetNetSessionHooks().ShowMessage(text);
         StopQueue(kActionExchangeFailed);
         return 0;
     }
@@ -277,6 +280,8 @@ int32_t XGameServer::OnSendAITurnFinish(XAction* action, int32_t result) {
         DeleteGameFolder(gameId);
         AppendBrokenGame(gameId);
         LogError("%s", reply.message.c_str());
+        // The screen has played the opponent's turn: the player is told that the server refused it.
+        GetNetSessionHooks().ShowMessage(WidenBytes(reply.message));
         StopQueue(kActionAITurnRefused);
         return 0;
     }
