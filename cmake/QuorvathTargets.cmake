@@ -78,9 +78,17 @@ endfunction()
 # null-pointer and alignment checks of the undefined-behaviour sanitizer. Those two instrument every
 # member access and take almost half of a test batch's compile time; the address sanitizer still
 # reports a null dereference as a crash, and the libraries under test keep every check.
+# QRV_HARNESS_FLAGS are added to that code alone: the sanitizer build optimises the libraries (-O1,
+# where the tests spend their time) but not the harness, whose GoogleTest macros cost 70 % more
+# to compile optimised and run only once each.
+set(QRV_HARNESS_FLAGS "" CACHE STRING "Extra compile flags of test, benchmark and corpus-replay code")
 function(qrv_harness_options target)
   if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
     target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment)
+  endif()
+  if(QRV_HARNESS_FLAGS)
+    separate_arguments(flags UNIX_COMMAND "${QRV_HARNESS_FLAGS}")
+    target_compile_options(${target} PRIVATE ${flags})
   endif()
 endfunction()
 

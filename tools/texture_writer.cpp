@@ -534,7 +534,7 @@ bool Render(const Block& b, const std::string& folder, std::string* error) {
         }
         std::string name = b.name;
         if (b.kind == "sheet") {
-            char suffix[16];
+            char suffix[32];
             std::snprintf(suffix, sizeof(suffix), "_%02d.dds", frame);
             name = b.name.substr(0, b.name.rfind('.')) + suffix;
             list += name + "\r\n";

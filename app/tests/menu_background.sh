@@ -27,7 +27,7 @@ count_after_menu() { sed -n '/^main menu shown$/,$p' "$log" 2>/dev/null | grep -
 commands_after_menu() { [ "$(count_after_menu '^command applied: ')" -ge "$1" ]; }
 # The screen's rows left of the main menu's panel, whose picture is the replay's alone.
 left_of_menu() {
-  import -window root -depth 8 "rgb:$work/screen.rgb"
+  screen_rgb "$work/screen.rgb"
   local row sum=
   for row in $(seq 40 16 730); do
     sum+=$(dd if="$work/screen.rgb" bs=1 skip=$((row * 3072)) count=2100 2>/dev/null | md5sum)

@@ -81,7 +81,7 @@ shot() { import -window root "$work/$1.png"; }
 # The main menu slides in after it is shown, and a click before it stands still is lost: waits
 # until the rows of its entries are drawn (not all black) and stay the same between two looks.
 menu_rows() {
-  import -window root -depth 8 "rgb:$work/screen.rgb"
+  screen_rgb "$work/screen.rgb"
   dd if="$work/screen.rgb" bs=3072 skip=540 count=170 2>/dev/null | md5sum
 }
 blank_rows=$(head -c $((3072 * 170)) /dev/zero | md5sum)

@@ -60,7 +60,7 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
 # The screen is read as raw pixels (three bytes a pixel, 1024 a row); a kept look becomes a PNG
 # file while the test goes on.
-grab() { import -window root -depth 8 "rgb:$screen"; }
+grab() { screen_rgb "$screen"; }
 conversions=()
 keep() {
   cp "$screen" "$work/$1.rgb"
@@ -75,21 +75,25 @@ colours() {
   done
 }
 
-# Waits until the screen's rows FIRST to FIRST + COUNT stay the same between two looks: a menu
-# slides in after it is shown and a dialog is drawn the frame after, and clicks wait for that.
-rows() { dd if="$screen" bs=3072 skip="$1" count="$2" 2>/dev/null | md5sum; }
-last_rows=
+# Waits until the box of W x H pixels at X, Y is drawn (not all black) and stays the same between
+# two looks: a menu slides in after it is shown and a dialog is drawn the frame after, and clicks
+# wait for that. The box keeps clear of the main menu's "Create profile", which pulses while no
+# profile exists.
+box_sum() { screen_rgb - "$@" | md5sum; }
+blank() { head -c $(($1 * $2 * 3)) /dev/zero | md5sum; }
+last_box=
 still() {
-  grab
   local now
-  now=$(rows "$1" "$2")
-  [ "$now" = "$last_rows" ] && return 0
-  last_rows=$now
+  now=$(box_sum "$@")
+  [ "$now" = "$last_box" ] && [ "$now" != "$(blank "$3" "$4")" ] && return 0
+  last_box=$now
   return 1
 }
 wait_still() {
-  last_rows=
-  waiting still "$1" "$2" || stop_with "the screen's rows from $1 never stood still"
+  last_box=
+  waiting still "$@" || stop_with "the screen at $1, $2 never stood still"
+  # The whole look it stood still in, which the clicks' probes compare against.
+  grab
 }
 
 # Clicks at X, Y and waits until the screen at PROBE ("X:Y": the option's mark, the slider's knob)
@@ -155,11 +159,11 @@ audio_probes=("${quality_low[2]}" "$quality_high_mark" "${music[2]}" "${effects[
 preferences_probes=("${implicit_undo[2]}")
 
 # Opens the entry at Y of the options menu: its dialog logs NAME and is drawn on rows FIRST to
-# FIRST + COUNT.
+# FIRST + COUNT, between the columns 250 and 790.
 open_dialog() {
   click $entry_x "$1"
   wait_for_line "$2"
-  wait_still "$3" "$4"
+  wait_still 250 "$3" 540 "$4"
 }
 
 # Each choice is in the settings file.
@@ -181,9 +185,18 @@ start_and_open_options() {
   start_game
   xdotool key --window "$window" Escape  # the intro gives way to the main menu
   wait_for_line 'main menu shown'
-  wait_still 490 270
-  click $options_x $options_y
-  wait_for_line 'options menu shown'
+  # The menu's lower entries, options to exit.
+  wait_still 814 578 200 130
+  # A click while the menu still slides in is lost: on a loaded machine it is made again, until
+  # the options menu comes.
+  local tries=0 until_time
+  until logged 'options menu shown'; do
+    [ $tries -lt 5 ] || stop_with "the main menu never took the options entry"
+    click $options_x $options_y
+    tries=$((tries + 1))
+    until_time=$((SECONDS + 15))
+    while [ $SECONDS -lt $until_time ] && ! logged 'options menu shown'; do sleep 0.2; done
+  done
 }
 
 leave_options() {

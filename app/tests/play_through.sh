@@ -442,7 +442,8 @@ grep -q '^statistics made: 16 units alive' "$log" ||
   stop_with "the victory screen's statistics: $(last_starting 'statistics made: ')"
 click 512 546
 wait_for_line 'victory screen: statistics shown'
-wait_region_still 112 84 800 200
+# Inside the dialog: the rows above its border show the animated sea.
+wait_region_still 120 100 780 180
 shot victory_statistics
 keys Return
 wait_for_line 'victory screen: statistics closed'

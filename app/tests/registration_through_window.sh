@@ -40,8 +40,7 @@ stop_game() {
 
 menu_standing() {
   region_still $((width - 240)) $((height - 280)) 240 280 || return 1
-  [ "$(import -window root -crop "240x280+$((width - 240))+$((height - 280))" -colorspace gray \
-      -format '%[fx:int(maxima*255)]' info:)" -gt 40 ]
+  [ "$(screen_brightest $((width - 240)) $((height - 280)) 240 280)" -gt 40 ]
 }
 # The main menu without profiles, from the top: single player, create profile, hot seat, restore
 # profile, options, credits, community, exit, 32 pixels apart, the last 78 above the bottom.

@@ -30,6 +30,29 @@ fail() {
   exit 1
 }
 
+# The virtual display's pixels, three bytes a pixel, row by row: the whole screen into FILE, or
+# the box of W x H pixels at X, Y ("-" for the standard output). The tests' screen_grab reads them
+# in a few milliseconds (QRV_SCREEN_GRAB); ImageMagick's import, a quarter of a second of
+# processor per look, serves a walk run by hand.
+#   screen_rgb FILE [X Y W H]
+screen_rgb() {
+  if [ -n "${QRV_SCREEN_GRAB:-}" ]; then
+    "$QRV_SCREEN_GRAB" "$@"
+  elif [ $# -eq 5 ]; then
+    import -window root -crop "$4x$5+$2+$3" -depth 8 "rgb:$1"
+  else
+    import -window root -depth 8 "rgb:$1"
+  fi
+}
+# The grey (0 to 255) of the brightest pixel in the box of W x H pixels at X, Y of the screen.
+screen_brightest() {
+  if [ -n "${QRV_SCREEN_GRAB:-}" ]; then
+    "$QRV_SCREEN_GRAB" --brightest "$@"
+  else
+    import -window root -crop "$3x$4+$1+$2" -colorspace gray -format '%[fx:int(maxima*255)]' info:
+  fi
+}
+
 # The settings of a walk through the window: the user folder's (windowed, no intro, no quality
 # detection, which would choose full screen; GRAPHIX_LINES add to its [Graphix] section) and the
 # game's debug lines, which the walk waits on; the game then uses that user folder and its log.

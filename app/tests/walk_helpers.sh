@@ -28,7 +28,7 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 screen_size=${screen_size:-1024x768}
 # The screen as raw pixels (three bytes a pixel, a row of the window's width); a shot becomes a PNG
 # file.
-grab() { import -window root -depth 8 "rgb:$screen"; }
+grab() { screen_rgb "$screen"; }
 shot() {
   grab
   convert -size "$screen_size" -depth 8 "rgb:$screen" "$work/$1.png"
@@ -73,8 +73,7 @@ wait_menu_still() {
 # bottom, credits 142, exit 78.
 main_menu_standing() {
   region_still $((width - 210)) $((height - 190)) 200 130 || return 1
-  [ "$(import -window root -crop "200x130+$((width - 210))+$((height - 190))" -colorspace gray \
-      -format '%[fx:int(maxima*255)]' info:)" -gt 40 ]
+  [ "$(screen_brightest $((width - 210)) $((height - 190)) 200 130)" -gt 40 ]
 }
 wait_main_menu_standing() {
   last_region=
@@ -83,7 +82,7 @@ wait_main_menu_standing() {
 
 # Waits until the box of W x H pixels at X, Y stays the same between two looks: the quick menu
 # slides in, and a click on it before it stands is lost (a box of its entry, over still ground).
-region_sum() { import -window root -crop "$3x$4+$1+$2" -depth 8 rgb:- | md5sum; }
+region_sum() { screen_rgb - "$1" "$2" "$3" "$4" | md5sum; }
 last_region=
 region_still() {
   local now
