@@ -39,6 +39,7 @@ class XGameData;
 class XHelpMessageCtrl;
 class XHudPanels;
 class XMemoryStream;
+class XNetPlay;
 class XPacket;
 class XPersonaWorker;
 class XPromptHost;
@@ -140,6 +141,8 @@ public:
     // The main thread's part, every frame: asks once a second whether the played turn may go,
     // then queues its upload and shows it.
     void ServicePersona();
+    // Logs the persona's turn as sent once the server's record counts it.
+    void ReportPersonaUpload(XNetPlay& net, int32_t gameId);
     // The playback step (command_playback.cpp): applies the pending command when nothing holds it
     // back; 1 when one was applied or a camera flight started.
     int PlayReceivedTurn();

@@ -269,6 +269,8 @@ private:
     enComplexSprite* bars_[2] = {};
     int32_t overflowWidth_ = 0;
     XRect loggedInput_;
+    XRect loggedPrivate_;
+    int32_t loggedPrivateEnabled_ = -1;
 };
 
 // [network] "ReconnectTimeLimit" clamped (clan-war play: without end).

@@ -205,10 +205,13 @@ int32_t XGameServer::OnOpenSessionStart(XAction* action, int32_t) {
     }
     if (password.empty() && IsComputerAlias(user)) {
         LogError("OnOpenSessionStart: network \"ai_account_password\" is not set");
-        XTransparentConnection::AddMessage(
-            L"No password is set for the built-in opponents' accounts "
-            L"(network \"ai_account_password\").",
-            kMessageError);
+        const std::wstring text =
+            L"No password is set for the built-in opponents' accounts (network \"ai_account_password\"): "
+            L"the opponent's turn was not sent.";
+        XTransparentConnection::AddMessage(text, kMessageError);
+        // The game screen shows no connection panel: the player must learn that the opponent's
+        // turn did not reach the server, whatever the screen played of it.
+        GetNetSessionHooks().ShowMessage(text);
         StopQueue(kActionExchangeFailed);
         return 0;
     }
@@ -337,6 +340,8 @@ int32_t XGameServer::OnSendAITurnFinish(XAction* action, int32_t result) {
         DeleteGameFolder(gameId);
         AppendBrokenGame(gameId);
         LogError("%s", reply.message.c_str());
+        // The screen has played the opponent's turn: the player is told that the server refused it.
+        GetNetSessionHooks().ShowMessage(WidenBytes(reply.message));
         StopQueue(kActionAITurnRefused);
         return 0;
     }
@@ -357,9 +362,26 @@ int32_t XGameServer::OnSendAITurnFinish(XAction* action, int32_t result) {
 int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
     if (!FinishFrame(action, result)) return 0;
     XGamesReply reply;
-    if (!ReadGamesReply(action->ReplyCopy(), reply)) {
-        LogError("onGetGameActionFinish - failed to pop data");
-        StopQueue(kActionMalformed);
+    switch (ReadGamesReply(action->ReplyCopy(), reply)) {
+        case XGamesRead::kRead:
+            break;
+        case XGamesRead::kNotUnpacked:
+            LogError("onGetGameActionFinish - failed to unpack compressed stream");
+            StopQueue(kActionMalformed);
+            return 0;
+        case XGamesRead::kNoKind:
+            LogError("onGetGameActionFinish - failed to pop data");
+            StopQueue(kActionMalformed);
+            return 0;
+        case XGamesRead::kCutShort:
+            LogError("onGetGameActionFinish - the game in the reply is cut short");
+            StopQueue(kActionMalformed);
+            return 0;
+    }
+    // A kind this client does not know carries nothing it could read: nothing changes, and the
+    // queue goes on with its next action.
+    if (reply.kind != kGamesNothingNew && !GamesReplyHasGame(reply)) {
+        LogWarning("onGetGameActionFinish - reply of unknown kind %d ignored", reply.kind);
         return 0;
     }
     XNetDataStore* store = GetNetDataStore();

@@ -43,6 +43,11 @@ TEST(IniParse, FindsValuesAsThePrivateProfileReadDoes) {
         {"[a]\nk=\n", "a", "k", ""},
         {"[a]\nk=x=y\n", "a", "k", "x=y"},
         {"[a]\nk=1\nk=2\n", "a", "k", "1"},
+        // A section written twice is read as one, the key's first line winning: what a user who
+        // adds a second "[network]" at the end of the file means.
+        {"[a]\nx=1\n[b]\ny=2\n[a]\nk=3\n", "a", "k", "3"},
+        {"[a]\nk=1\n[A]\nk=2\n", "a", "k", "1"},
+        {"[a]\n[b]\nk=1\n[a]\n", "a", "k", nullptr},
         {"[a]\nk=1 ; trailing text is part of the value\n", "a", "k",
          "1 ; trailing text is part of the value"},
         {"[a]\nother=1\n", "a", "k", nullptr},
@@ -89,6 +94,11 @@ TEST(IniParse, SetReplacesInPlaceAddsAndKeepsEveryOtherLine) {
         {"[a]\nk=1\n", "a", "k", "", "[a]\nk=\n"},
         {"[a]\nk=1\n", "a", "k", " padded ", "[a]\nk=\" padded \"\n"},
         {"[a]\nk=1\n", "a", "k", "\"q\"", "[a]\nk=\"\"q\"\"\n"},
+        // A key of a section written twice is replaced where it is read; a new key goes to the
+        // section's first header.
+        {"[a]\nx=1\n[b]\n[a]\nk=1\n", "a", "k", "2", "[a]\nx=1\n[b]\n[a]\nk=2\n"},
+        {"[a]\nk=1\n[a]\nk=5\n", "a", "k", "2", "[a]\nk=2\n[a]\nk=5\n"},
+        {"[a]\nx=1\n[b]\n[a]\ny=1\n", "a", "k", "v", "[a]\nx=1\nk=v\n[b]\n[a]\ny=1\n"},
     };
     for (const Case& c : cases) {
         std::optional<std::string> out = Set(c.before, c.section, c.key, c.value);

@@ -147,10 +147,7 @@ bool XGameWorld::DeleteAvatar(Account* own, XPacket& reply) {
     own->picture.clear();
     RefreshPicture(*own);
     reply.PushInt(1);
-    // The record comes inside a compressed packet of its own.
-    XPacket nested;
-    PushAccountRecord(nested, own->record);
-    PushNestedPacket(reply, nested, true);
+    PushAccountRecord(reply, own->record);
     return true;
 }
 

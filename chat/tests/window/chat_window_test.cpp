@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "chat/tests/chat_test_support.h"
+#include "chat/window/chat_dialogs.h"
 #include "chat/window/chat_geometry.h"
 #include "chat/window/chat_install.h"
 #include "chat/window/chat_question.h"
@@ -28,6 +29,8 @@
 #include "net/records/record_bytes.h"
 #include "net/rules/lobby_helpers.h"
 #include "net/store/net_data_store.h"
+#include "ui/controls/buttons/buttons_file.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/tests/ui_test_support.h"
 
@@ -255,6 +258,24 @@ public:
     void PlayFile(const std::string& path) override { files.push_back(path); }
     std::vector<std::string> files;
 };
+
+// The channel-list dialog shows every row it counts: a one-user private dialog shows that user
+// (rows lower than their entries once left it empty), up to twelve rows, and scrolls beyond.
+TEST_F(ChatWindowTest, TheChoiceDialogShowsEveryRowItCounts) {
+    // Entries as high as the sample content's (the middle piece of their skin gives the height).
+    const std::string middle = XTiledLocalCtrlItem::kSkins[8].middle;
+    ASSERT_TRUE(ParseButtonLine(NarrowToWString(middle + " 0 0 10 30")));
+    for (const size_t count : {size_t{1}, size_t{2}, size_t{12}, size_t{20}}) {
+        std::vector<XChatChoice> entries;
+        for (size_t i = 0; i < count; ++i) entries.push_back({"User" + std::to_string(i), true});
+        auto* dialog = new XShowChannelsDlg(L"Talk privately with", entries, true);
+        XWinRef hold(dialog);
+        EXPECT_EQ(dialog->Rows(), static_cast<int32_t>(std::min<size_t>(count, 12))) << count;
+        EXPECT_EQ(dialog->ShownEntries(), dialog->Rows()) << count;
+        dialog->Destroy();
+    }
+    gButtonTable.erase(middle);
+}
 
 TEST_F(ChatWindowTest, PrivateTalkOpensATabOnTheOtherSide) {
     RecordedSounds sounds;
