@@ -420,6 +420,8 @@ public:
     virtual int BeginGuerillaPhase();
     virtual int OnBeginDeployment();
     virtual int BeginDisclosePhase();
+    // The first turn's disclose introduction; empty for the table's own text.
+    std::wstring FirstDiscloseTipText() const;
     // Clears the selection; with record (and not into the movement display) records the change
     // and applies it; sets the phase and refreshes the right panel.
     void SetPhase(int32_t phase, bool record);
