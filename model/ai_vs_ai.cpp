@@ -27,6 +27,11 @@ std::string gRoot = ".";
 std::atomic<int32_t> gRunning{0};
 
 std::function<void(int32_t, int32_t)> gProgress;
+std::function<bool()> gDecided;
+
+bool Decided() {
+    return gDecided && gDecided();
+}
 
 constexpr size_t kTitleColumn = 45;
 
@@ -107,6 +112,10 @@ void SetAiVsAiRoot(const std::string& folder) {
 
 void SetAiVsAiProgress(std::function<void(int32_t turn, int32_t total)> progress) {
     gProgress = std::move(progress);
+}
+
+void SetAiVsAiDecided(std::function<bool()> decided) {
+    gDecided = std::move(decided);
 }
 
 bool WriteSavedGamePacket(const std::string& path, XGameData& game, XAITemplate* computer) {
@@ -214,7 +223,7 @@ bool RunAiVsAiGames(int32_t modeFlags, const std::string& scenarioPath, int32_t,
         const int32_t redUnits = CountLivingUnits(red, 1);
         redTotal += redUnits;
         LogNotice("Red Units: +%d = %d", redUnits, redTotal);
-        if (BalanceStops(red) || NoUnitsStops(red, redUnits, CountLivingUnits(red, 2))) {
+        if (BalanceStops(red) || NoUnitsStops(red, redUnits, CountLivingUnits(red, 2)) || Decided()) {
             stopped = true;
             break;
         }
@@ -223,7 +232,7 @@ bool RunAiVsAiGames(int32_t modeFlags, const std::string& scenarioPath, int32_t,
         const int32_t greenUnits = CountLivingUnits(green, 2);
         greenTotal += greenUnits;
         LogNotice("Green Units: +%d = %d", greenUnits, greenTotal);
-        if (BalanceStops(red) || NoUnitsStops(green, CountLivingUnits(green, 1), greenUnits)) {
+        if (BalanceStops(red) || NoUnitsStops(green, CountLivingUnits(green, 1), greenUnits) || Decided()) {
             stopped = true;
             break;
         }

@@ -14,6 +14,10 @@ class XGameData;
 void SetAiVsAiRoot(const std::string& folder);
 // Told the turn about to be played and the turn limit (the loading screen's progress).
 void SetAiVsAiProgress(std::function<void(int32_t turn, int32_t total)> progress);
+// Asked after every half turn (none: never): true ends the run there as an early stop, as a
+// runaway balance does. Tests that decide their games by the scenario's victory check end a game
+// once the check has answered, instead of playing on to the turn limit.
+void SetAiVsAiDecided(std::function<bool()> decided);
 
 // The saved-game packet of the game with the computer player's state, written through a
 // temporary file; false when it cannot be written.

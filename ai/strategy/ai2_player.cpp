@@ -11,6 +11,7 @@
 #include "ai/base/script_policy.h"
 #include "ai/strategy/plan_manager.h"
 #include "ai/strategy/plan_manager_tactics.h"
+#include "ai/strategy/turn_check.h"
 #include "ai/tactics/history_optimizer.h"
 #include "ai/tactics/tactic.h"
 #include "ai/tactics/tactic_plans.h"
@@ -40,10 +41,15 @@ constexpr int32_t kSaveMarker = -200;
 
 std::atomic<int64_t> gRefusedIssued{0};
 std::atomic<int64_t> gRefusedReceived{0};
+std::atomic<int64_t> gRefusedChecked{0};
+std::atomic<int64_t> gTurnsUnchecked{0};
+std::atomic<int64_t> gTurnsParted{0};
 std::atomic<int64_t> gShotsIssued{0};
 std::atomic<int64_t> gMovesIssued{0};
+std::atomic<int64_t> gLoadsIssued{0};
 std::atomic<int64_t> gUnitsBought[3] = {0, 0, 0};
 std::atomic<int64_t> gDisclosures[3] = {0, 0, 0};
+std::atomic<int64_t> gBoughtByType[3][100] = {};
 std::function<void(const XGameData&, ai2TurnMoment)> gTurnObserver;
 
 // The race of the player record's unit set: faction 1 plays the aliens (race 1), faction 0 the
@@ -80,7 +86,8 @@ uint32_t ai2GameStateDigest(const XGameData& game) {
 }
 
 ai2RefusalCounts GetAiRefusalCounts() {
-    return {gRefusedIssued.load(), gRefusedReceived.load()};
+    return {gRefusedIssued.load(), gRefusedReceived.load(), gRefusedChecked.load(), gTurnsUnchecked.load(),
+            gTurnsParted.load()};
 }
 
 int64_t GetAiShotCount() {
@@ -91,11 +98,17 @@ int64_t GetAiMoveCount() {
     return gMovesIssued.load();
 }
 
+int64_t GetAiLoadCount() {
+    return gLoadsIssued.load();
+}
+
 ai2PurchaseCounts GetAiPurchaseCounts() {
     ai2PurchaseCounts counts;
     for (int side = 1; side <= 2; ++side) {
         counts.units[side] = gUnitsBought[side].load();
         counts.disclosures[side] = gDisclosures[side].load();
+        for (size_t type = 0; type < counts.byType[side].size(); ++type)
+            counts.byType[side][type] = gBoughtByType[side][type].load();
     }
     return counts;
 }
@@ -107,7 +120,8 @@ XAI2::XAI2(XGameData& game)
       scriptPolicy_(std::make_unique<ai2ScriptPolicy>(game, *tables_)),
       situation_(std::make_unique<ai2Situation>(game, *historyOptimizer_, *tables_, *scriptPolicy_)),
       pathFinder_(std::make_unique<ai2PathFinder>(game)),
-      planManager_(std::make_unique<ai2PlanManager>(game)) {
+      planManager_(std::make_unique<ai2PlanManager>(game)),
+      turnCheck_(std::make_unique<ai2TurnCheck>(game)) {
     planManager_->Attach(*historyOptimizer_, *situation_, *pathFinder_, *scriptPolicy_);
     planManager_->SetProgressSink([this](int32_t step) { ShowProgress(progress_ + step); });
 }
@@ -116,6 +130,7 @@ XAI2::~XAI2() = default;
 
 int XAI2::Issue(XBasicCmdPtr command) {
     const int32_t type = command ? command->GetTypeId() : 0;
+    const XBasicCmd* issued = command.get();
     const int result = AddToHistory(game_, command, false);
     if (result == 0) {
         ++gRefusedIssued;
@@ -124,8 +139,14 @@ int XAI2::Issue(XBasicCmdPtr command) {
         ++gShotsIssued;
     } else if (type == cmdtype::kMove) {
         ++gMovesIssued;
+    } else if (type == cmdtype::kLoad || type == cmdtype::kUnload) {
+        ++gLoadsIssued;
     } else if (const int32_t side = game_.GetLocalSide(); side == 1 || side == 2) {
-        if (type == cmdtype::kSetup) ++gUnitsBought[side];
+        if (type == cmdtype::kSetup) {
+            ++gUnitsBought[side];
+            const XUnit* unit = game_.GetUnit(issued->GetActiveUnit());
+            if (unit && unit->type.type >= 0 && unit->type.type < 100) ++gBoughtByType[side][unit->type.type];
+        }
         if (type == cmdtype::kDiscloseCountry) ++gDisclosures[side];
     }
     return result;
@@ -179,6 +200,7 @@ void XAI2::PlayTurn() {
     planManager_->Reset();
     LogDebug("AI playing turn...");
     TakeOpponentTurn();
+    turnCheck_->NoteTurnStart();
     if (gTurnObserver) gTurnObserver(game_, ai2TurnMoment::kTaken);
     LogDebug("AI thinking ...");
     times_.opponentTurn = Lap(mark);
@@ -196,9 +218,11 @@ void XAI2::PlayTurn() {
 
     EndPhase(kPhaseCombat);
     aiLog("Combat Starts");
+    historyOptimizer_->NoteCombatStart();
     RunCombat();
     ShowProgress(60);
     aiLog("Combat Is Over");
+    KeepIssuedCombat();
     historyOptimizer_->Run();
     aiLog("Combat History Optimized");
     times_.combat = Lap(mark);
@@ -222,8 +246,7 @@ void XAI2::PlayTurn() {
     if ((game_.GetModeFlags() & 0xFF) != 0) {
         EndPhase(kPhaseEndTurn);
         LogDebug("AI has made move");
-        SendTurn(game_);
-        if (gTurnObserver) gTurnObserver(game_, ai2TurnMoment::kSent);
+        SendCheckedTurn();
     }
     if (progress) progress->Hide();
     times_.endOfTurn = Lap(mark);
@@ -295,6 +318,49 @@ void XAI2::RunCombat() {
 void XAI2::FinishTurn() {
     EndPhase(kPhaseEndTurn);
     LogDebug("AI has made move");
+    SendCheckedTurn();
+}
+
+void XAI2::KeepIssuedCombat() {
+    issuedCombat_.clear();
+    const XHistory::List& commands = game_.GetMainHistory().Commands();
+    auto from = commands.begin();
+    for (auto it = commands.begin(); it != commands.end(); ++it) {
+        if ((*it)->GetTypeId() == cmdtype::kEndPhase &&
+            static_cast<const XEndPhaseCmd&>(**it).PhaseEntered() == kPhaseCombat)
+            from = std::next(it);
+    }
+    for (auto it = from; it != commands.end(); ++it) issuedCombat_.push_back((*it)->Clone());
+}
+
+bool XAI2::RestoreIssuedCombat() {
+    if (issuedCombat_.empty()) return false;
+    XHistory& main = game_.GetMainHistory();
+    XHistory::List after;
+    main.DetachCombatCommands(after);
+    // The rewritten combat ends where the next phase starts.
+    auto rest = after.begin();
+    while (rest != after.end() && (*rest)->GetTypeId() != cmdtype::kEndPhase) ++rest;
+    after.erase(after.begin(), rest);
+    for (XBasicCmdPtr& c : issuedCombat_) main.Append(std::move(c));
+    for (XBasicCmdPtr& c : after) main.Append(std::move(c));
+    issuedCombat_.clear();
+    main.MoveToEnd();
+    return true;
+}
+
+void XAI2::SendCheckedTurn() {
+    ai2TurnCheckResult check = turnCheck_->Check();
+    if (check.refused != 0 && RestoreIssuedCombat()) {
+        gRefusedChecked += check.refused;
+        LogError("XAI2: side %d sends its combat commands in the order they were issued instead",
+                 game_.GetLocalSide());
+        check = turnCheck_->Check();
+    }
+    if (!check.checked) ++gTurnsUnchecked;
+    gRefusedChecked += check.refused;
+    if (check.differs) ++gTurnsParted;
+    issuedCombat_.clear();
     SendTurn(game_);
     if (gTurnObserver) gTurnObserver(game_, ai2TurnMoment::kSent);
 }

@@ -8,6 +8,7 @@
 // computer run) and a player on a worker thread beside the screen never share working state. It
 // draws random numbers only from the game's generator and decides nothing by the order of
 // addresses.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "model/commands/basic_cmd.h"
+#include "model/history/history.h"
 #include "model/computer_player.h"
 
 class XGameData;
@@ -25,23 +27,33 @@ class ai2PathFinder;
 class ai2ScriptPolicy;
 class ai2PlanManager;
 class ai2Situation;
+class ai2TurnCheck;
 
 // Commands the rules refused, summed over every computer player of the process: those the players
-// issued themselves, and those of the opponent's turn that a player's copy could not apply.
+// issued themselves, and those of the opponent's turn that a player's copy could not apply. Before
+// a turn leaves, it is tried on the other side's copy (turn_check.h): the commands refused there,
+// the turns that could not be tried and the turns after which that copy differed are counted too.
 struct ai2RefusalCounts {
     int64_t issued = 0;
     int64_t received = 0;
+    int64_t checked = 0;
+    int64_t unchecked = 0;
+    int64_t parted = 0;
 };
 ai2RefusalCounts GetAiRefusalCounts();
 // Shots (fire and bombing commands) the computer players of the process issued and the rules took.
 int64_t GetAiShotCount();
 // Unit moves the computer players of the process issued and the rules took.
 int64_t GetAiMoveCount();
+// Loads and unloads the computer players of the process issued and the rules took.
+int64_t GetAiLoadCount();
 // Set-up commands (units bought) and disclosures the computer players of the process issued and
 // the rules took, for side 1 or 2.
 struct ai2PurchaseCounts {
     int64_t units[3] = {0, 0, 0};
     int64_t disclosures[3] = {0, 0, 0};
+    // The units bought by side (index 1 and 2) and unit type (0..99).
+    std::array<int64_t, 100> byType[3] = {};
 };
 ai2PurchaseCounts GetAiPurchaseCounts();
 
@@ -113,6 +125,14 @@ private:
     void ShowProgress(int32_t percent);
     // Adds the last pass's step times to the turn's.
     void AddPassSteps();
+    // Tries the turn on the other side's copy, counts what it refused, and hands the turn over.
+    // When the copy refuses a command, the combat commands go back to the order in which they
+    // were issued (and applied here), and that turn is tried again.
+    void SendCheckedTurn();
+    // Copies of the combat commands as issued, before the combat history is rewritten.
+    void KeepIssuedCombat();
+    // Puts the kept combat commands in place of the rewritten ones; false when none were kept.
+    bool RestoreIssuedCombat();
 
     XGameData& game_;
     ai2TurnTimes times_;
@@ -123,4 +143,6 @@ private:
     std::unique_ptr<ai2Situation> situation_;
     std::unique_ptr<ai2PathFinder> pathFinder_;
     std::unique_ptr<ai2PlanManager> planManager_;
+    std::unique_ptr<ai2TurnCheck> turnCheck_;
+    XHistory::List issuedCombat_;
 };

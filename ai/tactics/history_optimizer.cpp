@@ -62,6 +62,14 @@ struct ai2HistoryOptimizer::RunState {
     std::map<int32_t, XPOS> positions;     // where each unit stands in the new order
     std::vector<int32_t> deferred;
     XPOS lastShown = kNoPos;
+    // Moves by which a unit leaves its carrier, with the carrier's id: each also sits in the
+    // carrier's list, so that neither goes on before the other has caught up.
+    std::map<const XBasicCmd*, int32_t> disembarks;
+
+    int32_t CarrierLeft(const XBasicCmd* move) const {
+        auto it = disembarks.find(move);
+        return it == disembarks.end() ? 0 : it->second;
+    }
 
     XPOS Position(int32_t unit) const {
         auto it = positions.find(unit);
@@ -100,6 +108,8 @@ void ai2HistoryOptimizer::Run() {
     RunState run(history);
     history.DetachCombatCommands(run.extracted);
 
+    // Who rides which carrier, followed through the commands in their issue order.
+    std::map<int32_t, int32_t> aboard = aboardAtStart_;
     for (const XBasicCmdPtr& owned : run.extracted) {
         XBasicCmd* c = owned.get();
         const int32_t active = c->GetActiveUnit();
@@ -110,12 +120,21 @@ void ai2HistoryOptimizer::Run() {
         switch (c->GetTypeId()) {
             case cmdtype::kMove:
                 AddAt(arrivals_, MoveTarget(c), 1);
+                if (auto ride = aboard.find(active); active > 0 && ride != aboard.end()) {
+                    // It steps off its carrier from wherever the carrier is by then.
+                    run.disembarks[c] = ride->second;
+                    if (ride->second != active) run.units[ride->second].push_back(c);
+                    aboard.erase(ride);
+                    if (!placed) run.positions[active] = kPlacedLater;
+                    break;
+                }
                 if (active > 0 && !placed) {
                     run.positions[active] = MoveStart(c);
                     SetAt(occupied_, MoveStart(c), uint8_t{1});
                 }
                 break;
             case cmdtype::kLoad:
+                if (active > 0) aboard[active] = c->GetPassiveUnit();
                 if (active > 0 && !placed) {
                     const XPOS at = static_cast<const XLoadCmd*>(c)->BoardingHex();
                     run.positions[active] = at;
@@ -123,6 +142,7 @@ void ai2HistoryOptimizer::Run() {
                 }
                 break;
             case cmdtype::kUnload:
+                aboard.erase(active);
                 AddAt(arrivals_, UnloadHex(c), 1);
                 if (active > 0 && !placed) run.positions[active] = kPlacedLater;
                 break;
@@ -175,6 +195,17 @@ void ai2HistoryOptimizer::Run() {
         if (empty) run.units.erase(best);
     }
     history.MoveToEnd();
+    aboardAtStart_.clear();
+}
+
+void ai2HistoryOptimizer::NoteCombatStart() {
+    aboardAtStart_.clear();
+    XUnitPtrList own;
+    game_.CollectLocalUnits(own);
+    for (const XUnit* unit : own) {
+        if (unit->carried != 0 && unit->baseId > 0 && game_.GetUnit(unit->baseId) != nullptr)
+            aboardAtStart_[unit->id] = unit->baseId;
+    }
 }
 
 void ai2HistoryOptimizer::LeadingChain(RunState& run, int32_t unit, XPosList& chain) const {
@@ -183,6 +214,10 @@ void ai2HistoryOptimizer::LeadingChain(RunState& run, int32_t unit, XPosList& ch
     for (const XBasicCmd* c : run.units[unit]) {
         XPOS hex;
         if (IsMove(c)) {
+            // A unit's move off this carrier waits for that unit; the unit's own move off its
+            // carrier waits until the carrier has made every move it made before.
+            if (c->GetActiveUnit() != unit) break;
+            if (const int32_t carrier = run.CarrierLeft(c); carrier != 0 && run.Front(carrier) != c) break;
             hex = MoveTarget(c);
         } else if (IsUnload(c) && c->GetActiveUnit() == unit && run.Front(c->GetPassiveUnit()) == c) {
             hex = UnloadHex(c);
@@ -215,7 +250,8 @@ void ai2HistoryOptimizer::ForcedStep(RunState& run) {
     const XUnit* a = game_.GetUnit(active);
     run.lastShown = a ? a->pos : kNoPos;
     if (IsMove(c)) {
-        SetAt(occupied_, MoveStart(c), uint8_t{0});
+        // The carrier a unit steps off still holds its hex.
+        if (run.CarrierLeft(c) == 0) SetAt(occupied_, MoveStart(c), uint8_t{0});
         AddAt(arrivals_, MoveTarget(c), -1);
         SetAt(occupied_, MoveTarget(c), uint8_t{1});
         run.positions[active] = MoveTarget(c);
@@ -250,13 +286,17 @@ bool ai2HistoryOptimizer::MoveUnit(RunState& run, int32_t unit) {
         chain.erase(chain.begin());
     }
     if (chain.empty()) return false;
+    // A unit aboard starts from its carrier's hex, which the carrier goes on holding.
+    const int32_t carrier = run.CarrierLeft(run.Front(unit));
+    if (carrier != 0) run.positions[unit] = run.Position(carrier);
     // The commands the chain covers give way to the rewritten moves.
     for (size_t k = 0; k < chain.size(); ++k) run.Take(run.Front(unit));
     XPosList path;
-    XPOS start = run.Position(unit);
+    const XPOS start = run.Position(unit);
     path.push_back(start);
     path.insert(path.end(), chain.begin(), chain.end());
     AppendPath(run, unit, std::move(path));
+    if (carrier != 0) SetAt(occupied_, start, uint8_t{1});
     return true;
 }
 

@@ -23,6 +23,10 @@ class ai2HistoryOptimizer : public ai2MapHelpers {
 public:
     explicit ai2HistoryOptimizer(XGameData& game) : ai2MapHelpers(game) {}
 
+    // Notes which own units ride which carrier as combat starts: a unit that leaves its carrier
+    // by a move must not be shown leaving before the carrier has reached the hex it left from.
+    void NoteCombatStart();
+
     // Rewrites the commands after the main history's last entry into the combat phase (all of
     // them without one) and moves the history's position to its end.
     void Run();
@@ -46,4 +50,6 @@ private:
 
     XIntGrid arrivals_;
     XByteGrid occupied_;
+    // Unit id -> carrier id of the own units aboard as combat started (NoteCombatStart).
+    std::map<int32_t, int32_t> aboardAtStart_;
 };

@@ -35,16 +35,19 @@ bool ai2Move::IssueCommands(XGameData& game, const ai2CommandSink& sink, std::ve
     for (int32_t s = ref->issuedStep; s < ref->currentStep; ++s)
         stages -= ref->hopCount[static_cast<size_t>(ai2TacticUnit::Clamp(s))];
 
-    const auto offer = [&](XBasicCmdPtr c) { return ai2OfferCommand(game, sink, std::move(c)) != 0; };
-    const auto hop = [&](ai2TacticUnit& u, int32_t from) {
+    const auto offer = [&](XBasicCmdPtr c, ai2IssueError code) {
+        return ai2OfferCommand(game, sink, std::move(c), code) != 0;
+    };
+    const auto hop = [&](ai2TacticUnit& u, int32_t from, ai2IssueError code) {
         return offer(std::make_unique<XMoveCmd>(u.UnitId(),
                                                 u.path[static_cast<size_t>(ai2TacticUnit::Clamp(from))],
-                                                u.path[static_cast<size_t>(ai2TacticUnit::Clamp(from + 1))]));
+                                                u.path[static_cast<size_t>(ai2TacticUnit::Clamp(from + 1))]),
+                     code);
     };
 
     for (ai2TacticUnit& u : records) {
         if (skip(u) || u.ActionAt(u.issuedStep) != kActionToLoad) continue;
-        offer(std::make_unique<XLoadCmd>(CarrierId(u), u.UnitId()));
+        offer(std::make_unique<XLoadCmd>(CarrierId(u), u.UnitId()), ai2IssueError::kPendingLoad);
         u.issued = 1;
     }
     for (ai2TacticUnit& u : records) {
@@ -52,7 +55,7 @@ bool ai2Move::IssueCommands(XGameData& game, const ai2CommandSink& sink, std::ve
         const int32_t s = u.issuedStep;
         const int32_t h = u.hopCount[static_cast<size_t>(ai2TacticUnit::Clamp(s))];
         if (h <= 0) continue;
-        for (int32_t j = 1; j <= h; ++j) hop(u, s + j - 1);
+        for (int32_t j = 1; j <= h; ++j) hop(u, s + j - 1, ai2IssueError::kPendingHop);
         u.issuedStep = ai2TacticUnit::Clamp(s + h);
         u.issued = 1;
     }
@@ -108,13 +111,14 @@ bool ai2Move::IssueCommands(XGameData& game, const ai2CommandSink& sink, std::ve
                         if (cargo.ActionAt(ct) != kActionToUnload) continue;
                         const XPOS landing = cargo.path[static_cast<size_t>(ai2TacticUnit::Clamp(ct))];
                         if (HexDistanceBetween(landing, to) == 1) continue;
-                        offer(std::make_unique<XUnloadCmd>(u.UnitId(), cargo.UnitId(), landing.x, landing.y));
+                        offer(std::make_unique<XUnloadCmd>(u.UnitId(), cargo.UnitId(), landing.x, landing.y),
+                              ai2IssueError::kEarlyUnload);
                         cargo.stepRecord[static_cast<size_t>(ai2TacticUnit::Clamp(ct))].action =
                             kActionUnloaded;
                         cargo.issued = 1;
                     }
                 }
-                offer(std::make_unique<XMoveCmd>(u.UnitId(), from, to));
+                offer(std::make_unique<XMoveCmd>(u.UnitId(), from, to), ai2IssueError::kStageMove);
                 u.issued = 1;
             }
         }
@@ -123,7 +127,7 @@ bool ai2Move::IssueCommands(XGameData& game, const ai2CommandSink& sink, std::ve
         for (size_t i = 0; i < records.size() && ok; ++i) {
             ai2TacticUnit& u = records[i];
             if (skip(u) || u.ActionAt(target[i]) != kActionToLoad) continue;
-            ok = offer(std::make_unique<XLoadCmd>(CarrierId(u), u.UnitId()));
+            ok = offer(std::make_unique<XLoadCmd>(CarrierId(u), u.UnitId()), ai2IssueError::kLoad);
             if (ok) u.issued = 1;
         }
         for (size_t i = 0; i < records.size() && ok; ++i) {
@@ -131,7 +135,8 @@ bool ai2Move::IssueCommands(XGameData& game, const ai2CommandSink& sink, std::ve
             const int32_t t = target[i];
             if (skip(u) || u.VariantAt(t - 1) != 0 || u.ActionAt(t) != kActionToUnload) continue;
             const XPOS landing = u.path[static_cast<size_t>(ai2TacticUnit::Clamp(t))];
-            ok = offer(std::make_unique<XUnloadCmd>(CarrierId(u), u.UnitId(), landing.x, landing.y));
+            ok = offer(std::make_unique<XUnloadCmd>(CarrierId(u), u.UnitId(), landing.x, landing.y),
+                       ai2IssueError::kUnload);
             if (ok) u.issued = 1;
         }
         for (size_t i = 0; i < records.size() && ok; ++i) {
@@ -139,7 +144,7 @@ bool ai2Move::IssueCommands(XGameData& game, const ai2CommandSink& sink, std::ve
             const int32_t t = target[i];
             if (skip(u) || u.VariantAt(t - 1) != 0) continue;
             const int32_t h = u.hopCount[static_cast<size_t>(ai2TacticUnit::Clamp(t))];
-            for (int32_t j = 1; j <= h && ok; ++j) ok = hop(u, t + j - 1);
+            for (int32_t j = 1; j <= h && ok; ++j) ok = hop(u, t + j - 1, ai2IssueError::kHop);
             if (h > 0) u.issuedStep = ai2TacticUnit::Clamp(u.issuedStep + h);
         }
     }

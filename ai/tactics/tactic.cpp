@@ -252,7 +252,7 @@ void ai2Tactic::IssueFireCommands(bool killsOnly) {
             } else {
                 command = std::make_unique<XFireCmd>(u.UnitId(), targetId);
             }
-            ai2OfferCommand(*game_, sink_, std::move(command));
+            ai2OfferCommand(*game_, sink_, std::move(command), ai2IssueError::kFire);
         }
     }
 }

@@ -302,7 +302,8 @@ void ai2TacticPlanes::TransferPlanes(std::vector<ai2TacticUnit>& units,
         to.freeSlots -= 1;
         bases_[static_cast<size_t>(a.base)].freeSlots += 1;
         ai2TacticUnit& u = units[static_cast<size_t>(a.unit)];
-        ai2OfferCommand(game_, sink_, std::make_unique<XTransferCmd>(to.country->GetUid(), u.UnitId()));
+        ai2OfferCommand(game_, sink_, std::make_unique<XTransferCmd>(to.country->GetUid(), u.UnitId()),
+                        ai2IssueError::kAirTransfer);
         if (u.currentStep + 1 < kAiSteps) {
             u.currentStep += 1;
             u.path[static_cast<size_t>(u.currentStep)] = XPOS{to.col, to.row};

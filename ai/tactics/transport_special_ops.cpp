@@ -674,7 +674,7 @@ void ai2TrnSpecOpp::IssueVariant(int32_t variant) {
             default:
                 continue;
         }
-        ai2OfferCommand(game_, sink_, std::move(command));
+        ai2OfferCommand(game_, sink_, std::move(command), ai2IssueError::kSpecialOperation);
     }
 }
 

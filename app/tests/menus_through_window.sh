@@ -26,6 +26,7 @@ make_user_folder "$home"
 # battle under a sanitizer and software drawing would slow every frame of the walk
 # (the first start's quality detection would choose it again, so it is skipped too).
 rm -f "$work"/*.png
+plain_drawing=1
 prepare_walk "$scratch" "$home"
 
 # Waits until the log holds the line COUNT times (at most the wait limit).

@@ -56,9 +56,14 @@ screen_brightest() {
 # The settings of a walk through the window: the user folder's (windowed, no intro, no quality
 # detection, which would choose full screen; GRAPHIX_LINES add to its [Graphix] section) and the
 # game's debug lines, which the walk waits on; the game then uses that user folder and its log.
+# A walk that sets plain_drawing=1 first draws the battlefield without the water's reflection and
+# without shadows: a fifth less processor a game on a software rasterizer, for the walks whose
+# checks do not look at either (the play-through and the menu's background keep the full picture).
 #   prepare_walk SCRATCH_DIR HOME_DIR [GRAPHIX_LINES]
 prepare_walk() {
-  printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\n%b[Misc]\nShowIntro=0\n' "${3:-}" \
+  local plain=
+  [ "${plain_drawing:-0}" = 1 ] && plain='WaterShading=0\nDrawShadows=0\n'
+  printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\n%b%b[Misc]\nShowIntro=0\n' "$plain" "${3:-}" \
     >"$2/Quorvath/settings.ini"
   sed -i 's/^log_level=.*/log_level=2/' "$1/settings.ini"
   grep -q '^log_level=2' "$1/settings.ini" || fail "the game's settings.ini has no log_level"

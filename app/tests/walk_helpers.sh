@@ -564,7 +564,7 @@ make_walk_folders() {
 make_walk_home() {
   home=$1
   make_user_folder "$home"
-  prepare_walk "$scratch" "$home" "Width=$width\nHeight=$height\n"
+  plain_drawing=1 prepare_walk "$scratch" "$home" "Width=$width\nHeight=$height\n"
 }
 
 # A test server: PROGRAM with the options given on a free loopback port, which it writes to

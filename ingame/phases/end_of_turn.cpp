@@ -10,6 +10,7 @@
 #include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/string_helpers.h"
+#include "core/base/text_format.h"
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
 #include "ingame/game_main.h"
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr int32_t kEndTurnTipMessage = 1;
+constexpr uint32_t kTurnNotStoredButtons = 4;  // OK
 
 }  // namespace
 
@@ -138,7 +140,11 @@ int XGameMain::onBeginEndTurn() {
             return 0;
         }
         LogTurnHandover("onBeginEndTurn");
-        if (!SendTurn(*game)) return 0;
+        std::string failure;
+        if (!SendTurn(*game, &failure)) {
+            if (flags & kModeNetwork) ReportUnstoredTurn(failure);
+            return 0;
+        }
         if (CheckForVictory(false)) return 1;
         if (!game) return 0;
         if (game->GetOpponent().IsComputer()) {
@@ -202,6 +208,27 @@ void XGameMain::RecordEndOfTurn() {
     ClearHoverMarks();
     AddCommand(std::make_unique<XEndTurnCmd>(side));
     TakePhaseSnapshot();
+}
+
+bool XGameMain::TurnAwaitsSending() const {
+    if (!game || !(game->GetModeFlags() & kModeNetwork) || game->GetPhase() != kPhaseEndTurn) return false;
+    const XHistory& main = game->GetMainHistory();
+    return !main.GetCurrent() && main.EndsWithEndTurn(game->GetLocalSide());
+}
+
+void XGameMain::ReportUnstoredTurn(const std::string& why) {
+    XWinRef self(this);
+    LogError("onBeginEndTurn: the turn was not sent, it could not be stored: %s", why.c_str());
+    AskFlowBox(FormatText(GetText("turn_not_stored"), NarrowToWString(why)), kTurnNotStoredButtons);
+    // The end-phase button ends the turn again once the player has made room.
+    if (game && hud) hud->SetEndPhaseEnabled(TurnAwaitsSending());
+}
+
+int XGameMain::EndTurnAgain() {
+    if (!TurnAwaitsSending()) return 0;
+    XWinRef self(this);
+    onBeginEndTurn();
+    return TurnAwaitsSending() ? 0 : 1;
 }
 
 bool XGameMain::HandTurnToServer() {

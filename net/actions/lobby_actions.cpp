@@ -279,7 +279,6 @@ int32_t XGameServer::OnSyncAvatarsFinish(XAction* action, int32_t result) {
     if (!FinishFrame(action, result)) return 0;
     std::vector<XAvatarEntry> entries;
     if (!ReadSyncAvatarsReply(action->ReplyCopy(), gOwnAlias, entries)) {
-        LogError("XMultiplayerBgWin::onSentSyncAvatars_1 - failed to unpack compressed stream");
         StopQueue(kActionMalformed);
         return 0;
     }

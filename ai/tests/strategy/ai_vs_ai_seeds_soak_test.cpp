@@ -33,6 +33,8 @@ TEST_F(AiVsAiSeedsSoak, EverySeedPlaysALegalGameThatEnds) {
         EXPECT_EQ(r.refusedIssued, 0) << path << " seed " << seed;
         EXPECT_EQ(r.refusedReceived, 0) << path << " seed " << seed;
         EXPECT_EQ(r.divergences, 0) << path << " seed " << seed;
+        EXPECT_EQ(r.refusedChecked, 0) << path << " seed " << seed;
+        EXPECT_EQ(r.partedTurns, 0) << path << " seed " << seed;
         EXPECT_GT(r.compared, 0) << path << " seed " << seed;
         EXPECT_FALSE(r.resultLine.empty()) << path << " seed " << seed << ": the game did not end";
         std::printf("seed %lld %s: play 0x%08x, %lld moves, %lld shots, %s", static_cast<long long>(seed),

@@ -1,12 +1,29 @@
-// The long computer-against-computer games: every sample scenario for 100 turns or to its end,
-// with the generator seeded differently per game. Labelled "soak", outside the default test run
-// (ctest --preset soak).
+// The long computer-against-computer games: every computer-player scenario of the sample content,
+// QRV_SOAK_LONG_SEEDS seeds (20 from QRV_SOAK_LONG_FIRST_SEED, 1 by default) of QRV_SOAK_LONG_TURNS
+// turns (40) or to the scenario's victory. Every command applies on both copies, the copies never
+// differ at a hand-over, and the commands the combat stage meant to make but the rules refused
+// stay few. One line per game and a table per scenario go to the output. Labelled "soak", outside
+// the default test run (ctest --preset soak).
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "ai/tests/sample_planet_fixture.h"
 #include "ai/tests/strategy/ai_vs_ai_harness.h"
 
 namespace {
+
+// Commands the combat stage may find refused in one game: a plan made before an earlier command
+// of the same pass changed the board (a hex taken, a carrier full) is dropped, not sent.
+constexpr int64_t kIssueErrorsPerGame = 40;
+
+struct Totals {
+    int64_t games = 0, won[3] = {0, 0, 0}, undecided = 0, halfTurns = 0, refused = 0, parted = 0,
+            unchecked = 0, errors = 0;
+    aitest::BoughtByKind kinds[3];
+    int64_t disclosed[3] = {0, 0, 0};
+    std::vector<double> turnCpuMs;
+};
 
 using AiVsAiSoak = aitest::SamplePlanetTest;
 
@@ -15,18 +32,68 @@ TEST_F(AiVsAiSoak, LongGamesStayLegal) {
         const char* path;
         int32_t mode;
     } scenarios[] = {{aitest::kDeathmatch, aitest::kDeathmatchMode}, {"scenarios/train/versus_ai.scl", 4}};
+    const int64_t first = aitest::EnvNumber("QRV_SOAK_LONG_FIRST_SEED", 1);
+    const int64_t seeds = aitest::EnvNumber("QRV_SOAK_LONG_SEEDS", 20);
+    const auto turns = static_cast<int32_t>(aitest::EnvNumber("QRV_SOAK_LONG_TURNS", 40));
     int32_t run = 0;
     for (const auto& s : scenarios) {
-        for (uint32_t seed : {1u, 2u, 3u}) {
-            const aitest::AiVsAiResult r = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, seed, 100, ++run);
+        Totals t;
+        for (int64_t seed = first; seed < first + seeds; ++seed) {
+            const aitest::AiVsAiResult r =
+                aitest::PlayAiVsAi(dir.path(), s.path, s.mode, static_cast<uint32_t>(seed), turns, ++run);
             ASSERT_TRUE(r.played) << s.path << " seed " << seed;
             EXPECT_EQ(r.refusedIssued, 0) << s.path << " seed " << seed;
             EXPECT_EQ(r.refusedReceived, 0) << s.path << " seed " << seed;
-            std::printf("%s seed %u: bought %lld/%lld, disclosed %lld/%lld, %s", s.path, seed,
-                        static_cast<long long>(r.bought[1]), static_cast<long long>(r.bought[2]),
-                        static_cast<long long>(r.disclosed[1]), static_cast<long long>(r.disclosed[2]),
-                        r.resultLine.c_str());
+            EXPECT_EQ(r.refusedChecked, 0) << s.path << " seed " << seed;
+            EXPECT_EQ(r.uncheckedTurns, 0) << s.path << " seed " << seed;
+            EXPECT_EQ(r.partedTurns, 0) << s.path << " seed " << seed;
+            EXPECT_EQ(r.divergences, 0) << s.path << " seed " << seed;
+            EXPECT_LE(r.IssueErrors(), kIssueErrorsPerGame) << s.path << " seed " << seed;
+            const aitest::BoughtByKind one = aitest::KindsBought(r, 1);
+            const aitest::BoughtByKind two = aitest::KindsBought(r, 2);
+            std::printf(
+                "%s seed %lld: winner %d, %d half turns, refused %lld/%lld/%lld, parted %lld, issuing "
+                "errors %s, bought land/sea/air %lld/%lld/%lld and %lld/%lld/%lld, disclosed %lld/%lld\n",
+                s.path, static_cast<long long>(seed), r.Winner(), r.halfTurns,
+                static_cast<long long>(r.refusedIssued), static_cast<long long>(r.refusedReceived),
+                static_cast<long long>(r.refusedChecked), static_cast<long long>(r.partedTurns + r.divergences),
+                r.IssueErrorText().c_str(), static_cast<long long>(one.land), static_cast<long long>(one.sea),
+                static_cast<long long>(one.air), static_cast<long long>(two.land), static_cast<long long>(two.sea),
+                static_cast<long long>(two.air), static_cast<long long>(r.disclosed[1]),
+                static_cast<long long>(r.disclosed[2]));
+            std::fflush(stdout);  // a long run shows each game as it ends
+            ++t.games;
+            ++t.won[r.Winner()];
+            t.halfTurns += r.halfTurns;
+            t.refused += r.refusedIssued + r.refusedReceived + r.refusedChecked;
+            t.parted += r.partedTurns + r.divergences;
+            t.unchecked += r.uncheckedTurns;
+            t.errors += r.IssueErrors();
+            t.turnCpuMs.insert(t.turnCpuMs.end(), r.turnCpuMs.begin(), r.turnCpuMs.end());
+            for (int side = 1; side <= 2; ++side) {
+                const aitest::BoughtByKind k = aitest::KindsBought(r, side);
+                t.kinds[side].land += k.land;
+                t.kinds[side].sea += k.sea;
+                t.kinds[side].air += k.air;
+                t.disclosed[side] += r.disclosed[side];
+            }
         }
+        std::printf(
+            "%s, seeds %lld..%lld, %d turns: %lld games, side 1 won %lld, side 2 won %lld, undecided %lld; "
+            "%lld half turns; %lld refused, %lld parted, %lld unchecked, %lld issuing errors; bought "
+            "land/sea/air side 1 %lld/%lld/%lld, side 2 %lld/%lld/%lld; disclosed %lld/%lld\n",
+            s.path, static_cast<long long>(first), static_cast<long long>(first + seeds - 1), turns,
+            static_cast<long long>(t.games), static_cast<long long>(t.won[1]), static_cast<long long>(t.won[2]),
+            static_cast<long long>(t.won[0]), static_cast<long long>(t.halfTurns),
+            static_cast<long long>(t.refused), static_cast<long long>(t.parted),
+            static_cast<long long>(t.unchecked), static_cast<long long>(t.errors),
+            static_cast<long long>(t.kinds[1].land), static_cast<long long>(t.kinds[1].sea),
+            static_cast<long long>(t.kinds[1].air), static_cast<long long>(t.kinds[2].land),
+            static_cast<long long>(t.kinds[2].sea), static_cast<long long>(t.kinds[2].air),
+            static_cast<long long>(t.disclosed[1]), static_cast<long long>(t.disclosed[2]));
+        std::printf("%s: computer turns' CPU time median %.0f ms, 95th percentile %.0f ms, longest %.0f ms\n",
+                    s.path, aitest::Percentile(t.turnCpuMs, 0.5), aitest::Percentile(t.turnCpuMs, 0.95),
+                    aitest::Percentile(t.turnCpuMs, 1.0));
     }
 }
 

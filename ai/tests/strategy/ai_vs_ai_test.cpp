@@ -95,6 +95,28 @@ TEST_F(AiVsAi, BothSidesPlayLegalTurnsToTheTurnLimit) {
     }
 }
 
+// A game long enough for loads, sea transports and unloads, on a seed whose copies parted before
+// the rewritten combat turn was tried on the other side's copy: every turn the sender checks
+// applies there, and the two copies are the same game at every hand-over.
+constexpr int32_t kLongTurns = 16;
+
+TEST_F(AiVsAi, ALongGameWithTransportsStaysOneGameOnBothCopies) {
+    const Scenario& s = kScenarios[0];
+    const aitest::AiVsAiResult r = aitest::PlayAiVsAi(dir.path(), s.path, s.mode, kSeed, kLongTurns, 1);
+    ASSERT_TRUE(r.played);
+    EXPECT_GT(r.loads, 0) << "no unit was loaded or unloaded: the game does not reach the transports";
+    EXPECT_EQ(r.refusedIssued, 0);
+    EXPECT_EQ(r.refusedChecked, 0) << "the other side's copy refused a command of a turn before it left";
+    EXPECT_EQ(r.uncheckedTurns, 0) << "a turn left without being tried on the other side's copy";
+    EXPECT_EQ(r.partedTurns, 0);
+    EXPECT_EQ(r.refusedReceived, 0);
+    EXPECT_EQ(r.divergences, 0) << r.compared << " hand-overs compared";
+    EXPECT_GE(r.compared, r.halfTurns - 1) << "every hand-over but the last is compared";
+    std::printf("%s seed %u: winner %d after %d half turns, %lld moves, %lld loads, issuing errors %s\n", s.path,
+                kSeed, r.Winner(), r.halfTurns, static_cast<long long>(r.moves), static_cast<long long>(r.loads),
+                r.IssueErrorText().c_str());
+}
+
 // Two seeds deal the deathmatch's secret allies differently and so play different games; each
 // game, played after the others of this process, is the game recorded for its seed, so nothing
 // an earlier game left behind reaches the next.

@@ -25,6 +25,7 @@ struct SinglePlayerResult {
     int32_t turns = 0;   // turns of the computer played
     int64_t refusedIssued = 0;    // the computer's commands the rules refused
     int64_t refusedReceived = 0;  // the person's commands the computer's copy could not apply
+    int64_t refusedChecked = 0;   // the computer's commands the person's copy refused at the check
     int64_t divergences = 0;      // hand-overs after which the two copies differed
     int64_t compared = 0;
     TestPlayerCounts person;
@@ -77,6 +78,7 @@ inline SinglePlayerResult PlaySinglePlayerGame(const std::string& scenario, Test
     const ai2RefusalCounts after = GetAiRefusalCounts();
     result.refusedIssued = after.issued - before.issued;
     result.refusedReceived = after.received - before.received;
+    result.refusedChecked = after.checked - before.checked;
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include "model/commands/command_types.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/move_cmd.h"
+#include "model/commands/transport_cmds.h"
 #include "model/history/persona.h"
 #include "model/tests/game_test_support.h"
 
@@ -138,6 +139,59 @@ TEST_F(HistoryOptimizer, AMoveOntoAHexIsPlacedAfterTheUnitThatLeavesIt) {
     }
     EXPECT_LT(six, five);
     EXPECT_EQ(Replayed(game, units), before);
+}
+
+// Cargo that boards a transport, rides it and steps off it by a move: in the rewritten order the
+// cargo leaves only once the transport has reached the hex it left from, and from that hex,
+// whether it boarded this turn or rode from the start; the transport's later moves come after.
+TEST_F(HistoryOptimizer, CargoStepsOffItsCarrierOnlyWhereTheCarrierHasArrived) {
+    for (const bool boardsThisTurn : {true, false}) {
+        SCOPED_TRACE(boardsThisTurn ? "boards this turn" : "aboard from the start");
+        const std::vector<UnitStart> units = {{5, {2, 2}}, {6, {2, 4}}};
+        // A land transport and an infantry unit, aboard or beside it.
+        const auto setUp = [&](XGameData& g) {
+            gametest::SetUpBoard(g, 16, 16, 2);
+            XUnit* transport = gametest::AddUnit(g, 6, 6, {2, 4});
+            transport->movesLeft = 200;
+            XUnit* c = boardsThisTurn ? gametest::AddUnit(g, 0, 5, {2, 2}) : gametest::AddCarried(g, 0, 5, *transport);
+            c->movesLeft = 200;
+            g.SetPhase(1);
+        };
+        XGameData game;
+        setUp(game);
+        ai2HistoryOptimizer optimizer(game);
+        optimizer.NoteCombatStart();
+        XBasicCmdPtr combat = std::make_unique<XEndPhaseCmd>(1, 2, 1);
+        ASSERT_NE(AddToHistory(game, combat, false), 0);
+        game.SetPhase(2);
+        if (boardsThisTurn) {
+            XBasicCmdPtr load = std::make_unique<XLoadCmd>(6, 5);
+            ASSERT_NE(AddToHistory(game, load, false), 0);
+        }
+        const std::vector<Hop> hops = {{6, {2, 4}, {2, 6}},   {6, {2, 6}, {2, 8}},   {5, {2, 8}, {3, 9}},
+                                       {6, {2, 8}, {2, 10}},  {6, {2, 10}, {2, 12}}, {6, {2, 12}, {2, 14}}};
+        for (const Hop& h : hops) {
+            XBasicCmdPtr move = std::make_unique<XMoveCmd>(h.unit, h.from, h.to);
+            ASSERT_NE(AddToHistory(game, move, false), 0) << h.unit << " to " << h.to.x << "," << h.to.y;
+        }
+        const auto before = Positions(game, units);
+        optimizer.Run();
+        for (const XMoveCmd* m : Moves(game)) {
+            EXPECT_NE(m->From(), kNoPos) << "unit " << m->UnitId();
+            if (m->UnitId() == 5) {
+                EXPECT_EQ(m->From(), (XPOS{2, 8}));
+            }
+        }
+        XMemoryStream frames(4096);
+        game.GetMainHistory().Write(frames);
+        frames.Seek(0, 0);
+        XGameData twin;
+        setUp(twin);
+        twin.GetMainHistory().Read(frames, false);
+        twin.GetMainHistory().MoveToStart();
+        while (twin.GetMainHistory().GetCurrent()) EXPECT_NE(twin.GetMainHistory().RedoNext(false), 0);
+        EXPECT_EQ(Positions(twin, units), before);
+    }
 }
 
 TEST_F(HistoryOptimizer, NothingAfterTheEntryIntoCombatLeavesTheHistoryAsItWas) {

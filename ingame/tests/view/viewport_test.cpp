@@ -471,6 +471,11 @@ public:
         last = scene;
         shoreLines = scene.map ? scene.map->shoreLines.size() : 0;
     }
+    // Not part of what this test follows.
+    void SetBorderSides(const XViewScene&, int32_t, int32_t, int32_t) override {}
+    void SetTerritoryMarkerSides(const XViewScene&, int32_t, int32_t, int32_t) override {}
+    enTransform* ShowTerritoryMarker(const XViewScene&, int32_t, bool) override { return nullptr; }
+    void ShowMovementHighlight(const XViewScene&, const std::vector<XHighlightMark>&) override {}
     std::vector<std::string> calls;
     XViewScene last;
     size_t shoreLines = 0;
