@@ -94,9 +94,11 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     playback.cameraState = kCameraIdle;
 
     // A new game on this machine opens over the player's own capital; the map's loading left the
-    // camera over the map's middle. A loaded game keeps the view its save brought.
+    // camera over the map's middle. A loaded game (a turn already ended) keeps the view its save
+    // brought.
+    const bool fresh = game->CountEndTurns(1, true, false) == 0 && game->CountEndTurns(2, true, false) == 0;
     const bool freshLocal = (flags & kModesLocal) != 0 && (flags & kModeReplay) == 0 && !screenMode.watchMode &&
-                            !HasKeptCamera(*game);
+                            fresh && !HasKeptCamera(*game);
     if (view && freshLocal) ShowFirstView(*view, *game);
     if (flags == kModeHotSeat && view) {
         float camera[16];
