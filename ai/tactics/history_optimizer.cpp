@@ -142,8 +142,10 @@ void ai2HistoryOptimizer::Run() {
                     break;
                 }
                 if (active > 0 && !placed) {
-                    run.positions[active] = MoveStart(c);
-                    SetAt(occupied_, MoveStart(c), uint8_t{1});
+                    auto standing = standingAtStart_.find(active);
+                    const XPOS start = standing != standingAtStart_.end() ? standing->second : MoveStart(c);
+                    run.positions[active] = start;
+                    SetAt(occupied_, start, uint8_t{1});
                 }
                 break;
             case cmdtype::kLoad:
@@ -209,15 +211,19 @@ void ai2HistoryOptimizer::Run() {
     }
     history.MoveToEnd();
     aboardAtStart_.clear();
+    standingAtStart_.clear();
 }
 
 void ai2HistoryOptimizer::NoteCombatStart() {
     aboardAtStart_.clear();
+    standingAtStart_.clear();
     XUnitPtrList own;
     game_.CollectLocalUnits(own);
     for (const XUnit* unit : own) {
         if (unit->carried != 0 && unit->baseId > 0 && game_.GetUnit(unit->baseId) != nullptr)
             aboardAtStart_[unit->id] = unit->baseId;
+        else if (unit->carried == 0)
+            standingAtStart_[unit->id] = unit->pos;
     }
 }
 

@@ -142,6 +142,29 @@ TEST_F(HistoryOptimizer, AMoveOntoAHexIsPlacedAfterTheUnitThatLeavesIt) {
     EXPECT_EQ(Replayed(game, units), before);
 }
 
+// The combat stage names as a move's start the hex it planned the unit on, which need not be where
+// the game has it. The unit that really stands on the hex another moves onto still goes first.
+TEST_F(HistoryOptimizer, AMoveWhoseStartWasMisplannedStillLeavesItsHexFirst) {
+    const std::vector<UnitStart> units = {{5, {2, 2}}, {6, {2, 4}}, {7, {10, 10}}};
+    XGameData game;
+    Build(game, units);
+    ai2HistoryOptimizer optimizer(game);
+    optimizer.NoteCombatStart();
+    // Unit 6 is planned on (3, 5) but stands on (2, 4); unit 5 then moves onto (2, 4).
+    Issue(game, {{7, {10, 10}, {10, 12}}, {6, {3, 5}, {4, 6}}, {5, {2, 2}, {2, 4}}, {7, {10, 12}, {10, 14}}});
+    const auto before = Positions(game, units);
+    optimizer.Run();
+    size_t six = 0;
+    size_t five = 0;
+    const auto moves = Moves(game);
+    for (size_t k = 0; k < moves.size(); ++k) {
+        if (moves[k]->UnitId() == 6) six = k;
+        if (moves[k]->UnitId() == 5) five = k;
+    }
+    EXPECT_LT(six, five);
+    EXPECT_EQ(Replayed(game, units), before);
+}
+
 // Cargo that boards a transport, rides it and steps off it by a move: in the rewritten order the
 // cargo leaves only once the transport has reached the hex it left from, and from that hex,
 // whether it boarded this turn or rode from the start; the transport's later moves come after.
