@@ -80,7 +80,9 @@ endfunction()
 # reports a null dereference as a crash, and the libraries under test keep every check.
 # QRV_HARNESS_FLAGS are added to that code alone: the sanitizer build optimises the libraries (-O1,
 # where the tests spend their time) but not the harness, whose GoogleTest macros cost 70 % more
-# to compile optimised and run only once each.
+# to compile optimised and run only once each; and it keeps the address sanitizer's checks of
+# the harness but not the undefined-behaviour ones nor the stack-scope ones, which instrument
+# every assertion's temporaries and take a quarter of a test batch's compile time.
 set(QRV_HARNESS_FLAGS "" CACHE STRING "Extra compile flags of test, benchmark and corpus-replay code")
 function(qrv_harness_options target)
   if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")

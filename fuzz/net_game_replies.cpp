@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (selector % 5) {
         case 0: {
             XGamesReply r;
-            if (ReadGamesReply(reply, r) && r.kind != 0 && r.record.id != r.gameId) std::abort();
+            if (ReadGamesReply(reply, r) == XGamesRead::kRead && GamesReplyHasGame(r) && r.record.id != r.gameId)
+                std::abort();
             break;
         }
         case 1: {

@@ -31,6 +31,10 @@ struct XComputerPlayerState {
     std::atomic<uint8_t> personaStage{kPersonaIdle};
     // When the screen last asked whether the persona may send (milliseconds of the clock).
     uint32_t lastSyncAsk = 0;
+    // The persona's turn handed to the server and not yet counted by it: the persona's side and
+    // its end-turn count before; side 0 when none waits.
+    int32_t uploadSide = 0;
+    int32_t uploadCountBefore = 0;
     std::unique_ptr<XAITemplate> ai;
     // Declared after the player: destroyed (stopped and joined) before it.
     std::unique_ptr<XPersonaWorker> worker;

@@ -92,8 +92,13 @@ void XGameMain::CloseCurrent() {
 }
 
 XGameMain::~XGameMain() {
-    // The worker plays on the persona's copy through this screen: it goes first.
-    StopPersonaWorker();
+    // The worker plays on the persona's copy through this screen: it goes first. It is asked to
+    // stop and joined, never killed: it may hold the game's locks.
+    if (computerPlayer.worker) {
+        LogNotice("Trying to destroy AI thread");
+        StopPersonaWorker();
+        LogNotice("AI thread destroyed");
+    }
     prompt.reset();
     undoState.phaseSnapshot.reset();
     game.reset();
@@ -106,13 +111,6 @@ XGameMain::~XGameMain() {
     }
     ReleaseIndicators();
     playbackGlobals.observerCatchUp = 0;
-    // The worker is asked to stop and joined, never killed: it may hold the game's locks.
-    XNetPlay& net = GetNetPlay();
-    if (net.HasWorker()) {
-        LogNotice("Trying to destroy AI thread");
-        net.StopWorker();
-        LogNotice("AI thread destroyed");
-    }
     if (gGameMain == this) gGameMain = nullptr;
     computerPlayer.ai.reset();
     aiGame.reset();

@@ -39,6 +39,7 @@ class XGameData;
 class XHelpMessageCtrl;
 class XHudPanels;
 class XMemoryStream;
+class XNetPlay;
 class XPacket;
 class XPersonaWorker;
 class XPromptHost;
@@ -140,6 +141,8 @@ public:
     // The main thread's part, every frame: asks once a second whether the played turn may go,
     // then queues its upload and shows it.
     void ServicePersona();
+    // Logs the persona's turn as sent once the server's record counts it.
+    void ReportPersonaUpload(XNetPlay& net, int32_t gameId);
     // The playback step (command_playback.cpp): applies the pending command when nothing holds it
     // back; 1 when one was applied or a camera flight started.
     int PlayReceivedTurn();
@@ -176,8 +179,7 @@ public:
     int ShowStatistics();
     void RefreshBriefing();
 
-    // ---- Handlers of the screen's parts (selection, hover, undo, saves); the empty ones wait for
-    // network play and the developer tools ------------------------------------------------------
+    // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
     virtual void OnUpdate();
     virtual void MarkThreateningUnits(XPOS hex);
     virtual void SelectUnit(int32_t unitId, int32_t flag);
@@ -198,9 +200,10 @@ public:
     virtual void RemoveFireMarkers();
     virtual void SaveGameCamera();
     virtual void TakePhaseSnapshot();
-    virtual void ShowConnectionPanel() {}
+    // F9: the connection panel, modally, marked as opened by the player (the lobby's panel, asked
+    // for through the front end).
+    virtual void ShowConnectionPanel();
     virtual void ShowStatisticsDialog();
-    virtual void DumpComputerPlans() {}
 
     // ---- Unit, capital and country views; starting games (unit_views.cpp, capital_views.cpp,
     // country_views.cpp, fire_arrows.cpp, view_refresh.cpp, game_start.cpp, restart_scenario.cpp,
@@ -367,12 +370,18 @@ public:
     int RunCloseCamera(const XBasicCmd& cmd);
     // State 3: the camera flies back to where it was and the playback takes its pace again.
     void FlyCameraBack();
-    // Operations of the unit action tests, network play and replays that the playback calls; they
-    // do nothing here.
-    // The problem report of a broken network game; 1 when it was sent.
-    virtual int ReportProblem(int32_t /*reason*/) { return 0; }
-    // The chess clock from the stored game record of a network game.
-    virtual void SetChessClockFromRecord() {}
+    // Operations of network play and replays that the playback calls.
+    // The problem report of a broken network game (network/problem_report.h) with the running
+    // game's id, the player's alias and address; 1 when the mail program was started.
+    virtual int ReportProblem(int32_t reason);
+    // The chess clock from the stored game record of a network game; unchanged when the record
+    // is unknown.
+    virtual void SetChessClockFromRecord();
+    // By the stored record of the network game: the local side's chess clock still has time
+    // (true without a record or a chess clock), and it is the local side's turn (true without a
+    // record).
+    bool RecordClockTimeLeft();
+    bool RecordLocalSideToMove();
     // The replay bar shows the end of the replay; the replay bar after a skip.
     virtual void ShowReplayEnd();
     virtual void RefreshReplayBar();
@@ -403,12 +412,16 @@ public:
     virtual int EndGuerillaPhase();
     virtual int OnEndCombat();
     virtual int EndDeploymentPhase();
+    // The end-phase button in phase 6: the turn that could not be stored is ended again.
+    int EndTurnAgain();
     virtual int EndDisclosePhase();
     // The begin handlers of phases 1, 5 and 4, run by the playback for a phase request of the
     // local side; each skips its phase (requesting the next) when it has nothing to do. 0.
     virtual int BeginGuerillaPhase();
     virtual int OnBeginDeployment();
     virtual int BeginDisclosePhase();
+    // The first turn's disclose introduction; empty for the table's own text.
+    std::wstring FirstDiscloseTipText() const;
     // Clears the selection; with record (and not into the movement display) records the change
     // and applies it; sets the phase and refreshes the right panel.
     void SetPhase(int32_t phase, bool record);
@@ -442,6 +455,10 @@ public:
     void LogTurnHandover(const char* caller);
     void RecordEndOfTurn();
     bool HandTurnToServer();
+    // A network turn ended here whose hand-over failed (its folder could not store it): the end
+    // of the turn is recorded and waits in the main history to be sent by the next try.
+    bool TurnAwaitsSending() const;
+    void ReportUnstoredTurn(const std::string& why);
     void SwapHotSeatSides();
     // Parts of the victory check: the local side's state in a network game record (won, lost,
     // surrendered), the results written into the record (the opponent's too unless 0), the next

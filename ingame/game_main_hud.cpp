@@ -97,6 +97,9 @@ void XGameMain::RefreshHud() {
             view->SetSolidTrees(HudGraphixFlag("solidTrees"));
             view->SetCapitalsTransparent(true);
         }
+    } else if (phase == kPhaseEndTurn && TurnAwaitsSending()) {
+        // A turn its folder could not store waits for the end-phase button to be ended again.
+        hud->SetEndPhaseEnabled(!turnEnd.endingTurn);
     } else if (phase == kPhaseShowMovement) {
         // 6. The opponent's moves are shown.
         hud->SetUndoEnabled(false);

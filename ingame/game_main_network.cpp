@@ -1,10 +1,13 @@
 // The network questions every game asks, answered through the network side (nobody is present
-// in a local game), and the end of the persona worker.
+// in a local game), the end of the persona worker, the problem report and the connection panel.
 #include <string>
 
+#include "core/base/user_folders.h"
+#include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
 #include "ingame/network/persona_worker.h"
+#include "ingame/network/problem_report.h"
 #include "model/game_data.h"
 
 namespace {
@@ -40,7 +43,8 @@ bool XGameMain::IsWatchedByObserver() {
 bool XGameMain::HasOpponentLeft() {
     if (!game || game->GetModeFlags() != kModeNetwork || screenMode.exiting || phaseFlow.victoryState != 0)
         return false;
-    if (game->IsLocalTurn() || GetPlayersOnlineState() == 2) return false;
+    // A turn that could not be stored is still the player's, whatever its recorded end says.
+    if (game->IsLocalTurn() || TurnAwaitsSending() || GetPlayersOnlineState() == 2) return false;
     XNetPlay& net = GetNetPlay();
     if (net.HasGameServer() && !net.IsServerSessionOn()) return true;
     if (net.OpponentLeftFlag()) return true;
@@ -53,11 +57,17 @@ void XGameMain::StopAIThread() {
     XNetPlay& net = GetNetPlay();
     net.SetPersonaGame(false);
     // Asked to stop and joined: a killed worker could leave the game's locks held.
-    if (net.HasWorker()) {
-        computerPlayer.aiStopRequest = 1;
-        net.StopWorker();
-    }
     StopPersonaWorker();
     net.ClearPersonaStream();
     RemoveFromParent();
+}
+
+int XGameMain::ReportProblem(int32_t reason) {
+    XFrontEndLink* front = GetFrontEndLink();
+    return ::ReportProblem(game ? game->GetGameId() : 0, gOwnAlias, front ? front->OwnAccountAddress() : std::string(),
+                           reason);
+}
+
+void XGameMain::ShowConnectionPanel() {
+    if (XFrontEndLink* front = GetFrontEndLink()) front->ShowConnectionPanel();
 }

@@ -13,6 +13,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
+#include "ingame/phases/first_view.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/computer_player.h"
@@ -92,11 +93,23 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     playback.cameraShownUnits.clear();
     playback.cameraState = kCameraIdle;
 
+    // A new game on this machine opens over the player's own capital; the map's loading left the
+    // camera over the map's middle. A loaded game keeps the view its save brought.
+    const bool freshLocal = (flags & kModesLocal) != 0 && (flags & kModeReplay) == 0 && !screenMode.watchMode &&
+                            !HasKeptCamera(*game);
+    if (view && freshLocal) ShowFirstView(*view, *game);
     if (flags == kModeHotSeat && view) {
         float camera[16];
         view->GetCameraState(camera);
         std::copy(camera, camera + 16, game->savedCamera.begin());
-        if (aiGame) std::copy(camera, camera + 16, aiGame->savedCamera.begin());
+        // Each side keeps its own view; the other side's first is over its own capital, not over
+        // the army it faces.
+        float other[16];
+        if (aiGame && freshLocal && FirstViewCamera(*view, *aiGame, other)) {
+            std::copy(other, other + 16, aiGame->savedCamera.begin());
+        } else if (aiGame) {
+            std::copy(camera, camera + 16, aiGame->savedCamera.begin());
+        }
     }
 
     RenewChooserAndPanels();

@@ -1,9 +1,9 @@
 #pragma once
 // Everything of network play that the in-game screen calls: who is in the game's room of the
 // chat, live command chunks, observers, leaving a game, the stored game record, the game server's
-// session and turn updates, and the worker thread of a game against a built-in AI persona. The
-// local implementation answers as a game without network does (nobody present, nothing sent, no
-// worker); network play registers its own.
+// session and turn updates, and the persona flag of a game against a built-in AI persona (whose
+// worker the screen owns). The local implementation answers as a game without network does
+// (nobody present, nothing sent); network play registers its own.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,40 +67,37 @@ public:
     // ---- Games against a built-in AI persona ----------------------------------------------------
     virtual bool IsPersonaGame() = 0;
     virtual void SetPersonaGame(bool on) = 0;
-    // Asks the worker thread to stop and waits until it has ended; nothing when none runs.
-    virtual void StopWorker() = 0;
-    virtual bool HasWorker() = 0;
     // Drops what the persona's command stream still holds.
     virtual void ClearPersonaStream() = 0;
 
     // ---- Replays --------------------------------------------------------------------------------
     // Whether the lobby's special map data of the scenario (the demo map "v6") can be opened; a
-    // replay on a missing map plays on it. None is known without network play.
-    virtual bool IsMapDataAvailable(const std::string& /*mapName*/) { return false; }
-    // ---- The end of a turn and of a game (defaults: a local game, nothing to wait for) ----------
+    // replay on a missing map plays on it.
+    virtual bool IsMapDataAvailable(const std::string& /*mapName*/) = 0;
+    // ---- The end of a turn and of a game ----------------------------------------------------------
     // The named player's chat presence code (5 offline); 0 when unknown.
-    virtual int32_t GetPlayerPresence(const std::string& /*name*/) { return 0; }
+    virtual int32_t GetPlayerPresence(const std::string& /*name*/) = 0;
     // The synchronizer: whether the opponent's last turn has arrived (asking the server urgently
     // when not).
-    virtual bool GetOppTurnUrgently(int32_t /*gameId*/, int32_t /*side*/) { return true; }
+    virtual bool GetOppTurnUrgently(int32_t /*gameId*/, int32_t /*side*/) = 0;
     // The stored game record's end-of-turn counts of sides 1 and 2, its chess-clock value
     // (seconds), names, option bits, player states and turn limit; false when the game is unknown.
-    virtual bool GetGameTurns(int32_t /*gameId*/, XNetGameTurns* /*out*/) { return false; }
+    virtual bool GetGameTurns(int32_t /*gameId*/, XNetGameTurns* /*out*/) = 0;
     // Now on the game server's clock, seconds since 1970, which the chess clocks' start times are
     // measured against; 0 without a server.
-    virtual int64_t ServerNow() { return 0; }
+    virtual int64_t ServerNow() = 0;
     // Stores the record's player states (results); false when it cannot.
-    virtual bool SetGameStates(int32_t /*gameId*/, const XNetGameStates& /*states*/) { return false; }
+    virtual bool SetGameStates(int32_t /*gameId*/, const XNetGameStates& /*states*/) = 0;
     // Whether the persona's finished turn of the game waits in its folder for upload.
-    virtual bool HasPendingPersonaTurn(int32_t /*gameId*/) { return false; }
+    virtual bool HasPendingPersonaTurn(int32_t /*gameId*/) = 0;
     // The per-game camera file; empty when the game has none.
-    virtual std::string GameCameraPath(int32_t /*gameId*/) { return std::string(); }
+    virtual std::string GameCameraPath(int32_t /*gameId*/) = 0;
     // The gender of the player's record the online store holds (1 female); -1 when the store
     // knows no such player.
-    virtual int32_t GetPlayerGender(const std::string& /*name*/) { return -1; }
+    virtual int32_t GetPlayerGender(const std::string& /*name*/) = 0;
 };
 
-// Answers as a game without network: nobody present, nothing sent, no worker.
+// Answers as a game without network: nobody present, nothing sent.
 class XLocalNetPlay : public XNetPlay {
 public:
     bool HasChat() override { return false; }
@@ -121,9 +118,17 @@ public:
     bool IsGameIdle(int32_t) override { return true; }
     bool IsPersonaGame() override { return persona_; }
     void SetPersonaGame(bool on) override { persona_ = on; }
-    void StopWorker() override {}
-    bool HasWorker() override { return false; }
     void ClearPersonaStream() override {}
+    bool IsMapDataAvailable(const std::string&) override { return false; }
+    int32_t GetPlayerPresence(const std::string&) override { return 0; }
+    // Nothing to wait for: no opponent's turn comes from anywhere.
+    bool GetOppTurnUrgently(int32_t, int32_t) override { return true; }
+    bool GetGameTurns(int32_t, XNetGameTurns*) override { return false; }
+    int64_t ServerNow() override { return 0; }
+    bool SetGameStates(int32_t, const XNetGameStates&) override { return false; }
+    bool HasPendingPersonaTurn(int32_t) override { return false; }
+    std::string GameCameraPath(int32_t) override { return std::string(); }
+    int32_t GetPlayerGender(const std::string&) override { return -1; }
 
 private:
     bool persona_ = false;

@@ -1,11 +1,13 @@
 #include "model/map_terrain_section.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <sstream>
 
 #include "model/grid/hex_grid.h"
+#include "model/grid/hex_neighbours.h"
 #include "model/map_description.h"
 #include "model/terrain_looks.h"
 #include "platform/gfx/dds_writer.h"
@@ -493,6 +495,33 @@ XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, cons
     return patch;
 }
 
+// Where the drawn ground goes down into the water near a coast corner of the grid: the nearest
+// crossing along the edge's normal (towards the water hex). The blended ground rounds the hexes'
+// corners off, so the grid's corner can lie out in the water or inland; the surf belongs on the
+// shore the player sees. The corner itself when no crossing lies within reach.
+std::array<float, 2> ShoreCrossing(const SectionField& field, const SectionHexGeometry& geo, float water,
+                                   std::array<float, 2> corner, std::array<float, 2> normal) {
+    constexpr float kReach = 36.0f, kStep = 1.0f;
+    const auto above = [&](float u) {
+        return field.at((corner[0] + u * normal[0]) / geo.width(), -(corner[1] + u * normal[1]) / geo.depth()) >
+               water;
+    };
+    const bool landAtCorner = above(0.0f);
+    // Towards the water from a corner on land, towards the land from one in the water.
+    const float step = landAtCorner ? kStep : -kStep;
+    for (float u = step; std::fabs(u) <= kReach; u += step) {
+        if (above(u) == landAtCorner) continue;
+        float land = landAtCorner ? u - step : u, sea = landAtCorner ? u : u - step;
+        for (int i = 0; i < 12; ++i) {
+            const float mid = (land + sea) / 2.0f;
+            (above(mid) ? land : sea) = mid;
+        }
+        const float at = (land + sea) / 2.0f;
+        return {corner[0] + at * normal[0], corner[1] + at * normal[1]};
+    }
+    return corner;
+}
+
 std::array<float, 17> SectionMaterialRecord(float diffuse, float ambient, float specular, float power) {
     return {diffuse, diffuse, diffuse, 1, ambient, ambient, ambient, 1, specular, specular, specular, 1,
             0,       0,       0,       1, power};
@@ -563,8 +592,12 @@ bool BuildTerrainSection(const XMapDescription& map, XTerrainSectionData& out, s
                 line.clear();
                 continue;
             }
-            const float x = geo.s * static_cast<float>(e.x) + 2.0f * geo.s / 3.0f + corner[e.dir][0];
-            const float z = -(geo.r * static_cast<float>(e.y + 1)) + corner[e.dir][1];
+            const float cx = geo.s * static_cast<float>(e.x) + 2.0f * geo.s / 3.0f + corner[e.dir][0];
+            const float cz = -(geo.r * static_cast<float>(e.y + 1)) + corner[e.dir][1];
+            const XPOS towards = GetHexNeighbourOffset(e.dir);
+            const float nx = geo.s * static_cast<float>(towards.x), nz = -geo.r * static_cast<float>(towards.y);
+            const float length = std::hypot(nx, nz);
+            const auto [x, z] = ShoreCrossing(field, geo, s.water, {cx, cz}, {nx / length, nz / length});
             line.push_back({x / geo.width(), 0.0f, z / geo.depth()});
         }
         if (line.size() >= 2) out.shoreLines.push_back(line);

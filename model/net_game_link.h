@@ -40,6 +40,9 @@ public:
     virtual bool AppendGameHistory(int32_t gameId, XMemoryStream& frames) { return false; }
     // Deletes "packet.in" once its turn is archived.
     virtual bool DeleteGamePacketIn(int32_t gameId) { return false; }
+    // Why the last of these writes that failed did, for the player ("No space left on device");
+    // empty when the store cannot tell.
+    virtual std::string LastWriteFailure() = 0;
 };
 
 void SetNetGameLink(XNetGameLink* link);

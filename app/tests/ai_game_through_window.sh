@@ -38,8 +38,10 @@ make_player anna Anna secret
 # change the shipped scenario for every later run.
 rm -f "$work/anna/game/scenarios/net/$scenario.scl"
 sed 's/^p.MapSize = 1$/p.MapSize = 2/' "$fixtures/online_ridavezu.scl" >"$work/anna/game/scenarios/net/$scenario.scl"
-for settings in "$work/anna/home/Quorvath/settings.ini" "$work"/anna/home/Quorvath/save/*/net/settings.ini; do
-  sed -i 's/^battlenet=127.0.0.1$/&\nai_account_password=opponents/' "$settings"
+# It goes in a second "[network]" section at the end of the profile's settings, as a player adds it.
+for settings in "$work"/anna/home/Quorvath/save/*/net/settings.ini; do
+  grep -q '^\[network\]' "$settings" || fail "the profile's settings have no [network] section"
+  printf '\n[network]\nai_account_password=opponents\n' >>"$settings"
 done
 
 start_program anna
@@ -64,11 +66,13 @@ shot turn1
 # Anna ends her turn; the opponent plays on the persona's thread and its turn comes back.
 play_until "SendTurn from onBeginEndTurn; player = Anna, opponent = $opponent"
 wait_for_line 'The persona plays its turn in game 1'
-wait_for_line "XGameMain::AIProc: AI sent turn in game 1"
+wait_for_line "XGameMain::AIProc: AI turn of game 1 handed to the server"
 wait_for_line 'Show Movement'
 shot persona_turn
-# The opponent's turn reaches the server under its account, and Anna's second turn begins.
+# The opponent's turn reaches the server under its account, and Anna's second turn begins; it is
+# called sent only then.
 wait_for_line 'Turn accepted.' 2
+wait_for_line "XGameMain::AIProc: AI sent turn in game 1"
 # Once the tip of the sent turn is answered the opponent's turn plays on Anna's screen: its moves
 # and purchases (its units are numbered from 4096) are applied while her game shows it (phase 7).
 play_until 'phase 2 of side 1 begins' 2

@@ -8,6 +8,8 @@
 #  - side 1, handed the seat again, ends its disclose phase; side 2 skips the display with the
 #    playback bar, ends its combat phase with Enter, buys a light bot in Osterlin and a carrier
 #    on the sea at hex 18 4, and ends the deployment phase;
+#  - right after the load, F12 asks whether to switch to full screen for a screenshot (cancelled),
+#    F4 shows the whole map from above until a key, F9 asks for the connection panel;
 #  - the game must still run: the disclose phase of side 2 begins, the quick menu's "Exit" ends
 #    the program with exit code 0 and no ERROR line.
 # Every step waits on the debug line the game writes; the screenshots stay in
@@ -103,6 +105,30 @@ answer_tip 1 Return 3 0
 wait_for_line 'Saved game loaded: ./scenarios/net/ridavezu.scl, phase 4'
 wait_for_line 'quick menu closed (result 0)' 1
 shot loaded
+
+# ---- The game's keys: F12 asks for a screenshot (in a window it asks first, and is cancelled
+# here), F4 shows the whole map from above until a key, F9 asks for the connection panel (which
+# in a local game waits for a lobby) -----------------------------------------------------------
+point 400 300
+boxes=$(count_starting 'message box made')
+keys F12
+waiting more_starting 'message box made' "$boxes" || stop_with "F12 asked nothing"
+shot screenshot_question
+keys Escape
+overviews=$(count_starting 'map overview shown')
+waits=$(count_starting 'key wait shown')
+keys F4
+waiting more_starting 'map overview shown' "$overviews" || stop_with "F4 showed no overview"
+waiting more_starting 'key wait shown' "$waits" || stop_with "the overview never stood"
+shot map_overview
+keys space
+wait_for_line 'map overview closed'
+let_frames_pass
+panels=$(count_starting 'connection panel asked for by the player')
+keys F9
+waiting more_starting 'connection panel asked for by the player' "$panels" || stop_with "F9 asked for no panel"
+wait_for_line 'connection panel waits for the lobby'
+shot after_keys
 
 # ---- Side 1 ends its disclose phase; side 2 skips the display and ends its combat --------------
 point 400 300

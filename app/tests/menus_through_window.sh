@@ -116,7 +116,13 @@ wait_for_line 'name dialog: the name is kept'
 # A hot seat asks the second player's name as well.
 wait_for_line 'name dialog shown' 2
 shot second_name_dialog
-keys R i v a l Return
+# The typed name shows light on the dialog's dark blue, in the input that stands inside the
+# dialog (the middle of the screen: the dialog's 300 x 100, its input of 120 at 80, 70).
+keys R i v a l
+typed_name_shows() { [ "$(screen_brightest 446 406 110 20)" -gt 200 ]; }
+waiting typed_name_shows || stop_with "the typed name does not show light in the name dialog's input"
+shot second_name_typed
+keys Return
 wait_for_line 'name dialog: the name is kept' 2
 wait_for_line 'single-player screen shown (kind 32)'
 shot hot_seat_screen

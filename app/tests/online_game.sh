@@ -4,11 +4,13 @@
 # own scratch game folder, user folder and virtual display (WIDTH x HEIGHT), driven through their
 # windows with keys and clicks, on the test's copy of the sample planet's duel
 # (fixtures/online_ridavezu.scl), which side 2 wins with its second turn.
-#   1. Anna challenges Bert on the send-challenge page and ends her program; Bert accepts on the
-#      play-now page and his program opens the game made of it (he moves first: side 1).
-#   2. Anna starts again and opens the game through the games tab's play button while Bert sits
-#      at its table: both programs are at the table, and each turn goes live through the chat to
-#      the other, which shows it as it is played and begins its own turn at its end.
+#   1. Both sit in their lobbies. Anna challenges Bert on the send-challenge page; Bert's open
+#      lobby lists the challenge without a refresh (her program tells his through the chat). He
+#      accepts on the play-now page and his program opens the game made of it (he moves first:
+#      side 1); Anna's open lobby offers her to join him at the table, and she answers later.
+#   2. Anna opens the game through the games tab's row and play button while Bert sits at its
+#      table: both programs are at the table, and each turn goes live through the chat to the
+#      other, which shows it as it is played and begins its own turn at its end.
 #   3. Bert's program is killed in the middle of his second turn, after some of its commands; Anna's
 #      screen leaves the game. Bert starts again and opens the game: his turn begins again from
 #      its start, with everything the server accepted there. Anna's lobby offers her to join him
@@ -52,24 +54,35 @@ victory_screen_still() {
   wait_region_still $((width / 2 - 167)) $((height / 2 + 146)) 340 30
 }
 
-# --- 1. The challenge ---
+# --- 1. The challenge, both lobbies open ---
+start_program bert
+enter_lobby bert
 start_program anna
 enter_lobby anna
 send_personal_challenge Bert 'Good luck'
-end_program anna
 
-start_program bert
-enter_lobby bert
+# Bert's lobby fetches the challenge when Anna's program tells his (no refresh here).
+as bert
+wait_for_line 'new challenge of Anna: lobby refreshed'
+as anna
+offers=$(count_of 'message box made')
+as bert
 accept_personal_challenge Anna
 wait_for_line 'StartNetworkGame: game 1 opened'
 # The combat phase's tip stands over the battlefield (whose water never stands still).
 wait_for_line 'phase 2 of side 1 begins'
 wait_for_line 'tip 24 shown'
 shot opened
+# Anna's lobby offers her to join Bert at the table; she plays later.
+as anna
+waiting more_starting 'message box made' "$offers" || stop_with "Anna was never offered to join Bert"
+sleep_until_still
+shot accept_offer
+keys Escape
+wait_for_line 'join offer of game 1 answered 1'
+! logged 'StartNetworkGame: game 1 opened' || stop_with "Anna's program opened the game without asking"
 
 # --- 2. Both at the table ---
-start_program anna
-enter_lobby anna
 open_game anna
 # Bert's program sends her what he did so far (the end of his first phase), which her screen plays.
 as bert

@@ -105,13 +105,15 @@ undo_enabled=$(brightest 955 682 30 18)
 rm -f "$work/before_move.rgb"
 
 # End of the combat phase with Enter (the pointer over the battlefield gives the screen the
-# keyboard): the idle-attacker warning and the forgotten-unit warning end the phase by key.
+# keyboard): the idle-attacker warning's "End phase", by key, ends the phase with no further
+# question, though other units did nothing.
 point 400 300
 keys Return
 wait_for_line 'OnEndCombat'
 answer_tip 5 Return 1 3
-answer_tip 43 Return 1 3
 wait_for_line 'phase 5 of side 1 begins'
+if logged 'tip 43 shown' || logged 'tip 42 shown'; then stop_with "the phase ended with one answer, yet asked again"; fi
+
 answer_tip 26 Escape 1
 # The right panel shows the deployment phase once the tip has gone (its title: the set-up rings
 # pulse behind the panel's see-through parts).
@@ -210,6 +212,10 @@ shot display_skipped
 wait_for_line 'onSkipMovement end'
 play_until 'phase 2 of side 2 begins'
 answer_tip 24 space 2 0
+# Side 2's first turn opens over its own capital, Osterlin's (14, 6), not over side 1's army nor
+# where the display of side 1's moves left the camera.
+waiting view_shows_hex 14 6 || stop_with "side 2's first turn opened away from Osterlin's capital (camera $camera)"
+shot side2_turn_opened
 # The minimap's jump brings the camera over the front.
 cameras=$(count_starting 'camera still: ')
 click 805 82

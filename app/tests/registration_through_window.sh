@@ -38,9 +38,11 @@ stop_game() {
   if grep '^ERROR: ' "$log" >&2; then fail "the log has errors"; fi
 }
 
+# The entries below "Create profile", which pulses while no profile exists: a box that held it
+# stood still only when two looks met the same shade.
 menu_standing() {
-  region_still $((width - 240)) $((height - 280)) 240 280 || return 1
-  [ "$(screen_brightest $((width - 240)) $((height - 280)) 240 280)" -gt 40 ]
+  region_still $((width - 240)) $((height - 250)) 240 250 || return 1
+  [ "$(screen_brightest $((width - 240)) $((height - 250)) 240 250)" -gt 40 ]
 }
 # The main menu without profiles, from the top: single player, create profile, hot seat, restore
 # profile, options, credits, community, exit, 32 pixels apart, the last 78 above the bottom.

@@ -60,6 +60,8 @@ wait_for_line 'CURRENT MAP: sample_planet.map'
 wait_for_line 'phase 2 of side 1 begins'
 wait_for_camera 0
 shot first_turn
+# The game opens over the person's own capital, Vardun's (6, 8), not over the map's open sea.
+waiting view_shows_hex 6 8 || stop_with "the game opened away from Vardun's capital (camera $camera)"
 
 # ---- How the person plays, turn after turn ---------------------------------------------------
 # What the screen applies of the computer's turn: "command applied: type T, unit U, ..., phase 7"
@@ -74,10 +76,8 @@ computer_fire_target() {
     sed -E 's/.*\(To:\(([0-9]+),([0-9]+)\)\)$/\1 \2/'
 }
 computer_fires() { grep -cE '^-------------FIRE :[^(]*\(4[0-9]{3}\)\(From:' "$log" 2>/dev/null || true; }
-# The pixel X Y lies in the open part of the battlefield: not under the chooser on the left, the
-# panels on the right, the quick tools or the bottom bar.
-in_the_open() { [ "$1" -ge 130 ] && [ "$1" -le $((width - 420)) ] && [ "$2" -ge 60 ] && [ "$2" -le $((height - 220)) ]; }
-seen_move=0 seen_buy=0 seen_disclosure=0 seen_fire=0 fired_at= fires_looked=0
+in_the_open() { in_open_battlefield "$@"; }
+seen_move=0 seen_buy=0 seen_disclosure=0 seen_fire=0 fired_at= fires_looked=0 asked_combat=0
 # Each kind is shot once, as the screen applies it. A shot is looked at when its target stands in
 # the open part of the battlefield the person looks at: as the screen applies it and again once
 # the screen has applied the next command, when its effect has played.
@@ -232,6 +232,10 @@ play_looking() {
     elif tip_pending_is 48; then
       place_guerilla
     elif pending_tip; then
+      # The first question at the end of a combat phase, as it stands in the bottom-left corner.
+      case $asked_combat/$(last_tip) in
+        0/5 | 0/6 | 0/42 | 0/43) asked_combat=1 && shot combat_question ;;
+      esac
       press_and_wait "$(person_tip_key)" "$before"
     elif showing_display; then
       speed_up

@@ -148,6 +148,21 @@ pixel_of() {
   [ "$at" != off ] || stop_with "hex $1 $2 is out of view"
   echo "$at"
 }
+# The pixel X Y lies in the open part of the battlefield: not under the chooser on the left, the
+# panels on the right, the quick tools or the bottom bar.
+in_open_battlefield() {
+  local w=${screen_size%x*} h=${screen_size#*x}
+  [ "$1" -ge 130 ] && [ "$1" -le $((w - 420)) ] && [ "$2" -ge 60 ] && [ "$2" -le $((h - 220)) ]
+}
+# The camera that stood still last shows the hex at X, Y in the open battlefield.
+view_shows_hex() {
+  local still at
+  still=$(last_starting 'camera still: ')
+  [ -n "$still" ] || return 1
+  camera=${still#camera still: }
+  at=$(cd "$scratch" && "$hex_pixel" --size "$screen_size" sample_planet.map "$camera" "$1" "$2") || return 1
+  [ "$at" != off ] && in_open_battlefield ${at% *} ${at#* }
+}
 # Points at the hex and waits until the game says it is the hovered one.
 hovered_is() { [ "$(last_starting 'hovered hex ')" = "hovered hex $1 $2" ]; }
 point_at_hex() {
@@ -167,13 +182,14 @@ region_difference() {
   rm -f "$work/region_a.png" "$work/region_b.png"
 }
 # The skins' pixels in the box where a unit stands on the hex at X, Y of the last look: "ALIEN
-# HUMAN", the aliens' red-orange (red far above green and blue) and the humans' blue (blue above
-# green above red); no ground's colour has red that far above its green (the land's greens have
-# less blue than red).
+# HUMAN", the aliens' red (red far above green and blue) and the humans' cool green (green far
+# above red, above blue, with more blue than red); no ground's colour has red that far above its
+# green, and the land's greens (plains, forest, swamp) carry more red than blue.
 skin_pixels() {
   convert -size "$screen_size" -depth 8 "rgb:$screen" -crop "49x59+$(($1 - 24))+$(($2 - 50))" rgb:- |
     od -An -v -tu1 -w3 |
-    awk '{ if ($1 > $2 + 40 && $1 > $3 + 40) a++; if ($3 > $1 + 20 && $3 > $2 + 8) h++ } END { print a + 0, h + 0 }'
+    awk '{ if ($1 > $2 + 40 && $1 > $3 + 40) a++; if ($2 > $1 + 40 && $2 > $3 + 15 && $3 > $1 + 8) h++ }
+         END { print a + 0, h + 0 }'
 }
 # The unit on the hex at X, Y shows in its side's skin: SIDE 1 the aliens', 2 the humans'.
 in_side_skin() {

@@ -182,7 +182,7 @@ private:
 
     std::unique_ptr<XSocket> socket_;
     XChatOwner* owner_ = nullptr;
-    XChatOwner noOwner_;
+    XNoChatOwner noOwner_;
     std::vector<XChatChannelRecord> channels_;
     std::vector<XChatChannelRecord> conversations_;
     std::unordered_map<std::string, XChatUserRecord> users_;

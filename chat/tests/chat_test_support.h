@@ -18,7 +18,7 @@
 namespace chattest {
 
 // What the chat window was told, one text per call.
-class RecordingOwner : public XChatOwner {
+class RecordingOwner : public XNoChatOwner {
 public:
     std::vector<std::string> calls;
     std::vector<std::string> lines;  // "sender|text" of AddChatLine

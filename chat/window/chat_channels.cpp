@@ -7,6 +7,7 @@
 #include "chat/window/chat_user_item.h"
 #include "chat/window/chat_user_rows.h"
 #include "chat/window/chat_window.h"
+#include "core/base/log.h"
 #include "core/base/string_helpers.h"
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
@@ -267,6 +268,7 @@ void XChat::OpenPrivate(const std::string& alias) {
         RefreshButtons();
     }
     if (input_) SetFocus(input_);
+    LogDebug("private conversation with %s opened", alias.c_str());
 }
 
 void XChat::ClosePrivate(const std::string& captionOrAlias) {

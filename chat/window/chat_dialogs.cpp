@@ -7,6 +7,7 @@
 #include "chat/window/chat_window.h"
 #include "core/base/string_helpers.h"
 #include "core/base/text_table.h"
+#include "lobby/challenges/position_log.h"
 #include "lobby/window/lobby_message_box.h"
 #include "model/player.h"
 #include "platform/input/scan_codes.h"
@@ -60,18 +61,11 @@ XShowChannelsDlg::XShowChannelsDlg(const std::wstring& caption, const std::vecto
     SetName("Chat Channels");
     cancelKey = kEscapeKey;
     rows_ = std::min<int32_t>(static_cast<int32_t>(entries_.size()), kChannelDialogMaxRows);
-    const int32_t listHeight = std::max(rows_, 1) * kChannelRowHeight;
-    auto* buttons = new XButtonsBlock(showOk ? 2 : 1);
-    if (showOk) buttons->AddButton(GetText("stddb_ok"), XCallback<>(&XShowChannelsDlg::OnOk, this));
-    buttons->AddButton(GetText("stddb_cancel"), XCallback<>(&XShowChannelsDlg::OnCancel, this));
-    const int32_t height = listHeight + 114 + buttons->GetHeight();
-    SetSize(kChannelDialogWidth, height);
-    CentreOnScreen(this);
-    AddChildAt(0, 0, new XTiledWin(kChannelDialogWidth, height, kDialogStyle), false);
-    AddChildAt(9, 30, DialogTitle(caption), false);
-    list_ = new XSimpleListCtrl(kChannelDialogWidth, listHeight, true, 0, false);
-    AddChildAt(0, 55, list_, false);
+    // The entries first: a row is as high as an entry, so that every row the dialog counts shows
+    // (a row lower than its entry left a one-entry list empty).
     const std::wstring privateMark = GetText("chat_014");
+    std::vector<XTiledLocalCtrlItem*> items;
+    int32_t rowHeight = kChannelRowHeight;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const XChatChoice& e = entries_[i];
         const std::wstring label = (e.isPrivate ? privateMark : std::wstring()) + NarrowToWString(e.name);
@@ -87,8 +81,22 @@ XShowChannelsDlg::XShowChannelsDlg(const std::wstring& caption, const std::vecto
             return OnOk();
         })));
         if (!showOk) item->Disable();
-        list_->AddItem(item);
+        rowHeight = std::max(rowHeight, item->GetHeight());
+        items.push_back(item);
     }
+    const int32_t listHeight = std::max(rows_, 1) * rowHeight;
+    auto* buttons = new XButtonsBlock(showOk ? 2 : 1);
+    buttons_ = buttons;
+    if (showOk) buttons->AddButton(GetText("stddb_ok"), XCallback<>(&XShowChannelsDlg::OnOk, this));
+    buttons->AddButton(GetText("stddb_cancel"), XCallback<>(&XShowChannelsDlg::OnCancel, this));
+    const int32_t height = listHeight + 114 + buttons->GetHeight();
+    SetSize(kChannelDialogWidth, height);
+    CentreOnScreen(this);
+    AddChildAt(0, 0, new XTiledWin(kChannelDialogWidth, height, kDialogStyle), false);
+    AddChildAt(9, 30, DialogTitle(caption), false);
+    list_ = new XSimpleListCtrl(kChannelDialogWidth, listHeight, true, 0, false);
+    AddChildAt(0, 55, list_, false);
+    for (XTiledLocalCtrlItem* item : items) list_->AddItem(item);
     list_->Relayout();
     AddChildAt((kChannelDialogWidth - buttons->GetWidth()) / 2, listHeight + 113, buttons, false);
 }
@@ -100,6 +108,23 @@ int XShowChannelsDlg::OnShow() {
     }
     SetFocus(list_);
     return XDialog::OnShow();
+}
+
+int32_t XShowChannelsDlg::ShownEntries() const {
+    return list_->GetShownCount();
+}
+
+void XShowChannelsDlg::Tick() {
+    // Where the entries and the first button are, for whoever drives the window from outside (the
+    // walks through the chat).
+    std::string shown = std::to_string(entries_.size()) + " entries";
+    for (XCtrlItem* item : list_->items) {
+        const size_t i = static_cast<size_t>(item->GetValue());
+        if (i < entries_.size() && item->parent) shown += " | " + entries_[i].name + " " + CentreText(item);
+    }
+    if (buttons_ && buttons_->GetButtonCount() > 0) shown += " | button " + CentreText(buttons_->GetButton(0)->button);
+    LogPositionsWhenChanged("chat dialog", shown, lastLogged_);
+    XDialog::Tick();
 }
 
 int XShowChannelsDlg::OnChar(uint32_t character) {

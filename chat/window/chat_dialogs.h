@@ -9,6 +9,7 @@
 #include "ui/controls/dialogs/dialog.h"
 
 struct XChatChoice;
+class XButtonsBlock;
 class XSimpleListCtrl;
 class XTextInputCtrl;
 
@@ -23,7 +24,10 @@ public:
     XShowChannelsDlg(const std::wstring& caption, const std::vector<XChatChoice>& entries, bool showOk);
     int OnShow() override;
     int OnChar(uint32_t character) override;
+    void Tick() override;
     int32_t Rows() const { return rows_; }
+    // How many entries the list shows without scrolling.
+    int32_t ShownEntries() const;
 
     std::string selectedName;
     bool selectedPrivate = false;
@@ -33,9 +37,11 @@ private:
     int OnCancel();
 
     XSimpleListCtrl* list_ = nullptr;
+    XButtonsBlock* buttons_ = nullptr;
     std::vector<XChatChoice> entries_;
     int32_t rows_ = 0;
     bool showOk_ = false;
+    std::string lastLogged_;
 };
 
 class XCreateChannelDlg : public XDialog {

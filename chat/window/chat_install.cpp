@@ -194,6 +194,7 @@ public:
     void RefreshChatPlayers() override {
         if (gChat) gChat->RefreshMemberList();
     }
+    bool PostToConversation(const std::string& text) override { return gChat && gChat->PostToConversation(text); }
     // The observe reply was stored: the request succeeded for this game.
     void StartObserving(int32_t gameId) override {
         if (gChat) gChat->StartObserving(0, gameId);

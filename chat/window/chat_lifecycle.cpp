@@ -88,8 +88,8 @@ void XChat::RunReconnection() {
         case XReconnectAction::kNone: break;
         case XReconnectAction::kAskReconnectOrOffline: {
             if (gProgressBar) break;
-            const std::wstring text =
-                FormatText(GetText("reconnect_failed_warning"), reconnect_.Limit() / 1000);
+            const auto seconds = reconnect_.Limit() / 1000;
+            const std::wstring text = FormatText(GetCountedText("reconnect_failed_warning", seconds), seconds);
             constexpr int32_t kOfflineAnswer = 1;
             if (AskChatQuestion(text, {GetText("reconnect_btn"), GetText("offline_btn")}) == kOfflineAnswer) {
                 SetChatOnline(false);

@@ -156,6 +156,13 @@ void XChat::OnSend() {
     addressee_.clear();
 }
 
+bool XChat::PostToConversation(const std::string& text) {
+    if (loginState_ != 2 || !client_->loggedIn) return false;
+    if (!client_->privatePartner.empty()) return client_->SendPrivMsg(client_->privatePartner, text);
+    if (client_->currentChannel.empty()) return false;
+    return client_->SendMsg(client_->currentChannel, text);
+}
+
 void XChat::AddressUser(const std::string& alias) {
     if (alias.empty() || !input_) return;
     addressee_ = alias;

@@ -59,9 +59,26 @@ public:
         if (GetChatGameSide().HasGameScreen()) GetChatGameSide().SetChessClock(seconds);
     }
     void OnCanReceiveTurn() override { GetGameServer()->onUpdateTurns(false, 0, nullptr); }
+    // The opponent accepted a challenge and sits at the new game's table. A player who waits for
+    // that game (an instant challenge of theirs) is taken there at once; a player in the lobby who
+    // challenged earlier only gets the game fetched: the opponent's notice that he sits at the
+    // table follows and offers to join him ("Join now" / "Later"). Opening the game under the
+    // lobby's feet raced with that notice and could open it twice.
     void OpenGame(int32_t gameId) override {
+        if (gLobbyWin && !GetChatGameSide().HasGameScreen() && !WaitsForInstantGame()) {
+            LogDebug("game %d of an accepted challenge: fetched, the join offer follows", gameId);
+            RequestLobbyRefresh();
+            return;
+        }
+        OpenGameNow(gameId);
+    }
+    void OpenGameNow(int32_t gameId) {
         GetGameServer()->SetServerSessionOn(true);
         MakeOpenGameQueue(gameId);
+    }
+    bool WaitsForInstantGame() {
+        const auto self = chat_.Client().Users().find(chat_.OwnAlias());
+        return self != chat_.Client().Users().end() && self->second.hasInstantChallenge != 0;
     }
     void StoreColour(const std::string& alias, uint32_t colour) override {
         chat_.Client().SetUserColour(alias, colour | 0xFF000000u);
@@ -92,6 +109,9 @@ public:
             FormatText(GetText("notify_new_challenge"), NarrowToWString(OwnDisplayName(chat_.OwnAlias())),
                        NarrowToWString(sender), NarrowToWString(FieldText(challenge.scenario)));
         Announce(sender, text);
+        // The notice carries the challenge, but the server's copy is the one to answer: an open
+        // lobby fetches it at once, so that the play-now page lists it without a refresh.
+        if (gLobbyWin && RequestLobbyRefresh()) LogDebug("new challenge of %s: lobby refreshed", sender.c_str());
     }
     void OnOpponentJoined(const std::string& sender, const XGameNotice& notice) override;
 
@@ -135,8 +155,11 @@ void XWindowNoticeSink::OnOpponentJoined(const std::string& sender, const XGameN
     if (answer != kJoinNow) return;
     const bool late = IsLateJoin(plat::TickCountMs() - opened, game.ended1);
     if (chat_.Client().privatePartner != sender) chat_.OpenPrivate(sender);
-    if (late || !wasKnown) {
-        OpenGame(game.id);
+    // A new game stored from this notice has all it needs (its record and country list): it
+    // opens at once, like one known before.
+    const bool newGame = !wasKnown && known && game.ended1 == 0 && game.ended2 == 0;
+    if (late || !(wasKnown || newGame)) {
+        OpenGameNow(game.id);
     } else {
         GetChatGameSide().StartNetworkGame(game);
     }

@@ -415,6 +415,16 @@ void XChat::Tick() {
         LogDebug("chat input at %d %d %d %d", input_->rect.left, input_->rect.top, input_->rect.right,
                  input_->rect.bottom);
     }
+    if (privateButton_ && privateButton_->parent) {
+        const XRect& r = privateButton_->rect;
+        const int32_t enabled = privateButton_->IsEnabled() ? 1 : 0;
+        if (r.left != loggedPrivate_.left || r.top != loggedPrivate_.top || enabled != loggedPrivateEnabled_) {
+            loggedPrivate_ = r;
+            loggedPrivateEnabled_ = enabled;
+            LogDebug("chat private button at %d %d enabled %d", (r.left + r.right) / 2, (r.top + r.bottom) / 2,
+                     enabled);
+        }
+    }
     Run();
 }
 

@@ -126,6 +126,9 @@ public:
 
     // --- Lines and sending ---
     void OnSend();
+    // Sends the text to the open conversation (the private partner's, else the current channel);
+    // false when none is open or the client is not ready.
+    bool PostToConversation(const std::string& text);
     bool CheckOutgoing(const std::string& text, std::string* out);
     void ShowChannelHistory(const XChatChannelRecord& record);
     void ExpireAutomaticLines();
@@ -266,6 +269,8 @@ private:
     enComplexSprite* bars_[2] = {};
     int32_t overflowWidth_ = 0;
     XRect loggedInput_;
+    XRect loggedPrivate_;
+    int32_t loggedPrivateEnabled_ = -1;
 };
 
 // [network] "ReconnectTimeLimit" clamped (clan-war play: without end).

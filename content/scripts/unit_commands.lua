@@ -135,6 +135,19 @@ function units_die()
     self:delayedDestroy(UNIT_WRECK_TIME)
 end
 
+-- A model's explosion frees its parts, each with the death command and the point it lands on:
+-- the parts that fly off (fans, propellers, a radar) and all others have script sets of their
+-- own. Each is thrown there and lies with the wreck until the wreck goes.
+PART_SCRIPT_SET = 38
+FLYING_PART_SCRIPT_SET = 92
+PART_THROW_SPEED = 90
+function part_thrown()
+    local self = uniGetExecutor()
+    local to = uniGetPosition()
+    WaitForEnd(self:linearFly(to, PART_THROW_SPEED, false), UNIT_WRECK_TIME)
+    self:setLocalPosition(to.x, to.y, to.z)
+end
+
 -- Waits until the node runs no command (a unit still walking aboard), at most limit seconds.
 local function WaitUntilIdle(node, limit)
     if node == nil then
@@ -323,6 +336,11 @@ end
 -- The playback's camera flights (the in-game screen's close camera and free camera): the command's
 -- life carries the flight speed; the point is the target's when the command has one.
 CAMERA_FLIGHT_TO_STORED = 3
+-- The game's own flight to a kept view (the start of a turn, a loaded game, a scene's camera
+-- key): to the key's position, the way stored views are flown back to. Without a script the
+-- flight was dropped and a turn began wherever the display of the other side's moves had left
+-- the camera.
+CAMERA_FLIGHT_TO_KEY = 2
 CAMERA_FLIGHT_FOLLOW = 12
 CAMERA_FLIGHT_FRAME = 14
 CAMERA_FLIGHT_CLOSE = 18
@@ -371,8 +389,8 @@ function camera_fly_to_stored()
     self:setLocalPosition(to.x, to.y, to.z)
 end
 
--- Registers the unit command scripts for the script set of every unit model kind, the camera's
--- flight and the capital flags' waves.
+-- Registers the unit command scripts for the script set of every unit model kind, the thrown
+-- parts of an explosion, the camera's flight and the capital flags' waves.
 function RegisterUnitCommands(modelKinds)
     local done = {}
     for i = 1, table.getn(modelKinds) do
@@ -395,8 +413,11 @@ function RegisterUnitCommands(modelKinds)
             registerCommand(set.ScriptSet, UNIT_COMMAND_BOARD, "units_board")
         end
     end
+    registerCommand(PART_SCRIPT_SET, UNIT_COMMAND_DIE, "part_thrown")
+    registerCommand(FLYING_PART_SCRIPT_SET, UNIT_COMMAND_DIE, "part_thrown")
     registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_TO_OBJECT, "camera_fly_to_object")
     registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_TO_STORED, "camera_fly_to_stored")
+    registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_TO_KEY, "camera_fly_to_stored")
     registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_FOLLOW, "camera_follow")
     registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_FRAME, "camera_frame")
     registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_CLOSE, "camera_fly_close")

@@ -115,6 +115,14 @@ const std::wstring& GetText(const char* key) {
     return TimedLookup(key ? std::string_view(key) : std::string_view());
 }
 
+const std::wstring& GetCountedText(std::string_view key, int64_t count) {
+    if (count == 1 || count == -1) {
+        const std::string one = std::string(key) + "_one";
+        if (FindTextRecord(gTextTable, one)) return TimedLookup(one);
+    }
+    return TimedLookup(key);
+}
+
 const std::wstring& GetTextVariant(std::string_view key) {
     return TimedLookup(std::string(key) + kVariantSuffix);
 }

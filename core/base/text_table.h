@@ -51,6 +51,10 @@ const std::wstring* FindTextRecord(const XTextTable& table, std::string_view key
 // The reference stays valid while the table is not reloaded.
 const std::wstring& GetText(std::string_view key);
 const std::wstring& GetText(const char* key);
+// The text of a key that counts something, for that count: the key with "_one" appended for a
+// count of one (or minus one) when the table holds it, so that the words agree with the number;
+// otherwise the key's own text.
+const std::wstring& GetCountedText(std::string_view key, int64_t count);
 // The edition's variant of a text: the key with "tolvq" appended.
 const std::wstring& GetTextVariant(std::string_view key);
 const std::wstring& GetTextVariant(const char* key);

@@ -22,13 +22,22 @@ constexpr int kMaxUpkeepDepth = 6;
 // A bound on the walk, should the folder be far larger than the game makes it.
 constexpr size_t kMaxUpkeepEntries = 100000;
 
-// The process id of a temporary file of ours, or 0 when the name is not one.
+bool AllDigits(const std::string& text, size_t maxLength) {
+    return !text.empty() && text.size() <= maxLength && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The process id of a temporary file of ours, or 0 when the name is not one. Whole-file writes
+// name it "<name>.tmp<pid>", the online caches "<name>.tmp<pid>.<count>".
 pid_t TemporaryOwner(const std::string& name) {
     const size_t at = name.rfind(".tmp");
     if (at == std::string::npos || at == 0) return 0;
-    const std::string digits = name.substr(at + 4);
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
+    std::string digits = name.substr(at + 4);
+    const size_t dot = digits.find('.');
+    if (dot != std::string::npos) {
+        if (!AllDigits(digits.substr(dot + 1), 10)) return 0;
+        digits.resize(dot);
+    }
+    if (!AllDigits(digits, 9)) return 0;
     return static_cast<pid_t>(std::atoi(digits.c_str()));
 }
 

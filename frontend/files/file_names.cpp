@@ -1,6 +1,5 @@
 #include "frontend/files/file_names.h"
 
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -19,16 +18,13 @@ bool IsUtf8(const std::string& text) {
     return plat::Utf16ToUtf8(plat::Utf8ToUtf16(text)) == text;
 }
 
-// The name is looked up once: the path resolved as the program opens files, opened, and the
-// opened file itself checked to be a regular file; so the check and the open cannot disagree
-// on which file they found.
+// The name is looked up once, as the program opens files: the open never blocks (a FIFO) and
+// keeps only a regular file, so the check and the open cannot disagree on which file they found.
 bool OpensAsRegularFile(const std::string& path, const char* mode) {
-    FILE* file = std::fopen(plat::ResolvePath(path).c_str(), mode);
+    FILE* file = plat::OpenFile(path, mode);
     if (!file) return false;
-    struct stat st;
-    const bool regular = ::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode);
     std::fclose(file);
-    return regular;
+    return true;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-XGameEndLink gNoGameEndLink;
+XNoGameEndLink gNoGameEndLink;
 XGameEndLink* gGameEndLink = nullptr;
 
 // The sound the toolkit's message boxes play when they open.

@@ -89,7 +89,7 @@ bool XPlainAccountStore::ReadPlayerInfoFileOf(XAccountRecord* record, const std:
 
 bool XPlainAccountStore::SetAccountRecord(const XAccountRecord& record) {
     const std::string alias = AccountFieldText(record.alias);
-    MakeDirectory(GetProfileFolder(alias));
-    MakeDirectory(GetProfileSaveFolder(alias));
+    plat::MakePrivateDirectory(GetProfileFolder(alias));
+    plat::MakePrivateDirectory(GetProfileSaveFolder(alias));
     return WriteAccountRecordFile(AccountRecordPath(alias), record);
 }

@@ -19,6 +19,7 @@ constexpr uint32_t kNameInputEnter = 13;
 constexpr int32_t kNameLabelY = 40;
 constexpr int32_t kNameInputWidth = 120;
 constexpr XPoint kNameInputPlace{80, 70};
+constexpr uint32_t kNameTextColour = 0xFFFFFFFF;
 // The buttons sit this far below the background.
 constexpr int32_t kNameButtonsGap = 20;
 
@@ -63,6 +64,9 @@ XNameInput::XNameInput(int32_t player)
     label_->MoveToInParent((kWidth - label_->GetWidth()) / 2, kNameLabelY);
 
     input_ = new XNameField(kNameInputWidth, kMaxName);
+    // The typed name in white, as every other input of the profile screens shows it: the
+    // control's own black is lost on the dialog's dark blue.
+    input_->textColor = kNameTextColour;
     input_->SetEnterHandler(XCallback<>(&XNameInput::OnOK, this));
     AddChild(input_, false);
     input_->MoveToInParent(kNameInputPlace.x, kNameInputPlace.y);

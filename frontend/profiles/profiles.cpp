@@ -153,10 +153,10 @@ bool CreateLocalProfile(const XAccountRecord& record) {
                    PrintableAlias(other).c_str());
         return false;
     }
-    MakeDirectory(GetProfileFolder(sanitized));
+    plat::MakePrivateDirectory(GetProfileFolder(sanitized));
     const std::string online = GetProfileSaveFolder(sanitized);
     RemoveDirectoryTree(online);
-    MakeDirectory(online);
+    plat::MakePrivateDirectory(online);
 
     const bool fromLast = !gLastProfileAlias.empty() && gLastProfileAlias != alias &&
                           gLastProfileAlias != kDefaultProfileAlias;

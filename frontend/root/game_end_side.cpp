@@ -54,6 +54,14 @@ int32_t XGameEndSide::CountSideOneEndTurnsBefore() {
     return game ? game->CountEndTurns(1, false, true) : 0;
 }
 
+bool XGameEndSide::ChessClockTimeLeft() {
+    return !GameEndSideGame() || gGameMain->RecordClockTimeLeft();
+}
+
+bool XGameEndSide::IsLocalSideToMove() {
+    return !GameEndSideGame() || gGameMain->RecordLocalSideToMove();
+}
+
 bool XGameEndSide::SavedSinceLastAction() {
     return gGameMain && gGameMain->gameFiles.gameSaved != 0;
 }

@@ -6,6 +6,7 @@
 #include "frontend/files/file_dialog.h"
 #include "frontend/game_end/victory_dialog.h"
 #include "frontend/menus/train_with_ai_menu.h"
+#include "frontend/profiles/profiles.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/root/front_tip_host.h"
 #include "frontend/root/instant_menu.h"
@@ -193,8 +194,20 @@ int32_t XFrontEndSide::VersionTextWidth() {
     return gVersionLabel && gVersionLabel->parent ? gVersionLabel->GetWidth() : 0;
 }
 
+void XFrontEndSide::TakeScreenshot() {
+    if (XInstantMenu* menu = GetInstantMenu()) menu->TakeScreenshot();
+}
+
 bool XFrontEndSide::IsGodMode() {
     return gGodMode != 0;
+}
+
+void XFrontEndSide::ShowConnectionPanel() {
+    GetOnlineLinks()->ShowConnectionPanel();
+}
+
+std::string XFrontEndSide::OwnAccountAddress() {
+    return gOwnEmail;
 }
 
 int32_t XFrontEndSide::RunFileDialog(uint32_t mode, const std::string& folder, const std::string& extension,

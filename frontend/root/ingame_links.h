@@ -39,7 +39,10 @@ public:
     void SetQuickToolsHidden(bool hidden) override;
     int32_t QuickMenuBottom() override;
     int32_t VersionTextWidth() override;
+    void TakeScreenshot() override;
     bool IsGodMode() override;
+    void ShowConnectionPanel() override;
+    std::string OwnAccountAddress() override;
     int32_t RunFileDialog(uint32_t mode, const std::string& folder, const std::string& extension,
                           const std::string& proposedName, std::string* path) override;
     uint32_t RunVictoryDialog(uint32_t buttonFlags, const std::wstring& playerName, bool victory, std::string* loadPath,
@@ -51,7 +54,7 @@ public:
 };
 
 // What the victory screen and the quick menu ask of the running game, answered over gGameMain
-// (game_end_side.cpp). Network answers (the game record, the chess clock) keep the defaults.
+// (game_end_side.cpp); the network answers come from the game's stored record.
 class XGameEndSide : public XGameEndLink {
 public:
     bool HasGame() override;
@@ -61,6 +64,8 @@ public:
     int32_t LocalSide() override;
     int32_t CountLocalEndTurns() override;
     int32_t CountSideOneEndTurnsBefore() override;
+    bool ChessClockTimeLeft() override;
+    bool IsLocalSideToMove() override;
     bool SavedSinceLastAction() override;
     void ShowStatistics() override;
     XDialog* MakeStatistics() override;

@@ -4,7 +4,7 @@
 
 namespace {
 
-XOnlineLinks gOfflineLinks;
+XOfflineLinks gOfflineLinks;
 XOnlineLinks* gOnlineLinks = nullptr;
 
 // The interval the lobby starts with when none is stored.
@@ -12,7 +12,7 @@ constexpr int32_t kDefaultAutoRefreshSeconds = 60;
 
 }  // namespace
 
-int32_t XOnlineLinks::GetAutoRefreshInterval() {
+int32_t XOfflineLinks::GetAutoRefreshInterval() {
     int32_t seconds = GetSettingInt("network", "autorefresh", kDefaultAutoRefreshSeconds);
     int32_t clamped = seconds;
     if (clamped >= 1 && clamped < 30) clamped = 30;

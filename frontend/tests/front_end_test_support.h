@@ -115,7 +115,7 @@ public:
 };
 
 // The online side as the test sets it; it notes what it is asked.
-class RecordingOnlineLinks : public XOnlineLinks {
+class RecordingOnlineLinks : public XOfflineLinks {
 public:
     RecordingOnlineLinks() { SetOnlineLinks(this); }
     ~RecordingOnlineLinks() override { SetOnlineLinks(nullptr); }
@@ -124,6 +124,7 @@ public:
     void RequestLobbyRefresh() override { calls.push_back("refresh"); }
     void ReconnectChat() override { calls.push_back("chat"); }
     void PumpConnection() override { calls.push_back("pump"); }
+    void ShowConnectionPanel() override { calls.push_back("connection panel"); }
 
     bool lobby = false;
     int32_t tab = 0;

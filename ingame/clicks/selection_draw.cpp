@@ -45,7 +45,7 @@ void XGameMain::Draw() {
     }
     if (state == 2) {
         const int32_t distance = HexDistanceBetween(hover.distanceStart, hover.mouseHex);
-        if (distance >= 0) hover.distanceLabel = FormatText(GetText("dist_in_hexes"), distance);
+        if (distance >= 0) hover.distanceLabel = FormatText(GetCountedText("dist_in_hexes", distance), distance);
     } else {
         hover.distanceLabel = GetText("distance_click_start");
     }

@@ -205,6 +205,9 @@ int XRightPanelCtrl::OnEndPhase() {
         case kPhaseDeployment:
             ended = host_->EndDeploymentPhase();
             break;
+        case kPhaseEndTurn:
+            ended = host_->EndTurnAgain();
+            break;
         case kPhaseShowMovement:
             host_->OnSkipMovement();
             return 0;

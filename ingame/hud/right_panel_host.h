@@ -24,6 +24,8 @@ public:
     virtual int OnEndCombat() = 0;
     virtual int EndDisclosePhase() = 0;
     virtual int EndDeploymentPhase() = 0;
+    // Phase 6: a network turn that could not be stored is ended again (non-zero once it left).
+    virtual int EndTurnAgain() = 0;
     // Phase 7: the opponent's moves are skipped.
     virtual void OnSkipMovement() = 0;
 };

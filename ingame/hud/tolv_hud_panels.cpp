@@ -26,6 +26,7 @@ public:
     int OnEndCombat() override { return Screen().OnEndCombat(); }
     int EndDisclosePhase() override { return Screen().EndDisclosePhase(); }
     int EndDeploymentPhase() override { return Screen().EndDeploymentPhase(); }
+    int EndTurnAgain() override { return Screen().EndTurnAgain(); }
     void OnSkipMovement() override { Screen().onSkipMovement(); }
 };
 

@@ -79,6 +79,7 @@ void XGameMain::ServicePersona() {
     const uint8_t stage = computerPlayer.personaStage;
     XNetPlay& net = GetNetPlay();
     const int32_t gameId = aiGame->GetGameId();
+    ReportPersonaUpload(net, gameId);
     if (stage == kPersonaPlayed) {
         const uint32_t now = plat::TickCountMs();
         if (computerPlayer.lastSyncAsk != 0 && now - computerPlayer.lastSyncAsk < kPersonaSyncIntervalMs) return;
@@ -96,8 +97,12 @@ void XGameMain::ServicePersona() {
         computerPlayer.personaStage = kPersonaIdle;
         XNetGameTurns record;
         if (net.GetGameTurns(gameId, &record) && net.HasGameServer()) {
+            // Sent only once the server counts it: a turn refused, or never let go for want of
+            // the opponents' password, is told to the player by the network side instead.
+            computerPlayer.uploadSide = aiGame->GetLocalSide();
+            computerPlayer.uploadCountBefore = computerPlayer.uploadSide == 1 ? record.side1 : record.side2;
+            LogNotice("XGameMain::AIProc: AI turn of game %d handed to the server", gameId);
             net.UpdateTurns(false, gameId, WStringToString(aiGame->GetLocalPlayer().GetName()));
-            LogNotice("XGameMain::AIProc: AI sent turn in game %d", gameId);
         }
         playback.cameraReturnPending = 1;
         if (!game) return;
@@ -111,4 +116,13 @@ void XGameMain::ServicePersona() {
         hud->UpdatePhaseTitle();
         LogNotice("Show Movement");
     }
+}
+
+void XGameMain::ReportPersonaUpload(XNetPlay& net, int32_t gameId) {
+    const int32_t side = computerPlayer.uploadSide;
+    XNetGameTurns record;
+    if (side == 0 || !net.GetGameTurns(gameId, &record)) return;
+    if ((side == 1 ? record.side1 : record.side2) <= computerPlayer.uploadCountBefore) return;
+    computerPlayer.uploadSide = 0;
+    LogNotice("XGameMain::AIProc: AI sent turn in game %d", gameId);
 }

@@ -10,12 +10,14 @@
 #include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/base/string_helpers.h"
+#include "core/base/text_format.h"
 #include "core/base/text_table.h"
 #include "core/engine/engine.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
 #include "ingame/phases/end_of_turn_rules.h"
+#include "ingame/phases/first_view.h"
 #include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/view/battlefield_view.h"
@@ -30,56 +32,7 @@
 namespace {
 
 constexpr int32_t kEndTurnTipMessage = 1;
-// A game's camera block whose first float is this value (within the tolerance) was never set.
-constexpr float kHandOverUnsetMark = 0.1010101f;
-constexpr float kHandOverUnsetTolerance = 0.0001f;
-// A side that gets the screen for the first time sees its own capital from this high above it,
-// along the camera's present direction, or along this one when the camera looks nearly level.
-constexpr float kFirstViewHeight = 420.0f;
-constexpr float kFirstViewDirection[3] = {0.0f, -0.75f, 0.66f};
-
-bool HasKeptCamera(const XGameData& game) {
-    return std::fabs(game.savedCamera[0] - kHandOverUnsetMark) > kHandOverUnsetTolerance;
-}
-
-// The hex a side looks at first: the first capital it holds, else the middle of its units.
-bool FirstViewHex(const XGameData& game, XPOS* hex) {
-    const int32_t side = game.GetLocalSide();
-    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
-        const XCountry* c = game.GetCountry(id);
-        if (c && c->capitalOwnerSide == side && c->capital.x >= 0) {
-            *hex = c->capital;
-            return true;
-        }
-    }
-    for (const auto& [uid, unit] : game.GetUnitStore().Units()) {
-        if (unit && unit->side == side && game.GetGrid().IsValidPos(unit->pos)) {
-            *hex = unit->pos;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Puts the camera over the side's first view hex, keeping the direction it looks in.
-void ShowFirstView(XBattlefieldView& view, const XGameData& game) {
-    XPOS hex;
-    float target[3];
-    if (!FirstViewHex(game, &hex) || !view.HexCentre(hex, target)) return;
-    float state[16];
-    view.GetCameraState(state);
-    float direction[3] = {state[8], state[9], state[10]};
-    const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
-    if (!(length > 0.0f) || direction[1] / length > -0.3f) {
-        std::copy(std::begin(kFirstViewDirection), std::end(kFirstViewDirection), direction);
-    } else {
-        for (float& d : direction) d /= length;
-    }
-    const float reach = kFirstViewHeight / -direction[1];
-    const float point[3] = {target[0] - direction[0] * reach, target[1] + kFirstViewHeight,
-                            target[2] - direction[2] * reach};
-    view.MoveCameraTo(point, direction);
-}
+constexpr uint32_t kTurnNotStoredButtons = 4;  // OK
 
 }  // namespace
 
@@ -116,7 +69,7 @@ void XGameMain::PlayComputerTurn() {
 void XGameMain::LogTurnHandover(const char* caller) {
     if (!game) return;
     XNetGameTurns record;
-    GetNetPlay().GetGameTurns(game->GetGameId(), &record);
+    const bool recorded = GetNetPlay().GetGameTurns(game->GetGameId(), &record);
     const int32_t side = game->GetLocalSide();
     const int32_t other = game->GetOpponentSide();
     LogNotice("SendTurn from %s; player = %s, opponent = %s", caller,
@@ -124,6 +77,12 @@ void XGameMain::LogTurnHandover(const char* caller) {
               WStringToString(game->GetOpponent().GetName()).c_str());
     LogNotice("\t\tin history: player turn# %d, opponent turn# %d", game->CountEndTurns(side, true, false),
               game->CountEndTurns(other, true, false));
+    // A game without a record on the server (every local game) has no counts to compare: zeros
+    // there would read as a history that parted from the server's.
+    if (!recorded) {
+        LogDebug("\t\tin game_record: no record of game %d", game->GetGameId());
+        return;
+    }
     LogNotice("\t\tin game_record: player turn# %d, opponent turn# %d", side == 1 ? record.side1 : record.side2,
               side == 1 ? record.side2 : record.side1);
 }
@@ -181,7 +140,11 @@ int XGameMain::onBeginEndTurn() {
             return 0;
         }
         LogTurnHandover("onBeginEndTurn");
-        if (!SendTurn(*game)) return 0;
+        std::string failure;
+        if (!SendTurn(*game, &failure)) {
+            if (flags & kModeNetwork) ReportUnstoredTurn(failure);
+            return 0;
+        }
         if (CheckForVictory(false)) return 1;
         if (!game) return 0;
         if (game->GetOpponent().IsComputer()) {
@@ -245,6 +208,27 @@ void XGameMain::RecordEndOfTurn() {
     ClearHoverMarks();
     AddCommand(std::make_unique<XEndTurnCmd>(side));
     TakePhaseSnapshot();
+}
+
+bool XGameMain::TurnAwaitsSending() const {
+    if (!game || !(game->GetModeFlags() & kModeNetwork) || game->GetPhase() != kPhaseEndTurn) return false;
+    const XHistory& main = game->GetMainHistory();
+    return !main.GetCurrent() && main.EndsWithEndTurn(game->GetLocalSide());
+}
+
+void XGameMain::ReportUnstoredTurn(const std::string& why) {
+    XWinRef self(this);
+    LogError("onBeginEndTurn: the turn was not sent, it could not be stored: %s", why.c_str());
+    AskFlowBox(FormatText(GetText("turn_not_stored"), NarrowToWString(why)), kTurnNotStoredButtons);
+    // The end-phase button ends the turn again once the player has made room.
+    if (game && hud) hud->SetEndPhaseEnabled(TurnAwaitsSending());
+}
+
+int XGameMain::EndTurnAgain() {
+    if (!TurnAwaitsSending()) return 0;
+    XWinRef self(this);
+    onBeginEndTurn();
+    return TurnAwaitsSending() ? 0 : 1;
 }
 
 bool XGameMain::HandTurnToServer() {

@@ -13,6 +13,7 @@
 #include "core/engine/frame_timer.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_texts.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/end_phase_cmd.h"
@@ -158,6 +159,11 @@ int XGameMain::BeginGuerillaPhase() {
             float camera[16];
             CameraFromAngles(angles, position, camera);
             view->FlyCamera(camera, kPhaseFlightSpeed);
+        } else if ((game->GetModeFlags() & kModesLocal) && !(game->GetModeFlags() & kModeReplay)) {
+            // A side's first turn after the other side's moves were shown: back to its own capital,
+            // not where the display of those moves left the camera.
+            float camera[16];
+            if (FirstViewCamera(*view, *game, camera)) view->FlyCamera(camera, kPhaseFlightSpeed);
         }
     }
 
@@ -280,13 +286,23 @@ int XGameMain::BeginDisclosePhase() {
 
     if (game->CountLocalEndTurns(false) > 0) {
         AskPhaseTip(kTipDiscloseLater);
-    } else if (IsTipEnabled(kTipDiscloseFirst) && AskPhaseTip(kTipDiscloseFirst) == kAnswerShowAllies) {
+    } else if (IsTipEnabled(kTipDiscloseFirst) &&
+               AskPhaseTip(kTipDiscloseFirst, FirstDiscloseTipText(), std::wstring()) == kAnswerShowAllies) {
         if (!game) return 0;
         XCountryPtrList shown;
         game->CollectSecretAllies(shown);
         for (const XCountry* c : shown) VisitCountry(*c);
     }
     return 0;
+}
+
+std::wstring XGameMain::FirstDiscloseTipText() const {
+    // A scenario that obliges the first disclosure refuses the end of the phase until it is made:
+    // the introduction says so, so that its buttons are never read as a way around it.
+    const int32_t obliged = game ? game->GetObligedDisclosures() : 0;
+    if (obliged <= 0) return std::wstring();
+    if (obliged == 1) return GetText("tip_001_must_one");
+    return FormatText(GetText("tip_001_must"), obliged);
 }
 
 void XGameMain::BeginShowMovement() {

@@ -95,9 +95,12 @@ static void PlayPhaseTipVoice(int32_t tip) {
     (new XInvisibleSoundDialog(sound))->DoModal(true);
 }
 
-// One warning tour over units: each is selected, the camera flies to it, the tip asks. 0 when
-// the player kept the phase, 1 when the tour ended (at once or after the last unit).
-static int32_t WarnAboutUnits(XGameMain& screen, std::vector<int32_t> units, int32_t lastTip, int32_t moreTip,
+enum class WarningTour { kPhaseKept, kTourDone, kEndNow };
+
+// One warning tour over units: each is selected, the camera flies to it, the tip asks. The
+// player keeps the phase, lets the tour go to its end, or ends the phase at once: that answer
+// stands for every warning still to come, so one question can end the whole phase.
+static WarningTour WarnAboutUnits(XGameMain& screen, std::vector<int32_t> units, int32_t lastTip, int32_t moreTip,
                               int32_t keepAnswer) {
     while (!units.empty() && IsTipEnabled(lastTip)) {
         const int32_t id = units.front();
@@ -107,17 +110,17 @@ static int32_t WarnAboutUnits(XGameMain& screen, std::vector<int32_t> units, int
             screen.ShowEvent(XViewEvent(kEndPhaseCameraEvent, id, 0));
             (new XInvisibleCameraDialog())->DoModal(true);
         }
-        if (!screen.GetGame()) return 0;
+        if (!screen.GetGame()) return WarningTour::kPhaseKept;
         screen.phaseFlow.idleAttackerWarned.insert(id);
         screen.phaseFlow.forgottenUnitWarned.insert(id);
         const int32_t tip = units.empty() ? lastTip : moreTip;
         const bool shown = !screen.screenMode.watchMode && screen.parent;
         const int32_t answer = screen.AskPhaseTip(tip);
-        if (shown && answer == keepAnswer) return 0;
-        if (shown && answer == kAnswerEndAtOnce) return 1;
+        if (shown && answer == keepAnswer) return WarningTour::kPhaseKept;
+        if (shown && answer == kAnswerEndAtOnce) return WarningTour::kEndNow;
         PlayPhaseTipVoice(tip);
     }
-    return 1;
+    return WarningTour::kTourDone;
 }
 
 int XGameMain::OnEndCombat() {
@@ -133,7 +136,12 @@ int XGameMain::OnEndCombat() {
         if (!CanFireThisPhase(*unit, false, true)) continue;
         if (game->CanUnitStillAttack(*unit, &mask)) idle.push_back(id);
     }
-    if (WarnAboutUnits(*this, idle, kTipIdleLast, kTipIdleMore, kAnswerIdleKeep) == 0 || !game) return 0;
+    const WarningTour idleTour = WarnAboutUnits(*this, idle, kTipIdleLast, kTipIdleMore, kAnswerIdleKeep);
+    if (idleTour == WarningTour::kPhaseKept || !game) return 0;
+    if (idleTour == WarningTour::kEndNow) {
+        RequestPhase(kPhaseDeployment);
+        return 1;
+    }
 
     std::vector<int32_t> forgotten;
     XUnitPtrList own;
@@ -144,7 +152,9 @@ int XGameMain::OnEndCombat() {
         if (game->GetMainHistory().GetUnitCommand(unit->id)) continue;
         if (CanFireThisPhase(*unit, false, false)) forgotten.push_back(unit->id);
     }
-    if (WarnAboutUnits(*this, forgotten, kTipForgottenLast, kTipForgottenMore, kAnswerKeepPhase) == 0 || !game)
+    if (WarnAboutUnits(*this, forgotten, kTipForgottenLast, kTipForgottenMore, kAnswerKeepPhase) ==
+            WarningTour::kPhaseKept ||
+        !game)
         return 0;
 
     RequestPhase(kPhaseDeployment);

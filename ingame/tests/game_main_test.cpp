@@ -2,6 +2,11 @@
 // follows), and the end of the persona worker.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+
+#include "ingame/network/persona_worker.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/game_data.h"
 
@@ -130,12 +135,24 @@ TEST_F(GameMainTest, LeavingAnObservedGameStopsObservingAndWaitsASecondAndAHalf)
 TEST_F(GameMainTest, TheWorkerIsAskedToStopAndJoinedNeverKilled) {
     RecordingScreen* screen = NewScreen();
     screen->SetGame(BareGame(kModeNetwork, kPhaseCombat));
-    net.worker = true;
+    // A pass that would wait a minute for the opponent's turn: the stop request ends its wait.
+    std::atomic<bool> waitEnded{false};
+    std::promise<void> entered;
+    std::future<void> inPass = entered.get_future();
+    screen->computerPlayer.worker = std::make_unique<XPersonaWorker>(
+        [&](XPersonaWorker& w) {
+            if (w.Passes() == 0) entered.set_value();
+            if (!w.Wait(std::chrono::minutes(1))) waitEnded = true;
+        },
+        std::chrono::milliseconds(10));
+    ASSERT_EQ(inPass.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     net.SetPersonaGame(true);
     XWinRef keep(screen);
     screen->StopAIThread();
     EXPECT_EQ(screen->computerPlayer.aiStopRequest, 1);
-    EXPECT_EQ(net.calls, (std::vector<std::string>{"stop worker", "clear persona stream"}));
+    EXPECT_EQ(screen->computerPlayer.worker, nullptr) << "joined";
+    EXPECT_TRUE(waitEnded);
+    EXPECT_EQ(net.calls, (std::vector<std::string>{"clear persona stream"}));
     EXPECT_FALSE(net.IsPersonaGame());
     EXPECT_EQ(screen->parent, nullptr);
 }

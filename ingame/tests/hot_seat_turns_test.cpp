@@ -319,10 +319,20 @@ TEST_F(HotSeatTurnsTest, ASideWithoutAKeptViewSeesItsOwnCapitalThenEachSideWhere
     EXPECT_NEAR(p[2] + d[2] * t, -10.0f * static_cast<float>(capital.y), 0.01f);
     EXPECT_GT(p[1], 300.0f);
 
-    // Side 2 ends its turn elsewhere: side 1 gets back exactly the view it left.
+    // The display of side 1's moves takes the camera elsewhere; side 2's first turn flies back
+    // over its own capital.
     view.movedTo.clear();
     view.camera[12] = 900.0f;
+    view.flights.clear();
     WatchDisplay(*second);
+    ASSERT_FALSE(view.flights.empty()) << "side 2's turn began without a flight";
+    const std::vector<float>& back = view.flights.front();
+    const float reach = (back[13] - 5.0f) / -back[9];
+    EXPECT_NEAR(back[12] + back[8] * reach, 10.0f * static_cast<float>(capital.x), 0.01f);
+    EXPECT_NEAR(back[14] + back[10] * reach, -10.0f * static_cast<float>(capital.y), 0.01f);
+
+    // Side 2 ends its turn elsewhere: side 1 gets back exactly the view it left.
+    view.camera[12] = 900.0f;
     PlayTurn(screen->begun.size());
     ASSERT_EQ(screen->GetGame(), first);
     EXPECT_TRUE(view.movedTo.empty());

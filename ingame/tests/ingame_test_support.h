@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,9 +121,26 @@ public:
     void SetQuickToolsHidden(bool hidden) override { calls.push_back(hidden ? "tools hidden" : "tools back"); }
     int32_t QuickMenuBottom() override { return quickMenuBottom; }
     int32_t VersionTextWidth() override { return versionTextWidth; }
+    void TakeScreenshot() override { calls.push_back("screenshot"); }
     bool IsGodMode() override { return god; }
+    void ShowConnectionPanel() override { calls.push_back("connection panel"); }
+    std::string OwnAccountAddress() override { return address; }
+    // The front end's dialogs and screens answer as cancelled, left or absent.
+    int32_t RunFileDialog(uint32_t, const std::string&, const std::string&, const std::string&, std::string*) override {
+        return 1;
+    }
+    uint32_t RunVictoryDialog(uint32_t, const std::wstring&, bool, std::string*,
+                              const std::function<void()>& behind) override {
+        if (behind) behind();
+        return 0x004;
+    }
+    bool StartScenario(const std::string&, int32_t, int32_t) override { return false; }
+    void ListScenarioCatalogue(const std::string&, std::vector<XScenarioMark>*) override {}
+    void MarkScenarioCompleted(const std::string&) override {}
+    bool IsClanWarMode() override { return false; }
 
     std::vector<std::string> calls;
+    std::string address;
     int32_t quickMenuBottom = 0;
     int32_t versionTextWidth = 0;
     bool grid = false, distanceTool = false, god = false;
@@ -156,11 +174,11 @@ public:
         return known;
     }
     bool IsGameIdle(int32_t) override { return idle; }
-    void StopWorker() override {
-        calls.push_back("stop worker");
-        worker = false;
+    bool GetGameTurns(int32_t, XNetGameTurns* out) override {
+        if (!storedRecord) return false;
+        *out = *storedRecord;
+        return true;
     }
-    bool HasWorker() override { return worker; }
     void ClearPersonaStream() override { calls.push_back("clear persona stream"); }
     int32_t GetPlayerGender(const std::string& name) override {
         const auto it = genders.find(name);
@@ -177,8 +195,9 @@ public:
     std::vector<std::string> present;
     XNetGameStates states;
     std::map<std::string, int32_t> genders;
-    bool chat = false, observer = false, server = false, session = false, known = true, idle = false,
-         worker = false;
+    // The stored game record's turns, when the store knows the game.
+    std::optional<XNetGameTurns> storedRecord;
+    bool chat = false, observer = false, server = false, session = false, known = true, idle = false;
 };
 
 class FakeSounds : public XIngameSounds {
@@ -248,7 +267,6 @@ public:
     void PreviewBalloon(XPOS hex) override {
         log.push_back("preview " + std::to_string(hex.x) + "," + std::to_string(hex.y));
     }
-    void ShowConnectionPanel() override { log.push_back("connection panel"); }
     void TakePhaseSnapshot() override { log.push_back("snapshot"); }
     void RemoveHistoryModels() override { log.push_back("history models removed"); }
     void ShowStatisticsDialog() override { log.push_back("statistics"); }

@@ -55,7 +55,7 @@ TEST_F(KeysTest, KeyTable) {
         {"watch mode ignores F1", {plat::kScanF1}, false, true, -1, {}, {}, {}},
         {"a flight is only stopped", {plat::kScanF1}, false, false, 2, {}, {}, {}},
         {"F1 opens the help", {plat::kScanF1}, false, false, -1, {}, {}, {"help"}},
-        {"F9 without god mode: the connection panel", {plat::kScanF9}, false, false, -1, {"connection panel"}, {}, {}},
+        {"F9 without god mode: the connection panel", {plat::kScanF9}, false, false, -1, {}, {}, {"connection panel"}},
         {"F9 with god mode: not the connection panel", {plat::kScanF9}, true, false, -1, {}, {}, {}},
         {"F8 without god mode also reaches the view", {plat::kScanF8}, false, false, -1, {}, {"key"}, {}},
         {"F8 with god mode stays", {plat::kScanF8}, true, false, -1, {}, {}, {}},

@@ -95,11 +95,6 @@ public:
         log.push_back(line);
         return 0;
     }
-    int ReportProblem(int32_t reason) override {
-        log.push_back("report " + std::to_string(reason));
-        return 0;
-    }
-    void SetChessClockFromRecord() override { log.push_back("chess clock"); }
     void ReplayWholeGame() override { log.push_back("replay whole game"); }
     void ShowReplayEnd() override { log.push_back("replay end"); }
     void RefreshReplayBar() override { log.push_back("replay bar"); }

@@ -4,6 +4,7 @@
 #include "core/base/log.h"
 #include "core/engine/engine.h"
 #include "core/render/profiler.h"
+#include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/view/x3d_viewport.h"
 #include "model/game_data.h"
@@ -19,7 +20,8 @@ namespace gfx = plat::gfx;
 namespace {
 
 // The in-game screen as it stands: a game runs while the screen holds one; picked clicks and the
-// hovered hex go to its click and hover handlers.
+// hovered hex go to its click and hover handlers; F12 asks the front end's quick tools for a
+// screenshot and F4 shows the map overview.
 class XGameMainViewScreen : public XViewScreen {
 public:
     bool GameRunning() override { return gGameMain && gGameMain->GetGame(); }
@@ -37,6 +39,12 @@ public:
     }
     void OnMapHover(int32_t column, int32_t row) override {
         if (gGameMain) gGameMain->OnMapHover(column, row);
+    }
+    void TakeScreenshot() override {
+        if (XFrontEndLink* front = GetFrontEndLink()) front->TakeScreenshot();
+    }
+    void ShowOverview() override {
+        if (gViewport) gViewport->ShowMapOverview();
     }
 };
 

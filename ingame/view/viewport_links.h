@@ -3,7 +3,7 @@
 // interface so that the view does not depend on the pieces built around it:
 // - XViewPieces: the event playback and the country overlays, which work on the view's scene
 //   (XViewScene). The view forwards its playback and overlay members to the pieces it is given;
-//   without pieces those members do nothing.
+//   without pieces (a view with no game around it) those members do nothing.
 // - XViewScreen: the in-game screen as the view sees it: whether a game runs and takes input, its
 //   phase, the keyboard focus it owns, and the map clicks and hover the view reports to it.
 // - XViewInputs: the keyboard, the mouse, the clocks and the desktop the view reads each frame.
@@ -23,44 +23,42 @@ class XViewPieces {
 public:
     virtual ~XViewPieces() = default;
     // Plays a game event as scene commands and effects on the view's scene.
-    virtual void PlayEvent(const XViewScene& scene, const XViewEvent& event) {}
+    virtual void PlayEvent(const XViewScene& scene, const XViewEvent& event) = 0;
     // Every border strip and territory marker from the country table, the hex grid and the terrain.
-    virtual void RebuildCountryOverlays(const XViewScene& scene) {}
-    virtual void SetBorderSides(const XViewScene& scene, int32_t country, int32_t sideA, int32_t sideB) {}
+    virtual void RebuildCountryOverlays(const XViewScene& scene) = 0;
+    virtual void SetBorderSides(const XViewScene& scene, int32_t country, int32_t sideA, int32_t sideB) = 0;
     virtual void SetTerritoryMarkerSides(const XViewScene& scene, int32_t country, int32_t sideA,
-                                         int32_t sideB) {}
+                                         int32_t sideB) = 0;
     // The marker, or null when the country has none.
-    virtual enTransform* ShowTerritoryMarker(const XViewScene& scene, int32_t country, bool show) {
-        return nullptr;
-    }
+    virtual enTransform* ShowTerritoryMarker(const XViewScene& scene, int32_t country, bool show) = 0;
     // The country's border strip pulses (show) or stops pulsing.
-    virtual void ShowMarker(const XViewScene& scene, bool show, int32_t country) {}
+    virtual void ShowMarker(const XViewScene& scene, bool show, int32_t country) = 0;
     // One highlight object for a non-empty list; every highlight goes for an empty one.
-    virtual void ShowMovementHighlight(const XViewScene& scene, const std::vector<XHighlightMark>& marks) {}
+    virtual void ShowMovementHighlight(const XViewScene& scene, const std::vector<XHighlightMark>& marks) = 0;
     // The surf along the terrain's shore lines (a step of loading a map).
-    virtual void BuildShoreSurf(const XViewScene& scene) {}
+    virtual void BuildShoreSurf(const XViewScene& scene) = 0;
 };
 
 class XViewScreen {
 public:
     virtual ~XViewScreen() = default;
     // The in-game screen exists and runs a game.
-    virtual bool GameRunning() { return false; }
+    virtual bool GameRunning() = 0;
     // The screen takes the player's input now.
-    virtual bool InputAllowed() { return false; }
+    virtual bool InputAllowed() = 0;
     // The running game's phase (0 without one).
-    virtual int32_t Phase() { return 0; }
+    virtual int32_t Phase() = 0;
     // The keyboard focus is on the screen or on its new-unit chooser.
-    virtual bool OwnsFocus(const XWin* focus) { return false; }
+    virtual bool OwnsFocus(const XWin* focus) = 0;
     // Gives the screen the keyboard focus (F9).
-    virtual void TakeFocus() {}
-    virtual void OnMapClick(int32_t column, int32_t row, int32_t unitId, bool alt) {}
-    virtual void OnRightMapClick(int32_t column, int32_t row, int32_t unitId) {}
-    virtual void OnMapHover(int32_t column, int32_t row) {}
+    virtual void TakeFocus() = 0;
+    virtual void OnMapClick(int32_t column, int32_t row, int32_t unitId, bool alt) = 0;
+    virtual void OnRightMapClick(int32_t column, int32_t row, int32_t unitId) = 0;
+    virtual void OnMapHover(int32_t column, int32_t row) = 0;
     // F12: the quick tools menu takes a screenshot, when the menu exists.
-    virtual void TakeScreenshot() {}
+    virtual void TakeScreenshot() = 0;
     // F4: the top-down overview of the whole map until a key is pressed.
-    virtual void ShowOverview() {}
+    virtual void ShowOverview() = 0;
 };
 
 // A rectangle of desktop pixels.

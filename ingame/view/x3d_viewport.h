@@ -39,6 +39,7 @@ class enEditor;
 class enLightSource;
 class enMap;
 class enWorld;
+struct XMapOverview;
 
 class X3DViewport : public XWin,
                     public XBattlefieldView,
@@ -173,6 +174,12 @@ public:
     void StopCameraFlight() override;
     void GetCameraState(float out[16]) override;
     void SetCameraState(const float state[16]) override;
+    // F4: the whole map from straight above with its unit models brightened until a key or a
+    // click (an Enter also takes a screenshot of it); then the camera and the colours come back.
+    void ShowMapOverview();
+    // The overview's two halves; false (nothing changed) without a map, a world or a camera.
+    bool BeginMapOverview(XMapOverview* overview);
+    void EndMapOverview(XMapOverview* overview);
     void FlyCamera(const float state[16], float speed) override;
     void MoveCameraTo(const float point[3], const float direction[3]) override;
     void SetFreeCameraLimits(bool free) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/engine_time.h"
+#include "core/base/log.h"
 #include "core/engine/engine.h"
 #include "ingame/front_end_link.h"
 #include "ui/window_tree.h"
@@ -60,6 +61,8 @@ void XInvisibleWaitKeyDialog::Tick() {
         CloseWait();
         return;
     }
+    // The second tick comes after the first frame drawn behind the wait.
+    if (++ticks_ == 2) LogDebug("key wait shown");
     waited += WaitKeyFrameSeconds();
     if (waited >= kTimeOut) CloseWait();
 }

@@ -28,6 +28,7 @@ private:
     // of that key, which the window messages deliver after the key-down, reaches it first.
     int32_t keyDownTicks = -1;
     bool closed_ = false;
+    int32_t ticks_ = 0;
 };
 
 // Shows the wait modally; true only when an Enter character ended it.

@@ -165,6 +165,10 @@ void XConnInfo::FlushMessages() {
         markup_->RenderChapter(L"xxx", *logView_);
     });
     if (shown == 0) return;
+    // The oldest lines go: a session that fails for hours must not grow the panel without end.
+    while (logView_->GetItemCount() > static_cast<int32_t>(kMaxConnLogViewLines))
+        logView_->RemoveItem(logView_->GetItem(0));
+    logView_->ClampFirstVisible();
     logView_->SelectIndex(logView_->GetItemCount() - 1);
     logView_->ScrollToEnd();
 }

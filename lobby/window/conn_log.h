@@ -11,6 +11,8 @@
 
 // Unshown lines kept at most; older ones are dropped (and counted) when more arrive.
 inline constexpr size_t kMaxConnLogLines = 500;
+// Lines the panel keeps on show; the oldest go first.
+inline constexpr size_t kMaxConnLogViewLines = 300;
 // A longer line is cut: the panel is 365 pixels wide, a line is a status or an error text.
 inline constexpr size_t kMaxConnLogLineLength = 1024;
 

@@ -2,6 +2,7 @@
 
 #include "core/base/log.h"
 #include "core/base/settings.h"
+#include "core/base/text_table.h"
 #include "core/engine/start_up.h"
 #include "ingame/game_main.h"
 #include "lobby/challenges/challenge_pages_install.h"
@@ -12,6 +13,7 @@
 #include "lobby/window/conn_info.h"
 #include "lobby/window/conn_log.h"
 #include "lobby/window/internet_game_win.h"
+#include "lobby/window/lobby_message_box.h"
 #include "lobby/window/lobby_request_queues.h"
 #include "model/game_data.h"
 #include "net/files/game_files.h"
@@ -23,7 +25,7 @@
 namespace {
 
 XLobbyOnlineLinks gLobbyOnlineLinks;
-XLobbySessionHooks gLobbySessionHooks;
+XLobbyWithoutChatSessionHooks gLobbySessionHooks;
 
 }  // namespace
 
@@ -49,6 +51,16 @@ XWin* XLobbyOnlineLinks::CreateLobbyWindow() {
 
 XWin* XLobbyOnlineLinks::GetConnInfo() {
     return ::GetConnInfo();
+}
+
+void XLobbyOnlineLinks::ShowConnectionPanel() {
+    XConnInfo* panel = ::GetConnInfo();
+    if (!panel) return;
+    panel->closeAfterSession = true;
+    LogDebug("connection panel asked for by the player");
+    panel->DoModal(false);
+    // Without a real alias or a lobby behind the game it shows once the lobby is there.
+    if (panel->showPending) LogDebug("connection panel waits for the lobby");
 }
 
 void XLobbyOnlineLinks::LeaveLobby() {
@@ -105,6 +117,10 @@ void XLobbySessionHooks::RefreshLobbyPages(bool showActiveGames) {
 void XLobbySessionHooks::ShowMessage(const std::wstring& text) {
     // Not modal-looped: the tree owns the box and destroys it when it closes.
     PushModal(new XMessageBox(text, 4, nullptr, 0), false);
+}
+
+int32_t XLobbySessionHooks::AskReconnect(const std::wstring& text) {
+    return RunLobbyChoiceBox(text, {GetText("reconnect_btn"), GetText("offline_btn")});
 }
 
 int32_t XLobbySessionHooks::ReconnectTimeLimit() {

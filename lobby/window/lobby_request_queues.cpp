@@ -8,6 +8,7 @@
 #include "lobby/window/internet_game_win.h"
 #include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_message_box.h"
+#include "lobby/window/player_list_retry.h"
 #include "model/player.h"
 #include "net/actions/action_queue.h"
 #include "net/actions/lobby_actions.h"
@@ -66,6 +67,8 @@ void AppendAITurns(XActionQueue* queue) {
 
 bool RequestLobbyRefresh() {
     if (gTransparentConnection || !PeekGameServer() || !GetNetDataStore()->IsChatEnabled()) return false;
+    // Asked for by the player (or the lobby's own timing): the player list is tried again at once.
+    PlayerListRetry().Reset();
     XActionQueue* queue = GetActionQueue();
     MakeLobbyRefreshQueue(queue);
     queue->Start(false);

@@ -10,11 +10,13 @@
 #include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_message_box.h"
 #include "lobby/window/lobby_request_queues.h"
+#include "lobby/window/player_list_retry.h"
 #include "net/actions/action_queue.h"
 #include "net/actions/lobby_actions.h"
 #include "net/connection/game_server.h"
 #include "net/store/net_data_store.h"
 #include "platform/input/scan_codes.h"
+#include "platform/sys/clock.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
 #include "ui/looks/ui_fonts.h"
@@ -109,7 +111,13 @@ int XMultiplayerBgWin::OnKeyDown() {
 
 void XMultiplayerBgWin::Tick() {
     if (!ClanWar() && PeekGameServer()) {
-        if (!GetNetDataStore()->HasPlayers()) QueuePlayerListRefresh();
+        XNetDataStore* store = GetNetDataStore();
+        XPlayerListRetry& retry = PlayerListRetry();
+        if (store->HasPlayers()) {
+            retry.Reset();
+        } else if (store->IsChatEnabled() && retry.TryNow(plat::TickCountMs())) {
+            QueuePlayerListRefresh();
+        }
         if (gConnInfo && gConnInfo->GetOnlineButtonTip(nullptr) != kOnlineFully &&
             GetGameServer()->IsServerSessionOn())
             SessionOff();

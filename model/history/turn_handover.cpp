@@ -45,11 +45,22 @@ int32_t SendLocalTurn(XGameData& game) {
     return 1;
 }
 
-int32_t SendNetworkTurn(XGameData& game) {
+// A refused write of the turn: its reason in the log and for the caller.
+int32_t TurnNotStored(XNetGameLink& link, int32_t gameId, const char* file, std::string* failure) {
+    std::string why = link.LastWriteFailure();
+    if (why.empty()) why = "the game's folder refused it";
+    LogError("XGameData::SendTurn: the turn of game %d could not be stored as %s: %s", gameId, file,
+             why.c_str());
+    if (failure) *failure = why;
+    return 0;
+}
+
+int32_t SendNetworkTurn(XGameData& game, std::string* failure) {
     XNetGameLink* link = GetNetGameLink();
     XNetGameInfo record;
     if (!link || !link->GetGameRecord(game.GetGameId(), record)) {
         LogError("XGameData::SendTurn: no stored record of network game %d", game.GetGameId());
+        if (failure) *failure = "the game is not stored on this computer";
         return 0;
     }
     const std::string& ownAlias = game.GetLocalSide() == 1 ? record.alias1 : record.alias2;
@@ -67,7 +78,8 @@ int32_t SendNetworkTurn(XGameData& game) {
     if (bAIsTurn) {
         game.GetMainHistory().Write(frames);
         frames.Seek(0, 0);
-        if (!link->WritePendingMentorNote(game.GetGameId(), frames)) return 0;
+        if (!link->WritePendingMentorNote(game.GetGameId(), frames))
+            return TurnNotStored(*link, game.GetGameId(), "mentor.out", failure);
         MoveMainIntoPrevious(game);
         return 1;
     }
@@ -82,10 +94,15 @@ int32_t SendNetworkTurn(XGameData& game) {
             LogError("Could not store turn. Packet in has been left intact.");
         }
     }
-    if (link->OpenGamePacketOut(game.GetGameId())) return 0;
+    if (link->OpenGamePacketOut(game.GetGameId())) {
+        LogError("XGameData::SendTurn: an earlier turn of game %d still waits for the server", game.GetGameId());
+        if (failure) *failure = "an earlier turn still waits for the server";
+        return 0;
+    }
     game.GetMainHistory().Write(frames);
     frames.Seek(0, 0);
-    if (!link->WritePendingTurn(game.GetGameId(), frames)) return 0;
+    if (!link->WritePendingTurn(game.GetGameId(), frames))
+        return TurnNotStored(*link, game.GetGameId(), "packet.out", failure);
     MoveMainIntoPrevious(game);
     return 1;
 }
@@ -105,8 +122,8 @@ int32_t PullSharedCommands(XGameData& game) {
     return 0;
 }
 
-int32_t SendTurn(XGameData& game) {
-    if (game.GetModeFlags() & kModeNetwork) return SendNetworkTurn(game);
+int32_t SendTurn(XGameData& game, std::string* failure) {
+    if (game.GetModeFlags() & kModeNetwork) return SendNetworkTurn(game, failure);
     return SendLocalTurn(game);
 }
 

@@ -5,6 +5,7 @@
 // successful hand-over the main history moves into the previous-turn history, so the next turn
 // starts with an empty main history.
 #include <cstdint>
+#include <string>
 
 class XGameData;
 
@@ -15,8 +16,8 @@ class XGameData;
 int32_t PullSharedCommands(XGameData& game);
 
 // Hands the main history over; 1 when it was, 0 when the caller must try again (the main history
-// then stays where it is).
-int32_t SendTurn(XGameData& game);
+// then stays where it is, and `failure`, when given, says why in words for the player).
+int32_t SendTurn(XGameData& game, std::string* failure = nullptr);
 
 // A turn taken from the local turn stream and written back: frames of unknown kinds are dropped,
 // so the other copy reads exactly what a history holds. Used between computer players' turns.

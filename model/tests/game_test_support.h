@@ -220,6 +220,8 @@ public:
     }
     bool ReadGameHistory(int32_t, XMemoryStream&) override { return false; }
     bool ReadGamePacketIn(int32_t, XMemoryStream&) override { return false; }
+    std::string LastWriteFailure() override { return writeFailure; }
+    std::string writeFailure;
 };
 
 // A board of width x height hexes of one terrain on a bare game's grid, no countries.

@@ -108,13 +108,29 @@ TEST_F(SampleGroundTest, EveryHexStandsOnItsSideOfTheWater) {
     EXPECT_GT(sea, 200);
 }
 
+// The surf's points lie on the shore the player sees: where the blended ground goes down into
+// the water, not on the grid's hex corners, which the blending rounds off (grey strips of surf
+// lay in open water off the drawn shore, and in the straits).
+TEST_F(SampleGroundTest, EveryPointOfTheSurfLiesOnTheDrawnWaterline) {
+    const float water = section_->waterLevel;
+    int points = 0, onShore = 0;
+    for (const auto& line : section_->shoreLines)
+        for (const auto& p : line) {
+            ++points;
+            const float h = ground(p[0] * width(), p[2] * depth());
+            onShore += std::fabs(h - water) < 0.5f ? 1 : 0;
+        }
+    ASSERT_GT(points, 100);
+    EXPECT_EQ(onShore, points) << onShore << " of " << points << " points on the waterline";
+}
+
 TEST_F(SampleGroundTest, TheSurfRunsWhereTheGroundMeetsTheWater) {
-    // Across the middle of every stretch of a shore line: land above the water on one side and
-    // sea below it on the other, a few units away, both as the grid has them, never the world
-    // outside the map.
+    // Across the middle of the stretches of a shore line: the drawn ground above the water on one
+    // side and below it on the other, a few units away, never the world outside the map. A stretch
+    // cuts across the rounded shore where it bends, so a few may lie wholly on one side.
     ASSERT_FALSE(section_->shoreLines.empty());
     const float water = section_->waterLevel;
-    int stretches = 0;
+    int stretches = 0, across = 0;
     int alongTheEdge = 0;
     for (const auto& line : section_->shoreLines) {
         for (size_t i = 1; i < line.size(); ++i) {
@@ -126,19 +142,16 @@ TEST_F(SampleGroundTest, TheSurfRunsWhereTheGroundMeetsTheWater) {
             const float nx = -(bz - az) / len, nz = (bx - ax) / len;
             constexpr float kReach = 9.0f;
             const float px = mx + nx * kReach, pz = mz + nz * kReach, qx = mx - nx * kReach, qz = mz - nz * kReach;
-            const int32_t p = terrainAt(px, pz), q = terrainAt(qx, qz);
-            if (p < 0 || q < 0) {
+            if (terrainAt(px, pz) < 0 || terrainAt(qx, qz) < 0) {
                 ++alongTheEdge;
                 continue;
             }
-            const bool pSea = p == kSea, qSea = q == kSea;
-            ASSERT_NE(pSea, qSea) << "a shore stretch between two hexes of one kind at " << mx << ", " << mz;
-            EXPECT_EQ(ground(px, pz) < water, pSea) << "at " << px << ", " << pz;
-            EXPECT_EQ(ground(qx, qz) < water, qSea) << "at " << qx << ", " << qz;
             ++stretches;
+            across += (ground(px, pz) < water) != (ground(qx, qz) < water) ? 1 : 0;
         }
     }
     EXPECT_GT(stretches, 100);
+    EXPECT_GE(across * 100, stretches * 90) << across << " of " << stretches << " stretches across the shore";
     // The water goes on past the map's edge: no surf runs along it.
     EXPECT_EQ(alongTheEdge, 0);
 }

@@ -279,7 +279,6 @@ int32_t XGameServer::OnSyncAvatarsFinish(XAction* action, int32_t result) {
     if (!FinishFrame(action, result)) return 0;
     std::vector<XAvatarEntry> entries;
     if (!ReadSyncAvatarsReply(action->ReplyCopy(), gOwnAlias, entries)) {
-        LogError("XMultiplayerBgWin::onSentSyncAvatars_1 - failed to unpack compressed stream");
         StopQueue(kActionMalformed);
         return 0;
     }
@@ -312,7 +311,8 @@ int32_t XGameServer::OnGetProfileFinish(XAction* action, int32_t result) {
     XNetSessionHooks& hooks = GetNetSessionHooks();
     std::wstring text;
     if (record.score > before.score) {
-        text = GetText("ne_010") + FormatText(GetText("got_more_points"), record.score - before.score);
+        const auto gained = record.score - before.score;
+        text = GetText("ne_010") + FormatText(GetCountedText("got_more_points", gained), gained);
     }
     const bool announced =
         GetSettingInt("misc", ("FakeRankInfo_" + std::to_string(record.rank)).c_str(), 0) != 0;

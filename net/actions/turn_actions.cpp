@@ -59,7 +59,66 @@ bool IsComputerAlias(const std::string& alias) {
     return IsAIOpponentName(alias);
 }
 
+int32_t gSettleStepsLeft = -1;
+
+// False once a test's kill point is reached: that step and every later one never run.
+bool SettleStepRuns() {
+    if (gSettleStepsLeft < 0) return true;
+    if (gSettleStepsLeft == 0) return false;
+    --gSettleStepsLeft;
+    return true;
+}
+
+// The own turn waiting in packet.out, without its leading checksum; false when there is none.
+bool ReadOwnTurn(int32_t gameId, std::vector<uint8_t>& turn) {
+    XMemoryStream file;
+    if (!ReadGamePacketOutFile(gameId, file) || file.Size() < 4) return false;
+    turn = StreamBytes(file);
+    turn.erase(turn.begin(), turn.begin() + 4);
+    return true;
+}
+
+// Whether history.bin already ends with the turn: its append went through before a kill stopped
+// the steps after it. Two turns of one side never follow each other in a history.
+bool HistoryEndsWith(int32_t gameId, const std::vector<uint8_t>& turn) {
+    XMemoryStream file;
+    if (turn.empty() || !ReadGameHistory(gameId, file)) return false;
+    const std::vector<uint8_t> history = StreamBytes(file);
+    return history.size() >= turn.size() && std::equal(turn.begin(), turn.end(), history.end() - turn.size());
+}
+
+// The accepted own turn into history.bin, once however often this runs.
+bool ArchiveOwnTurn(int32_t gameId, const std::vector<uint8_t>& turn) {
+    if (turn.empty() || HistoryEndsWith(gameId, turn)) return true;
+    return AppendGameHistoryBytes(gameId, turn);
+}
+
+// A turn the server took: archived first, then counted (the record), and only then packet.out
+// goes, so that a kill between two steps leaves what the next try needs. False, with packet.out
+// kept and nothing counted, when the history cannot take it.
+bool SettleAcceptedTurn(int32_t gameId, const XNetGameRecord* record) {
+    XNetDataStore* store = GetNetDataStore();
+    std::vector<uint8_t> turn;
+    if (!SettleStepRuns()) return false;
+    if (!ReadOwnTurn(gameId, turn)) {
+        LogError("No packet.out for game #%d", gameId);
+    } else if (!ArchiveOwnTurn(gameId, turn)) {
+        LogError("The accepted turn of game #%d could not be stored in its history; it is kept to be sent again",
+                 gameId);
+        return false;
+    }
+    if (!SettleStepRuns()) return false;
+    if (record) store->UpdateGameRecord(gameId, *record);
+    if (!SettleStepRuns()) return false;
+    store->DeletePendingTurn(gameId);
+    return true;
+}
+
 }  // namespace
+
+void SetAcceptedTurnKillPoint(int32_t stepsDone) {
+    gSettleStepsLeft = stepsDone;
+}
 
 std::unique_ptr<XAction> CreateOpenSessionAction(XActionHandler start, XActionHandler finish,
                                                  const char* user, bool restart) {
@@ -146,10 +205,13 @@ int32_t XGameServer::OnOpenSessionStart(XAction* action, int32_t) {
     }
     if (password.empty() && IsComputerAlias(user)) {
         LogError("OnOpenSessionStart: network \"ai_account_password\" is not set");
-        XTransparentConnection::AddMessage(
-            L"No password is set for the built-in opponents' accounts "
-            L"(network \"ai_account_password\").",
-            kMessageError);
+        const std::wstring text =
+            L"No password is set for the built-in opponents' accounts (network \"ai_account_password\"): "
+            L"the opponent's turn was not sent.";
+        XTransparentConnection::AddMessage(text, kMessageError);
+        // The game screen shows no connection panel: the player must learn that the opponent's
+        // turn did not reach the server, whatever the screen played of it.
+        GetNetSessionHooks().ShowMessage(text);
         StopQueue(kActionExchangeFailed);
         return 0;
     }
@@ -233,28 +295,29 @@ int32_t XGameServer::OnSendTurnFinish(XAction* action, int32_t result) {
         XTransparentConnection::AddMessage(WidenBytes(reply.message),
                                            reply.code == 0 ? kMessageError : kMessageNormal);
     }
-    XNetDataStore* store = GetNetDataStore();
     if (reply.code != 1) {
-        store->DeletePendingTurn(gameId);
+        // "Out of order" may mean the server took this turn before and its answer was lost, or a
+        // kill stopped the steps after it: the server's own count decides, not the refusal.
+        int32_t sentCount = 0;
+        if (!request.PopInt(&sentCount) || !GetNetDataStore()->HasPendingTurn(gameId)) return 0;
+        LogNotice("The server refused the turn of game #%d (%s); asking it for its count", gameId,
+                  reply.message.c_str());
+        XPacket check;
+        check.PushInt(gameId);
+        check.PushInt(sentCount);
+        std::unique_ptr<XAction> sync = CreateSyncGamesAction();
+        sync->SetContextPacket(check);
+        GetActionQueue()->AddActionAfter(sync, action, true);
         return 0;
     }
     // Only the record of this game may replace what is stored.
-    if (reply.hasRecord && reply.record.id == gameId) {
-        store->UpdateGameRecord(gameId, reply.record);
-        if (reply.hasClock) StoreChessClock(gameId, reply.clock);
-        XNetSessionHooks& hooks = GetNetSessionHooks();
-        if (hooks.ShownGameId() == gameId && hooks.PlayersOnlineState() == 2) {
-            hooks.SendCanReceiveTurn(reply.record.GetOpponentAlias(), std::to_string(gameId));
-        }
+    const bool ownRecord = reply.hasRecord && reply.record.id == gameId;
+    if (!SettleAcceptedTurn(gameId, ownRecord ? &reply.record : nullptr) || !ownRecord) return 0;
+    if (reply.hasClock) StoreChessClock(gameId, reply.clock);
+    XNetSessionHooks& hooks = GetNetSessionHooks();
+    if (hooks.ShownGameId() == gameId && hooks.PlayersOnlineState() == 2) {
+        hooks.SendCanReceiveTurn(reply.record.GetOpponentAlias(), std::to_string(gameId));
     }
-    XMemoryStream turn;
-    if (ReadGamePacketOutFile(gameId, turn) && turn.Size() >= 4) {
-        const std::vector<uint8_t> bytes = StreamBytes(turn);
-        AppendGameHistoryBytes(gameId, std::span<const uint8_t>(bytes).subspan(4));
-    } else {
-        LogError("No packet.out for game #%d", gameId);
-    }
-    store->DeletePendingTurn(gameId);
     return 0;
 }
 
@@ -277,6 +340,8 @@ int32_t XGameServer::OnSendAITurnFinish(XAction* action, int32_t result) {
         DeleteGameFolder(gameId);
         AppendBrokenGame(gameId);
         LogError("%s", reply.message.c_str());
+        // The screen has played the opponent's turn: the player is told that the server refused it.
+        GetNetSessionHooks().ShowMessage(WidenBytes(reply.message));
         StopQueue(kActionAITurnRefused);
         return 0;
     }
@@ -297,9 +362,26 @@ int32_t XGameServer::OnSendAITurnFinish(XAction* action, int32_t result) {
 int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
     if (!FinishFrame(action, result)) return 0;
     XGamesReply reply;
-    if (!ReadGamesReply(action->ReplyCopy(), reply)) {
-        LogError("onGetGameActionFinish - failed to pop data");
-        StopQueue(kActionMalformed);
+    switch (ReadGamesReply(action->ReplyCopy(), reply)) {
+        case XGamesRead::kRead:
+            break;
+        case XGamesRead::kNotUnpacked:
+            LogError("onGetGameActionFinish - failed to unpack compressed stream");
+            StopQueue(kActionMalformed);
+            return 0;
+        case XGamesRead::kNoKind:
+            LogError("onGetGameActionFinish - failed to pop data");
+            StopQueue(kActionMalformed);
+            return 0;
+        case XGamesRead::kCutShort:
+            LogError("onGetGameActionFinish - the game in the reply is cut short");
+            StopQueue(kActionMalformed);
+            return 0;
+    }
+    // A kind this client does not know carries nothing it could read: nothing changes, and the
+    // queue goes on with its next action.
+    if (reply.kind != kGamesNothingNew && !GamesReplyHasGame(reply)) {
+        LogWarning("onGetGameActionFinish - reply of unknown kind %d ignored", reply.kind);
         return 0;
     }
     XNetDataStore* store = GetNetDataStore();
@@ -377,14 +459,44 @@ int32_t XGameServer::OnSyncGamesFinish(XAction* action, int32_t result) {
         return 0;
     }
     XNetDataStore* store = GetNetDataStore();
+    // A check after a refused turn carries the game and the count the turn was sent with.
+    int32_t checkedId = 0, sentCount = 0;
+    XPacket& context = action->ContextCopy();
+    const bool checking = context.PopInt(&checkedId) && context.PopInt(&sentCount);
+    bool checkedFound = false;
     for (const XNetGameRecord& record : records) {
+        if (checking && record.id == checkedId) {
+            checkedFound = true;
+            SettleRefusedTurn(record, sentCount);
+        }
         XNetGameRecord local;
         if (!store->GetGameRecord(record.id, &local) || !(local == record)) {
             AppendBrokenGame(record.id);
             LogError("Syncgames found a discrepancy: game [%d]", record.id);
         }
     }
+    if (checking && !checkedFound) {
+        LogError("The server does not know game #%d: its refused turn is dropped", checkedId);
+        store->DeletePendingTurn(checkedId);
+    }
     return 0;
+}
+
+void XGameServer::SettleRefusedTurn(const XNetGameRecord& server, int32_t sentCount) {
+    XNetDataStore* store = GetNetDataStore();
+    const int32_t gameId = server.id;
+    const int32_t serverCount = server.OwnSide() == 1 ? server.ended1 : server.ended2;
+    std::vector<uint8_t> turn;
+    const bool pending = ReadOwnTurn(gameId, turn);
+    // Archived means accepted: the history takes an own turn only after the server took it.
+    const bool taken = serverCount > sentCount || (pending && HistoryEndsWith(gameId, turn));
+    if (taken) {
+        LogNotice("The server has the turn of game #%d already (its count %d)", gameId, serverCount);
+        SettleAcceptedTurn(gameId, &server);
+        return;
+    }
+    LogError("The server refused the turn of game #%d: it is dropped", gameId);
+    store->DeletePendingTurn(gameId);
 }
 
 int32_t XGameServer::OnBrokenGamesStart(XAction* action, int32_t) {

@@ -25,3 +25,8 @@ std::unique_ptr<XAction> CreateChessClockGamesAction(XActionHandler start, XActi
 std::unique_ptr<XAction> CreateAcceptedGameAction(const XChallengeRecord& record, XActionHandler start,
                                                   XActionHandler finish);
 std::unique_ptr<XAction> CreateOpenGameAckAction(XActionHandler start, XActionHandler finish);
+
+// A kill while an accepted own turn is being settled, for tests: the steps (archive in
+// history.bin, store the record, delete packet.out) stop for good after this many; -1 (the
+// default) lets every step run.
+void SetAcceptedTurnKillPoint(int32_t stepsDone);

@@ -67,34 +67,35 @@ bool BuildAvatarUpload(XPacket& request, const std::string& fileName, std::span<
     return BuildAvatarUploadRequest(request, fileName, picture);
 }
 
-XAvatarReply ReadAvatarUploadReply(XPacket& reply, const std::string& password) {
-    XAvatarReply out;
-    if (!reply.PopInt(&out.result)) return out;
-    out.read = true;
-    if (out.result <= 0) return out;
-    XNetAccountRecord account;
-    if (PopAccountRecord(reply, account)) {
-        PutPassword(account, password);
-        out.account = account;
-        out.hasAccount = true;
-    }
-    return out;
-}
+namespace {
 
-XAvatarReply ReadAvatarDeleteReply(XPacket& reply, const std::string& password) {
+// Both replies: [result, raw 776-byte account record when the result is above 0]. With
+// recordRequired, a result above 0 without a readable record counts as a malformed reply.
+XAvatarReply ReadAvatarReply(XPacket& reply, const std::string& password, bool recordRequired, const char* what) {
     XAvatarReply out;
     if (!reply.PopInt(&out.result)) return out;
     out.read = true;
     if (out.result <= 0) return out;
-    XPacket nested;
     XNetAccountRecord account;
-    if (!PopNestedPacket(reply, nested) || !PopAccountRecord(nested, account)) {
-        LogWarning("avatar delete: the reply's account record cannot be read");
-        out.read = false;
+    if (!PopAccountRecord(reply, account)) {
+        if (recordRequired) {
+            LogWarning("avatar %s: the reply's account record cannot be read", what);
+            out.read = false;
+        }
         return out;
     }
     PutPassword(account, password);
     out.account = account;
     out.hasAccount = true;
     return out;
+}
+
+}  // namespace
+
+XAvatarReply ReadAvatarUploadReply(XPacket& reply, const std::string& password) {
+    return ReadAvatarReply(reply, password, false, "upload");
+}
+
+XAvatarReply ReadAvatarDeleteReply(XPacket& reply, const std::string& password) {
+    return ReadAvatarReply(reply, password, true, "delete");
 }

@@ -54,6 +54,6 @@ struct XAvatarReply {
 inline constexpr const char* kAvatarUploadRefusedText = "something wrong!";
 // Upload: [result, raw 776-byte account record when the result is above 0 (it may be missing)].
 XAvatarReply ReadAvatarUploadReply(XPacket& reply, const std::string& password);
-// Delete: [result, zlib block of a packet whose first item is the 776-byte account record].
-// A result above 0 without a readable record counts as a failure.
+// Delete: [result, raw 776-byte account record when the result is above 0]. A result above 0
+// without a readable record counts as a failure.
 XAvatarReply ReadAvatarDeleteReply(XPacket& reply, const std::string& password);

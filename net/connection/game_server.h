@@ -9,6 +9,7 @@
 
 #include "model/chess_clock.h"
 #include "net/actions/action.h"
+#include "net/records/game_record.h"
 
 class XGameServer {
 public:
@@ -59,6 +60,9 @@ private:
     void StopQueue(int32_t code);
     // Writes a game's clock.bin and lets the game screen reload it when it shows that game.
     void StoreChessClock(int32_t gameId, const XChessClock& clock);
+    // After a refused own turn: the server's record of the game tells whether it took the turn
+    // (then it is archived and counted) or not (then packet.out goes).
+    void SettleRefusedTurn(const XNetGameRecord& server, int32_t sentCount);
 
     bool serverSessionOn_ = false;
 };

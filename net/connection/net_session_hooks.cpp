@@ -4,12 +4,12 @@
 
 namespace {
 
-XNetSessionHooks gDefaultSessionHooks;
+XNullNetSessionHooks gDefaultSessionHooks;
 XNetSessionHooks* gSessionHooks = nullptr;
 
 }  // namespace
 
-void XNetSessionHooks::AddMessage(const std::wstring& text, int32_t kind) {
+void XNullNetSessionHooks::AddMessage(const std::wstring& text, int32_t kind) {
     std::string narrow;
     for (const wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
     if (kind == kMessageError) {

@@ -1,6 +1,8 @@
 #include "net/connection/transparent_connection.h"
 
+#include "core/base/elapsed_ticks.h"
 #include "core/base/log.h"
+#include "core/base/text_format.h"
 #include "core/base/text_table.h"
 #include "net/connection/net_session_hooks.h"
 #include "net/protocol/server_errors.h"
@@ -71,6 +73,7 @@ void XTransparentConnection::Pump() {
         launchMode_ = CurrentLaunchMode();
         std::wstring problem;
         if (ChooseLoginCredentials(login_, &credentials_, &problem)) {
+            Await();
             worker_ = std::thread([this] { Worker(); });
         } else {
             AddMessage(problem, kMessageError);
@@ -84,6 +87,7 @@ void XTransparentConnection::Pump() {
         if (completion_) completion_(0, nullptr);
         return;
     }
+    CheckTimeLimit();
     bool ready = false;
     {
         std::lock_guard<std::mutex> hold(stateLock_);
@@ -109,6 +113,7 @@ void XTransparentConnection::Post(std::unique_ptr<XPacket> request, const std::w
         replyReady_ = false;
     }
     outstanding_ = true;
+    Await();
     {
         std::lock_guard<std::mutex> hold(eventLock_);
         sendSignal_ = true;
@@ -136,11 +141,27 @@ void XTransparentConnection::DeliverReply() {
         delivered = std::move(reply_);
     }
     outstanding_ = false;
+    awaiting_ = false;
     // A failed exchange hands over no reply.
     XPacket* reply = ok ? delivered.get() : nullptr;
     // The callback may stop and destroy this connection: nothing of it is used afterwards.
     const XCompletionCallback completion = completion_;
     if (completion) completion(ok ? 1 : 0, reply);
+}
+
+void XTransparentConnection::Await() {
+    awaiting_ = true;
+    awaitingSinceMs_ = plat::TickCountMs();
+}
+
+void XTransparentConnection::CheckTimeLimit() {
+    if (!awaiting_ || timedOut_ || ElapsedTicks(awaitingSinceMs_, plat::TickCountMs()) < kReplyTimeLimitMs) return;
+    timedOut_ = true;
+    const int32_t seconds = static_cast<int32_t>(kReplyTimeLimitMs / 1000);
+    LogError("XTransparentConnection: the game server did not answer within %d s; the session is closed", seconds);
+    AddMessage(FormatText(GetText("net_reply_timeout"), seconds), kMessageError);
+    // The worker's call under way fails at once; its failure is delivered like any other.
+    session_.Interrupt();
 }
 
 bool XTransparentConnection::IsSessionOk() {

@@ -20,6 +20,12 @@ using XCompletionCallback = std::function<void(int32_t, XPacket*)>;
 
 class XTransparentConnection {
 public:
+    // How long the log-in, and then each request, may wait for the server's answer (the clock of
+    // platform/sys/clock.h): a server that keeps the connection open and says nothing would
+    // otherwise hold the session, and every action queued behind it, for ever. The connect has
+    // its own shorter limit.
+    static constexpr uint32_t kReplyTimeLimitMs = 60000;
+
     // With both texts the session logs in with that pair (the administrator flag is then dropped).
     XTransparentConnection(XCompletionCallback completion, bool administrator, const char* user,
                            const char* password);
@@ -29,7 +35,8 @@ public:
     XTransparentConnection& operator=(const XTransparentConnection&) = delete;
 
     // Every frame on the UI thread: starts the worker on the first call, then delivers a result
-    // the worker made ready, or a refused post.
+    // the worker made ready, or a refused post; an answer overdue beyond the time limit ends the
+    // session with a line saying so, and the next pump delivers the failure.
     void Pump();
     // Hands a request to the worker. While the session is not ready the post is refused and the
     // failure reaches the completion callback on the next pump.
@@ -79,6 +86,12 @@ private:
     // UI thread only.
     bool refusedPost_ = false;
     bool outstanding_ = false;
+    // The worker owes an answer (the log-in's or a reply) since this time of the injectable clock.
+    bool awaiting_ = false;
+    uint32_t awaitingSinceMs_ = 0;
+    bool timedOut_ = false;
+    void Await();
+    void CheckTimeLimit();
 
     XServerSession session_;
 };

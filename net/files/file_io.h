@@ -27,3 +27,13 @@ bool AppendFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 
 enum class XDeleteResult { Deleted, Missing, Failed };
 XDeleteResult DeleteFileAt(const std::string& path);
+
+// Why the last write of this thread that failed did ("No space left on device"); empty when none
+// failed yet.
+std::string LastFileWriteFailure();
+
+// A stand-in for the disk in tests and walks: asked before each temporary file is written, a
+// non-zero errno value makes that write fail with it, as a full disk fails with ENOSPC. Null (the
+// default) leaves the disk to answer.
+using XFileWriteFault = int (*)(const std::string& path);
+void SetFileWriteFault(XFileWriteFault fault);

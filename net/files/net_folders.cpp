@@ -41,8 +41,8 @@ std::string NetProfileFolder() {
 bool EnsureNetProfileFolderOf(const std::string& alias) {
     const std::string folder = NetProfileFolderOf(alias);
     if (folder.empty()) return false;
-    MakeDirectory(FillUserPath(gUserPaths.profileDir, EncodeAliasFileName(alias)));
-    MakeDirectory(folder);
+    plat::MakePrivateDirectory(FillUserPath(gUserPaths.profileDir, EncodeAliasFileName(alias)));
+    plat::MakePrivateDirectory(folder);
     return plat::DirectoryExists(folder);
 }
 

@@ -1,6 +1,7 @@
 #include "net/links/net_game_link_impl.h"
 
 #include "core/base/packet.h"
+#include "net/files/file_io.h"
 #include "net/files/game_files.h"
 #include "net/store/net_data_store.h"
 
@@ -57,4 +58,8 @@ bool XStoreNetGameLink::AppendGameHistory(int32_t gameId, XMemoryStream& frames)
 
 bool XStoreNetGameLink::DeleteGamePacketIn(int32_t gameId) {
     return ::DeleteGamePacketIn(gameId);
+}
+
+std::string XStoreNetGameLink::LastWriteFailure() {
+    return LastFileWriteFailure();
 }

@@ -14,4 +14,5 @@ public:
     bool WritePendingMentorNote(int32_t gameId, XMemoryStream& frames) override;
     bool AppendGameHistory(int32_t gameId, XMemoryStream& frames) override;
     bool DeleteGamePacketIn(int32_t gameId) override;
+    std::string LastWriteFailure() override;
 };

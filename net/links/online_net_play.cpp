@@ -106,12 +106,6 @@ bool XOnlineNetPlay::IsGameIdle(int32_t gameId) {
     return !store || store->IsGameIdle(gameId);
 }
 
-void XOnlineNetPlay::StopWorker() {}
-
-bool XOnlineNetPlay::HasWorker() {
-    return false;
-}
-
 void XOnlineNetPlay::ClearPersonaStream() {
     EnsureSharedCommandStreams();
     gPersonaTurnStream->Reset();

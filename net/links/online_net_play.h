@@ -34,8 +34,6 @@ public:
 
     bool IsPersonaGame() override { return persona_; }
     void SetPersonaGame(bool on) override { persona_ = on; }
-    void StopWorker() override;
-    bool HasWorker() override;
     void ClearPersonaStream() override;
 
     bool IsMapDataAvailable(const std::string& mapName) override;

@@ -73,13 +73,17 @@ void PushMessageRecord(XPacket& packet, const XNetMessageRecord& record) {
     PushBytes(packet, SerializeMessageRecord(record));
 }
 
-bool PopNestedPacket(XPacket& outer, XPacket& nested) {
+XNestedPop PopNestedPacketStep(XPacket& outer, XPacket& nested) {
     XMemoryStream stream;
-    if (!outer.PopStream(stream)) return false;
+    if (!outer.PopStream(stream)) return XNestedPop::kNoBlock;
     stream.Seek(0, 0);
-    if (!nested.Receive(stream)) return false;
+    if (!nested.Receive(stream)) return XNestedPop::kNotAPacket;
     // One packet and nothing behind it.
-    return stream.Remaining() == 0;
+    return stream.Remaining() == 0 ? XNestedPop::kRead : XNestedPop::kNotAPacket;
+}
+
+bool PopNestedPacket(XPacket& outer, XPacket& nested) {
+    return PopNestedPacketStep(outer, nested) == XNestedPop::kRead;
 }
 
 void PushNestedPacket(XPacket& outer, XPacket& nested, bool compress) {

@@ -34,6 +34,10 @@ void PushMessageRecord(XPacket& packet, const XNetMessageRecord& record);
 // The next block (plain or compressed) read as a packet in its stream form; false when the block
 // is missing or does not hold one whole good packet.
 bool PopNestedPacket(XPacket& outer, XPacket& nested);
+// The same, telling the two failures apart for the handlers that log them differently: the block
+// itself missing or not unpacking, or its bytes not being one whole good packet.
+enum class XNestedPop { kRead, kNoBlock, kNotAPacket };
+XNestedPop PopNestedPacketStep(XPacket& outer, XPacket& nested);
 // The nested packet's stream form as one block, compressed or plain.
 void PushNestedPacket(XPacket& outer, XPacket& nested, bool compress);
 // A block of bytes, plain.

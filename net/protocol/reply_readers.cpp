@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/base/log.h"
 #include "net/files/game_files.h"
 #include "net/protocol/packet_records.h"
 #include "net/protocol/server_protocol.h"
@@ -23,25 +24,29 @@ bool ReadLoginReply(XPacket& reply, XNetAccountRecord& out) {
     return reply.GetStatus() == kPacketOk && PopAccountRecord(reply, out);
 }
 
-bool ReadGamesReply(XPacket& reply, XGamesReply& out) {
+bool GamesReplyHasGame(const XGamesReply& reply) {
+    return reply.kind == kGamesTurn || reply.kind == kGamesNewGame;
+}
+
+XGamesRead ReadGamesReply(XPacket& reply, XGamesReply& out) {
     XPacket nested;
     XGamesReply r;
-    if (!PopNestedPacket(reply, nested) || !nested.PopInt(&r.kind)) return false;
-    if (r.kind == kGamesNothingNew) {
+    if (PopNestedPacketStep(reply, nested) != XNestedPop::kRead) return XGamesRead::kNotUnpacked;
+    if (!nested.PopInt(&r.kind)) return XGamesRead::kNoKind;
+    if (!GamesReplyHasGame(r)) {
         out = r;
-        return true;
+        return XGamesRead::kRead;
     }
-    if (r.kind != kGamesTurn && r.kind != kGamesNewGame) return false;
-    if (!nested.PopInt(&r.gameId) || r.gameId <= 0) return false;
+    if (!nested.PopInt(&r.gameId) || r.gameId <= 0) return XGamesRead::kCutShort;
     if (r.kind == kGamesNewGame && (!nested.PopBuffer(&r.countryList) || !nested.PopBuffer(&r.history)))
-        return false;
+        return XGamesRead::kCutShort;
     int32_t unused = 0;
     if (!nested.PopBuffer(&r.turn) || !PopGameRecord(nested, r.record) || r.record.id != r.gameId ||
         !nested.PopInt(&unused))
-        return false;
+        return XGamesRead::kCutShort;
     TakeClock(nested, r.record, &r.hasClock, &r.clock);
     out = std::move(r);
-    return true;
+    return XGamesRead::kRead;
 }
 
 bool ReadSendTurnReply(XPacket& reply, XSendTurnReply& out) {
@@ -137,7 +142,14 @@ bool ReadAvatarEntries(XPacket& packet, int32_t count, const std::string& ownAli
                        std::vector<XAvatarEntry>& out) {
     for (int32_t i = 0; i < count; ++i) {
         XAvatarEntry entry;
-        if (!PopAvatarInfo(packet, entry.info) || !packet.PopInt(&entry.state)) return false;
+        if (!PopAvatarInfo(packet, entry.info)) {
+            LogError("XMultiplayerBgWin::onSentSyncAvatars_2 - failed to pop AVATAR_INFO");
+            return false;
+        }
+        if (!packet.PopInt(&entry.state)) {
+            LogError("XMultiplayerBgWin::onSentSyncAvatars_2 - failed to pop avatar state");
+            return false;
+        }
         if (entry.info.size != 0 && (entry.state == kAvatarWithPicture || entry.Alias() == ownAlias)) {
             if (entry.info.size < 0 || entry.info.size > kMaxAvatarBytes ||
                 !PopExactRaw(packet, static_cast<size_t>(entry.info.size), entry.picture))
@@ -151,11 +163,24 @@ bool ReadAvatarEntries(XPacket& packet, int32_t count, const std::string& ownAli
 
 bool ReadSyncAvatarsReply(XPacket& reply, const std::string& ownAlias, std::vector<XAvatarEntry>& out) {
     int32_t count = 0;
-    if (!reply.PopInt(&count) || count < 0) return false;
+    if (!reply.PopInt(&count) || count < 0) {
+        LogError("XMultiplayerBgWin::onSentSyncAvatars_1 - no count of avatars");
+        return false;
+    }
     out.clear();
     if (count == 0) return true;
     XPacket nested;
-    if (!PopNestedPacket(reply, nested)) return false;
+    switch (PopNestedPacketStep(reply, nested)) {
+        case XNestedPop::kRead:
+            break;
+        case XNestedPop::kNoBlock:
+            LogError("XMultiplayerBgWin::onSentSyncAvatars_1 - failed to unpack compressed stream");
+            return false;
+        case XNestedPop::kNotAPacket:
+            LogError("XMultiplayerBgWin::onSentSyncAvatars_2 - failed to unpack compressed stream");
+            return false;
+    }
+    // A broken entry ends the list; the entries before it stand.
     ReadAvatarEntries(nested, count, ownAlias, out);
     return true;
 }

@@ -34,7 +34,17 @@ struct XGamesReply {
     bool hasClock = false;  // the record has the chess-clock flag and the block was there
     XChessClock clock;
 };
-bool ReadGamesReply(XPacket& reply, XGamesReply& out);
+// How far a games reply was read. A kind the protocol does not list is read (kRead) with nothing
+// after it: it changes nothing, and the queue goes on.
+enum class XGamesRead {
+    kRead,
+    kNotUnpacked,  // the block is missing or does not hold one packet
+    kNoKind,       // the nested packet has no kind
+    kCutShort,     // a turn or a new game with an item missing, of the wrong type or another game's
+};
+XGamesRead ReadGamesReply(XPacket& reply, XGamesReply& out);
+// Kinds 1 and 2 carry a game; any other kind carries nothing the client reads.
+bool GamesReplyHasGame(const XGamesReply& reply);
 
 // A reply of request 68.
 struct XSendTurnReply {

@@ -4,40 +4,6 @@
 #include "model/player.h"
 #include "net/records/record_bytes.h"
 
-namespace {
-
-// Copies a text field up to and including its terminator; an unterminated source is cut at the
-// field's end, where the terminator goes.
-template <size_t N>
-void CopyTextField(char (&to)[N], const char (&from)[N]) {
-    size_t i = 0;
-    for (; i < N - 1 && from[i] != 0; ++i) to[i] = from[i];
-    to[i] = 0;
-}
-
-}  // namespace
-
-XNetGameRecord& XNetGameRecord::operator=(const XNetGameRecord& other) {
-    if (this == &other) return *this;
-    id = other.id;
-    CopyTextField(alias1, other.alias1);
-    CopyTextField(alias2, other.alias2);
-    CopyTextField(scenario, other.scenario);
-    state1 = other.state1;
-    state2 = other.state2;
-    ended1 = other.ended1;
-    ended2 = other.ended2;
-    lastMove1 = other.lastMove1;
-    lastMove2 = other.lastMove2;
-    turnLimit = other.turnLimit;
-    gameDate = other.gameDate;
-    flags = other.flags;
-    ingameLimit = other.ingameLimit;
-    revenueRounds = other.revenueRounds;
-    alliesDensity = other.alliesDensity;
-    return *this;
-}
-
 bool XNetGameRecord::operator==(const XNetGameRecord& o) const {
     return id == o.id && Alias1() == o.Alias1() && Alias2() == o.Alias2() && Scenario() == o.Scenario() &&
            ended1 == o.ended1 && ended2 == o.ended2 && flags == o.flags && revenueRounds == o.revenueRounds &&

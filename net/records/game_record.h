@@ -55,9 +55,9 @@ struct XNetGameRecord {
 
     XNetGameRecord() = default;
     XNetGameRecord(const XNetGameRecord&) = default;
-    // The store's copy: id, the three texts up to and including their terminators (the bytes behind
-    // them in this record stay), and every word from the side states to the end.
-    XNetGameRecord& operator=(const XNetGameRecord& other);
+    // A copy is the whole record, the bytes behind each text's terminator included: a record
+    // written to a file or a peer after a copy carries nothing of the game it replaced.
+    XNetGameRecord& operator=(const XNetGameRecord& other) = default;
     // The same game in the same state for the game synchronisation: id, texts, end-turn counts,
     // flags, revenue rounds and allies density.
     bool operator==(const XNetGameRecord& other) const;

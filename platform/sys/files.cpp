@@ -96,9 +96,45 @@ std::string ResolvePath(const std::string& path) {
     return result;
 }
 
+namespace {
+
+// The open(2) flags of an fopen mode ("r", "w", "a", each with "+" and "b" in any order).
+int OpenFlagsOf(const char* mode) {
+    const bool update = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+        case 'r':
+            return update ? O_RDWR : O_RDONLY;
+        case 'w':
+            return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        case 'a':
+            return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
 FILE* OpenFile(const std::string& path, const char* mode) {
-    FILE* file = std::fopen(ResolvePath(path).c_str(), mode);
-    if (std::strpbrk(mode, "wa+")) NoteFileChanged(path);
+    const int flags = mode ? OpenFlagsOf(mode) : -1;
+    if (flags < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    if (flags & (O_WRONLY | O_RDWR)) NoteFileChanged(path);
+    // Non-blocking, so that a FIFO or a device answers at once; only a regular file is kept.
+    const int fd = ::open(ResolvePath(path).c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Reads and writes of the regular file block as fopen's would.
+    const int status = ::fcntl(fd, F_GETFL);
+    FILE* file = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0 ? ::fdopen(fd, mode) : nullptr;
+    if (!file) ::close(fd);
     return file;
 }
 
@@ -154,6 +190,19 @@ int MakeDirectory(const std::string& path) {
     return err;
 }
 
+int MakePrivateDirectory(const std::string& path) {
+    const std::string p = ResolvePath(path);
+    const bool made = ::mkdir(p.c_str(), 0700) == 0;
+    const int err = made ? 0 : errno;
+    NoteFileChanged(path);
+    if (made) return 0;
+    struct stat st;
+    if (err != EEXIST || ::lstat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err;
+    // Made open to others by an earlier version: only ours is narrowed.
+    if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::chmod(p.c_str(), 0700);
+    return 0;
+}
+
 bool RemoveFile(const std::string& path) {
     // Resolved first: once gone, the name no longer finds its real letter case.
     const std::string resolved = ResolvePath(path);
@@ -207,7 +256,7 @@ std::optional<FileInfo> GetFileInfo(const std::string& path) {
     return info;
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode) {
     // Told after the rename, when the file is there to be found.
     struct Noted {
         const std::string& path;
@@ -215,8 +264,15 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     } noted{path};
     std::string target = ResolvePath(path);
     std::string tmp = target + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) return false;
+    // A temporary file a killed run left keeps its old mode through the open.
+    FILE* f = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
     bool ok = size == 0 || std::fwrite(data, size, 1, f) == 1;
     ok = (std::fflush(f) == 0) && ok;
     ok = (::fsync(fileno(f)) == 0) && ok;

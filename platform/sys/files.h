@@ -18,7 +18,9 @@ std::string NormalizeSeparators(const std::string& path);
 // its existing folders and keeps the new name.
 std::string ResolvePath(const std::string& path);
 
-// fopen of the resolved path.
+// fopen of the resolved path, for regular files only: whatever a user or a peer named, a FIFO,
+// a device or a folder is refused at once (null, errno EINVAL) instead of blocking or reading
+// without end.
 FILE* OpenFile(const std::string& path, const char* mode);
 
 bool FileExists(const std::string& path);       // a regular file
@@ -26,6 +28,9 @@ bool DirectoryExists(const std::string& path);  // a folder
 
 // 0 on success (also when the folder exists already), else the errno value.
 int MakeDirectory(const std::string& path);
+// The same for a folder that only its owner may enter (a profile, which holds passwords): made
+// with mode 0700, and an existing one is narrowed to it.
+int MakePrivateDirectory(const std::string& path);
 bool RemoveFile(const std::string& path);
 bool RemoveEmptyDirectory(const std::string& path);
 bool CopyFileOver(const std::string& from, const std::string& to);
@@ -45,8 +50,11 @@ std::optional<FileInfo> GetFileInfo(const std::string& path);
 
 // Replaces a file's contents through a temporary file in the same folder ("<name>.tmp<process
 // id>") renamed over it, so a crash never leaves a half-written file; the folder is synced after
-// the rename, so that the new name survives a power loss as well.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+// the rename, so that the new name survives a power loss as well. The new file gets the mode
+// (0600 for a file that may hold a password, such as a settings file).
+inline constexpr unsigned kPublicFileMode = 0644;
+inline constexpr unsigned kPrivateFileMode = 0600;
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode = kPublicFileMode);
 
 // Syncs the folder that holds path (after a rename into it). False when it cannot.
 bool SyncFolderOf(const std::string& path);

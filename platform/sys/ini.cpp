@@ -164,7 +164,8 @@ std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::s
         const Line line = ParseLine(text, pos);
         pos = line.end;
         if (line.kind == LineKind::kSection) {
-            if (inSection) break;  // only the first section of the name counts
+            // A section written twice (a user's second "[network]" at the end of the file) is
+            // one section: its keys are read too, the first line of a key winning.
             inSection = EqualNoCase(line.name, section);
         } else if (inSection && line.kind == LineKind::kKey && EqualNoCase(line.name, key)) {
             return std::string(line.value);
@@ -214,20 +215,23 @@ std::optional<std::string> IniSetValue(const uint8_t* data, size_t size, std::st
         return out;
     }
 
-    size_t last = s;  // the section's last key line, or its header
-    for (size_t i = s + 1; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::kSection) break;
-        if (lines[i].kind != LineKind::kKey) continue;
-        if (EqualNoCase(lines[i].name, key)) {
-            // Keep the name as the file spells it and the line's own line break.
-            out.assign(text.substr(0, lines[i].start));
-            out.append(lines[i].name);
-            out += '=';
-            out += encoded;
-            out.append(text.substr(lines[i].contentEnd));
-            return out;
-        }
-        last = i;
+    // The line the reader reads is the one replaced: the key's first line in any section of the
+    // name, in file order.
+    bool inSection = false;
+    for (size_t i = s; i < lines.size(); ++i) {
+        if (lines[i].kind == LineKind::kSection) inSection = EqualNoCase(lines[i].name, section);
+        if (!inSection || lines[i].kind != LineKind::kKey || !EqualNoCase(lines[i].name, key)) continue;
+        // Keep the name as the file spells it and the line's own line break.
+        out.assign(text.substr(0, lines[i].start));
+        out.append(lines[i].name);
+        out += '=';
+        out += encoded;
+        out.append(text.substr(lines[i].contentEnd));
+        return out;
+    }
+    size_t last = s;  // the first section's last key line, or its header
+    for (size_t i = s + 1; i < lines.size() && lines[i].kind != LineKind::kSection; ++i) {
+        if (lines[i].kind == LineKind::kKey) last = i;
     }
     out.assign(text.substr(0, lines[last].end));
     if (out.empty() || out.back() != '\n') out += eol;  // the last line of the file had no break
@@ -274,7 +278,8 @@ bool WriteIniString(const std::string& path, std::string_view section, std::stri
     std::optional<std::string> text =
         IniSetValue(reinterpret_cast<const uint8_t*>(old->data()), old->size(), section, key, value);
     if (!text) return false;
-    return WriteFileAtomically(target, text->data(), text->size());
+    // Settings files may hold passwords (the administrator's, the built-in opponents').
+    return WriteFileAtomically(target, text->data(), text->size(), kPrivateFileMode);
 }
 
 std::optional<std::string> ReadIniFileForUpdate(const std::string& path) {
@@ -284,7 +289,7 @@ std::optional<std::string> ReadIniFileForUpdate(const std::string& path) {
 
 bool ReplaceIniFile(const std::string& path, std::string_view text) {
     std::lock_guard<std::mutex> guard(WriteMutex());
-    return WriteFileAtomically(ResolvePath(path), text.data(), text.size());
+    return WriteFileAtomically(ResolvePath(path), text.data(), text.size(), kPrivateFileMode);
 }
 
 }  // namespace plat

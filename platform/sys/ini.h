@@ -12,12 +12,14 @@
 namespace plat {
 
 // The value of section/key in INI text, trimmed and unquoted; nothing when the section or the
-// key is absent. The first section and the first key of a name win.
+// key is absent. A section whose name comes twice is read as one: the first line of the key, in
+// file order, wins.
 std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::string_view section,
                                         std::string_view key);
 
-// The INI text with section/key set to value: the key's line is replaced in place, a missing key
-// is added after the section's last key, a missing section is appended. Section and key names
+// The INI text with section/key set to value: the key's line that IniFindValue reads is replaced
+// in place, a missing key is added after the last key of the section's first header, a missing
+// section is appended. Section and key names
 // holding line breaks, a section name holding ']', a key name holding '=' or starting with ';'
 // or '[', empty names and values holding line breaks are refused (nothing), since they would
 // write other lines than the one asked for.

@@ -108,6 +108,32 @@ TEST_F(FilesTest, ChangesTellTheirPathsUntilTooManyOrOneWithoutAPath) {
 
 }  // namespace
 
+// Every mode of the program's fopen answers at once for a name that is no regular file; a sparse
+// file is a regular file and opens.
+TEST_F(FilesTest, OpensOnlyRegularFilesAndNeverWaits) {
+    for (const qrvtest::HostileKind kind : qrvtest::kHostileKinds) {
+        SCOPED_TRACE(qrvtest::HostileKindName(kind));
+        for (const char* mode : {"rb", "r+b", "ab", "w+b"}) {
+            SCOPED_TRACE(mode);
+            const std::string path = P("hostile.svg");
+            ASSERT_TRUE(qrvtest::MakeHostileFile(path, kind));
+            FILE* file = plat::OpenFile(path, mode);
+            EXPECT_EQ(file != nullptr, kind == qrvtest::HostileKind::kSparse);
+            if (file) std::fclose(file);
+        }
+    }
+    FILE* made = plat::OpenFile(P("new.bin"), "wb");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(std::fwrite("abc", 1, 3, made), 3u);
+    std::fclose(made);
+    FILE* read = plat::OpenFile(P("new.bin"), "rb");
+    ASSERT_NE(read, nullptr);
+    char bytes[4] = {};
+    EXPECT_EQ(std::fread(bytes, 1, 4, read), 3u) << "a regular file reads to its end, not a byte short";
+    std::fclose(read);
+    EXPECT_EQ(plat::OpenFile(P("new.bin"), "x"), nullptr);
+}
+
 TEST_F(FilesTest, ReadsOnlyRegularFilesWithinTheirLimit) {
     for (const qrvtest::HostileKind kind : qrvtest::kHostileKinds) {
         SCOPED_TRACE(qrvtest::HostileKindName(kind));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/sys/files.h"
 #include "platform/tests/hostile_files.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +43,11 @@ TEST(IniParse, FindsValuesAsThePrivateProfileReadDoes) {
         {"[a]\nk=\n", "a", "k", ""},
         {"[a]\nk=x=y\n", "a", "k", "x=y"},
         {"[a]\nk=1\nk=2\n", "a", "k", "1"},
+        // A section written twice is read as one, the key's first line winning: what a user who
+        // adds a second "[network]" at the end of the file means.
+        {"[a]\nx=1\n[b]\ny=2\n[a]\nk=3\n", "a", "k", "3"},
+        {"[a]\nk=1\n[A]\nk=2\n", "a", "k", "1"},
+        {"[a]\n[b]\nk=1\n[a]\n", "a", "k", nullptr},
         {"[a]\nk=1 ; trailing text is part of the value\n", "a", "k",
          "1 ; trailing text is part of the value"},
         {"[a]\nother=1\n", "a", "k", nullptr},
@@ -88,6 +94,11 @@ TEST(IniParse, SetReplacesInPlaceAddsAndKeepsEveryOtherLine) {
         {"[a]\nk=1\n", "a", "k", "", "[a]\nk=\n"},
         {"[a]\nk=1\n", "a", "k", " padded ", "[a]\nk=\" padded \"\n"},
         {"[a]\nk=1\n", "a", "k", "\"q\"", "[a]\nk=\"\"q\"\"\n"},
+        // A key of a section written twice is replaced where it is read; a new key goes to the
+        // section's first header.
+        {"[a]\nx=1\n[b]\n[a]\nk=1\n", "a", "k", "2", "[a]\nx=1\n[b]\n[a]\nk=2\n"},
+        {"[a]\nk=1\n[a]\nk=5\n", "a", "k", "2", "[a]\nk=2\n[a]\nk=5\n"},
+        {"[a]\nx=1\n[b]\n[a]\ny=1\n", "a", "k", "v", "[a]\nx=1\nk=v\n[b]\n[a]\ny=1\n"},
     };
     for (const Case& c : cases) {
         std::optional<std::string> out = Set(c.before, c.section, c.key, c.value);
@@ -163,6 +174,31 @@ TEST_F(IniFileTest, WriteCreatesThenUpdatesTheFileFoundWithoutRegardToCase) {
     EXPECT_EQ(plat::ReadIniString(P("SETTINGS.ini"), "GRAPHIX", "width", "0"), "1024");
     // Only the file itself is left: the temporary file was renamed over it.
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+// Settings files may hold passwords: every write leaves them readable by their owner only, one
+// that an earlier version left open to others included, and so do the profile folders.
+TEST_F(IniFileTest, SettingsAndProfileFoldersAreTheOwnersOnly) {
+    const auto mode = [&](const std::string& rel) {
+        return static_cast<unsigned>(fs::status(root / rel).permissions() & fs::perms::all);
+    };
+    ASSERT_TRUE(plat::WriteIniString(P("new.ini"), "network", "admin_password", "x"));
+    EXPECT_EQ(mode("new.ini"), 0600u);
+    std::ofstream(root / "old.ini") << "[network]\n";
+    fs::permissions(root / "old.ini", fs::perms(0644));
+    ASSERT_TRUE(plat::WriteIniString(P("old.ini"), "network", "ai_account_password", "y"));
+    EXPECT_EQ(mode("old.ini"), 0600u);
+    ASSERT_TRUE(plat::ReplaceIniFile(P("whole.ini"), "[a]\nk=v\n"));
+    EXPECT_EQ(mode("whole.ini"), 0600u);
+
+    EXPECT_EQ(plat::MakePrivateDirectory(P("anna")), 0);
+    EXPECT_EQ(mode("anna"), 0700u);
+    fs::create_directories(root / "bert");
+    fs::permissions(root / "bert", fs::perms(0755));
+    EXPECT_EQ(plat::MakePrivateDirectory(P("bert")), 0);
+    EXPECT_EQ(mode("bert"), 0700u);
+    EXPECT_NE(plat::MakePrivateDirectory(P("new.ini")), 0) << "a file is no folder";
+    EXPECT_EQ(mode("new.ini"), 0600u);
 }
 
 TEST_F(IniFileTest, FailedWritesLeaveTheFileAlone) {

@@ -3,8 +3,34 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+
+#include "platform/window/gl_driver_preload.h"
 
 namespace plat {
+
+namespace {
+
+// The threads of this process, as the kernel lists them.
+size_t RunningThreads() {
+    std::error_code ec;
+    size_t n = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+        ++n;
+    return n;
+}
+
+// The toolkit's box on X11 is drawn by a forked child (and without a window it first forks a
+// dialog program). A child forked beside another thread inherits whatever lock that thread held
+// at that moment and can hang in its first call to the display: the box is only ever shown
+// while this thread is the process's only one.
+bool OnlyThisThread(std::string* error) {
+    if (RunningThreads() <= 1) return true;
+    if (error) *error = "other threads run, and the toolkit's box would fork beside them";
+    return false;
+}
+
+}  // namespace
 
 int ShowMessageBox(const std::string& text, const std::string& caption, std::string* error) {
     // Without a display server SDL would fail after a slow probe; skip it at once.
@@ -14,11 +40,27 @@ int ShowMessageBox(const std::string& text, const std::string& caption, std::str
         if (error) *error = "no display";
         return -1;
     }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), nullptr) != 0) {
+    // The driver's loading thread is ours to wait for.
+    FinishGlDriverPreload();
+    if (!OnlyThisThread(error)) return -1;
+    const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!videoWasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         return -1;
     }
-    return kMessageBoxOk;
+    // A hidden window of the video driver in use ties the box to that driver's own dialog: the
+    // toolkit then tries no dialog program of another window system.
+    SDL_Window* owner = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    int result = kMessageBoxOk;
+    if (!OnlyThisThread(error)) {
+        result = -1;
+    } else if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), owner) != 0) {
+        if (error) *error = SDL_GetError();
+        result = -1;
+    }
+    if (owner) SDL_DestroyWindow(owner);
+    if (!videoWasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return result;
 }
 
 }  // namespace plat

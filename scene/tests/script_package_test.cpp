@@ -178,6 +178,58 @@ TEST_F(SampleCommandScriptsTest, TheSimpleCommandRunsItsInternalCommandFromTheSa
     EXPECT_EQ(host.executedScripts().count("scripts\\unit_commands.lua"), 1u);
 }
 
+// An exploding model's parts get the death command with the point each lands on; the sample
+// scripts throw both kinds of part there. Without a script the parts stayed in place and every
+// part of every wreck logged a command without script.
+TEST_F(SampleCommandScriptsTest, AnExplodedModelsPartsAreThrownToTheirLandingPoints) {
+    ASSERT_EQ(Eval(host, "getEffectDescriptionP = function(kind) return {ScriptSet = 3} end "
+                         "RegisterUnitCommands({81}) return 1"),
+              "1");
+    constexpr int32_t kDeathCommand = 12;
+    for (const int32_t partSet : {38, 92}) {
+        auto* part = new TestEffect();
+        part->scriptSet = partSet;
+        part->setLocalPosition(10, 0, 10);
+        part->update(0.0f);
+        enSceneCommand death;
+        death.command = kDeathCommand;
+        death.position = {40, 2, -20};
+        part->startCommand(death, false, false);
+        EXPECT_NE(part->getCommandScript(), nullptr) << "set " << partSet;
+        for (int i = 0; i < 60 && part->getCommandScript(); ++i) part->update(0.1f);
+        EXPECT_EQ(part->getCommandScript(), nullptr) << "set " << partSet;
+        ExpectVecNear(part->getLocalPosition(), {40, 2, -20}, 0.5f);
+        part->Release();
+    }
+    EXPECT_EQ(log.Count("??trying to execute internal script"), 0);
+    EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
+}
+
+// The camera's flight to a kept view (the start of a turn) has a script: without one the
+// flight was dropped with a command-without-script line, and a turn began wherever the display
+// of the other side's moves had left the camera.
+TEST_F(SampleCommandScriptsTest, TheCamerasFlightToAKeyFliesToTheKeysPosition) {
+    ASSERT_EQ(Eval(host, "getEffectDescriptionP = function(kind) return {ScriptSet = 3} end "
+                         "RegisterUnitCommands({81}) return 1"),
+              "1");
+    constexpr int32_t kCameraScriptSet = 25;
+    constexpr int32_t kFlyToKey = 2;
+    TestEffect camera;
+    camera.scriptSet = kCameraScriptSet;
+    camera.setLocalPosition(0, 400, 0);
+    camera.update(0.0f);
+    enSceneCommand flight;
+    flight.command = kFlyToKey;
+    flight.position = {300, 400, -200};
+    camera.startCommand(flight, false, false);
+    EXPECT_NE(camera.getCommandScript(), nullptr);
+    for (int i = 0; i < 100 && camera.getCommandScript(); ++i) camera.update(0.1f);
+    EXPECT_EQ(camera.getCommandScript(), nullptr);
+    ExpectVecNear(camera.getLocalPosition(), {300, 400, -200}, 0.5f);
+    EXPECT_EQ(log.Count("??trying to execute internal script"), 0);
+    EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
+}
+
 // A unit model placed again by the 3D view (an undo, a view refresh) through the sample scripts'
 // command: aboard the carrier it is given as target, out of sight, or standing in sight on its
 // own. An undo of an unload otherwise left the model standing on the landing hex while the unit

@@ -59,8 +59,7 @@ bool XGameWorld::HandleLocked(XConnectionState& c, int32_t id, XPacket& request,
         case kRequestNewAccount:
             return Register(c, request, reply);
         case kRequestDeleteAccount:
-            accounts_.erase(c.user);
-            return true;
+            return DeleteAccount(c, own, request, reply);
         case kRequestExistingAccount:
         case kRequestTimeoutGames:
         case kRequestBrokenGames:

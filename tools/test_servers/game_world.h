@@ -101,6 +101,9 @@ private:
     bool ChangeProfile(Account* own, XPacket& request, XPacket& reply);
     bool UploadAvatar(Account* own, XPacket& request, XPacket& reply);
     bool DeleteAvatar(Account* own, XPacket& reply);
+    // Request 33 carries nothing after its id; it deletes the logged-in player's own account
+    // (never the administrator's) with the messages and deliveries that wait for it.
+    bool DeleteAccount(XConnectionState& c, Account* own, XPacket& request, XPacket& reply);
     bool SyncAvatars(XPacket& request, XPacket& reply);
     bool PlayerInfo(XPacket& request, XPacket& reply);
     void PlayerList(XPacket& reply);

@@ -35,6 +35,16 @@ void XGameWorld::AddAccount(const std::string& alias, const std::string& passwor
     account.record.accountDate.Set(2026, 0, 14, 12, 0, 0);
 }
 
+bool XGameWorld::DeleteAccount(XConnectionState& c, Account* own, XPacket& request, XPacket& reply) {
+    if (request.ItemCount() != 0) return Malformed(reply);
+    if (!own) return Refuse(reply, "User not found.");
+    if (c.user == kTestAdministrator) return Refuse(reply, "The administrator's account cannot be deleted.");
+    accounts_.erase(c.user);
+    messages_.erase(c.user);
+    deliveries_.erase(c.user);
+    return true;
+}
+
 bool XGameWorld::GetAccount(const std::string& alias, Account* out) {
     std::lock_guard<std::mutex> hold(lock_);
     const auto it = accounts_.find(alias);
@@ -137,10 +147,7 @@ bool XGameWorld::DeleteAvatar(Account* own, XPacket& reply) {
     own->picture.clear();
     RefreshPicture(*own);
     reply.PushInt(1);
-    // The record comes inside a compressed packet of its own.
-    XPacket nested;
-    PushAccountRecord(nested, own->record);
-    PushNestedPacket(reply, nested, true);
+    PushAccountRecord(reply, own->record);
     return true;
 }
 

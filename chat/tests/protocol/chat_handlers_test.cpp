@@ -1,10 +1,12 @@
 // The game's chat client handling the server's messages: several clients logged in to the test
 // chat server over real loopback sockets, each with a recording chat window.
 #include <algorithm>
+#include <array>
 
 #include "chat/protocol/chat_texts.h"
 #include "chat/tests/chat_test_support.h"
 #include "model/player.h"
+#include "net/records/game_record.h"
 #include "net/rules/lobby_helpers.h"
 
 namespace {
@@ -209,6 +211,8 @@ TEST_F(ChatHandlersTest, GameRoomsSetAndClearUserRecords) {
     alice.client.SendLeaveGame("5", "");
     ASSERT_TRUE(Pump([&] { return me.owner.Count("OnUserLeftGame Alice 5") == 1; }));
     EXPECT_EQ(me.client.Users().at("Alice").gameId, 0);
+    // Nothing of the game is left behind the cleared texts either.
+    EXPECT_EQ(SerializeGameRecord(me.client.Users().at("Alice").game), (std::array<uint8_t, XNetGameRecord::kSize>{}));
 
     XMemoryStream watched;
     PutGame(watched, 9, "Bob", "Carol");

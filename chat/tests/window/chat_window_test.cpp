@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "chat/tests/chat_test_support.h"
+#include "chat/window/chat_dialogs.h"
 #include "chat/window/chat_geometry.h"
 #include "chat/window/chat_install.h"
 #include "chat/window/chat_question.h"
@@ -18,6 +19,9 @@
 #include "core/base/string_helpers.h"
 #include "core/base/text_table.h"
 #include "core/engine/start_up.h"
+#include "net/connection/net_session_hooks.h"
+#include "frontend/root/online_links.h"
+#include "net/store/net_store_hooks.h"
 #include "lobby/window/conn_info.h"
 #include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_message_box.h"
@@ -25,6 +29,8 @@
 #include "net/records/record_bytes.h"
 #include "net/rules/lobby_helpers.h"
 #include "net/store/net_data_store.h"
+#include "ui/controls/buttons/buttons_file.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/tests/ui_test_support.h"
 
@@ -212,6 +218,36 @@ TEST_F(ChatWindowTest, TwoWindowsTalkInTheDefaultChannel) {
     EXPECT_EQ(aliceMessages[1], "hello there, Bob");
 }
 
+// The game's start text reaches the chat's open conversation through the game-server client's
+// hooks as the chat registers them; with no chat window nothing is posted.
+TEST_F(ChatWindowTest, TheGamesStartTextGoesToTheOpenConversation) {
+    Open(alice);
+    Open(bob);
+    ASSERT_TRUE(BothInGeneral());
+    XStartUpHooks startUp;
+    InstallChat(startUp);
+    const std::string text = std::string("Alice starts game 7") + "\x01\x02\x04\x07";
+    XChat* const opened = gChat;
+    gChat = nullptr;
+    EXPECT_FALSE(GetNetSessionHooks().PostToConversation(text)) << "no chat window";
+    gChat = alice.window;
+    bool posted = false;
+    As(alice, [&] { posted = GetNetSessionHooks().PostToConversation(text); });
+    gChat = nullptr;
+    UninstallChat();
+    gChat = opened;
+    SetNetSessionHooks(nullptr);
+    SetNetStoreHooks(nullptr);
+    SetOnlineLinks(nullptr);
+    EXPECT_TRUE(posted);
+    ASSERT_TRUE(RunUntil([&] { return Shows(bob.window, L"Alice starts game 7"); }));
+    bool onTheWire = false;
+    for (const auto& entry : server.Log())
+        if (entry.nick == "Alice" && entry.command == "/MSG" && entry.args[1] == text)
+            onTheWire = true;
+    EXPECT_TRUE(onTheWire) << "sent to the channel as the text with its automatic-line mark";
+}
+
 // Files played, kept apart from the engine's sound controller.
 class RecordedSounds : public XIngameSounds {
 public:
@@ -222,6 +258,24 @@ public:
     void PlayFile(const std::string& path) override { files.push_back(path); }
     std::vector<std::string> files;
 };
+
+// The channel-list dialog shows every row it counts: a one-user private dialog shows that user
+// (rows lower than their entries once left it empty), up to twelve rows, and scrolls beyond.
+TEST_F(ChatWindowTest, TheChoiceDialogShowsEveryRowItCounts) {
+    // Entries as high as the sample content's (the middle piece of their skin gives the height).
+    const std::string middle = XTiledLocalCtrlItem::kSkins[8].middle;
+    ASSERT_TRUE(ParseButtonLine(NarrowToWString(middle + " 0 0 10 30")));
+    for (const size_t count : {size_t{1}, size_t{2}, size_t{12}, size_t{20}}) {
+        std::vector<XChatChoice> entries;
+        for (size_t i = 0; i < count; ++i) entries.push_back({"User" + std::to_string(i), true});
+        auto* dialog = new XShowChannelsDlg(L"Talk privately with", entries, true);
+        XWinRef hold(dialog);
+        EXPECT_EQ(dialog->Rows(), static_cast<int32_t>(std::min<size_t>(count, 12))) << count;
+        EXPECT_EQ(dialog->ShownEntries(), dialog->Rows()) << count;
+        dialog->Destroy();
+    }
+    gButtonTable.erase(middle);
+}
 
 TEST_F(ChatWindowTest, PrivateTalkOpensATabOnTheOtherSide) {
     RecordedSounds sounds;

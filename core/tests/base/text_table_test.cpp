@@ -244,6 +244,23 @@ TEST_F(GameTextsTest, MissingKeysLogAtDebugLevelAndGiveEmptyText) {
     EXPECT_EQ(log_->Lines(), expected);
 }
 
+TEST_F(GameTextsTest, ACountedTextAgreesWithACountOfOne) {
+    gTextTable["hexes"] = L"%d hexes";
+    gTextTable["hexes_one"] = L"%d hex";
+    gTextTable["turns"] = L"%d turns";
+    const struct {
+        const char* key;
+        int64_t count;
+        const wchar_t* text;
+    } cases[] = {
+        {"hexes", 1, L"%d hex"},   {"hexes", -1, L"%d hex"},    {"hexes", 0, L"%d hexes"},
+        {"hexes", 2, L"%d hexes"}, {"hexes", 11, L"%d hexes"},  {"hexes", 4294967297, L"%d hexes"},
+        {"turns", 1, L"%d turns"},  // no singular in the table: the key's own text
+        {"absent", 1, L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetCountedText(c.key, c.count), c.text) << c.key << " " << c.count;
+}
+
 TEST_F(GameTextsTest, LookupTimeIsSummed) {
     gTextTable["a"] = L"x";
     gStringTime = 0;

@@ -14,6 +14,7 @@
 #include "frontend/tests/files/file_browser_test_support.h"
 #include "model/history/replay.h"
 #include "platform/sys/files.h"
+#include "platform/tests/hostile_files.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
@@ -238,6 +239,22 @@ TEST_F(FileDialogTest, HostileNamesAreRefusedAndTheDialogStays) {
     tooLong->SetFileName(std::string(252, 'n'));
     tooLong->Accept();
     EXPECT_TRUE(IsOpen(tooLong)) << "256 characters with the extension";
+}
+
+// A FIFO or a link to a device under a saved game's name: listed, selected and accepted at once,
+// never opened to wait for a writer or read without end; what the caller then loads is refused.
+TEST_F(FileDialogTest, AFifoOrADeviceInTheLoadBrowserAnswersAtOnce) {
+    ASSERT_TRUE(qrvtest::MakeHostileFile(std::filesystem::path(folder) / "pipe.svg", qrvtest::HostileKind::kFifo));
+    ASSERT_TRUE(
+        qrvtest::MakeHostileFile(std::filesystem::path(folder) / "zero.svg", qrvtest::HostileKind::kDeviceLink));
+    for (const std::string name : {"pipe.svg", "zero.svg"}) {
+        SCOPED_TRACE(name);
+        XFileDialog* d = Open(folder, 0x25);
+        d->SetFileName(name);
+        d->Accept();
+        EXPECT_EQ(d->result, kFileAccepted);
+        EXPECT_EQ(plat::OpenFile(d->GetSelectedPath(), "rb"), nullptr) << "the load refuses it without waiting";
+    }
 }
 
 TEST_F(FileDialogTest, DeletingAsksThenRemovesAndRefreshes) {

@@ -7,6 +7,7 @@
 
 #include "core/tests/support/log_capture.h"
 #include "frontend/files/file_names.h"
+#include "platform/tests/hostile_files.h"
 
 namespace {
 
@@ -70,6 +71,13 @@ TEST(FileNames, WritabilityLeavesTheFileWhole) {
     EXPECT_TRUE(IsFileReadable(file.string()));
     EXPECT_FALSE(IsFileWritable((dir.path() / "missing.svg").string()));
     EXPECT_FALSE(IsFileReadable((dir.path() / "missing.svg").string()));
+    for (const qrvtest::HostileKind kind : qrvtest::kHostileKinds) {
+        if (kind == qrvtest::HostileKind::kSparse) continue;
+        const std::string odd = (dir.path() / "odd.svg").string();
+        ASSERT_TRUE(qrvtest::MakeHostileFile(odd, kind));
+        EXPECT_FALSE(IsFileReadable(odd)) << qrvtest::HostileKindName(kind) << " is no saved game, nor waited for";
+        EXPECT_FALSE(IsFileWritable(odd)) << qrvtest::HostileKindName(kind);
+    }
     EXPECT_FALSE(IsFileWritable(dir.str())) << "a folder is no file";
     EXPECT_FALSE(IsFileReadable(dir.str())) << "a folder is no file to read either";
     // A name found only by its case is the file both the check and the open find.

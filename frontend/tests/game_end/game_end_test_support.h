@@ -11,7 +11,7 @@
 
 namespace fetest {
 
-class RecordingGameEndLink : public XGameEndLink {
+class RecordingGameEndLink : public XNoGameEndLink {
 public:
     RecordingGameEndLink() { SetGameEndLink(this); }
     ~RecordingGameEndLink() override { SetGameEndLink(nullptr); }

@@ -189,7 +189,7 @@ TEST_F(SettingsMenuTest, ReachedFromTheMenus) {
         if (auto* menu = dynamic_cast<XSettingsDialog*>(FrontModal())) seen = menu->EntryKeys();
     });
     Type(27);
-    XGameEndLink plain;
+    XNoGameEndLink plain;
     plain.RunOptionsMenu();  // the quick menu's way: no exit entries
     EXPECT_EQ(seen.size(), 6u);
     gFrontScreens.runOptionsMenu = saved;

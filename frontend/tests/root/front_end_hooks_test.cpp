@@ -189,8 +189,6 @@ TEST_F(FrontEndHooksTest, GameEndAnswersWithoutAScreen) {
     end.ShowObjectives();
     end.SaveGameDialog();
     end.LoadGameDialog();
-    EXPECT_TRUE(end.ChessClockTimeLeft());
-    EXPECT_TRUE(end.IsLocalSideToMove());
 }
 
 TEST_F(FrontEndHooksTest, GameEndAnswersOverTheScreen) {

@@ -3,6 +3,7 @@
 // in-game screen exists.
 #include <gtest/gtest.h>
 
+#include "frontend/profiles/profiles.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/root/ingame_links.h"
 #include "frontend/root/instant_menu.h"
@@ -71,6 +72,26 @@ TEST_F(InGameLinksTest, QuickToolsAnswerFromTheStrip) {
     side.ShowHelp();
     side.OpenQuickMenu();
     EXPECT_EQ(host.calls, (std::vector<std::string>{"help 1 0", "settle", "options"}));
+}
+
+// F12 in the game's view asks the strip for a screenshot (asking first in a window), F9 the
+// lobby's connection panel, and the problem report reads the profile's address.
+TEST_F(InGameLinksTest, TheScreenshotThePanelAndTheAddressTheGameAsksFor) {
+    ASSERT_NE(GetInstantMenu(), nullptr);
+    host.fullScreen = false;
+    host.answer = 1;
+    side.TakeScreenshot();
+    EXPECT_EQ(host.capture, 0) << "cancelled";
+    host.answer = 0;
+    side.TakeScreenshot();
+    EXPECT_EQ(host.capture, 1);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"box 6 screenshot warning dialogbox",
+                                                    "box 6 screenshot warning dialogbox", "full screen"}));
+    side.ShowConnectionPanel();
+    EXPECT_EQ(online.calls, (std::vector<std::string>{"connection panel"}));
+    gOwnEmail = "anna@example.org";
+    EXPECT_EQ(side.OwnAccountAddress(), "anna@example.org");
+    gOwnEmail.clear();
 }
 
 TEST_F(InGameLinksTest, AGameStartGivesTheStripTheLayoutThePlayerChose) {

@@ -20,9 +20,10 @@ std::wstring StatsTitle(const XGameData& game) {
     const int32_t turns = std::max(game.CountEndTurns(1, true, false), game.CountEndTurns(2, true, false));
     if (game.GetAILevel() != -1) {
         const std::wstring& difficulty = GetText("diff_0" + std::to_string(game.GetAILevel()));
-        return FormatText(GetText("stats_vs_ai"), first, second, scenarioText, difficulty, turns);
+        return FormatText(GetCountedText("stats_vs_ai", turns), first, second, scenarioText, difficulty, turns);
     }
     if (game.GetGameId() != 0)
-        return FormatText(GetText("inet_stats_vs"), game.GetGameId(), first, second, scenarioText, turns);
-    return FormatText(GetText("stats_vs"), first, second, scenarioText, turns);
+        return FormatText(GetCountedText("inet_stats_vs", turns), game.GetGameId(), first, second, scenarioText,
+                          turns);
+    return FormatText(GetCountedText("stats_vs", turns), first, second, scenarioText, turns);
 }

@@ -35,6 +35,7 @@ public:
     int OnEndCombat() override { return 0; }
     int EndDisclosePhase() override { return 0; }
     int EndDeploymentPhase() override { return 0; }
+    int EndTurnAgain() override { return 0; }
     void OnSkipMovement() override {}
     XGameData* game = nullptr;
 };

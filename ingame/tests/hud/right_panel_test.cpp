@@ -95,8 +95,10 @@ TEST_F(RightPanelTest, EndPhaseButtonCallsThePhaseHandlerAndReenablesWhenThePhas
         int32_t phase;
         const char* call;  // "" none
     };
+    // Phase 6: a network turn its folder could not store is ended again.
     const PhaseCase cases[] = {{1, "end guerilla"}, {2, "end combat"},   {4, "end disclose"},
-                               {5, "end deployment"}, {7, "skip movement"}, {3, ""}, {6, ""}, {8, ""}};
+                               {5, "end deployment"}, {6, "end turn again"}, {7, "skip movement"},
+                               {3, ""},              {8, ""}};
     XRightPanelCtrl* panel = MakePanel();
     XLocalButton* button = panel->GetButton(XRightPanelCtrl::kEndPhaseButton);
     for (const PhaseCase& c : cases) {
@@ -108,7 +110,7 @@ TEST_F(RightPanelTest, EndPhaseButtonCallsThePhaseHandlerAndReenablesWhenThePhas
             button->state = XLocalButton::kNormal;
             panel->OnEndPhase();
             EXPECT_EQ(host.calls, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
-            const bool handled = c.phase == 1 || c.phase == 2 || c.phase == 4 || c.phase == 5;
+            const bool handled = c.phase == 1 || c.phase == 2 || c.phase == 4 || c.phase == 5 || c.phase == 6;
             EXPECT_EQ(button->state, handled && ends == 0 ? XLocalButton::kNormal : XLocalButton::kDisabled);
         }
     }

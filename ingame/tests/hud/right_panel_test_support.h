@@ -28,6 +28,7 @@ public:
     int OnEndCombat() override { return Note("end combat") ? phaseEnds : 0; }
     int EndDisclosePhase() override { return Note("end disclose") ? phaseEnds : 0; }
     int EndDeploymentPhase() override { return Note("end deployment") ? phaseEnds : 0; }
+    int EndTurnAgain() override { return Note("end turn again") ? phaseEnds : 0; }
     void OnSkipMovement() override { Note("skip movement"); }
 
     int Note(const std::string& what) {

@@ -19,6 +19,7 @@ public:
     int OnEndCombat() override { return Note("end combat"); }
     int EndDisclosePhase() override { return Note("end disclose"); }
     int EndDeploymentPhase() override { return Note("end deployment"); }
+    int EndTurnAgain() override { return 0; }
     void OnSkipMovement() override { Note("skip movement"); }
     int Note(const std::string& what) {
         calls.push_back(what);

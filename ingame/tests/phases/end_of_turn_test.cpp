@@ -221,12 +221,17 @@ TEST_F(EndOfTurnTest, EnteredInTheMovementDisplayNoSaveIsWritten) {
     EXPECT_EQ(EndTurns(Game().GetPreviousHistory()), 1);
 }
 
-TEST_F(EndOfTurnTest, AFailedNetworkSendIsRetriedWithTheSameEndOfTurn) {
+// A full disk: the turn stays on the screen with the reason, nothing leaves, the screen is not
+// taken for an opponent's departure, and the end-phase button ends the same turn again.
+TEST_F(EndOfTurnTest, ATurnTheDiskCannotStoreStaysOpenAndIsSentByTheNextEnd) {
     TurnStore store;
     store.records[5] = XNetGameInfo{0, "Ann", "Bob", 86400.0f};
     store.accepts = false;
+    store.writeFailure = "No space left on device";
     TurnNet turnNet;
     UseNetwork(turnNet);
+    turnNet.server = true;
+    turnNet.session = false;
     turnNet.turns.side1 = 3;
     turnNet.turns.side2 = 2;
     Game().SetPhase(kPhaseDisclose);
@@ -234,14 +239,26 @@ TEST_F(EndOfTurnTest, AFailedNetworkSendIsRetriedWithTheSameEndOfTurn) {
     EXPECT_EQ(screen->onBeginEndTurn(), 0);
     EXPECT_EQ(store.writes, 1);
     EXPECT_EQ(EndTurns(Game().GetMainHistory()), 1);
+    EXPECT_EQ(EndTurns(Game().GetPreviousHistory()), 0) << "nothing counted as handed over";
     EXPECT_EQ(Game().GetPhase(), kPhaseEndTurn);
     EXPECT_EQ(log.Count("SendTurn from onBeginEndTurn; player = Ann, opponent = Bob"), 1);
     EXPECT_EQ(log.Count("in history: player turn# 1, opponent turn# 0"), 1);
     EXPECT_EQ(log.Count("in game_record: player turn# 3, opponent turn# 2"), 1);
+    EXPECT_EQ(log.Count("could not be stored: No space left on device"), 1);
+    ASSERT_EQ(screen->boxes.size(), 1u);
+    EXPECT_EQ(screen->boxes[0], L"not stored: No space left on device");
+    EXPECT_TRUE(turnNet.calls.empty()) << "nothing asked of the server";
+    EXPECT_FALSE(screen->HasOpponentLeft()) << "the open turn is the player's, not a departure";
+
+    // Ending again while the disk is still full changes nothing and says so again.
+    EXPECT_EQ(screen->EndTurnAgain(), 0);
+    EXPECT_EQ(store.writes, 2);
+    EXPECT_EQ(screen->boxes.size(), 2u);
+    EXPECT_EQ(EndTurns(Game().GetMainHistory()), 1) << "one end of turn, never recorded twice";
 
     store.accepts = true;
-    EXPECT_EQ(screen->onBeginEndTurn(), 0);
-    EXPECT_EQ(store.writes, 2);
+    EXPECT_EQ(screen->EndTurnAgain(), 1);
+    EXPECT_EQ(store.writes, 3);
     EXPECT_EQ(EndTurns(Game().GetPreviousHistory()), 1) << "one end of turn, sent once";
     EXPECT_EQ(Game().GetMainHistory().Count(), 0);
     EXPECT_EQ(turnNet.calls, (std::vector<std::string>{"update 1 5 "}));
@@ -249,6 +266,7 @@ TEST_F(EndOfTurnTest, AFailedNetworkSendIsRetriedWithTheSameEndOfTurn) {
     ASSERT_FALSE(screen->tips.empty());
     EXPECT_EQ(screen->tips.back().text, L"their turn");
     EXPECT_EQ(XGameMain::turnEnd.endingTurn, 0);
+    EXPECT_EQ(screen->EndTurnAgain(), 0) << "a sent turn is not ended again";
 }
 
 TEST_F(EndOfTurnTest, WithTheOpponentAtTheTableTheScreenWaitsForItsTurnInTheMovementDisplay) {

@@ -3,6 +3,7 @@
 // (and its failures), taking the history's models out of the view, and the assault landing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ingame/hud/hud_panels.h"
@@ -290,8 +291,9 @@ TEST_F(PhaseDisplayTest, ACommandThatCannotBeMadeWhileSkipping) {
         s->GetGame()->GetMainHistory().Append(std::make_unique<ProbeCmd>(1000));
         s->GetGame()->GetMainHistory().Append(std::make_unique<ProbeCmd>(1000, 0, 0, false));
         s->onSkipMovement();
-        EXPECT_EQ(!tips.empty(), c.tip) << c.name;
-        EXPECT_EQ(s->Has("report 3"), c.report) << c.name;
+        EXPECT_EQ(!tips.empty(), c.tip || c.report) << c.name;
+        // The report is offered with tip 39 (declined here).
+        EXPECT_EQ(std::count(tips.begin(), tips.end(), 39), c.report ? 1 : 0) << c.name;
         EXPECT_EQ(s->parent, nullptr) << "the game is left: " << c.name;
         if (c.exitCode >= 0) {
             EXPECT_EQ(ExitCodes(), std::vector<int>{c.exitCode}) << c.name;

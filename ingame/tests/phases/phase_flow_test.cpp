@@ -10,6 +10,7 @@
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
+#include "model/scenario_link.h"
 
 namespace {
 
@@ -137,6 +138,22 @@ TEST_F(PhaseFlowTest, ForgottenUnitsAreShownOnceEachAndAnswersDecide) {
     EXPECT_NE(std::find(log.begin(), log.end(), "select 2"), log.end());
 }
 
+TEST_F(PhaseFlowTest, EndPhaseAnsweredOnceEndsTheCombatPhaseWithoutFurtherWarnings) {
+    Game().SetPhase(kPhaseCombat);
+    // Unit 1 can still reach the enemy beside it; units 2 and 3 did nothing and could fire.
+    gametest::AddUnit(Game(), 0, 1, XPOS{2, 2});
+    gametest::AddUnit(Game(), 0, kSide2FirstUnitId, XPOS{3, 3});
+    gametest::AddUnit(Game(), 0, 2, XPOS{12, 12});
+    gametest::AddUnit(Game(), 0, 3, XPOS{16, 16});
+    screen->canAct = {1};
+    screen->readyToFire = {1, 2, 3};
+    screen->tipAnswers[5] = {3};
+    EXPECT_EQ(screen->OnEndCombat(), 1);
+    EXPECT_EQ(screen->CountTips(5), 1);
+    EXPECT_EQ(screen->CountTips(42) + screen->CountTips(43), 0) << "one answer ends the whole phase";
+    EXPECT_EQ(RequestedPhase(), kPhaseDeployment);
+}
+
 TEST_F(PhaseFlowTest, EndingDeploymentToursTheCountriesThatBoughtNothing) {
     Game().SetPhase(kPhaseDeployment);
     MakeLocalHeld(1, 10);
@@ -215,6 +232,47 @@ TEST_F(PhaseFlowTest, TheDisclosePhaseShowsTheSecretAllies) {
     screen->BeginDisclosePhase();
     EXPECT_EQ(RequestedPhase(), kPhaseEndTurn);
     EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), recorded);
+}
+
+// Scenario rules of the first disclosure.
+class FirstDiscloseRules : public XScenarioRules {
+public:
+    FirstDiscloseRules(int32_t first, bool obliged) : first_(first), obliged_(obliged) {}
+    int32_t GetFirstDisclose() const override { return first_; }
+    int32_t GetFurtherDisclose() const override { return 1; }
+    bool IsFirstDisclosureObliged() const override { return obliged_; }
+
+private:
+    int32_t first_;
+    bool obliged_;
+};
+
+TEST_F(PhaseFlowTest, TheFirstDiscloseTipSaysWhenTheScenarioObligesADisclosure) {
+    gTextTable["tip_001_must_one"] = L"must one";
+    gTextTable["tip_001_must"] = L"must %d";
+    struct Case {
+        int32_t firstDisclose;
+        bool obliged;
+        int32_t allies;
+        std::wstring text;  // empty: the table's own text
+    };
+    const Case cases[] = {
+        {2, false, 2, L""},
+        {2, true, 2, L"must 2"},
+        {2, true, 1, L"must one"},
+        {1, true, 2, L"must one"},
+    };
+    for (const Case& c : cases) {
+        for (int32_t id = 1; id <= 4; ++id) Country(id).allianceSide = id <= c.allies ? 1 : 0;
+        Game().SetScenarioRules(std::make_unique<FirstDiscloseRules>(c.firstDisclose, c.obliged));
+        Game().SetPhase(kPhaseDeployment);
+        screen->tips.clear();
+        screen->BeginDisclosePhase();
+        ASSERT_EQ(screen->CountTips(21), 1);
+        EXPECT_EQ(screen->tips.back().text, c.text) << c.firstDisclose << " " << c.obliged << " " << c.allies;
+    }
+    gTextTable.erase("tip_001_must_one");
+    gTextTable.erase("tip_001_must");
 }
 
 TEST_F(PhaseFlowTest, APurchasePhaseBeginsWithoutThePreviousPhasesMoneyMarkers) {

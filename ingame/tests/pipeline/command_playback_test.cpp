@@ -4,6 +4,8 @@
 // catch up, and the exit codes of a command-line replay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/base/memory_stream.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/tests/playback_test_support.h"
@@ -253,13 +255,13 @@ TEST_F(CommandPlaybackTest, ACommandThatCannotBeMade) {
         bool commandLineReplay;
         bool dropped;
         bool left;
-        const char* report;
+        bool report;  // the problem report is offered (tip 39)
         int exitCode;  // -1 none
     } cases[] = {
-        {"own command: dropped", kModeHotSeat, kPhaseCombat, false, true, false, nullptr, -1},
-        {"shown local game: warning and leave", kModeHotSeat, kPhaseShowMovement, false, false, true, nullptr, -1},
-        {"shown network game: problem report", kModeNetwork, kPhaseShowMovement, false, false, true, "report 3", -1},
-        {"command-line replay: exit code 2", kModeReplay, kPhaseShowMovement, true, false, true, nullptr, 2},
+        {"own command: dropped", kModeHotSeat, kPhaseCombat, false, true, false, false, -1},
+        {"shown local game: warning and leave", kModeHotSeat, kPhaseShowMovement, false, false, true, false, -1},
+        {"shown network game: problem report", kModeNetwork, kPhaseShowMovement, false, false, true, true, -1},
+        {"command-line replay: exit code 2", kModeReplay, kPhaseShowMovement, true, false, true, false, 2},
     };
     for (const auto& c : cases) {
         tipHost.commandLineReplay = c.commandLineReplay;
@@ -275,11 +277,10 @@ TEST_F(CommandPlaybackTest, ACommandThatCannotBeMade) {
             EXPECT_EQ(Main(screen).Count(), c.dropped ? 0 : 1) << c.name;
         }
         EXPECT_EQ(screen->parent == nullptr, c.left) << c.name;
-        if (c.report) {
-            EXPECT_TRUE(screen->Has(c.report)) << c.name;
-        }
+        // Declined (the tip's cancel): the report is offered, nothing more.
         const bool warned = !c.report && c.left && !c.commandLineReplay;
-        EXPECT_EQ(!tips.empty(), warned) << c.name;
+        EXPECT_EQ(!tips.empty(), warned || c.report) << c.name;
+        EXPECT_EQ(std::count(tips.begin(), tips.end(), 39), c.report ? 1 : 0) << c.name;
         if (c.exitCode >= 0) {
             ASSERT_EQ(ExitCodes().size(), 1u) << c.name;
             EXPECT_EQ(ExitCodes()[0], c.exitCode) << c.name;
@@ -485,8 +486,12 @@ TEST_F(CommandPlaybackTest, APausedDisplayGoesOnOnceTheOpponentsTurnIsThere) {
     screen->GetGame()->GetLocalPlayer().SetName(L"me");
     screen->GetGame()->GetOpponent().SetName(L"you");
     screen->playback.playbackPaused = 1;
+    net.storedRecord = XNetGameTurns{};
+    net.storedRecord->chessClock = 754;
+    screen->GetGame()->chessClockLimit = 12.0f;
     screen->PlayReceivedTurn();
     EXPECT_EQ(screen->playback.playbackPaused, 1) << "no end of turn yet";
+    EXPECT_EQ(screen->GetGame()->chessClockLimit, 12.0f);
     // The end of turn arrives through the synchronisation stream.
     EnsureSharedCommandStreams();
     XEndTurnCmd end(2);
@@ -496,7 +501,7 @@ TEST_F(CommandPlaybackTest, APausedDisplayGoesOnOnceTheOpponentsTurnIsThere) {
     frame.CopyTo(*gLiveCommandStream);
     screen->PlayReceivedTurn();
     EXPECT_EQ(screen->playback.playbackPaused, 0);
-    EXPECT_TRUE(screen->Has("chess clock"));
+    EXPECT_EQ(screen->GetGame()->chessClockLimit, 754.0f) << "the clock as the stored record has it";
     EXPECT_EQ(gLiveCommandStream->SizeLocked(), 0);
     EXPECT_FALSE(screen->Hud().pauseEnabled) << "the pause button is disabled again";
 }

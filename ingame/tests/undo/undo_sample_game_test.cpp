@@ -101,6 +101,7 @@ public:
     int OnEndCombat() override { return 0; }
     int EndDisclosePhase() override { return 0; }
     int EndDeploymentPhase() override { return 0; }
+    int EndTurnAgain() override { return 0; }
     void OnSkipMovement() override {}
 };
 

@@ -34,16 +34,18 @@ struct Window {
 int Channel(uint32_t argb, int shift) {
     return static_cast<int>((argb >> shift) & 0xFF);
 }
-// The aliens' skin: red-orange, red far above green and blue (no ground's colour has red that far
-// above its green).
+// The aliens' skin: side 1's red, as the minimap and the borders show the side; red far above
+// green and blue (no ground's colour has red that far above its green).
 bool IsAlienSkin(uint32_t p) {
     const int r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
     return r > g + 40 && r > b + 40;
 }
-// The humans' skin: blue above green above red.
+// The humans' skin: side 2's green, as the minimap and the borders show the side; a cool green,
+// green far above red and above blue, with more blue than red (the land's greens carry more red
+// than blue).
 bool IsHumanSkin(uint32_t p) {
     const int r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
-    return b > r + 20 && b > g + 8;
+    return g > r + 40 && g > b + 15 && b > r + 8;
 }
 // The border strips' side colours, lit: side 1 red, side 2 green.
 bool IsStripRed(uint32_t p) {
@@ -81,8 +83,8 @@ TEST_F(StartedGameGlTest, TheSampleHotSeatGameShowsItsUnitsAndBordersInTheSidesC
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth) * kHeight);
     WritePicture("started_hot_seat_game.png", pixels);
 
-    // Every unit of the scenario stands on its hex in its side's skin: side 1 the aliens'
-    // red-orange, side 2 the humans' blue, both unlike the land around them.
+    // Every unit of the scenario stands on its hex in its side's skin: side 1 the aliens' red,
+    // side 2 the humans' green, the sides' colours of the minimap, both unlike the land around them.
     int units = 0;
     for (const auto& [id, unit] : started.GetUnitStore().Units()) {
         if (!unit || unit->GetType() == 99) continue;

@@ -90,7 +90,7 @@ TEST_F(NetworkGameSideTest, TheRunningGameTakesLiveCommandsAndTheOpponentsClock)
 }
 
 TEST_F(NetworkGameSideTest, TheServerClientLearnsTheShownGameAndWhetherBothSitAtItsTable) {
-    XLobbySessionHooks hooks;
+    XLobbyWithoutChatSessionHooks hooks;
     EXPECT_EQ(hooks.ShownGameId(), 31);
     net.present = {"Ann"};
     EXPECT_EQ(hooks.PlayersOnlineState(), 1);
@@ -106,7 +106,7 @@ TEST_F(NetworkGameSideTest, TheServerClientLearnsTheShownGameAndWhetherBothSitAt
 TEST_F(NetworkGameSideTest, TheServersChessClockAnswerReachesTheGameOnScreen) {
     nettest::NetScratch scratch{"Ann"};
     qrvtest::LogCapture log{scratch.dir.str()};
-    XLobbySessionHooks hooks;
+    XLobbyWithoutChatSessionHooks hooks;
     XGameData& game = *screen->GetGame();
     XChessClock stored;
     stored.count1 = 86400;

@@ -11,8 +11,11 @@
 #include "lobby/window/conn_log.h"
 #include "lobby/window/lobby_links.h"
 #include "lobby/window/lobby_request_queues.h"
+#include "lobby/window/player_list_retry.h"
 #include "net/connection/game_server.h"
 #include "net/connection/transparent_connection.h"
+#include "core/tests/support/log_capture.h"
+#include "platform/sys/clock.h"
 #include "ui/modal_stack.h"
 #include "ui/tests/ui_test_support.h"
 
@@ -145,6 +148,7 @@ TEST_F(PageBaseTest, AFailedRequestIsAnErrorLineAndTheSessionGoesOff) {
 
 TEST_F(PageBaseTest, EachFrameAsksForPlayersAndKeepsAnIncompleteSessionOff) {
     GetGameServer();
+    PlayerListRetry().Reset();
     page->Tick();
     EXPECT_EQ(Queued(GetActionQueue()), (std::vector<std::string>{"open Anna", "players", "profile"}))
         << "no player is known";
@@ -155,6 +159,52 @@ TEST_F(PageBaseTest, EachFrameAsksForPlayersAndKeepsAnIncompleteSessionOff) {
     page->Tick();
     EXPECT_FALSE(GetGameServer()->IsServerSessionOn()) << "without a chat the online state is never complete";
     EXPECT_TRUE(Queued(GetActionQueue()).empty());
+}
+
+// Nothing listens on the server's port: the frames ask for the player list at once, then after
+// pauses that double up to a cap, not on every frame; the log says so once; the connection panel
+// keeps a bounded number of lines; a list that arrives or the refresh starts afresh.
+TEST_F(PageBaseTest, AgainstADeadServerThePlayerListIsAskedForWithGrowingPauses) {
+    qrvtest::TempDir logDir;
+    qrvtest::LogCapture log(logDir.str());
+    plat::ManualClock clock(1000);
+    plat::SetClock(&clock);
+    GetGameServer();
+    PlayerListRetry().Reset();
+    std::vector<uint32_t> triedAt;
+    constexpr uint32_t kFrameMs = 100;
+    for (uint32_t elapsed = 0; elapsed <= 60000; elapsed += kFrameMs, clock.Advance(kFrameMs)) {
+        page->Tick();
+        if (GetActionQueue()->Count() == 0) continue;
+        triedAt.push_back(elapsed);
+        // The log-in fails; its failure reaches the queue on a later frame's pump.
+        ASSERT_TRUE(nettest::WaitFor([] {
+            if (gTransparentConnection) gTransparentConnection->Pump();
+            return GetActionQueue()->Count() == 0;
+        }));
+        XTransparentConnection::Stop();
+        if (gConnInfo) gConnInfo->FlushMessages();
+    }
+    plat::SetClock(nullptr);
+    EXPECT_EQ(triedAt, (std::vector<uint32_t>{0, 2000, 6000, 14000, 30000}));
+    EXPECT_EQ(log.Count("sent no player list"), 1);
+    EXPECT_EQ(XPlayerListRetry::PauseAfter(12), XPlayerListRetry::kLongestPauseMs);
+    EXPECT_EQ(XPlayerListRetry::PauseAfter(1000), XPlayerListRetry::kLongestPauseMs);
+    for (int i = 0; i < 400; ++i) XTransparentConnection::AddMessage(L"line", 1);
+    gConnInfo->FlushMessages();
+    EXPECT_LE(gConnInfo->LogView()->GetItemCount(), static_cast<int32_t>(kMaxConnLogViewLines));
+
+    // The refresh button asks at once.
+    EXPECT_GT(PlayerListRetry().Tries(), 0u);
+    RequestLobbyRefresh();
+    EXPECT_EQ(PlayerListRetry().Tries(), 0u);
+    XTransparentConnection::Stop();
+    GetActionQueue()->Clear(true);
+    // A list that arrives starts the pacing afresh.
+    EXPECT_TRUE(PlayerListRetry().TryNow(0));
+    GetNetDataStore()->SetPlayers({nettest::Player("Anna")});
+    page->Tick();
+    EXPECT_EQ(PlayerListRetry().Tries(), 0u);
 }
 
 }  // namespace

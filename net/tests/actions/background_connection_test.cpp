@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/text_table.h"
@@ -7,6 +8,7 @@
 #include "net/actions/turn_actions.h"
 #include "net/protocol/server_protocol.h"
 #include "net/tests/actions/online_session_fixture.h"
+#include "platform/sys/clock.h"
 
 namespace {
 
@@ -40,6 +42,43 @@ TEST_F(BackgroundConnectionTest, StopEndsTheRunningAction) {
     XTransparentConnection::Stop();
     EXPECT_EQ(gTransparentConnection, nullptr);
     EXPECT_EQ(session.done, std::vector<int32_t>{kActionExchangeFailed});
+}
+
+// A server that takes the connection and then says nothing: the log-in, and a request after a
+// good log-in, each end within the time limit (on the test's clock) with a line saying so, and
+// the queue stops as for any failed exchange.
+TEST_F(BackgroundConnectionTest, ASilentServerEndsTheSessionWithinTheTimeLimit) {
+    gTextTable["net_reply_timeout"] = L"No answer within %d seconds.";
+    for (const int32_t silentAt : {kFaultLogin, kRequestGetGames}) {
+        SCOPED_TRACE(silentAt);
+        plat::ManualClock clock(5000);
+        plat::SetClock(&clock);
+        session.fixture.server.AddFault({silentAt, XFaultKind::Silence, 0});
+        const size_t before = session.done.size();
+        const size_t logged = session.fixture.server.LogSize();
+        GetGameServer()->onUpdateTurns(false, 0, nullptr);
+        // The silent answer is awaited: the server has the log-in, or the request after it.
+        const size_t awaited = silentAt == kFaultLogin ? 1 : 2;
+        ASSERT_TRUE(nettest::WaitFor([&] {
+            if (gTransparentConnection) gTransparentConnection->Pump();
+            return session.fixture.server.LogSize() >= logged + awaited;
+        }));
+        clock.Advance(XTransparentConnection::kReplyTimeLimitMs - 1);
+        for (int i = 0; i < 3; ++i) gTransparentConnection->Pump();
+        EXPECT_EQ(session.done.size(), before) << "still within the limit";
+        clock.Advance(1);
+        ASSERT_TRUE(nettest::WaitFor([&] {
+            if (gTransparentConnection) gTransparentConnection->Pump();
+            return session.done.size() > before;
+        }));
+        plat::SetClock(nullptr);
+        EXPECT_EQ(session.done.back(), kActionExchangeFailed);
+        EXPECT_EQ(gTransparentConnection, nullptr) << "the session is closed";
+        const auto errors = session.hooks.ErrorLines();
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), L"No answer within 60 seconds."),
+                  silentAt == kFaultLogin ? 1 : 2);
+    }
+    gTextTable.erase("net_reply_timeout");
 }
 
 TEST_F(BackgroundConnectionTest, AServerRestartedBetweenTwoActions) {

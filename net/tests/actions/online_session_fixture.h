@@ -20,7 +20,7 @@
 namespace nettest {
 
 // Lines and calls the client makes to the lobby, the panel and the chat.
-class RecordingSessionHooks : public XNetSessionHooks {
+class RecordingSessionHooks : public XNullNetSessionHooks {
 public:
     void AddMessage(const std::wstring& text, int32_t kind) override {
         std::lock_guard<std::mutex> hold(lock);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/base/crc32.h"
+#include "core/base/settings.h"
 #include "net/actions/turn_actions.h"
 #include "net/files/game_files.h"
 #include "net/files/profile_files.h"
 #include "net/protocol/server_protocol.h"
 #include "net/tests/actions/online_session_fixture.h"
 #include "net/tests/protocol/wire_golden.h"
+#include "core/tests/support/log_capture.h"
 
 namespace {
 
@@ -133,10 +137,42 @@ TEST_F(TurnExchangeTest, AnotherTurnAtAnOldCountIsRefused) {
     ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
     const auto errors = session.hooks.ErrorLines();
     EXPECT_NE(std::find(errors.begin(), errors.end(), L"The turn is out of order."), errors.end());
+    // The server's count was asked before anything went: it has another turn at that count.
+    EXPECT_EQ(session.fixture.server.Log().back().requestId, kRequestSyncGames);
+    EXPECT_FALSE(HasGamePacketOutFile(id));
+    EXPECT_EQ(FileBytes(session.scratch.GameFile(id, "history.bin")), turn);
     XGameWorld::Game game;
     ASSERT_TRUE(session.fixture.server.World().GetGame(id, &game));
     EXPECT_EQ(game.record.ended1, 1);
     EXPECT_EQ(game.history, turn);
+}
+
+// The program killed after the server took the turn, at each step of settling it: after the
+// restart the same turn is sent again, and whatever the server answers, the turn is in the
+// history once, counted once, and packet.out is gone.
+TEST_F(TurnExchangeTest, AKillAfterTheServerTookTheTurnLosesNothing) {
+    const char* const steps[] = {"before the history", "after the history", "after the record"};
+    for (int32_t done = 0; done < 3; ++done) {
+        SCOPED_TRACE(steps[done]);
+        const int32_t id = FetchNewGame();
+        session.WritePacketOut(id, turn);
+        SetAcceptedTurnKillPoint(done);
+        ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+        SetAcceptedTurnKillPoint(-1);
+        EXPECT_TRUE(HasGamePacketOutFile(id));
+        ReleaseNetDataStore();  // the restart: the store is read again from the files
+
+        ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+        EXPECT_FALSE(HasGamePacketOutFile(id));
+        EXPECT_EQ(FileBytes(session.scratch.GameFile(id, "history.bin")), turn);
+        XNetGameRecord stored;
+        ASSERT_TRUE(GetNetDataStore()->GetGameRecord(id, &stored));
+        EXPECT_EQ(stored.ended1, 1);
+        XGameWorld::Game game;
+        ASSERT_TRUE(session.fixture.server.World().GetGame(id, &game));
+        EXPECT_EQ(game.record.ended1, 1);
+        EXPECT_EQ(game.history, turn);
+    }
 }
 
 TEST_F(TurnExchangeTest, AFailedLoginStopsBeforeTheTurnLeaves) {
@@ -178,10 +214,46 @@ TEST_F(TurnExchangeTest, ARefusedComputerTurnRemovesTheGame) {
     ASSERT_TRUE(GetNetDataStore()->WritePendingAITurn(id, aiTurn));
     EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, "Oren_AI"); }),
               kActionAITurnRefused);
+    EXPECT_EQ(session.hooks.messages.size(), 1u) << "the player is told";
     std::vector<int32_t> broken;
     ASSERT_TRUE(ReadBrokenList(broken));
     EXPECT_EQ(broken, std::vector<int32_t>{id});
     EXPECT_TRUE(FileBytes(session.scratch.GameFile(id, "info.bin")).empty());
+}
+
+// The computer opponent's turn logs in with the opponents' password. Without it nothing is sent,
+// the turn stays to be sent and the player is told; the password written as a second "[network]"
+// section at the end of the settings (as a player adds it) is read, and the turn goes.
+TEST_F(TurnExchangeTest, AComputerTurnNeedsTheOpponentsPassword) {
+    session.fixture.server.World().AddAccount("Oren_AI", "12345");
+    const int32_t id = session.fixture.server.World().AddGame("Anna", "Oren_AI", "ridavezu", 0);
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, 0, nullptr); }), 1);
+    session.WritePacketOut(id, turn);
+    ASSERT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }), 1);
+    XMemoryStream aiTurn;
+    aiTurn.Write("ai", 2);
+    aiTurn.Seek(0, 0);
+    ASSERT_TRUE(GetNetDataStore()->WritePendingAITurn(id, aiTurn));
+
+    const size_t before = session.fixture.server.LogSize();
+    EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, "Oren_AI"); }),
+              kActionExchangeFailed);
+    EXPECT_EQ(session.fixture.server.LogSize(), before) << "nothing reached the server";
+    ASSERT_EQ(session.hooks.messages.size(), 1u);
+    EXPECT_NE(session.hooks.messages[0].find(L"ai_account_password"), std::wstring::npos);
+    EXPECT_TRUE(GetNetDataStore()->HasPendingAITurn(id)) << "the turn waits to be sent";
+
+    {
+        std::ofstream settings(GetSettingsPath(), std::ios::app);
+        settings << "\n[network]\nai_account_password=12345\n";
+    }
+    ClearSettingsCache();
+    EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, "Oren_AI"); }), 1);
+    EXPECT_FALSE(GetNetDataStore()->HasPendingAITurn(id));
+    XGameWorld::Game game;
+    ASSERT_TRUE(session.fixture.server.World().GetGame(id, &game));
+    EXPECT_EQ(game.record.ended2, 1) << "the server took the opponent's turn";
+    EXPECT_EQ(session.hooks.messages.size(), 1u);
 }
 
 TEST_F(TurnExchangeTest, AFaultForALaterRequestLetsTheEarlierOnesThrough) {
@@ -192,6 +264,40 @@ TEST_F(TurnExchangeTest, AFaultForALaterRequestLetsTheEarlierOnesThrough) {
     EXPECT_EQ(session.Exchange(update), 1);
     EXPECT_EQ(session.Exchange(update), kActionExchangeFailed);
     EXPECT_EQ(session.Exchange(update), 1);
+}
+
+// The get-games finish handler on replies written by hand: an unknown kind changes nothing and
+// lets the queue go on; a reply it cannot read stops the queue with -3 and the log says why, in
+// the words the log readers look for.
+TEST_F(TurnExchangeTest, GamesRepliesTheHandlerCannotUse) {
+    using nettest::Wire;
+    qrvtest::LogCapture log{session.scratch.dir.str()};
+    const struct {
+        const char* what;
+        std::vector<uint8_t> reply;
+        std::vector<int32_t> done;
+        const char* line;
+    } cases[] = {
+        {"unknown kind", Wire(1).Raw(Wire(1).Int(7).End()).End(), {}, "reply of unknown kind 7 ignored"},
+        {"unknown kind with items", Wire(1).Raw(Wire(3).Int(3).Int(5).Text("x").End()).End(), {},
+         "reply of unknown kind 3 ignored"},
+        {"not unpacked", Wire(1).Raw({1, 2, 3}).End(), {-3},
+         "ERROR: onGetGameActionFinish - failed to unpack compressed stream"},
+        {"no kind", Wire(1).Raw(Wire(0).End()).End(), {-3}, "ERROR: onGetGameActionFinish - failed to pop data"},
+    };
+    for (const auto& c : cases) {
+        session.done.clear();
+        XPacket request;
+        request.PushInt(kRequestGetGames);
+        XAction action(kActionGetGames, &request, L"");
+        ASSERT_TRUE(nettest::PacketOf(c.reply, action.reply)) << c.what;
+        const int before = log.Count(c.line);
+        GetGameServer()->onGetGameActionFinish(&action, kActionGood);
+        EXPECT_EQ(session.done, c.done) << c.what;
+        EXPECT_EQ(log.Count(c.line), before + 1) << c.what;
+        EXPECT_EQ(GetActionQueue()->Count(), 0u) << c.what << ": no follow-up";
+        EXPECT_TRUE(GetNetDataStore()->Games().empty()) << c.what;
+    }
 }
 
 }  // namespace

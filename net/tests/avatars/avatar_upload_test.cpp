@@ -15,6 +15,8 @@
 #include "net/tests/net_test_support.h"
 #include "net/tests/protocol/wire_golden.h"
 #include "platform/gfx/image.h"
+#include "net/protocol/server_protocol.h"
+#include "tools/test_servers/game_world.h"
 
 namespace avatar_upload {
 
@@ -142,34 +144,69 @@ TEST(AvatarUpload, UploadReply) {
 }
 
 TEST(AvatarUpload, DeleteReply) {
-    XPacket nested;
-    ASSERT_TRUE(nettest::PacketOf(Wire(1).Raw(AccountBytes()).End(), nested));
+    // As for the upload: the result, then the account record as a plain 776-byte block.
     XPacket reply;
-    reply.PushInt(1);
-    PushNestedPacket(reply, nested, true);
-    XPacket received;
-    ASSERT_TRUE(nettest::PacketOf(nettest::WireOf(reply), received));
-    const XAvatarReply read = ReadAvatarDeleteReply(received, "secret");
+    ASSERT_TRUE(nettest::PacketOf(Wire(2).Int(1).Raw(AccountBytes()).End(), reply));
+    const XAvatarReply read = ReadAvatarDeleteReply(reply, "secret");
     ASSERT_TRUE(read.read && read.hasAccount);
     EXPECT_EQ(read.result, 1);
-    EXPECT_EQ(FieldText(read.account.password), "secret");
+    EXPECT_EQ(FieldText(read.account.alias), "Tester");
+    EXPECT_EQ(FieldText(read.account.password), "secret") << "the profile's own password";
 
+    XPacket nested;
+    ASSERT_TRUE(nettest::PacketOf(Wire(1).Raw(AccountBytes()).End(), nested));
+    XPacket nestedForm;
+    nestedForm.PushInt(1);
+    PushNestedPacket(nestedForm, nested, true);
     const struct {
         const char* what;
         std::vector<uint8_t> wire;
         bool read;
+        int32_t result;
     } cases[] = {
-        {"refused", Wire(1).Int(0).End(), true},
-        {"no nested packet", Wire(1).Int(1).End(), false},
-        {"the record as a plain block", Wire(2).Int(1).Raw(AccountBytes()).End(), false},
+        {"refused", Wire(1).Int(0).End(), true, 0},
+        {"refused, with a record", Wire(2).Int(-1).Raw(AccountBytes()).End(), true, -1},
+        {"accepted without a record", Wire(1).Int(1).End(), false, 1},
+        {"a short record", Wire(2).Int(1).Raw(std::vector<uint8_t>(775)).End(), false, 1},
+        {"the record inside a compressed packet", nettest::WireOf(nestedForm), false, 1},
+        {"no result", Wire(1).Raw(AccountBytes()).End(), false, 0},
     };
     for (const auto& c : cases) {
         XPacket p;
         ASSERT_TRUE(nettest::PacketOf(c.wire, p)) << c.what;
         const XAvatarReply r = ReadAvatarDeleteReply(p, "secret");
         EXPECT_EQ(r.read, c.read) << c.what;
+        EXPECT_EQ(r.result, c.result) << c.what;
         EXPECT_FALSE(r.hasAccount) << c.what;
     }
+}
+
+// The test game server answers a deletion as a server following the protocol does: the result 1,
+// then the account record (picture state 0 at 684) as one plain block, and nothing else.
+TEST(AvatarUpload, TestServerAnswersADeletionWithThePlainRecord) {
+    XGameWorld world;
+    world.AddAccount("Anna", "a");
+    XConnectionState anna;
+    anna.user = "Anna";
+    XPacket request, reply;
+    request.PushInt(kRequestDeleteAvatar);
+    ASSERT_TRUE(world.Handle(anna, request, reply));
+    const std::vector<uint8_t> wire = nettest::WireOf(reply);
+    // count 2 | type 0, length 4, 1 | type 2, length 776, the record | status 0
+    const std::vector<uint8_t> head = Wire(2).Int(1).Word(kPacketRaw).Word(776).Bytes({'A', 'n', 'n', 'a'}).End(0);
+    ASSERT_EQ(wire.size(), 4u + 12u + 8u + 776u + 4u);
+    EXPECT_EQ(std::vector<uint8_t>(wire.begin(), wire.begin() + 24), std::vector<uint8_t>(head.begin(), head.begin() + 24));
+    const size_t record = 24;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&wire[record + 4]), 5), std::string("Anna\0", 5));
+    EXPECT_EQ(std::vector<uint8_t>(wire.begin() + record + 684, wire.begin() + record + 688),
+              (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(wire.end() - 4, wire.end()), (std::vector<uint8_t>{0, 0, 0, 0}));
+    // And the client reads it.
+    XPacket received;
+    ASSERT_TRUE(nettest::PacketOf(wire, received));
+    const XAvatarReply read = ReadAvatarDeleteReply(received, "a");
+    EXPECT_TRUE(read.read && read.hasAccount);
+    EXPECT_EQ(read.account.pictureState, 0);
 }
 
 }  // namespace avatar_upload

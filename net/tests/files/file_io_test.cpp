@@ -56,6 +56,18 @@ TEST(FileIoTest, FullDiskKeepsTheOldFileOnReplace) {
     EXPECT_EQ(nettest::FileBytes(path), Filled(2000, 2));
 }
 
+TEST(FileIoTest, AFailedWriteSaysWhy) {
+    qrvtest::TempDir dir;
+    const std::string path = dir / "packet.out";
+    EXPECT_TRUE(WriteWithFullDisk([&] {
+        return !CreateFileBytes(path, Filled(3 * kDiskRoom, 2)) && LastFileWriteFailure() == "File too large";
+    }));
+    EXPECT_FALSE(ReplaceFileBytes(dir / "no_folder/x.bin", Filled(1, 1)));
+    EXPECT_EQ(LastFileWriteFailure(), "No such file or directory");
+    EXPECT_TRUE(ReplaceFileBytes(path, Filled(1, 1)));
+    EXPECT_EQ(LastFileWriteFailure(), "") << "a write that went through leaves no reason behind";
+}
+
 TEST(FileIoTest, FailedAppendLeavesTheOldLength) {
     qrvtest::TempDir dir;
     const std::string path = dir / "history.bin";

@@ -1,9 +1,14 @@
 // The game model's view of a stored network game over the real per-game files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "core/base/crc32.h"
 #include "core/base/memory_stream.h"
+#include "net/files/file_io.h"
 #include "net/files/game_files.h"
+#include "net/files/net_folders.h"
 #include "net/files/stream_bytes.h"
 #include "net/links/net_game_link_impl.h"
 #include "net/tests/net_test_support.h"
@@ -14,6 +19,10 @@ namespace {
 void Fill(XMemoryStream& s, const std::vector<uint8_t>& bytes) {
     s.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     s.Seek(0, 0);
+}
+
+int NetLinkFullDisk(const std::string&) {
+    return ENOSPC;
 }
 
 }  // namespace
@@ -89,4 +98,28 @@ TEST(NetGameLinkTest, ComputerOpponentsTurnIsAMentorNote) {
     EXPECT_TRUE(GetNetDataStore()->HasPendingAITurn(2));
     XChessClock clock;
     EXPECT_FALSE(link.ReadGameClock(2, clock));
+}
+
+// A full disk refuses the outgoing turn with its reason; nothing is left that would count as
+// stored, and the same write goes through once there is room.
+TEST(NetGameLinkTest, AFullDiskRefusesTheTurnAndSaysWhy) {
+    nettest::NetScratch scratch;
+    XStoreNetGameLink link;
+    ASSERT_TRUE(GetNetDataStore()->UpdateGameRecord(11, nettest::GameRecord(11, "Tester", "Bob", 1, 1)));
+    XMemoryStream frames(64);
+    Fill(frames, {1, 2, 3});
+    SetFileWriteFault(&NetLinkFullDisk);
+    EXPECT_FALSE(link.WritePendingTurn(11, frames));
+    SetFileWriteFault(nullptr);
+    EXPECT_EQ(link.LastWriteFailure(), "No space left on device");
+    EXPECT_FALSE(link.OpenGamePacketOut(11));
+    EXPECT_FALSE(GetNetDataStore()->HasPendingTurn(11));
+    const std::string folder = NetGameFolder(11);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find("packet.out"), std::string::npos) << entry.path();
+
+    frames.Seek(0, 0);
+    EXPECT_TRUE(link.WritePendingTurn(11, frames));
+    EXPECT_TRUE(link.OpenGamePacketOut(11));
+    EXPECT_TRUE(GetNetDataStore()->HasPendingTurn(11));
 }

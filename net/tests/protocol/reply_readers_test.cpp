@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tests/support/log_capture.h"
 #include "net/protocol/packet_records.h"
 #include "net/protocol/server_protocol.h"
 #include "net/tests/net_test_support.h"
@@ -40,7 +41,7 @@ TEST(ReplyReadersTest, GamesReplies) {
     const std::vector<uint8_t> turn = {9, 8, 7};
     REPLY(kind1, Wire(1).Raw(Wire(5).Int(1).Int(3).Raw(turn).Raw(GameBytes(3)).Int(0).End()).End());
     XGamesReply r;
-    ASSERT_TRUE(ReadGamesReply(kind1, r));
+    ASSERT_EQ(ReadGamesReply(kind1, r), XGamesRead::kRead);
     EXPECT_EQ(r.kind, 1);
     EXPECT_EQ(r.gameId, 3);
     EXPECT_EQ(r.turn, turn);
@@ -48,23 +49,32 @@ TEST(ReplyReadersTest, GamesReplies) {
     EXPECT_EQ(r.record.Alias2(), "Bert");
     EXPECT_FALSE(r.hasClock);
 
-    struct Bad {
+    struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
+        XGamesRead read;
     };
-    const Bad bad[] = {
+    const Case cases[] = {
+        {"nothing new", Wire(1).Raw(Wire(1).Int(0).End()).End(), XGamesRead::kRead},
+        // The protocol lists nothing after an unknown kind: it is read, and whatever follows is left.
+        {"unknown kind", Wire(1).Raw(Wire(1).Int(7).End()).End(), XGamesRead::kRead},
+        {"unknown kind with items behind", Wire(1).Raw(Wire(2).Int(3).Int(99).End()).End(), XGamesRead::kRead},
         {"record of another game",
-         Wire(1).Raw(Wire(5).Int(1).Int(4).Raw(turn).Raw(GameBytes(3)).Int(0).End()).End()},
-        {"record cut short", Wire(1).Raw(Wire(5).Int(1).Int(3).Raw(turn).Raw({1, 2, 3}).Int(0).End()).End()},
-        {"unknown kind", Wire(1).Raw(Wire(1).Int(7).End()).End()},
-        {"missing item", Wire(1).Raw(Wire(3).Int(1).Int(3).Raw(turn).End()).End()},
-        {"no nested packet", Wire(1).Int(0).End()},
-        {"game id 0", Wire(1).Raw(Wire(5).Int(1).Int(0).Raw(turn).Raw(GameBytes(0)).Int(0).End()).End()},
+         Wire(1).Raw(Wire(5).Int(1).Int(4).Raw(turn).Raw(GameBytes(3)).Int(0).End()).End(), XGamesRead::kCutShort},
+        {"record cut short", Wire(1).Raw(Wire(5).Int(1).Int(3).Raw(turn).Raw({1, 2, 3}).Int(0).End()).End(),
+         XGamesRead::kCutShort},
+        {"missing item", Wire(1).Raw(Wire(3).Int(1).Int(3).Raw(turn).End()).End(), XGamesRead::kCutShort},
+        {"game id 0", Wire(1).Raw(Wire(5).Int(1).Int(0).Raw(turn).Raw(GameBytes(0)).Int(0).End()).End(),
+         XGamesRead::kCutShort},
+        {"no kind", Wire(1).Raw(Wire(0).End()).End(), XGamesRead::kNoKind},
+        {"kind as a text", Wire(1).Raw(Wire(1).Text("1").End()).End(), XGamesRead::kNoKind},
+        {"no nested packet", Wire(1).Int(0).End(), XGamesRead::kNotUnpacked},
+        {"a block that is no packet", Wire(1).Raw({1, 2, 3}).End(), XGamesRead::kNotUnpacked},
     };
-    for (const Bad& b : bad) {
-        REPLY(p, b.bytes);
+    for (const Case& c : cases) {
+        REPLY(p, c.bytes);
         XGamesReply out;
-        EXPECT_FALSE(ReadGamesReply(p, out)) << b.what;
+        EXPECT_EQ(ReadGamesReply(p, out), c.read) << c.what;
     }
 }
 
@@ -114,6 +124,38 @@ TEST(ReplyReadersTest, AvatarEntries) {
     REPLY(none, Wire(1).Int(0).End());
     ASSERT_TRUE(ReadSyncAvatarsReply(none, "Anna", entries));
     EXPECT_TRUE(entries.empty());
+}
+
+// A broken avatar list: the entries before the break stand and the log names what was missing,
+// in the words the log readers look for.
+TEST(ReplyReadersTest, AvatarListFailuresAreLoggedWordForWord) {
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+    const std::vector<uint8_t> bert = Golden(44).Text(12, "Bert").bytes();
+    const struct {
+        const char* what;
+        std::vector<uint8_t> reply;
+        bool read;
+        size_t entries;
+        const char* line;
+    } cases[] = {
+        {"an entry without its state", Wire(2).Int(2).Raw(Wire(3).Raw(bert).Int(0).Raw(bert).End()).End(), true, 1,
+         "ERROR: XMultiplayerBgWin::onSentSyncAvatars_2 - failed to pop avatar state"},
+        {"an entry without its description", Wire(2).Int(2).Raw(Wire(2).Raw(bert).Int(0).End()).End(), true, 1,
+         "ERROR: XMultiplayerBgWin::onSentSyncAvatars_2 - failed to pop AVATAR_INFO"},
+        {"no block", Wire(1).Int(1).End(), false, 0,
+         "ERROR: XMultiplayerBgWin::onSentSyncAvatars_1 - failed to unpack compressed stream"},
+        {"a block that is no packet", Wire(2).Int(1).Raw({1, 2}).End(), false, 0,
+         "ERROR: XMultiplayerBgWin::onSentSyncAvatars_2 - failed to unpack compressed stream"},
+    };
+    for (const auto& c : cases) {
+        REPLY(p, c.reply);
+        std::vector<XAvatarEntry> entries;
+        const int before = log.Count(c.line);
+        EXPECT_EQ(ReadSyncAvatarsReply(p, "Anna", entries), c.read) << c.what;
+        EXPECT_EQ(entries.size(), c.entries) << c.what;
+        EXPECT_EQ(log.Count(c.line), before + 1) << c.what;
+    }
 }
 
 TEST(ReplyReadersTest, ListsAndProfile) {

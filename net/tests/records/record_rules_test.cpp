@@ -1,6 +1,7 @@
 // The predicates the lobby, the chat and the store evaluate on the records.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -85,7 +86,7 @@ TEST(GameRecordRulesTest, OpponentAndLimits) {
     EXPECT_TRUE(r.IsIngameLimitUnlimited());
 }
 
-TEST(GameRecordRulesTest, CopyKeepsTheBytesBehindEachTerminator) {
+TEST(GameRecordRulesTest, ACopyIsTheWholeRecord) {
     XNetGameRecord target;
     std::memset(target.alias1, 'z', sizeof target.alias1);
     std::memset(target.scenario, 'q', sizeof target.scenario);
@@ -93,15 +94,15 @@ TEST(GameRecordRulesTest, CopyKeepsTheBytesBehindEachTerminator) {
     SetFieldText(source.scenario, "eden");
     source.flags = 0x80;
     target = source;
-    EXPECT_EQ(target.Alias1(), "ab");
-    EXPECT_EQ(target.alias1[3], 'z');
-    EXPECT_EQ(target.scenario[5], 'q');
-    EXPECT_EQ(target.flags, 0x80);
+    // The bytes behind the terminators are the source's, so the copy goes to a file or a peer
+    // as the source would, with nothing of the record it replaced.
+    EXPECT_EQ(SerializeGameRecord(target), SerializeGameRecord(source));
+    EXPECT_EQ(target.alias1[3], 0);
+    EXPECT_EQ(target.scenario[5], 0);
     EXPECT_TRUE(target == source);
-    // An unterminated text of the source stops at the field's end, where the terminator goes.
-    std::memset(source.alias2, 'w', sizeof source.alias2);
-    target = source;
-    EXPECT_EQ(target.Alias2(), std::string(31, 'w'));
+    // A default record assigned over a used one clears it whole.
+    target = XNetGameRecord{};
+    EXPECT_EQ(SerializeGameRecord(target), (std::array<uint8_t, XNetGameRecord::kSize>{}));
 }
 
 TEST(GameRecordRulesTest, EqualityLooksAtTheSyncFieldsOnly) {
