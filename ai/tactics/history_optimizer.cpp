@@ -71,6 +71,18 @@ struct ai2HistoryOptimizer::RunState {
         return it == disembarks.end() ? 0 : it->second;
     }
 
+    // Whether the carrier has made every move it made before `move` (a unit's move off it): only
+    // that unit's own earlier moves off it are left before the move in the carrier's list.
+    bool CarrierCaughtUp(int32_t carrier, const XBasicCmd* move) const {
+        auto it = units.find(carrier);
+        if (it == units.end()) return false;
+        for (const XBasicCmd* d : it->second) {
+            if (d == move) return true;
+            if (!IsMove(d) || d->GetActiveUnit() != move->GetActiveUnit() || CarrierLeft(d) != carrier) return false;
+        }
+        return false;
+    }
+
     XPOS Position(int32_t unit) const {
         auto it = positions.find(unit);
         return it == positions.end() ? kNoPos : it->second;
@@ -121,16 +133,19 @@ void ai2HistoryOptimizer::Run() {
             case cmdtype::kMove:
                 AddAt(arrivals_, MoveTarget(c), 1);
                 if (auto ride = aboard.find(active); active > 0 && ride != aboard.end()) {
-                    // It steps off its carrier from wherever the carrier is by then.
+                    // It steps off its carrier from wherever the carrier is by then. A move does
+                    // not end the ride: the unit stays aboard, and the carrier's next move takes
+                    // it along, so each of its moves waits for the carrier's moves before it.
                     run.disembarks[c] = ride->second;
                     if (ride->second != active) run.units[ride->second].push_back(c);
-                    aboard.erase(ride);
                     if (!placed) run.positions[active] = kPlacedLater;
                     break;
                 }
                 if (active > 0 && !placed) {
-                    run.positions[active] = MoveStart(c);
-                    SetAt(occupied_, MoveStart(c), uint8_t{1});
+                    auto standing = standingAtStart_.find(active);
+                    const XPOS start = standing != standingAtStart_.end() ? standing->second : MoveStart(c);
+                    run.positions[active] = start;
+                    SetAt(occupied_, start, uint8_t{1});
                 }
                 break;
             case cmdtype::kLoad:
@@ -196,15 +211,19 @@ void ai2HistoryOptimizer::Run() {
     }
     history.MoveToEnd();
     aboardAtStart_.clear();
+    standingAtStart_.clear();
 }
 
 void ai2HistoryOptimizer::NoteCombatStart() {
     aboardAtStart_.clear();
+    standingAtStart_.clear();
     XUnitPtrList own;
     game_.CollectLocalUnits(own);
     for (const XUnit* unit : own) {
         if (unit->carried != 0 && unit->baseId > 0 && game_.GetUnit(unit->baseId) != nullptr)
             aboardAtStart_[unit->id] = unit->baseId;
+        else if (unit->carried == 0)
+            standingAtStart_[unit->id] = unit->pos;
     }
 }
 
@@ -217,7 +236,7 @@ void ai2HistoryOptimizer::LeadingChain(RunState& run, int32_t unit, XPosList& ch
             // A unit's move off this carrier waits for that unit; the unit's own move off its
             // carrier waits until the carrier has made every move it made before.
             if (c->GetActiveUnit() != unit) break;
-            if (const int32_t carrier = run.CarrierLeft(c); carrier != 0 && run.Front(carrier) != c) break;
+            if (const int32_t carrier = run.CarrierLeft(c); carrier != 0 && !run.CarrierCaughtUp(carrier, c)) break;
             hex = MoveTarget(c);
         } else if (IsUnload(c) && c->GetActiveUnit() == unit && run.Front(c->GetPassiveUnit()) == c) {
             hex = UnloadHex(c);

@@ -25,6 +25,8 @@ public:
 
     // Notes which own units ride which carrier as combat starts: a unit that leaves its carrier
     // by a move must not be shown leaving before the carrier has reached the hex it left from.
+    // Also notes where every other own unit stands: a move's from hex is where the planner thought
+    // the unit was, which need not be where the game had it.
     void NoteCombatStart();
 
     // Rewrites the commands after the main history's last entry into the combat phase (all of
@@ -52,4 +54,6 @@ private:
     XByteGrid occupied_;
     // Unit id -> carrier id of the own units aboard as combat started (NoteCombatStart).
     std::map<int32_t, int32_t> aboardAtStart_;
+    // Unit id -> hex of the own units on the map as combat started (NoteCombatStart).
+    std::map<int32_t, XPOS> standingAtStart_;
 };

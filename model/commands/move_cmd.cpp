@@ -156,7 +156,9 @@ int XMoveCmd::Apply(bool show) {
                 const int32_t id = grid.GetCountryId(x, y);
                 if (id == destCountry) continue;
                 const XCountry* c = game->GetCountry(id);
-                if (c && !game->IsLocalAlly(c) && c->invaderSide == 0 && c->guerillaMoney > 0)
+                // The mover's own allies, not the applying copy's: every copy must walk the
+                // same hexes, whichever side it belongs to.
+                if (c && !c->IsAllyOf(unit->side) && c->invaderSide == 0 && c->guerillaMoney > 0)
                     mask.At(x, y) = 1;
             }
         }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/base/memory_stream.h"
@@ -141,56 +142,99 @@ TEST_F(HistoryOptimizer, AMoveOntoAHexIsPlacedAfterTheUnitThatLeavesIt) {
     EXPECT_EQ(Replayed(game, units), before);
 }
 
+// The combat stage names as a move's start the hex it planned the unit on, which need not be where
+// the game has it. The unit that really stands on the hex another moves onto still goes first.
+TEST_F(HistoryOptimizer, AMoveWhoseStartWasMisplannedStillLeavesItsHexFirst) {
+    const std::vector<UnitStart> units = {{5, {2, 2}}, {6, {2, 4}}, {7, {10, 10}}};
+    XGameData game;
+    Build(game, units);
+    ai2HistoryOptimizer optimizer(game);
+    optimizer.NoteCombatStart();
+    // Unit 6 is planned on (3, 5) but stands on (2, 4); unit 5 then moves onto (2, 4).
+    Issue(game, {{7, {10, 10}, {10, 12}}, {6, {3, 5}, {4, 6}}, {5, {2, 2}, {2, 4}}, {7, {10, 12}, {10, 14}}});
+    const auto before = Positions(game, units);
+    optimizer.Run();
+    size_t six = 0;
+    size_t five = 0;
+    const auto moves = Moves(game);
+    for (size_t k = 0; k < moves.size(); ++k) {
+        if (moves[k]->UnitId() == 6) six = k;
+        if (moves[k]->UnitId() == 5) five = k;
+    }
+    EXPECT_LT(six, five);
+    EXPECT_EQ(Replayed(game, units), before);
+}
+
 // Cargo that boards a transport, rides it and steps off it by a move: in the rewritten order the
 // cargo leaves only once the transport has reached the hex it left from, and from that hex,
 // whether it boarded this turn or rode from the start; the transport's later moves come after.
+// A unit that stepped off is still aboard (its carrier's next move takes it along), so a second
+// step off waits for the transport's moves between the two and is never merged into the first.
 TEST_F(HistoryOptimizer, CargoStepsOffItsCarrierOnlyWhereTheCarrierHasArrived) {
-    for (const bool boardsThisTurn : {true, false}) {
-        SCOPED_TRACE(boardsThisTurn ? "boards this turn" : "aboard from the start");
-        const std::vector<UnitStart> units = {{5, {2, 2}}, {6, {2, 4}}};
-        // A land transport and an infantry unit, aboard or beside it.
-        const auto setUp = [&](XGameData& g) {
-            gametest::SetUpBoard(g, 16, 16, 2);
-            XUnit* transport = gametest::AddUnit(g, 6, 6, {2, 4});
-            transport->movesLeft = 200;
-            XUnit* c = boardsThisTurn ? gametest::AddUnit(g, 0, 5, {2, 2}) : gametest::AddCarried(g, 0, 5, *transport);
-            c->movesLeft = 200;
-            g.SetPhase(1);
-        };
-        XGameData game;
-        setUp(game);
-        ai2HistoryOptimizer optimizer(game);
-        optimizer.NoteCombatStart();
-        XBasicCmdPtr combat = std::make_unique<XEndPhaseCmd>(1, 2, 1);
-        ASSERT_NE(AddToHistory(game, combat, false), 0);
-        game.SetPhase(2);
-        if (boardsThisTurn) {
-            XBasicCmdPtr load = std::make_unique<XLoadCmd>(6, 5);
-            ASSERT_NE(AddToHistory(game, load, false), 0);
-        }
-        const std::vector<Hop> hops = {{6, {2, 4}, {2, 6}},   {6, {2, 6}, {2, 8}},   {5, {2, 8}, {3, 9}},
-                                       {6, {2, 8}, {2, 10}},  {6, {2, 10}, {2, 12}}, {6, {2, 12}, {2, 14}}};
-        for (const Hop& h : hops) {
-            XBasicCmdPtr move = std::make_unique<XMoveCmd>(h.unit, h.from, h.to);
-            ASSERT_NE(AddToHistory(game, move, false), 0) << h.unit << " to " << h.to.x << "," << h.to.y;
-        }
-        const auto before = Positions(game, units);
-        optimizer.Run();
-        for (const XMoveCmd* m : Moves(game)) {
-            EXPECT_NE(m->From(), kNoPos) << "unit " << m->UnitId();
-            if (m->UnitId() == 5) {
-                EXPECT_EQ(m->From(), (XPOS{2, 8}));
+    const struct {
+        const char* name;
+        std::vector<Hop> hops;
+        std::vector<XPOS> cargoFrom;  // where each move of the cargo starts in the rewritten order
+    } cases[] = {
+        {"steps off once",
+         {{6, {2, 4}, {2, 6}}, {6, {2, 6}, {2, 8}}, {5, {2, 8}, {3, 9}}, {6, {2, 8}, {2, 10}},
+          {6, {2, 10}, {2, 12}}, {6, {2, 12}, {2, 14}}},
+         {{2, 8}}},
+        {"steps off, rides on and steps off again",
+         {{6, {2, 4}, {2, 6}}, {6, {2, 6}, {2, 8}}, {5, {2, 8}, {3, 9}}, {6, {2, 8}, {2, 10}},
+          {5, {2, 10}, {3, 11}}},
+         {{2, 8}, {2, 10}}},
+        {"steps off twice in a row, then rides on",
+         {{6, {2, 4}, {2, 6}}, {5, {2, 6}, {3, 7}}, {5, {3, 7}, {3, 9}}, {6, {2, 6}, {2, 8}}},
+         {{2, 6}}},
+    };
+    for (const auto& k : cases) {
+        for (const bool boardsThisTurn : {true, false}) {
+            SCOPED_TRACE(std::string(k.name) + (boardsThisTurn ? ", boards this turn" : ", aboard from the start"));
+            const std::vector<UnitStart> units = {{5, {2, 2}}, {6, {2, 4}}};
+            // A land transport and an infantry unit, aboard or beside it.
+            const auto setUp = [&](XGameData& g) {
+                gametest::SetUpBoard(g, 16, 16, 2);
+                XUnit* transport = gametest::AddUnit(g, 6, 6, {2, 4});
+                transport->movesLeft = 200;
+                XUnit* c = boardsThisTurn ? gametest::AddUnit(g, 0, 5, {2, 2})
+                                          : gametest::AddCarried(g, 0, 5, *transport);
+                c->movesLeft = 200;
+                g.SetPhase(1);
+            };
+            XGameData game;
+            setUp(game);
+            ai2HistoryOptimizer optimizer(game);
+            optimizer.NoteCombatStart();
+            XBasicCmdPtr combat = std::make_unique<XEndPhaseCmd>(1, 2, 1);
+            ASSERT_NE(AddToHistory(game, combat, false), 0);
+            game.SetPhase(2);
+            if (boardsThisTurn) {
+                XBasicCmdPtr load = std::make_unique<XLoadCmd>(6, 5);
+                ASSERT_NE(AddToHistory(game, load, false), 0);
             }
+            for (const Hop& h : k.hops) {
+                XBasicCmdPtr move = std::make_unique<XMoveCmd>(h.unit, h.from, h.to);
+                ASSERT_NE(AddToHistory(game, move, false), 0) << h.unit << " to " << h.to.x << "," << h.to.y;
+            }
+            const auto before = Positions(game, units);
+            optimizer.Run();
+            std::vector<XPOS> cargoFrom;
+            for (const XMoveCmd* m : Moves(game)) {
+                EXPECT_NE(m->From(), kNoPos) << "unit " << m->UnitId();
+                if (m->UnitId() == 5) cargoFrom.push_back(m->From());
+            }
+            EXPECT_EQ(cargoFrom, k.cargoFrom);
+            XMemoryStream frames(4096);
+            game.GetMainHistory().Write(frames);
+            frames.Seek(0, 0);
+            XGameData twin;
+            setUp(twin);
+            twin.GetMainHistory().Read(frames, false);
+            twin.GetMainHistory().MoveToStart();
+            while (twin.GetMainHistory().GetCurrent()) EXPECT_NE(twin.GetMainHistory().RedoNext(false), 0);
+            EXPECT_EQ(Positions(twin, units), before);
         }
-        XMemoryStream frames(4096);
-        game.GetMainHistory().Write(frames);
-        frames.Seek(0, 0);
-        XGameData twin;
-        setUp(twin);
-        twin.GetMainHistory().Read(frames, false);
-        twin.GetMainHistory().MoveToStart();
-        while (twin.GetMainHistory().GetCurrent()) EXPECT_NE(twin.GetMainHistory().RedoNext(false), 0);
-        EXPECT_EQ(Positions(twin, units), before);
     }
 }
 

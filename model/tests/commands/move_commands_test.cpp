@@ -2,9 +2,12 @@
 // scripted moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/base/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/move_cmd.h"
+#include "model/country.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/tests/game_test_support.h"
@@ -151,5 +154,68 @@ TEST(MoveCopies, AMoveTheSendersCopyTookAppliesOnTheOtherCopy) {
         EXPECT_EQ(taken.RedoNext(false), 1) << "the other copy refused the move";
         EXPECT_EQ(other.GetUnit(5)->pos, sender.GetUnit(5)->pos);
         EXPECT_EQ(other.GetUnit(5)->movesLeft, sender.GetUnit(5)->movesLeft);
+    }
+}
+
+namespace {
+
+// A move made without a path plans one where it is applied, around the countries it must not
+// invade on the way. Which countries those are must follow from the moving unit's side, never from
+// the side of the copy that applies it: the sender's copy and the receiver's copy would walk
+// different hexes, invade different countries and pay different move points.
+struct SidesCase {
+    const char* name;
+    int32_t allianceSide;  // of the country between the unit and its destination
+    int32_t disclosed;
+    bool detours;          // the unit walks around that country
+};
+
+constexpr XPOS kStart{8, 2};
+constexpr XPOS kGoal{8, 14};
+constexpr int32_t kBetween = 2;
+
+void BuildSideCopy(XGameData& game, const SidesCase& c, int32_t localSide) {
+    gametest::SetUpBoard(game, 16, 16, 3);
+    game.GetLocalPlayer().SetFaction(localSide == 1 ? 1 : 0);
+    game.GetOpponent().SetFaction(localSide == 1 ? 0 : 1);
+    game.SetPhase(2);
+    XCountry* between = gametest::AddCountry(game, kBetween, 4, 6, 12, 10, XPOS{8, 8});
+    between->allianceSide = c.allianceSide;
+    between->disclosed = c.disclosed;
+    between->guerillaMoney = 5;
+    gametest::AddCountry(game, 3, 0, 13, 15, 15, XPOS{8, 14});
+    gametest::RebuildHexLists(game);
+    XUnit* mover = gametest::AddUnit(game, 0, 5, kStart);
+    mover->movesLeft = mover->type.MP;
+}
+
+}  // namespace
+
+TEST(MoveCopies, AMoveWithoutPathWalksTheSameHexesOnEitherSidesCopy) {
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log{dir.str()};
+    const SidesCase cases[] = {
+        {"around a secret ally of the other side", 2, 0, true},
+        {"through a disclosed ally of its own side", 1, 1, false},
+    };
+    for (const SidesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gametest::InstallUnitTypes();
+        logic_getUnitDescP(0)->MP = 200;
+        XGameData own;  // the mover's side
+        BuildSideCopy(own, c, 1);
+        XGameData other;
+        BuildSideCopy(other, c, 2);
+        ASSERT_EQ(own.GetMainHistory().AddAndApply(std::make_unique<XMoveCmd>(5, kStart, kGoal), false), 1);
+        ASSERT_EQ(other.GetMainHistory().AddAndApply(std::make_unique<XMoveCmd>(5, kStart, kGoal), false), 1);
+        const auto& ownMove = static_cast<const XMoveCmd&>(*own.GetMainHistory().GetPrevious());
+        const auto& otherMove = static_cast<const XMoveCmd&>(*other.GetMainHistory().GetPrevious());
+        EXPECT_EQ(ownMove.Path(), otherMove.Path());
+        EXPECT_EQ(own.GetUnit(5)->movesLeft, other.GetUnit(5)->movesLeft);
+        EXPECT_EQ(own.GetCountry(kBetween)->invaderSide, other.GetCountry(kBetween)->invaderSide);
+        const bool crossed = std::any_of(ownMove.Path().begin(), ownMove.Path().end(), [&](const XPathPoint& p) {
+            return own.GetGrid().GetCountryIdAt(XPOS{p.x, p.y}) == kBetween;
+        });
+        EXPECT_EQ(crossed, !c.detours);
     }
 }
