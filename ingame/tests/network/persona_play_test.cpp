@@ -232,7 +232,9 @@ TEST_F(PersonaPlayTest, APersonsPhaseBegunBeforeTheSentTurnIsSeenStays) {
     ASSERT_TRUE(StartWithPersonaFirst());
     ASSERT_TRUE(ReachesStage(kPersonaPlayed));
     screen->ServicePersona();
-    ASSERT_EQ(screen->computerPlayer.personaStage, kPersonaMaySend);
+    // The worker may take the leave to send and send before this thread looks again.
+    const auto stage = screen->computerPlayer.personaStage.load();
+    ASSERT_TRUE(stage == kPersonaMaySend || stage == kPersonaSent) << "stage " << static_cast<int>(stage);
     ASSERT_TRUE(ReachesStage(kPersonaSent));
     for (int frame = 0; frame < 400 && !screen->Has("begin 1"); ++frame) {
         clock.Advance(2500);
