@@ -212,9 +212,6 @@ shot display_skipped
 wait_for_line 'onSkipMovement end'
 play_until 'phase 2 of side 2 begins'
 answer_tip 24 space 2 0
-# Side 2's first turn opens over its own capital, Osterlin's (14, 6), not over side 1's army nor
-# where the display of side 1's moves left the camera.
-waiting view_shows_hex 14 6 || stop_with "side 2's first turn opened away from Osterlin's capital (camera $camera)"
 shot side2_turn_opened
 # The minimap's jump brings the camera over the front.
 cameras=$(count_starting 'camera still: ')

@@ -191,12 +191,14 @@ skin_pixels() {
     awk '{ if ($1 > $2 + 40 && $1 > $3 + 40) a++; if ($2 > $1 + 40 && $2 > $3 + 15 && $3 > $1 + 8) h++ }
          END { print a + 0, h + 0 }'
 }
-# The unit on the hex at X, Y shows in its side's skin: SIDE 1 the aliens', 2 the humans'.
+# The unit on the hex at X, Y shows in its side's skin: SIDE 1 the aliens', 2 the humans'. The
+# territory borders are drawn in the same two colours and may cross the box: the own colour needs
+# to outweigh the other's, not to stand alone.
 in_side_skin() {
   local counts own other
   counts=$(skin_pixels "$1" "$2")
   if [ "$3" = 1 ]; then own=${counts% *} other=${counts#* }; else own=${counts#* } other=${counts% *}; fi
-  [ "$own" -ge 20 ] && [ "$own" -gt $((3 * other)) ]
+  [ "$own" -ge 20 ] && [ "$own" -gt "$other" ]
 }
 
 # Pixels that may differ between two looks at the same battlefield.
