@@ -336,6 +336,11 @@ end
 -- The playback's camera flights (the in-game screen's close camera and free camera): the command's
 -- life carries the flight speed; the point is the target's when the command has one.
 CAMERA_FLIGHT_TO_STORED = 3
+-- The game's own flight to a kept view (the start of a turn, a loaded game, a scene's camera
+-- key): to the key's position, the way stored views are flown back to. Without a script the
+-- flight was dropped and a turn began wherever the display of the other side's moves had left
+-- the camera.
+CAMERA_FLIGHT_TO_KEY = 2
 CAMERA_FLIGHT_FOLLOW = 12
 CAMERA_FLIGHT_FRAME = 14
 CAMERA_FLIGHT_CLOSE = 18
@@ -412,6 +417,7 @@ function RegisterUnitCommands(modelKinds)
     registerCommand(FLYING_PART_SCRIPT_SET, UNIT_COMMAND_DIE, "part_thrown")
     registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_TO_OBJECT, "camera_fly_to_object")
     registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_TO_STORED, "camera_fly_to_stored")
+    registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_TO_KEY, "camera_fly_to_stored")
     registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_FOLLOW, "camera_follow")
     registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_FRAME, "camera_frame")
     registerCommand(CAMERA_SCRIPT_SET, CAMERA_FLIGHT_CLOSE, "camera_fly_close")

@@ -205,6 +205,31 @@ TEST_F(SampleCommandScriptsTest, AnExplodedModelsPartsAreThrownToTheirLandingPoi
     EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
 }
 
+// The camera's flight to a kept view (the start of a turn) has a script: without one the
+// flight was dropped with a command-without-script line, and a turn began wherever the display
+// of the other side's moves had left the camera.
+TEST_F(SampleCommandScriptsTest, TheCamerasFlightToAKeyFliesToTheKeysPosition) {
+    ASSERT_EQ(Eval(host, "getEffectDescriptionP = function(kind) return {ScriptSet = 3} end "
+                         "RegisterUnitCommands({81}) return 1"),
+              "1");
+    constexpr int32_t kCameraScriptSet = 25;
+    constexpr int32_t kFlyToKey = 2;
+    TestEffect camera;
+    camera.scriptSet = kCameraScriptSet;
+    camera.setLocalPosition(0, 400, 0);
+    camera.update(0.0f);
+    enSceneCommand flight;
+    flight.command = kFlyToKey;
+    flight.position = {300, 400, -200};
+    camera.startCommand(flight, false, false);
+    EXPECT_NE(camera.getCommandScript(), nullptr);
+    for (int i = 0; i < 100 && camera.getCommandScript(); ++i) camera.update(0.1f);
+    EXPECT_EQ(camera.getCommandScript(), nullptr);
+    ExpectVecNear(camera.getLocalPosition(), {300, 400, -200}, 0.5f);
+    EXPECT_EQ(log.Count("??trying to execute internal script"), 0);
+    EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
+}
+
 // A unit model placed again by the 3D view (an undo, a view refresh) through the sample scripts'
 // command: aboard the carrier it is given as target, out of sight, or standing in sight on its
 // own. An undo of an unload otherwise left the model standing on the landing hex while the unit
