@@ -11,6 +11,7 @@
 
 #include "core/base/user_folders.h"
 #include "effects/effects_factory.h"
+#include "fuzz/command_script_table.h"
 #include "fuzz/fuzz_scene_view.h"
 #include "fuzz/fuzz_scratch.h"
 #include "platform/sys/files.h"
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetSceneView(&view);
     SetSceneEffectsFactory(factory);
     if (!host.start()) return 0;
-    initCommandScripts();
+    fuzzsupport::RestoreCommandScripts();
     gSceneCommandUIDCounter = 1;
     ScriptEditorLoadVegetation(kFileName);
     for (int frame = 0; frame < 3; ++frame) {

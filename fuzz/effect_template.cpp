@@ -19,6 +19,7 @@
 #include "core/render/bitmap_font.h"
 #include "core/sound/sound_resources.h"
 #include "effects/effects_factory.h"
+#include "fuzz/command_script_table.h"
 #include "fuzz/null_device_engine.h"
 #include "scene/camera/dummy_effect.h"
 #include "scene/command_scripts.h"
@@ -151,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SetSceneEffectsFactory(made);
         return made;
     }();
-    initCommandScripts();
+    fuzzsupport::RestoreCommandScripts();
     Reader in(data, size);
     // Every input starts from the template as start-up filled it, so that a crash replays alone.
     static const enEffectsCreationParameters pristine = *factory->templateEntry(kOwnKind);

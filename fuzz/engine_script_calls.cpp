@@ -21,6 +21,7 @@
 #include "scene/transform.h"
 #include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
+#include "fuzz/command_script_table.h"
 #include "fuzz/fuzz_scene_view.h"
 
 namespace {
@@ -103,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetSceneEffectsFactory(factory);
     gEngineLuaVM = &host;
     if (!host.start()) return 0;
-    initCommandScripts();
+    fuzzsupport::RestoreCommandScripts();
     gSceneCommandUIDCounter = 1;
 
     auto* node = new enDummyEffect();

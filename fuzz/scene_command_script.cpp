@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/command_script_table.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/dummy_effect.h"
 #include "scene/command_scripts.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)configured;
     gEngineLuaVM = &host;
     if (!host.start()) return 0;
-    initCommandScripts();
+    fuzzsupport::RestoreCommandScripts();
     gSceneCommandUIDCounter = 1;
     host.executeScript("fuzz.lua", data, size);
     if (host.hasFunction("Main")) {

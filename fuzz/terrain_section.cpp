@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     SetTerrainResourceManager(nullptr);
     e.resources->flush();
-    e.device->buffersManager().releaseAll();
+    // The default-pool buffers the map and its water gave back stay in the manager's free lists,
+    // as they do in the game from one map to the next: the next input takes them again instead of
+    // the device making (and zeroing) every one anew.
     return 0;
 }
