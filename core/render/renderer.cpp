@@ -192,9 +192,17 @@ void enRenderer::drawTerrain(bool reflectionPass) {
         device_.setItemStates(*item);
         if (reflectionPass) device_.setRenderState(gfx::kRsCullMode, gfx::kCullNone);
         // The ground is seen at a slant: filtered along it, its texture stays sharp across the
-        // screen instead of taking the blurred level the steep direction asks for.
-        device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfAnisotropic);
-        device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, kGroundAnisotropy);
+        // screen instead of taking the blurred level the steep direction asks for. Its mirror
+        // image shows only through the water's moving bumps, where that sharpness is lost: the
+        // reflection keeps the material's own filter, at a fraction of the cost on a software
+        // rasteriser.
+        if (reflectionPass) {
+            device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfLinear);
+            device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, 1);
+        } else {
+            device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfAnisotropic);
+            device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, kGroundAnisotropy);
+        }
         if (gView) {
             float columns = 1, rows = 1, width = 1, depth = 1;
             gView->mapMeasures(&columns, &rows, &width, &depth);
