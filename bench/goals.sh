@@ -59,7 +59,7 @@ while IFS= read -r row; do
                  verdict "sample battlefield, 42 units: draws per frame" "$(field "$row" 4)" 338 le draws ;;
   esac
 done <<<"$battle"
-ingame=$(bench_rows bench_ingame_frame)
+ingame=$(bench_rows bench_ingame_frame --benchmark_filter='BM_IngameFrame')
 gl=$(grep OpenGl <<<"$ingame" || true)
 null=$(grep NullDevice <<<"$ingame" || true)
 [ -n "$gl" ] && [ -n "$null" ] || { echo "the in-game frame benchmark gave no figures (see $log)" >&2; exit 1; }
