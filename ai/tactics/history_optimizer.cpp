@@ -274,8 +274,17 @@ void ai2HistoryOptimizer::LeadingChain(RunState& run, int32_t unit, XPosList& ch
             break;
         }
         if (GetAt(occupied_, hex) == 1 && hex != own) break;
+        if (IsMove(c) && !PassesFreeHexes(c, own)) break;
         chain.push_back(hex);
     }
+}
+
+bool ai2HistoryOptimizer::PassesFreeHexes(const XBasicCmd* move, XPOS own) const {
+    XPosList walked;
+    AppendWalked(move, MoveTarget(move), walked);
+    for (const XPOS& p : walked)
+        if (GetAt(occupied_, p) == 1 && p != own) return false;
+    return true;
 }
 
 int32_t ai2HistoryOptimizer::Score(RunState& run, int32_t unit) const {
