@@ -374,6 +374,8 @@ public:
     // The problem report of a broken network game (network/problem_report.h) with the running
     // game's id, the player's alias and address; 1 when the mail program was started.
     virtual int ReportProblem(int32_t reason);
+    // The same report for a game the screen does not hold: one that could not be built.
+    int ReportBrokenGame(int32_t gameId, int32_t reason);
     // The chess clock from the stored game record of a network game; unchanged when the record
     // is unknown.
     virtual void SetChessClockFromRecord();

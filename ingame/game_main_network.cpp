@@ -63,9 +63,12 @@ void XGameMain::StopAIThread() {
 }
 
 int XGameMain::ReportProblem(int32_t reason) {
+    return ReportBrokenGame(game ? game->GetGameId() : 0, reason);
+}
+
+int XGameMain::ReportBrokenGame(int32_t gameId, int32_t reason) {
     XFrontEndLink* front = GetFrontEndLink();
-    return ::ReportProblem(game ? game->GetGameId() : 0, gOwnAlias, front ? front->OwnAccountAddress() : std::string(),
-                           reason);
+    return ::ReportProblem(gameId, gOwnAlias, front ? front->OwnAccountAddress() : std::string(), reason);
 }
 
 void XGameMain::ShowConnectionPanel() {

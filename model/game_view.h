@@ -30,23 +30,22 @@ public:
     // The scenario's initial camera position.
     virtual void PlaceCamera(const float position[3]) = 0;
 
-    // Requests with nothing to do without a 3D view: a view that does not keep models may
-    // leave them out.
+    // The 3D view's models and sounds.
     // Rebuilds the unit's model (nothing for a capital object).
-    virtual void RefreshUnitView(const XUnit& /*unit*/) {}
+    virtual void RefreshUnitView(const XUnit& unit) = 0;
     // Removes one model (by its UID) from the 3D view.
-    virtual void RemoveUnitModel(int32_t /*uid*/) {}
+    virtual void RemoveUnitModel(int32_t uid) = 0;
     // Rebuilds the capital model of the country with that UID at its capital hex.
-    virtual void RefreshCapital(int32_t /*countryUid*/) {}
+    virtual void RefreshCapital(int32_t countryUid) = 0;
     // Removes every unit model of every country.
-    virtual void ClearAllUnitModels() {}
+    virtual void ClearAllUnitModels() = 0;
     // The grid and the country table changed as a whole: the 3D view takes them again and
     // rebuilds its overlays.
-    virtual void RebuildMapView(const XHexGrid& /*grid*/, const XCountryList& /*countries*/) {}
+    virtual void RebuildMapView(const XHexGrid& grid, const XCountryList& countries) = 0;
     // Whether the 3D view's world holds an object with the UID.
-    virtual bool HasWorldObject(int32_t /*uid*/) const { return false; }
+    virtual bool HasWorldObject(int32_t uid) const = 0;
     // Picks and loads a random variant of a sound group; returns its id.
-    virtual int32_t PickSoundVariant(int32_t /*group*/) { return 0; }
+    virtual int32_t PickSoundVariant(int32_t group) = 0;
 };
 
 void SetGameView(XGameView* view);

@@ -28,18 +28,18 @@ public:
     // The command block of the received turn ("packet.in"); false when there is none.
     virtual bool ReadGamePacketIn(int32_t gameId, XMemoryStream& out) = 0;
 
-    // --- Turn hand-over (a store that cannot hold turns refuses every write) ---
+    // --- Turn hand-over ---
     // Whether an outgoing turn ("packet.out") still waits to be uploaded.
-    virtual bool OpenGamePacketOut(int32_t gameId) { return false; }
+    virtual bool OpenGamePacketOut(int32_t gameId) = 0;
     // Stores the outgoing turn's command frames as "packet.out" (its CRC-32 first), only when none
     // waits; false when it cannot.
-    virtual bool WritePendingTurn(int32_t gameId, XMemoryStream& frames) { return false; }
+    virtual bool WritePendingTurn(int32_t gameId, XMemoryStream& frames) = 0;
     // Stores the computer opponent's turn of a network game as "mentor.out".
-    virtual bool WritePendingMentorNote(int32_t gameId, XMemoryStream& frames) { return false; }
+    virtual bool WritePendingMentorNote(int32_t gameId, XMemoryStream& frames) = 0;
     // Appends the received turn's frames to the game's "history.bin".
-    virtual bool AppendGameHistory(int32_t gameId, XMemoryStream& frames) { return false; }
+    virtual bool AppendGameHistory(int32_t gameId, XMemoryStream& frames) = 0;
     // Deletes "packet.in" once its turn is archived.
-    virtual bool DeleteGamePacketIn(int32_t gameId) { return false; }
+    virtual bool DeleteGamePacketIn(int32_t gameId) = 0;
     // Why the last of these writes that failed did, for the player ("No space left on device");
     // empty when the store cannot tell.
     virtual std::string LastWriteFailure() = 0;

@@ -24,7 +24,16 @@
 #include "ui/window_tree.h"
 #include "ui/window_tree_host.h"
 
+// The address sanitizer as either compiler says it is on.
 #if defined(__SANITIZE_ADDRESS__)
+#define QRV_GAME_RUN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QRV_GAME_RUN_ASAN 1
+#endif
+#endif
+
+#if defined(QRV_GAME_RUN_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -36,7 +45,7 @@ namespace apptest {
 class LeakCheckBeforeExit : public ::testing::Environment {
 public:
     void TearDown() override {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QRV_GAME_RUN_ASAN)
         __lsan_do_leak_check();
 #endif
     }

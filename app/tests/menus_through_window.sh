@@ -35,7 +35,7 @@ wait_for_line() {
   while [ $SECONDS -lt $deadline ]; do
     [ "$(grep -cxF "$line" "$log" 2>/dev/null || true)" -ge "$count" ] && return 0
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
+    nap 0.05
   done
   kill -KILL "$pid" 2>/dev/null || true
   cat "$work/stderr" "$log" >&2 || true
@@ -93,7 +93,7 @@ wait_menu_still() {
     [ "$now" = "$last" ] && [ "$now" != "$blank_rows" ] && return 0
     last=$now
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+    nap 0.1
   done
   fail "the main menu never stood still"
 }

@@ -195,7 +195,7 @@ start_and_open_options() {
     click $options_x $options_y
     tries=$((tries + 1))
     until_time=$((SECONDS + 15))
-    while [ $SECONDS -lt $until_time ] && ! logged 'options menu shown'; do sleep 0.2; done
+    while [ $SECONDS -lt $until_time ] && ! logged 'options menu shown'; do nap 0.2; done
   done
 }
 

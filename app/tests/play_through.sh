@@ -212,6 +212,9 @@ shot display_skipped
 wait_for_line 'onSkipMovement end'
 play_until 'phase 2 of side 2 begins'
 answer_tip 24 space 2 0
+# Side 2's first turn opens over its own capital, Osterlin's (14, 6), not over side 1's army nor
+# where the display of side 1's moves left the camera.
+waiting view_shows_hex 14 6 || stop_with "side 2's first turn opened away from Osterlin's capital (camera $camera)"
 shot side2_turn_opened
 # The minimap's jump brings the camera over the front.
 cameras=$(count_starting 'camera still: ')
@@ -234,7 +237,12 @@ grep -q '^FIRE: Human Artillery (4100) -> Alien Heavy Bot (3) (10 rest)$' "$log"
   stop_with "the heavy bot did not lose 6 of its 16 hit points"
 shot side2_fired
 # The light bot moves and the undo button takes the move back: the battlefield looks as it did
-# with the bot selected before its move (the bot on its hex, its reach shown).
+# with the bot selected before its move (the bot on its hex, its reach shown). The minimap's jump
+# centres the bot first: an undo brings a unit near the screen's edge into view, which would move
+# the camera.
+cameras=$(count_starting 'camera still: ')
+click 817 54
+wait_for_camera "$cameras"
 select_at 13 5 4097
 point 400 300
 hovers_elsewhere() { [ "$(last_starting 'hovered hex ')" != "hovered hex 13 5" ]; }

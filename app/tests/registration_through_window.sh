@@ -62,7 +62,7 @@ open_from_menu() {
     click $entry_x "$(entry_y "$1")"
     tries=$((tries + 1))
     local until_time=$((SECONDS + 15))
-    while [ $SECONDS -lt $until_time ] && ! logged 'main menu left'; do sleep 0.2; done
+    while [ $SECONDS -lt $until_time ] && ! logged 'main menu left'; do nap 0.2; done
   done
 }
 # Picks the first entry of a drop-down selector whose top-left is X, Y: its arrow opens the list

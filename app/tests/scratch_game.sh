@@ -75,12 +75,19 @@ prepare_walk() {
 # two cores running sanitized builds and software drawing side by side (QRV_WAIT_SECONDS sets it).
 wait_limit=${QRV_WAIT_SECONDS:-300}
 
+# A pause of SECONDS (fractions too) that starts no process: a read with a time limit from a pipe
+# that nobody writes. A walk spends most of its time polling; a sleep program started twenty times
+# a second cost half a core of a two-core machine.
+#   nap SECONDS
+exec {nap_fd}<> <(:)
+nap() { read -r -t "$1" -u "$nap_fd" _ || true; }
+
 # Runs the check until it holds; gives up after the wait limit or when the game (pid) ended.
 waiting() {
   local deadline=$((SECONDS + wait_limit))
   until "$@"; do
     [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
+    nap 0.1
   done
 }
 

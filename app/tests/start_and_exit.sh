@@ -28,7 +28,7 @@ start_game() {
   while [ $SECONDS -lt $deadline ]; do
     grep -q '^Width=' "$home/Quorvath/settings.ini" && return 0
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
+    nap 0.05
   done
   kill -KILL "$pid" 2>/dev/null || true
   cat "$work/stderr.$1" "$log" >&2 || true
@@ -66,7 +66,7 @@ start_game 2
 deadline=$((SECONDS + wait_limit))
 while [ $SECONDS -lt $deadline ]; do
   grep -q '^Start-up to the first frame: [0-9]* ms$' "$log" && break
-  sleep 0.05
+  nap 0.05
 done
 grep -q '^Start-up to the first frame: [0-9]* ms$' "$log" || { cat "$log" >&2; fail "run 2: no first frame logged"; }
 # The menu's background replay keeps logging: what the refused copy could have touched is the

@@ -51,7 +51,7 @@ until logged 'name dialog shown'; do
   click $entry_x $((height - 302))
   tries=$((tries + 1))
   until_time=$((SECONDS + 15))
-  while [ $SECONDS -lt $until_time ] && ! logged 'name dialog shown'; do sleep 0.2; done
+  while [ $SECONDS -lt $until_time ] && ! logged 'name dialog shown'; do nap 0.2; done
 done
 keys T e s t e r Return
 wait_for_line 'single-player screen shown (kind 1)'

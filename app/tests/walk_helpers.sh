@@ -14,7 +14,10 @@ stop_with() {
 }
 
 count_of() { grep -cxF "$1" "$log" 2>/dev/null || true; }
-logged() { [ "$(count_of "$1")" -ge "${2:-1}" ]; }
+# One grep for the usual question (the line at least once), without a subshell.
+logged() {
+  if [ "${2:-1}" -le 1 ]; then grep -qxF -- "$1" "$log" 2>/dev/null; else [ "$(count_of "$1")" -ge "$2" ]; fi
+}
 wait_for_line() { waiting logged "$1" "${2:-1}" || stop_with "never logged: $1"; }
 # Lines that start with a text, counted, and the last of them.
 count_starting() { grep -c "^$1" "$log" 2>/dev/null || true; }
@@ -246,7 +249,7 @@ waiting_briefly() {
   local deadline=$((SECONDS + 3))
   until "$@"; do
     [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
+    nap 0.05
   done
 }
 # The key, then the wait until the game did something since the count BEFORE (by default, now).
@@ -637,7 +640,7 @@ lobby_from_menu() {
     keys Return
     tries=$((tries + 1))
     until_time=$((SECONDS + 15))
-    while [ $SECONDS -lt $until_time ] && ! logged 'main menu left' $((left + 1)); do sleep 0.2; done
+    while [ $SECONDS -lt $until_time ] && ! logged 'main menu left' $((left + 1)); do nap 0.2; done
   done
   wait_for_line "lobby shown ($width x $height)"
   wait_for_line 'lobby requests done (1)'

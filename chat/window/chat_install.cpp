@@ -201,7 +201,7 @@ public:
     }
 };
 
-class XChatStoreHooks : public XScriptStoreHooks {
+class XChatStoreHooks : public XServiceStoreHooks {
 public:
     bool HasChat() override { return gChat != nullptr; }
     int32_t GetPlayerPresence(const std::string& alias, int32_t gameId) override {

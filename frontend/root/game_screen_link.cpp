@@ -2,7 +2,7 @@
 
 namespace {
 
-XGameScreenLink gNoGameScreen;
+XNoGameScreenLink gNoGameScreen;
 XGameScreenLink* gGameScreenLink = nullptr;
 
 }  // namespace

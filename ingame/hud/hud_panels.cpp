@@ -7,5 +7,5 @@ XHudPanelsFactory gHudPanelsFactory = nullptr;
 void SetHudPanelsFactory(XHudPanelsFactory factory) { gHudPanelsFactory = factory; }
 
 std::unique_ptr<XHudPanels> MakeHudPanels(XGameMain& screen) {
-    return gHudPanelsFactory ? gHudPanelsFactory(screen) : std::make_unique<XHudPanels>();
+    return gHudPanelsFactory ? gHudPanelsFactory(screen) : std::make_unique<XPlainHudPanels>();
 }

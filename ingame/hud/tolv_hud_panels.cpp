@@ -57,10 +57,10 @@ XTolvHudPanels::~XTolvHudPanels() {
 
 void XTolvHudPanels::MakeRightPanel() {
     rightPanel_ = new XRightPanelCtrl(host_.get());
-    rightPanel_->SetMode(rightPanelMode);
-    if (undoEnabled) rightPanel_->EnableUndoButton(); else rightPanel_->DisableUndoButton();
-    if (rewindEnabled) rightPanel_->EnableRewindButton(); else rightPanel_->DisableRewindButton();
-    if (endPhaseEnabled) rightPanel_->EnableEndPhaseButton(); else rightPanel_->DisableEndPhaseButton();
+    rightPanel_->SetMode(rightPanelMode_);
+    if (undoEnabled_) rightPanel_->EnableUndoButton(); else rightPanel_->DisableUndoButton();
+    if (rewindEnabled_) rightPanel_->EnableRewindButton(); else rightPanel_->DisableRewindButton();
+    if (endPhaseEnabled_) rightPanel_->EnableEndPhaseButton(); else rightPanel_->DisableEndPhaseButton();
 }
 
 void XTolvHudPanels::DropRightPanel() {
@@ -68,12 +68,13 @@ void XTolvHudPanels::DropRightPanel() {
 }
 
 void XTolvHudPanels::SetRightPanelMode(int32_t mode) {
-    XHudPanels::SetRightPanelMode(mode);
+    rightPanelMode_ = mode;
     if (rightPanel_) rightPanel_->SetMode(mode);
 }
 
+int32_t XTolvHudPanels::GetRightPanelMode() const { return rightPanelMode_; }
+
 void XTolvHudPanels::AttachPanels(XWin* screen, bool attach) {
-    XHudPanels::AttachPanels(screen, attach);
     // The screen attaches its panels on every tick. The minimap is laid out only when it comes
     // onto the screen: its layout marks its static layers for a redraw, and screen-size changes
     // (device resets included) reach it as they reach every live window.
@@ -90,29 +91,34 @@ void XTolvHudPanels::AttachPanels(XWin* screen, bool attach) {
 bool XTolvHudPanels::IsRightPanelShown() const { return rightPanel_ && rightPanel_->parent; }
 
 void XTolvHudPanels::SetUndoEnabled(bool on) {
-    XHudPanels::SetUndoEnabled(on);
+    undoEnabled_ = on;
     if (!rightPanel_) return;
     if (on) rightPanel_->EnableUndoButton(); else rightPanel_->DisableUndoButton();
 }
 
 void XTolvHudPanels::SetRewindEnabled(bool on) {
-    XHudPanels::SetRewindEnabled(on);
+    rewindEnabled_ = on;
     if (!rightPanel_) return;
     if (on) rightPanel_->EnableRewindButton(); else rightPanel_->DisableRewindButton();
 }
 
 void XTolvHudPanels::SetEndPhaseEnabled(bool on) {
-    XHudPanels::SetEndPhaseEnabled(on);
+    endPhaseEnabled_ = on;
     if (!rightPanel_) return;
     if (on) rightPanel_->EnableEndPhaseButton(); else rightPanel_->DisableEndPhaseButton();
 }
+
+bool XTolvHudPanels::IsUndoEnabled() const { return undoEnabled_; }
+
+bool XTolvHudPanels::IsRewindEnabled() const { return rewindEnabled_; }
+
+bool XTolvHudPanels::IsEndPhaseEnabled() const { return endPhaseEnabled_; }
 
 void XTolvHudPanels::OnEndPhase() {
     if (rightPanel_) rightPanel_->OnEndPhase();
 }
 
 void XTolvHudPanels::UpdatePhaseTitle() {
-    XHudPanels::UpdatePhaseTitle();
     if (rightPanel_) rightPanel_->UpdatePhaseTitle();
 }
 
@@ -120,7 +126,6 @@ void XTolvHudPanels::ToggleRightPanel(XWin* screen) {
     // Off the screen; back as a new panel, which reads the layout texts again.
     if (IsRightPanelShown()) {
         rightPanel_->RemoveFromParent();
-        panelsAttached = false;
         return;
     }
     DropRightPanel();
@@ -129,7 +134,6 @@ void XTolvHudPanels::ToggleRightPanel(XWin* screen) {
         screen->AddChild(rightPanel_, true);
         rightPanel_->OnScreenResize();
     }
-    panelsAttached = true;
 }
 
 void XTolvHudPanels::ToggleMinimapZoom() {
@@ -175,14 +179,12 @@ void XTolvHudPanels::HideChooser() {
 int32_t XTolvHudPanels::ChooserCountry() const { return chooser_ ? chooser_->GetCountry() : 0; }
 
 void XTolvHudPanels::SetChooserCountry(int32_t phase, int32_t countryId) {
-    XHudPanels::SetChooserCountry(phase, countryId);
     if (!chooser_) return;
     chooser_->SetCountry(phase, countryId);
     chooser_->RefreshItemStates(phase, countryId);
 }
 
 void XTolvHudPanels::ShowChooser(XWin* screen) {
-    XHudPanels::ShowChooser(screen);
     if (!chooser_ || !screen) return;
     if (chooser_->parent != screen) screen->AddChild(chooser_, true);
     SetFocus(chooser_);
@@ -194,24 +196,20 @@ int32_t XTolvHudPanels::ChooserUnitType() const {
 }
 
 void XTolvHudPanels::ShowCountryPanelPhase(int32_t phase) {
-    XHudPanels::ShowCountryPanelPhase(phase);
     if (rightPanel_ && rightPanel_->CountryPanel()) rightPanel_->CountryPanel()->HighlightMoney(phase);
 }
 
 void XTolvHudPanels::ShowNoUnit() {
-    XHudPanels::ShowNoUnit();
     if (rightPanel_) rightPanel_->ShowUnitInfo(nullptr);
 }
 
 bool XTolvHudPanels::IsCombatSpeedShown() const { return combatSpeed_ && combatSpeed_->parent; }
 
 void XTolvHudPanels::HideCombatSpeed() {
-    XHudPanels::HideCombatSpeed();
     if (combatSpeed_) combatSpeed_->Hide();
 }
 
 void XTolvHudPanels::AttachCombatSpeed(XWin* screen) {
-    XHudPanels::AttachCombatSpeed(screen);
     if (!combatSpeed_ || !screen) return;
     if (!combatSpeed_->parent) screen->AddChild(combatSpeed_, true);
     combatSpeed_->OnScreenResize();
@@ -222,12 +220,10 @@ void XTolvHudPanels::ReapplyCombatSpeed() {
 }
 
 void XTolvHudPanels::SetCombatSpeedPauseOnly(bool on) {
-    XHudPanels::SetCombatSpeedPauseOnly(on);
     if (combatSpeed_) combatSpeed_->SetPauseOnly(on);
 }
 
 void XTolvHudPanels::SetCombatSpeedPauseEnabled(bool on) {
-    XHudPanels::SetCombatSpeedPauseEnabled(on);
     if (combatSpeed_) combatSpeed_->SetPauseEnabled(on);
 }
 
@@ -240,7 +236,6 @@ void XTolvHudPanels::ResetCombatSpeed() {
 }
 
 void XTolvHudPanels::ResumeCombatSpeed() {
-    XHudPanels::ResumeCombatSpeed();
     if (combatSpeed_) combatSpeed_->Resume();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The in-game screen's real panels behind its HUD interface: the right panel with its country and
 // unit panels, the minimap and the new-unit chooser. The screen drives them through XHudPanels;
-// the states the plain set keeps are kept here too, so the screen's own rules read the same.
+// the right panel's mode and buttons are kept here too, so that a right panel made again shows
+// them as they were.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,11 +28,15 @@ public:
     XTolvHudPanels& operator=(const XTolvHudPanels&) = delete;
 
     void SetRightPanelMode(int32_t mode) override;
+    int32_t GetRightPanelMode() const override;
     void AttachPanels(XWin* screen, bool attach) override;
     bool IsRightPanelShown() const override;
     void SetUndoEnabled(bool on) override;
     void SetRewindEnabled(bool on) override;
     void SetEndPhaseEnabled(bool on) override;
+    bool IsUndoEnabled() const override;
+    bool IsRewindEnabled() const override;
+    bool IsEndPhaseEnabled() const override;
     void OnEndPhase() override;
     void UpdatePhaseTitle() override;
     void ToggleRightPanel(XWin* screen) override;
@@ -92,6 +97,11 @@ private:
     XCombatSpeedCtrl* combatSpeed_ = nullptr;
     XChooseFireCtrl* weaponChoice_ = nullptr;
     XPassangersInfoCtrl* passengers_ = nullptr;
+
+    int32_t rightPanelMode_ = 0;
+    bool undoEnabled_ = false;
+    bool rewindEnabled_ = false;
+    bool endPhaseEnabled_ = false;
 };
 
 // Makes the screen use these panels (the game's start-up); tests keep the plain set.

@@ -29,6 +29,11 @@
 
 namespace ingametest {
 
+// The plain panels a test screen holds, whose kept states the tests read back.
+inline XPlainHudPanels& PlainHud(XGameMain& screen) {
+    return dynamic_cast<XPlainHudPanels&>(screen.Hud());
+}
+
 class FakeView : public XBattlefieldView {
 public:
     void PlayEvent(const XViewEvent& e) override { events.push_back(e); }

@@ -69,7 +69,7 @@ TEST_F(KeysTest, KeyTable) {
         front.god = c.god;
         screen->screenMode.watchMode = c.watch ? 1 : 0;
         screen->playback.cameraState = c.camera;
-        screen->Hud().rewindEnabled = true;
+        ingametest::PlainHud(*screen).rewindEnabled = true;
         Hold(c.keys);
         screen->OnKeyDown();
         EXPECT_EQ(screen->log, c.screenLog) << c.name;
@@ -92,14 +92,14 @@ TEST_F(KeysTest, DeveloperKeysWithGodMode) {
     screen->OnKeyDown();
     EXPECT_FALSE(view.fireArrows);
     EXPECT_FALSE(view.hitPoints);
-    screen->Hud().panelsAttached = true;
+    ingametest::PlainHud(*screen).panelsAttached = true;
     Hold({plat::kScanF9});
     screen->OnKeyDown();
-    EXPECT_FALSE(screen->Hud().panelsAttached);
-    screen->Hud().combatSpeedShown = true;
+    EXPECT_FALSE(ingametest::PlainHud(*screen).panelsAttached);
+    ingametest::PlainHud(*screen).combatSpeedShown = true;
     Hold({plat::kScanF8});
     screen->OnKeyDown();
-    EXPECT_FALSE(screen->Hud().combatSpeedShown);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).combatSpeedShown);
     EXPECT_TRUE(view.input.empty());
 }
 
@@ -149,9 +149,9 @@ TEST_F(KeysTest, CharacterTable) {
         screen->screenMode.watchMode = c.watch ? 1 : 0;
         screen->playback.cameraState = c.camera;
         screen->screenMode.showAI = c.showAI ? 1 : 0;
-        screen->Hud().panelsAttached = true;
-        screen->Hud().rewindEnabled = true;
-        screen->Hud().undoEnabled = true;
+        ingametest::PlainHud(*screen).panelsAttached = true;
+        ingametest::PlainHud(*screen).rewindEnabled = true;
+        ingametest::PlainHud(*screen).undoEnabled = true;
         dialogs.calls.clear();
         screen->OnChar(c.character);
         EXPECT_EQ(screen->log, c.screenLog) << c.name;
@@ -164,7 +164,7 @@ TEST_F(KeysTest, CharacterTable) {
 }
 
 TEST_F(KeysTest, EnterSendsAMessageInNetworkGamesAndEndsThePhaseElsewhere) {
-    struct EndPhaseHud : XHudPanels {
+    struct EndPhaseHud : XPlainHudPanels {
         void OnEndPhase() override { ++ends; }
         int ends = 0;
     };

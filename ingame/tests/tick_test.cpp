@@ -54,9 +54,9 @@ TEST_F(TickTest, StepsThatRunByScreenState) {
         }
         screen->screenMode.exiting = c.exiting ? 1 : 0;
         gEngineTime = 100.0f;
-        screen->Hud().rightPanelMode = -7;
+        ingametest::PlainHud(*screen).rightPanelMode = -7;
         screen->Tick();
-        EXPECT_EQ(screen->Hud().rightPanelMode != -7, c.hudRefreshed) << c.name;
+        EXPECT_EQ(ingametest::PlainHud(*screen).rightPanelMode != -7, c.hudRefreshed) << c.name;
         const bool applied = c.withGame && screen->GetGame()->GetMainHistory().GetCurrent() == nullptr;
         EXPECT_EQ(applied, c.commandApplied) << c.name;
         const bool hints = std::count(screen->log.begin(), screen->log.end(), "hints") > 0;
@@ -187,9 +187,9 @@ TEST_F(TickTest, RightPanelModes) {
     for (const auto& c : cases) {
         RecordingScreen* screen = NewScreen();
         screen->SetGame(BareGame(c.flags, c.phase));
-        screen->Hud().rightPanelMode = -7;
+        ingametest::PlainHud(*screen).rightPanelMode = -7;
         screen->RefreshHud();
-        EXPECT_EQ(screen->Hud().rightPanelMode, c.mode) << c.flags << " phase " << c.phase;
+        EXPECT_EQ(ingametest::PlainHud(*screen).rightPanelMode, c.mode) << c.flags << " phase " << c.phase;
         XGameMain::CloseCurrent();
     }
 }
@@ -201,10 +201,10 @@ TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
     screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
     XHistory& history = screen->GetGame()->GetMainHistory();
     screen->RefreshHud();
-    EXPECT_TRUE(screen->Hud().panelsAttached);
-    EXPECT_TRUE(screen->Hud().endPhaseEnabled);
-    EXPECT_FALSE(screen->Hud().rewindEnabled) << "nothing applied yet";
-    EXPECT_FALSE(screen->Hud().undoEnabled);
+    EXPECT_TRUE(ingametest::PlainHud(*screen).panelsAttached);
+    EXPECT_TRUE(ingametest::PlainHud(*screen).endPhaseEnabled);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).rewindEnabled) << "nothing applied yet";
+    EXPECT_FALSE(ingametest::PlainHud(*screen).undoEnabled);
     EXPECT_TRUE(view.hitPoints);
     EXPECT_FALSE(view.fireArrows);
     EXPECT_TRUE(view.capitalsTransparent);
@@ -213,62 +213,62 @@ TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
     history.AddAndApply(std::make_unique<XSetupCmd>(1, 1, 2, 2, kPhaseCombat), false);
     history.AddAndApply(std::make_unique<XMessageCmd2>(), false);
     screen->RefreshHud();
-    EXPECT_TRUE(screen->Hud().rewindEnabled);
+    EXPECT_TRUE(ingametest::PlainHud(*screen).rewindEnabled);
 
     screen->undoState.undoPhaseBusy = 1;
     screen->RefreshHud();
-    EXPECT_FALSE(screen->Hud().rewindEnabled);
-    EXPECT_FALSE(screen->Hud().endPhaseEnabled);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).rewindEnabled);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).endPhaseEnabled);
     screen->undoState.undoPhaseBusy = 0;
 
     // The phase's end is asked for and waits to be applied: Enter must not ask again.
     history.Append(std::make_unique<XEndPhaseCmd>(kPhaseCombat, kPhaseDeployment, 1));
     screen->RefreshHud();
-    EXPECT_FALSE(screen->Hud().endPhaseEnabled) << "a phase end waits";
+    EXPECT_FALSE(ingametest::PlainHud(*screen).endPhaseEnabled) << "a phase end waits";
     history.DropCurrent();
     screen->RefreshHud();
-    EXPECT_TRUE(screen->Hud().endPhaseEnabled);
+    EXPECT_TRUE(ingametest::PlainHud(*screen).endPhaseEnabled);
 
     // Busy: a flight the player may interrupt.
     screen->playback.cameraState = 2;
-    screen->Hud().combatSpeedShown = true;
+    ingametest::PlainHud(*screen).combatSpeedShown = true;
     screen->RefreshHud();
-    EXPECT_FALSE(screen->Hud().panelsAttached);
-    EXPECT_FALSE(screen->Hud().combatSpeedShown);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).panelsAttached);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).combatSpeedShown);
     EXPECT_FALSE(view.hitPoints);
     EXPECT_TRUE(view.freeLimits);
     screen->playback.cameraState = XGameMain::kCameraIdle;
 
     // The movement display: no undo, and a phase request only signals the turn.
     screen->GetGame()->SetPhase(kPhaseShowMovement);
-    screen->Hud().undoEnabled = screen->Hud().rewindEnabled = true;
-    screen->Hud().panelsAttached = false;
+    ingametest::PlainHud(*screen).undoEnabled = ingametest::PlainHud(*screen).rewindEnabled = true;
+    ingametest::PlainHud(*screen).panelsAttached = false;
     history.Append(std::make_unique<XEndPhaseCmd>(0, 1, 1));
     screen->playback.turnSignalled = 0;
     screen->RefreshHud();
-    EXPECT_FALSE(screen->Hud().undoEnabled);
-    EXPECT_FALSE(screen->Hud().rewindEnabled);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).undoEnabled);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).rewindEnabled);
     EXPECT_EQ(screen->playback.turnSignalled, 1);
-    EXPECT_FALSE(screen->Hud().panelsAttached);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).panelsAttached);
     history.DropCurrent();
     screen->RefreshHud();
-    EXPECT_TRUE(screen->Hud().panelsAttached);
-    EXPECT_FALSE(screen->Hud().combatSpeedShown) << "side 1 has ended no turn yet";
+    EXPECT_TRUE(ingametest::PlainHud(*screen).panelsAttached);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).combatSpeedShown) << "side 1 has ended no turn yet";
     // The other hot-seat side watches side 1's first turn: its end lies ahead in the turn being
     // shown, not in the previous turns, and the bar is there to speed up or skip the display.
     history.Append(std::make_unique<XEndTurnCmd>(1));
     screen->RefreshHud();
-    EXPECT_TRUE(screen->Hud().combatSpeedShown) << "side 1's first turn is being shown";
-    EXPECT_FALSE(screen->Hud().pauseOnly);
+    EXPECT_TRUE(ingametest::PlainHud(*screen).combatSpeedShown) << "side 1's first turn is being shown";
+    EXPECT_FALSE(ingametest::PlainHud(*screen).pauseOnly);
     history.DropCurrent();
-    screen->Hud().combatSpeedShown = false;
+    ingametest::PlainHud(*screen).combatSpeedShown = false;
     screen->GetGame()->SetModeFlags(kModeReplay);
     screen->RefreshHud();
-    EXPECT_TRUE(screen->Hud().combatSpeedShown) << "replays show the playback control";
-    EXPECT_FALSE(screen->Hud().pauseOnly);
+    EXPECT_TRUE(ingametest::PlainHud(*screen).combatSpeedShown) << "replays show the playback control";
+    EXPECT_FALSE(ingametest::PlainHud(*screen).pauseOnly);
     screen->GetGame()->SetModeFlags(kModeHotSeatNoCopy);
     screen->RefreshHud();
-    EXPECT_TRUE(screen->Hud().pauseOnly) << "LAN games have the pause button only";
+    EXPECT_TRUE(ingametest::PlainHud(*screen).pauseOnly) << "LAN games have the pause button only";
 }
 
 }  // namespace

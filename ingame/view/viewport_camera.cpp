@@ -370,6 +370,14 @@ void X3DViewport::SetCameraState(const float state[16]) {
 void X3DViewport::FlyCamera(const float state[16], float speed) {
     enCamera* cam = camera();
     if (!cam) return;
+    // The flight's script glides to the key's position and keeps the way the camera looks: the
+    // key's orientation is taken at once, so that the view ends as it was kept, not looking
+    // along whatever a display of moves left.
+    gfx::Matrix turned = cam->getWorldMatrix();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column) turned.m[row][column] = state[row * 4 + column];
+    cam->setLocalMatrix(turned);
+    cam->update(0.0f);
     enFlightParams flight;
     flight.command = enFlightParams::kFlyToKey;
     flight.target[0] = state[12];

@@ -27,6 +27,8 @@ namespace {
 // Scenario states that can be played: built in, or an available network scenario.
 constexpr int32_t kScenarioBuiltInPlayable = 8;
 constexpr int32_t kProgressBuilt = 10;
+// The problem report's reason: the game could not be built ("broken_when0").
+constexpr int32_t kStartProblemUnbuilt = 0;
 
 std::unique_ptr<XPlayer> NetPlayer(int32_t side) {
     auto player = std::make_unique<XPlayer>();
@@ -87,7 +89,8 @@ int32_t StartNetworkGame(const XNetGameRecord& record) {
         LogError("StartNetworkGame: game %d cannot be built", record.id);
         game.reset();
         HideProgressBar();
-        screen->ReportProblem(0);
+        // The game never reached the screen: the report names it by its record.
+        screen->ReportBrokenGame(record.id, kStartProblemUnbuilt);
         screen->StopAIThread();
         screen->Release();
         return 0;

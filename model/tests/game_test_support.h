@@ -137,6 +137,14 @@ public:
         loadedMaps.push_back(mapName);
     }
     void PlaceCamera(const float*) override { ++cameraPlacements; }
+    // No 3D view behind it: no models to keep, no world, no sounds.
+    void RefreshUnitView(const XUnit&) override {}
+    void RemoveUnitModel(int32_t) override {}
+    void RefreshCapital(int32_t) override {}
+    void ClearAllUnitModels() override {}
+    void RebuildMapView(const XHexGrid&, const XCountryList&) override {}
+    bool HasWorldObject(int32_t) const override { return false; }
+    int32_t PickSoundVariant(int32_t) override { return 0; }
 };
 
 // Scenario scripts and rules as the scripting layer will provide them.
@@ -220,6 +228,12 @@ public:
     }
     bool ReadGameHistory(int32_t, XMemoryStream&) override { return false; }
     bool ReadGamePacketIn(int32_t, XMemoryStream&) override { return false; }
+    // A store that holds no turns: every write is refused.
+    bool OpenGamePacketOut(int32_t) override { return false; }
+    bool WritePendingTurn(int32_t, XMemoryStream&) override { return false; }
+    bool WritePendingMentorNote(int32_t, XMemoryStream&) override { return false; }
+    bool AppendGameHistory(int32_t, XMemoryStream&) override { return false; }
+    bool DeleteGamePacketIn(int32_t) override { return false; }
     std::string LastWriteFailure() override { return writeFailure; }
     std::string writeFailure;
 };

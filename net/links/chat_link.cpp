@@ -3,9 +3,9 @@
 
 namespace {
 
-XChatLink gNoChat;
+XNoChatLink gNoChat;
 XChatLink* gChatLink = nullptr;
-XChatGameSide gNoGameSide;
+XNoChatGameSide gNoGameSide;
 XChatGameSide* gChatGameSide = nullptr;
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 XStoreNetGameLink gStoreNetGameLink;
 XNetAccountStore gNetAccountStore;
-XScriptStoreHooks gScriptStoreHooks;
+XChatlessStoreHooks gServiceStoreHooks;
 XNetOnlineLinks gNetOnlineLinks;
 
 bool FrontEndClanWarMode() {
@@ -32,7 +32,7 @@ bool FrontEndClanWarMode() {
 void InstallNetServices() {
     SetProfileFieldScrambler({ScrambleProfileField, UnscrambleProfileField});
     SetClanWarModeQuery(FrontEndClanWarMode);
-    SetNetStoreHooks(&gScriptStoreHooks);
+    SetNetStoreHooks(&gServiceStoreHooks);
     SetNetGameLink(&gStoreNetGameLink);
     SetAccountStore(&gNetAccountStore);
     SetOnlineLinks(&gNetOnlineLinks);

@@ -1,5 +1,7 @@
 #include "net/links/net_store_services.h"
 
+#include "net/actions/action_queue.h"
+#include "net/connection/transparent_connection.h"
 #include "net/files/account_file.h"
 #include "net/store/net_data_store.h"
 #include "script/scenario/scenario_info.h"
@@ -41,6 +43,16 @@ void XNetAccountStore::ReleaseNetDataStore() {
     ::ReleaseNetDataStore();
 }
 
-int32_t XScriptStoreHooks::GetScenarioStatus(const std::string& scenario) {
+bool XServiceStoreHooks::IsGameSyncRunning() {
+    const XActionQueue* queue = PeekActionQueue();
+    const XAction* running = queue ? queue->Running() : nullptr;
+    return running && running->kind == kActionSyncGames;
+}
+
+bool XServiceStoreHooks::HasBackgroundConnection() {
+    return gTransparentConnection != nullptr;
+}
+
+int32_t XServiceStoreHooks::GetScenarioStatus(const std::string& scenario) {
     return ::GetScenarioStatus(scenario.c_str(), false);
 }

@@ -3,7 +3,7 @@
 #include <atomic>
 
 namespace {
-XNetStoreHooks gNoHooks;
+XNoNetStoreHooks gNoHooks;
 std::atomic<XNetStoreHooks*> gHooks{nullptr};
 }  // namespace
 

@@ -2,7 +2,7 @@
 // What the online data store asks of the libraries above it and of the network session: the
 // chat's view of a player, whether the action queue is synchronising games, whether a background
 // server session exists, and whether a scenario can be played. The higher libraries register
-// their answers; without them the store sees no chat, no queue, no session and no scenario.
+// their answers; until they do, the store asks XNoNetStoreHooks.
 #include <cstdint>
 #include <string>
 
@@ -16,17 +16,28 @@ class XNetStoreHooks {
 public:
     virtual ~XNetStoreHooks() = default;
     // Whether a chat window exists at all.
-    virtual bool HasChat() { return false; }
+    virtual bool HasChat() = 0;
     // The chat's presence code of the alias (5 when the chat does not see the player).
-    virtual int32_t GetPlayerPresence(const std::string& alias, int32_t gameId) { return kPresenceUnknown; }
+    virtual int32_t GetPlayerPresence(const std::string& alias, int32_t gameId) = 0;
     // The action queue runs a game-synchronisation action.
-    virtual bool IsGameSyncRunning() { return false; }
+    virtual bool IsGameSyncRunning() = 0;
     // A background connection to the game server exists.
-    virtual bool HasBackgroundConnection() { return false; }
+    virtual bool HasBackgroundConnection() = 0;
     // The scenario's status (32: available for play).
-    virtual int32_t GetScenarioStatus(const std::string& scenario) { return 1; }
+    virtual int32_t GetScenarioStatus(const std::string& scenario) = 0;
 };
 
-// Null goes back to the answers above.
+// A store with nothing above it (tools, tests, a program before the network services are
+// installed): no chat, no queue, no session, and no scenario it could vouch for.
+class XNoNetStoreHooks final : public XNetStoreHooks {
+public:
+    bool HasChat() override { return false; }
+    int32_t GetPlayerPresence(const std::string&, int32_t) override { return kPresenceUnknown; }
+    bool IsGameSyncRunning() override { return false; }
+    bool HasBackgroundConnection() override { return false; }
+    int32_t GetScenarioStatus(const std::string&) override { return 1; }
+};
+
+// Null goes back to XNoNetStoreHooks.
 void SetNetStoreHooks(XNetStoreHooks* hooks);
 XNetStoreHooks& GetNetStoreHooks();

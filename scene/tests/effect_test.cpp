@@ -282,7 +282,8 @@ TEST_F(EffectTest, TemplateRecordsCopyDeeplyAndStartWithTheDefaultTemplate) {
     ASSERT_EQ(copy.interpolators.size(), 1u);
     EXPECT_EQ(copy.interpolators[0].interpolator.keyCount, 2);
     EXPECT_EQ(copy.interpolators[0].field, 5);
-    copy = copy;
+    const enEffectsCreationParameters& same = copy;
+    copy = same;
     EXPECT_EQ(copy.interpolators.size(), 1u);
     copy.clearInterpolators();
     EXPECT_TRUE(copy.interpolators.empty());

@@ -246,7 +246,8 @@ TEST_F(InterpolatorTest, CopiesCarryEveryFieldAndTheirOwnReferenceToTheSavedOwne
         EXPECT_EQ(copy.savedValue, 3.0f);
         enInterpolator assigned;
         assigned = copy;
-        assigned = assigned;
+        const enInterpolator& same = assigned;
+        assigned = same;
         EXPECT_EQ(probe.others(), 4u);
         copy.boundField = nullptr;
         assigned.boundField = nullptr;

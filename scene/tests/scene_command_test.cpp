@@ -69,7 +69,8 @@ TEST_F(SceneCommandTest, AssigningFreesWhatTheDestinationHeldAndTakesOnlyWhatThe
     EXPECT_EQ(destination.parameters->speed(), 12.5f);
     EXPECT_EQ(destination.secondPoints[0], (gfx::Vec3{4, 5, 6}));
     // A record assigned to itself stays as it was.
-    destination = destination;
+    const enSceneCommand& same = destination;
+    destination = same;
     EXPECT_EQ(destination.pointCount(), 1u);
     ASSERT_NE(destination.parameters, nullptr);
 }

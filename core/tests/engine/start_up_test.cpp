@@ -83,8 +83,8 @@ protected:
             return std::make_unique<qrvtest::FakeDevice>(journal);
         };
         // The user closes the window after two frames.
-        onWindow = [this](plat::NullMainWindow& w) {
-            w.onPump = [this, &w](int pump) {
+        onWindow = [](plat::NullMainWindow& w) {
+            w.onPump = [&w](int pump) {
                 if (pump == 3) w.queue(plat::WindowMessageType::kClose);
             };
         };

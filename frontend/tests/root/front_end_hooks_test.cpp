@@ -143,7 +143,7 @@ TEST_F(FrontEndHooksTest, ReplayBrowserOfTheMainMenu) {
 
 TEST_F(FrontEndHooksTest, VictoryScreenReportsTheClosingButton) {
     fetest::RecordingGameEndLink link;
-    Then([this] {
+    Then([] {
         auto* victory = dynamic_cast<XVictoryDialog*>(FrontModal());
         ASSERT_NE(victory, nullptr);
         EXPECT_EQ(victory->Buttons()->GetButtonCount(), 3);
@@ -154,7 +154,7 @@ TEST_F(FrontEndHooksTest, VictoryScreenReportsTheClosingButton) {
     EXPECT_EQ(loadPath, "");
     EXPECT_EQ(link.calls.front(), "sound 620");
 
-    Then([this] {
+    Then([] {
         auto* defeat = dynamic_cast<XVictoryDialog*>(FrontModal());
         ASSERT_NE(defeat, nullptr);
         defeat->Buttons()->GetButton(0)->callback();  // "v_playagain"

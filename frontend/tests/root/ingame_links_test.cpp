@@ -115,7 +115,7 @@ TEST_F(InGameLinksTest, TheQuickMenusContinueResumesTheRunningScreensReplayBar) 
     auto* screen = new XGameMain();
     XWinRef keep(screen);
     gameEnd.ResumeReplayBar();
-    EXPECT_EQ(screen->Hud().combatSpeedResumes, 1);
+    EXPECT_EQ(dynamic_cast<XPlainHudPanels&>(screen->Hud()).combatSpeedResumes, 1);
     XGameMain::CloseCurrent();
 }
 

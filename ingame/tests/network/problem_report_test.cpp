@@ -81,6 +81,7 @@ protected:
         {"app_name", L"Quorvath"},
         {"auto_report_subject", L"%s problem"},
         {"report_problem", L"%s %s, game %d: %s"},
+        {"broken_when0", L"no build"},
         {"broken_when3", L"a move failed"},
         {"auto_report", L"mailto:problems@example.org?cc=%s%%20%%3C%s%%3E&subject=%s&body=%s"},
     };
@@ -113,6 +114,19 @@ TEST_F(ProblemReportScreenTest, WithoutAliasOrAddressTheReportSaysSo) {
     EXPECT_EQ(screen->ReportProblem(3), 1);
     ASSERT_EQ(launcher.opened.size(), 1u);
     EXPECT_NE(launcher.opened[0].find("cc=%3F%20%3Cunknown%40quorvath.example.org%3E&"), std::string::npos)
+        << launcher.opened[0];
+}
+
+// A network game that could not be built never reached the screen: the report names the game it
+// was built for, not the empty screen's none.
+TEST_F(ProblemReportScreenTest, AGameThatCouldNotBeBuiltIsReportedByItsId) {
+    RecordingScreen* screen = NewScreen();
+    gOwnAlias = "Anna";
+    front.address = "anna@example.org";
+    EXPECT_EQ(screen->ReportBrokenGame(41, 0), 1);
+    EXPECT_EQ(tips, std::vector<int32_t>{39});
+    ASSERT_EQ(launcher.opened.size(), 1u);
+    EXPECT_NE(launcher.opened[0].find("&body=Quorvath%20v.2.0.271%2C%20game%2041%3A%20no%20build"), std::string::npos)
         << launcher.opened[0];
 }
 

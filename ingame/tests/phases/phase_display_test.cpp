@@ -78,7 +78,7 @@ TEST_F(PhaseDisplayTest, SelectCountryByPhaseAndChoice) {
     const XScreenSize size = GetScreenSize();
     const std::string chooserHelp = "help " + std::to_string(size.width - 517) + " 121 8";
     const std::string plainHelp = "help " + std::to_string(size.width - 400) + " 8 8";
-    XHudPanels& hud = screen->Hud();
+    XPlainHudPanels& hud = ingametest::PlainHud(*screen);
 
     // The movement display leaves the chooser alone.
     Game()->SetPhase(kPhaseShowMovement);
@@ -138,12 +138,12 @@ TEST_F(PhaseDisplayTest, ClearSelectionByKindOfUnit) {
         screen->selection.chosenWeapon = 1;
         screen->selection.lastActor = 5;
         screen->selection.lastCarrier = 6;
-        const int32_t noUnitBefore = screen->Hud().noUnitShown;
+        const int32_t noUnitBefore = ingametest::PlainHud(*screen).noUnitShown;
         screen->ClearSelection();
         EXPECT_EQ(Played(), c.events) << c.name;
         EXPECT_EQ(screen->selection.selectedUnit, 0) << c.name;
         EXPECT_EQ(screen->selection.chosenWeapon, -1) << c.name;
-        EXPECT_EQ(screen->Hud().noUnitShown, noUnitBefore + 1) << c.name;
+        EXPECT_EQ(ingametest::PlainHud(*screen).noUnitShown, noUnitBefore + 1) << c.name;
         EXPECT_TRUE(screen->Has("hover cleared")) << c.name;
         EXPECT_EQ(screen->selection.lastActor, c.actorsCleared ? 0 : 5) << c.name;
         EXPECT_EQ(screen->selection.lastCarrier, c.actorsCleared ? 0 : 6) << c.name;
@@ -243,12 +243,12 @@ TEST_F(PhaseDisplayTest, SkippingAReplayPutsItsBarBackInItsFullForm) {
         auto* s = NewScreen<ingametest::RecordingScreen>();
         s->AddRef();
         s->SetGame(BareGame(flags, kPhaseShowMovement));
-        s->Hud().SetCombatSpeedPauseOnly(true);
+        ingametest::PlainHud(*s).SetCombatSpeedPauseOnly(true);
         s->GetGame()->GetMainHistory().Append(std::make_unique<ProbeCmd>(1000));
         s->onSkipMovement();
         const bool observer = (flags & kModeObserving) != 0;
-        EXPECT_EQ(s->Hud().IsCombatSpeedShown(), !observer) << flags;
-        EXPECT_EQ(s->Hud().pauseOnly, observer) << "an observer's game has no bar: " << flags;
+        EXPECT_EQ(ingametest::PlainHud(*s).IsCombatSpeedShown(), !observer) << flags;
+        EXPECT_EQ(ingametest::PlainHud(*s).pauseOnly, observer) << "an observer's game has no bar: " << flags;
         XGameMain::CloseCurrent();
         s->Release();
     }

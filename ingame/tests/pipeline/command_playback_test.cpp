@@ -503,7 +503,7 @@ TEST_F(CommandPlaybackTest, APausedDisplayGoesOnOnceTheOpponentsTurnIsThere) {
     EXPECT_EQ(screen->playback.playbackPaused, 0);
     EXPECT_EQ(screen->GetGame()->chessClockLimit, 754.0f) << "the clock as the stored record has it";
     EXPECT_EQ(gLiveCommandStream->SizeLocked(), 0);
-    EXPECT_FALSE(screen->Hud().pauseEnabled) << "the pause button is disabled again";
+    EXPECT_FALSE(ingametest::PlainHud(*screen).pauseEnabled) << "the pause button is disabled again";
 }
 
 }  // namespace

@@ -395,23 +395,23 @@ TEST_F(EventNoticesTest, AWinningCaptureIsToldOverThePanelsBeforeTheEndOfTheGame
     screen->Tick();
     EXPECT_EQ(screen->phaseFlow.victoryState, 1) << "found while the move plays";
     EXPECT_TRUE(host.tips.empty());
-    EXPECT_TRUE(screen->Hud().panelsAttached);
+    EXPECT_TRUE(ingametest::PlainHud(*screen).panelsAttached);
 
     view.animating = false;
     bool panelsDuringTip = false;
-    host.onTip = [&] { panelsDuringTip = screen->Hud().panelsAttached; };
-    screen->Hud().undoEnabled = screen->Hud().rewindEnabled = screen->Hud().endPhaseEnabled = true;
+    host.onTip = [&] { panelsDuringTip = ingametest::PlainHud(*screen).panelsAttached; };
+    ingametest::PlainHud(*screen).undoEnabled = ingametest::PlainHud(*screen).rewindEnabled = ingametest::PlainHud(*screen).endPhaseEnabled = true;
     screen->Tick();
     ASSERT_EQ(host.tips.size(), 1u);
     EXPECT_EQ(host.tips[0].id, 30);
     EXPECT_TRUE(panelsDuringTip);
-    EXPECT_FALSE(screen->Hud().undoEnabled);
-    EXPECT_FALSE(screen->Hud().rewindEnabled);
-    EXPECT_FALSE(screen->Hud().endPhaseEnabled);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).undoEnabled);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).rewindEnabled);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).endPhaseEnabled);
     EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "victory shown"), 0);
 
     screen->Tick();
-    EXPECT_FALSE(screen->Hud().panelsAttached);
+    EXPECT_FALSE(ingametest::PlainHud(*screen).panelsAttached);
     EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "victory shown"), 1);
 }
 

@@ -1,5 +1,6 @@
 // The 3D view: loading the sample planet, the camera's input on a fake clock, picking and hover.
 #include <cmath>
+#include <cstring>
 
 #include "ingame/tests/view/viewport_test_support.h"
 #include "ingame/view/viewport_map_calls.h"
@@ -199,6 +200,28 @@ TEST_F(ViewportTest, ScrollingMovesTheCameraByTheMeanFrameTime) {
     const gfx::Vec3 after = view->Camera()->getWorldPosition();
     const float moved = std::sqrt((after.x - before.x) * (after.x - before.x) + (after.z - before.z) * (after.z - before.z));
     EXPECT_NEAR(moved, X3DViewport::kScrollSpeed * 0.02f, 0.05f);
+}
+
+// A flight to a kept view ends looking as the view was kept: the camera takes the key's
+// orientation at once and its flight glides to the key's position. The camera looked along
+// whatever a display of moves had left, and a turn began looking at another place.
+TEST_F(ViewportTest, AFlightToAKeyTakesTheKeysOrientationAtOnce) {
+    view->LoadMap("sample_planet.map", false);
+    AimOverStrait(*view);
+    float key[16];
+    view->GetCameraState(key);
+    const gfx::Matrix turned = gfx::MatrixMultiply(gfx::MatrixRotationYawPitchRoll(1.2f, 0.9f, 0.0f),
+                                                   gfx::MatrixTranslation(key[12] + 300.0f, key[13], key[14]));
+    float state[16];
+    std::memcpy(state, turned.data(), sizeof(state));
+    const gfx::Vec3 before = view->Camera()->getWorldPosition();
+    view->FlyCamera(state, 600.0f);
+    float now[16];
+    view->GetCameraState(now);
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(now[i], state[i], 1e-4f) << i;
+    const gfx::Vec3 after = view->Camera()->getWorldPosition();
+    EXPECT_NEAR(after.x, before.x, 1e-3f) << "the position is flown to, not jumped to";
+    EXPECT_NEAR(after.z, before.z, 1e-3f);
 }
 
 TEST_F(ViewportTest, TheMiddleButtonTurnsBySmoothedDeltasAndNotOnItsFirstFrame) {

@@ -139,7 +139,7 @@ TEST_F(GameListPagesTest, APageTheLobbyDestroysLeavesNothingBehind) {
 namespace {
 
 // The chat's answer about presence, set by the test.
-class PresenceLink : public XChatLink {
+class PresenceLink : public XNoChatLink {
 public:
     int32_t GetPlayerPresence(const std::string& alias, int32_t) override {
         auto it = presence.find(alias);

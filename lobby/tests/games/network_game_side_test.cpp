@@ -23,7 +23,7 @@
 
 namespace {
 
-class SendingChat : public XChatLink {
+class SendingChat : public XNoChatLink {
 public:
     bool HasChat() override { return true; }
     bool SendHistoryChunk(const std::string& id, std::span<const uint8_t> commands,

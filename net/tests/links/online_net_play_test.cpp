@@ -18,7 +18,7 @@
 
 namespace {
 
-class PlacesChat : public XChatLink {
+class PlacesChat : public XNoChatLink {
 public:
     bool HasChat() override { return true; }
     int32_t GetPlayerPresence(const std::string& alias, int32_t) override {

@@ -407,11 +407,11 @@ TEST_F(BindingTest, HostileUseOfTheGlueRaisesErrorsInsteadOfCorruptingMemory) {
         "return tolua.inherit",
         "return newproxy",
         // A value planted in the object table under another object's address.
-        "local r = ProbeRecord:new() local p = XPOS:new() "
-        "for k, v in pairs(ProbeRecord.tolua_ubox) do ProbeRecord.tolua_ubox[k] = p end "
-        "return ProbeShared().count",
-        "local r = ProbeRecord:new() for k in pairs(ProbeRecord.tolua_ubox) do "
-        "local v = getmetatable(r.values).__index({['.self'] = k}, 1) end",
+        ("local r = ProbeRecord:new() local p = XPOS:new() "
+         "for k, v in pairs(ProbeRecord.tolua_ubox) do ProbeRecord.tolua_ubox[k] = p end "
+         "return ProbeShared().count"),
+        ("local r = ProbeRecord:new() for k in pairs(ProbeRecord.tolua_ubox) do "
+         "local v = getmetatable(r.values).__index({['.self'] = k}, 1) end"),
         "ProbeRecord['.collector'](XPOS:new())",
         "ProbeRecord['.collector'](ProbeShared())",
         "local p = XPOS:new() XPOS['.get'].x = ProbeRecord['.get'].count return p.x",
