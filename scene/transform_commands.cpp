@@ -39,7 +39,14 @@ int32_t enTransform::startCommand(enSceneCommand& record, bool restart, bool toF
     if (command == 0) return 1;
     const char* script = scriptForCommand(scriptSet, command);
     if (!script) {
-        LogNotice("??trying to execute internal script on %d command = %d", getEffectType(), command);
+        // A model hands each of its commands to its parts as well, and a part's set holds only
+        // what a part plays on its own (its throw when the model explodes): a part without a
+        // script for the model's move or re-placing is the normal case, not news to a reader.
+        if (typeCode == kClassBone) {
+            LogDebug("??trying to execute internal script on %d command = %d", getEffectType(), command);
+        } else {
+            LogNotice("??trying to execute internal script on %d command = %d", getEffectType(), command);
+        }
         return 1;
     }
     if (!restart) {

@@ -637,6 +637,9 @@ int Build(const std::string& descriptionPath, const std::string& folder) {
 // ---- Check -------------------------------------------------------------------------------
 
 constexpr int32_t kCheckSize = 128;
+// The battlefield's backdrop mesh, and how far below the water the battlefield puts its origin.
+constexpr const char* kBackdropMesh = "sky.smd";
+constexpr float kBackdropDepth = 1.0f;
 constexpr uint32_t kCheckClear = 0xFF000000u;
 
 class CheckHost : public enDeviceHost {
@@ -766,6 +769,9 @@ struct Checker {
         if (!mesh.skin || mesh.skin->getTexture(&side, nullptr, 0, 0) < 0) return "no neutral skin texture";
         gfx::Vec3 lo, hi;
         mesh.vertexBuffer->getBounds(&lo, &hi);
+        // The battlefield places its backdrop 1 below the water: any part above that would stand
+        // out of the sea.
+        if (name == kBackdropMesh && hi.y >= kBackdropDepth) return "the backdrop rises out of the water";
         enRenderItem item;
         frame(item, lo, hi);
         item.textures[0] = side;

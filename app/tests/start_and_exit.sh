@@ -83,4 +83,36 @@ stop_game 2
 cmp -s "$work/first.log" "$log.bak" || fail "the backup is not the first start's log"
 if grep -q 'Decoded' "$log"; then fail "the second start decoded the unit sounds again"; fi
 if grep -q 'ERROR' "$log"; then cat "$log" >&2; fail "the second start logged an error"; fi
+
+# The third start, with a user folder whose log cannot be written (a folder in its place: the
+# tests may run as root, whom a read-only folder does not stop): the window library's own
+# warning box stands whole on the screen before the game's window, OK lets the start-up go on.
+rm -f "$log.bak"
+rm -f "$log"
+mkdir "$log"
+(cd "$scratch" && exec ./quorvath) 2>"$work/stderr.3" &
+pid=$!
+# The box's window as the display lists it: "ID WIDTHxHEIGHT+X+Y" (xdotool's search passes over
+# a window without a class, as the toolkit's box is).
+warning_box() {
+  box=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Warning\":" { print $1, $4; exit }')
+  [ -n "$box" ]
+}
+waiting warning_box || { kill -KILL "$pid" 2>/dev/null; cat "$work/stderr.3" >&2; fail "run 3: no warning box showed"; }
+read -r box_id box_geometry <<<"$box"
+read -r box_w box_h box_x box_y < <(echo "$box_geometry" | tr 'x+' '  ')
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+[ "$box_x" -ge 0 ] && [ "$box_y" -ge 0 ] && [ $((box_x + box_w)) -le "$screen_w" ] &&
+  [ $((box_y + box_h)) -le "$screen_h" ] ||
+  { kill -KILL "$pid" 2>/dev/null; fail "run 3: the warning box stands at $box, off the ${screen_w} x ${screen_h} screen"; }
+box=$box_id
+import -window root "$work/../start_warning_box.png" 2>/dev/null || true
+xdotool key --window "$box" Return
+settings_written() { grep -q '^Width=' "$home/Quorvath/settings.ini"; }
+waiting settings_written || { kill -KILL "$pid" 2>/dev/null; fail "run 3: the start-up did not go on after the box"; }
+kill -TERM "$pid"
+rc=0
+wait "$pid" || rc=$?
+[ "$rc" -eq 0 ] || { cat "$work/stderr.3" >&2; fail "run 3: quorvath exited with $rc"; }
+grep -q 'qrv2.log cannot be written: it is not a file' "$work/stderr.3" || { cat "$work/stderr.3" >&2; fail "run 3: no warning on the terminal"; }
 rm -rf "$work"

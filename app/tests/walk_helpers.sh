@@ -432,6 +432,18 @@ page_tab_centre() {
   echo "$4 $5"
 }
 
+# The input box's prompt stands on the dark strip across the middle of the box's top edge (from 77
+# to 345 pixels of its 420): the white letters never reach the edge's light line on either side
+# of the strip (the screen as it stands; the box's place from "challenge input box at X Y").
+prompt_clear_of_edge() {
+  local left top side
+  read -r left top < <(last_starting 'challenge input box at ' | awk '{ print $5, $6 }')
+  [ -n "$top" ] || stop_with "the input box never told where it stands"
+  for side in 14 350; do
+    [ "$(screen_brightest $((left + side)) $((top - 1)) 56 14)" -lt 200 ] ||
+      stop_with "the input box's prompt runs over its top edge (at x $((left + side)))"
+  done
+}
 # From the lobby: a personal challenge to ALIAS on the duel, sent from the send-challenge tab with
 # MESSAGE; the shots public, personal, chosen and message are taken on the way (the walk's `shot`
 # names them).
@@ -452,6 +464,7 @@ send_personal_challenge() {
   wait_for_line 'challenge input box shown' $((boxes + 1))
   sleep_until_still
   shot message
+  prompt_clear_of_edge
   xdotool type --window "$window" --delay 100 "$2"
   done_before=$(count_of 'lobby requests done (1)')
   keys ctrl+Return

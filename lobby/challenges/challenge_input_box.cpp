@@ -22,6 +22,8 @@ int32_t RunChallengeInputBox(const std::wstring& prompt, uint32_t flags, std::ws
     XWinRef keep(box);
     if (XMultiTextInputCtrl* input = box->Input(); input && !text.empty()) input->InsertText(text);
     LogDebug("challenge input box shown");
+    // Where a walk looks for the prompt above the box's top edge.
+    LogDebug("challenge input box at %d %d", box->rect.left, box->rect.top);
     const int32_t answer = box->DoModal(false);
     if (XMultiTextInputCtrl* input = box->Input()) text = input->GetText();
     box->Destroy();

@@ -49,8 +49,12 @@ int ShowMessageBox(const std::string& text, const std::string& caption, std::str
         return -1;
     }
     // A hidden window of the video driver in use ties the box to that driver's own dialog: the
-    // toolkit then tries no dialog program of another window system.
-    SDL_Window* owner = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    // toolkit then tries no dialog program of another window system. The toolkit centres the box
+    // on its owner; the owner covers the first display, so the box stands in the display's middle
+    // rather than half off its top-left corner (no window manager moves it there).
+    SDL_Rect area{0, 0, 1, 1};
+    if (SDL_GetDisplayBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) area = {0, 0, 1, 1};
+    SDL_Window* owner = SDL_CreateWindow("", area.x, area.y, area.w, area.h, SDL_WINDOW_HIDDEN);
     int result = kMessageBoxOk;
     if (!OnlyThisThread(error)) {
         result = -1;

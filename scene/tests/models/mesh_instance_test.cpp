@@ -3,6 +3,7 @@
 // the skinning palette.
 #include <gtest/gtest.h>
 
+#include "core/base/log.h"
 #include "scene/models/bone_transform.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/tests/models/model_test_support.h"
@@ -216,7 +217,22 @@ TEST_F(MeshInstanceTest, EveryPartPlaysTheModelsCommand) {
     enSceneCommand record;
     record.command = 50;
     model->executeCommandRecord(record);
-    EXPECT_EQ(log.Count("command = 50"), 9);
+    EXPECT_EQ(log.Count("command = 50"), 9) << "the model and its eight parts";
+    model->Release();
+}
+
+// A part has no script for most of the model's commands (an undo re-places the model with command
+// 19 and every part is handed it): that is a debug line, while a model without the script is
+// still a notice a reader sees at the notice level.
+TEST_F(MeshInstanceTest, APartWithoutTheModelsScriptSaysSoOnlyAtTheDebugLevel) {
+    enMeshInstance* model = MakeModel(kModelTestTank);
+    const uint8_t saved = gLogMask;
+    gLogMask = 2 | 4 | 8;
+    enSceneCommand record;
+    record.command = 19;
+    model->executeCommandRecord(record);
+    gLogMask = saved;
+    EXPECT_EQ(log.Count("command = 19"), 1) << "the model's own line only";
     model->Release();
 }
 
