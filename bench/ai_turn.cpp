@@ -1,12 +1,16 @@
-// One turn of the computer player on the sample planet's game against the computer, at the start,
-// after a few turns, in the middle of a game (ten turns) and at its end (argument -1: the turn with
-// which the computer wins against a side that only ends its turns, found by playing the game once;
-// the 40th turn when none wins by then): the median wall time of XAI2::PlayTurn with its stages as counters
-// (ms per turn: taking the opponent's turn, the first management, the combat stage, the second management,
-// the end of the turn). The baseline ...ReachSearches times, on the same positions, the one-turn reach search
-// of every unit of both sides, the work any turn's planning starts from. Positions are rebuilt outside the
-// timing for every iteration. The management passes' thirteen steps (both passes summed) are counters too,
-// and manage_share is the passes' part of the turn.
+// One turn of the computer player, timed on two kinds of position: the opening of the sample
+// planet's game against the computer (argument 0: the computer's first turn after a person's
+// first), and a contested computer-against-computer deathmatch on the planet (a positive argument:
+// the red side's turn after that many turns of both sides, the countries dealt by a fixed seed, as
+// an AI-against-AI run deals them); contested positions are where turns run longest. The median
+// wall time of XAI2::PlayTurn is timed with its stages as counters (ms per turn: taking the
+// opponent's turn, the first management, the combat stage, the second management, the end of
+// the turn), and `units` counts the fighting units of both sides on the position. The baseline
+// ...ReachSearches times, on the same positions, the one-turn reach search of every unit of both
+// sides, the work any turn's planning starts from. Positions are rebuilt outside the timing for
+// every iteration. The management passes' thirteen steps (both passes summed) are counters too,
+// and manage_share is the passes' part of the turn. Every run carries the same counters, so that
+// the CSV output (--benchmark_format=csv) has one column per counter.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +20,11 @@
 
 #include "ai/strategy/ai2_player.h"
 #include "bench/bench_size.h"
+#include "core/base/random.h"
+#include "model/ai_vs_ai.h"
+#include "model/country_list.h"
+#include "model/game_phases.h"
+#include "model/player.h"
 #include "bench/sample_hot_seat.h"
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/end_turn_cmd.h"
@@ -37,60 +46,86 @@ void PlayHumanTurn(XGameData& game) {
     SendTurn(game);
 }
 
-// The game against the computer after `turns` turns of both sides, the human's turn just sent.
+// A position: the game whose computer player is timed (`ai` plays on `copy`), the other side's
+// game and, for a contested position, the other computer player.
 struct Position {
     std::unique_ptr<XGameData> game;
     std::unique_ptr<XGameData> copy;
     std::unique_ptr<XAI2> ai;
+    std::unique_ptr<XAI2> other;
+    std::unique_ptr<XAiVsAiRunMark> running;
 };
 
-// Plays `turns` turns of both sides (the human's turn of the last one sent); a callback given the
-// screen's copy after each of the computer's turns may stop the game early (true).
-template <class AfterTurn>
-bool Play(int64_t turns, Position& out, AfterTurn afterTurn) {
+// Frees the players before their games: a player's plans hold the units of the game it plays.
+void Clear(Position& p) {
+    p.ai.reset();
+    p.other.reset();
+    p = Position{};
+}
+
+// The game against the computer with the person's first turn just sent.
+bool BuildOpening(Position& out) {
     gLocalTurnStream->Reset();
     XLocalGameOptions options;
     options.modeFlags = kModeSingle;
     options.localFaction = 1;
     if (!StartLocalGame(out.game, out.copy, "versus_ai.scl", options) || !out.game || !out.copy) return false;
     out.ai = std::make_unique<XAI2>(*out.copy);
-    for (int64_t t = 0; t <= turns; ++t) {
-        PlayHumanTurn(*out.game);
-        if (t == turns) break;
+    PlayHumanTurn(*out.game);
+    return true;
+}
+
+// The contested game: the sample deathmatch with the countries this seed deals (seed 20261215
+// gives a game of landings and sea transports whose middle turns are among the longest).
+constexpr const char* kContestScenario = "scenarios/net/deathmatch.scl";
+constexpr int32_t kContestMode = kModeRandomCountries;
+constexpr uint32_t kContestSeed = 20261215;
+
+std::unique_ptr<XPlayer> ComputerSide(int32_t faction) {
+    auto player = std::make_unique<XPlayer>();
+    player->SetFaction(faction);
+    player->computer = 1;
+    return player;
+}
+
+// Red's game (timed) after `turns` turns of both computer players, green's turn just sent.
+bool BuildContest(int64_t turns, Position& out) {
+    XLocalGameLink* link = GetLocalGameLink();
+    std::unique_ptr<XLocalScenario> scenario = link ? link->CreateScenario() : nullptr;
+    XCountryList countries;
+    if (!scenario || !scenario->Load(kContestScenario) || !countries.LoadFromMap(scenario->GetMapName()))
+        return false;
+    XSrand(kContestSeed);
+    scenario->AssignRandomCountries(countries, 1, 2, nullptr, nullptr, 2, 10);
+    scenario.reset();
+    out.running = std::make_unique<XAiVsAiRunMark>();
+    out.copy = std::make_unique<XGameData>(kContestScenario, kContestMode, 0, ComputerSide(1), ComputerSide(0),
+                                           &countries, true);
+    out.game = std::make_unique<XGameData>(kContestScenario, kContestMode, 0, ComputerSide(0), ComputerSide(1),
+                                           &countries, true);
+    if (!out.copy->IsReady() || !out.game->IsReady()) return false;
+    out.ai = std::make_unique<XAI2>(*out.copy);
+    out.other = std::make_unique<XAI2>(*out.game);
+    gLocalTurnStream->Reset();
+    for (int64_t t = 0; t < turns; ++t) {
         out.ai->PlayTurn();
-        PullSharedCommands(*out.game);
-        out.game->GetMainHistory().AppendTo(out.game->GetPreviousHistory(), true, false);
-        out.game->GetPreviousHistory().RedoToEnd(false);
-        if (afterTurn(t, *out.game)) break;
+        NormaliseLocalTurnStream(*out.copy);
+        out.other->PlayTurn();
+        NormaliseLocalTurnStream(*out.game);
     }
     return true;
 }
 
-constexpr int64_t kEndOfGame = -1;
-constexpr int64_t kLongestGame = 40;
-
-// The number of turns before the computer's winning turn, found once by playing the game.
-int64_t TurnsBeforeTheEnd() {
-    static int64_t turns = -1;
-    if (turns >= 0) return turns;
-    turns = kLongestGame;
-    Position p;
-    XLocalGameLink* link = GetLocalGameLink();
-    // Asked on the screen's copy, whose scenario script follows the game's events.
-    Play(kLongestGame, p, [&](int64_t t, XGameData& game) {
-        if (!link || link->CheckForVictory(game) == 0) return false;
-        turns = t;
-        return true;
-    });
-    p.ai.reset();
-    return turns;
+bool Build(int64_t position, Position& out) {
+    return position == 0 ? BuildOpening(out) : BuildContest(position, out);
 }
 
-// The game against the computer after `turns` turns of both sides (kEndOfGame: just before the
-// computer's winning turn), the human's turn just sent.
-bool Build(qrvbench::SampleHotSeat&, int64_t turns, Position& out) {
-    if (turns == kEndOfGame) turns = TurnsBeforeTheEnd();
-    return Play(turns, out, [](int64_t, XGameData&) { return false; });
+// The fighting units of both sides (markers and capitals aside).
+int32_t FightingUnits(const XGameData& game) {
+    int32_t n = 0;
+    for (const auto& [id, unit] : game.GetUnitStore().Units())
+        if (unit->hitPoints > 0 && unit->type.type < 43 && (unit->side == 1 || unit->side == 2)) ++n;
+    return n;
 }
 
 // A counter's name for a step's log text: "Scheduling Purchases Is Done" -> "SchedulingPurchases".
@@ -116,13 +151,15 @@ void BM_AiTurn(benchmark::State& state) {
     ai2TurnTimes sum;
     std::vector<std::pair<std::string, double>> steps;
     int64_t turns = 0;
+    int32_t units = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Position p;
-        if (!Build(Sample(), state.range(0), p)) {
-            state.SkipWithError("the game against the computer cannot be built");
+        if (!Build(state.range(0), p)) {
+            state.SkipWithError("the position cannot be built");
             return;
         }
+        units = FightingUnits(*p.copy);
         state.ResumeTiming();
         p.ai->PlayTurn();
         state.PauseTiming();
@@ -138,16 +175,12 @@ void BM_AiTurn(benchmark::State& state) {
             steps[i].second += t.managementSteps[i].second;
         }
         ++turns;
-        // The player first: its plans still hold the units of the game it plays, and a move
-        // assignment would free the games first.
-        p.ai.reset();
-        p = Position{};
+        Clear(p);
         state.ResumeTiming();
     }
     const double n = turns > 0 ? static_cast<double>(turns) : 1.0;
-    // The turns played before the timed one (the end of the game is found, not given).
-    state.counters["turns_before"] =
-        static_cast<double>(state.range(0) == kEndOfGame ? TurnsBeforeTheEnd() : state.range(0));
+    state.counters["turns_before"] = static_cast<double>(state.range(0));
+    state.counters["units"] = units;
     state.counters["opponent_ms"] = sum.opponentTurn / n;
     state.counters["manage1_ms"] = sum.firstManagement / n;
     state.counters["combat_ms"] = sum.combat / n;
@@ -168,8 +201,8 @@ void BM_AiTurnReachSearches(benchmark::State& state) {
         return;
     }
     Position p;
-    if (!Build(Sample(), state.range(0), p)) {
-        state.SkipWithError("the game against the computer cannot be built");
+    if (!Build(state.range(0), p)) {
+        state.SkipWithError("the position cannot be built");
         return;
     }
     XGameData& game = *p.copy;
@@ -189,12 +222,16 @@ void BM_AiTurnReachSearches(benchmark::State& state) {
             benchmark::DoNotOptimize(reach.data());
         }
     }
-    state.counters["units"] = static_cast<double>(units.size());
+    state.counters["turns_before"] = static_cast<double>(state.range(0));
+    state.counters["units"] = FightingUnits(game);
+    Clear(p);
 }
 
+// The opening, then the contested game's turns 5, 10 and 20 (left out of the test suite's
+// smoke run: playing up to them takes most of a minute).
 void Positions(benchmark::internal::Benchmark* b) {
     b->Arg(0);
-    if (BenchSize(1, 0) != 0) b->Arg(3)->Arg(10)->Arg(kEndOfGame);
+    if (BenchSize(1, 0) != 0) b->Arg(5)->Arg(10)->Arg(20);
 }
 
 }  // namespace

@@ -5,6 +5,12 @@
 // is the number of units asked for: they stand on the strait's coasts (the first eight, of both
 // sides) and around them, when the game folder's models are found (QRV_GAME_DIR, else the game
 // folder beside the working folder); "units" says how many were placed.
+//
+// BM_BattlefieldFragments counts what a frame shades instead of timing it: for a number of units,
+// a window size and a quality preset (0 LOW, 1 MEDIUM, 2 HIGH: their shadows, water and
+// textures), the samples that pass the depth and stencil tests per pass, by the device's sample
+// counts, divided by the window's pixels: "fragments_per_pixel" and one "fpp_<pass>" for the
+// reflection, terrain, water, units and interface passes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
+#include "core/engine/quality_presets.h"
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
 #include "core/mesh/mesh_resources.h"
@@ -37,6 +45,34 @@ namespace gfx = plat::gfx;
 
 constexpr int32_t kFrameWidth = 1024;
 constexpr int32_t kFrameHeight = 768;
+
+// What one case draws: the window's size and the settings of a quality preset that drawing reads.
+struct FrameSetup {
+    int32_t width = kFrameWidth;
+    int32_t height = kFrameHeight;
+    bool shadows = false;
+    int32_t shadowsLevel = 0;
+    bool waterShading = true;
+    int32_t texturesResolution = 1;
+    bool treesShadows = false;
+    // Counting the fragments of each frame instead of timing it.
+    bool countFragments = false;
+};
+
+FrameSetup PresetSetup(int32_t width, int32_t height, int32_t preset) {
+    enEngineSettings presets[3];
+    BuildQualityPresets(presets, width, height, 60);
+    const enEngineSettings& p = presets[preset < 0 || preset > 2 ? 1 : preset];
+    FrameSetup setup;
+    setup.width = width;
+    setup.height = height;
+    setup.shadows = p.drawShadows != 0;
+    setup.shadowsLevel = p.shadowsLevel;
+    setup.waterShading = p.waterShading != 0;
+    setup.texturesResolution = p.texturesResolution;
+    setup.treesShadows = p.treesShadows;
+    return setup;
+}
 
 std::vector<uint8_t> BattlefieldSection() {
     std::vector<std::filesystem::path> roots;
@@ -74,17 +110,23 @@ std::string BattlefieldData() {
 class PlainHost : public enDeviceHost {
 public:
     plat::MainWindow* window = nullptr;
+    uint32_t width = kFrameWidth;
+    uint32_t height = kFrameHeight;
     bool windowExists() override { return window && window->exists(); }
     void* nativeWindow() override { return window ? window->nativeHandle() : nullptr; }
     bool clientSize(uint32_t* w, uint32_t* h) override {
         if (!windowExists()) return false;
-        *w = kFrameWidth;
-        *h = kFrameHeight;
+        *w = width;
+        *h = height;
         return true;
     }
 };
 
-void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, PlainHost& host) {
+void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, PlainHost& host,
+               const FrameSetup& setup = {}) {
+    const int32_t frameWidth = setup.width, frameHeight = setup.height;
+    host.width = static_cast<uint32_t>(frameWidth);
+    host.height = static_cast<uint32_t>(frameHeight);
     const std::vector<uint8_t> section = BattlefieldSection();
     if (section.empty()) {
         state.SkipWithError("sample planet not found");
@@ -97,17 +139,22 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
     {
         RegisterDeviceResources(*resources, *device);
         RegisterMeshResources(*resources);
-        device->init(true, kFrameWidth, kFrameHeight);
+        device->init(true, frameWidth, frameHeight);
         enVideoMode mode;
-        mode.width = kFrameWidth;
-        mode.height = kFrameHeight;
+        mode.width = frameWidth;
+        mode.height = frameHeight;
         mode.bitsPerPixel = 32;
+        mode.textureResolution = setup.texturesResolution;
+        // A window never exceeds the desktop, which SDL's offscreen display makes 1024 x 768: a
+        // larger back buffer is a full-screen mode's (nothing is shown either way).
+        mode.fullScreen = frameWidth > kFrameWidth || frameHeight > kFrameHeight ? 1 : 0;
         device->changeVideoMode(&mode);
         SetTerrainResourceManager(resources.get());
         enRenderer renderer(*device);
         renderer.restoreDeviceObjects();
-        renderer.setShadowQuality(false, 0);
-        renderer.waterShading = true;
+        renderer.setShadowQuality(setup.shadows, setup.shadowsLevel);
+        renderer.waterShading = setup.waterShading;
+        renderer.treesShadows = setup.treesShadows;
         {
             enBattlefieldView view;
             if (!view.loadTerrain(section.data(), section.size())) {
@@ -136,12 +183,34 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                 renderer.camera = &view.cameraSlot();
                 SetRendererView(&view);
                 device->setClearColorArgb(view.backgroundColor());
-                view.cameraSlot().setViewport({0, 0, kFrameWidth, kFrameHeight, 0, 1}, enRenderer::kFieldOfView,
-                                              enRenderer::kNearPlane, enRenderer::kFarPlane);
+                view.cameraSlot().setViewport({0, 0, static_cast<uint32_t>(frameWidth),
+                                               static_cast<uint32_t>(frameHeight), 0, 1},
+                                              enRenderer::kFieldOfView, enRenderer::kNearPlane,
+                                              enRenderer::kFarPlane);
                 view.aimAtHex(24, 14, 420.0f, 0.75f, 0.35f);
                 view.frameStep = 1.0f / 60.0f;
+                if (setup.countFragments && !renderer.countFragments(true)) {
+                    state.SkipWithError("the device cannot count fragments");
+                    SetRendererView(nullptr);
+                    renderer.camera = nullptr;
+                    return;
+                }
                 const uint64_t drawsBefore = device->drawsMade();
                 for (auto _ : state) renderer.drawFrame();
+                if (setup.countFragments) {
+                    const enFragmentCounts& counts = renderer.fragmentCounts();
+                    const double pixels = static_cast<double>(frameWidth) * frameHeight *
+                                          std::max<uint32_t>(1, counts.frames);
+                    double total = 0;
+                    for (int p = 0; p < kFragmentPassCount; ++p) {
+                        const double perPixel = static_cast<double>(counts.samples[p]) / pixels;
+                        state.counters[std::string("fpp_") + FragmentPassName(static_cast<enFragmentPass>(p))] =
+                            perPixel;
+                        total += perPixel;
+                    }
+                    state.counters["fragments_per_pixel"] = total;
+                    renderer.countFragments(false);
+                }
                 state.counters["draws"] = static_cast<double>(device->drawsMade() - drawsBefore) /
                                           static_cast<double>(std::max<int64_t>(1, state.iterations()));
                 state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
@@ -176,6 +245,38 @@ void BM_BattlefieldFrameOpenGl(benchmark::State& state) {
     RunFrames(state, std::move(system), host);
 }
 BENCHMARK(BM_BattlefieldFrameOpenGl)->Arg(8)->Arg(42)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BattlefieldFragments(benchmark::State& state) {
+    plat::MainWindow* window = devtest::KeptOffscreenGlWindow(kFrameWidth, kFrameHeight);
+    if (!window) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    std::string error;
+    std::unique_ptr<gfx::System> system = gfx::CreateGlSystem(window->nativeHandle(), &error);
+    if (!system) {
+        state.SkipWithError(("no OpenGL: " + error).c_str());
+        return;
+    }
+    PlainHost host;
+    host.window = window;
+    FrameSetup setup = PresetSetup(static_cast<int32_t>(state.range(1)), static_cast<int32_t>(state.range(2)),
+                                   static_cast<int32_t>(state.range(3)));
+    setup.countFragments = true;
+    RunFrames(state, std::move(system), host, setup);
+}
+// The sample battlefield with 42 units at both sizes and every preset; a frame's count is the
+// same every time, so a few frames say it all. The smoke run counts one case.
+void FragmentCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"units", "w", "h", "preset"});
+    if (BenchSize(1, 0) == 0) {
+        b->Args({8, 1024, 768, 1});
+        return;
+    }
+    for (const auto& size : {std::pair{1024, 768}, std::pair{1280, 1024}})
+        for (int preset = 0; preset < 3; ++preset) b->Args({42, size.first, size.second, preset});
+}
+BENCHMARK(BM_BattlefieldFragments)->Apply(FragmentCases)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_BattlefieldFrameNullDevice(benchmark::State& state) {
     gfx::NullSystemConfig config;

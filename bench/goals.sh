@@ -8,10 +8,14 @@
 #    frame, the main thread's processor time a frame on OpenGL (the GL driver's work on that
 #    thread included) and on the null drawing device (the program's own work alone: that device
 #    draws nothing);
-#  - from idle_and_start.sh: the first and a second start's time to the first frame, the
-#    processor time of the still main menu (a player's with a profile, its replay off) over
-#    SECONDS (15), and the highest frame rate of the menu over its replay and of an idle game
-#    against the frame cap.
+#  - the fragments shaded per frame divided by the window's pixels, per quality preset, at
+#    1024 x 768 and 1280 x 1024, for the sample battlefield (42 units) and the in-game frame, with
+#    each pass's share (reflection, terrain, water, units, interface);
+#  - from idle_and_start.sh: the first and a second start's time to the first frame (wall time
+#    with the load beside it, and the main thread's processor time), the processor time of the
+#    still main menu (a player's with a profile, its replay off), of the menu over its replay and
+#    of an idle game over SECONDS (15), their highest frame rates against the calm rate, and the
+#    processor time of the idle game with its window hidden.
 # The benchmarks' own lines go to bench_goals.log in the working folder.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -55,7 +59,7 @@ while IFS= read -r row; do
                  verdict "sample battlefield, 42 units: draws per frame" "$(field "$row" 4)" 338 le draws ;;
   esac
 done <<<"$battle"
-ingame=$(bench_rows bench_ingame_frame)
+ingame=$(bench_rows bench_ingame_frame --benchmark_filter='BM_IngameFrame')
 gl=$(grep OpenGl <<<"$ingame" || true)
 null=$(grep NullDevice <<<"$ingame" || true)
 [ -n "$gl" ] && [ -n "$null" ] || { echo "the in-game frame benchmark gave no figures (see $log)" >&2; exit 1; }
@@ -64,18 +68,56 @@ verdict "in-game frame: draws per frame (half of 677: 338)" "$(field "$gl" 4)" 3
 verdict "in-game frame: main thread's own ms (null device)" "$(field "$null" 3)" 2 le ms
 verdict "in-game frame: main thread ms with the GL driver's" "$(field "$gl" 3)" 2 le ms
 
+# Fragments per pixel of the cases of one benchmark: "label,total,reflection,terrain,water,units,
+# interface" lines.
+fragment_rows() {
+  "$build/bench/$1" --benchmark_format=csv --benchmark_filter="$2" 2>>"$log" | tee -a "$log" | awk -F, '
+    /^name,/ { for (i = 1; i <= NF; i++) { n = $i; gsub(/"/, "", n); col[n] = i }; next }
+    col["name"] && col["fragments_per_pixel"] && NF > 4 {
+      name = $col["name"]; gsub(/"/, "", name)
+      printf "%s,%s,%s,%s,%s,%s,%s\n", name, $col["fragments_per_pixel"], $col["fpp_reflection"],
+             $col["fpp_terrain"], $col["fpp_water"], $col["fpp_units"], $col["fpp_interface"]
+    }'
+}
+
+fragments() {
+  while IFS= read -r row; do
+    [ -n "$row" ] || continue
+    name=$(field "$row" 1)
+    size=$(echo "$name" | sed -n 's/.*w:\([0-9]*\)\/h:\([0-9]*\).*/\1x\2/p')
+    preset=$(echo "$name" | sed -n 's/.*preset:\([0-9]\).*/\1/p')
+    label=$(echo "LOW MEDIUM HIGH" | cut -d' ' -f$((preset + 1)))
+    verdict "$1 $size $label: fragments per pixel" "$(field "$row" 2)" 3 le frags
+    printf '    reflection %s, terrain %s, water %s, units %s, interface %s\n' "$(field "$row" 3)" \
+      "$(field "$row" 4)" "$(field "$row" 5)" "$(field "$row" 6)" "$(field "$row" 7)"
+  done <<<"$2"
+}
+
+echo "fragments shaded per pixel (goal at the default preset, MEDIUM: at most 3):"
+fragments "battlefield" "$(fragment_rows bench_battlefield_frame 'BM_BattlefieldFragments/units:42')"
+fragments "in-game" "$(fragment_rows bench_ingame_frame 'BM_IngameFragments')"
+
 echo "idling and starting (${seconds} s each):"
 idle=$("$here/idle_and_start.sh" "$build/game" "$seconds" "$build/app/lobby_profile" | tee -a "$log")
 echo "$idle" | sed 's/^/  /'
 first=$(echo "$idle" | sed -n 's/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch.*/\1/p' | head -1)
 second=$(echo "$idle" | sed -n 's/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch.*/\1/p' | sed -n 2p)
 still=$(echo "$idle" | sed -n 's/.*processor: \([0-9.]*\) s per s.*/\1/p' | head -1)
-[ -n "$first" ] && verdict "first start: launch to first frame" "$first" 1000 le ms
+first_cpu=$(echo "$idle" | sed -n 's/.*processor until then: main thread \([0-9]*\) ms.*/\1/p' | head -1)
+[ -n "$first_cpu" ] && verdict "first start: main thread's processor to first frame" "$first_cpu" 1000 le ms
+[ -n "$first" ] && verdict "first start: launch to first frame (wall)" "$first" 1000 le ms
 [ -n "$second" ] && verdict "second start: launch to first frame" "$second" 1000 le ms
 [ -n "$still" ] && verdict "still main menu: processor s per wall s" "$still" 0.25 le cores
+cores=$(echo "$idle" | sed -n 's/.*processor: \([0-9.]*\) s per s.*/\1/p')
+menu_cores=$(echo "$cores" | sed -n 2p)
+game_cores=$(echo "$cores" | sed -n 3p)
+hidden_cores=$(echo "$cores" | sed -n 4p)
+[ -n "$menu_cores" ] && verdict "menu over its replay: processor s per wall s" "$menu_cores" 0.5 le cores
+[ -n "$game_cores" ] && verdict "idle game: processor s per wall s" "$game_cores" 0.5 le cores
+[ -n "$hidden_cores" ] && verdict "idle game, window hidden: processor s per wall s" "$hidden_cores" 0.1 le cores
 tops=$(echo "$idle" | sed -n 's/.*frames: [0-9.]* per s, at most \([0-9.]*\) .*/\1/p')
 top_menu=$(echo "$tops" | sed -n 1p)
 top_game=$(echo "$tops" | sed -n 2p)
-[ -n "$top_menu" ] && verdict "menu over its replay: highest frames per s (cap)" "$top_menu" 60 le fps
-[ -n "$top_game" ] && verdict "idle game: highest frames per s (cap)" "$top_game" 60 le fps
+[ -n "$top_menu" ] && verdict "menu over its replay: highest frames per s (calm)" "$top_menu" 31 le fps
+[ -n "$top_game" ] && verdict "idle game: highest frames per s (calm)" "$top_game" 31 le fps
 exit 0

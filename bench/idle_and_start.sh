@@ -8,9 +8,9 @@
 #    gameplay options: the processor time the whole program takes per second of wall time, and
 #    the main thread's alone, over SECONDS (15 unless given);
 #  - the same menu over its background replay, and an idle hot-seat game (its first phase, a tip
-#    waiting for its answer): the same, with the frames drawn per second as Mesa's own counter
-#    reports them (GALLIUM_HUD's dump, one figure a second), whose highest must stay at the frame
-#    cap (60 a second: a virtual display tells no refresh rate).
+#    waiting for its answer): the same, each against its goal of half a core, with the frames
+#    drawn per second as Mesa's own counter reports them (GALLIUM_HUD's dump, one figure a
+#    second), whose highest must stay at the calm rate (30 a second: nobody acts meanwhile).
 # PROFILE_TOOL is the build's lobby_profile (the app folder beside the game folder unless given).
 # Usage: xvfb-run -a -s "-screen 0 1024x768x24" bench/idle_and_start.sh GAME_DIR [SECONDS [PROFILE_TOOL]]
 set -euo pipefail
@@ -35,8 +35,10 @@ grep -q '^log_level=2' "$game/settings.ini" || fail "the game's settings.ini has
 # Processor ticks (user + system) of a process or of one of its threads.
 ticks() { awk '{ print $14 + $15 }' "$1"; }
 hertz=$(getconf CLK_TCK)
-# The frame cap: the display's refresh, 60 a second where the display tells none.
-cap=60
+# The frame cap while nobody acts: the calm rate. Mesa counts frames over its own second, which
+# may hold one more slot than a second does.
+cap=30
+cap_counted=31
 
 # Prints ": met" or ": NOT met" for a figure against its goal (le: at most, ge: at least).
 held() { awk -v v="$1" -v goal="$2" -v cmp="$3" 'BEGIN {
@@ -71,7 +73,7 @@ start_game() {
   all=$(ticks /proc/$pid/stat)
   logged_ms=$(sed -n 's/^Start-up to the first frame: \([0-9]*\) ms$/\1/p' "$log" | tail -1)
   from_launch=$(((seen - launched) / 1000000))
-  echo "  first frame: ${logged_ms} ms logged, ${from_launch} ms from launch;" \
+  echo "  first frame: ${logged_ms} ms logged, ${from_launch} ms from launch at load $(cut -d' ' -f1 /proc/loadavg);" \
     "processor until then: main thread $((main * 1000 / hertz)) ms, all threads $((all * 1000 / hertz)) ms;" \
     "goal within 1000 ms of launch: $(held "$from_launch" 1000 le)"
 }
@@ -105,9 +107,9 @@ frames_since() {
     echo "  frames: Mesa wrote no count"
     return
   fi
-  echo "$figures" | awk -v cap="$cap" '{ s += $1; n++; if ($1 > top) top = $1 }
-    END { printf "  frames: %.1f per s, at most %.1f (Mesa'"'"'s count, %d samples); goal never above the cap of %d: %s\n",
-                  s / n, top, n, cap, top <= cap ? "met" : "NOT met" }'
+  echo "$figures" | awk -v cap="$cap" -v counted_cap="$cap_counted" '{ s += $1; n++; if ($1 > top) top = $1 }
+    END { printf "  frames: %.1f per s, at most %.1f (Mesa'"'"'s count, %d samples); goal never above the calm rate of %d: %s\n",
+                  s / n, top, n, cap, top <= counted_cap ? "met" : "NOT met" }'
 }
 
 # Waits for the main menu with a timeout of a minute.
@@ -144,7 +146,7 @@ window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true
 [ -n "$window" ] && xdotool key --window "$window" Escape
 wait_menu
 counted=$(cat "$hud/fps" 2>/dev/null | wc -l)
-measure_cpu
+measure_cpu 0.5
 frames_since "$counted"
 stop_game
 
@@ -159,6 +161,14 @@ waiting pending_tip || stop_with "the game showed no tip in its first phase"
 # The tip's dialog is in place well within two seconds.
 sleep 2
 counted=$(cat "$hud/fps" 2>/dev/null | wc -l)
-measure_cpu
+measure_cpu 0.5
+frames_since "$counted"
+
+# Nobody sees a hidden window: the game draws nothing then (Mesa then writes no count).
+echo "the same game, its window hidden (${seconds} s):"
+xdotool windowunmap --sync "$window"
+sleep 1
+counted=$(cat "$hud/fps" 2>/dev/null | wc -l)
+measure_cpu 0.1
 frames_since "$counted"
 stop_game

@@ -15,8 +15,15 @@
 // on threads of its own (Mesa's llvmpipe) the main thread also waits inside these passes, so their
 // times hold some of the driver's drawing: compare the frame's CPU time with its wall time. The
 // OpenGL case writes its last frame to ingame_frame.png in the working folder.
+//
+// BM_IngameFragments counts what the frame shades instead of timing it, at a window size and a
+// quality preset (0 LOW, 1 MEDIUM, 2 HIGH): the samples that pass the depth and stencil tests per
+// pass, by the device's sample counts, divided by the window's pixels: "fragments_per_pixel" and
+// one "fpp_<pass>" for the reflection, terrain, water, units and interface passes. It writes its
+// frame to ingame_<w>x<h>_<preset>.png in the working folder, to be looked at.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,6 +32,7 @@
 #include "bench/ingame_program.h"
 #include "core/gfx/device.h"
 #include "core/render/profiler.h"
+#include "core/render/renderer.h"
 #include "core/tests/gfx/gl_test_window.h"
 
 namespace {
@@ -47,6 +55,8 @@ std::map<std::string, double> SectionTotals() {
     for (const enProfilerSection& s : gProfiler->sections()) totals[s.name] = s.total;
     return totals;
 }
+
+bool CountFragments(benchmark::State& state, qrvbench::IngameProgram& program, int frames);
 
 void RunFrames(benchmark::State& state, bool nullDevice) {
     qrvbench::IngameProgram program;
@@ -86,6 +96,8 @@ void RunFrames(benchmark::State& state, bool nullDevice) {
     // A dialog answered while timing would mean the frames were not the plain running game's.
     state.counters["dialogs"] = static_cast<double>(program.DialogsAnswered() - dialogsBefore);
     if (!nullDevice) {
+        // The settings' own preset at 1024 x 768, counted after the timing.
+        if (!CountFragments(state, program, 3)) Fail(state, "the device cannot count fragments");
         const std::string png = program.StartFolder() + "/ingame_frame.png";
         if (!program.WriteFrame(png)) Fail(state, "the frame could not be written");
     }
@@ -102,12 +114,65 @@ void BM_IngameFrameNullDevice(benchmark::State& state) {
 }
 BENCHMARK(BM_IngameFrameNullDevice)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Counts the fragments of a few more frames into the case's counters; false when the device
+// cannot count.
+bool CountFragments(benchmark::State& state, qrvbench::IngameProgram& program, int frames) {
+    if (!gRenderer || !gRenderer->countFragments(true)) return false;
+    for (int i = 0; i < frames; ++i) program.Frame();
+    const enFragmentCounts& counts = gRenderer->fragmentCounts();
+    const double pixels =
+        static_cast<double>(program.width) * program.height * std::max<uint32_t>(1, counts.frames);
+    double total = 0;
+    for (int p = 0; p < kFragmentPassCount; ++p) {
+        const double perPixel = static_cast<double>(counts.samples[p]) / pixels;
+        state.counters[std::string("fpp_") + FragmentPassName(static_cast<enFragmentPass>(p))] = perPixel;
+        total += perPixel;
+    }
+    state.counters["fragments_per_pixel"] = total;
+    gRenderer->countFragments(false);
+    return true;
+}
+
+// Registered by hand only (not in the smoke run: each case starts the program once more).
+void BM_IngameFragments(benchmark::State& state, int32_t width, int32_t height, int32_t preset) {
+    qrvbench::IngameProgram program;
+    program.width = width;
+    program.height = height;
+    program.preset = preset;
+    std::string error;
+    if (!program.Start(false, &error)) {
+        Fail(state, error);
+        program.Stop();
+        return;
+    }
+    for (long i = 0; i < kWarmUpFrames; ++i) program.Frame();
+    for (auto _ : state) program.Frame();
+    if (!CountFragments(state, program, 3)) Fail(state, "the device cannot count fragments");
+    const std::string png = program.StartFolder() + "/ingame_" + std::to_string(width) + "x" +
+                            std::to_string(height) + "_" + std::to_string(preset) + ".png";
+    if (!program.WriteFrame(png)) Fail(state, "the frame could not be written");
+    program.Stop();
+}
+
+void RegisterFragmentCases() {
+    for (const auto& size : {std::pair{1024, 768}, std::pair{1280, 1024}})
+        for (int32_t preset = 0; preset < 3; ++preset) {
+            const std::string name = "BM_IngameFragments/w:" + std::to_string(size.first) +
+                                     "/h:" + std::to_string(size.second) + "/preset:" + std::to_string(preset);
+            benchmark::RegisterBenchmark(name.c_str(), BM_IngameFragments, size.first, size.second, preset)
+                ->Iterations(3)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The GL driver stays loaded to the end of the process (the tests' kept window), as the leak
     // checker needs when it scans at exit; the engine's own windows come and go.
     devtest::KeptOffscreenGlWindow(1024, 768);
+    if (BenchSize(1, 0) != 0) RegisterFragmentCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -21,6 +21,7 @@
 #include "core/base/static_init.h"
 #include "core/base/user_folders.h"
 #include "core/engine/engine.h"
+#include "core/engine/quality_presets.h"
 #include "core/engine/start_up.h"
 #include "core/gfx/device.h"
 #include "core/gfx/device_install.h"
@@ -73,6 +74,11 @@ class IngameProgram {
 public:
     static constexpr int32_t kWidth = 1024;
     static constexpr int32_t kHeight = 768;
+    // The window's size and a quality preset (0 LOW, 1 MEDIUM, 2 HIGH; -1 the settings' own
+    // defaults) whose drawing settings the program starts with; set before Start.
+    int32_t width = kWidth;
+    int32_t height = kHeight;
+    int32_t preset = -1;
     // The aircraft movement class: planes stand in capitals and carriers, not on hexes.
     static constexpr int32_t kAircraftClass = 4;
     static constexpr int32_t kSettleFrameLimit = 5000;
@@ -176,16 +182,16 @@ public:
         if (!device || !device->d3dDevice()) return false;
         std::shared_ptr<plat::gfx::Surface> back, copy;
         if (device->getBackBuffer(&back) != 0) return false;
-        if (device->d3dDevice()->createImageSurface(kWidth, kHeight, plat::gfx::kFmtA8R8G8B8, &copy) != 0)
-            return false;
+        const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
+        if (device->d3dDevice()->createImageSurface(w, h, plat::gfx::kFmtA8R8G8B8, &copy) != 0) return false;
         if (device->d3dDevice()->copyRects(*back, {}, *copy, {}) != 0) return false;
         plat::gfx::LockedRect locked;
         if (copy->lockRect(&locked, nullptr, 0) != 0) return false;
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        for (int32_t y = 0; y < kHeight; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * kWidth], locked.bits + y * locked.pitch, kWidth * 4);
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+        for (uint32_t y = 0; y < h; ++y)
+            std::memcpy(&pixels[static_cast<size_t>(y) * w], locked.bits + y * locked.pitch, w * 4);
         copy->unlockRect();
-        return qrvtest::WritePng(path, pixels, kWidth, kHeight);
+        return qrvtest::WritePng(path, pixels, width, height);
     }
 
     // The working folder the benchmark was started in.
@@ -266,9 +272,22 @@ private:
         fs::remove_all(home);
         fs::create_directories(home / "Quorvath");
         // No tips or phase notices wait for an answer; frames are not held back by the display.
-        std::ofstream(home / "Quorvath/settings.ini")
-            << "[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\nvSync=0\n"
-               "[misc]\nShowIntro=0\nlocal_alias=Bench\n[dialogs]\nShowTextTips=0\n";
+        std::ofstream settings(home / "Quorvath/settings.ini");
+        // A window never exceeds the desktop, which SDL's offscreen display makes 1024 x 768: a
+        // larger size is a full-screen mode's.
+        const bool fullScreen = width > kWidth || height > kHeight;
+        settings << "[Graphix]\nAutoDetectSettings=0\nFullScreen=" << (fullScreen ? 1 : 0) << "\nWidth=" << width
+                 << "\nHeight=" << height << "\nvSync=0\n";
+        if (preset >= 0 && preset <= 2) {
+            enEngineSettings presets[3];
+            BuildQualityPresets(presets, width, height, 60);
+            const enEngineSettings& p = presets[preset];
+            settings << "WaterShading=" << p.waterShading << "\nDrawShadows=" << p.drawShadows
+                     << "\nShadowsLevel=" << p.shadowsLevel << "\nTexturesResolution=" << p.texturesResolution
+                     << "\nPSCap=" << p.psCap << "\ntreesShadows=" << (p.treesShadows ? 1 : 0) << "\n";
+        }
+        settings << "[misc]\nShowIntro=0\nlocal_alias=Bench\n[dialogs]\nShowTextTips=0\n";
+        settings.close();
         ::setenv("XDG_DATA_HOME", home.c_str(), 1);
         fs::current_path(folder);
         InstallProgram();

@@ -26,6 +26,8 @@
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/texture.h"
+#include "core/gfx/texture_usage.h"
+#include "core/gfx/video_mode.h"
 #include "platform/gfx/dds_writer.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/sys/files.h"
@@ -174,6 +176,9 @@ int Check(const std::string& gameFolder, const std::vector<std::string>& names) 
     RegisterDeviceResources(resources, device);
     RegisterFontResources(resources);
     device.init(true, 640, 480);
+    // Loaded as at the lowest texture resolution: a sheet shrunk there would be read at the glyph
+    // rectangles of its full size, and every text would show pieces of other letters.
+    gTextureSizeDivisor = 4;
     int failures = 0;
     for (const std::string& name : names) {
         enFont* font = nullptr;
@@ -187,6 +192,10 @@ int Check(const std::string& gameFolder, const std::vector<std::string>& names) 
             problem = "Latin or Cyrillic letters missing";
         } else if (font->lineHeight <= 0) {
             problem = "no line height";
+        } else if (font->texture->usageType < 0 || font->texture->usageType >= kTextureUsageCount ||
+                   gTextureUsages[font->texture->usageType].scaled) {
+            problem = "its sheet is shrunk by the texture resolution (give it an unscaled usage type in "
+                      "resources.ini)";
         }
         if (font) font->Release();
         if (!problem.empty()) {

@@ -351,8 +351,11 @@ bool XAI2::RestoreIssuedCombat() {
 
 void XAI2::SendCheckedTurn() {
     ai2TurnCheckResult check = turnCheck_->Check();
-    if (check.refused != 0 && RestoreIssuedCombat()) {
+    // The order the commands were issued in is the one this copy applied: sent so, the other copy
+    // walks the same hexes in the same order, whatever the rewrite got wrong.
+    if ((check.refused != 0 || check.differs) && RestoreIssuedCombat()) {
         gRefusedChecked += check.refused;
+        if (check.differs) ++gTurnsParted;
         LogError("XAI2: side %d sends its combat commands in the order they were issued instead",
                  game_.GetLocalSide());
         check = turnCheck_->Check();

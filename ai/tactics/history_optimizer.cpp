@@ -39,6 +39,29 @@ XPOS UnloadHex(const XBasicCmd* c) {
     return static_cast<const XUnloadCmd*>(c)->Hex();
 }
 
+// Movement classes whose walk differs: aircraft show only where they cross countries, and the
+// jumping class enters only the hex it lands on.
+constexpr int32_t kJumpClass = 8;
+bool IsAirClass(int32_t moveClass) {
+    return moveClass == 5 || moveClass == 6;
+}
+
+// The hexes a placed command took its unit through on this copy, after its start: an applied
+// move's stored path (air moves only to their target, as their path is thinned anyway), else
+// the hex it ends on.
+void AppendWalked(const XBasicCmd* c, XPOS target, XPosList& path) {
+    if (IsMove(c)) {
+        const auto* move = static_cast<const XMoveCmd*>(c);
+        const XUnit* unit = c->GetOwner() ? c->GetOwner()->GetUnit(move->UnitId()) : nullptr;
+        const bool air = unit && IsAirClass(unit->GetMoveClass());
+        if (!air && !move->Path().empty() && XPOS{move->Path().back().x, move->Path().back().y} == target) {
+            for (const XPathPoint& p : move->Path()) path.push_back({p.x, p.y});
+            return;
+        }
+    }
+    path.push_back(target);
+}
+
 template <class T>
 void AddAt(XValueGrid<T>& grid, XPOS p, T delta) {
     if (grid.Contains(p.x, p.y)) grid.At(p) = static_cast<T>(grid.At(p) + delta);
@@ -230,9 +253,16 @@ void ai2HistoryOptimizer::NoteCombatStart() {
 void ai2HistoryOptimizer::LeadingChain(RunState& run, int32_t unit, XPosList& chain) const {
     chain.clear();
     const XPOS own = run.Position(unit);
+    // A jumping unit enters only the hex it lands on: two jumps made one would skip the hex
+    // between them, and with it what entering that hex did on this copy.
+    const XUnit* u = game_.GetUnit(unit);
+    const bool jumps = u && u->GetMoveClass() == kJumpClass;
+    bool moved = false;
     for (const XBasicCmd* c : run.units[unit]) {
         XPOS hex;
         if (IsMove(c)) {
+            if (jumps && moved) break;
+            moved = true;
             // A unit's move off this carrier waits for that unit; the unit's own move off its
             // carrier waits until the carrier has made every move it made before.
             if (c->GetActiveUnit() != unit) break;
@@ -244,8 +274,17 @@ void ai2HistoryOptimizer::LeadingChain(RunState& run, int32_t unit, XPosList& ch
             break;
         }
         if (GetAt(occupied_, hex) == 1 && hex != own) break;
+        if (IsMove(c) && !PassesFreeHexes(c, own)) break;
         chain.push_back(hex);
     }
+}
+
+bool ai2HistoryOptimizer::PassesFreeHexes(const XBasicCmd* move, XPOS own) const {
+    XPosList walked;
+    AppendWalked(move, MoveTarget(move), walked);
+    for (const XPOS& p : walked)
+        if (GetAt(occupied_, p) == 1 && p != own) return false;
+    return true;
 }
 
 int32_t ai2HistoryOptimizer::Score(RunState& run, int32_t unit) const {
@@ -308,12 +347,17 @@ bool ai2HistoryOptimizer::MoveUnit(RunState& run, int32_t unit) {
     // A unit aboard starts from its carrier's hex, which the carrier goes on holding.
     const int32_t carrier = run.CarrierLeft(run.Front(unit));
     if (carrier != 0) run.positions[unit] = run.Position(carrier);
-    // The commands the chain covers give way to the rewritten moves.
-    for (size_t k = 0; k < chain.size(); ++k) run.Take(run.Front(unit));
+    // The commands the chain covers give way to the rewritten moves, which walk the hexes those
+    // moves walked here: a move's from hex is the planner's, and its path may pass hexes (and
+    // countries) that a straight line between the targets would not.
     XPosList path;
     const XPOS start = run.Position(unit);
     path.push_back(start);
-    path.insert(path.end(), chain.begin(), chain.end());
+    for (size_t k = 0; k < chain.size(); ++k) {
+        const XBasicCmd* c = run.Front(unit);
+        AppendWalked(c, chain[k], path);
+        run.Take(c);
+    }
     AppendPath(run, unit, std::move(path));
     if (carrier != 0) SetAt(occupied_, start, uint8_t{1});
     return true;
@@ -323,7 +367,7 @@ void ai2HistoryOptimizer::AppendPath(RunState& run, int32_t unit, XPosList path)
     const XUnit* u = game_.GetUnit(unit);
     const int32_t moveClass = u ? u->GetMoveClass() : 0;
     const XHexGrid& grid = game_.GetGrid();
-    if (moveClass == 5 || moveClass == 6) {
+    if (IsAirClass(moveClass)) {
         // Flights show only where they cross into another country or over a capital.
         auto countryOf = [&](XPOS p) { return grid.GetCountryIdAt(p); };
         auto isCapital = [&](XPOS p) {

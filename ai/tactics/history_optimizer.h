@@ -41,6 +41,9 @@ private:
     // The hexes the unit's leading moves and unloads reach, and how many of them lead to a hex no
     // other pending command reaches.
     void LeadingChain(RunState& run, int32_t unit, XPosList& chain) const;
+    // Whether every hex the move walked on this copy is free in the new order (a unit that has not
+    // moved yet may still hold one; the unit's own hex aside).
+    bool PassesFreeHexes(const XBasicCmd* move, XPOS own) const;
     int32_t Score(RunState& run, int32_t unit) const;
     void ForcedStep(RunState& run);
     bool MoveUnit(RunState& run, int32_t unit);

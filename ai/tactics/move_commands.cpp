@@ -16,6 +16,23 @@ int32_t CarrierId(const ai2TacticUnit& u) {
     return u.carrier ? u.carrier->GetUnitId() : 0;
 }
 
+// The re-based first step says aboard or not as the game has the unit, not as the plan hoped: a
+// load or unload the rules refused left the unit where it was. Planned aboard while it holds its
+// hex, it would be ridden along by its carrier and others would be planned onto its hex; planned
+// ashore while aboard, its next move would leave it aboard, dragged along by the carrier's moves.
+void ReconcileWithCarrier(const ai2TacticUnit& u, ai2StepRecord& first, int32_t& code) {
+    const bool aboard = u.resource->IsAboard();
+    const bool plannedAboard = first.action == kActionLoaded;
+    if (aboard == plannedAboard) return;
+    if (aboard) {
+        first.action = kActionLoaded;
+        code = kCodeBoard;
+    } else {
+        first.action = kActionNone;
+        code = kCodeApplied;
+    }
+}
+
 }  // namespace
 
 bool ai2Move::IssueCommands(XGameData& game, const ai2CommandSink& sink, std::vector<ai2TacticUnit>& records,
@@ -47,8 +64,7 @@ bool ai2Move::IssueCommands(XGameData& game, const ai2CommandSink& sink, std::ve
 
     for (ai2TacticUnit& u : records) {
         if (skip(u) || u.ActionAt(u.issuedStep) != kActionToLoad) continue;
-        offer(std::make_unique<XLoadCmd>(CarrierId(u), u.UnitId()), ai2IssueError::kPendingLoad);
-        u.issued = 1;
+        if (offer(std::make_unique<XLoadCmd>(CarrierId(u), u.UnitId()), ai2IssueError::kPendingLoad)) u.issued = 1;
     }
     for (ai2TacticUnit& u : records) {
         if (skip(u)) continue;
@@ -177,6 +193,7 @@ bool ai2Move::IssueCommands(XGameData& game, const ai2CommandSink& sink, std::ve
                 default:
                     break;
             }
+            ReconcileWithCarrier(u, first, code);
             u.stepRecord[0] = first;
             u.stepCode[0] = code;
             u.currentStep = u.issuedStep = 0;

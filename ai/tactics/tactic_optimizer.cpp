@@ -233,8 +233,10 @@ void ai2TacticOptimizer::BoardAdjacentCarriers(std::vector<ai2TacticUnit>& recor
         const size_t s = static_cast<size_t>(ai2TacticUnit::Clamp(j.currentStep));
         const XPOS carrierHex = records[static_cast<size_t>(k)].Hex();
         if (j.movePoints[s] < kBoardCost || HexDistanceBetween(j.path[s], carrierHex) != 1) continue;
+        // It boards from the hex its current step puts it on, beside the carrier; the game may
+        // still have it where the steps not yet issued start from.
         j.stepRecord[s].action = kActionToLoad;
-        j.stepRecord[s].hex = j.resource->GetPosition();
+        j.stepRecord[s].hex = j.path[s];
         j.path[s] = carrierHex;
         j.movePoints[s] -= kBoardCost;
         j.stepCode[s] = kCodeNoFire;

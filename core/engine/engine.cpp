@@ -227,9 +227,12 @@ double SteadyMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// After a drawn frame: the rest of the frame interval, then, while the picture stands still, the
-// slow loop's wait, ended early by input.
-void PaceFrame(plat::MainWindow* window) {
+// Processor time of the whole program when the current frame's work began (after the last wait).
+double gFrameWorkBeganCpuMs = -1.0;
+
+// After a drawn frame: the rest of the frame interval, then, while nobody acts or the picture
+// stands still, the calm or the slow loop's wait, ended early by input.
+void PaceFrame(plat::MainWindow* window, bool playerActing) {
     if (!gFramePacing) return;
     auto sleep = [](uint32_t ms) {
         if (gEngineFactories.sleep)
@@ -239,12 +242,18 @@ void PaceFrame(plat::MainWindow* window) {
     };
     void* native = window ? window->nativeHandle() : nullptr;
     gFramePacer.setRate(plat::DisplayRefreshRate(native));
-    const enFramePacer::Wait wait = gFramePacer.afterFrame(SteadyMs(), plat::gfx::LastPresentedFrameSignature());
+    const double now = SteadyMs();
+    if (playerActing) gFramePacer.playerActed(now);
+    const double cpu = plat::ProcessCpuMs();
+    if (gFrameWorkBeganCpuMs >= 0.0 && cpu > 0.0) gFramePacer.frameCost(cpu - gFrameWorkBeganCpuMs);
+    const enFramePacer::Wait wait = gFramePacer.afterFrame(now, plat::gfx::LastPresentedFrameSignature());
     // Whole milliseconds, never more than asked: the pacer's slots keep the rate.
     if (wait.capMs >= 1.0) sleep(static_cast<uint32_t>(wait.capMs));
-    if (wait.idleMs < 1.0) return;
-    if (plat::WaitForWindowEvent(native, static_cast<uint32_t>(wait.idleMs))) gFramePacer.wake();
-    gFramePacer.resumed(SteadyMs());
+    if (wait.idleMs >= 1.0) {
+        if (plat::WaitForWindowEvent(native, static_cast<uint32_t>(wait.idleMs))) gFramePacer.wake();
+        gFramePacer.resumed(SteadyMs());
+    }
+    gFrameWorkBeganCpuMs = plat::ProcessCpuMs();
 }
 
 }  // namespace
@@ -283,7 +292,7 @@ void enEngine::runFrame() {
     if (resourceManager) resourceManager->update();
     if (settings.cpuSharing >= 0) sleep(static_cast<uint32_t>(settings.cpuSharing));
     pumpMessages();
-    if (!inactive) PaceFrame(window.get());
+    if (!inactive) PaceFrame(window.get(), input && input->playerActing());
 }
 
 

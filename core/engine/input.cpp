@@ -171,3 +171,13 @@ void enInput::refreshCursor() {
     mouse.prevPosY = mouse.posY;
     system_->cursorPosition(&mouse.posX, &mouse.posY);
 }
+
+bool enInput::playerActing() const {
+    if (mouse.x != 0 || mouse.y != 0 || mouse.z != 0) return true;
+    if (mouse.posX != mouse.prevPosX || mouse.posY != mouse.prevPosY) return true;
+    for (uint8_t b : mouse.buttons)
+        if (b & plat::kKeyDownBit) return true;
+    for (uint8_t k : keyboard.state)
+        if (k & plat::kKeyDownBit) return true;
+    return false;
+}

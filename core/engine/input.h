@@ -112,6 +112,10 @@ public:
 
     plat::InputSystem* system() const { return system_; }
 
+    // Whether the player acts in this frame: a key or button held, the mouse moved or its wheel
+    // turned. The main loop then draws at the full rate.
+    bool playerActing() const;
+
     enKeyboard keyboard;
     enMouse mouse;
 

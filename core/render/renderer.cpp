@@ -99,6 +99,56 @@ void enRenderer::clearDrawLists() {
     for (enDrawList& l : lists_) l.clear();
 }
 
+const char* FragmentPassName(enFragmentPass pass) {
+    switch (pass) {
+        case enFragmentPass::kReflection: return "reflection";
+        case enFragmentPass::kTerrain: return "terrain";
+        case enFragmentPass::kWater: return "water";
+        case enFragmentPass::kUnits: return "units";
+        case enFragmentPass::kInterface: return "interface";
+    }
+    return "?";
+}
+
+bool enRenderer::countFragments(bool on) {
+    fragmentCounts_ = {};
+    slotPasses_.clear();
+    passOpen_ = false;
+    counting_ = false;
+    if (!on) return true;
+    gfx::Device* d3d = device_.d3dDevice();
+    // A trial count tells whether the device can count at all.
+    if (!d3d || !d3d->beginSampleCount(0)) return false;
+    d3d->endSampleCount();
+    counting_ = true;
+    return true;
+}
+
+void enRenderer::countAs(enFragmentPass pass) {
+    if (!counting_ || (passOpen_ && pass == pass_)) return;
+    gfx::Device* d3d = device_.d3dDevice();
+    if (!d3d) return;
+    if (passOpen_) d3d->endSampleCount();
+    passOpen_ = d3d->beginSampleCount(static_cast<uint32_t>(slotPasses_.size()));
+    if (passOpen_) slotPasses_.push_back(pass);
+    pass_ = pass;
+}
+
+void enRenderer::endFrameCounts() {
+    if (!counting_) return;
+    gfx::Device* d3d = device_.d3dDevice();
+    if (!d3d) return;
+    if (passOpen_) d3d->endSampleCount();
+    passOpen_ = false;
+    for (size_t slot = 0; slot < slotPasses_.size(); ++slot) {
+        uint64_t samples = 0;
+        if (d3d->sampleCount(static_cast<uint32_t>(slot), &samples))
+            fragmentCounts_.samples[static_cast<int>(slotPasses_[slot])] += samples;
+    }
+    slotPasses_.clear();
+    ++fragmentCounts_.frames;
+}
+
 void enRenderer::drawItem(enRenderItem& item, bool reflectionPass) {
     device_.setItemStates(item);
     if (reflectionPass) device_.setRenderState(gfx::kRsCullMode, gfx::kCullNone);
@@ -142,9 +192,17 @@ void enRenderer::drawTerrain(bool reflectionPass) {
         device_.setItemStates(*item);
         if (reflectionPass) device_.setRenderState(gfx::kRsCullMode, gfx::kCullNone);
         // The ground is seen at a slant: filtered along it, its texture stays sharp across the
-        // screen instead of taking the blurred level the steep direction asks for.
-        device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfAnisotropic);
-        device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, kGroundAnisotropy);
+        // screen instead of taking the blurred level the steep direction asks for. Its mirror
+        // image shows only through the water's moving bumps, where that sharpness is lost: the
+        // reflection keeps the material's own filter, at a fraction of the cost on a software
+        // rasteriser.
+        if (reflectionPass) {
+            device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfLinear);
+            device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, 1);
+        } else {
+            device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfAnisotropic);
+            device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, kGroundAnisotropy);
+        }
         if (gView) {
             float columns = 1, rows = 1, width = 1, depth = 1;
             gView->mapMeasures(&columns, &rows, &width, &depth);
@@ -231,6 +289,16 @@ void enRenderer::flushDrawLists(bool reflectionPass) {
     for (int l = 0; l < kDrawListCount; ++l) {
         if (reflectionPass && (l == 1 || l == 3 || l == 4 || l == 13 || l == 14)) continue;
         enDrawList& current = lists_[l];
+        if (!reflectionPass && current.size() != 0) {
+            if (l == 0)
+                countAs(enFragmentPass::kTerrain);
+            else if (l == 3 || l == 4)
+                countAs(enFragmentPass::kWater);
+            else if (l == 13 || l == kTopDrawList || drawingInterface_)
+                countAs(enFragmentPass::kInterface);
+            else
+                countAs(enFragmentPass::kUnits);
+        }
         if (l == 0) {
             drawTerrain(reflectionPass);
         } else if (l == 1) {
@@ -304,6 +372,7 @@ void enRenderer::drawFrame() {
         reflectedThisFrame_ = false;
         if (reflectiveWater() && camera && gView->viewShown() && waterInView) {
             enProfilerScope profile("Render():Reflection");
+            countAs(enFragmentPass::kReflection);
             drawReflection();
             reflected = true;
         }
@@ -314,12 +383,18 @@ void enRenderer::drawFrame() {
             if (gView->viewShown()) waterInView = lists_[3].size() + lists_[4].size() > 0;
             flushDrawLists(false);
         }
-        if (gDistortionRequested) distortionPass();
+        if (gDistortionRequested) {
+            countAs(enFragmentPass::kInterface);
+            distortionPass();
+        }
         if (hooks.drawCursor) hooks.drawCursor();
     }
     if (!renderToggle && hooks.drawWindows) hooks.drawWindows();
+    drawingInterface_ = true;
     flushDrawLists(false);
+    drawingInterface_ = false;
     device_.endScene();
+    endFrameCounts();
     {
         enProfilerScope profile("Render():Present");
         device_.present();

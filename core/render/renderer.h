@@ -62,6 +62,20 @@ struct enRendererHooks {
     bool (*takeVideoModeChange)() = nullptr;
 };
 
+// The passes whose fragments are counted: the water's reflection, the terrain, the water, the
+// rest of the scene (units, decorations, effects) and the interface (screen lists, cursor,
+// window tree).
+enum class enFragmentPass : uint32_t { kReflection, kTerrain, kWater, kUnits, kInterface };
+constexpr int kFragmentPassCount = 5;
+// The name of each pass as the benchmarks print it.
+const char* FragmentPassName(enFragmentPass pass);
+
+// Samples that passed the depth and stencil tests per pass, summed over the frames counted.
+struct enFragmentCounts {
+    uint64_t samples[kFragmentPassCount] = {};
+    uint32_t frames = 0;
+};
+
 class enRenderer {
 public:
     static constexpr int kMaxShadowTextures = 10;
@@ -152,7 +166,25 @@ public:
     // Copies of the back buffer into the screen-copy texture (the distortion pass).
     uint32_t screenCopies = 0;
 
+    // While on, every frame's fragments are counted per pass by the device's sample counts (each
+    // frame then waits for the driver at its end: for measuring, not for play). Turning it on
+    // starts the counts afresh; false when the device cannot count.
+    bool countFragments(bool on);
+    const enFragmentCounts& fragmentCounts() const { return fragmentCounts_; }
+
 private:
+    // Counting: the pass the next draws belong to, each run of draws of one pass in a slot of its
+    // own, read when the frame ends.
+    void countAs(enFragmentPass pass);
+    void endFrameCounts();
+    bool counting_ = false;
+    bool passOpen_ = false;
+    // The frame's second flush: whatever it draws is the interface.
+    bool drawingInterface_ = false;
+    enFragmentPass pass_ = enFragmentPass::kInterface;
+    std::vector<enFragmentPass> slotPasses_;
+    enFragmentCounts fragmentCounts_;
+
     bool reflectedThisFrame_ = false;
     // The frame's viewport and perspective into the camera.
     void setCameraViewport();

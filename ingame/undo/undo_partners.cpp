@@ -1,6 +1,7 @@
 // The plain partners of the undo: what the screen and the running 3D view answer by themselves.
 #include "ingame/undo/undo_partners.h"
 
+#include "ingame/clicks/click_panels.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/view/battlefield_view.h"
@@ -31,6 +32,11 @@ void XUndoPartners::SelectCountry(XGameMain& screen, int32_t countryId, int32_t 
 
 void XUndoPartners::ShowCountryPanel(XGameMain& screen, int32_t countryId, bool force) {
     screen.ShowCountryPanel(countryId, force);
+}
+
+// The game's own chooser, as a click on a set-up hex shows it.
+void XUndoPartners::ShowChooserTab(XGameMain& /*screen*/, int32_t group) {
+    GetClickPanels().ShowChooserTab(group);
 }
 
 int32_t XUndoPartners::GetChooserUnitType(XGameMain& screen) {

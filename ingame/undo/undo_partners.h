@@ -21,7 +21,7 @@ public:
     virtual void SelectCountry(XGameMain& screen, int32_t countryId, int32_t flag);
     virtual void ShowCountryPanel(XGameMain& screen, int32_t countryId, bool force);
     // The chooser: the tab of a unit group, its chosen unit type (43 none), its item states.
-    virtual void ShowChooserTab(XGameMain& /*screen*/, int32_t /*group*/) {}
+    virtual void ShowChooserTab(XGameMain& screen, int32_t group);
     virtual int32_t GetChooserUnitType(XGameMain& screen);
     virtual void RefreshChooserItemStates(XGameMain& screen, int32_t phase, int32_t countryId);
     virtual void HighlightSetupHexes(XGameMain& screen, int32_t countryId, int32_t unitType, bool show);

@@ -273,6 +273,15 @@ public:
     virtual int32_t setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) = 0;
     virtual bool showCursor(bool show) = 0;
     virtual int32_t resourceManagerDiscardBytes(uint32_t bytes) = 0;
+
+    // Counting what is drawn: the samples that pass the depth and stencil tests between a begin
+    // and its end (an occlusion query), one count at a time, into numbered slots. False where the
+    // device cannot count (the null device: it draws nothing).
+    virtual bool beginSampleCount(uint32_t slot) = 0;
+    virtual void endSampleCount() = 0;
+    // The count of the slot's last begin and end, waiting for the driver to finish it; false when
+    // the slot never counted.
+    virtual bool sampleCount(uint32_t slot, uint64_t* samples) = 0;
 };
 
 // Adapters, their modes and format support, and device creation.

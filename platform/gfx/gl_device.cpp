@@ -297,8 +297,15 @@ public:
     int32_t setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) override;
     bool showCursor(bool show) override;
     int32_t resourceManagerDiscardBytes(uint32_t) override { return kOk; }
+    bool beginSampleCount(uint32_t slot) override;
+    void endSampleCount() override;
+    bool sampleCount(uint32_t slot, uint64_t* samples) override;
 
 private:
+    // The query of each sample-count slot, made on its first use; counting: the one begun.
+    std::vector<GLuint> sampleQueries_;
+    std::vector<bool> sampleCounted_;
+    bool counting_ = false;
     struct VertexShaderRecord {
         std::vector<VertexElement> declaration;
         ShaderProgram program;
@@ -623,6 +630,8 @@ GlDevice::~GlDevice() {
     if (!life_->alive) return;
     for (auto& [key, program] : programs_) glDeleteProgram(program.name);
     releaseBackBuffer();
+    if (!sampleQueries_.empty())
+        glDeleteQueries(static_cast<GLsizei>(sampleQueries_.size()), sampleQueries_.data());
     glDeleteSamplers(kMaxTextureStages, samplers_);
     glDeleteBuffers(1, &upBuffer_);
     glDeleteVertexArrays(1, &vao_);
@@ -1970,6 +1979,36 @@ int32_t GlDevice::setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& ima
     if (cursor_) SDL_FreeCursor(cursor_);
     cursor_ = cursor;
     return kOk;
+}
+
+bool GlDevice::beginSampleCount(uint32_t slot) {
+    // Slots are few and small numbers; a wild one is refused rather than grown to.
+    constexpr uint32_t kMostSlots = 64;
+    if (!life_->alive || counting_ || slot >= kMostSlots) return false;
+    if (slot >= sampleQueries_.size()) {
+        const size_t had = sampleQueries_.size();
+        sampleQueries_.resize(slot + 1, 0);
+        sampleCounted_.resize(slot + 1, false);
+        glGenQueries(static_cast<GLsizei>(slot + 1 - had), sampleQueries_.data() + had);
+    }
+    glBeginQuery(GL_SAMPLES_PASSED, sampleQueries_[slot]);
+    counting_ = true;
+    sampleCounted_[slot] = true;
+    return true;
+}
+
+void GlDevice::endSampleCount() {
+    if (!counting_) return;
+    glEndQuery(GL_SAMPLES_PASSED);
+    counting_ = false;
+}
+
+bool GlDevice::sampleCount(uint32_t slot, uint64_t* samples) {
+    if (!life_->alive || slot >= sampleCounted_.size() || !sampleCounted_[slot]) return false;
+    GLuint64 result = 0;
+    glGetQueryObjectui64v(sampleQueries_[slot], GL_QUERY_RESULT, &result);
+    *samples = result;
+    return true;
 }
 
 bool GlDevice::showCursor(bool show) {

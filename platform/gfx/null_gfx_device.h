@@ -187,6 +187,10 @@ public:
     int32_t setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) override;
     bool showCursor(bool show) override;
     int32_t resourceManagerDiscardBytes(uint32_t bytes) override;
+    // Nothing is drawn, so nothing is counted.
+    bool beginSampleCount(uint32_t) override { return false; }
+    void endSampleCount() override {}
+    bool sampleCount(uint32_t, uint64_t*) override { return false; }
 
     // The record.
     std::vector<NullCallRecord> calls;

@@ -1,5 +1,7 @@
 #include "platform/sys/clock.h"
 
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -33,6 +35,12 @@ Clock& CurrentClock() {
 void SetClock(Clock* clock) { gClockOverride.store(clock, std::memory_order_release); }
 
 uint32_t TickCountMs() { return CurrentClock().NowMs(); }
+
+double ProcessCpuMs() {
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0.0;
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
 
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

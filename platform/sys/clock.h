@@ -34,6 +34,10 @@ private:
     uint32_t now_;
 };
 
+// Processor time the whole process (every thread) has used, in milliseconds; 0 where the system
+// cannot tell.
+double ProcessCpuMs();
+
 // Puts the calling thread to sleep (the role of Sleep); real time, not the injectable clock.
 void SleepMs(uint32_t ms);
 

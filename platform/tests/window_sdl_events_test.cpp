@@ -141,6 +141,13 @@ TEST_F(SdlEventsTest, WindowEventsBecomeMessages) {
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_TRUE(input.foreground());
     Window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_FALSE(input.foreground());
+    Window(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(input.foreground());
+    Window(SDL_WINDOWEVENT_HIDDEN);
+    EXPECT_FALSE(input.foreground());
+    Window(SDL_WINDOWEVENT_SHOWN);
+    EXPECT_TRUE(input.foreground());
     Window(SDL_WINDOWEVENT_CLOSE);
     Window(SDL_WINDOWEVENT_SIZE_CHANGED);
     Window(SDL_WINDOWEVENT_MOVED);
@@ -149,7 +156,9 @@ TEST_F(SdlEventsTest, WindowEventsBecomeMessages) {
     translator.translate(quit, out);
     const std::vector<std::pair<plat::WindowMessageType, uint32_t>> expected = {
         {plat::WindowMessageType::kActivate, 0}, {plat::WindowMessageType::kActivate, 1},
-        {plat::WindowMessageType::kActivate, 0}, {plat::WindowMessageType::kClose, 0},
+        {plat::WindowMessageType::kActivate, 0}, {plat::WindowMessageType::kActivate, 1},
+        {plat::WindowMessageType::kActivate, 0}, {plat::WindowMessageType::kActivate, 1},
+        {plat::WindowMessageType::kClose, 0},
         {plat::WindowMessageType::kSize, 0},     {plat::WindowMessageType::kClose, 0}};
     ASSERT_EQ(out.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -66,9 +66,19 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::deque<WindowMessage>
                     input_.clearAsyncKeys();
                     out.push_back({WindowMessageType::kActivate, 0});
                     break;
+                // A minimised or hidden window is inactive: nobody sees its frames, so none is
+                // drawn.
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                     input_.setForeground(false);
                     out.push_back({WindowMessageType::kActivate, 0});
+                    break;
+                // Brought back, it is active again as on Windows, also where no window manager
+                // hands it the focus (a bare X server).
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    input_.setForeground(true);
+                    out.push_back({WindowMessageType::kActivate, 1});
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     out.push_back({WindowMessageType::kClose, 0});

@@ -14,13 +14,11 @@
 namespace {
 
 // Commands the combat stage may find refused in one game (dropped, never sent). Every candidate
-// move of every search pass issues its stages again, so one misplanned command counts once per
-// candidate: a few per turn become hundreds per game. Two causes of them are known and left: a
-// load that was refused is still taken as made when the records are re-based (the unit is then
-// planned aboard while it holds its hex, and others are planned onto that hex), and cargo that
-// stepped off its carrier by a move is still aboard in the game, so the carrier's next move takes
-// it along while the planner has it where it stepped. 20 seeds of 40 turns measured at most 1,609.
-constexpr int64_t kIssueErrorsPerGame = 2000;
+// move of every search pass issues its stages again on the one game, so a step planned from a
+// position an earlier candidate already changed is refused once per candidate. What is left are
+// hops left from an earlier pass (error 5) onto a hex another unit holds in the game by then:
+// 20 seeds of 40 turns measured at most 23 in a game.
+constexpr int64_t kIssueErrorsPerGame = 60;
 
 struct Totals {
     int64_t games = 0, won[3] = {0, 0, 0}, undecided = 0, halfTurns = 0, refused = 0, parted = 0,

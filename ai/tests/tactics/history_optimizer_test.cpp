@@ -15,6 +15,7 @@
 #include "model/commands/end_phase_cmd.h"
 #include "model/commands/move_cmd.h"
 #include "model/commands/transport_cmds.h"
+#include "model/grid/hex_distance.h"
 #include "model/history/persona.h"
 #include "model/tests/game_test_support.h"
 
@@ -162,6 +163,38 @@ TEST_F(HistoryOptimizer, AMoveWhoseStartWasMisplannedStillLeavesItsHexFirst) {
         if (moves[k]->UnitId() == 5) five = k;
     }
     EXPECT_LT(six, five);
+    EXPECT_EQ(Replayed(game, units), before);
+}
+
+// Moves of two hexes each, as the combat stage issues a unit's longer steps: the game walked each
+// through the hex between, and the rewritten move walks exactly those hexes (the other copy enters
+// them, with what entering a hex does there), not a jump from target to target.
+TEST_F(HistoryOptimizer, TheRewrittenMoveWalksTheHexesTheIssuedMovesWalked) {
+    const std::vector<UnitStart> units = {{5, {2, 2}}};
+    XGameData game;
+    Build(game, units);
+    Issue(game, {{5, {2, 2}, {2, 6}}, {5, {2, 6}, {2, 10}}, {5, {2, 10}, {4, 12}}});
+    std::vector<XPathPoint> walked;
+    for (const XMoveCmd* move : Moves(game)) {
+        ASSERT_GE(move->Path().size(), 2u) << "the game walked more than one hex";
+        walked.insert(walked.end(), move->Path().begin(), move->Path().end());
+    }
+    const auto before = Positions(game, units);
+    ai2HistoryOptimizer optimizer(game);
+    optimizer.Run();
+    const auto moves = Moves(game);
+    ASSERT_EQ(moves.size(), 1u);
+    ASSERT_EQ(moves[0]->Path().size(), walked.size());
+    for (size_t k = 0; k < walked.size(); ++k) {
+        EXPECT_EQ((XPOS{moves[0]->Path()[k].x, moves[0]->Path()[k].y}), (XPOS{walked[k].x, walked[k].y}))
+            << "point " << k;
+        if (k > 0) {
+            EXPECT_EQ(HexDistanceBetween({moves[0]->Path()[k - 1].x, moves[0]->Path()[k - 1].y},
+                                         {moves[0]->Path()[k].x, moves[0]->Path()[k].y}),
+                      1)
+                << "point " << k;
+        }
+    }
     EXPECT_EQ(Replayed(game, units), before);
 }
 

@@ -123,4 +123,55 @@ TEST_F(MoveCommands, AircraftIssueNothingAndRebasingStartsTheRecordsAnew) {
     EXPECT_EQ(r[1].forcedHex, kNoPos);
 }
 
+// A load or an unload the rules refuse leaves the unit where it was, and the re-based record says
+// so: planned aboard while it holds its hex, its carrier would be planned to take it along and
+// others onto its hex; planned ashore while aboard, its next move would leave it aboard.
+TEST_F(MoveCommands, ARefusedLoadOrUnloadIsNotTakenAsMadeWhenTheRecordsAreRebased) {
+    struct Case {
+        const char* name;
+        bool startsAboard;
+        int32_t wantedAction;
+        int32_t keptAction;
+        int32_t keptCode;
+    } cases[] = {
+        // Two hexes from its carrier: the load is refused.
+        {"refused load", false, kActionToLoad, kActionNone, kCodeApplied},
+        // Onto the hex another unit holds: the unload is refused.
+        {"refused unload", true, kActionToUnload, kActionLoaded, kCodeBoard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tactictest::Board fresh(12, 12, 2);
+        fresh.game.SetPhase(kPhaseCombat);
+        XUnit* carrier = fresh.Unit(6, {4, 4}, true, 0);
+        fresh.Unit(0, {4, 6}, true, 1);  // holds the landing hex
+        XUnit* cargo = c.startsAboard ? gametest::AddCarried(fresh.game, 0, 50, *carrier)
+                                      : gametest::AddUnit(fresh.game, 0, 50, {4, 8});
+        cargo->movesLeft = 30;
+        fresh.ownUnits.push_back(std::make_unique<ai2RealUnit>(cargo, true, false));
+        std::vector<ai2TacticUnit> r = fresh.Records();
+        ai2TacticUnit& u = r[2];
+        u.carrier = r[0].resource;
+        if (c.startsAboard) {
+            // One stage in which the carrier and the unit on the landing hex stay.
+            Plan(r[0], {4, 4});
+            Plan(r[1], {4, 6});
+            u.stepRecord[0].action = kActionLoaded;
+            Plan(u, {4, 6});
+            u.stepRecord[1] = {kActionToUnload, {4, 4}, 0};
+        } else {
+            // A load left pending at the record's current step, as boarding a carrier leaves it.
+            u.stepRecord[0] = {kActionToLoad, {4, 8}, 0};
+            u.path[0] = {4, 4};
+        }
+        ai2Move move(fresh.game.GetGrid(), blocked, store);
+        move.IssueCommands(fresh.game, [&](XBasicCmdPtr cmd) { return fresh.Sink(std::move(cmd)); }, r, true);
+        EXPECT_TRUE(fresh.issued.empty()) << "the rules take neither";
+        EXPECT_EQ(cargo->carried != 0, c.startsAboard);
+        EXPECT_EQ(u.path[0], cargo->pos);
+        EXPECT_EQ(u.stepRecord[0].action, c.keptAction);
+        EXPECT_EQ(u.stepCode[0], c.keptCode);
+    }
+}
+
 }  // namespace

@@ -139,6 +139,25 @@ TEST_F(Optimizer, AUnitBoardsAnAdjacentCarrierOnlyWithExactlyTheBoardingPointsAn
     }
 }
 
+// A unit whose planned step, not yet issued, ends beside the carrier boards from that hex: the
+// game still has it two hexes away, and its move to the boarding hex is issued before the load.
+TEST_F(Optimizer, AUnitBoardsFromTheHexItsPlannedStepReachesNotFromWhereItStillStands) {
+    tactictest::Board b{12, 12, 2};
+    b.Unit(6, {4, 4}, true, 0);
+    b.Unit(0, {4, 8}, true, 4);
+    std::vector<ai2TacticUnit> r = b.Records();
+    r[1].carrier = r[0].resource;
+    r[1].currentStep = 1;
+    r[1].path[1] = {4, 6};
+    r[1].movePoints[1] = 20;
+    ai2NoTacticPlans none;
+    ai2TacticOptimizer opt(b.game, none, [](XBasicCmdPtr) { return 1; }, nullptr);
+    opt.BoardAdjacentCarriers(r);
+    ASSERT_EQ(r[1].ActionAt(1), kActionToLoad);
+    EXPECT_EQ(r[1].MoveHexAt(1), XPOS(4, 6));
+    EXPECT_EQ(r[1].Hex(), XPOS(4, 4));
+}
+
 // A search whose every explored move offers a successor: only the pass limit ends it.
 class EndlessOptimizer : public ai2TacticOptimizer {
 public:

@@ -87,6 +87,35 @@ TEST_F(InputTest, MotionAndWheelAreTheImmediateStateOfFramesWithoutButtonEvents)
     EXPECT_FALSE(input.mouse.wheelMoved());
 }
 
+TEST_F(InputTest, ThePlayerActsWhileAKeyOrButtonIsHeldOrTheMouseMoves) {
+    // What comes in before a frame's poll, and whether that frame counts as the player acting.
+    struct Step {
+        const char* what;
+        void (*input)(plat::InputSystem&);
+        bool acting;
+    };
+    const Step steps[] = {
+        {"nothing", [](plat::InputSystem&) {}, false},
+        {"a key pressed", [](plat::InputSystem& s) { s.keyEvent(plat::kScanPageUp, true); }, true},
+        {"the key held", [](plat::InputSystem&) {}, true},
+        {"the key let go", [](plat::InputSystem& s) { s.keyEvent(plat::kScanPageUp, false); }, false},
+        {"a motion", [](plat::InputSystem& s) { s.mouseMotion(0, 4); }, true},
+        {"still again", [](plat::InputSystem&) {}, false},
+        {"the wheel", [](plat::InputSystem& s) { s.mouseWheel(-plat::kWheelDelta); }, true},
+        {"a button pressed", [](plat::InputSystem& s) { s.mouseButtonEvent(1, true); }, true},
+        {"the button held", [](plat::InputSystem&) {}, true},
+        {"the button let go", [](plat::InputSystem& s) { s.mouseButtonEvent(1, false); }, false},
+        {"the cursor moved", [](plat::InputSystem& s) { s.cursorMoved(300, 200); }, true},
+        {"the cursor still", [](plat::InputSystem&) {}, false},
+    };
+    for (const Step& step : steps) {
+        step.input(system);
+        Poll();
+        input.refreshCursor();
+        EXPECT_EQ(input.playerActing(), step.acting) << step.what;
+    }
+}
+
 TEST_F(InputTest, ReactivationLeavesNoStaleKeyDown) {
     system.keyEvent(plat::kScanW, true);
     Poll();

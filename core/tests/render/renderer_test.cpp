@@ -172,6 +172,16 @@ TEST_F(RendererTest, ListsAreDrawnInListOrderSortedWhereTheyAreSorted) {
     for (int l = 0; l < kDrawListCount; ++l) EXPECT_EQ(renderer->list(l).size(), 0u) << l;
 }
 
+TEST_F(RendererTest, TheNullDeviceCountsNoFragmentsAndFramesGoOnUncounted) {
+    EXPECT_FALSE(renderer->countFragments(true));
+    enRenderItem item = Item(4, 1);
+    renderer->addToDrawList(&item, true, false);
+    null().clearCalls();
+    renderer->drawFrame();
+    EXPECT_EQ(Drawn(), (std::vector<uint32_t>{1}));
+    EXPECT_EQ(renderer->fragmentCounts().frames, 0u);
+}
+
 TEST_F(RendererTest, ItemsWithoutPrimitivesOrUnknownMaterialsAreNotListed) {
     enRenderItem empty = Item(4, 1);
     empty.primitiveCount = 0;

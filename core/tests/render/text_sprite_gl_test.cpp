@@ -184,3 +184,52 @@ TEST_F(TextSpriteGlTest, BatchedScreenItemsDrawTheSamePixelsAsOneDrawEach) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window tree of the counting test: two 16 x 16 sprites that overlap by half.
+enComplexSprite* gCountedSprite = nullptr;
+void DrawTwoSprites() {
+    gCountedSprite->draw(80, 40);
+    gCountedSprite->draw(88, 40);
+}
+
+TEST_F(TextSpriteGlTest, FragmentsAreCountedPerPassWhileAsked) {
+    auto* sprite = new enComplexSprite();
+    ASSERT_EQ(sprite->setTexture(blue), 0);
+    sprite->setMaterial(4);
+    gCountedSprite = sprite;
+    renderer->hooks.drawWindows = &DrawTwoSprites;
+    device->setClearColorArgb(0xFF000000u);
+
+    // Not asked: nothing counted.
+    renderer->drawFrame();
+    EXPECT_EQ(renderer->fragmentCounts().frames, 0u);
+
+    ASSERT_TRUE(renderer->countFragments(true));
+    renderer->drawFrame();
+    renderer->drawFrame();
+    const enFragmentCounts& counts = renderer->fragmentCounts();
+    EXPECT_EQ(counts.frames, 2u);
+    // Without a game only the interface draws: both sprites whole, the overlap twice.
+    EXPECT_EQ(counts.samples[static_cast<int>(enFragmentPass::kInterface)], 2u * 2u * 16u * 16u);
+    for (enFragmentPass pass : {enFragmentPass::kReflection, enFragmentPass::kTerrain, enFragmentPass::kWater,
+                                enFragmentPass::kUnits})
+        EXPECT_EQ(counts.samples[static_cast<int>(pass)], 0u) << FragmentPassName(pass);
+    // The picture is the same as uncounted.
+    const std::vector<uint32_t> pixels = ReadBack();
+    EXPECT_TRUE(Near(pixels[static_cast<size_t>(48) * kGlWidth + 100], 0xFF0000FFu));
+    EXPECT_TRUE(Near(pixels[static_cast<size_t>(48) * kGlWidth + 106], 0xFF000000u));
+
+    // Turned off, the counts start afresh.
+    ASSERT_TRUE(renderer->countFragments(false));
+    renderer->drawFrame();
+    EXPECT_EQ(renderer->fragmentCounts().frames, 0u);
+    EXPECT_EQ(renderer->fragmentCounts().samples[static_cast<int>(enFragmentPass::kInterface)], 0u);
+
+    renderer->hooks.drawWindows = nullptr;
+    gCountedSprite = nullptr;
+    sprite->Release();
+}
+
+}  // namespace

@@ -16,6 +16,8 @@
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/hud/screen_panel_host.h"
 #include "ingame/hud/tolv_hud_panels.h"
+#include "ingame/hud/tolv_select_new_unit_ctrl.h"
+#include "ingame/undo/undo_partners.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/undo/undo_test_support.h"
 #include "ingame/view/event_playback.h"
@@ -328,6 +330,29 @@ TEST_F(UndoSampleGameButtonsTest, TheRightPanelsUndoAndRewindButtonsTakeBackAMov
     EXPECT_TRUE(game.GetUnit(1)->pos == from);
     EXPECT_EQ(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
     ExpectViewMatchesRebuild("after the rewind button with Left Alt");
+}
+
+// A taken-back set-up shows the chooser's tab of the unit's group: the game's own partners reach the
+// chooser of the panels the player sees.
+TEST_F(UndoSampleGameButtonsTest, TheGamesOwnPartnersShowTheChoosersTabOfATakenBackSetUp) {
+    XGameData& game = *screen->GetGame();
+    game.SetPhase(kPhaseDeployment);
+    int32_t countryId = 0;
+    for (int32_t id = 1; id <= kMaxCountryId && countryId == 0; ++id) {
+        XCountry* country = game.GetCountry(id);
+        if (country && game.IsControlledByLocal(country)) {
+            country->bank = 50;
+            countryId = id;
+        }
+    }
+    ASSERT_NE(countryId, 0);
+    XTolvSelectNewUnitCtrl* chooser = panels->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->SetCountry(kPhaseDeployment, countryId);
+    const int32_t other = chooser->GetTab() == 1 ? 0 : 1;
+    XUndoPartners partners;
+    partners.ShowChooserTab(*screen, other);
+    EXPECT_EQ(chooser->GetTab(), other);
 }
 
 // A unit moves and fires, then another unit of its side moves and the undo button or the rewind
