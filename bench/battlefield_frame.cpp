@@ -226,40 +226,37 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
     device.reset();
 }
 
-void BM_BattlefieldFrameOpenGl(benchmark::State& state) {
-    // The tests' offscreen window with a GL system kept on it: the driver stays loaded until the
-    // process ends, as the leak checker needs when it scans at exit.
+// The tests' offscreen window with a GL system kept on it: the driver stays loaded until the
+// process ends, as the leak checker needs when it scans at exit. Null (the case skipped, saying why)
+// without a window or OpenGL.
+std::unique_ptr<gfx::System> OpenGlOnOffscreenWindow(benchmark::State& state, PlainHost& host) {
     plat::MainWindow* window = devtest::KeptOffscreenGlWindow(kFrameWidth, kFrameHeight);
     if (!window) {
         state.SkipWithError("no offscreen window");
-        return;
+        return nullptr;
     }
     std::string error;
     std::unique_ptr<gfx::System> system = gfx::CreateGlSystem(window->nativeHandle(), &error);
     if (!system) {
         state.SkipWithError(("no OpenGL: " + error).c_str());
-        return;
+        return nullptr;
     }
-    PlainHost host;
     host.window = window;
+    return system;
+}
+
+void BM_BattlefieldFrameOpenGl(benchmark::State& state) {
+    PlainHost host;
+    std::unique_ptr<gfx::System> system = OpenGlOnOffscreenWindow(state, host);
+    if (!system) return;
     RunFrames(state, std::move(system), host);
 }
 BENCHMARK(BM_BattlefieldFrameOpenGl)->Arg(8)->Arg(42)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BattlefieldFragments(benchmark::State& state) {
-    plat::MainWindow* window = devtest::KeptOffscreenGlWindow(kFrameWidth, kFrameHeight);
-    if (!window) {
-        state.SkipWithError("no offscreen window");
-        return;
-    }
-    std::string error;
-    std::unique_ptr<gfx::System> system = gfx::CreateGlSystem(window->nativeHandle(), &error);
-    if (!system) {
-        state.SkipWithError(("no OpenGL: " + error).c_str());
-        return;
-    }
     PlainHost host;
-    host.window = window;
+    std::unique_ptr<gfx::System> system = OpenGlOnOffscreenWindow(state, host);
+    if (!system) return;
     FrameSetup setup = PresetSetup(static_cast<int32_t>(state.range(1)), static_cast<int32_t>(state.range(2)),
                                    static_cast<int32_t>(state.range(3)));
     setup.countFragments = true;

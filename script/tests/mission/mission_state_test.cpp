@@ -35,25 +35,7 @@ namespace {
 using missiontest::FakeMissionScreen;
 using missiontest::ServingEvent;
 
-class RecordingView : public XGameView {
-public:
-    RecordingView() { SetGameView(this); }
-    ~RecordingView() override { SetGameView(nullptr); }
-    void ShowEvent(const XViewEvent& event) override { events.push_back(event); }
-    void ClearAirSelection(bool) override {}
-    bool IsShowAIOn() const override { return false; }
-    void OnMapLoaded(const std::string&, bool, bool, const XHexGrid&) override {}
-    void PlaceCamera(const float[3]) override {}
-    // No 3D view behind it: no models to keep, no world, no sounds.
-    void RefreshUnitView(const XUnit&) override {}
-    void RemoveUnitModel(int32_t) override {}
-    void RefreshCapital(int32_t) override {}
-    void ClearAllUnitModels() override {}
-    void RebuildMapView(const XHexGrid&, const XCountryList&) override {}
-    bool HasWorldObject(int32_t) const override { return false; }
-    int32_t PickSoundVariant(int32_t) override { return 0; }
-    std::vector<XViewEvent> events;
-};
+using gametest::RecordingView;
 
 class MissionStateTest : public ::testing::Test {
 protected:
