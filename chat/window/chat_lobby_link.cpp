@@ -1,8 +1,8 @@
 #include "chat/window/chat_lobby_link.h"
 
 #include "net/records/challenge_record.h"
-#include "lobby/challenges/play_now_menu.h"
-#include "lobby/challenges/send_challenge_page.h"
+#include "lobby/challenges/play_now/play_now_menu.h"
+#include "lobby/challenges/send/send_challenge_page.h"
 #include "lobby/window/internet_game_win.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "lobby/challenges/challenge_pages_install.h"
 
-#include "lobby/challenges/ai_create_game.h"
-#include "lobby/challenges/play_now_menu.h"
-#include "lobby/challenges/send_challenge_page.h"
-#include "lobby/challenges/sent_finished_menu.h"
+#include "lobby/challenges/play_now/ai_create_game.h"
+#include "lobby/challenges/play_now/play_now_menu.h"
+#include "lobby/challenges/send/send_challenge_page.h"
+#include "lobby/challenges/sent_finished/sent_finished_menu.h"
 #include "lobby/window/internet_game_win.h"
 
 void InstallChallengePages() {

@@ -7,9 +7,9 @@
 
 #include "core/base/settings.h"
 #include "frontend/profiles/profiles.h"
-#include "lobby/challenges/challenge_dialog.h"
-#include "lobby/challenges/play_now_menu.h"
-#include "lobby/challenges/send_challenge_page.h"
+#include "lobby/challenges/play_now/play_now_menu.h"
+#include "lobby/challenges/send/challenge_dialog.h"
+#include "lobby/challenges/send/send_challenge_page.h"
 #include "lobby/window/conn_info.h"
 #include "lobby/window/internet_game_win.h"
 #include "lobby/window/lobby_links.h"

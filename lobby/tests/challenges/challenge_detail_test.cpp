@@ -12,7 +12,7 @@
 #include "core/base/string_helpers.h"
 #include "core/base/text_table.h"
 #include "lobby/challenges/challenge_list_rules.h"
-#include "lobby/challenges/challenge_lists.h"
+#include "lobby/challenges/play_now/challenge_lists.h"
 #include "lobby/games/game_info_ctrl.h"
 #include "lobby/games/game_info_text.h"
 #include "lobby/tests/lobby_test_support.h"

@@ -1,4 +1,4 @@
-#include "lobby/challenges/ai_create_game.h"
+#include "lobby/challenges/play_now/ai_create_game.h"
 
 #include <utility>
 
@@ -7,9 +7,9 @@
 #include "core/base/text_format.h"
 #include "core/base/text_table.h"
 #include "frontend/scenarios/scenario_list2.h"
-#include "lobby/challenges/ai_game_offers.h"
 #include "lobby/challenges/challenge_cells.h"
-#include "lobby/challenges/play_now_menu.h"
+#include "lobby/challenges/play_now/ai_game_offers.h"
+#include "lobby/challenges/play_now/play_now_menu.h"
 #include "lobby/challenges/position_log.h"
 #include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_request_queues.h"

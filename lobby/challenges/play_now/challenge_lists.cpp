@@ -1,4 +1,4 @@
-#include "lobby/challenges/challenge_lists.h"
+#include "lobby/challenges/play_now/challenge_lists.h"
 
 #include "lobby/challenges/challenge_list_rules.h"
 

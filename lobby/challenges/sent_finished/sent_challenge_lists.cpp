@@ -1,4 +1,4 @@
-#include "lobby/challenges/sent_challenge_lists.h"
+#include "lobby/challenges/sent_finished/sent_challenge_lists.h"
 
 #include <cstring>
 #include <vector>

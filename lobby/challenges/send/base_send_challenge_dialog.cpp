@@ -1,4 +1,4 @@
-#include "lobby/challenges/base_send_challenge_dialog.h"
+#include "lobby/challenges/send/base_send_challenge_dialog.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 #include "frontend/scenarios/net_map_icon.h"
 #include "frontend/scenarios/race_logo_ctrl.h"
 #include "frontend/scenarios/scenario_list2.h"
-#include "lobby/challenges/map_preview.h"
-#include "lobby/challenges/scenario_settings.h"
+#include "lobby/challenges/send/map_preview.h"
+#include "lobby/challenges/send/scenario_settings.h"
 #include "net/rules/lobby_helpers.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_info.h"

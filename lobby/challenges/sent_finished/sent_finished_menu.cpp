@@ -1,7 +1,7 @@
-#include "lobby/challenges/sent_finished_menu.h"
+#include "lobby/challenges/sent_finished/sent_finished_menu.h"
 
 #include "core/base/text_table.h"
-#include "lobby/challenges/sent_challenge_lists.h"
+#include "lobby/challenges/sent_finished/sent_challenge_lists.h"
 #include "lobby/games/game_list_pages.h"
 #include "ui/controls/menus/tab_ctrl.h"
 

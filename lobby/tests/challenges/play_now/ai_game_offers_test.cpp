@@ -9,7 +9,7 @@
 
 #include "core/base/random.h"
 #include "core/base/user_folders.h"
-#include "lobby/challenges/ai_game_offers.h"
+#include "lobby/challenges/play_now/ai_game_offers.h"
 #include "model/player.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "lobby/challenges/ai_game_offers.h"
+#include "lobby/challenges/play_now/ai_game_offers.h"
 
 #include <cctype>
 
 #include "core/base/random.h"
 #include "core/base/user_folders.h"
-#include "lobby/challenges/challenge_options.h"
+#include "lobby/challenges/send/challenge_options.h"
 #include "model/player.h"
 #include "net/records/record_bytes.h"
 #include "net/rules/lobby_helpers.h"

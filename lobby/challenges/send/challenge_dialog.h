@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/challenges/base_send_challenge_dialog.h"
+#include "lobby/challenges/send/base_send_challenge_dialog.h"
 
 class XListItemData;
 class XMarkupText;

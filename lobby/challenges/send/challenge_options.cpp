@@ -1,4 +1,4 @@
-#include "lobby/challenges/challenge_options.h"
+#include "lobby/challenges/send/challenge_options.h"
 
 #include <algorithm>
 #include <cctype>

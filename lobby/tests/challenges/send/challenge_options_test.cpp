@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/base/user_folders.h"
-#include "lobby/challenges/challenge_options.h"
+#include "lobby/challenges/send/challenge_options.h"
 #include "net/records/record_bytes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "lobby/challenges/challenge_dialog.h"
+#include "lobby/challenges/send/challenge_dialog.h"
 
 #include <algorithm>
 #include <cmath>

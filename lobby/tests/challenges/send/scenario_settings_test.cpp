@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/base/settings.h"
-#include "lobby/challenges/scenario_settings.h"
+#include "lobby/challenges/send/scenario_settings.h"
 #include "net/tests/net_test_support.h"
 
 namespace {

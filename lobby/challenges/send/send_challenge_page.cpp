@@ -1,7 +1,7 @@
-#include "lobby/challenges/send_challenge_page.h"
+#include "lobby/challenges/send/send_challenge_page.h"
 
 #include "core/base/text_table.h"
-#include "lobby/challenges/challenge_dialog.h"
+#include "lobby/challenges/send/challenge_dialog.h"
 #include "ui/controls/menus/tab_ctrl.h"
 #include "ui/drop_child.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/challenges/challenge_options.h"
+#include "lobby/challenges/send/challenge_options.h"
 #include "lobby/window/multiplayer_bg_win.h"
 #include "ui/callback.h"
 

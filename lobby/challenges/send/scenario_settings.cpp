@@ -1,4 +1,4 @@
-#include "lobby/challenges/scenario_settings.h"
+#include "lobby/challenges/send/scenario_settings.h"
 
 #include <climits>
 

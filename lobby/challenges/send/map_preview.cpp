@@ -1,4 +1,4 @@
-#include "lobby/challenges/map_preview.h"
+#include "lobby/challenges/send/map_preview.h"
 
 #include "ui/controls/pictures/small_map_icon.h"
 #include "ui/draw_target.h"

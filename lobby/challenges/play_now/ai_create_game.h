@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/challenges/base_send_challenge_dialog.h"
+#include "lobby/challenges/send/base_send_challenge_dialog.h"
 #include "net/records/challenge_record.h"
 
 class XListItemData;
