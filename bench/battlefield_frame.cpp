@@ -31,7 +31,7 @@
 #include "core/tests/gfx/gl_test_window.h"
 #include "model/map_description.h"
 #include "model/map_terrain_section.h"
-#include "platform/gfx/gl_gfx_device.h"
+#include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/input/input_system.h"
 #include "platform/sys/files.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/gfx/image.h"
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/images/image.h"
+#include "platform/gfx/images/pixel_format.h"
 
 namespace gfx = plat::gfx;
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
+#include "platform/gfx/images/pixel_format.h"
+#include "platform/gfx/images/texture_loader.h"
 #include "platform/gfx/null_gfx_device.h"
-#include "platform/gfx/pixel_format.h"
-#include "platform/gfx/texture_loader.h"
 
 namespace gfx = plat::gfx;
 

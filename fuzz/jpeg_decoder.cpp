@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 
 namespace gfx = plat::gfx;
 

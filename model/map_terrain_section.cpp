@@ -10,8 +10,8 @@
 #include "model/grid/hex_neighbours.h"
 #include "model/map_description.h"
 #include "model/terrain_looks.h"
-#include "platform/gfx/dds_writer.h"
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/images/dds_writer.h"
+#include "platform/gfx/images/pixel_format.h"
 
 namespace gfx = plat::gfx;
 

@@ -28,7 +28,7 @@
 #include "core/gfx/texture.h"
 #include "core/gfx/texture_usage.h"
 #include "core/gfx/video_mode.h"
-#include "platform/gfx/dds_writer.h"
+#include "platform/gfx/images/dds_writer.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/sys/files.h"
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "model/map_description.h"
-#include "platform/gfx/dds_writer.h"
-#include "platform/gfx/image.h"
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/images/dds_writer.h"
+#include "platform/gfx/images/image.h"
+#include "platform/gfx/images/pixel_format.h"
 #include "platform/sys/files.h"
 
 namespace gfx = plat::gfx;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/base/random.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 #include "platform/sys/files.h"
 
 namespace gfx = plat::gfx;

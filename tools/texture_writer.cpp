@@ -56,9 +56,9 @@
 #include "core/files/resource_file.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/texture.h"
-#include "platform/gfx/dds_writer.h"
+#include "platform/gfx/images/dds_writer.h"
 #include "platform/gfx/null_gfx_device.h"
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/images/pixel_format.h"
 #include "platform/sys/files.h"
 
 namespace gfx = plat::gfx;

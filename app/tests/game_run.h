@@ -18,7 +18,7 @@
 #include "core/gfx/device_install.h"
 #include "core/render/renderer_install.h"
 #include "core/tests/support/png_picture.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 #include "ui/modal_stack.h"
 #include "ui/win.h"
 #include "ui/window_tree.h"

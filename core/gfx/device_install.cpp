@@ -9,7 +9,7 @@
 #include "core/files/resource_manager.h"
 #include "core/base/settings.h"
 #include "core/gfx/vertex_shader.h"
-#include "platform/gfx/gl_gfx_device.h"
+#include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/sys/clock.h"
 #include "platform/window/message_box.h"

@@ -4,7 +4,7 @@
 
 #include "core/base/log.h"
 #include "core/base/result_codes.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 #include "platform/sys/files.h"
 
 namespace gfx = plat::gfx;

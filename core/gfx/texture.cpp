@@ -12,7 +12,7 @@
 #include "core/files/resource_manager.h"
 #include "core/base/result_codes.h"
 #include "core/gfx/video_mode.h"
-#include "platform/gfx/texture_loader.h"
+#include "platform/gfx/images/texture_loader.h"
 
 namespace gfx = plat::gfx;
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "core/gfx/texture_usage.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 
 namespace gfx = plat::gfx;
 

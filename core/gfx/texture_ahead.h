@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gfx/texture_loader.h"
+#include "platform/gfx/images/texture_loader.h"
 
 // The options a picture of the usage type is loaded with, as the usage table stands now.
 plat::gfx::TextureLoadOptions TextureLoadOptionsFor(int32_t usageType);

@@ -8,7 +8,7 @@
 #include "net/protocol/packet_records.h"
 #include "net/protocol/reply_readers.h"
 #include "net/records/record_bytes.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 
 namespace {
 

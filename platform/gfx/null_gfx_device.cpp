@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/images/pixel_format.h"
 #include "platform/gfx/shader_text.h"
 
 namespace plat::gfx {

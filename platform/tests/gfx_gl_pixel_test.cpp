@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/gfx/frame_signature.h"
-#include "platform/gfx/gl_gfx_device.h"
-#include "platform/gfx/gl_internal.h"
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/gl/gl_gfx_device.h"
+#include "platform/gfx/gl/gl_internal.h"
+#include "platform/gfx/images/pixel_format.h"
 #include "platform/gfx/shader_text.h"
 #include "platform/input/input_system.h"
 #include "platform/window/main_window.h"

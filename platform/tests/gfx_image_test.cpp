@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/dds_writer.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/dds_writer.h"
+#include "platform/gfx/images/image.h"
+#include "platform/gfx/images/pixel_format.h"
+#include "platform/gfx/images/texture_loader.h"
 #include "platform/gfx/null_gfx_device.h"
-#include "platform/gfx/pixel_format.h"
-#include "platform/gfx/texture_loader.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/gfx/gl_gfx_device.h"
+#include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/input/input_system.h"
 #include "platform/window/gl_driver_preload.h"
 #include "platform/window/main_window.h"

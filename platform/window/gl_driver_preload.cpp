@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/gfx/gl_driver_modules.h"
+#include "platform/gfx/gl/gl_driver_modules.h"
 
 namespace plat {
 namespace {

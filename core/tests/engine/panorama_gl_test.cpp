@@ -20,9 +20,9 @@
 #include "core/tests/engine/engine_test_support.h"
 #include "core/tests/gfx/gl_test_window.h"
 #include "core/tests/support/png_picture.h"
-#include "platform/gfx/dds_writer.h"
-#include "platform/gfx/gl_gfx_device.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/gl/gl_gfx_device.h"
+#include "platform/gfx/images/dds_writer.h"
+#include "platform/gfx/images/image.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "core/base/user_folders.h"
 #include "core/gfx/vertex_buffer.h"
 #include "core/gfx/vertex_shader.h"
-#include "platform/gfx/gl_gfx_device.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/gl/gl_gfx_device.h"
+#include "platform/gfx/images/image.h"
 #include "platform/input/input_system.h"
 #include "platform/window/main_window.h"
 

@@ -17,9 +17,9 @@
 #include "core/files/resource_manager.h"
 #include "core/base/result_codes.h"
 #include "core/tests/support/log_capture.h"
-#include "platform/gfx/dds_writer.h"
+#include "platform/gfx/images/dds_writer.h"
 #include "platform/gfx/null_gfx_device.h"
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/images/pixel_format.h"
 
 namespace devtest {
 

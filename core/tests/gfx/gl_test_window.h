@@ -17,7 +17,7 @@
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "platform/gfx/gl_gfx_device.h"
+#include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/input/input_system.h"
 #include "platform/window/main_window.h"
 

@@ -10,8 +10,8 @@
 #include "core/gfx/texture_ahead.h"
 #include "core/gfx/texture_usage.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "platform/gfx/dds_writer.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/dds_writer.h"
+#include "platform/gfx/images/image.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/gfx/texture.h"
 #include "core/mesh/texture_skin.h"
 #include "core/gfx/vertex_buffer.h"
-#include "platform/gfx/gl_gfx_device.h"
+#include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/input/input_system.h"
 #include "platform/window/main_window.h"
 

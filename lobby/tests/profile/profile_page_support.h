@@ -25,7 +25,7 @@
 #include "net/tests/net_test_support.h"
 #include "net/tests/protocol/server_fixture.h"
 #include "net/tests/store/store_test_support.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 #include "ui/controls/buttons/buttons_file.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/controls/list_controls_support.h"

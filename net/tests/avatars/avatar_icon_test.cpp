@@ -7,7 +7,7 @@
 #include "net/avatars/avatar_icon.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/store/store_test_support.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 #include "ui/controls/pictures/icon.h"
 #include "ui/tests/toolkit_test_support.h"
 #include "ui/tests/ui_test_support.h"

@@ -14,7 +14,7 @@
 #include "net/records/record_bytes.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/protocol/wire_golden.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 #include "net/protocol/server_protocol.h"
 #include "tools/test_servers/game_world.h"
 

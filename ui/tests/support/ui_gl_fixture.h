@@ -19,7 +19,7 @@
 #include "core/tests/gfx/device_test_support.h"
 #include "core/tests/gfx/gl_test_window.h"
 #include "core/tests/support/png_picture.h"
-#include "platform/gfx/gl_gfx_device.h"
+#include "platform/gfx/gl/gl_gfx_device.h"
 #include "ui/looks/ui_fonts.h"
 #include "ui/win.h"
 #include "ui/window_tree.h"

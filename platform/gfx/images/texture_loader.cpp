@@ -1,10 +1,10 @@
-#include "platform/gfx/texture_loader.h"
+#include "platform/gfx/images/texture_loader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/images/pixel_format.h"
 
 namespace plat::gfx {
 namespace {

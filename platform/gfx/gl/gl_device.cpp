@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "platform/gfx/frame_signature.h"
-#include "platform/gfx/gl_driver_modules.h"
-#include "platform/gfx/gl_gfx_device.h"
-#include "platform/gfx/gl_internal.h"
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/gl/gl_driver_modules.h"
+#include "platform/gfx/gl/gl_gfx_device.h"
+#include "platform/gfx/gl/gl_internal.h"
+#include "platform/gfx/images/pixel_format.h"
 #include "platform/gfx/shader_text.h"
 
 namespace plat::gfx {

@@ -8,7 +8,7 @@
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 
 namespace plat::gfx {
 namespace {

@@ -2,9 +2,9 @@
 // every face, face by face.
 #include <cstring>
 
-#include "platform/gfx/dds_layout.h"
-#include "platform/gfx/image.h"
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/images/dds_layout.h"
+#include "platform/gfx/images/image.h"
+#include "platform/gfx/images/pixel_format.h"
 #include "platform/sys/byte_order.h"
 
 namespace plat::gfx {

@@ -1,4 +1,4 @@
-#include "platform/gfx/gl_shader_gen.h"
+#include "platform/gfx/gl/gl_shader_gen.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/gfx/gl_driver_modules.h"
+#include "platform/gfx/gl/gl_driver_modules.h"
 
 #include <dlfcn.h>
 

@@ -2,7 +2,7 @@
 // run-length encoded, bottom-up unless the descriptor says top-down.
 #include <cstring>
 
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 #include "platform/sys/byte_order.h"
 
 namespace plat::gfx {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gfx/gl_internal.h"
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/gl/gl_internal.h"
+#include "platform/gfx/images/pixel_format.h"
 
 namespace plat::gfx {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 
 namespace plat::gfx {
 

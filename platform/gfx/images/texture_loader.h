@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/gfx/gfx_device.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 
 namespace plat::gfx {
 

@@ -1,4 +1,4 @@
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/images/pixel_format.h"
 #include "platform/sys/byte_order.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #define GL_GLEXT_PROTOTYPES 1
-#include "platform/gfx/gl_formats.h"
+#include "platform/gfx/gl/gl_formats.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

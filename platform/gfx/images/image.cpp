@@ -1,6 +1,6 @@
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/images/pixel_format.h"
 
 namespace plat::gfx {
 

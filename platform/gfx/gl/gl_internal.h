@@ -13,8 +13,8 @@
 
 #include "platform/gfx/frame_signature.h"
 #include "platform/gfx/gfx_device.h"
-#include "platform/gfx/gl_formats.h"
-#include "platform/gfx/gl_shader_gen.h"
+#include "platform/gfx/gl/gl_formats.h"
+#include "platform/gfx/gl/gl_shader_gen.h"
 
 struct SDL_Window;
 

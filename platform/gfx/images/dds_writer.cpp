@@ -1,10 +1,10 @@
-#include "platform/gfx/dds_writer.h"
+#include "platform/gfx/images/dds_writer.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "platform/gfx/dds_layout.h"
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/images/dds_layout.h"
+#include "platform/gfx/images/pixel_format.h"
 
 namespace plat::gfx {
 namespace {

@@ -3,7 +3,7 @@
 // bottom-up unless the height is negative.
 #include <cstring>
 
-#include "platform/gfx/image.h"
+#include "platform/gfx/images/image.h"
 #include "platform/sys/byte_order.h"
 
 namespace plat::gfx {
