@@ -5,7 +5,7 @@
 
 #include "bench/bench_size.h"
 #include "core/base/random.h"
-#include "scene/effects/fog_effect.h"
+#include "scene/effects/fog/fog_effect.h"
 
 namespace {
 

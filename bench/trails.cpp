@@ -10,7 +10,7 @@
 #include "core/render/renderer.h"
 #include "fuzz/null_device_engine.h"
 #include "scene/camera/dummy_effect.h"
-#include "scene/effects/geometry_dynamic_effect.h"
+#include "scene/effects/geometry/geometry_dynamic_effect.h"
 #include "scene/terrain/terrain_links.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include "effects/builder_support.h"
 #include "effects/effects_factory.h"
 #include "scene/effects/effects_emitter.h"
-#include "scene/effects/light_source.h"
+#include "scene/effects/lights/light_source.h"
 #include "scene/effects/particles/particle_system.h"
 #include "scene/effects/sound_effect.h"
-#include "scene/effects/sprite_oriented_effect.h"
-#include "scene/effects/sprite_projected_effect.h"
+#include "scene/effects/sprites/sprite_oriented_effect.h"
+#include "scene/effects/sprites/sprite_projected_effect.h"
 #include "scene/scene_view.h"
 
 namespace gfx = plat::gfx;

@@ -14,7 +14,7 @@
 #include "scene/effects/particles/particle_system.h"
 #include "scene/effects/sound_effect.h"
 #include "scene/effects/sound_effect_links.h"
-#include "scene/effects/sprite_oriented_effect.h"
+#include "scene/effects/sprites/sprite_oriented_effect.h"
 #include "scene/models/mesh_instance.h"
 
 namespace {

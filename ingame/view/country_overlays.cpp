@@ -7,7 +7,7 @@
 #include "model/country_list.h"
 #include "model/grid/hex_grid.h"
 #include "scene/battlefield/battlefield_marks.h"
-#include "scene/effects/geometry_effect.h"
+#include "scene/effects/geometry/geometry_effect.h"
 #include "scene/field_selectors.h"
 #include "scene/interpolator.h"
 #include "scene/terrain/map.h"

@@ -3,7 +3,7 @@
 #include "platform/gfx/gfx_device.h"
 #include "ingame/view/view_hooks.h"
 #include "ingame/view/view_scene.h"
-#include "scene/effects/geometry_effect.h"
+#include "scene/effects/geometry/geometry_effect.h"
 #include "scene/world/world.h"
 
 namespace gfx = plat::gfx;

@@ -14,7 +14,7 @@
 #include "scene/camera/dummy_effect.h"
 #include "scene/editor/editor.h"
 #include "scene/effect_parameters.h"
-#include "scene/effects/geometry_terrain.h"
+#include "scene/effects/geometry/geometry_terrain.h"
 #include "scene/effects_factory_link.h"
 #include "scene/motion/motion_terrain.h"
 #include "scene/terrain/map.h"

@@ -10,7 +10,7 @@
 #include "scene/camera/camera.h"
 #include "scene/editor/editor.h"
 #include "scene/effect.h"
-#include "scene/effects/light_source.h"
+#include "scene/effects/lights/light_source.h"
 #include "scene/effects_creation_parameters.h"
 #include "scene/effects_factory_link.h"
 #include "scene/models/mesh_instance.h"

@@ -3,7 +3,7 @@
 #include "core/base/random.h"
 #include "model/grid/hex_grid.h"
 #include "scene/effects/builders/geometry_builders.h"
-#include "scene/effects/geometry_effect.h"
+#include "scene/effects/geometry/geometry_effect.h"
 #include "scene/terrain/map.h"
 #include "scene/world/world.h"
 

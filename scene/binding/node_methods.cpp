@@ -1,7 +1,7 @@
 #include "scene/binding/node_methods.h"
 
 #include "core/base/log.h"
-#include "scene/effects/sprite_texture_animator.h"
+#include "scene/effects/sprites/sprite_texture_animator.h"
 #include "scene/motion/node_motion.h"
 #include "scene/motion/vehicle_movers.h"
 #include "scene/transform.h"

@@ -4,7 +4,7 @@
 // and its key lists live in the engine's namespace.
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_math.h"
-#include "scene/effects/fog_creation_params.h"
+#include "scene/effects/fog/fog_creation_params.h"
 #include "scene/effects_creation_parameters.h"
 #include "scene/static_interpolator.h"
 

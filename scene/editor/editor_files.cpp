@@ -9,7 +9,7 @@
 #include "platform/sys/files.h"
 #include "scene/editor/editor.h"
 #include "scene/editor/editor_host.h"
-#include "scene/effects/fog_effect.h"
+#include "scene/effects/fog/fog_effect.h"
 #include "scene/transform.h"
 
 namespace gfx = plat::gfx;

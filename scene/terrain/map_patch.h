@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene/effects/geometry_effect.h"
+#include "scene/effects/geometry/geometry_effect.h"
 
 class enIndexBuffer;
 class enMap;

@@ -8,9 +8,9 @@
 #include "core/mesh/static_mesh.h"
 #include "scene/effects/builders/builder_mesh.h"
 #include "scene/effects/builders/geometry_builders.h"
-#include "scene/effects/geometry_effect.h"
-#include "scene/effects/geometry_terrain.h"
-#include "scene/effects/geometry_vertex.h"
+#include "scene/effects/geometry/geometry_effect.h"
+#include "scene/effects/geometry/geometry_terrain.h"
+#include "scene/effects/geometry/geometry_vertex.h"
 
 void enGeometryEffect::buildFromPoints(const std::vector<ColouredPoint>& points, float size,
                                        const char* textureName, int32_t terrainFlag, float heightOffset) {

@@ -7,9 +7,9 @@
 #include "core/mesh/static_mesh.h"
 #include "scene/effects/builders/builder_mesh.h"
 #include "scene/effects/builders/geometry_builders.h"
-#include "scene/effects/geometry_effect.h"
-#include "scene/effects/geometry_terrain.h"
-#include "scene/effects/geometry_vertex.h"
+#include "scene/effects/geometry/geometry_effect.h"
+#include "scene/effects/geometry/geometry_terrain.h"
+#include "scene/effects/geometry/geometry_vertex.h"
 #include "scene/field_selectors.h"
 #include "scene/interpolator.h"
 

@@ -24,7 +24,7 @@
 #include "scene/battlefield/battlefield_view.h"
 #include "scene/camera/camera_slot.h"
 #include "scene/effects/builders/geometry_builders.h"
-#include "scene/effects/geometry_effect.h"
+#include "scene/effects/geometry/geometry_effect.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/terrain/terrain_links.h"
 #include "scene/tests/terrain/terrain_test_support.h"

@@ -11,7 +11,7 @@
 #include "scene/binding/scene_api_functions.h"
 #include "scene/editor/editor.h"
 #include "scene/editor/resample_polyline.h"
-#include "scene/effects/fog_effect.h"
+#include "scene/effects/fog/fog_effect.h"
 #include "scene/scene_script_link.h"
 #include "scene/tests/editor/editor_test_support.h"
 #include "script/host/added_packages.h"

@@ -14,9 +14,9 @@
 #include "core/mesh/mesh_resources.h"
 #include "core/mesh/static_mesh.h"
 #include "core/render/renderer.h"
-#include "scene/effects/geometry_effect.h"
-#include "scene/effects/geometry_terrain.h"
-#include "scene/effects/geometry_vertex.h"
+#include "scene/effects/geometry/geometry_effect.h"
+#include "scene/effects/geometry/geometry_terrain.h"
+#include "scene/effects/geometry/geometry_vertex.h"
 #include "scene/tests/terrain/terrain_test_support.h"
 #include "scene/world/world.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/effects/bounding_box.h"
-#include "scene/effects/geometry_effect.h"
+#include "scene/effects/geometry/geometry_effect.h"
 #include "scene/tests/effects/geometry_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scene/effects/geometry_terrain.h"
+#include "scene/effects/geometry/geometry_terrain.h"
 
 #include "scene/scene_view.h"
 #include "scene/terrain/map.h"

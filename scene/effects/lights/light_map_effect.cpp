@@ -1,4 +1,4 @@
-#include "scene/effects/light_map_effect.h"
+#include "scene/effects/lights/light_map_effect.h"
 
 #include <algorithm>
 

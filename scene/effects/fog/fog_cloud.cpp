@@ -1,4 +1,4 @@
-#include "scene/effects/fog_cloud.h"
+#include "scene/effects/fog/fog_cloud.h"
 
 #include <cmath>
 #include <cstring>

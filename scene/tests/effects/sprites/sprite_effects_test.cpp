@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "scene/effects/bounding_box.h"
-#include "scene/effects/sprite_oriented_effect.h"
-#include "scene/effects/sprite_projected_effect.h"
-#include "scene/effects/sprite_render_modifier.h"
-#include "scene/effects/sprite_texture_animator.h"
+#include "scene/effects/sprites/sprite_oriented_effect.h"
+#include "scene/effects/sprites/sprite_projected_effect.h"
+#include "scene/effects/sprites/sprite_render_modifier.h"
+#include "scene/effects/sprites/sprite_texture_animator.h"
 #include "scene/tests/effects/geometry_test_support.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <list>
 #include <memory>
 
-#include "scene/effects/fog_cloud.h"
-#include "scene/effects/fog_creation_params.h"
-#include "scene/effects/geometry_effect.h"
+#include "scene/effects/fog/fog_cloud.h"
+#include "scene/effects/fog/fog_creation_params.h"
+#include "scene/effects/geometry/geometry_effect.h"
 
 class enVertexBuffer;
 class enIndexBuffer;

@@ -1,4 +1,4 @@
-#include "scene/effects/fog_effect.h"
+#include "scene/effects/fog/fog_effect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "scene/effects/sprite_render_modifier.h"
+#include "scene/effects/sprites/sprite_render_modifier.h"
 
 #include "core/base/log.h"
 #include "core/gfx/device.h"

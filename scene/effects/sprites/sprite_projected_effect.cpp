@@ -1,4 +1,4 @@
-#include "scene/effects/sprite_projected_effect.h"
+#include "scene/effects/sprites/sprite_projected_effect.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "core/mesh/frame_animated_mesh.h"
 #include "scene/effects/bounding_box.h"
-#include "scene/effects/geometry_animated_effect.h"
+#include "scene/effects/geometry/geometry_animated_effect.h"
 #include "scene/tests/effects/geometry_test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/gfx_math.h"
-#include "scene/effects/geometry_effect.h"
+#include "scene/effects/geometry/geometry_effect.h"
 
 // What a trail laid by animation frames asks of the model it hangs on: the current frame
 // position and the current animation's first and last frame. The model instances register the

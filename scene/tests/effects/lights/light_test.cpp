@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scene/effects/aurora_effect.h"
-#include "scene/effects/light_map_effect.h"
-#include "scene/effects/light_source.h"
+#include "scene/effects/lights/aurora_effect.h"
+#include "scene/effects/lights/light_map_effect.h"
+#include "scene/effects/lights/light_source.h"
 #include "scene/field_selectors.h"
 #include "scene/interpolator.h"
 #include "scene/terrain/map.h"

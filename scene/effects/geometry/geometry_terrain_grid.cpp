@@ -1,10 +1,10 @@
-#include "scene/effects/geometry_terrain_grid.h"
+#include "scene/effects/geometry/geometry_terrain_grid.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/gfx/vertex_buffer.h"
-#include "scene/effects/geometry_terrain.h"
+#include "scene/effects/geometry/geometry_terrain.h"
 
 int32_t GridTextureOffset(int32_t format) {
     switch (format) {

@@ -1,10 +1,10 @@
-#include "scene/effects/light_source.h"
+#include "scene/effects/lights/light_source.h"
 
 #include <algorithm>
 
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
-#include "scene/effects/light_map_effect.h"
+#include "scene/effects/lights/light_map_effect.h"
 #include "scene/effects_factory_link.h"
 #include "scene/field_selectors.h"
 #include "scene/interpolator.h"

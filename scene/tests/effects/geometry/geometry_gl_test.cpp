@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "scene/effects/builders/geometry_builders.h"
-#include "scene/effects/geometry_effect.h"
+#include "scene/effects/geometry/geometry_effect.h"
 #include "scene/tests/effects/effects_gl_test_support.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "scene/effects/bounding_box.h"
-#include "scene/effects/geometry_dynamic_effect.h"
-#include "scene/effects/geometry_terrain_grid.h"
+#include "scene/effects/geometry/geometry_dynamic_effect.h"
+#include "scene/effects/geometry/geometry_terrain_grid.h"
 #include "scene/tests/effects/geometry_test_support.h"
 
 namespace {

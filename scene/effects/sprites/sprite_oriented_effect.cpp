@@ -1,4 +1,4 @@
-#include "scene/effects/sprite_oriented_effect.h"
+#include "scene/effects/sprites/sprite_oriented_effect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "core/gfx/vertex_buffer.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
-#include "scene/effects/geometry_drawing.h"
+#include "scene/effects/geometry/geometry_drawing.h"
 #include "scene/terrain/terrain_links.h"
 
 namespace gfx = plat::gfx;

@@ -1,4 +1,4 @@
-#include "scene/effects/aurora_effect.h"
+#include "scene/effects/lights/aurora_effect.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "scene/effects/sprite_oriented_wrapper.h"
+#include "scene/effects/sprites/sprite_oriented_wrapper.h"
 
 #include "scene/view_camera.h"
 

@@ -1,4 +1,4 @@
-#include "scene/effects/geometry_animated_effect.h"
+#include "scene/effects/geometry/geometry_animated_effect.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "scene/effects/geometry_dynamic_effect.h"
+#include "scene/effects/geometry/geometry_dynamic_effect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +11,10 @@
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/builders/builder_mesh.h"
-#include "scene/effects/geometry_drawing.h"
-#include "scene/effects/geometry_terrain.h"
-#include "scene/effects/geometry_terrain_grid.h"
-#include "scene/effects/geometry_vertex.h"
+#include "scene/effects/geometry/geometry_drawing.h"
+#include "scene/effects/geometry/geometry_terrain.h"
+#include "scene/effects/geometry/geometry_terrain_grid.h"
+#include "scene/effects/geometry/geometry_vertex.h"
 
 namespace gfx = plat::gfx;
 

@@ -1,4 +1,4 @@
-#include "scene/effects/sprite_texture_animator.h"
+#include "scene/effects/sprites/sprite_texture_animator.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The fog: its quad buffer, births kept at the rate and back-dated, the birth disc and height,
 // ordering lowest first, the quads' corners, moving the fog, the cloud's life, and the mended
 // faults (a negative disc radius, a rate of 0 or less, more clouds than quads).
-#include "scene/effects/fog_effect.h"
+#include "scene/effects/fog/fog_effect.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/gfx/gfx_device.h"
-#include "scene/effects/sprite_oriented_wrapper.h"
+#include "scene/effects/sprites/sprite_oriented_wrapper.h"
 
 class enIndexBuffer;
 class enTexture;

@@ -1,4 +1,4 @@
-#include "scene/effects/geometry_effect.h"
+#include "scene/effects/geometry/geometry_effect.h"
 
 #include <cstring>
 #include <utility>
@@ -10,7 +10,7 @@
 #include "core/mesh/texture_skin.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
-#include "scene/effects/geometry_drawing.h"
+#include "scene/effects/geometry/geometry_drawing.h"
 #include "scene/field_selectors.h"
 #include "scene/world/world.h"
 

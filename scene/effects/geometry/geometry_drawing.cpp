@@ -1,4 +1,4 @@
-#include "scene/effects/geometry_drawing.h"
+#include "scene/effects/geometry/geometry_drawing.h"
 
 #include <cmath>
 #include <memory>
@@ -6,7 +6,7 @@
 #include "core/gfx/texture.h"
 #include "core/render/renderer.h"
 #include "scene/effect.h"
-#include "scene/effects/geometry_terrain.h"
+#include "scene/effects/geometry/geometry_terrain.h"
 
 namespace gfx = plat::gfx;
 
