@@ -16,7 +16,7 @@
 #include "core/files/resource_manager.h"
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/mesh/rigid_skinned_mesh.h"
 #include "effects/effects_factory.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/bench_size.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/add_hex_to_country_cmd.h"
 #include "model/commands/scripted/alliance_cmd.h"

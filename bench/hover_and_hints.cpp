@@ -9,7 +9,7 @@
 
 #include "bench/bench_size.h"
 #include "bench/counting_view.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/base/random.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/game_main.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "core/base/country_names_file.h"
-#include "core/base/log.h"
-#include "core/base/settings.h"
 #include "core/base/static_init.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/country_names_file.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/engine/engine.h"
 #include "core/engine/quality_presets.h"
 #include "core/engine/start_up.h"

@@ -9,7 +9,7 @@
 
 #include "bench/bench_size.h"
 #include "bench/source_root.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/render/minimap_layers.h"
 #include "ingame/hud/minimap/small_map_layers.h"
 #include "model/game_data.h"

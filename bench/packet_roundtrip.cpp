@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/bench_size.h"
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
 
 namespace {
 

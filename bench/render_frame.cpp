@@ -19,8 +19,8 @@
 #include "core/gfx/materials.h"
 #include "core/base/random.h"
 #include "core/render/renderer.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "platform/gfx/null_gfx_device.h"
 
 namespace {

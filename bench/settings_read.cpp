@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/bench_size.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 
 namespace fs = std::filesystem;
 

@@ -9,10 +9,10 @@
 
 #include "bench/bench_size.h"
 #include "core/gfx/device.h"
-#include "core/gfx/index_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
 #include "core/base/random.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "platform/gfx/null_gfx_device.h"
 
 namespace {

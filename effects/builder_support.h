@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/log.h"
 #include "core/base/random.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_manager.h"
 #include "platform/gfx/gfx_math.h"
 #include "scene/effects/bounding_box.h"

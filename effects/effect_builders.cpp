@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "effects/builder_support.h"
 #include "effects/effects_factory.h"
 #include "core/mesh/frame_animated_mesh.h"

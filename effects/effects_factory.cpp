@@ -1,7 +1,7 @@
 #include "effects/effects_factory.h"
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "scene/effect.h"
 #include "scene/transform.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/bitmap_font.h"
 #include "effects/builder_support.h"
 #include "effects/effects_factory.h"

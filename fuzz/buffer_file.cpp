@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/vertex_buffer.h"
-#include "core/gfx/vertex_buffers_manager.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffers_manager.h"
 #include "platform/gfx/null_gfx_device.h"
 
 namespace gfx = plat::gfx;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chat/notices/country_packet.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/country_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

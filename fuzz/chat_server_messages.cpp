@@ -8,8 +8,8 @@
 #include <string>
 
 #include "chat/protocol/my_chat_client.h"
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/profiles.h"
 #include "fuzz/fuzz_scratch.h"
 #include "net/files/net_clock.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/name_compare.h"
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/name_compare.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/scenarios/completion_record.h"
 #include "fuzz/fuzz_scratch.h"
 

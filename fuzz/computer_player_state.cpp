@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ai/strategy/ai2_player.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
 #include "model/unit.h"

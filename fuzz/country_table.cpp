@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/country_list.h"
 #include "model/grid/hex_grid.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "effects/effects_factory.h"
 #include "fuzz/command_script_table.h"
 #include "fuzz/fuzz_scene_view.h"

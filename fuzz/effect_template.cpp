@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/render/bitmap_font.h"
 #include "core/sound/sound_resources.h"

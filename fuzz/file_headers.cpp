@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "core/base/scrambled_file.h"
+#include "core/base/streams/scrambled_file.h"
 #include "frontend/files/file_browser_host.h"
 #include "frontend/files/file_headers.h"
 #include "frontend/files/file_names.h"

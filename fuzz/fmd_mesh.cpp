@@ -8,7 +8,7 @@
 
 #include "core/mesh/frame_animated_mesh.h"
 #include "core/mesh/static_mesh.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "fuzz/null_device_engine.h"
 
 namespace gfx = plat::gfx;

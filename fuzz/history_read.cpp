@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/account_record.h"
 #include "fuzz/fuzz_scratch.h"
 #include "net/files/account_file.h"

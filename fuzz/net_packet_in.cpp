@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "net/files/game_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

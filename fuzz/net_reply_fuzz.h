@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
 
 inline bool ReceiveFuzzReply(const uint8_t* data, size_t size, uint8_t* selector, XPacket& reply) {
     if (size < 1) return false;

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "core/engine/start_up.h"
 #include "core/files/file_system.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/account_store.h"
 #include "frontend/profiles/profiles.h"
 #include "fuzz/fuzz_scratch.h"

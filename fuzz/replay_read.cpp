@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/files/file_system.h"
-#include "core/base/memory_stream.h"
-#include "core/base/scrambled_file.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/scrambled_file.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"

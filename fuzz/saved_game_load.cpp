@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
 #include "fuzz/fuzz_scratch.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "core/base/scrambled_file.h"
+#include "core/base/streams/scrambled_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);

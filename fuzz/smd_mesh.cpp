@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/gfx/index_buffer.h"
-#include "core/base/memory_stream.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/mesh/static_mesh.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "fuzz/null_device_engine.h"
 
 namespace gfx = plat::gfx;

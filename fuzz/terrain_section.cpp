@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "fuzz/null_device_engine.h"
 #include "scene/terrain/map.h"
 #include "scene/terrain/map_patch.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XTextTable table;

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/history/turn_files.h"

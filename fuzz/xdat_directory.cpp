@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/name_compare.h"
+#include "core/base/texts/name_compare.h"
 #include "core/files/xdat_archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

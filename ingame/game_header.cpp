@@ -1,8 +1,8 @@
 // The header of the game screen: the scenario's title (the strength balance in deathmatch
 // games) at the right edge with the auxiliary line under it, and in the middle the versus line
 // of deathmatch games, the turn banner, and the turn and watch pictures.
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/header_layout.h"

@@ -2,9 +2,9 @@
 // game it is given, and destruction in an order that ends the worker before the games it plays on.
 #include "ingame/game_main.h"
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/settings.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
 #include "ingame/network/persona_worker.h"

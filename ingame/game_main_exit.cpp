@@ -2,7 +2,7 @@
 // screen leaves the tree and the menu or the lobby takes its place.
 #include <string>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"

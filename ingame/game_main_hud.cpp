@@ -1,6 +1,6 @@
 // The per-frame HUD refresh: the right panel's mode and buttons, the camera limits, and which
 // panels and drawing switches the moment calls for.
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"

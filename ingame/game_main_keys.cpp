@@ -1,6 +1,6 @@
 // Keys, characters and the mouse on the in-game screen. Watch mode ignores them all; a camera
 // flight the player may interrupt is stopped by the first of them, which goes no further.
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"

@@ -2,7 +2,7 @@
 // in a local game), the end of the persona worker, the problem report and the connection panel.
 #include <string>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "ingame/saves/camera_files.h"
 #include "ingame/front_end_link.h"

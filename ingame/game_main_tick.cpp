@@ -1,8 +1,8 @@
 // The per-frame tick: everything that happens every frame, in a fixed order.
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/frame_timer.h"
 #include "core/render/profiler.h"
 #include "ingame/game_main.h"

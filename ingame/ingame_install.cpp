@@ -1,6 +1,6 @@
 #include "ingame/ingame_install.h"
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/tolv_hud_panels.h"

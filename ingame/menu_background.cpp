@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/base/random.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/ingame_sounds.h"

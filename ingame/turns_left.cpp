@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/turns_left.h"
 #include "lua.hpp"

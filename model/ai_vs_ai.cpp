@@ -5,10 +5,10 @@
 #include <cstring>
 #include <memory>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/log.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
+#include "core/base/user_data/settings.h"
 #include "model/computer_player.h"
 #include "model/country_list.h"
 #include "model/game_data.h"

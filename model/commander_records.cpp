@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 
 std::vector<std::unique_ptr<XCommanderRecord>> gCommanders;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 
 class XGameData;
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "model/grid/hex_grid.h"
 #include "model/serial_io.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 #include "model/grid/xpos.h"
 
 class XHexGrid;

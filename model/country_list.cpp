@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
 #include "core/base/random.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/log.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "model/map_file.h"

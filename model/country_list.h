@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 #include "model/country.h"
 #include "model/country_lookup.h"
 

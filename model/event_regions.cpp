@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/command_screen.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/map_effects.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 #include "model/grid/xpos.h"
 
 class XGameData;

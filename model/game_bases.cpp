@@ -3,7 +3,7 @@
 // their airport is open, carriers strips 0..3.
 #include <algorithm>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
 #include "model/grid/hex_distance.h"

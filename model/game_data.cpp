@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
+#include "core/base/user_data/log.h"
+#include "core/base/texts/string_helpers.h"
 #include "model/game_view.h"
 #include "model/god_mode.h"
 #include "model/net_game_link.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/base/critical_section.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/chess_clock.h"
 #include "model/country_list.h"
 #include "model/game_phases.h"

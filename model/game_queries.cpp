@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/string_helpers.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
 #include "model/game_data.h"
 #include "model/grid/hex_neighbours.h"
 #include "model/serial_io.h"

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/files/xdat_archive.h"
 #include "model/country_list.h"
 #include "model/grid/hex_grid.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 #include "model/grid/xpos.h"
 
 struct XMapCountryDesc {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/files/file_system.h"
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/name_compare.h"
+#include "core/base/user_data/log.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/texts/name_compare.h"
 #include "model/serial_io.h"
 
 namespace {

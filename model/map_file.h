@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "core/base/file_stream.h"
-#include "core/base/stream.h"
+#include "core/base/streams/file_stream.h"
+#include "core/base/streams/stream.h"
 
 class enFileSystemManager;
 

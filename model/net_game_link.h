@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/chess_clock.h"
 
 // The parts of a stored network game record the game model reads.

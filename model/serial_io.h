@@ -3,7 +3,7 @@
 // value is written and read field by field with a fixed width, whatever the machine.
 #include <cstdint>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 #include "model/grid/xpos.h"
 #include "platform/sys/byte_order.h"
 

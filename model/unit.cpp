@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
 #include "model/grid/hex_distance.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 #include "model/grid/hex_unit.h"
 #include "model/unit_desc.h"
 #include "model/unit_roles.h"

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "model/grid/hex_grid.h"
 
 std::vector<std::shared_ptr<UNIT>> gUnitDescs;

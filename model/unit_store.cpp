@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
 #include "model/grid/hex_grid.h"

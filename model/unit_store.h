@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 #include "model/unit.h"
 
 class XGameData;

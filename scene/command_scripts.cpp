@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 const char* const kSimpleCommandScript = "units_executesimplecommand";
 

@@ -1,6 +1,6 @@
 #include "scene/field_selectors.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 int32_t getFieldOffset(int32_t number) {
     if (number < 0 || number >= kFieldNumberCount) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "scene/transform.h"
 
 enInterpolator::enInterpolator(const enInterpolator& other) {

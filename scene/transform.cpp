@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "scene/effect.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects_factory_link.h"

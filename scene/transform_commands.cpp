@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "scene/command_scripts.h"
 #include "scene/effects_factory_link.h"
 #include "scene/scene_clock.h"

@@ -1,5 +1,5 @@
 // The interpolators bound to a node's own float fields.
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "scene/field_selectors.h"
 #include "scene/transform.h"
 

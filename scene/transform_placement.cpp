@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/engine_switches.h"
 #include "scene/field_selectors.h"

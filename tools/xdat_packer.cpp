@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/files/file_system.h"
-#include "core/base/name_compare.h"
+#include "core/base/texts/name_compare.h"
 #include "core/files/xdat_archive.h"
 #include "platform/sys/files.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "platform/sys/files.h"
 #include "ui/looks/wait_cursor.h"
 

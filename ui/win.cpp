@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <list>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
-#include "core/base/tokens.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/texts/tokens.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "platform/sys/clock.h"
 #include "ui/controls/menus/context_menu.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <mutex>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ui/win.h"
 
 XCriticalSection gUILock;

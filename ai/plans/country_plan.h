@@ -17,7 +17,7 @@
 
 #include "ai/plans/generic_plan.h"
 #include "ai/plans/target.h"
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 
 class XCountry;
 

@@ -18,7 +18,7 @@
 #include "ai/tactics/transport_steps_impl.h"
 #include "ai/plans/country_plan.h"
 #include "core/base/crc32.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/ai_vs_ai.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_phase_cmd.h"

@@ -11,7 +11,7 @@
 #include "ai/base/kind_tables.h"
 #include "ai/base/script_policy.h"
 #include "ai/plans/unit_grouping.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"

@@ -23,7 +23,7 @@
 #include "ai/plans/naval_plan.h"
 #include "ai/plans/plan_board.h"
 #include "ai/plans/support_plan.h"
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 
 class XGameData;
 class ai2Distributor;

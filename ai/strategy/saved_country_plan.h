@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 
 struct ai2SavedCountryPlan {
     int32_t countryId = 0;

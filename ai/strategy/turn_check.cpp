@@ -1,8 +1,8 @@
 #include "ai/strategy/turn_check.h"
 
 #include "ai/strategy/ai2_player.h"
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/log.h"
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"

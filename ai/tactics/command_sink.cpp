@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ai/base/ai_utilities.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/command_types.h"
 #include "model/commands/units/move_cmd.h"
 #include "model/game_data.h"

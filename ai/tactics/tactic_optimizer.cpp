@@ -5,7 +5,7 @@
 #include "ai/base/resources.h"
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tactics/transport_steps.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/ai_vs_ai.h"
 #include "model/game_data.h"
 #include "model/grid/hex_distance.h"

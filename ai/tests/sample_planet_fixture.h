@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ai/strategy/ai_install.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "core/tests/support/log_capture.h"
 #include "model/ai_vs_ai.h"
 #include "model/history/shared_command_streams.h"

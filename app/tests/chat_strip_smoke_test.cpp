@@ -14,7 +14,7 @@
 #include "app/tests/game_run.h"
 #include "chat/window/chat_geometry.h"
 #include "chat/window/chat_window.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "lobby/window/conn_info.h"
 #include "net/actions/action_queue.h"

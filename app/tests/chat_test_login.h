@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "chat/protocol/my_chat_client.h"
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/profiles.h"
 
 // How long such a client waits for anything: a slow build under a virtual display.

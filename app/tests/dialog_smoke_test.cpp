@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/tests/game_run.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/engine/engine.h"
 #include "core/engine/start_up.h"
 #include "platform/input/scan_codes.h"

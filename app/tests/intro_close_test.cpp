@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/tests/game_run.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "core/engine/start_up.h"
 #include "ui/intro/intro.h"

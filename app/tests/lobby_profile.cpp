@@ -4,8 +4,8 @@
 // bench/idle_and_start.sh gives its still menu's player a profile with it.
 #include <cstdio>
 
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/account_record.h"
 #include "frontend/profiles/profiles.h"
 #include "net/links/net_install.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/tests/game_run.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "core/engine/start_up.h"
 #include "ui/controls/buttons/buttons_block.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/game_data.h"
 #include "model/history/replay.h"

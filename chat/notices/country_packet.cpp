@@ -1,8 +1,8 @@
 #include "chat/notices/country_packet.h"
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
+#include "core/base/user_data/log.h"
 #include "model/country_list.h"
 #include "net/files/game_files.h"
 

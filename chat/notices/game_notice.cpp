@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "chat/protocol/chat_texts.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "chat/notices/game_notice.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/player.h"
 
 namespace {

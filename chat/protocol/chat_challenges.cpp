@@ -7,8 +7,8 @@
 
 #include "chat/protocol/chat_texts.h"
 #include "chat/protocol/my_chat_client.h"
-#include "core/base/log.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "model/player.h"
 #include "net/records/record_bytes.h"
 #include "net/rules/lobby_helpers.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "chat/protocol/chat_texts.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 bool XChatClient::SendCommand(const char* command, const std::string& a1, const std::string& a2,
                               const std::string& a3, XStream* payload) {

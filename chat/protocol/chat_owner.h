@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chat/protocol/chat_records.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "net/records/challenge_record.h"
 
 // The chat window's log-in states.

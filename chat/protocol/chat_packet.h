@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 
 // Length words of a body: command, four arguments and the payload.
 inline constexpr int32_t kChatBodyWords = 6;

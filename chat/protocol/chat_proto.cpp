@@ -1,7 +1,7 @@
 #include "chat/protocol/chat_proto.h"
 
 #include "chat/protocol/chat_texts.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 XChatProto* gPolledChatProto = nullptr;
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/base/date_time.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "net/files/net_clock.h"
 #include "net/records/player_record.h"
 #include "net/store/net_data_store.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "chat/protocol/chat_texts.h"
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/profiles.h"
 #include "model/player.h"
 #include "net/files/net_clock.h"

@@ -16,7 +16,7 @@
 #include "chat/protocol/chat_client.h"
 #include "chat/protocol/chat_owner.h"
 #include "chat/protocol/chat_records.h"
-#include "core/base/socket.h"
+#include "core/base/streams/socket.h"
 
 // A tracked command unanswered this long (seconds) makes the chat window give the connection up.
 inline constexpr int64_t kChatPendingTimeLimit = 300;

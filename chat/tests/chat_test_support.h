@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chat/protocol/my_chat_client.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "frontend/profiles/profiles.h"
 #include "net/tests/net_test_support.h"
 #include "tools/test_servers/test_chat_server.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 
 namespace {
 

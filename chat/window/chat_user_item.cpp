@@ -1,8 +1,8 @@
 #include "chat/window/chat_user_item.h"
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/buttons/local_button.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"

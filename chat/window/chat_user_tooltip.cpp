@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "chat/protocol/chat_records.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "net/records/player_record.h"
 #include "ui/looks/rank_names.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "net/actions/start_text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "chat/protocol/chat_texts.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 std::vector<XChannelName> EncodeOpenChannels(std::span<const XOpenChannel> open) {
     std::vector<XChannelName> records;

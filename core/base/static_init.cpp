@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 
 namespace {
 

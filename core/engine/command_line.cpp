@@ -1,6 +1,6 @@
 #include "core/engine/command_line.h"
 
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
 
 XCommandLine ParseCommandLine(const std::string& commandLine) {
     XCommandLine result;

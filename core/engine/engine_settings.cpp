@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/engine/engine_slots.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/sound/sound_volumes.h"
 
 float gPSCap = 1.0f;

@@ -1,7 +1,7 @@
 #include "core/engine/quality_presets.h"
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "core/sound/sound_volumes.h"
 #include "core/engine/system_info.h"
 

@@ -13,8 +13,8 @@
 #endif
 
 #include "core/gfx/device.h"
-#include "core/base/log.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "platform/sys/clock.h"
 
 namespace {

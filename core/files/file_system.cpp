@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/base/log.h"
 #include "core/base/result_codes.h"
+#include "core/base/user_data/log.h"
 #include "platform/sys/file_changes.h"
 #include "platform/sys/files.h"
 

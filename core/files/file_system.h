@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/base/name_compare.h"
+#include "core/base/texts/name_compare.h"
 #include "core/files/xdat_archive.h"
 
 // Hashing and equality of file names as FileNameLess orders them (A-Z folded, '\' and '/' one

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "core/base/name_compare.h"
 #include "core/base/result_codes.h"
+#include "core/base/texts/name_compare.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/files/resource_kinds.h"
 
-#include "core/base/name_compare.h"
+#include "core/base/texts/name_compare.h"
 
 enResourceKind resourceTypeByExtension(std::string_view name) {
     // The first '.' followed by exactly three characters and the end of the name can only be the

@@ -9,11 +9,11 @@
 
 #include "core/base/engine_time.h"
 #include "core/files/file_system.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_file.h"
 #include "core/base/result_codes.h"
-#include "core/base/string_helpers.h"
-#include "core/base/tokens.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/tokens.h"
 #include "platform/sys/files.h"
 
 bool gSilentCacheMisses = true;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/files/ini_resource.h"
-#include "core/base/name_compare.h"
+#include "core/base/texts/name_compare.h"
 #include "core/base/ref_counted.h"
 #include "core/files/resource_kinds.h"
 #include "core/base/result_codes.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "platform/sys/files.h"
 
 namespace {

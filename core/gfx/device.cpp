@@ -6,17 +6,17 @@
 #include <cstring>
 
 #include "core/gfx/device_formats.h"
-#include "core/gfx/jpeg_file.h"
-#include "core/base/log.h"
+#include "core/gfx/textures/jpeg_file.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_manager.h"
 #include "core/base/result_codes.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/texture_ahead.h"
-#include "core/gfx/texture_usage.h"
-#include "core/base/user_folders.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/texts/text_table.h"
+#include "core/gfx/textures/texture.h"
+#include "core/gfx/textures/texture_ahead.h"
+#include "core/gfx/textures/texture_usage.h"
+#include "core/base/user_data/user_folders.h"
+#include "core/gfx/shaders/vertex_shader.h"
 #include "platform/sys/files.h"
 
 namespace gfx = plat::gfx;

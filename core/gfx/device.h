@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/gfx/buffers/vertex_buffers_manager.h"
 #include "core/gfx/materials.h"
 #include "core/gfx/render_item.h"
 #include "core/gfx/state_cache.h"
-#include "core/gfx/vertex_buffers_manager.h"
 #include "core/gfx/video_mode.h"
 #include "platform/gfx/gfx_device.h"
 

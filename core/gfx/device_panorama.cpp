@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/gfx/device.h"
 #include "platform/sys/files.h"
 

@@ -1,14 +1,14 @@
 #include "core/gfx/device_resources.h"
 
 #include "core/gfx/device.h"
-#include "core/gfx/frame_animated_texture.h"
-#include "core/gfx/index_buffer.h"
+#include "core/gfx/textures/frame_animated_texture.h"
+#include "core/gfx/buffers/index_buffer.h"
 #include "core/files/resource_manager.h"
 #include "core/base/result_codes.h"
-#include "core/gfx/surface.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/gfx/textures/surface.h"
+#include "core/gfx/textures/texture.h"
+#include "core/gfx/buffers/vertex_buffer.h"
+#include "core/gfx/shaders/vertex_shader.h"
 
 int32_t CreateTextureResource(enResourceManager& manager, enTexture** out, int32_t usageType, uint32_t width,
                               uint32_t height) {

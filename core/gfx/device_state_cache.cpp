@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "core/gfx/device.h"
-#include "core/gfx/index_buffer.h"
-#include "core/base/log.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/base/user_data/log.h"
 #include "core/base/result_codes.h"
-#include "core/base/settings.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/base/user_data/settings.h"
+#include "core/gfx/textures/texture.h"
+#include "core/gfx/buffers/vertex_buffer.h"
+#include "core/gfx/shaders/vertex_shader.h"
 
 namespace gfx = plat::gfx;
 

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "core/gfx/device_resources.h"
-#include "core/gfx/index_buffer.h"
-#include "core/base/log.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/base/user_data/log.h"
 #include "core/mesh/mesh_byte_reader.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/base/result_codes.h"
 #include "core/mesh/static_mesh.h"
 #include "core/mesh/texture_skin.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 
 namespace {
 

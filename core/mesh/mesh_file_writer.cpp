@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 
 namespace gfx = plat::gfx;
 

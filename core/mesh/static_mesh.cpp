@@ -3,16 +3,16 @@
 #include <cstring>
 
 #include "core/gfx/device_resources.h"
-#include "core/gfx/index_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
 #include "core/files/ini_resource.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/mesh/mesh_byte_reader.h"
 #include "core/files/resource_manager.h"
 #include "core/base/result_codes.h"
 #include "core/mesh/segment_picking.h"
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 #include "core/mesh/texture_skin.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 
 namespace gfx = plat::gfx;
 

@@ -1,10 +1,10 @@
 #include "core/mesh/texture_skin.h"
 
 #include "core/files/ini_resource.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_manager.h"
 #include "core/base/result_codes.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 
 namespace {
 

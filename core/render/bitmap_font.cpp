@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_kinds.h"
 #include "core/files/resource_manager.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "core/gfx/device_resources.h"
 #include "core/engine/engine.h"
 #include "core/base/engine_time.h"
-#include "core/gfx/index_buffer.h"
-#include "core/base/log.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/base/user_data/log.h"
 #include "core/render/renderer.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 
 namespace {
 

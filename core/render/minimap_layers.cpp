@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "core/gfx/device.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/render/renderer.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 
 namespace gfx = plat::gfx;
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/engine/frame_timer.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/render/screen_text.h"
 
 enProfiler* gProfiler = nullptr;

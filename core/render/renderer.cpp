@@ -7,12 +7,12 @@
 #include "core/render/screen_batch.h"
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/render/profiler.h"
 #include "core/engine/engine_slots.h"
 #include "core/files/resource_manager.h"
-#include "core/gfx/surface.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/surface.h"
+#include "core/gfx/textures/texture.h"
 
 namespace gfx = plat::gfx;
 

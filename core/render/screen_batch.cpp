@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/gfx/index_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/gfx/render_item.h"
-#include "core/gfx/vertex_buffer.h"
 
 namespace gfx = plat::gfx;
 

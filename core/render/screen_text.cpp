@@ -7,12 +7,12 @@
 #include "core/render/complex_sprite.h"
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_kinds.h"
 #include "core/files/resource_manager.h"
 #include "core/render/renderer.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 
 enScreenText::enScreenText() {
     typeCode = kTypeCodeTextObject;

@@ -6,8 +6,8 @@
 
 #include "core/engine/engine_slots.h"
 #include "core/gfx/device.h"
-#include "core/gfx/surface.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/surface.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
 
 namespace gfx = plat::gfx;

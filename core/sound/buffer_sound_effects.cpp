@@ -1,6 +1,6 @@
 #include "core/sound/buffer_sound_effects.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_manager.h"
 #include "core/sound/sound_buffer.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/base/log.h"
 #include "core/base/result_codes.h"
+#include "core/base/user_data/log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/sound/ogg_file.h"
 #include "core/files/resource_manager.h"
 #include "core/base/result_codes.h"

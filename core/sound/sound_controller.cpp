@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "core/base/log.h"
 #include "core/base/random.h"
+#include "core/base/user_data/log.h"
 #include "platform/sys/clock.h"
 
 enSoundController* gSoundController = nullptr;

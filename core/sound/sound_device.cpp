@@ -1,7 +1,7 @@
 #include "core/sound/sound_device.h"
 
-#include "core/base/log.h"
 #include "core/base/result_codes.h"
+#include "core/base/user_data/log.h"
 #include "platform/audio/openal_audio_device.h"
 
 enSoundDevice* gSoundDevice = nullptr;

@@ -1,10 +1,10 @@
 #include "core/sound/sound_install.h"
 
 #include "core/sound/buffer_sound_effects.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/files/resource_manager.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/sound/sound_controller.h"
 #include "core/sound/sound_device.h"
 #include "core/sound/sound_resources.h"

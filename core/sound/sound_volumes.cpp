@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 
 int32_t VolumeToAttenuation(float volume) {
     float a = std::log10(9.0f * volume + 1.0f);

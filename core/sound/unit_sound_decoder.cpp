@@ -1,6 +1,6 @@
 #include "core/sound/unit_sound_decoder.h"
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/sound/wave_file_io.h"
 
 bool enUnitSoundDecoder::open(const std::vector<uint8_t>& ogg) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "platform/sys/files.h"
 
 const char* const kUnitSoundNames[] = {

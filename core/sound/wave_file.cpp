@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/base/log.h"
 #include "core/base/result_codes.h"
+#include "core/base/user_data/log.h"
 #include "platform/sys/byte_order.h"
 
 bool FindWaveChunks(const uint8_t* bytes, size_t size, bool pcmOnly, enWaveChunks* out, std::string* why) {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/base/log.h"
 #include "core/base/result_codes.h"
+#include "core/base/user_data/log.h"
 #include "core/sound/wave_file.h"
 #include "platform/sys/files.h"
 

@@ -16,7 +16,7 @@
 #include "core/sound/sound_resources.h"
 #include "effects/tests/effects_test_support.h"
 #include "platform/gfx/null_gfx_device.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/mesh/rigid_skinned_mesh.h"
 #include "scene/effects/particles/particle_links.h"
 #include "scene/models/model_links.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <functional>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "effects/effects_factory.h"
 #include "effects/tests/effects_test_support.h"
 #include "scene/camera/dummy_effect.h"

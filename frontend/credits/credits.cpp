@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
 #include "core/base/random.h"
-#include "core/base/scrambled_file.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/scrambled_file.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/render/complex_sprite.h"
 #include "core/render/screen_text.h"

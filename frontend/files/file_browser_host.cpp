@@ -1,7 +1,7 @@
 #include "frontend/files/file_browser_host.h"
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "model/map_file.h"
 #include "script/scenario/lua_script_parser.h"

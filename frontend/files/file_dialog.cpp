@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/scrambled_file.h"
-#include "core/base/text_table.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/scrambled_file.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/files/file_browser_host.h"
 #include "frontend/files/file_headers.h"

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstdint>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
+#include "core/base/user_data/log.h"
 #include "frontend/files/file_browser_host.h"
 #include "model/history/replay.h"
 #include "script/scenario/scenario_info.h"

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "frontend/files/file_names.h"
 #include "core/render/complex_sprite.h"
 #include "ui/looks/load_sprite.h"

@@ -1,6 +1,6 @@
 #include "frontend/files/replay_browser.h"
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/files/file_dialog.h"
 #include "frontend/root/front_screens.h"
 

@@ -1,6 +1,6 @@
 #include "frontend/game_end/game_end_link.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "core/sound/sound_controller.h"
 #include "frontend/root/front_screens.h"

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/texts/text_table.h"
 #include "frontend/files/folder_listing.h"
 #include "frontend/game_end/game_end_link.h"
 #include "ingame/saves/saved_game_folders.h"

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/files/file_dialog.h"
 #include "frontend/game_end/game_end_link.h"

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/user_folders.h"
+#include "core/gfx/shaders/vertex_shader.h"
 #include "model/local_game.h"
 #include "frontend/menus/copyright.h"
 #include "frontend/profiles/name_input.h"

@@ -1,8 +1,8 @@
 #include "frontend/options/audio_settings_dialog.h"
 
-#include "core/base/log.h"
 #include "core/base/random.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/sound/sound_volumes.h"
 #include "frontend/options/audio_test_sounds.h"

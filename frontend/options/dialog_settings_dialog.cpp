@@ -1,7 +1,7 @@
 #include "frontend/options/dialog_settings_dialog.h"
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/check_box.h"
 #include "ui/looks/tiled_win.h"

@@ -1,6 +1,6 @@
 #include "frontend/options/gamma_slider.h"
 
-#include "core/base/text_format.h"
+#include "core/base/texts/text_format.h"
 #include "core/engine/engine.h"
 #include "frontend/options/option_values.h"
 

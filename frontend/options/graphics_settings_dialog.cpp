@@ -1,8 +1,8 @@
 #include "frontend/options/graphics_settings_dialog.h"
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "frontend/options/gamma_slider.h"
 #include "frontend/options/option_values.h"

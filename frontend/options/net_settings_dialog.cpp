@@ -1,8 +1,8 @@
 #include "frontend/options/net_settings_dialog.h"
 
-#include "core/base/settings.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/options/net_settings_link.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/check_box.h"

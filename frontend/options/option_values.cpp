@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/text_format.h"
+#include "core/base/texts/text_format.h"
 #include "core/engine/engine_settings.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "frontend/options/preferences_dialog.h"
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "core/engine/engine_settings.h"
 #include "frontend/options/preferences_link.h"

@@ -1,7 +1,7 @@
 #include "frontend/options/refresh_rate_dialog.h"
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/simple_check_box.h"

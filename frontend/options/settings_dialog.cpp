@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/options/audio_settings_dialog.h"
 #include "frontend/options/dialog_settings_dialog.h"
 #include "frontend/options/graphics_settings_dialog.h"

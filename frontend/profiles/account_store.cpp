@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "core/base/log.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/profiles.h"
 #include "platform/sys/files.h"
 

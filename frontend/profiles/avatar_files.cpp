@@ -1,7 +1,7 @@
 #include "frontend/profiles/avatar_files.h"
 
-#include "core/base/log.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/user_folders.h"
 #include "platform/sys/files.h"
 
 namespace {

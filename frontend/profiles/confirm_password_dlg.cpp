@@ -1,6 +1,6 @@
 #include "frontend/profiles/confirm_password_dlg.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/controls/text/text_input_ctrl.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/country_names.h"
-#include "core/base/log.h"
+#include "core/base/texts/country_names.h"
+#include "core/base/user_data/log.h"
 #include "ui/controls/lists/smart_list.h"
 
 namespace {

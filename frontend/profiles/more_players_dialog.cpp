@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/scenarios/scenario_item.h"

@@ -1,8 +1,8 @@
 #include "frontend/profiles/name_input.h"
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "model/local_game.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/buttons_block.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/engine/engine.h"
 #include "frontend/profiles/account_store.h"
 #include "frontend/root/online_links.h"

@@ -1,6 +1,6 @@
 #include "frontend/root/front_screens.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ui/win.h"
 
 XFrontScreens gFrontScreens;

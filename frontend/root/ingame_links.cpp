@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "frontend/files/file_dialog.h"
 #include "frontend/game_end/victory_dialog.h"
 #include "frontend/menus/train_with_ai_menu.h"

@@ -1,9 +1,9 @@
 #include "frontend/root/instant_menu.h"
 
-#include "core/base/settings.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "core/engine/input.h"
 #include "frontend/root/game_screen_link.h"

@@ -1,6 +1,6 @@
 #include "frontend/root/online_links.h"
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/file_stream.h"
-#include "core/base/log.h"
-#include "core/base/name_compare.h"
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/streams/file_stream.h"
+#include "core/base/texts/name_compare.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/files.h"
 

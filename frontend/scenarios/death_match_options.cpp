@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "platform/input/scan_codes.h"
 #include "script/scenario/lua_script_parser.h"
 #include "ui/controls/buttons/buttons_block.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/files/file_system.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_info.h"

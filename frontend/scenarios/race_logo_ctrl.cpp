@@ -1,6 +1,6 @@
 #include "frontend/scenarios/race_logo_ctrl.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "frontend/scenarios/race_sides.h"
 #include "ui/controls/pictures/icon.h"
 #include "ui/drop_child.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "core/base/log.h"
-#include "core/base/name_compare.h"
-#include "core/base/string_helpers.h"
+#include "core/base/texts/name_compare.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
 #include "frontend/scenarios/completion_record.h"
 #include "platform/sys/files.h"
 #include "script/scenario/lua_script_parser.h"

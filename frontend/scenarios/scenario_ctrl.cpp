@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "core/files/file_system.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/scenarios/death_match_options.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/base/text_format.h"
+#include "core/base/texts/text_format.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/scenarios/scenario_catalogue.h"
 #include "frontend/scenarios/scenario_item.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "core/render/complex_sprite.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/lists/simple_list_ctrl.h"

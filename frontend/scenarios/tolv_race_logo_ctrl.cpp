@@ -1,7 +1,7 @@
 #include "frontend/scenarios/tolv_race_logo_ctrl.h"
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/scenarios/race_sides.h"
 #include "ui/controls/text/text_ctrl_ex.h"

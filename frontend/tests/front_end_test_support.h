@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/tests/support/log_capture.h"
 #include "frontend/profiles/profiles.h"
 #include "frontend/root/game_screen_link.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"

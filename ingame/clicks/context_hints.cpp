@@ -1,7 +1,7 @@
 // The hint line at the lower left (after the scenario's own OnUpdate()), the screen's tips, the
 // invasion confirmation, and the balloon preview for scenario authors.
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/context_hints.h"

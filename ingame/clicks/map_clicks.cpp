@@ -3,7 +3,7 @@
 // developer turn, deselection and the cancelling of a disclosure.
 #include <cmath>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/front_end_link.h"

@@ -1,7 +1,7 @@
 // The combat phase's click: selecting, opening a capital's or a carrier's panel, rebasing an
 // aircraft, unloading (an invasion asks first), moving, bombing, firing (a second fire of a
 // weapon asks before the first is taken back), changing carrier and boarding.
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/game_main.h"

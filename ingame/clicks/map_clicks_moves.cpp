@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/game_main.h"

@@ -1,7 +1,7 @@
 // The placement phases' clicks: setting up the chosen unit type in the chosen country (ending the
 // phase when nothing is left to place), and disclosing a secret ally in the disclose phase.
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/game_main.h"

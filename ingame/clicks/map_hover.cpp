@@ -2,7 +2,7 @@
 // type on the right panel, the country panel, and the enemy units that threaten the hovered hex.
 #include <algorithm>
 
-#include "core/base/text_format.h"
+#include "core/base/texts/text_format.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/front_end_link.h"

@@ -1,7 +1,7 @@
 // The combat phase's selection: selecting a unit (and the scenario's hex-click event it raises),
 // the next unit that can still act, the country panel that follows the player's attention, the
 // camera focus, and whether the screen takes input now.
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/game_main.h"

@@ -1,7 +1,7 @@
 // The screen's drawing on top of its children: the mouse's hex, refreshed every frame, and the
 // distance tool's label beside the cursor.
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "core/engine/input.h"
 #include "core/render/profiler.h"

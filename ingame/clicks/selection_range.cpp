@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/move_range.h"
 #include "ingame/clicks/selection_rules.h"

@@ -3,7 +3,7 @@
 // at the moment of use, the game's developer switch and the pending scenario handlers.
 #include <cstdint>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "model/game_data.h"
 #include "script/scenario/scenario_events.h"
 

@@ -1,6 +1,6 @@
 // The threat view of the quick menu: every hex of the map highlighted by its terrain and the
 // capitals within reach of each other linked; any later move range takes it away again.
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/move_range.h"
 #include "ingame/game_main.h"

@@ -1,6 +1,6 @@
 #include "ingame/hud/country_ctrl.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "ingame/hud/hud_colors.h"
 #include "ingame/hud/logo_ctrl.h"

@@ -1,6 +1,6 @@
 #include "ingame/hud/logo_ctrl.h"
 
-#include "core/base/text_format.h"
+#include "core/base/texts/text_format.h"
 #include "core/render/complex_sprite.h"
 #include "ui/draw_target.h"
 #include "ui/looks/load_sprite.h"

@@ -1,7 +1,7 @@
 #include "ingame/hud/mini_info_card.h"
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/hud/hud_colors.h"
 #include "model/unit_desc.h"
 #include "ui/controls/text/text_ctrl.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "core/render/screen_text.h"
 #include "ingame/game_main.h"

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 
 XTolvLayout::XTolvLayout(std::wstring_view text) {
     std::wstring token;

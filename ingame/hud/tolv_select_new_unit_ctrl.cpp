@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/render/complex_sprite.h"
 #include "ingame/clicks/chosen_unit_type.h"
 #include "ingame/hud/new_unit_chooser_host.h"

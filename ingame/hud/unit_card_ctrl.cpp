@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "ingame/hud/hud_colors.h"
 #include "ingame/hud/mini_info_card.h"

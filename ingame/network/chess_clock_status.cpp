@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 
 namespace {
 

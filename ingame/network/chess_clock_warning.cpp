@@ -1,8 +1,8 @@
 #include "ingame/network/chess_clock_warning.h"
 
-#include "core/base/log.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"

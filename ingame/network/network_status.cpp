@@ -1,7 +1,7 @@
 // The network status of the tick: the turn and watch indicators, the chess clock of a network
 // game, the warning that a chess clock has run out, and the time-out at the clock's end.
-#include "core/base/log.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/game_main.h"
 #include "ingame/network/chess_clock_status.h"
 #include "ingame/net_play.h"

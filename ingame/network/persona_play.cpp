@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"

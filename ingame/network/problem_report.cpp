@@ -1,9 +1,9 @@
 #include "ingame/network/problem_report.h"
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "platform/sys/launcher.h"
 #include "ui/controls/dialogs/std_dialog.h"
 

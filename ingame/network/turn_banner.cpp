@@ -1,8 +1,8 @@
 // The header's turn banner: its text by case, and the screen's banner label it is wrapped into.
 #include "ingame/network/turn_banner.h"
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
 #include "model/game_data.h"

@@ -1,7 +1,7 @@
 // The header's turn indicators: the rules, and the screen's pictures they add and take off.
 #include "ingame/network/turn_indicators.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
 #include "model/game_data.h"

@@ -7,11 +7,11 @@
 #include <mutex>
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"

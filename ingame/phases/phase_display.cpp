@@ -1,8 +1,8 @@
 // What the player sees around a phase: the selection cleared, the new-unit chooser pointed at a
 // country with the help message laid out beside it, camera flights to a hex, the hex a guerilla
 // tip looks at, and the hot-seat hand-over notice.
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/pipeline/close_camera.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/game_main.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "model/commands/command_types.h"

@@ -1,9 +1,9 @@
 // Skipping the display of the opponent's moves: every model the game's commands made is taken out
 // of the view (undo_history_models.cpp), the pending commands are applied silently and the view is
 // built again.
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/view/battlefield_view.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/frame_timer.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"

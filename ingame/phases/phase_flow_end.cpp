@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
 #include "ingame/phases/phase_flow_texts.h"

@@ -1,6 +1,6 @@
 #include "ingame/phases/phase_flow_texts.h"
 
-#include "core/base/text_format.h"
+#include "core/base/texts/text_format.h"
 
 std::wstring JoinNamesWithCommas(const std::vector<std::wstring>& names) {
     std::wstring joined;

@@ -2,8 +2,8 @@
 // as they were dealt at the start of the game.
 #include <memory>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "model/computer_player.h"
 #include "model/country_list.h"

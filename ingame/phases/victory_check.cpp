@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/text_table.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"

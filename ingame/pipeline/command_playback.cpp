@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
 #include "core/base/random.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/base/engine_time.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
 #include "model/commands/turns/end_phase_cmd.h"

@@ -1,6 +1,6 @@
 #include "ingame/pipeline/event_notice_host.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/clicks/context_hints.h"
 #include "ingame/game_main.h"
 #include "ingame/waits/invisible_animation_dialog.h"

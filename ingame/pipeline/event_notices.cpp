@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/event_notice_host.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Saving the running game's replay under a name the player confirms in the file browser.
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/user_folders.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"

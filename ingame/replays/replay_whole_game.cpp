@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/computer_player.h"

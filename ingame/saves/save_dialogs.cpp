@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/user_folders.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <optional>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
+#include "core/base/user_data/log.h"
 #include "ingame/saves/saved_game_record.h"
 #include "model/game_phases.h"
 #include "platform/sys/byte_order.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
-#include "core/base/settings.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/game_main.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"

@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
+#include "core/base/user_data/log.h"
 #include "ingame/saves/saved_game_record.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/files.h"

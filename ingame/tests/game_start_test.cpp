@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
 #include "ingame/game_start.h"
 #include "ingame/menu_background.h"
 #include "ui/focus.h"

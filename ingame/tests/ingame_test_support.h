@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/base/engine_time.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/tests/support/log_capture.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/tests/game_test_support.h"

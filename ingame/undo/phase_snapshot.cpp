@@ -2,8 +2,8 @@
 // main history's commands are applied again whenever something is taken back.
 #include <memory>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/undo/undo_partners.h"
 #include "model/event_regions.h"

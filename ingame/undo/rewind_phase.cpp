@@ -2,7 +2,7 @@
 // over, and the whole phase can go at once.
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_support.h"

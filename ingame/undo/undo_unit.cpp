@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
 #include "ingame/undo/undo_partners.h"

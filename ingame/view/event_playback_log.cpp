@@ -1,6 +1,6 @@
 // The playback's debug lines: written to the engine's debug log, so they appear only while
 // engine logging and the debug level are on.
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ingame/view/event_playback.h"
 #include "ingame/view/view_scene.h"
 #include "model/view_event.h"

@@ -1,6 +1,6 @@
 #include "ingame/view/fire_arrow_key.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "core/engine/frame_timer.h"
 #include "core/gfx/device.h"

@@ -1,7 +1,7 @@
 // The 3D view's mouse: the terrain point under the cursor, picking on clicks, the hover hex; and
 // the screen and the inputs it reads, by default the in-game screen and the engine's devices.
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/render/profiler.h"
 #include "ingame/front_end_link.h"

@@ -1,8 +1,8 @@
 // The 3D view's life, its registrations and the loading of a map.
 #include <cmath>
 
-#include "core/base/log.h"
 #include "core/base/random.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/files/resource_manager.h"
 #include "ingame/view/x3d_viewport.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/base/log.h"
 #include "core/base/ref_counted.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/render/renderer.h"
 #include "ingame/view/viewport_overview.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/engine/engine.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/gfx/shaders/vertex_shader.h"
 #include "core/sound/sound_controller.h"
 #include "ingame/view/x3d_viewport.h"
 #include "scene/camera/camera.h"

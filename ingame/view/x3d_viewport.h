@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/gfx/vertex_shader.h"
+#include "core/gfx/shaders/vertex_shader.h"
 #include "core/render/renderer.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/view_scene.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "ingame/front_end_link.h"
 #include "ui/window_tree.h"

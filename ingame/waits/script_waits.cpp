@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"

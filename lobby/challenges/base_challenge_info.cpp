@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/user_folders.h"
 #include "lobby/challenges/challenge_cells.h"
 #include "lobby/challenges/challenge_input_box.h"
 #include "lobby/challenges/challenge_list_rules.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/user_folders.h"
 #include "lobby/window/player_icons.h"
 #include "net/rules/lobby_texts.h"
 #include "net/rules/rating_estimates.h"

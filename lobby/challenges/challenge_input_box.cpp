@@ -1,6 +1,6 @@
 #include "lobby/challenges/challenge_input_box.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ui/controls/dialogs/input_box.h"
 #include "ui/controls/text/multi_text_input_ctrl.h"
 

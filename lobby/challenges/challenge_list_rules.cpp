@@ -1,6 +1,6 @@
 #include "lobby/challenges/challenge_list_rules.h"
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "net/records/record_bytes.h"
 #include "net/rules/lobby_helpers.h"
 #include "net/store/net_store_hooks.h"

@@ -1,6 +1,6 @@
 #include "lobby/challenges/position_log.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ui/controls/menus/tab_ctrl.h"
 #include "ui/win.h"
 

@@ -1,6 +1,6 @@
 #include "lobby/challenges/tabbed_page.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "lobby/challenges/position_log.h"
 #include "ui/controls/menus/tab_ctrl.h"
 #include "ui/drop_child.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "lobby/games/game_facts.h"
 #include "lobby/games/game_info_ctrl.h"
 #include "lobby/games/game_rows.h"

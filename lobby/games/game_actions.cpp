@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "frontend/files/file_dialog.h"
 #include "lobby/games/base_game_info.h"
 #include "lobby/games/game_facts.h"

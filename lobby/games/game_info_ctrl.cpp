@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
 #include "frontend/scenarios/net_map_icon.h"
 #include "frontend/scenarios/race_logo_ctrl.h"
 #include "lobby/games/game_info_text.h"

@@ -1,9 +1,9 @@
 #include "lobby/games/game_info_text.h"
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/user_folders.h"
 #include "lobby/games/game_list_rules.h"
 #include "model/game_data.h"
 #include "model/player.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "lobby/games/game_rows.h"
 #include "lobby/window/internet_game_win.h"
 #include "ui/controls/lists/table.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "model/game_data.h"
 #include "model/player.h"
 #include "net/rules/lobby_texts.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/user_folders.h"
 #include "lobby/games/base_game_info.h"
 #include "model/game_data.h"
 #include "net/rules/lobby_texts.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/log.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/root/root_window.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"

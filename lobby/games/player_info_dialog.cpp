@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "frontend/profiles/avatar_files.h"
 #include "net/dialog/connection_dialog.h"
 #include "net/protocol/one_off_requests.h"

@@ -1,9 +1,9 @@
 // The replay button of the game lists: the selected game's start countries and history, taken
 // from its local files, written as a replay under a name the player confirms.
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/string_helpers.h"
-#include "core/base/user_folders.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/user_folders.h"
 #include "lobby/games/base_game_info.h"
 #include "lobby/games/game_actions.h"
 #include "lobby/games/replay_name.h"

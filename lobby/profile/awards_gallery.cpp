@@ -1,7 +1,7 @@
 #include "lobby/profile/awards_gallery.h"
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "net/rules/lobby_helpers.h"
 #include "ui/controls/pictures/border_with_bg.h"
 #include "ui/controls/pictures/icon.h"

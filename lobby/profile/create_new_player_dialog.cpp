@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/base/country_names.h"
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/country_names.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/profiles/account_record.h"
 #include "frontend/profiles/country_select_ctrl.h"
 #include "frontend/profiles/profiles.h"

@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/base/string_helpers.h"
-#include "core/base/log.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/files/file_dialog.h"
 #include "frontend/profiles/avatar_files.h"

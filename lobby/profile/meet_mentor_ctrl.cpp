@@ -1,7 +1,7 @@
 #include "lobby/profile/meet_mentor_ctrl.h"
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/render/complex_sprite.h"
 #include "lobby/window/internet_game_win.h"
 #include "ui/controls/buttons/buttons_block.h"

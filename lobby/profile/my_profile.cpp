@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/render/text_measure.h"
 #include "frontend/profiles/country_select_ctrl.h"
 #include "frontend/profiles/profiles.h"

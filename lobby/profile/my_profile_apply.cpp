@@ -5,11 +5,11 @@
 #include <cstring>
 #include <optional>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/country_select_ctrl.h"
 #include "frontend/profiles/profiles.h"
 #include "frontend/root/root_window.h"

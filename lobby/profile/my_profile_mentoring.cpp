@@ -1,9 +1,9 @@
 // The mentoring row of the own profile page: a player of rank 6 or higher may offer to mentor, one
 // of rank 1 to 3 may ask for a mentor. The check box follows the data store's mentoring challenges;
 // toggling it changes them and sends them to the server.
-#include "core/base/log.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "lobby/profile/my_profile.h"
 #include "lobby/window/lobby_message_box.h"
 #include "lobby/window/lobby_request_queues.h"

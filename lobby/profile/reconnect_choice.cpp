@@ -1,7 +1,7 @@
 #include "lobby/profile/reconnect_choice.h"
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/profiles/account_record.h"
 #include "frontend/profiles/profiles.h"
 #include "frontend/root/front_screens.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/controls/pictures/icon.h"
 #include "ui/drop_child.h"
 

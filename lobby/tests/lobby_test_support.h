@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/profiles/profiles.h"
 #include "lobby/window/conn_info.h"
 #include "lobby/window/lobby_chat.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "ui/controls/lists/smart_list.h"
 #include "ui/controls/lists/table.h"
 #include "ui/drop_child.h"

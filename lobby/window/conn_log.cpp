@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
 
 void XConnLogQueue::Add(const std::wstring& text, int32_t kind) {
     std::lock_guard<std::mutex> hold(lock_);

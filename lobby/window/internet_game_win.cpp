@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/base/elapsed_ticks.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/render/complex_sprite.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/texts/text_table.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/root/game_screen_link.h"
 #include "frontend/root/instant_menu.h"

@@ -1,8 +1,8 @@
 #include "lobby/window/lobby_links.h"
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/start_up.h"
 #include "ingame/game_main.h"
 #include "lobby/challenges/challenge_pages_install.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
 #include "lobby/window/internet_game_win.h"
 #include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_message_box.h"

@@ -1,7 +1,7 @@
 #include "lobby/window/multiplayer_bg_win.h"
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "frontend/options/settings_dialog.h"
 #include "frontend/root/root_window.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "model/player.h"
 #include "net/rules/lobby_helpers.h"
 

@@ -1,7 +1,7 @@
 #include "lobby/window/player_list_retry.h"
 
 #include "core/base/elapsed_ticks.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 uint32_t XPlayerListRetry::PauseAfter(uint32_t tries) {
     uint32_t pause = kFirstPauseMs;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/log.h"
 #include "model/serial_io.h"
 
 int XBasicCmd::Write(XStream& out) const {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 
 class XGameData;
 class XMemoryStream;

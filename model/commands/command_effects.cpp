@@ -1,7 +1,7 @@
 // What several command families share: damage, destruction and the effects of entering a hex.
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/basic_cmd.h"
 #include "model/commands/command_screen.h"
 #include "model/country.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/serial_io.h"
 
 namespace cmdtext {

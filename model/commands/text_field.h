@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 
 inline constexpr int32_t kCommandTextBytes = 256;
 

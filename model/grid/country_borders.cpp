@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"
 

@@ -1,6 +1,6 @@
 #include "model/grid/hex_grid.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/grid/hex_neighbours.h"
 #include "model/unit_roles.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 #include "model/country_lookup.h"
 #include "model/grid/hex_cell.h"
 #include "model/grid/hex_edge.h"

@@ -1,7 +1,7 @@
 // The grid section of map files, saved games and snapshots.
 #include <cstdint>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/country.h"
 #include "model/grid/hex_grid.h"
 #include "model/serial_io.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <iterator>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/command_screen.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/reinforcement_cmd.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/memory_stream.h"
-#include "core/base/stream.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/stream.h"
 #include "model/commands/basic_cmd.h"
 #include "model/grid/xpos.h"
 

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
+#include "core/base/user_data/log.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/game_data.h"

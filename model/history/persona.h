@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 #include "model/commands/basic_cmd.h"
 
 class XGameData;

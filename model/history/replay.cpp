@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/files/file_system.h"
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/scrambled_file.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/scrambled_file.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
 #include "model/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/packet.h"
-#include "core/base/stream.h"
+#include "core/base/streams/packet.h"
+#include "core/base/streams/stream.h"
 
 class XGameData;
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/basic_cmd.h"
 #include "model/country_list.h"
 #include "model/game_data.h"

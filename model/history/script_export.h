@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 
 class XCountryList;
 class XGameData;

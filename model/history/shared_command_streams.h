@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/base/memory_stream.h"
-#include "core/base/memory_stream2.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/memory_stream2.h"
 
 extern std::shared_ptr<XMemoryStream> gLocalTurnStream;
 extern std::shared_ptr<XMemoryStream> gPersonaTurnStream;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/base/crc32.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/serial_io.h"
 #include "platform/sys/files.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/string_helpers.h"
+#include "core/base/user_data/log.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/texts/string_helpers.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/history.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 #include "model/ai_vs_ai.h"
 #include "model/commands/scripted/money_cmd.h"
 #include "model/history/replay.h"

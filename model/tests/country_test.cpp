@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/memory_stream.h"
 #include "core/base/random.h"
-#include "core/base/text_table.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/texts/text_table.h"
 #include "model/country_list.h"
 #include "model/grid/hex_grid.h"
 #include "model/tests/game_test_support.h"

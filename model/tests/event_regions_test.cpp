@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/command_screen.h"
 #include "model/event_regions.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/tests/game_test_support.h"
 
 namespace {

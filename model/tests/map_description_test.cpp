@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/country_list.h"
 #include "model/grid/hex_grid.h"
 #include "model/map_description.h"

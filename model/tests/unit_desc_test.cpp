@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "model/unit_desc.h"
 
 namespace {

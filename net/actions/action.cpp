@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "net/connection/transparent_connection.h"
 
 void CopyPacket(XPacket& from, XPacket& to) {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 
 class XAction;
 

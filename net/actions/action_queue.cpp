@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 namespace {
 

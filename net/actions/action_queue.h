@@ -8,7 +8,7 @@
 #include <list>
 #include <memory>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 #include "net/actions/action.h"
 
 // Result codes of actions and of the queue's done handler.

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/settings.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/profiles.h"
 #include "net/actions/action_queue.h"
 #include "net/actions/turn_actions.h"

@@ -1,8 +1,8 @@
 #include "net/actions/start_text.h"
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/user_folders.h"
 #include "net/protocol/server_errors.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_info.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/base/crc32.h"
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/profiles.h"
 #include "model/player.h"
 #include "net/actions/action_queue.h"

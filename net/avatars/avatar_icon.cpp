@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/engine/engine.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/device_resources.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/complex_sprite.h"
 #include "model/player.h"
 #include "net/files/file_io.h"

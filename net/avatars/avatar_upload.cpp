@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "net/files/file_io.h"
 #include "net/protocol/one_off_requests.h"
 #include "net/protocol/packet_records.h"

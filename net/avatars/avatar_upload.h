@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 #include "net/records/net_account_record.h"
 
 // The one size of an avatar picture.

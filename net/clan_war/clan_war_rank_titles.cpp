@@ -1,6 +1,6 @@
 #include "net/clan_war/clan_war_rank_titles.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 
 namespace {
 constexpr const char* kRankTitleKeys[] = {

@@ -4,7 +4,7 @@
 // laid down; a negative amount of money therefore counts as a huge one.
 #include <algorithm>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "model/player.h"
 #include "net/clan_war/clan_war_store.h"
 #include "net/clan_war/game_info_file.h"

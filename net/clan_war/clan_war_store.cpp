@@ -1,6 +1,6 @@
 #include "net/clan_war/clan_war_store.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "net/files/net_folders.h"
 #include "net/store/net_data_store.h"
 

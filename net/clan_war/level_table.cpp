@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "net/files/file_io.h"
 
 namespace {

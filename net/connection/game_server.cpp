@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/root/root_window.h"
 #include "net/actions/action_queue.h"
 #include "net/actions/lobby_actions.h"

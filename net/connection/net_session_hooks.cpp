@@ -1,6 +1,6 @@
 #include "net/connection/net_session_hooks.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "net/connection/server_probe.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "net/connection/net_session_hooks.h"
 #include "net/connection/transparent_connection.h"
 #include "net/protocol/server_protocol.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/base/socket.h"
+#include "core/base/streams/socket.h"
 
 class XServerProbe {
 public:

@@ -1,9 +1,9 @@
 #include "net/connection/transparent_connection.h"
 
 #include "core/base/elapsed_ticks.h"
-#include "core/base/log.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "net/connection/net_session_hooks.h"
 #include "net/protocol/server_errors.h"
 #include "net/protocol/server_protocol.h"

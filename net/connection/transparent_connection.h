@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 #include "net/protocol/login_message.h"
 #include "net/protocol/server_session.h"
 

@@ -1,7 +1,7 @@
 #include "net/dialog/connection_dialog.h"
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "net/protocol/server_errors.h"
 #include "net/protocol/server_protocol.h"
 #include "ui/controls/buttons/check_box.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 #include "net/protocol/login_message.h"
 #include "net/protocol/server_session.h"
 #include "ui/controls/dialogs/original_dialog_box.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "net/files/file_io.h"
 #include "net/files/net_folders.h"
 #include "net/records/record_bytes.h"

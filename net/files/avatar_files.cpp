@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "net/files/file_io.h"
 #include "net/files/net_folders.h"
 

@@ -1,9 +1,9 @@
 #include "net/files/game_files.h"
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/base/crc32.h"
-#include "core/base/scrambled_file.h"
-#include "core/base/user_folders.h"
+#include "core/base/streams/scrambled_file.h"
+#include "core/base/user_data/user_folders.h"
 #include "model/country_list.h"
 #include "net/files/net_folders.h"
 #include "net/files/stream_bytes.h"

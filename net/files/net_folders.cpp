@@ -1,6 +1,6 @@
 #include "net/files/net_folders.h"
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "platform/sys/files.h"
 
 namespace {

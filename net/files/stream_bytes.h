@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
 
 // Every byte from the start; false when the stream cannot be read back. The stream is left at its end.
 bool StreamBytes(XStream& stream, std::vector<uint8_t>& out);

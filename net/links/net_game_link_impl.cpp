@@ -1,6 +1,6 @@
 #include "net/links/net_game_link_impl.h"
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 #include "net/files/file_io.h"
 #include "net/files/game_files.h"
 #include "net/store/net_data_store.h"

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/game_data.h"
 #include "model/history/shared_command_streams.h"
 #include "model/player.h"

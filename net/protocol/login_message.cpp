@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/profiles.h"
 #include "frontend/root/root_window.h"
 #include "net/protocol/server_protocol.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 
 // Who logs in, and whether the previous alias goes with the login.
 struct XLoginCredentials {

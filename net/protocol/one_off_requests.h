@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 #include "net/records/message_record.h"
 #include "net/records/net_account_record.h"
 

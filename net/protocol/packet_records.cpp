@@ -1,6 +1,6 @@
 #include "net/protocol/packet_records.h"
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 
 bool PopExactRaw(XPacket& packet, size_t size, std::vector<uint8_t>& out) {
     out.assign(size, 0);

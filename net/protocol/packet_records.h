@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 #include "net/records/avatar_info.h"
 #include "net/records/challenge_record.h"
 #include "net/records/game_record.h"

@@ -1,6 +1,6 @@
 #include "net/protocol/player_info_reply.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "net/protocol/packet_records.h"
 #include "net/protocol/reply_readers.h"
 #include "net/protocol/server_protocol.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 #include "net/records/net_account_record.h"
 
 enum class XPlayerInfoUnpack {

@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "net/protocol/packet_records.h"
 #include "net/protocol/server_protocol.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "net/files/game_files.h"
 #include "net/protocol/packet_records.h"
 #include "net/protocol/server_protocol.h"

@@ -1,6 +1,6 @@
 #include "net/protocol/server_errors.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 
 std::vector<const char*> KnownServerErrorKeys(const std::string& serverText) {
     if (serverText == "User not found.") return {"nc_030", "nc_031", "nc_015", "nc_016"};

@@ -1,6 +1,6 @@
 #include "net/protocol/server_protocol.h"
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 
 std::string ServerHostSetting() {
     char buffer[kServerHostSize] = {};

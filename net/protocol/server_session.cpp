@@ -1,6 +1,6 @@
 #include "net/protocol/server_session.h"
 
-#include "core/base/socket.h"
+#include "core/base/streams/socket.h"
 #include "net/records/net_account_record.h"
 #include "platform/sys/clock.h"
 

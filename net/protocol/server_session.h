@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "core/base/packet.h"
-#include "core/base/socket_stream.h"
+#include "core/base/streams/packet.h"
+#include "core/base/streams/socket_stream.h"
 #include "net/protocol/login_message.h"
 
 class XServerSession {

@@ -1,6 +1,6 @@
 #include "net/records/game_record.h"
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "model/player.h"
 #include "net/records/record_bytes.h"
 

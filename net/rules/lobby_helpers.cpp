@@ -4,9 +4,9 @@
 #include <tuple>
 #include <vector>
 
-#include "core/base/country_names.h"
 #include "core/base/crc32.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/country_names.h"
+#include "core/base/user_data/user_folders.h"
 #include "net/files/file_io.h"
 #include "net/files/net_folders.h"
 #include "net/records/record_bytes.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/base/settings.h"
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/settings.h"
 #include "model/player.h"
 #include "net/records/player_record.h"
 #include "net/store/net_data_store.h"

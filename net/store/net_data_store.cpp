@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "net/files/account_file.h"
 #include "net/files/file_io.h"
 #include "net/files/net_clock.h"

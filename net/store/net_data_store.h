@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/base/packet.h"
-#include "core/base/stream.h"
+#include "core/base/streams/packet.h"
+#include "core/base/streams/stream.h"
 #include "net/files/id_list_file.h"
 #include "net/records/challenge_record.h"
 #include "net/records/game_record.h"

@@ -3,8 +3,8 @@
 // the own mentoring challenge.
 #include <algorithm>
 
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "model/player.h"
 #include "net/files/file_io.h"
 #include "net/files/net_folders.h"

@@ -2,8 +2,8 @@
 // the per-game turn files with their pending-upload caches, and whether a game can be played now.
 #include <charconv>
 
-#include "core/base/memory_stream.h"
-#include "core/base/user_folders.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/user_folders.h"
 #include "model/game_data.h"
 #include "model/player.h"
 #include "net/files/game_files.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/tests/support/log_capture.h"
 #include "net/files/account_file.h"
 #include "net/files/net_clock.h"

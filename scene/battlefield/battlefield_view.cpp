@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/device.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/mesh/rigid_skinned_mesh.h"
 #include "model/grid/hex_grid.h"
 #include "model/map_file.h"

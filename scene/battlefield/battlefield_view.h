@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/engine/engine_slots.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/gfx/shaders/vertex_shader.h"
 #include "core/render/renderer.h"
 #include "platform/gfx/gfx_math.h"
 #include "scene/terrain/map.h"

@@ -1,6 +1,6 @@
 #include "scene/binding/effect_record_functions.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "scene/effects_factory_link.h"
 #include "scene/field_selectors.h"
 

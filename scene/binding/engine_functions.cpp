@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/base/log.h"
 #include "core/base/random.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "model/commands/scripted/super_weapon_cmd.h"
 #include "scene/binding/script_engine_link.h"
 #include "scene/effect.h"

@@ -1,6 +1,6 @@
 #include "scene/binding/node_methods.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "scene/effects/sprites/sprite_texture_animator.h"
 #include "scene/motion/node_motion.h"
 #include "scene/motion/vehicle_movers.h"

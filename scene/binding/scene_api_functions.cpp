@@ -1,6 +1,6 @@
 #include "scene/binding/scene_api_functions.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "scene/binding/engine_packages.h"
 #include "scene/command_scripts.h"
 #include "script/host/bound_objects.h"

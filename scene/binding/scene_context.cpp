@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/engine/frame_timer.h"
 #include "scene/binding/engine_functions.h"

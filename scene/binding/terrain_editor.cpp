@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "platform/sys/files.h"
 #include "scene/binding/engine_functions.h"
 #include "scene/binding/script_engine_link.h"

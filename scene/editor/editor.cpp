@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/input.h"
-#include "core/gfx/index_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
 #include "scene/editor/editor_host.h"
 #include "scene/editor/resample_polyline.h"
 #include "scene/editor/vegetation_generator.h"

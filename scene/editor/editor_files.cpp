@@ -4,8 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/base/log.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/user_folders.h"
 #include "platform/sys/files.h"
 #include "scene/editor/editor.h"
 #include "scene/editor/editor_host.h"

@@ -5,9 +5,9 @@
 
 #include "core/base/result_codes.h"
 #include "core/files/resource_manager.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/gfx/device_resources.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
 #include "scene/terrain/terrain_links.h"
 

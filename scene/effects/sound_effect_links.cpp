@@ -1,6 +1,6 @@
 #include "scene/effects/sound_effect_links.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/sound/sound_buffer.h"
 #include "scene/effects/sound_effect.h"
 #include "scene/effects_creation_parameters.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/base/log.h"
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/base/user_data/log.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
 #include "core/mesh/rigid_skinned_mesh.h"
 #include "core/mesh/texture_skin.h"
 #include "scene/effects/bounding_box.h"

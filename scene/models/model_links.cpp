@@ -1,9 +1,9 @@
 #include "scene/models/model_links.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/files/resource_manager.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/mesh/rigid_skinned_mesh.h"
 
 namespace {

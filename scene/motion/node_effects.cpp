@@ -2,8 +2,8 @@
 // the script operations fill, the fire arrow, particle systems, 3D sounds and mask renders.
 #include <cstdint>
 
-#include "core/base/log.h"
-#include "core/gfx/texture.h"
+#include "core/base/user_data/log.h"
+#include "core/gfx/textures/texture.h"
 #include "scene/effect.h"
 #include "scene/effect_parameters.h"
 #include "scene/effects_creation_parameters.h"

@@ -2,7 +2,7 @@
 // owner and appends it to the node's child list, which holds it from then on.
 #include <cmath>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "scene/motion/motion_terrain.h"
 #include "scene/motion/node_motion.h"
 #include "scene/motion/orienters.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <utility>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_file.h"
 #include "core/files/resource_manager.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/gfx/shaders/vertex_shader.h"
+#include "core/gfx/textures/texture.h"
 #include "model/grid/hex_grid.h"
 #include "scene/effect.h"
 #include "scene/effects_creation_parameters.h"

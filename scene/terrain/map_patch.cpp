@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
+#include "core/gfx/shaders/vertex_shader.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/terrain/terrain_links.h"

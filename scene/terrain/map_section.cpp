@@ -4,13 +4,13 @@
 #include <cstring>
 #include <utility>
 
-#include "core/base/log.h"
-#include "core/base/stream.h"
+#include "core/base/streams/stream.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_manager.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/gfx/device_resources.h"
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
 #include "platform/sys/byte_order.h"
 #include "scene/terrain/height_field.h"
 #include "scene/terrain/map_patch.h"

@@ -2,7 +2,7 @@
 // bounds, interpolators and the laying of geometry on the terrain.
 #include <gtest/gtest.h>
 
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "scene/field_selectors.h"
 #include "scene/tests/scene_test_support.h"

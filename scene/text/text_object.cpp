@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/files/resource_manager.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/gfx/device_resources.h"
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/vertex_buffer.h"
 #include "core/render/bitmap_font.h"
 #include "core/render/renderer.h"
 #include "core/render/text_measure.h"

@@ -1,7 +1,7 @@
 #include "scene/world/world.h"
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/engine/frame_timer.h"
 #include "core/render/profiler.h"

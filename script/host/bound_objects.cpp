@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "script/host/script_number.h"
 #include "tolua++.h"
 

@@ -1,6 +1,6 @@
 #include "script/host/coroutine_functions.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "lua.hpp"
 #include "script/host/bound_objects.h"
 #include "script/host/lua_script_instance.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "lua.hpp"
 #include "script/host/bounded_patterns.h"
 #include "script/host/confined_files.h"

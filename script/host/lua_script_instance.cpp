@@ -4,8 +4,8 @@
 #include <mutex>
 #include <string>
 
-#include "core/base/log.h"
 #include "core/base/ref_counted.h"
+#include "core/base/user_data/log.h"
 #include "lua.hpp"
 #include "script/host/lua_protected_call.h"
 #include "script/host/lua_vm.h"

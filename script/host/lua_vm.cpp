@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
 #include "lua.hpp"
 #include "script/host/added_packages.h"
 #include "script/host/coroutine_functions.h"

@@ -1,6 +1,6 @@
 #include "script/mission/country_queries.h"
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"

@@ -1,6 +1,6 @@
 #include "script/mission/script_commands.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/command_types.h"
 #include "model/commands/units/bomb_cmd.h"
 #include "model/commands/turns/disclose_country_cmd.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/undo_cmd.h"
 #include "model/game_data.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/command_types.h"
 #include "model/game_data.h"
 #include "model/grid/hex_neighbours.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/files/file_system.h"
 #include "core/sound/sound_controller.h"

@@ -1,6 +1,6 @@
 #include "script/presentation/scripted_scene_dialog.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "script/presentation/mob_state.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <optional>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "model/country.h"
 #include "model/country_list.h"
 #include "model/game_data.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <mutex>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "lua.hpp"
 #include "script/host/lua_script_instance.h"
 #include "script/host/lua_vm.h"

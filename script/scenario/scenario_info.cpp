@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
 #include "script/scenario/lua_script_parser.h"
 
 std::map<std::string, XScenarioInfo> gScenarioInfoCache;

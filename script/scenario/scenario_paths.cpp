@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/files/file_system.h"
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
+#include "core/base/user_data/log.h"
+#include "core/base/texts/string_helpers.h"
 #include "platform/sys/files.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "script/scenario/unit_script.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/unit_desc.h"
 #include "script/host/lua_vm.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "lua.hpp"
 #include "model/game_data.h"
 #include "model/sides.h"

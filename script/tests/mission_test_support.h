@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/commands/basic_cmd.h"
 #include "model/game_data.h"
 #include "model/history/history.h"

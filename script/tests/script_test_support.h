@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/tests/support/log_capture.h"
 
 class ScriptLog {

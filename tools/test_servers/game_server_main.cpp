@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/country_list.h"
 #include "model/map_file.h"
 #include "net/files/stream_bytes.h"

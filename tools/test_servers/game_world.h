@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 #include "model/chess_clock.h"
 #include "net/records/challenge_record.h"
 #include "net/records/game_record.h"

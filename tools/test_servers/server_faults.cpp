@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 
 namespace {
 

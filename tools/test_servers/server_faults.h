@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "core/base/packet.h"
-#include "core/base/socket.h"
+#include "core/base/streams/packet.h"
+#include "core/base/streams/socket.h"
 
 inline constexpr int32_t kFaultLogin = -1;
 inline constexpr int32_t kFaultAnyRequest = 0;

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "core/base/date_time.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "platform/sys/byte_order.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/test_servers/test_game_server.h"
 
-#include "core/base/socket_stream.h"
+#include "core/base/streams/socket_stream.h"
 #include "net/protocol/packet_records.h"
 #include "net/records/challenge_record.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/base/socket.h"
+#include "core/base/streams/socket.h"
 #include "tools/test_servers/game_world.h"
 #include "tools/test_servers/server_faults.h"
 

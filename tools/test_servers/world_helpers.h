@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/base/crc32.h"
-#include "core/base/packet.h"
+#include "core/base/streams/packet.h"
 #include "net/protocol/packet_records.h"
 
 namespace testworld {

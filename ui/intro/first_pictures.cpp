@@ -6,7 +6,7 @@
 
 #include "core/engine/start_up.h"
 #include "core/files/file_system.h"
-#include "core/gfx/texture_ahead.h"
+#include "core/gfx/textures/texture_ahead.h"
 #include "core/render/bitmap_font.h"
 #include "ui/intro/intro.h"
 #include "ui/intro/logo_window.h"

@@ -5,9 +5,9 @@
 #include "core/render/complex_sprite.h"
 #include "core/engine/engine.h"
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_manager.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "ui/window_tree.h"
 
 enLogo::enLogo(const std::string& pictureName) {

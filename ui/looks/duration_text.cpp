@@ -1,7 +1,7 @@
 #include "ui/looks/duration_text.h"
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 
 const char* DayWordKey(int32_t n) {
     if (n == 1) return "day_txt";

@@ -2,7 +2,7 @@
 
 #include "core/engine/engine.h"
 #include "core/files/resource_manager.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/complex_sprite.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/base/random.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "core/render/complex_sprite.h"
 #include "ui/controls/text/text_ctrl_ex.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 
 const char* RankName(int32_t rank) {
     switch (rank) {

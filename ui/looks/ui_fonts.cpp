@@ -1,6 +1,6 @@
 #include "ui/looks/ui_fonts.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/files/resource_manager.h"
 #include "core/render/bitmap_font.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "model/unit_desc.h"
 #include "ui/controls/buttons/check_box.h"

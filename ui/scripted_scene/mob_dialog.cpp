@@ -1,7 +1,7 @@
 #include "ui/scripted_scene/mob_dialog.h"
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/sound/sound_controller.h"
 #include "script/host/lua_script_instance.h"

@@ -1,6 +1,6 @@
 #include "ui/scripted_scene/scenario_brief_description.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/support/sample_texts_fixture.h"
 #include "platform/tests/source_tree.h"
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/tests/ui_test_support.h"
 
 namespace {

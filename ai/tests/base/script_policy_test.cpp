@@ -6,7 +6,7 @@
 
 #include "ai/base/kind_tables.h"
 #include "ai/base/resources.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/tests/support/log_capture.h"
 #include "model/country.h"
 #include "model/tests/game_test_support.h"

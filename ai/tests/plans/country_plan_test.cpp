@@ -8,7 +8,7 @@
 
 #include "ai/base/turn_discount.h"
 #include "ai/tests/plans/plan_board_fixture.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/grid/hex_distance.h"
 #include "model/serial_io.h"
 #include "model/game_phases.h"

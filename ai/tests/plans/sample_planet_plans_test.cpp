@@ -12,7 +12,7 @@
 #include "ai/strategy/ai2_player.h"
 #include "ai/strategy/plan_manager.h"
 #include "ai/tests/sample_planet_fixture.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/local_game.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/strategy/plan_manager.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"

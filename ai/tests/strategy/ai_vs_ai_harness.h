@@ -22,7 +22,7 @@
 #include "ai/tests/strategy/test_opponents.h"
 #include "core/base/crc32.h"
 #include "core/base/random.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "model/ai_vs_ai.h"
 #include "model/local_game_link.h"
 #include "model/unit_desc.h"

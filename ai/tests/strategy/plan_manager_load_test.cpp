@@ -5,7 +5,7 @@
 
 #include "ai/strategy/ai2_player.h"
 #include "ai/strategy/plan_manager.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/serial_io.h"
 #include "model/tests/game_test_support.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_phase_cmd.h"

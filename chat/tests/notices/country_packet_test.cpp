@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
 #include "model/country_list.h"
 #include "net/files/game_files.h"
 #include "net/tests/net_test_support.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/profiles/profiles.h"
 #include "lobby/challenges/play_now/play_now_menu.h"
 #include "lobby/challenges/send/challenge_dialog.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chat/window/chat_reconnect.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "chat/protocol/chat_records.h"
 #include "chat/window/chat_user_tooltip.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/controls/pictures/icon.h"
 #include "ui/looks/rank_names.h"
 #include "net/records/player_record.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/tests/engine/engine_test_support.h"
 #include "core/tests/support/log_capture.h"
 

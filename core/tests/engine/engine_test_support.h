@@ -14,7 +14,7 @@
 #include "core/engine/engine.h"
 #include "core/files/file_system.h"
 #include "core/engine/frame_timer.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/tests/support/log_capture.h"
 #include "platform/window/null_main_window.h"
 

@@ -14,7 +14,7 @@
 #include "core/files/resource_manager.h"
 #include "core/gfx/device.h"
 #include "core/gfx/device_install.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/complex_sprite.h"
 #include "core/render/renderer_install.h"
 #include "core/tests/engine/engine_test_support.h"

@@ -7,7 +7,7 @@
 #include "core/engine/engine.h"
 #include "core/engine/engine_settings.h"
 #include "core/engine/quality_presets.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/sound/sound_volumes.h"
 #include "core/engine/system_info.h"
 #include "core/tests/support/log_capture.h"

@@ -12,8 +12,8 @@
 
 #include "core/files/resource_manager.h"
 #include "core/tests/engine/engine_test_support.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/engine/start_up_signals.h"
 #include "platform/window/instance_lock.h"
 

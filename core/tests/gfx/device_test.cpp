@@ -8,7 +8,7 @@
 
 #include "core/gfx/device.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "platform/gfx/images/image.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // device, what is counted, and the replay after a reset.
 #include <gtest/gtest.h>
 
-#include "core/gfx/index_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
 #include "core/gfx/materials.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/gfx/textures/texture.h"
+#include "core/gfx/buffers/vertex_buffer.h"
+#include "core/gfx/shaders/vertex_shader.h"
 
 namespace {
 

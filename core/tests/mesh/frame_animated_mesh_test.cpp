@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/mesh/frame_animated_mesh.h"
-#include "core/gfx/index_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
 #include "core/mesh/static_mesh.h"
 #include "core/tests/mesh/mesh_test_support.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 
 namespace {
 

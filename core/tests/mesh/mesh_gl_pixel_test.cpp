@@ -7,14 +7,14 @@
 #include <cstring>
 
 #include "core/gfx/device.h"
-#include "core/gfx/index_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/mesh/rigid_skinned_mesh.h"
 #include "core/tests/gfx/gl_test_window.h"
 #include "core/tests/mesh/mesh_test_support.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/mesh/texture_skin.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/input/input_system.h"
 #include "platform/window/main_window.h"

@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "core/gfx/index_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
 #include "core/mesh/rigid_skinned_mesh.h"
 #include "core/tests/mesh/mesh_test_support.h"
 #include "core/mesh/texture_skin.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 
 namespace {
 

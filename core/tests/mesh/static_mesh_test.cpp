@@ -2,12 +2,12 @@
 // from arrays, counts checked against the bytes, the skin from the description, and picking.
 #include <gtest/gtest.h>
 
-#include "core/gfx/index_buffer.h"
-#include "core/base/memory_stream.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/mesh/static_mesh.h"
 #include "core/tests/mesh/mesh_test_support.h"
 #include "core/mesh/texture_skin.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/files/ini_resource.h"
 #include "core/tests/mesh/mesh_test_support.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/mesh/texture_skin.h"
 
 namespace {

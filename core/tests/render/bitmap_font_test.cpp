@@ -8,7 +8,7 @@
 #include "core/render/renderer.h"
 #include "core/render/screen_text.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/base/engine_time.h"
 #include "core/render/renderer.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 
 namespace {
 

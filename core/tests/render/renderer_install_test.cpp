@@ -15,7 +15,7 @@
 #include "core/render/stats_overlay.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "core/tests/engine/engine_test_support.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/sys/clock.h"
 

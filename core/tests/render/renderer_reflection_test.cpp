@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/engine/engine_slots.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/gfx/shaders/vertex_shader.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
 #include "core/tests/gfx/device_test_support.h"
 

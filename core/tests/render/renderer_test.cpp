@@ -11,9 +11,9 @@
 #include "core/render/draw_list.h"
 #include "core/gfx/materials.h"
 #include "core/render/renderer.h"
-#include "core/gfx/surface.h"
+#include "core/gfx/textures/surface.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 
 namespace {
 

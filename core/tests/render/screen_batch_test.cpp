@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/complex_sprite.h"
 #include "core/render/renderer.h"
 #include "core/render/screen_batch.h"

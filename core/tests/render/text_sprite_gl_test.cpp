@@ -14,7 +14,7 @@
 #include "core/render/screen_text.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "core/tests/gfx/gl_test_window.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/input/input_system.h"
 #include "platform/window/main_window.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/user_folders.h"
 
 namespace qrvtest {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/support/log_capture.h"
 #include "platform/tests/source_tree.h"
 

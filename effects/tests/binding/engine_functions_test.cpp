@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "effects/tests/bank_engine_support.h"
 #include "model/commands/scripted/super_weapon_cmd.h"
 #include "scene/binding/scene_api_functions.h"

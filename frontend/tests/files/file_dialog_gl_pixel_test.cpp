@@ -4,7 +4,7 @@
 // written to file_dialog_gl_pixel_test.png in the test's folder.
 #include <gtest/gtest.h>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "frontend/files/file_dialog.h"
 #include "frontend/tests/files/file_browser_test_support.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
 #include "frontend/files/file_dialog.h"
 #include "frontend/files/file_item.h"
 #include "frontend/tests/files/file_browser_test_support.h"

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
-#include "core/base/scrambled_file.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
+#include "core/base/streams/scrambled_file.h"
 #include "core/tests/support/log_capture.h"
 #include "frontend/files/file_headers.h"
 #include "frontend/tests/files/file_browser_test_support.h"

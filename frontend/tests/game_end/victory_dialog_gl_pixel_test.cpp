@@ -4,7 +4,7 @@
 // victory_dialog_gl_pixel_test.png in the test's folder.
 #include <gtest/gtest.h>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "frontend/game_end/victory_dialog.h"
 #include "frontend/tests/game_end/game_end_test_support.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "frontend/menus/first_menu.h"
 #include "frontend/profiles/name_input.h"
 #include "frontend/profiles/account_store.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "frontend/menus/train_with_ai_menu.h"
 #include "frontend/profiles/more_players_dialog.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/scenarios/scenario_catalogue.h"
 #include "frontend/scenarios/scenario_ctrl.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/base/random.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "frontend/options/audio_test_sounds.h"
 #include "frontend/options/simple_slider.h"

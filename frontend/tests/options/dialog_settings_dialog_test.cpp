@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "platform/tests/source_tree.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/check_box.h"

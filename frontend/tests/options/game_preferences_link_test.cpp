@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/tests/front_end_test_support.h"
 
 namespace {

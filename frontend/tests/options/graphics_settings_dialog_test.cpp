@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "frontend/options/gamma_slider.h"
 #include "frontend/options/preferences_link.h"

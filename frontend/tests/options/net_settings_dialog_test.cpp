@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/options/net_settings_link.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/check_box.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "frontend/console/console.h"
 #include "frontend/options/dialog_settings_dialog.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "frontend/options/audio_settings_dialog.h"
 #include "frontend/options/graphics_settings_dialog.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "frontend/options/audio_settings_dialog.h"
 #include "frontend/options/graphics_settings_dialog.h"

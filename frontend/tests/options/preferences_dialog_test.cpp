@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "frontend/options/preferences_link.h"
 #include "ui/controls/buttons/buttons_block.h"

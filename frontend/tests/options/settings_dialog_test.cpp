@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/game_end/game_end_link.h"
 #include "frontend/options/audio_settings_dialog.h"
 #include "frontend/options/dialog_settings_dialog.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "frontend/options/gamma_slider.h"
 #include "ui/controls/text/text_ctrl.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/country_names.h"
-#include "core/base/settings.h"
+#include "core/base/texts/country_names.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/menus/menus_install.h"
 #include "frontend/profiles/confirm_password_dlg.h"
 #include "frontend/profiles/country_select_ctrl.h"

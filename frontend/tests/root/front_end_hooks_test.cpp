@@ -15,7 +15,7 @@
 #include "frontend/files/replay_browser.h"
 #include "frontend/root/front_screens.h"
 #include "model/history/replay.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "frontend/game_end/victory_dialog.h"
 #include "frontend/root/ingame_links.h"
 #include "frontend/tests/files/file_browser_test_support.h"

@@ -9,7 +9,7 @@
 #include "frontend/root/instant_menu.h"
 #include "frontend/root/root_window.h"
 #include "frontend/tests/root/root_test_support.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ui/controls/text/text_ctrl.h"

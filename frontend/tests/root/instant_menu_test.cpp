@@ -2,7 +2,7 @@
 // a fake frame step, the buttons' states, the hot keys, the screenshot flow, help and menu.
 #include <gtest/gtest.h>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/input.h"
 #include "frontend/root/instant_menu.h"
 #include "frontend/tests/root/root_test_support.h"

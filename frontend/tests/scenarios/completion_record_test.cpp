@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/file_stream.h"
-#include "core/base/settings.h"
+#include "core/base/streams/file_stream.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/tests/scenarios/scenario_test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/scenarios/scenario_ctrl.h"
 #include "frontend/tests/scenarios/panel_test_support.h"
 #include "platform/input/scan_codes.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/scenarios/death_match_options.h"
 #include "frontend/scenarios/scenario_catalogue.h"
 #include "frontend/scenarios/scenario_ctrl.h"

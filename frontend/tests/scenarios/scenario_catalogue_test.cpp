@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/root/front_screens.h"
 #include "frontend/scenarios/completion_record.h"
 #include "frontend/scenarios/scenarios_install.h"

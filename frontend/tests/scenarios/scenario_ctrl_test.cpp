@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/scenarios/completion_record.h"
 #include "frontend/scenarios/death_match_options.h"
 #include "frontend/scenarios/scenario_item.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/scenarios/completion_record.h"
 #include "frontend/scenarios/net_map_icon.h"
 #include "frontend/scenarios/race_logo_ctrl.h"

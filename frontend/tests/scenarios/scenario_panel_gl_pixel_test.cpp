@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "frontend/scenarios/completion_record.h"
 #include "frontend/scenarios/scenario_ctrl.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/tests/support/log_capture.h"
 #include "model/map_file.h"
 #include "script/host/script_hosts.h"

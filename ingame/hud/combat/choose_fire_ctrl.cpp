@@ -1,6 +1,6 @@
 #include "ingame/hud/combat/choose_fire_ctrl.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ingame/hud/combat/fire_button.h"
 #include "ingame/hud/combat/popup_placement.h"
 #include "ingame/hud/tolv_layout.h"

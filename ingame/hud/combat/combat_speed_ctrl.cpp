@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/frame_timer.h"
 #include "ingame/hud/combat/combat_controls_host.h"
 #include "ui/controls/buttons/buttons_block.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "ingame/hud/combat/combat_controls_host.h"
 #include "ingame/hud/combat/popup_placement.h"
 #include "ingame/hud/combat/select_desant_button.h"

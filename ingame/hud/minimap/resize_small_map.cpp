@@ -1,6 +1,6 @@
 #include "ingame/hud/minimap/resize_small_map.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "ui/controls/buttons/local_button.h"
 #include "ui/looks/load_sprite.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <strings.h>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/render/complex_sprite.h"
 #include "core/render/profiler.h"
 #include "ingame/game_main.h"

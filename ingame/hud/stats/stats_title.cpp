@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 

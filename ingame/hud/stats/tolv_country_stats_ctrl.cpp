@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "ingame/hud/stats/tolv_unit_stats_ctrl.h"
 #include "model/game_data.h"

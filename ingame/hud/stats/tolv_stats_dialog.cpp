@@ -1,7 +1,7 @@
 #include "ingame/hud/stats/tolv_stats_dialog.h"
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/render/complex_sprite.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/stats/stats_title.h"

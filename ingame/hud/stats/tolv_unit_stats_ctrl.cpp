@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstdint>
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "model/game_data.h"
 #include "model/unit_desc.h"

@@ -2,7 +2,7 @@
 // links at 12 and 13 hexes, and the hint lines by phase.
 #include <gtest/gtest.h>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/clicks/context_hints.h"
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/view/event_playback.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ingame/tests/hud/new_unit_chooser_test_support.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/controls/buttons/local_button.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/window_tree.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/hud/right_panel_host.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/hud/right_panel_host.h"
 #include "model/game_data.h"
 #include "model/unit_desc.h"

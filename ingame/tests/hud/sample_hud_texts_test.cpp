@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/support/sample_texts_fixture.h"
 
 namespace sample_hud_texts_test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/network/chess_clock_status.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/support/log_capture.h"
 #include "ingame/network/chess_clock_warning.h"
 #include "ingame/tests/phase_flow_test_support.h"

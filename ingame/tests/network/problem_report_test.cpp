@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/user_folders.h"
 #include "ingame/network/problem_report.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "platform/sys/launcher.h"

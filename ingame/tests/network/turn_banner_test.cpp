@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/support/log_capture.h"
 #include "model/game_phases.h"
 #include "platform/tests/source_tree.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "ingame/phases/end_of_turn_rules.h"
 #include "ingame/phases/end_of_turn_rules.h"
 #include "ingame/saves/saved_game_folders.h"

@@ -3,7 +3,7 @@
 // left undone and issue the request for the next phase otherwise.
 #include <gtest/gtest.h>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/phases/phase_flow_texts.h"
 #include "ingame/saves/saved_game_folders.h"

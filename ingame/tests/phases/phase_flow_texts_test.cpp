@@ -2,8 +2,8 @@
 // and those used as formats take the arguments the screen gives them without a fault.
 #include <gtest/gtest.h>
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/support/log_capture.h"
 #include "platform/tests/source_tree.h"
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/tests/playback_test_support.h"
 #include "model/commands/scripted/reinforcement_cmd.h"

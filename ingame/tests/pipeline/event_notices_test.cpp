@@ -8,7 +8,7 @@
 #include <deque>
 #include <functional>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/pipeline/event_notice_host.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/tests/game_test_support.h"

@@ -3,7 +3,7 @@
 // the combat phase.
 #include <gtest/gtest.h>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "ingame/tests/playback_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/base/engine_time.h"
-#include "core/base/packet.h"
 #include "core/base/random.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/streams/packet.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/user_folders.h"
 #include "ingame/replays/replay_names.h"
 #include "ingame/tests/saves/saves_test_support.h"
 #include "model/history/replay.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
 #include "ingame/saves/saved_game_record.h"
 #include "platform/sys/files.h"
 #include "platform/tests/hostile_files.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/packet.h"
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/streams/packet.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/game_main.h"
 #include "ingame/saves/saved_game_folders.h"

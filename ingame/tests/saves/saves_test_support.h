@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "ingame/saves/saved_game_screen_steps.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "ingame/tests/undo/undo_test_support.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_turn_cmd.h"

@@ -11,7 +11,7 @@
 #include <vector>
 #include <memory>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/hud/screen_panel_host.h"

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "core/base/engine_time.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/mesh/rigid_skinned_mesh.h"
 #include "core/render/bitmap_font.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/clicks/chosen_unit_type.h"
 #include "ingame/game_start.h"
 #include "ingame/hud/country_ctrl.h"

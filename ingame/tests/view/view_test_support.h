@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "effects/tests/bank_engine_support.h"
 #include "effects/tests/binding/battlefield_scene_support.h"
 #include "ingame/view/view_hooks.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/tests/view/viewport_test_support.h"
 #include "platform/input/scan_codes.h"
 #include "scene/binding/script_engine_link.h"

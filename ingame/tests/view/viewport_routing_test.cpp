@@ -8,7 +8,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/tests/view/viewport_test_support.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/game_data.h"
 #include "model/map_description.h"
 #include "platform/sys/files.h"

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "frontend/scenarios/scenario_list2.h"
 #include "lobby/challenges/challenge_cells.h"
 #include "lobby/challenges/play_now/ai_game_offers.h"

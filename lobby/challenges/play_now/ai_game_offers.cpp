@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "core/base/random.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "lobby/challenges/send/challenge_options.h"
 #include "model/player.h"
 #include "net/records/record_bytes.h"

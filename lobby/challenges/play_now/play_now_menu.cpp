@@ -1,6 +1,6 @@
 #include "lobby/challenges/play_now/play_now_menu.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "lobby/challenges/play_now/challenge_lists.h"
 #include "net/store/net_data_store.h"
 #include "ui/controls/menus/tab_ctrl.h"

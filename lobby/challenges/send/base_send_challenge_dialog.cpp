@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "core/base/settings.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/scenarios/net_map_icon.h"
 #include "frontend/scenarios/race_logo_ctrl.h"
 #include "frontend/scenarios/scenario_list2.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/scenarios/scenario_list2.h"
 #include "lobby/challenges/challenge_cells.h"
 #include "lobby/challenges/challenge_input_box.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "net/records/record_bytes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/hud/minimap/map_setting_key.h"
 #include "lobby/games/map_options.h"
 

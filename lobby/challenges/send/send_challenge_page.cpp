@@ -1,6 +1,6 @@
 #include "lobby/challenges/send/send_challenge_page.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "lobby/challenges/send/challenge_dialog.h"
 #include "ui/controls/menus/tab_ctrl.h"
 #include "ui/drop_child.h"

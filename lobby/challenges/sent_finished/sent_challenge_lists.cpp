@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
 #include "lobby/challenges/challenge_cells.h"
 #include "lobby/challenges/challenge_list_rules.h"
 #include "net/rules/lobby_texts.h"

@@ -1,6 +1,6 @@
 #include "lobby/challenges/sent_finished/sent_finished_menu.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "lobby/challenges/sent_finished/sent_challenge_lists.h"
 #include "lobby/games/game_list_pages.h"
 #include "ui/controls/menus/tab_ctrl.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/support/log_capture.h"
 #include "lobby/challenges/challenge_cells.h"
 

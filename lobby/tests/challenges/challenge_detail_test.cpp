@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "lobby/challenges/challenge_list_rules.h"
 #include "lobby/challenges/play_now/challenge_lists.h"
 #include "lobby/games/game_info_ctrl.h"

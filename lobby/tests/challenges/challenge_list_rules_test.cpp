@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "net/records/record_bytes.h"
 
 namespace {

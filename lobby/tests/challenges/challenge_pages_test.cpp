@@ -4,8 +4,8 @@
 // or rejects it with a reason the challenger gets back.
 #include <gtest/gtest.h>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/profiles/profiles.h"
 #include "lobby/challenges/challenge_input_box.h"
 #include "lobby/challenges/play_now/challenge_lists.h"

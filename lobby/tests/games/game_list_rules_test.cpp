@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "lobby/games/game_list_rules.h"
 #include "model/player.h"
 #include "net/records/record_bytes.h"

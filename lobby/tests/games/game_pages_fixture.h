@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/base/memory_stream.h"
-#include "core/base/text_table.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/texts/text_table.h"
 #include "frontend/profiles/profiles.h"
 #include "lobby/games/game_actions.h"
 #include "lobby/games/game_info_ctrl.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "lobby/profile/awards_gallery.h"
 #include "lobby/profile/reconnect_choice.h"
 #include "ui/controls/pictures/icon.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/profiles/profiles.h"
 #include "lobby/profile/profile_screen_dialogs.h"

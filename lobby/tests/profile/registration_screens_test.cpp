@@ -9,9 +9,9 @@
 
 #include <optional>
 
-#include "core/base/country_names.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/country_names.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/texts/text_table.h"
 #include "frontend/profiles/account_store.h"
 #include "frontend/profiles/country_select_ctrl.h"
 #include "frontend/profiles/profiles.h"

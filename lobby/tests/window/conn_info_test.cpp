@@ -6,8 +6,8 @@
 
 #include <thread>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/root/online_links.h"
 #include "lobby/tests/lobby_test_support.h"
 #include "lobby/window/lobby_chat.h"

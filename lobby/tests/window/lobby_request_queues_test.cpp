@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "lobby/tests/lobby_test_support.h"
 #include "net/connection/game_server.h"
 

@@ -2,8 +2,8 @@
 // its lists look up, and the countdown's format fills without a fault.
 #include <gtest/gtest.h>
 
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/support/sample_texts_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/profiles/profiles.h"
 #include "lobby/tests/lobby_test_support.h"
 #include "lobby/window/base_menu_info.h"

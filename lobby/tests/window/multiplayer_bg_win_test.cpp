@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/texts/text_table.h"
 #include "lobby/tests/lobby_test_support.h"
 #include "lobby/window/conn_info.h"
 #include "lobby/window/conn_log.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "model/commands/scripted/change_cap_color_cmd.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/command_screen.h"
 #include "model/game_data.h"
 

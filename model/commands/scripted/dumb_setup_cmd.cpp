@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/script_line.h"
 #include "model/country.h"
 #include "model/game_data.h"

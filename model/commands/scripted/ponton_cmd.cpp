@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_view.h"

@@ -1,6 +1,6 @@
 #include "model/commands/scripted/power_cmd.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/game_data.h"
 #include "model/game_view.h"
 #include "model/unit_desc.h"

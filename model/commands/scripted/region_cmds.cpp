@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/script_line.h"
 #include "model/event_regions.h"
 

@@ -1,6 +1,6 @@
 #include "model/commands/scripted/restrict_purchase_cmd.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/player.h"

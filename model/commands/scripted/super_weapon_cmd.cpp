@@ -1,6 +1,6 @@
 #include "model/commands/scripted/super_weapon_cmd.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_view.h"

@@ -1,6 +1,6 @@
 #include "model/commands/turns/disclose_country_cmd.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/command_screen.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/command_screen.h"
 #include "model/commands/script_line.h"
 #include "model/country_list.h"

@@ -1,6 +1,6 @@
 #include "model/commands/turns/end_turn_cmd.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/script_line.h"
 #include "model/country_list.h"
 #include "model/game_data.h"

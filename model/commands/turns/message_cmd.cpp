@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/text_field.h"
 #include "model/game_view.h"
 #include "model/serial_io.h"

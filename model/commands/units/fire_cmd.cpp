@@ -1,7 +1,7 @@
 #include "model/commands/units/fire_cmd.h"
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/log.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_view.h"

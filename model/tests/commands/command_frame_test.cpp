@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/alliance_cmd.h"

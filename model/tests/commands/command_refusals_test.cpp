@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/scripted/alliance_cmd.h"
 #include "model/commands/scripted/dumb_setup_cmd.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/scripted/capital_cmd.h"
 #include "model/commands/turns/disclose_country_cmd.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/base/memory_stream.h"
 #include "core/base/random.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_unit.h"
 

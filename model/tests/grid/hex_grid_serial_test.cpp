@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "model/grid/hex_grid.h"
 #include "model/tests/grid/grid_test_support.h"
 

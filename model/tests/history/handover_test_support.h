@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/files/file_system.h"
-#include "core/base/memory_stream.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/texts/text_table.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/computer_player.h"

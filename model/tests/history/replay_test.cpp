@@ -2,8 +2,8 @@
 // the path's extension and the file in its scrambled container.
 #include <gtest/gtest.h>
 
-#include "core/base/scrambled_file.h"
-#include "core/base/text_table.h"
+#include "core/base/streams/scrambled_file.h"
+#include "core/base/texts/text_table.h"
 #include "model/history/replay.h"
 #include "model/tests/history/handover_test_support.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "net/actions/lobby_actions.h"
 #include "net/actions/turn_actions.h"
 #include "net/protocol/server_protocol.h"

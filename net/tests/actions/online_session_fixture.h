@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "frontend/profiles/profiles.h"
 #include "net/actions/action_queue.h"
 #include "net/connection/game_server.h"

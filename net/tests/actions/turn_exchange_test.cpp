@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "core/base/crc32.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "net/actions/turn_actions.h"
 #include "net/files/game_files.h"
 #include "net/files/profile_files.h"

@@ -2,7 +2,7 @@
 // place when asked), and the tooltip names the player.
 #include <gtest/gtest.h>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "net/avatars/avatar_icon.h"
 #include "net/tests/net_test_support.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/support/log_capture.h"
 #include "net/clan_war/clan_war_rank_titles.h"
 #include "net/clan_war/level_table.h"

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "frontend/profiles/profiles.h"
 #include "net/protocol/packet_records.h"
 #include "net/protocol/server_protocol.h"

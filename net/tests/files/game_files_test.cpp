@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/base/crc32.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "net/files/game_files.h"
 #include "net/files/stream_bytes.h"
 #include "net/tests/net_test_support.h"

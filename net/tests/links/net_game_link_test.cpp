@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/base/crc32.h"
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "net/files/file_io.h"
 #include "net/files/game_files.h"
 #include "net/files/net_folders.h"

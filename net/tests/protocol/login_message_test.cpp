@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/settings.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/profiles.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/protocol/wire_golden.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "tools/test_servers/test_game_server.h"
 
 namespace nettest {

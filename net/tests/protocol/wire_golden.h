@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/memory_stream.h"
-#include "core/base/packet.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/packet.h"
 
 #include <zlib.h>
 

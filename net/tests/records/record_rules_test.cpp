@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "net/records/challenge_record.h"
 #include "net/records/game_record.h"
 #include "net/records/record_bytes.h"

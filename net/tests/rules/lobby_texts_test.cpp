@@ -1,7 +1,7 @@
 // Durations, move limits, plural words and clock texts of the lobby.
 #include <gtest/gtest.h>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "net/files/game_files.h"
 #include "net/records/record_bytes.h"
 #include "net/rules/lobby_texts.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "net/rules/rating_estimates.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/store/store_test_support.h"

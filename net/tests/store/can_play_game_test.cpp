@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "net/files/game_files.h"
 #include "net/files/profile_files.h"
 #include "net/tests/net_test_support.h"

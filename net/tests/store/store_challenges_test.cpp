@@ -2,7 +2,7 @@
 // category and the own mentoring challenge.
 #include <gtest/gtest.h>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "net/files/id_list_file.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/store/store_test_support.h"

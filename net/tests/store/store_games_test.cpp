@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "net/files/game_files.h"
 #include "net/files/profile_files.h"
 #include "net/tests/net_test_support.h"

@@ -1,6 +1,6 @@
 #include "scene/effects/builders/builder_mesh.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_manager.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/mesh/static_mesh.h"

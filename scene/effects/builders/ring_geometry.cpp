@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/mesh/static_mesh.h"
 #include "scene/effects/builders/builder_mesh.h"
 #include "scene/effects/builders/geometry_builders.h"

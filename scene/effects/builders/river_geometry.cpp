@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/base/log.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/base/user_data/log.h"
+#include "core/gfx/shaders/vertex_shader.h"
 #include "core/mesh/static_mesh.h"
 #include "scene/effects/builders/builder_mesh.h"
 #include "scene/effects/builders/geometry_builders.h"

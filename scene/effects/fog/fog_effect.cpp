@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/base/log.h"
 #include "core/base/random.h"
+#include "core/base/user_data/log.h"
 #include "core/files/resource_manager.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/gfx/device.h"
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/profiler.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/mesh/frame_animated_mesh.h"
 #include "core/mesh/texture_skin.h"
 #include "core/render/renderer.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
 #include "scene/effect.h"
 #include "scene/effects/geometry/geometry_terrain.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/base/engine_time.h"
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/mesh/static_mesh.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <utility>
 
-#include "core/base/settings.h"
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/base/user_data/settings.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/mesh/static_mesh.h"
 #include "core/mesh/texture_skin.h"
 #include "core/render/renderer.h"

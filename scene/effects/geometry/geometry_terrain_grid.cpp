@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "scene/effects/geometry/geometry_terrain.h"
 
 int32_t GridTextureOffset(int32_t format) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/files/resource_manager.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "scene/scene_view.h"
 #include "scene/terrain/map.h"
 #include "scene/terrain/terrain_links.h"

@@ -3,7 +3,7 @@
 // material.
 #include <cmath>
 
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/particles/particle_links.h"

@@ -4,14 +4,14 @@
 #include <string>
 #include <utility>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine_settings.h"
 #include "core/files/resource_manager.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/gfx/device_resources.h"
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/shader_programs.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/shaders/shader_programs.h"
+#include "core/gfx/textures/texture.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/particles/particle_links.h"
 

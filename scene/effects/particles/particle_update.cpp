@@ -3,7 +3,7 @@
 
 #include "core/base/engine_time.h"
 #include "core/base/random.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/effects_map_link.h"
 #include "scene/effects/particles/emitter_random_point.h"

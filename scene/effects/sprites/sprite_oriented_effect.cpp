@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "core/base/random.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/files/resource_manager.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/gfx/device_resources.h"
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/geometry/geometry_drawing.h"

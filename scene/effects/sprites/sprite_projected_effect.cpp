@@ -7,10 +7,10 @@
 
 #include "core/base/result_codes.h"
 #include "core/files/resource_manager.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/gfx/device_resources.h"
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/terrain/terrain_links.h"

@@ -1,6 +1,6 @@
 #include "scene/effects/sprites/sprite_render_modifier.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/gfx/device.h"
 
 bool enRenderModifierEffect::addRenderState(uint32_t type, uint32_t value) {

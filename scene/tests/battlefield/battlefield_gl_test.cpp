@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/mesh/mesh_file_writer.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/render/renderer.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/gfx/device_resources.h"
-#include "core/gfx/texture.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "core/tests/gfx/gl_test_window.h"

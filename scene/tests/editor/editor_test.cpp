@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/engine_time.h"
-#include "core/gfx/index_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
 #include "model/grid/hex_grid.h"
 #include "scene/terrain/map.h"
 #include "scene/tests/editor/editor_test_support.h"

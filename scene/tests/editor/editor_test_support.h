@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "core/engine/input.h"
 #include "platform/sys/files.h"
 #include "scene/editor/editor.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/gfx/device.h"
-#include "core/gfx/texture.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "core/tests/gfx/gl_test_window.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/base/user_data/settings.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/mesh/static_mesh.h"
 #include "core/render/renderer.h"

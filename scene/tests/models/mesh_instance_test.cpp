@@ -3,7 +3,7 @@
 // the skinning palette.
 #include <gtest/gtest.h>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "scene/models/bone_transform.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/tests/models/model_test_support.h"

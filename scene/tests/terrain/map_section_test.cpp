@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "core/base/memory_stream.h"
-#include "core/gfx/texture.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/gfx/textures/texture.h"
 #include "model/map_file.h"
 #include "scene/terrain/map_patch.h"
 #include "scene/terrain/map_section.h"

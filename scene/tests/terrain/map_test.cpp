@@ -3,8 +3,8 @@
 // patch render items, and the script-built map's operations.
 #include <gtest/gtest.h>
 
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "model/grid/hex_grid.h"
 #include "scene/effects_creation_parameters.h"
 #include "scene/terrain/map_patch.h"

@@ -1,8 +1,8 @@
 // The water surfaces: cell counts, dry cells dropped, texture coordinates and shading levels.
 #include <gtest/gtest.h>
 
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "scene/terrain/terrain_links.h"
 #include "scene/terrain/water_surface.h"
 #include "scene/tests/terrain/terrain_test_support.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/render/bitmap_font.h"
 #include "core/render/renderer.h"
 #include "scene/text/text_object.h"

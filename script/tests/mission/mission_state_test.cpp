@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "model/ai_hints.h"
 #include "model/commands/command_types.h"
 #include "model/commander_records.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/log.h"
-#include "core/base/memory_stream.h"
-#include "core/base/scrambled_file.h"
-#include "core/base/string_helpers.h"
-#include "core/base/tokens.h"
+#include "core/base/streams/memory_stream.h"
+#include "core/base/streams/scrambled_file.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/tokens.h"
+#include "core/base/user_data/log.h"
 #include "platform/sys/files.h"
 
 XButtonTable gButtonTable;

@@ -1,7 +1,7 @@
 #include "ui/controls/buttons/chat_channel_button.h"
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
 #include "ui/chat_service.h"
 #include "ui/controls/buttons/local_button.h"
 

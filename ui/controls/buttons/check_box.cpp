@@ -1,6 +1,6 @@
 #include "ui/controls/buttons/check_box.h"
 
-#include "core/gfx/vertex_shader.h"
+#include "core/gfx/shaders/vertex_shader.h"
 #include "core/render/complex_sprite.h"
 #include "core/render/screen_text.h"
 #include "ui/controls/buttons/button_looks.h"

@@ -1,6 +1,6 @@
 #include "ui/controls/buttons/local_button.h"
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/render/complex_sprite.h"
 #include "ui/controls/buttons/button_looks.h"

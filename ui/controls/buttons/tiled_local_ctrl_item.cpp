@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/base/log.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/base/user_data/log.h"
+#include "core/gfx/shaders/vertex_shader.h"
 #include "core/render/complex_sprite.h"
 #include "core/render/screen_text.h"
 #include "ui/controls/buttons/button_looks.h"

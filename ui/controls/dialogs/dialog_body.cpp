@@ -1,6 +1,6 @@
 #include "ui/controls/dialogs/dialog_body.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/looks/text_fitting.h"

@@ -1,7 +1,7 @@
 #include "ui/controls/dialogs/help_ctrl.h"
 
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/render/bitmap_font.h"
 #include "ui/controls/buttons/buttons_block.h"

@@ -1,6 +1,6 @@
 #include "ui/controls/dialogs/help_message_ctrl.h"
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/looks/ui_fonts.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/dialogs/dialog_body.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 
 const XNamedDialog gNamedDialogTable[kNamedDialogCount] = {
     {"SpentNotAllMoneyGuerilla", 1},

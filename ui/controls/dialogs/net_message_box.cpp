@@ -1,8 +1,8 @@
 #include "ui/controls/dialogs/net_message_box.h"
 
-#include "core/base/log.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "platform/sys/launcher.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/dialogs/named_dialogs.h"
 #include "ui/window_tree.h"

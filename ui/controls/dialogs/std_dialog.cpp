@@ -1,8 +1,8 @@
 #include "ui/controls/dialogs/std_dialog.h"
 
-#include "core/base/log.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
+#include "core/base/user_data/settings.h"
 #include "script/scenario/scenario_properties.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/check_box.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 
 namespace {
 

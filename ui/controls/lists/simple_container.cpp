@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/base/name_compare.h"
-#include "core/base/user_folders.h"
+#include "core/base/texts/name_compare.h"
+#include "core/base/user_data/user_folders.h"
 #include "platform/input/scan_codes.h"
 #include "ui/controls/lists/list_order.h"
 #include "ui/drop_child.h"

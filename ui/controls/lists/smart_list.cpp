@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/base/string_helpers.h"
-#include "core/gfx/vertex_shader.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/gfx/shaders/vertex_shader.h"
 #include "ui/controls/lists/list_order.h"
 #include "ui/controls/lists/scroll_bar.h"
 #include "ui/controls/lists/table_item.h"

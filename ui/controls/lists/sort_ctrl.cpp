@@ -1,6 +1,6 @@
 #include "ui/controls/lists/sort_ctrl.h"
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/controls/pictures/icon.h"
 #include "ui/drop_child.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/base/text_format.h"
+#include "core/base/texts/text_format.h"
 #include "ui/controls/lists/sort_ctrl.h"
 #include "ui/controls/lists/table_item.h"
 #include "ui/controls/pictures/border_with_bg.h"

@@ -1,8 +1,8 @@
 #include "ui/controls/lists/table_item.h"
 
-#include "core/base/string_helpers.h"
-#include "core/base/text_format.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/screen_text.h"
 #include "ui/looks/duration_text.h"
 #include "ui/looks/text_fitting.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "core/render/complex_sprite.h"
 #include "platform/input/scan_codes.h"

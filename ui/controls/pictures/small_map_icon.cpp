@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/looks/sprite_tint.h"
 #include "ui/looks/ui_fonts.h"

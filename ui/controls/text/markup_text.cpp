@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/base/log.h"
+#include "core/base/user_data/log.h"
 #include "core/render/bitmap_font.h"
 #include "platform/sys/files.h"
 #include "ui/controls/buttons/ctrl_item.h"

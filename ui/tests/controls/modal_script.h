@@ -10,8 +10,8 @@
 #include <map>
 #include <string>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "core/tests/support/log_capture.h"
 #include "ui/controls/dialogs/dialog.h"
 #include "ui/modal_stack.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "core/files/file_system.h"
 #include "core/gfx/device.h"

@@ -9,7 +9,7 @@
 #include "core/base/engine_time.h"
 #include "core/render/renderer.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "ui/intro/intro.h"
 #include "ui/intro/logo_window.h"
 #include "ui/win.h"

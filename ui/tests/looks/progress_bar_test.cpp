@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/wait_cursor.h"
 #include "ui/tests/toolkit_test_support.h"

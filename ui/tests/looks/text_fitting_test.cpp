@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/screen_text.h"
 #include "ui/looks/rank_names.h"
 #include "ui/looks/ui_fonts.h"

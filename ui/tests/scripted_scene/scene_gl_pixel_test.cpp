@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "model/tests/game_test_support.h"
 #include "model/unit_desc.h"

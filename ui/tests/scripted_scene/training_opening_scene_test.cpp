@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/base/engine_time.h"
-#include "core/base/log.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/engine/engine_settings.h"
 #include "core/tests/support/log_capture.h"
 #include "platform/tests/source_tree.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/hud/combat/choose_fire_ctrl.h"
 #include "ingame/hud/combat/combat_speed_ctrl.h"
 #include "ingame/hud/combat/passangers_info_ctrl.h"

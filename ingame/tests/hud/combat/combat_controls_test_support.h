@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/base/engine_time.h"
-#include "core/base/settings.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/frame_timer.h"
 #include "core/tests/support/log_capture.h"
 #include "ingame/hud/combat/combat_controls_host.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/engine_time.h"
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "core/engine/frame_timer.h"
 #include "ingame/hud/combat/choose_fire_ctrl.h"
 #include "ingame/hud/combat/combat_speed_ctrl.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "ingame/hud/minimap/small_map.h"
 #include "ingame/hud/minimap/small_map_scene.h"

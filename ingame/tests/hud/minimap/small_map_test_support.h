@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/settings.h"
-#include "core/gfx/texture.h"
+#include "core/base/user_data/settings.h"
+#include "core/gfx/textures/texture.h"
 #include "core/render/complex_sprite.h"
 #include "core/tests/support/log_capture.h"
 #include "ingame/hud/minimap/small_map.h"

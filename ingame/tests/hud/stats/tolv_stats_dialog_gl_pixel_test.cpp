@@ -5,7 +5,7 @@
 // the test's folder.
 #include <gtest/gtest.h>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "ingame/hud/stats/tolv_country_stats_ctrl.h"
 #include "ingame/hud/stats/tolv_stats_dialog.h"

@@ -3,7 +3,7 @@
 // title's three formats, and the keys that close it.
 #include <gtest/gtest.h>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ingame/hud/stats/stats_title.h"
 #include "ingame/hud/stats/tolv_country_stats_ctrl.h"
 #include "ingame/hud/stats/tolv_stats_dialog.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/base/random.h"
-#include "core/base/settings.h"
-#include "core/base/string_helpers.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "frontend/profiles/profiles.h"
 #include "frontend/tests/scenarios/scenario_test_support.h"
 #include "lobby/challenges/play_now/ai_create_game.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/base/random.h"
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "lobby/challenges/play_now/ai_game_offers.h"
 #include "model/player.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "lobby/challenges/send/challenge_options.h"
 #include "net/records/record_bytes.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/base/settings.h"
+#include "core/base/user_data/settings.h"
 #include "lobby/challenges/send/scenario_settings.h"
 #include "net/tests/net_test_support.h"
 

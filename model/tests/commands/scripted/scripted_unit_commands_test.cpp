@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/scripted/dumb_setup_cmd.h"
 #include "model/commands/scripted/ponton_cmd.h"

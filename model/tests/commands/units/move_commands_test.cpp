@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/units/move_cmd.h"
 #include "model/country.h"

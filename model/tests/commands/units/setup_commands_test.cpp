@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/commands/units/setup_cmd.h"

@@ -1,7 +1,7 @@
 // Transport commands: frames, boarding with its move-point cost, unloading with slot compaction.
 #include <gtest/gtest.h>
 
-#include "core/base/memory_stream.h"
+#include "core/base/streams/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/units/transport_cmds.h"
 #include "model/game_data.h"

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "core/base/random.h"
-#include "core/gfx/index_buffer.h"
-#include "core/gfx/vertex_buffer.h"
+#include "core/gfx/buffers/index_buffer.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/render/profiler.h"
 #include "core/render/renderer.h"
 #include "scene/tests/terrain/terrain_test_support.h"

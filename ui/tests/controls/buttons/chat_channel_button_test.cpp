@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/chat_service.h"
 #include "ui/controls/buttons/chat_channel_button.h"
 #include "ui/controls/buttons/local_button.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/gfx/vertex_shader.h"
+#include "core/gfx/shaders/vertex_shader.h"
 #include "core/render/complex_sprite.h"
 #include "core/tests/support/log_capture.h"
 #include "ui/controls/buttons/local_ctrl_item.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "platform/tests/source_tree.h"
 #include "ui/controls/buttons/buttons_block.h"

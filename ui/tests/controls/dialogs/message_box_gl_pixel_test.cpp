@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/check_box.h"

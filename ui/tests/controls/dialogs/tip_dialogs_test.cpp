@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "platform/tests/source_tree.h"
 #include "script/scenario/scenario_properties.h"
 #include "ui/controls/buttons/buttons_block.h"

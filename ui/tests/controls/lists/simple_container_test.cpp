@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/user_folders.h"
+#include "core/base/user_data/user_folders.h"
 #include "platform/input/scan_codes.h"
 #include "ui/controls/lists/simple_container.h"
 #include "ui/tests/controls/controls_test_support.h"

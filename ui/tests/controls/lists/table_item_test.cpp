@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "ui/controls/lists/table_item.h"
 #include "ui/looks/duration_text.h"
 #include "ui/looks/ui_fonts.h"

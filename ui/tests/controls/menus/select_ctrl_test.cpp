@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/tests/support/log_capture.h"
 #include "ui/controls/buttons/local_button.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/base/engine_time.h"
-#include "core/base/text_table.h"
+#include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "platform/sys/clock.h"
 #include "ui/controls/pictures/animate_sprite.h"

@@ -1,0 +1,193 @@
+#include "core/base/user_data/log.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <mutex>
+
+#include "core/base/texts/string_helpers.h"
+#include "core/base/user_data/settings.h"
+#include "core/base/user_data/user_folders.h"
+#include "platform/sys/files.h"
+
+XSmartLog* gLog = nullptr;
+uint8_t gLogMask = 0;
+bool gLogEngine = false;
+
+namespace {
+
+constexpr uint8_t kDebug = 1;
+constexpr uint8_t kWarning = 2;
+constexpr uint8_t kError = 4;
+constexpr uint8_t kNotice = 8;
+
+// Guards gLog, the mask and every write, so that one call's line stays whole against other
+// threads' lines. Re-entrant because creation writes the header through LogNotice. Settings are
+// never read while it is held (the settings store logs under its own lock).
+std::recursive_mutex& LogMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+std::unique_ptr<XSmartLog>& LogOwner() {
+    static std::unique_ptr<XSmartLog> owner;
+    return owner;
+}
+
+std::atomic<XTipSink*> gTipSink{nullptr};
+
+// Writes prefix, the formatted text and "\n" when the kind is enabled; flushes at once.
+void WriteFormatted(uint8_t kind, bool engine, const char* prefix, const char* format, va_list args) {
+    std::lock_guard<std::recursive_mutex> guard(LogMutex());
+    if (!gLog || !gLog->file || (gLogMask & kind) == 0 || (engine && !gLogEngine)) return;
+    if (prefix) std::fputs(prefix, gLog->file);
+    std::vfprintf(gLog->file, format, args);
+    std::fputc('\n', gLog->file);
+    std::fflush(gLog->file);
+}
+
+// The error line of an already formatted text. Lines naming the optional "_r" textures are
+// dropped: their absence is normal and would flood the log.
+void WriteErrorText(const char* text) {
+    if (std::strstr(text, "_r.dds") || std::strstr(text, "_r.tga")) return;
+    std::lock_guard<std::recursive_mutex> guard(LogMutex());
+    if (!gLog || !gLog->file || (gLogMask & kError) == 0) return;
+    std::fputs("ERROR: ", gLog->file);
+    std::fputs(text, gLog->file);
+    std::fputc('\n', gLog->file);
+    std::fflush(gLog->file);
+}
+
+std::string ExecutableName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+XSmartLog::XSmartLog() {
+    SetupUserFolders();
+    std::string logPath = FillUserPath(gUserPaths.logFile);
+    if (plat::FileExists(logPath)) plat::CopyFileOver(logPath, FillUserPath(gUserPaths.logBackup));
+    file = plat::OpenFile(logPath, "w");
+}
+
+XSmartLog::~XSmartLog() {
+    if (file) std::fclose(file);
+}
+
+uint8_t GetLogMask() {
+    switch (GetSettingInt("misc", "log_level", 0)) {
+        case 1:
+            return kWarning | kError | kNotice;
+        case 2:
+            return kDebug | kWarning | kError | kNotice;
+        default:
+            return kError | kNotice;
+    }
+}
+
+void CreateLog() {
+    {
+        std::lock_guard<std::recursive_mutex> guard(LogMutex());
+        if (gLog) return;
+    }
+    // Settings and folders first, outside the log's lock (see LogMutex).
+    uint8_t mask = GetLogMask();
+    bool engine = GetSettingBool("misc", "LogEngine", true);
+
+    std::string exe = plat::ExecutablePath();
+    std::string exeName = "UNKNOWN";
+    plat::FileInfo info;
+    if (!exe.empty()) {
+        if (std::optional<plat::FileInfo> found = plat::GetFileInfo(exe)) {
+            info = *found;
+            exeName = ExecutableName(exe);
+        }
+    }
+    std::time_t created = static_cast<std::time_t>(info.creationTime);
+    std::tm tm{};
+    gmtime_r(&created, &tm);
+    char date[64];
+    std::snprintf(date, sizeof date, "%02d/%d/%d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+
+    std::lock_guard<std::recursive_mutex> guard(LogMutex());
+    if (gLog) return;  // another thread won the race
+    LogOwner() = std::make_unique<XSmartLog>();
+    gLog = LogOwner().get();
+    gLogMask = mask;
+    gLogEngine = engine;
+    LogNotice(
+        "Brakmoor %s.\n%s is created on %s and has %d bytes of length.\n"
+        "====================================================================\n",
+        "v.2.0.271", exeName.c_str(), date, static_cast<int>(info.size));
+}
+
+void DestroyLog() {
+    std::lock_guard<std::recursive_mutex> guard(LogMutex());
+    gLog = nullptr;
+    LogOwner().reset();
+    gLogMask = 0;
+}
+
+void LogDebug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteFormatted(kDebug, false, nullptr, format, args);
+    va_end(args);
+}
+
+void LogNotice(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteFormatted(kNotice, false, nullptr, format, args);
+    va_end(args);
+}
+
+void LogWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteFormatted(kWarning, false, "WARNING: ", format, args);
+    va_end(args);
+}
+
+void LogError(const char* format, ...) {
+    char text[8192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    WriteErrorText(text);
+}
+
+void LogEngineDebug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteFormatted(kDebug, true, nullptr, format, args);
+    va_end(args);
+}
+
+void LogEngineNotice(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteFormatted(kNotice, true, nullptr, format, args);
+    va_end(args);
+}
+
+void LogErrorOnScreen(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    WriteErrorText(text);
+    if (GetSettingBool("Misc", "ShowAI", false)) {
+        if (XTipSink* sink = gTipSink.load()) sink->ShowTip(NarrowToWString(text), 1);
+    }
+}
+
+void SetTipSink(XTipSink* sink) {
+    gTipSink.store(sink);
+}
