@@ -21,8 +21,8 @@
 #include "ai/strategy/ai2_player.h"
 #include "bench/bench_size.h"
 #include "core/base/random.h"
-#include "model/ai_vs_ai.h"
-#include "model/country_list.h"
+#include "model/games/ai_vs_ai.h"
+#include "model/countries/country_list.h"
 #include "model/game_phases.h"
 #include "model/player.h"
 #include "bench/sample_hot_seat.h"
@@ -31,8 +31,8 @@
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/turn_handover.h"
-#include "model/local_game.h"
-#include "model/local_game_link.h"
+#include "model/games/local_game.h"
+#include "model/links/local_game_link.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/render/minimap_layers.h"
 #include "ingame/hud/minimap/small_map_layers.h"
 #include "model/game_data.h"
-#include "model/map_description.h"
+#include "model/maps/map_description.h"
 #include "model/tests/game_test_support.h"
 
 namespace {

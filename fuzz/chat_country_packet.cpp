@@ -8,7 +8,7 @@
 
 #include "chat/notices/country_packet.h"
 #include "core/base/streams/memory_stream.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> serial;

@@ -7,11 +7,11 @@
 
 #include "ai/strategy/ai2_player.h"
 #include "core/base/streams/memory_stream.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
-#include "model/unit.h"
-#include "model/unit_desc.h"
-#include "model/unit_store.h"
+#include "model/units/unit.h"
+#include "model/units/unit_desc.h"
+#include "model/units/unit_store.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/base/streams/memory_stream.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/grid/hex_grid.h"
 
 namespace {

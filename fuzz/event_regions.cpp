@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/base/streams/memory_stream.h"
-#include "model/event_regions.h"
+#include "model/scenario/event_regions.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_scratch.h"
 #include "model/game_data.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 
 namespace {
 

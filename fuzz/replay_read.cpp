@@ -9,7 +9,7 @@
 #include "core/files/file_system.h"
 #include "core/base/streams/memory_stream.h"
 #include "core/base/streams/scrambled_file.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/history.h"

@@ -6,7 +6,7 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "model/game_data.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include "ingame/undo/undo_state.h"
 #include "model/commands/basic_cmd.h"
 #include "model/grid/xpos.h"
-#include "model/script_event.h"
-#include "model/view_event.h"
+#include "model/links/script_event.h"
+#include "model/links/view_event.h"
 #include "ui/win.h"
 
 class XAITemplate;

@@ -12,8 +12,8 @@
 #include "ingame/game_main.h"
 #include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
-#include "model/computer_player.h"
 #include "model/game_data.h"
+#include "model/links/computer_player.h"
 #include "platform/sys/files.h"
 #include "ui/window_tree.h"
 

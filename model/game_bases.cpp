@@ -5,9 +5,9 @@
 
 #include "core/base/user_data/log.h"
 #include "model/game_data.h"
-#include "model/game_view.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/movement_costs.h"
+#include "model/links/game_view.h"
 
 namespace {
 

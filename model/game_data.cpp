@@ -6,9 +6,9 @@
 
 #include "core/base/user_data/log.h"
 #include "core/base/texts/string_helpers.h"
-#include "model/game_view.h"
+#include "model/links/game_view.h"
 #include "model/god_mode.h"
-#include "model/net_game_link.h"
+#include "model/links/net_game_link.h"
 #include "model/history/script_export.h"
 #include "model/history/shared_command_streams.h"
 #include "model/sides.h"

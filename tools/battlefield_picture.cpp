@@ -27,7 +27,7 @@
 #include "core/gfx/device_resources.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/render/renderer.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/input/input_system.h"
 #include "platform/window/main_window.h"

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "model/map_description.h"
-#include "model/map_terrain_section.h"
+#include "model/maps/map_description.h"
+#include "model/maps/map_terrain_section.h"
 #include "platform/sys/files.h"
 
 int main(int argc, char** argv) {

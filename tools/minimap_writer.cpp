@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "model/map_description.h"
+#include "model/maps/map_description.h"
 #include "platform/gfx/images/dds_writer.h"
 #include "platform/gfx/images/image.h"
 #include "platform/gfx/images/pixel_format.h"

@@ -4,8 +4,8 @@
 
 #include "ai/base/ai_constants.h"
 #include "ai/base/kind_tables.h"
-#include "model/country.h"
-#include "model/country_list.h"
+#include "model/countries/country.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/grid/hex_neighbours.h"
 #include "model/grid/path_step.h"

@@ -6,7 +6,7 @@
 #include "ai/analysis/guerrilla_spread.h"
 #include "ai/base/ai_constants.h"
 #include "ai/base/kind_tables.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_neighbours.h"
 #include "model/grid/hex_rings.h"

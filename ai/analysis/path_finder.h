@@ -14,7 +14,7 @@
 #include "ai/analysis/pickup_search.h"
 #include "model/grid/hex_heap.h"
 #include "model/grid/value_grid.h"
-#include "model/unit_store.h"
+#include "model/units/unit_store.h"
 
 class XCountry;
 class XGameData;

@@ -3,7 +3,7 @@
 #include "ai/analysis/map_helpers.h"
 #include "ai/base/kind_tables.h"
 #include "ai/base/script_policy.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "ai/analysis/situation.h"
 #include "ai/base/kind_tables.h"
 #include "ai/base/script_policy.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 
 void ai2Situation::AddHex(XPosList& list, XPOS p, int32_t kind) {

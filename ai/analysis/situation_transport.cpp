@@ -5,10 +5,10 @@
 #include "ai/analysis/map_helpers.h"
 #include "ai/analysis/situation.h"
 #include "ai/base/kind_tables.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_neighbours.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "ai/analysis/situation.h"
 #include "ai/base/kind_tables.h"
 #include "ai/base/turn_discount.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_neighbours.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <deque>
 
-#include "model/country.h"
-#include "model/country_list.h"
+#include "model/countries/country.h"
+#include "model/countries/country_list.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "model/game_view.h"
+#include "model/links/game_view.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "ai/base/ai_utilities.h"
 #include "ai/base/kind_tables.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
-#include "model/unit.h"
-#include "model/unit_desc.h"
-#include "model/view_event.h"
+#include "model/links/view_event.h"
+#include "model/units/unit.h"
+#include "model/units/unit_desc.h"
 
 int32_t ai2GenericUnit::GetTransport() const {
     return ai2KindTransport(GetKind());

@@ -6,9 +6,9 @@
 #include "ai/base/ai_constants.h"
 #include "ai/base/kind_tables.h"
 #include "ai/base/resources.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 #include "script/host/lua_vm.h"
 
 namespace {

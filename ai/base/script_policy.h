@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/ai_hints.h"
 #include "model/grid/value_grid.h"
+#include "model/scenario/ai_hints.h"
 
 class XCountry;
 class XGameData;

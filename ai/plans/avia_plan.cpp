@@ -8,7 +8,7 @@
 #include "ai/base/kind_tables.h"
 #include "ai/base/script_policy.h"
 #include "ai/base/turn_discount.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "ai/base/script_policy.h"
 #include "ai/base/turn_discount.h"
 #include "ai/strategy/saved_country_plan.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace {
 

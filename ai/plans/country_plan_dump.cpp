@@ -7,8 +7,8 @@
 #include "ai/base/ai_utilities.h"
 #include "ai/base/kind_tables.h"
 #include "ai/plans/country_plan.h"
-#include "model/country.h"
-#include "model/view_event.h"
+#include "model/countries/country.h"
+#include "model/links/view_event.h"
 
 namespace {
 

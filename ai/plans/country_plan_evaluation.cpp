@@ -12,7 +12,7 @@
 #include "ai/base/turn_discount.h"
 #include "ai/plans/country_plan.h"
 #include "ai/plans/unit_grouping.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"

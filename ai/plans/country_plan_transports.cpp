@@ -15,7 +15,7 @@
 #include "ai/base/kind_tables.h"
 #include "ai/base/turn_discount.h"
 #include "ai/plans/country_plan.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 

@@ -4,7 +4,7 @@
 #include "ai/base/kind_tables.h"
 #include "ai/base/script_policy.h"
 #include "ai/plans/firing_hexes.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 
 double ai2SeaPlan::RateKindAt(int32_t kind, const XDoubleGrid& turns, double offset) const {
     if (!ai2KindIsNaval(kind)) return 0.0;

@@ -7,7 +7,7 @@
 #include "ai/base/kind_tables.h"
 #include "ai/base/script_policy.h"
 #include "ai/base/turn_discount.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"

@@ -18,7 +18,7 @@
 
 #include "model/commands/basic_cmd.h"
 #include "model/history/history.h"
-#include "model/computer_player.h"
+#include "model/links/computer_player.h"
 
 class XGameData;
 class ai2Tables;

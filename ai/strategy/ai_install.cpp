@@ -2,8 +2,8 @@
 
 #include "ai/base/kind_tables.h"
 #include "ai/strategy/ai2_player.h"
-#include "model/ai_hints.h"
-#include "model/computer_player.h"
+#include "model/links/computer_player.h"
+#include "model/scenario/ai_hints.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "ai/analysis/situation.h"
 #include "ai/strategy/plan_manager.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 void ai2PlanManager::BuildEntryMask(XByteGrid& out) const {
     const XHexGrid& grid = game_.GetGrid();

@@ -9,7 +9,7 @@
 #include "ai/base/ai_utilities.h"
 #include "ai/base/script_policy.h"
 #include "ai/strategy/plan_manager.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 

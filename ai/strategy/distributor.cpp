@@ -14,7 +14,7 @@
 #include "ai/plans/support_plan.h"
 #include "ai/plans/target.h"
 #include "ai/strategy/plan_manager.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"

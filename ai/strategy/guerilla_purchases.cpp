@@ -14,11 +14,11 @@
 #include "ai/strategy/distributor.h"
 #include "ai/tactics/tactic_fire.h"
 #include "ai/tactics/tactic_records.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace {
 

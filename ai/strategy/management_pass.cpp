@@ -16,7 +16,7 @@
 #include "ai/base/script_policy.h"
 #include "ai/strategy/distributor.h"
 #include "ai/strategy/plan_manager.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 

@@ -14,7 +14,7 @@
 #include "ai/base/turn_discount.h"
 #include "ai/strategy/distributor.h"
 #include "ai/strategy/plan_manager.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "ai/base/script_policy.h"
 #include "ai/plans/unit_grouping.h"
 #include "core/base/user_data/log.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "model/serial_io.h"

@@ -3,7 +3,7 @@
 #include "ai/base/script_policy.h"
 #include "ai/plans/target.h"
 #include "ai/strategy/plan_manager.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 
 XCountry* ai2PlanManagerTactics::GetAviaCountry(const ai2GenericPlan* plan) const {

@@ -14,11 +14,11 @@
 #include "ai/plans/target.h"
 #include "ai/strategy/distributor.h"
 #include "ai/strategy/plan_manager.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace {
 

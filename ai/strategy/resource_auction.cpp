@@ -13,7 +13,7 @@
 #include "ai/plans/naval_plan.h"
 #include "ai/plans/plan_board.h"
 #include "ai/strategy/plan_manager.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"

@@ -3,11 +3,11 @@
 #include "ai/strategy/ai2_player.h"
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/history.h"
-#include "model/scenario_link.h"
+#include "model/links/scenario_link.h"
 
 namespace {
 

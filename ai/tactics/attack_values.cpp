@@ -13,7 +13,7 @@
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/path_step.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace {
 

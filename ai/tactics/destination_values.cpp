@@ -11,12 +11,12 @@
 #include "ai/plans/country_plan.h"
 #include "ai/tactics/tactic_optimizer.h"
 #include "ai/tactics/tactic_plans.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "ai/tactics/tactic_fire.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "model/sides.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 std::vector<int32_t> ai2TacticFire::CurrentTargets() const {
     std::vector<int32_t> out(shooters_.size());

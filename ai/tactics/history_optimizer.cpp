@@ -5,7 +5,7 @@
 #include "model/commands/command_types.h"
 #include "model/commands/units/move_cmd.h"
 #include "model/commands/units/transport_cmds.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_distance.h"
 

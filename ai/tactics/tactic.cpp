@@ -12,14 +12,14 @@
 #include "ai/tactics/tactic_planes.h"
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tactics/transport_steps.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/commands/units/bomb_cmd.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/game_data.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
-#include "model/unit.h"
-#include "model/unit_store.h"
+#include "model/units/unit.h"
+#include "model/units/unit_store.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_rings.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace {
 

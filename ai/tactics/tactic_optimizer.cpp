@@ -6,8 +6,8 @@
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tactics/transport_steps.h"
 #include "core/base/user_data/log.h"
-#include "model/ai_vs_ai.h"
 #include "model/game_data.h"
+#include "model/games/ai_vs_ai.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
 

@@ -8,13 +8,13 @@
 #include "ai/tactics/tactic_fire.h"
 #include "ai/tactics/tactic_plans.h"
 #include "model/commands/units/transfer_cmd.h"
-#include "model/country.h"
-#include "model/country_list.h"
+#include "model/countries/country.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
-#include "model/unit.h"
-#include "model/unit_store.h"
+#include "model/units/unit.h"
+#include "model/units/unit_store.h"
 
 namespace {
 

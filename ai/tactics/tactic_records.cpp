@@ -5,7 +5,7 @@
 #include "ai/base/ai_constants.h"
 #include "ai/base/kind_tables.h"
 #include "ai/base/resources.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 int32_t ai2TacticUnit::Kind() const {
     return resource ? resource->GetKind() : kAiNoKind;

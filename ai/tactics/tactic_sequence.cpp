@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/grid/hex_grid.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace {
 

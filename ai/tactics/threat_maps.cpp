@@ -10,14 +10,14 @@
 #include "ai/base/resources.h"
 #include "ai/tactics/tactic_optimizer.h"
 #include "ai/tactics/tactic_plans.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"
 #include "model/grid/hex_rings.h"
 #include "model/grid/path_step.h"
-#include "model/unit.h"
-#include "model/unit_store.h"
+#include "model/units/unit.h"
+#include "model/units/unit_store.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "ai/base/resources.h"
 #include "model/commands/units/move_cmd.h"
 #include "model/commands/units/transport_cmds.h"
-#include "model/country.h"
-#include "model/country_list.h"
+#include "model/countries/country.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"
 #include "model/grid/movement_costs.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
 #include "core/render/renderer.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "scene/battlefield/battlefield_view.h"
 #include "scene/camera/camera.h"

@@ -3,7 +3,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/streams/packet.h"
 #include "core/base/user_data/log.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "net/files/game_files.h"
 
 bool ReadGameCountryPacket(int32_t gameId, std::vector<uint8_t>& out) {

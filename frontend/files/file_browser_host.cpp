@@ -3,7 +3,7 @@
 #include "core/base/user_data/settings.h"
 #include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_paths.h"
 #include "script/scenario/scenario_info.h"

@@ -9,7 +9,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/user_folders.h"
 #include "core/gfx/shaders/vertex_shader.h"
-#include "model/local_game.h"
+#include "model/games/local_game.h"
 #include "frontend/menus/copyright.h"
 #include "frontend/profiles/name_input.h"
 #include "frontend/profiles/profiles.h"

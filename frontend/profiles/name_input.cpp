@@ -3,7 +3,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "model/local_game.h"
+#include "model/games/local_game.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/text/text_ctrl.h"

@@ -19,8 +19,8 @@
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/x3d_viewport.h"
 #include "model/game_data.h"
+#include "model/games/local_game.h"
 #include "model/god_mode.h"
-#include "model/local_game.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/focus.h"
 

@@ -15,7 +15,7 @@
 #include "frontend/root/game_screen_link.h"
 #include "frontend/root/instant_menu_host.h"
 #include "frontend/root/online_links.h"
-#include "model/local_game.h"
+#include "model/games/local_game.h"
 #include "ui/looks/progress_bar.h"
 
 namespace fetest {

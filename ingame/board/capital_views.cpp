@@ -7,7 +7,7 @@
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/grid/hex_neighbours.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 namespace {
 

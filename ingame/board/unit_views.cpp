@@ -7,7 +7,7 @@
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
-#include "model/unit_roles.h"
+#include "model/units/unit_roles.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "ingame/view/fire_arrow_key.h"
 #include "model/grid/xpos.h"
-#include "model/view_event.h"
+#include "model/links/view_event.h"
 
 class XCountry;
 class XHexGrid;

@@ -3,6 +3,6 @@
 // "warning_007a" between blanks.
 #include <string>
 
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 
 void JoinCountryNames(const XCountryPtrList& countries, std::wstring& out);

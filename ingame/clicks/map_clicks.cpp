@@ -10,7 +10,7 @@
 #include "ingame/game_main.h"
 #include "ingame/view/event_playback.h"
 #include "model/commands/command_types.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/grid/hex_grid.h"
 #include "model/history/history.h"
 #include "platform/input/scan_codes.h"

@@ -9,12 +9,12 @@
 #include "ingame/game_main.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/commands/units/move_cmd.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/grid/movement_costs.h"
 #include "model/grid/path_step.h"
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"
-#include "model/unit_roles.h"
+#include "model/units/unit_roles.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "model/commands/scripted/dumb_setup_cmd.h"
 #include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/units/setup_cmd.h"
-#include "model/country.h"
-#include "model/country_list.h"
+#include "model/countries/country.h"
+#include "model/countries/country_list.h"
 #include "model/grid/hex_grid.h"
 #include "script/scenario/lua_script_parser.h"
 

@@ -8,7 +8,7 @@
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/view/event_playback.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/grid/hex_grid.h"
 #include "model/player.h"
 #include "script/presentation/mob_state.h"

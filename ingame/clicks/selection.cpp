@@ -8,10 +8,10 @@
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
 #include "ingame/waits/invisible_camera_dialog.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "script/scenario/lua_script_parser.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/game_main.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/player.h"
 
 namespace {

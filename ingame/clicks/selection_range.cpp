@@ -10,7 +10,7 @@
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/value_grid.h"

@@ -6,7 +6,7 @@
 #include "ingame/game_main.h"
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"
-#include "model/unit_store.h"
+#include "model/units/unit_store.h"
 
 bool XGameMain::HasFired(int32_t unitId) {
     XGameData* g = GetGame();

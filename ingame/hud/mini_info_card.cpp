@@ -3,7 +3,7 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "ingame/hud/hud_colors.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/looks/ui_fonts.h"
 

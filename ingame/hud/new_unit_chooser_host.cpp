@@ -3,7 +3,7 @@
 #include "ingame/clicks/click_panels.h"
 #include "ingame/game_main.h"
 #include "model/game_data.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 namespace {
 

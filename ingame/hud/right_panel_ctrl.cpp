@@ -13,7 +13,7 @@
 #include "ingame/hud/tolv_info_ctrl.h"
 #include "ingame/hud/tolv_layout.h"
 #include "model/game_data.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/controls/buttons/local_button.h"
 #include "ui/draw_target.h"
 #include "ui/drop_child.h"

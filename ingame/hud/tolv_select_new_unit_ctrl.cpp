@@ -8,7 +8,7 @@
 #include "ingame/clicks/chosen_unit_type.h"
 #include "ingame/hud/new_unit_chooser_host.h"
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/controls/buttons/local_button.h"
 #include "ui/controls/lists/simple_list_ctrl.h"
 #include "ui/draw_target.h"

@@ -3,7 +3,7 @@
 #include "core/render/complex_sprite.h"
 #include "ingame/clicks/chosen_unit_type.h"
 #include "ingame/hud/new_unit_chooser_host.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/looks/load_sprite.h"
 #include "ui/ui_clock.h"
 

@@ -8,7 +8,7 @@
 #include "core/render/complex_sprite.h"
 #include "ingame/hud/hud_colors.h"
 #include "ingame/hud/mini_info_card.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/controls/lists/multi_line_ctrl.h"
 #include "ui/controls/lists/scroll_bar.h"
 #include "ui/controls/text/markup_text.h"

@@ -8,7 +8,7 @@
 
 #include "core/base/date_time.h"
 #include "ingame/net_play.h"
-#include "model/chess_clock.h"
+#include "model/games/chess_clock.h"
 
 enum class XClockOutWarning { kNone, kLocal, kOpponent };
 

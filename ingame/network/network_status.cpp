@@ -9,7 +9,7 @@
 #include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/units/setup_cmd.h"
 #include "model/commands/turns/surrender_cmd.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/looks/ui_fonts.h"

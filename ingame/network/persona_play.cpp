@@ -12,10 +12,10 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
 #include "ingame/network/persona_worker.h"
-#include "model/computer_player.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/shared_command_streams.h"
+#include "model/links/computer_player.h"
 #include "platform/sys/clock.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // whose turn it is.
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
-#include "model/chess_clock.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
+#include "model/games/chess_clock.h"
 
 void XGameMain::SetChessClockFromRecord() {
     if (!game) return;

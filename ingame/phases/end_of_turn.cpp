@@ -24,9 +24,9 @@
 #include "ingame/waits/invisible_camera_dialog.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
-#include "model/computer_player.h"
 #include "model/game_data.h"
 #include "model/history/turn_handover.h"
+#include "model/links/computer_player.h"
 #include "ui/modal_stack.h"
 
 namespace {

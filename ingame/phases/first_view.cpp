@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "ingame/view/battlefield_view.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
-#include "model/computer_player.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
-#include "model/local_game.h"
+#include "model/games/local_game.h"
+#include "model/links/computer_player.h"
 
 int XGameMain::RestartScenario() {
     XWinRef self(this);

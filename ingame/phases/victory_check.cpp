@@ -14,7 +14,7 @@
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/game_data.h"
 #include "model/history/turn_handover.h"
-#include "model/net_game_link.h"
+#include "model/links/net_game_link.h"
 #include "script/scenario/scenario_events.h"
 #include "script/scenario/victory_check.h"
 

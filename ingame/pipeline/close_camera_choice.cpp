@@ -15,10 +15,10 @@
 #include "model/commands/units/move_cmd.h"
 #include "model/commands/units/setup_cmd.h"
 #include "model/commands/units/transfer_cmd.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
-#include "model/unit.h"
-#include "model/unit_desc.h"
+#include "model/units/unit.h"
+#include "model/units/unit_desc.h"
 
 namespace {
 

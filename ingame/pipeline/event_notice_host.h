@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 
 class XEventNoticeHost {
 public:

@@ -13,8 +13,8 @@
 #include "ingame/pipeline/event_notice_host.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
-#include "model/script_event.h"
-#include "model/view_event.h"
+#include "model/links/script_event.h"
+#include "model/links/view_event.h"
 #include "ui/controls/dialogs/std_dialog.h"
 
 namespace {

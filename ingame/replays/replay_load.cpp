@@ -15,7 +15,7 @@
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
 #include "ingame/replays/replay_names.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/replay.h"

@@ -8,11 +8,11 @@
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
-#include "model/computer_player.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
-#include "model/local_game.h"
+#include "model/games/local_game.h"
+#include "model/links/computer_player.h"
 #include "ui/looks/wait_cursor.h"
 
 void XGameMain::ReplayWholeGame() {

@@ -16,8 +16,8 @@
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/view/battlefield_view.h"
-#include "model/computer_player.h"
 #include "model/game_data.h"
+#include "model/links/computer_player.h"
 #include "platform/sys/files.h"
 #include "script/scenario/scenario_paths.h"
 

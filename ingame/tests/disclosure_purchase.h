@@ -10,9 +10,9 @@
 
 #include "ingame/game_main.h"
 #include "model/commands/units/setup_cmd.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 namespace ingametest {
 

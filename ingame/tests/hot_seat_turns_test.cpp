@@ -20,7 +20,7 @@
 #include "ingame/tests/saves/saves_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "ui/controls/dialogs/dialog.h"
 #include "ui/controls/dialogs/std_dialog.h"

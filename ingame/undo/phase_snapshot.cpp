@@ -6,8 +6,8 @@
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/undo/undo_partners.h"
-#include "model/event_regions.h"
 #include "model/game_data.h"
+#include "model/scenario/event_regions.h"
 #include "script/scenario/scenario_events.h"
 
 XUndoPartners& XGameMain::UndoPartners() {

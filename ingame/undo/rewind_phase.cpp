@@ -12,7 +12,7 @@
 #include "model/commands/units/setup_cmd.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "platform/input/scan_codes.h"
 #include "ui/input_routing.h"
 

@@ -8,7 +8,7 @@
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
-#include "model/unit_roles.h"
+#include "model/units/unit_roles.h"
 
 void XGameMain::RemoveHistoryModels() {
     XBattlefieldView* view = GetBattlefieldView();

@@ -10,7 +10,7 @@
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
-#include "model/unit_roles.h"
+#include "model/units/unit_roles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/grid/xpos.h"
-#include "model/view_event.h"
+#include "model/links/view_event.h"
 #include "ui/polygon_region.h"
 
 class XCountryList;

@@ -4,7 +4,7 @@
 #include "ingame/view/battlefield_overlays.h"
 #include "ingame/view/view_hooks.h"
 #include "ingame/view/view_scene.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/grid/hex_grid.h"
 #include "scene/battlefield/battlefield_marks.h"
 #include "scene/effects/geometry/geometry_effect.h"

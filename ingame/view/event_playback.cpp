@@ -6,7 +6,7 @@
 #include "ingame/view/fire_arrow_key.h"
 #include "ingame/view/view_hooks.h"
 #include "ingame/view/view_scene.h"
-#include "model/view_event.h"
+#include "model/links/view_event.h"
 #include "scene/camera/camera.h"
 #include "scene/effect_parameters.h"
 #include "scene/models/mesh_instance.h"

@@ -3,7 +3,7 @@
 #include "core/base/user_data/log.h"
 #include "ingame/view/event_playback.h"
 #include "ingame/view/view_scene.h"
-#include "model/view_event.h"
+#include "model/links/view_event.h"
 #include "scene/terrain/map.h"
 #include "scene/transform.h"
 

@@ -6,7 +6,7 @@
 #include "core/engine/engine.h"
 #include "core/files/resource_manager.h"
 #include "ingame/view/x3d_viewport.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "platform/sys/clock.h"
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_links.h"

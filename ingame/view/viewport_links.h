@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ingame/view/battlefield_overlays.h"
-#include "model/view_event.h"
+#include "model/links/view_event.h"
 #include "platform/gfx/gfx_math.h"
 #include "ui/win.h"
 

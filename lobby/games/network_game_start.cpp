@@ -10,7 +10,7 @@
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
 #include "lobby/window/internet_game_win.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/player.h"
 #include "net/connection/game_server.h"

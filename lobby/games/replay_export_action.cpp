@@ -7,7 +7,7 @@
 #include "lobby/games/base_game_info.h"
 #include "lobby/games/game_actions.h"
 #include "lobby/games/replay_name.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/history/replay.h"
 #include "net/files/game_files.h"
 #include "script/scenario/lua_script_parser.h"

@@ -4,16 +4,16 @@
 #include "core/base/user_data/log.h"
 #include "model/commands/basic_cmd.h"
 #include "model/commands/command_screen.h"
-#include "model/country.h"
-#include "model/event_regions.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
-#include "model/game_view.h"
 #include "model/grid/hex_grid.h"
+#include "model/links/game_view.h"
+#include "model/links/view_event.h"
+#include "model/scenario/event_regions.h"
 #include "model/sides.h"
-#include "model/unit.h"
-#include "model/unit_roles.h"
-#include "model/unit_store.h"
-#include "model/view_event.h"
+#include "model/units/unit.h"
+#include "model/units/unit_roles.h"
+#include "model/units/unit_store.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // computer player's copy, tools, tests) commands act on the game alone.
 #include <cstdint>
 
-#include "model/script_event.h"
+#include "model/links/script_event.h"
 
 class XGameData;
 

@@ -2,7 +2,7 @@
 
 #include "core/base/user_data/log.h"
 #include "model/grid/hex_neighbours.h"
-#include "model/unit_roles.h"
+#include "model/units/unit_roles.h"
 
 namespace {
 

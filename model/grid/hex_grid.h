@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/base/streams/stream.h"
-#include "model/country_lookup.h"
+#include "model/countries/country_lookup.h"
 #include "model/grid/hex_cell.h"
 #include "model/grid/hex_edge.h"
 #include "model/grid/hex_heap.h"

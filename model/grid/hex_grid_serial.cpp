@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "core/base/user_data/log.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/grid/hex_grid.h"
 #include "model/serial_io.h"
 #include "platform/sys/byte_order.h"

@@ -11,7 +11,7 @@
 #include "model/commands/scripted/power_cmd.h"
 #include "model/commands/units/setup_cmd.h"
 #include "model/history/history.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 namespace {
 

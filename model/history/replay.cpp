@@ -8,7 +8,7 @@
 #include "core/base/streams/scrambled_file.h"
 #include "core/base/texts/string_helpers.h"
 #include "core/base/texts/text_table.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/history.h"

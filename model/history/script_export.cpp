@@ -7,7 +7,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
 #include "model/commands/basic_cmd.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "platform/sys/files.h"

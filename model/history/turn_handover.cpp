@@ -8,8 +8,8 @@
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/history.h"
-#include "model/local_game_link.h"
-#include "model/net_game_link.h"
+#include "model/links/local_game_link.h"
+#include "model/links/net_game_link.h"
 #include "model/player.h"
 #include "model/history/shared_command_streams.h"
 

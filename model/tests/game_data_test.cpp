@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/file_system.h"
-#include "model/map_description.h"
+#include "model/maps/map_description.h"
 #include "model/history/shared_command_streams.h"
 #include "model/tests/game_test_support.h"
 #include "platform/sys/files.h"

@@ -11,11 +11,11 @@
 
 #include "core/tests/support/log_capture.h"
 #include "model/game_data.h"
-#include "model/game_view.h"
 #include "model/god_mode.h"
-#include "model/net_game_link.h"
-#include "model/scenario_link.h"
-#include "model/unit_desc.h"
+#include "model/links/game_view.h"
+#include "model/links/net_game_link.h"
+#include "model/links/scenario_link.h"
+#include "model/units/unit_desc.h"
 
 namespace gametest {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/chess_clock.h"
+#include "model/games/chess_clock.h"
 #include "net/actions/action.h"
 #include "net/records/game_record.h"
 

@@ -4,7 +4,7 @@
 #include "core/base/crc32.h"
 #include "core/base/streams/scrambled_file.h"
 #include "core/base/user_data/user_folders.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "net/files/net_folders.h"
 #include "net/files/stream_bytes.h"
 #include "net/records/record_bytes.h"

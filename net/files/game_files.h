@@ -12,7 +12,7 @@
 
 #include "core/base/streams/packet.h"
 #include "core/base/streams/stream.h"
-#include "model/chess_clock.h"
+#include "model/games/chess_clock.h"
 #include "net/files/file_io.h"
 #include "net/records/game_record.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game model's view of a stored network game, answered from the online data store and the
 // game's own folder.
-#include "model/net_game_link.h"
+#include "model/links/net_game_link.h"
 
 class XStoreNetGameLink : public XNetGameLink {
 public:

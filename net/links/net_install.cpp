@@ -4,7 +4,7 @@
 #include "frontend/profiles/account_store.h"
 #include "frontend/root/root_window.h"
 #include "ingame/net_play.h"
-#include "model/net_game_link.h"
+#include "model/links/net_game_link.h"
 #include "net/files/account_file.h"
 #include "net/files/net_folders.h"
 #include "net/actions/action_queue.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/base/streams/packet.h"
-#include "model/chess_clock.h"
+#include "model/games/chess_clock.h"
 #include "net/records/avatar_info.h"
 #include "net/records/challenge_record.h"
 #include "net/records/game_record.h"

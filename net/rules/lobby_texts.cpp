@@ -5,7 +5,7 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/user_folders.h"
-#include "model/chess_clock.h"
+#include "model/games/chess_clock.h"
 #include "model/player.h"
 #include "net/files/game_files.h"
 #include "net/store/server_time.h"

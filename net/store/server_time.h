@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/base/date_time.h"
-#include "model/chess_clock.h"
+#include "model/games/chess_clock.h"
 
 // Now on the server's clock: the local time minus the store's offset.
 int64_t ServerNow();

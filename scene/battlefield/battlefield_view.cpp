@@ -8,7 +8,7 @@
 #include "core/gfx/textures/texture.h"
 #include "core/mesh/rigid_skinned_mesh.h"
 #include "model/grid/hex_grid.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "scene/battlefield/battlefield_marks.h"
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_links.h"

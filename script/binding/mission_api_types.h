@@ -1,8 +1,8 @@
 #pragma once
 // The native functions behind the mission API package.
-#include "model/ai_hints.h"
-#include "model/commander_records.h"
 #include "model/grid/xpos.h"
+#include "model/scenario/ai_hints.h"
+#include "model/scenario/commander_records.h"
 #include "script/mission/country_functions.h"
 #include "script/mission/country_queries.h"
 #include "script/mission/region_functions.h"

@@ -1,7 +1,7 @@
 #include "script/mission/country_queries.h"
 
 #include "core/base/user_data/settings.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "script/mission/mission_screen.h"

@@ -4,9 +4,9 @@
 
 #include "lua.hpp"
 #include "model/commands/scripted/region_cmds.h"
-#include "model/country.h"
-#include "model/event_regions.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
+#include "model/scenario/event_regions.h"
 #include "script/host/bound_objects.h"
 #include "script/host/script_number.h"
 #include "script/mission/mission_screen.h"

@@ -9,7 +9,7 @@
 #include "model/commands/scripted/reinforcement_cmd.h"
 #include "model/commands/units/setup_cmd.h"
 #include "model/commands/units/transfer_cmd.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "script/host/lua_script_instance.h"

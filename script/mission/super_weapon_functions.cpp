@@ -7,9 +7,9 @@
 #include "model/commands/scripted/power_cmd.h"
 #include "model/commands/scripted/reinforcement_cmd.h"
 #include "model/commands/scripted/super_weapon_cmd.h"
-#include "model/game_view.h"
-#include "model/unit_desc.h"
-#include "model/view_event.h"
+#include "model/links/game_view.h"
+#include "model/links/view_event.h"
+#include "model/units/unit_desc.h"
 #include "script/mission/script_commands.h"
 #include "script/presentation/mob_state.h"
 

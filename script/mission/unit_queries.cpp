@@ -9,7 +9,7 @@
 #include "model/history/history.h"
 #include "model/grid/movement_costs.h"
 #include "model/grid/path_step.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "model/grid/value_grid.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/mission/mission_screen.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "model/scenario_link.h"
+#include "model/links/scenario_link.h"
 #include "script/scenario/scenario_properties.h"
 
 class XCountryList;

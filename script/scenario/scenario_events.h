@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/event_regions.h"
+#include "model/scenario/event_regions.h"
 #include "script/scenario/scenario_properties.h"
 
 class enLuaScriptInstance;

@@ -1,7 +1,7 @@
 #pragma once
 // The scripting layer's scenario factory for the game model: parsers and the victory/rules
 // object. Registered at start-up (or by tests) with RegisterScenarioFactory.
-#include "model/scenario_link.h"
+#include "model/links/scenario_link.h"
 
 class XLuaScenarioFactory : public XScenarioFactory {
 public:

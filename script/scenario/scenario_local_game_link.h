@@ -3,7 +3,7 @@
 // game's scenario events and its victory check, registered for the game model at start-up.
 #include <memory>
 
-#include "model/local_game_link.h"
+#include "model/links/local_game_link.h"
 
 class XLuaLocalGameLink : public XLocalGameLink {
 public:

@@ -1,7 +1,7 @@
 #include "script/scenario/unit_script.h"
 
 #include "core/base/user_data/log.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "script/host/lua_vm.h"
 
 int32_t RunUnitScript(enLuaVM& host) {

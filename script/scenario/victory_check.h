@@ -3,7 +3,7 @@
 // and the disclosure rules of its properties.
 #include <cstdint>
 
-#include "model/scenario_link.h"
+#include "model/links/scenario_link.h"
 
 class XGameData;
 class XLuaScriptParser;

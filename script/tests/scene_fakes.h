@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/view_event.h"
+#include "model/links/view_event.h"
 #include "script/presentation/presentation_screen.h"
 #include "script/presentation/script_camera.h"
 #include "script/presentation/scripted_scene_dialog.h"

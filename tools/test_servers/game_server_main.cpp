@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "core/base/streams/memory_stream.h"
-#include "model/country_list.h"
-#include "model/map_file.h"
+#include "model/countries/country_list.h"
+#include "model/maps/map_file.h"
 #include "net/files/stream_bytes.h"
 #include "tools/test_servers/test_game_server.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/base/streams/packet.h"
-#include "model/chess_clock.h"
+#include "model/games/chess_clock.h"
 #include "net/records/challenge_record.h"
 #include "net/records/game_record.h"
 #include "net/records/message_record.h"

@@ -4,7 +4,7 @@
 
 #include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/draw_target.h"

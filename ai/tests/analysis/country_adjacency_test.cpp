@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/tests/game_test_support.h"
 
 namespace {

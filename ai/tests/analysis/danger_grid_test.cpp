@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/grid/hex_distance.h"
 #include "model/tests/game_test_support.h"
 

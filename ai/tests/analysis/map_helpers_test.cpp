@@ -5,7 +5,7 @@
 
 #include "ai/base/ai_constants.h"
 #include "ai/base/kind_tables.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/grid/hex_distance.h"
 #include "model/tests/game_test_support.h"
 

@@ -10,7 +10,7 @@
 #include "ai/analysis/map_helpers.h"
 #include "ai/base/kind_tables.h"
 #include "ai/base/script_policy.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/grid/hex_distance.h"
 #include "model/tests/game_test_support.h"
 

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_neighbours.h"
 #include "model/tests/game_test_support.h"
@@ -218,7 +218,7 @@ TEST_F(WaterWays, ExpectedRevenueCountsTheTurnsThePoolStillPays) {
 
 }  // namespace
 
-#include "model/map_description.h"
+#include "model/maps/map_description.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
 

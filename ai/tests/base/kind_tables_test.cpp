@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 namespace {
 

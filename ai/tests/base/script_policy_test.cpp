@@ -8,7 +8,7 @@
 #include "ai/base/resources.h"
 #include "core/base/user_data/log.h"
 #include "core/tests/support/log_capture.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/tests/game_test_support.h"
 #include "script/host/lua_vm.h"
 #include "script/host/script_hosts.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ai/tests/plans/plan_board_fixture.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "model/grid/hex_distance.h"
 #include "model/serial_io.h"
 #include "model/game_phases.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "script/host/lua_vm.h"
 #include "script/host/script_hosts.h"
 

@@ -11,7 +11,7 @@
 #include "ai/plans/target.h"
 #include "ai/plans/unit_grouping.h"
 #include "ai/tests/plans/plan_board_fixture.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "ai/base/kind_tables.h"
 #include "ai/base/script_policy.h"
 #include "ai/plans/plan_board.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/tests/game_test_support.h"
 
 namespace plantest {

@@ -15,7 +15,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
-#include "model/local_game.h"
+#include "model/games/local_game.h"
 #include "model/tests/game_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/tests/plans/plan_board_fixture.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "core/base/crc32.h"
 #include "core/base/random.h"
 #include "core/base/user_data/settings.h"
-#include "model/ai_vs_ai.h"
-#include "model/local_game_link.h"
-#include "model/unit_desc.h"
+#include "model/games/ai_vs_ai.h"
+#include "model/links/local_game_link.h"
+#include "model/units/unit_desc.h"
 #include "platform/sys/files.h"
 
 namespace aitest {

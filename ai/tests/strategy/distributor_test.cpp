@@ -13,8 +13,8 @@
 #include "ai/tests/plans/plan_board_fixture.h"
 #include "model/game_data.h"
 #include "model/grid/hex_distance.h"
-#include "model/unit.h"
-#include "model/unit_desc.h"
+#include "model/units/unit.h"
+#include "model/units/unit_desc.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/persona.h"
-#include "model/scenario_link.h"
+#include "model/links/scenario_link.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "core/base/random.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
+#include "model/games/local_game.h"
 #include "model/history/shared_command_streams.h"
-#include "model/local_game.h"
-#include "model/local_game_link.h"
+#include "model/links/local_game_link.h"
 
 namespace aitest {
 

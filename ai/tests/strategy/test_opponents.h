@@ -18,13 +18,13 @@
 #include "model/commands/units/fire_cmd.h"
 #include "model/commands/units/move_cmd.h"
 #include "model/commands/units/setup_cmd.h"
-#include "model/computer_player.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/history.h"
 #include "model/history/persona.h"
 #include "model/history/turn_handover.h"
-#include "model/unit.h"
+#include "model/links/computer_player.h"
+#include "model/units/unit.h"
 
 namespace aitest {
 

@@ -12,8 +12,8 @@
 #include "model/commands/units/move_cmd.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
+#include "model/games/local_game.h"
 #include "model/history/persona.h"
-#include "model/local_game.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "ai/strategy/ai2_player.h"
 #include "ai/tests/sample_planet_fixture.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/grid/hex_neighbours.h"
-#include "model/local_game_link.h"
+#include "model/links/local_game_link.h"
 #include "model/player.h"
-#include "model/unit.h"
-#include "model/unit_store.h"
+#include "model/units/unit.h"
+#include "model/units/unit_store.h"
 
 namespace {
 

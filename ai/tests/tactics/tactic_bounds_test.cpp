@@ -10,7 +10,7 @@
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tests/tactics/tactic_test_support.h"
 #include "model/commands/units/transfer_cmd.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ai/tests/tactics/no_tactic_plans.h"
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tests/tactics/tactic_test_support.h"
-#include "model/ai_vs_ai.h"
+#include "model/games/ai_vs_ai.h"
 #include "model/commands/command_types.h"
 #include "model/game_phases.h"
 #include "model/grid/hex_distance.h"

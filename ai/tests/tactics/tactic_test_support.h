@@ -9,7 +9,7 @@
 #include "model/commands/basic_cmd.h"
 #include "model/history/persona.h"
 #include "model/tests/game_test_support.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace tactictest {
 

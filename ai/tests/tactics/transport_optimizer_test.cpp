@@ -11,7 +11,7 @@
 #include "ai/tests/tactics/tactic_test_support.h"
 #include "model/game_phases.h"
 #include "model/grid/hex_distance.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/streams/packet.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "net/files/game_files.h"
 #include "net/tests/net_test_support.h"
 

@@ -9,7 +9,7 @@
 #include "core/base/engine_time.h"
 #include "effects/tests/bank_engine_support.h"
 #include "effects/tests/binding/battlefield_scene_support.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "platform/tests/source_tree.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/camera.h"

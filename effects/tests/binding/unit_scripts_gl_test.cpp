@@ -22,7 +22,7 @@
 #include "effects/effects_factory.h"
 #include "effects/tests/bank_engine_support.h"
 #include "effects/tests/binding/battlefield_scene_support.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/effects/particles/particle_links.h"
 #include "scene/models/model_links.h"

@@ -8,7 +8,7 @@
 #include "core/tests/support/log_capture.h"
 #include "frontend/files/file_browser_host.h"
 #include "frontend/tests/files/file_browser_test_support.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "platform/sys/files.h"
 #include "script/scenario/scenario_info.h"
 #include "script/scenario/scenario_paths.h"

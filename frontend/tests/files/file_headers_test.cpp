@@ -11,8 +11,8 @@
 #include "core/tests/support/log_capture.h"
 #include "frontend/files/file_headers.h"
 #include "frontend/tests/files/file_browser_test_support.h"
-#include "model/ai_vs_ai.h"
 #include "model/game_data.h"
+#include "model/games/ai_vs_ai.h"
 #include "model/history/replay.h"
 #include "platform/sys/files.h"
 

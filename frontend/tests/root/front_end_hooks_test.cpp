@@ -25,7 +25,7 @@
 #include "model/commands/command_types.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
-#include "model/local_game.h"
+#include "model/games/local_game.h"
 #include "platform/tests/source_tree.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/text/text_input_ctrl.h"

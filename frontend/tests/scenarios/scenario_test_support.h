@@ -12,7 +12,7 @@
 #include "core/base/user_data/settings.h"
 #include "core/base/user_data/user_folders.h"
 #include "core/tests/support/log_capture.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "script/host/script_hosts.h"
 #include "script/scenario/scenario_info.h"
 #include "script/scenario/scenario_paths.h"

@@ -6,7 +6,7 @@
 #include "ingame/hud/tolv_layout.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 #include "ui/drop_child.h"
 #include "ui/window_tree.h"
 

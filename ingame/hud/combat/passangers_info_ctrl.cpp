@@ -7,10 +7,10 @@
 #include "ingame/hud/combat/popup_placement.h"
 #include "ingame/hud/combat/select_desant_button.h"
 #include "ingame/hud/tolv_layout.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 #include "ui/drop_child.h"
 #include "ui/window_tree.h"
 

@@ -1,7 +1,7 @@
 #include "ingame/hud/combat/select_desant_button.h"
 
 #include "core/render/complex_sprite.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/looks/load_sprite.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ingame/hud/minimap/small_map_calibration.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "ui/win.h"
 
 class XGameData;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/render/minimap_layers.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 
 class XGameData;
 

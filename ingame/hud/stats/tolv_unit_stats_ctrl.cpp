@@ -9,7 +9,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "model/game_data.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/controls/pictures/icon.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/looks/load_sprite.h"

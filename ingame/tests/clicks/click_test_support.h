@@ -14,14 +14,14 @@
 #include "ingame/clicks/click_panels.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/basic_cmd.h"
-#include "model/country.h"
-#include "model/country_list.h"
+#include "model/countries/country.h"
+#include "model/countries/country_list.h"
 #include "model/grid/hex_grid.h"
 #include "model/history/history.h"
 #include "model/tests/game_test_support.h"
-#include "model/unit.h"
-#include "model/scenario_link.h"
-#include "model/unit_desc.h"
+#include "model/units/unit.h"
+#include "model/links/scenario_link.h"
+#include "model/units/unit_desc.h"
 
 namespace clicktest {
 

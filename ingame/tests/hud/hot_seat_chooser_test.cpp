@@ -14,10 +14,10 @@
 #include "model/commands/units/move_cmd.h"
 #include "model/game_data.h"
 #include "model/history/shared_command_streams.h"
-#include "model/local_game.h"
-#include "model/local_game_link.h"
-#include "model/map_description.h"
-#include "model/map_file.h"
+#include "model/games/local_game.h"
+#include "model/links/local_game_link.h"
+#include "model/maps/map_description.h"
+#include "model/maps/map_file.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
 #include "script/scenario/lua_script_parser.h"
@@ -36,7 +36,7 @@
 #include "ingame/clicks/chosen_unit_type.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 namespace hot_seat_chooser {
 

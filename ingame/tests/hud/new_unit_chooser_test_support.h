@@ -16,7 +16,7 @@
 #include "ingame/hud/new_unit_chooser_host.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/focus.h"
 #include "ui/tests/controls/controls_test_support.h"
 

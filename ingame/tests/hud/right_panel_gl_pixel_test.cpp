@@ -13,7 +13,7 @@
 #include "ingame/hud/right_panel_host.h"
 #include "ingame/hud/tolv_info_ctrl.h"
 #include "model/game_data.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "platform/tests/source_tree.h"
 #include "ui/controls/buttons/buttons_file.h"
 #include "ui/tests/support/ui_gl_fixture.h"

@@ -7,7 +7,7 @@
 #include "ingame/hud/tolv_info_ctrl.h"
 #include "ingame/tests/hud/right_panel_test_support.h"
 #include "model/game_phases.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 #include "ui/controls/buttons/local_button.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/base/texts/text_table.h"
 #include "ingame/hud/right_panel_host.h"
 #include "model/game_data.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/window_tree.h"
 

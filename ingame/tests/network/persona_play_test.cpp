@@ -13,7 +13,7 @@
 
 #include "ingame/network/persona_worker.h"
 #include "ingame/tests/playback_test_support.h"
-#include "model/computer_player.h"
+#include "model/links/computer_player.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/game_phases.h"

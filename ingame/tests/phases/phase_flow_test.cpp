@@ -10,7 +10,7 @@
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
-#include "model/scenario_link.h"
+#include "model/links/scenario_link.h"
 
 namespace {
 

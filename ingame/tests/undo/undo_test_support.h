@@ -14,9 +14,9 @@
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/commands/units/move_cmd.h"
-#include "model/event_regions.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
+#include "model/scenario/event_regions.h"
 #include "model/tests/game_test_support.h"
 
 namespace undotest {

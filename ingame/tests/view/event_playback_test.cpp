@@ -10,7 +10,7 @@
 
 #include "ingame/tests/view/view_test_support.h"
 #include "ingame/view/event_playback.h"
-#include "model/view_event.h"
+#include "model/links/view_event.h"
 #include "scene/effect_parameters.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/motion/node_motion.h"

@@ -10,7 +10,7 @@
 #include "ingame/tests/view/viewport_test_support.h"
 #include "core/base/streams/memory_stream.h"
 #include "model/game_data.h"
-#include "model/map_description.h"
+#include "model/maps/map_description.h"
 #include "platform/sys/files.h"
 #include "model/grid/hex_grid.h"
 #include "model/tests/game_test_support.h"

@@ -12,7 +12,7 @@
 #include "core/tests/support/log_capture.h"
 #include "effects/tests/bank_engine_support.h"
 #include "ingame/view/x3d_viewport.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "platform/tests/source_tree.h"
 #include "scene/effects/particles/particle_links.h"
 #include "scene/models/model_links.h"

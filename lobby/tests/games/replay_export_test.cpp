@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "lobby/tests/games/game_pages_fixture.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/history/replay.h"
 #include "net/files/game_files.h"
 #include "net/files/stream_bytes.h"

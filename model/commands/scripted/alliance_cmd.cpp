@@ -1,7 +1,7 @@
 #include "model/commands/scripted/alliance_cmd.h"
 
 #include "core/base/user_data/log.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 
 int XAllianceCmd::CanBeMade() const {

@@ -1,7 +1,7 @@
 #include "model/commands/scripted/capital_cmd.h"
 
 #include "model/game_data.h"
-#include "model/game_view.h"
+#include "model/links/game_view.h"
 #include "model/serial_io.h"
 
 int XCmdCapital::Apply(bool show) {

@@ -1,7 +1,7 @@
 #include "model/commands/scripted/money_cmd.h"
 
 #include "core/base/user_data/log.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/sides.h"
 

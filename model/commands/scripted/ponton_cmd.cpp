@@ -5,17 +5,17 @@
 #include "core/base/user_data/log.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
-#include "model/game_view.h"
+#include "model/links/game_view.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/movement_costs.h"
 #include "model/grid/path_step.h"
 #include "model/serial_io.h"
-#include "model/unit.h"
-#include "model/unit_desc.h"
-#include "model/unit_roles.h"
-#include "model/unit_store.h"
+#include "model/units/unit.h"
+#include "model/units/unit_desc.h"
+#include "model/units/unit_roles.h"
+#include "model/units/unit_store.h"
 #include "model/grid/value_grid.h"
-#include "model/view_event.h"
+#include "model/links/view_event.h"
 
 namespace {
 constexpr int32_t kSeaMoveClass = 3;

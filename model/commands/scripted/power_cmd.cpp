@@ -2,10 +2,10 @@
 
 #include "core/base/user_data/log.h"
 #include "model/game_data.h"
-#include "model/game_view.h"
-#include "model/unit_desc.h"
-#include "model/unit_store.h"
-#include "model/view_event.h"
+#include "model/links/game_view.h"
+#include "model/links/view_event.h"
+#include "model/units/unit_desc.h"
+#include "model/units/unit_store.h"
 
 void XPowerCmd::SetUnitValue(XUnit& unit, int32_t ability, int32_t value) {
     const UNIT* desc = GetUnitDesc(unit.type.type);

@@ -4,7 +4,7 @@
 
 #include "core/base/user_data/log.h"
 #include "model/commands/script_line.h"
-#include "model/event_regions.h"
+#include "model/scenario/event_regions.h"
 
 int XAddRegionCmd::Apply(bool) {
     if (!CanBeMade()) return 0;

@@ -1,11 +1,11 @@
 #include "model/commands/scripted/restrict_purchase_cmd.h"
 
 #include "core/base/user_data/log.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/player.h"
 #include "model/serial_io.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 
 int XCmdRestrictPurchase::Read(XStream& body) {
     serial::ReadI32(body, side_) && serial::ReadI32(body, countryId_) && serial::ReadI32(body, unitType_) &&

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/game_data.h"
-#include "model/game_view.h"
+#include "model/links/game_view.h"
 #include "model/serial_io.h"
 
 XCmdSetUnitName::XCmdSetUnitName(int32_t unitId, const std::string& name, const std::string& icon)

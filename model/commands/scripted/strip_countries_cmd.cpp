@@ -1,9 +1,9 @@
 #include "model/commands/scripted/strip_countries_cmd.h"
 
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
-#include "model/game_view.h"
 #include "model/grid/hex_grid.h"
+#include "model/links/game_view.h"
 
 int XCmdStripCountries::Apply(bool show) {
     XGameData* game = GetOwner();

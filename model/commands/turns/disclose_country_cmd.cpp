@@ -5,9 +5,9 @@
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
-#include "model/game_view.h"
+#include "model/links/game_view.h"
+#include "model/links/view_event.h"
 #include "model/player.h"
-#include "model/view_event.h"
 
 namespace {
 constexpr int32_t kDisclosureBonusFlag = 0x40;

@@ -5,11 +5,11 @@
 #include "core/base/user_data/log.h"
 #include "model/commands/command_screen.h"
 #include "model/commands/script_line.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/player.h"
-#include "model/unit_store.h"
+#include "model/units/unit_store.h"
 
 namespace {
 constexpr int32_t kGuerillaBonusFlag = 0x80;

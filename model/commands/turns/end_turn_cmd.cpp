@@ -2,10 +2,10 @@
 
 #include "core/base/user_data/log.h"
 #include "model/commands/script_line.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
-#include "model/unit_store.h"
+#include "model/units/unit_store.h"
 
 int XEndTurnCmd::Apply(bool) {
     XGameData* game = GetOwner();

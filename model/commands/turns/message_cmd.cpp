@@ -4,9 +4,9 @@
 
 #include "core/base/user_data/log.h"
 #include "model/commands/text_field.h"
-#include "model/game_view.h"
+#include "model/links/game_view.h"
+#include "model/links/view_event.h"
 #include "model/serial_io.h"
-#include "model/view_event.h"
 
 int XMessageCmd::Read(XStream& body) {
     if (!body.Read(cameraVectors_.data(), static_cast<int32_t>(cameraVectors_.size()))) return 0;

@@ -4,9 +4,9 @@
 #include "core/base/user_data/log.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
-#include "model/game_view.h"
-#include "model/unit.h"
-#include "model/view_event.h"
+#include "model/links/game_view.h"
+#include "model/links/view_event.h"
+#include "model/units/unit.h"
 
 int32_t XBombCmd::GetBaseId() {
     if (version_ < kBombVersion) return fields_[0];

@@ -6,13 +6,13 @@
 #include "core/base/texts/string_helpers.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
-#include "model/game_view.h"
+#include "model/links/game_view.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/movement_costs.h"
 #include "model/serial_io.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 #include "model/grid/value_grid.h"
-#include "model/view_event.h"
+#include "model/links/view_event.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "core/base/user_data/log.h"
 #include "model/commands/script_line.h"
 #include "model/game_data.h"
-#include "model/game_view.h"
-#include "model/unit.h"
-#include "model/unit_desc.h"
-#include "model/unit_store.h"
-#include "model/view_event.h"
+#include "model/links/game_view.h"
+#include "model/links/view_event.h"
+#include "model/units/unit.h"
+#include "model/units/unit_desc.h"
+#include "model/units/unit_store.h"
 
 namespace {
 constexpr int32_t kCapitalObjectType = 99;

@@ -5,10 +5,10 @@
 
 #include "core/tests/support/log_capture.h"
 #include "model/commands/command_screen.h"
-#include "model/country.h"
-#include "model/event_regions.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/grid/map_effects.h"
+#include "model/scenario/event_regions.h"
 #include "model/tests/game_test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "model/commands/command_screen.h"
-#include "model/country_list.h"
+#include "model/countries/country_list.h"
 #include "model/tests/game_test_support.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 
 namespace cmdtest {
 

@@ -5,7 +5,7 @@
 
 #include "core/base/crc32.h"
 #include "model/commands/scripted/money_cmd.h"
-#include "model/local_game.h"
+#include "model/games/local_game.h"
 #include "model/history/shared_command_streams.h"
 #include "model/tests/history/handover_test_support.h"
 #include "model/history/turn_files.h"

@@ -19,7 +19,7 @@
 #include "core/tests/mesh/mesh_test_support.h"
 #include "core/tests/support/png_picture.h"
 #include "model/grid/hex_grid.h"
-#include "model/map_description.h"
+#include "model/maps/map_description.h"
 #include "scene/battlefield/battlefield_marks.h"
 #include "scene/battlefield/battlefield_view.h"
 #include "scene/camera/camera_slot.h"

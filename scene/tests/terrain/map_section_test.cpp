@@ -6,7 +6,7 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/gfx/textures/texture.h"
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "scene/terrain/map_patch.h"
 #include "scene/terrain/map_section.h"
 #include "scene/terrain/water_surface.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/base/texts/text_table.h"
-#include "model/ai_hints.h"
+#include "model/scenario/ai_hints.h"
 #include "model/commands/command_types.h"
-#include "model/commander_records.h"
+#include "model/scenario/commander_records.h"
 #include "model/commands/turns/end_phase_cmd.h"
-#include "model/event_regions.h"
+#include "model/scenario/event_regions.h"
 #include "model/game_data.h"
-#include "model/game_view.h"
+#include "model/links/game_view.h"
 #include "model/history/history.h"
 #include "model/player.h"
 #include "model/tests/game_test_support.h"

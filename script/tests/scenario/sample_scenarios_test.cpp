@@ -6,8 +6,8 @@
 #include <string>
 
 #include "model/commands/turns/end_turn_cmd.h"
-#include "model/country.h"
-#include "model/country_list.h"
+#include "model/countries/country.h"
+#include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/player.h"

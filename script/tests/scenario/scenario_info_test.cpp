@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "model/map_file.h"
+#include "model/maps/map_file.h"
 #include "script/host/script_hosts.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_paths.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "lua.hpp"
-#include "model/country.h"
-#include "model/country_list.h"
+#include "model/countries/country.h"
+#include "model/countries/country_list.h"
 #include "model/player.h"
 #include "script/host/bound_objects.h"
 #include "script/host/lua_script_instance.h"

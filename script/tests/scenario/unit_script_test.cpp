@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "script/host/lua_vm.h"
 #include "script/tests/script_test_support.h"
 #include "platform/tests/source_tree.h"

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "model/game_data.h"
-#include "model/unit.h"
-#include "model/unit_desc.h"
-#include "model/unit_store.h"
+#include "model/units/unit.h"
+#include "model/units/unit_desc.h"
+#include "model/units/unit_store.h"
 #include "script/host/script_hosts.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_factory.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/tests/game_test_support.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/scripted_scene/ballon_box.h"

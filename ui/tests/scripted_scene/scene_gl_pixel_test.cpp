@@ -11,7 +11,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/tests/gfx/device_test_support.h"
 #include "model/tests/game_test_support.h"
-#include "model/unit_desc.h"
+#include "model/units/unit_desc.h"
 #include "ui/controls/dialogs/dialog.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"

@@ -14,10 +14,10 @@
 #include "core/engine/frame_timer.h"
 #include "core/tests/support/log_capture.h"
 #include "ingame/hud/combat/combat_controls_host.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/tests/game_test_support.h"
-#include "model/unit.h"
+#include "model/units/unit.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/window_tree.h"
 

@@ -15,7 +15,7 @@
 #include "ingame/hud/minimap/small_map_scene.h"
 #include "ingame/tests/hud/minimap/small_map_test_support.h"
 #include "model/game_data.h"
-#include "model/map_description.h"
+#include "model/maps/map_description.h"
 #include "model/tests/game_test_support.h"
 #include "platform/tests/source_tree.h"
 #include "ui/looks/tiled_win.h"

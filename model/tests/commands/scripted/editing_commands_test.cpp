@@ -15,7 +15,7 @@
 #include "model/commands/scripted/restrict_purchase_cmd.h"
 #include "model/commands/scripted/set_unit_name_cmd.h"
 #include "model/commands/turns/undo_cmd.h"
-#include "model/event_regions.h"
+#include "model/scenario/event_regions.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/tests/game_test_support.h"

@@ -7,7 +7,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/tests/support/log_capture.h"
 #include "model/commands/units/move_cmd.h"
-#include "model/country.h"
+#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/tests/game_test_support.h"
