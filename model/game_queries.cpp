@@ -13,7 +13,7 @@
 
 namespace {
 
-int32_t Clamp32(int64_t v) {
+int32_t ClampQueryValue32(int64_t v) {
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 
@@ -179,8 +179,8 @@ void XGameData::SumMoney(int32_t side, int32_t& own, int32_t& other) const {
         if (control != 1 && control != 2) continue;
         (control == side ? mine : theirs) += static_cast<int64_t>(c->bank) + c->totalRevenue;
     }
-    own = Clamp32(mine);
-    other = Clamp32(theirs);
+    own = ClampQueryValue32(mine);
+    other = ClampQueryValue32(theirs);
 }
 
 void XGameData::CountCountriesBySize(int32_t side, int32_t counters[3][4]) const {

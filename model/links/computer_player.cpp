@@ -3,16 +3,16 @@
 #include <atomic>
 
 namespace {
-std::atomic<XComputerPlayerFactory*> gFactory{nullptr};
+std::atomic<XComputerPlayerFactory*> gComputerPlayerFactory{nullptr};
 std::atomic<XComputerPlayerProgress*> gProgress{nullptr};
 }
 
 void SetComputerPlayerFactory(XComputerPlayerFactory* factory) {
-    gFactory.store(factory);
+    gComputerPlayerFactory.store(factory);
 }
 
 XComputerPlayerFactory* GetComputerPlayerFactory() {
-    return gFactory.load();
+    return gComputerPlayerFactory.load();
 }
 
 void SetComputerPlayerProgress(XComputerPlayerProgress* progress) {

@@ -3,13 +3,13 @@
 #include <atomic>
 
 namespace {
-std::atomic<XScenarioFactory*> gFactory{nullptr};
+std::atomic<XScenarioFactory*> gScenarioFactory{nullptr};
 }
 
 void SetScenarioFactory(XScenarioFactory* factory) {
-    gFactory.store(factory);
+    gScenarioFactory.store(factory);
 }
 
 XScenarioFactory* GetScenarioFactory() {
-    return gFactory.load();
+    return gScenarioFactory.load();
 }

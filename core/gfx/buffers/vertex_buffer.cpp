@@ -29,7 +29,7 @@ const enVertexFormat kVertexFormats[kVertexFormatCount] = {
 
 namespace {
 
-int32_t ReadInt32(const uint8_t* p) {
+int32_t ReadBufferBlockInt32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
@@ -46,8 +46,8 @@ bool ReadBufferBlock(const uint8_t* bytes, size_t available, bool indexBlock, en
         LogError("%s block refused: wrong magic", kind);
         return false;
     }
-    const int32_t count = ReadInt32(bytes + 4);
-    const int32_t format = ReadInt32(bytes + 8);
+    const int32_t count = ReadBufferBlockInt32(bytes + 4);
+    const int32_t format = ReadBufferBlockInt32(bytes + 8);
     const int32_t formats = indexBlock ? 1 : kVertexFormatCount;
     if (format < 0 || format >= formats) {
         LogError("%s block refused: format %d unknown", kind, static_cast<int>(format));

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string NameOf(const XUnit& unit) {
+std::string LogName(const XUnit& unit) {
     return WStringToString(unit.GetDisplayName());
 }
 
@@ -38,8 +38,8 @@ int XLoadCmd::Apply(bool show) {
     }
     unit.Board(carrier);
     OnHexEntered(boardingHex_, nullptr, show);
-    LogDebug("LOAD %s (%d) to %s (%d), (%d, %d) -> (%d, %d)", NameOf(unit).c_str(), unit.id,
-             NameOf(carrier).c_str(), carrier.id, boardingHex_.x, boardingHex_.y, carrier.pos.x,
+    LogDebug("LOAD %s (%d) to %s (%d), (%d, %d) -> (%d, %d)", LogName(unit).c_str(), unit.id,
+             LogName(carrier).c_str(), carrier.id, boardingHex_.x, boardingHex_.y, carrier.pos.x,
              carrier.pos.y);
     return 1;
 }
@@ -64,8 +64,8 @@ int XUnloadCmd::Apply(bool show) {
     if (show && view)
         view->ShowEvent(XViewEvent(17, unit.id, carrier.id, target.x, target.y, carrier.id, 0, 0, 1.0f));
     OnHexEntered(target, &unit, show);
-    LogDebug("UNLOAD %s (%d) to (%d, %d) from %s (%d)", NameOf(unit).c_str(), unit.id, target.x, target.y,
-             NameOf(carrier).c_str(), carrier.id);
+    LogDebug("UNLOAD %s (%d) to (%d, %d) from %s (%d)", LogName(unit).c_str(), unit.id, target.x, target.y,
+             LogName(carrier).c_str(), carrier.id);
     return 1;
 }
 
@@ -88,8 +88,8 @@ int XReloadCmd::Apply(bool show) {
     if (show && view)
         view->ShowEvent(XViewEvent(21, unit.id, next.id, next.pos.x, next.pos.y, old.id, 0, 0, 1.0f));
     unit.ChangeCarrier(old, next);
-    LogDebug("RELOAD %s (%d) from %s (%d) to %s (%d)", NameOf(unit).c_str(), unit.id, NameOf(old).c_str(),
-             old.id, NameOf(next).c_str(), next.id);
+    LogDebug("RELOAD %s (%d) from %s (%d) to %s (%d)", LogName(unit).c_str(), unit.id, LogName(old).c_str(),
+             old.id, LogName(next).c_str(), next.id);
     return 1;
 }
 
