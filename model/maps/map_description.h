@@ -9,7 +9,7 @@
 //   country <char> <id 1..254> small|medium|large <column> <row> "<name>" [airport_closed]
 //   [terrain]       then <height> lines
 //   [countries]     then <height> lines ('.' for no country)
-//   [scenery]       lines of the 3D view's terrain section (model/map_terrain_section.h)
+//   [scenery]       lines of the 3D view's terrain section (model/maps/map_terrain_section.h)
 //
 // A layer line holds one character per column: a hex where column and row have the same
 // parity, a space elsewhere (trailing spaces may be left out).

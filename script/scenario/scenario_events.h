@@ -1,7 +1,7 @@
 #pragma once
 // The seventeen scenario events: their function names, the record of fired events that the
 // mission API queries, and the queue of event instances that wait. The event regions are the
-// game model's list (model/event_regions.h).
+// game model's list (model/scenario/event_regions.h).
 #include <cstdint>
 #include <functional>
 #include <vector>

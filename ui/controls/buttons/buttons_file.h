@@ -7,7 +7,7 @@
 // is dropped anywhere. A line beginning with ';' is a comment, a line of 2 characters or fewer is
 // ignored; any other line is
 //     name x y width height [normal [hover [pressed [disabled [focused]]]]]
-// in the tokens of core/base/tokens.h (blanks separate, double quotes hold blanks and commas, a
+// in the tokens of core/base/texts/tokens.h (blanks separate, double quotes hold blanks and commas, a
 // comma ends a token without being consumed). Everything but the name is taken as 8-bit text (the
 // low byte of each character). A later line of the same name replaces the earlier record. A line
 // that cannot be read is skipped with the warning "parsing '<path>' line [<n>].". The last line
