@@ -99,7 +99,7 @@ look_at_the_computer() {
     target=$(computer_fire_target)
     camera=$(last_starting 'camera still: ')
     camera=${camera#camera still: }
-    at=$(cd "$scratch" && "$hex_pixel" --size "$screen_size" sample_planet.map "$camera" $target) || at=off
+    at=$(hex_pixels "$camera" $target) || at=off
     if [ "$at" != off ] && in_the_open $at; then
       seen_fire=1 fired_at=$(applied)
       shot computer_fires
@@ -138,18 +138,19 @@ guerilla_for() {
 }
 # The first marked hex of COUNTRY in the open part of the battlefield, for the last camera.
 open_marked_hex() {
-  local hexes hex at
+  local hexes at i
   hexes=$(last_starting "setup hexes of country $1 for type ")
-  hexes=${hexes#*: }
-  while read -r hex; do
-    [ -n "$hex" ] || continue
-    at=$(cd "$scratch" && "$hex_pixel" --size "$screen_size" sample_planet.map "$camera" $hex) || continue
-    [ "$at" != off ] || continue
-    if in_the_open $at; then
-      echo "$hex"
+  hexes=$(echo "${hexes#*: }" | tr -d ',')
+  local -a list=($hexes) pixels
+  mapfile -t pixels < <(hex_pixels "$camera" "${list[@]}")
+  [ ${#pixels[@]} -eq $((${#list[@]} / 2)) ] || return 1
+  for ((i = 0; i < ${#pixels[@]}; i++)); do
+    at=${pixels[i]}
+    if [ "$at" != off ] && in_the_open $at; then
+      echo "${list[2 * i]} ${list[2 * i + 1]}"
       return 0
     fi
-  done < <(echo "$hexes" | tr ',' '\n' | sed 's/^ *//')
+  done
   return 1
 }
 place_guerilla() {
