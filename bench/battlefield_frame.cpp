@@ -47,6 +47,7 @@ namespace gfx = plat::gfx;
 
 constexpr int32_t kFrameWidth = 1024;
 constexpr int32_t kFrameHeight = 768;
+const long kWarmUpFrames = BenchSize(3, 0);
 
 // What one case draws: the window's size and the settings of a quality preset that drawing reads.
 struct FrameSetup {
@@ -197,6 +198,10 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                     renderer.camera = nullptr;
                     return;
                 }
+                // The first frames compile the driver's shaders (a software rasterizer compiles
+                // each one to machine code on first use): not what a frame costs.
+                if (!setup.countFragments)
+                    for (long i = 0; i < kWarmUpFrames; ++i) renderer.drawFrame();
                 const uint64_t drawsBefore = device->drawsMade();
                 for (auto _ : state) renderer.drawFrame();
                 if (setup.countFragments) {
@@ -294,6 +299,8 @@ void PresetFrameCases(benchmark::internal::Benchmark* b) {
         return;
     }
     for (int preset = 0; preset < 3; ++preset) b->Args({42, preset});
+    // A frame may take a good part of a second there: enough frames for a steady figure.
+    b->MinTime(5.0);
 }
 BENCHMARK(BM_BattlefieldPresetFrame)->Apply(PresetFrameCases)->Unit(benchmark::kMillisecond)->UseRealTime();
 
