@@ -38,8 +38,10 @@ enQualityPreset AutoDetectQuality(enEngineSettings& record, enSystemProbe& probe
 // Whether a drawing device's renderer name (OpenGL's renderer string) is a software rasteriser,
 // Mesa's llvmpipe or softpipe: every fragment is then shaded by the processor.
 bool IsSoftwareRasterizer(std::string_view renderer);
-// The highest preset whose battlefield keeps 30 frames a second at 1024 x 768 on a software
-// rasteriser of a desktop processor (llvmpipe on 8 threads; the figures are in the frame bench).
+// The preset a software rasteriser takes. Its frame time is the fragments' shading, which no
+// preset changes much: on llvmpipe with 8 threads the battlefield's frame at 1024 x 768 costs about
+// the same at LOW and MEDIUM and more at HIGH (the battlefield bench's preset frames), so the
+// cheapest is taken; it also leaves the menu's replay off.
 constexpr enQualityPreset kSoftwareRasterizerPreset = kQualityLow;
 // The preset for the measured machine once its renderer is known. A hardware renderer keeps the
 // measured choice. A software rasteriser's video memory is a share of the machine's memory and
