@@ -16,7 +16,8 @@
 #    guerillas on its free hexes with all its guerilla money, turn after turn: he does;
 #  - the computer's first shot whose target stands in the open battlefield is shot as it starts and
 #    after its effect; the computer takes the person's capital and the defeat screen names him;
-#  - a stop signal ends the program in order: exit code 0, no ERROR line, no text key missing.
+#  - a stop signal ends the program in order: exit code 0, no ERROR line, no text key missing, no
+#    flight of the camera dropped for want of its script.
 # Every step waits on the debug line the game writes, never on a fixed pause or a still screen (the
 # water moves). The screenshots stay in WORK_DIR/versus_computer_WIDTH/ to be looked at, with the
 # game's log (game.log). With "fast" the computer's turns after its first are watched at three
@@ -315,5 +316,11 @@ wait "$pid" || rc=$?
 grep -q '^GetStringTime = [0-9]*$' "$log" || { cat "$log" >&2; fail "no closing line, no orderly shutdown"; }
 if grep -q 'ERROR' "$log"; then cat "$log" >&2; fail "the run logged an error"; fi
 if grep "key not found" "$log" >&2; then fail "the game looked up texts it does not have"; fi
+# Each turn opens with the camera's flight to the side's kept view (command 2 of the camera): a
+# flight without its script was dropped with this line, and the turn began wherever the display
+# of the other side's moves had left the camera.
+if grep -x '??trying to execute internal script on 0 command = 2' "$log" >&2; then
+  fail "a command 2 (the camera's flight to a kept view, a model's shot) had no script"
+fi
 cp "$log" "$work/game.log"
 rm -rf "$scratch" "$home" "$screen"
