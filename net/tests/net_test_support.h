@@ -15,6 +15,7 @@
 #include "core/base/settings.h"
 #include "core/base/user_folders.h"
 #include "core/tests/support/log_capture.h"
+#include "net/connection/net_session_context.h"
 #include "net/files/account_file.h"
 #include "net/files/net_clock.h"
 #include "net/files/net_folders.h"
@@ -90,6 +91,27 @@ public:
     int32_t GetScenarioStatus(const std::string& scenario) override {
         auto it = scenarios.find(scenario);
         return it == scenarios.end() ? kScenarioStatusPlayable : it->second;
+    }
+};
+
+// The current profile's password and the launch mode as a test sets them; scenario titles from a
+// table, any other scenario by its name. Registered while it lives.
+class FakeSessionContext : public XNetSessionContext {
+public:
+    FakeSessionContext() { SetNetSessionContext(this); }
+    ~FakeSessionContext() override { SetNetSessionContext(nullptr); }
+    FakeSessionContext(const FakeSessionContext&) = delete;
+    FakeSessionContext& operator=(const FakeSessionContext&) = delete;
+
+    std::string password;
+    int32_t launchMode = kNetLaunchNormal;
+    std::map<std::string, std::wstring> titles;
+
+    std::string OwnPassword() override { return password; }
+    int32_t LaunchMode() override { return launchMode; }
+    std::wstring ScenarioTitle(const std::string& scenario) override {
+        auto it = titles.find(scenario);
+        return it == titles.end() ? XNullNetSessionContext().ScenarioTitle(scenario) : it->second;
     }
 };
 

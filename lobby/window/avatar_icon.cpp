@@ -1,4 +1,4 @@
-#include "net/avatars/avatar_icon.h"
+#include "lobby/window/avatar_icon.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 
 #include "core/base/text_table.h"
 #include "core/render/complex_sprite.h"
-#include "net/avatars/avatar_icon.h"
+#include "lobby/window/avatar_icon.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/store/store_test_support.h"
 #include "platform/gfx/image.h"
