@@ -18,6 +18,10 @@ int32_t XFrontEndSessionContext::LaunchMode() {
     return gGame ? gGame->launchMode : kNetLaunchNormal;
 }
 
+bool XFrontEndSessionContext::IsClanWarMode() {
+    return gGame && gGame->IsClanWarMode();
+}
+
 std::wstring XFrontEndSessionContext::ScenarioTitle(const std::string& scenario) {
     XLuaScriptParser parser(0);
     char path[512] = {};

@@ -2,7 +2,6 @@
 
 #include "frontend/profiles/account_record.h"
 #include "frontend/profiles/account_store.h"
-#include "frontend/root/root_window.h"
 #include "ingame/net_play.h"
 #include "lobby/links/front_end_session_context.h"
 #include "lobby/links/net_online_links.h"
@@ -13,7 +12,6 @@
 #include "net/connection/game_server.h"
 #include "net/connection/net_session_context.h"
 #include "net/files/account_file.h"
-#include "net/files/net_folders.h"
 #include "net/links/net_game_link_impl.h"
 #include "net/store/net_data_store.h"
 #include "net/store/net_store_hooks.h"
@@ -26,15 +24,10 @@ XChatlessStoreHooks gServiceStoreHooks;
 XNetOnlineLinks gNetOnlineLinks;
 XFrontEndSessionContext gFrontEndSessionContext;
 
-bool FrontEndClanWarMode() {
-    return gGame && gGame->IsClanWarMode();
-}
-
 }  // namespace
 
 void InstallNetServices() {
     SetProfileFieldScrambler({ScrambleProfileField, UnscrambleProfileField});
-    SetClanWarModeQuery(FrontEndClanWarMode);
     SetNetSessionContext(&gFrontEndSessionContext);
     SetNetStoreHooks(&gServiceStoreHooks);
     SetNetGameLink(&gStoreNetGameLink);
@@ -54,5 +47,4 @@ void UninstallNetServices() {
     SetNetGameLink(nullptr);
     SetNetStoreHooks(nullptr);
     SetNetSessionContext(nullptr);
-    SetClanWarModeQuery(nullptr);
 }

@@ -149,7 +149,7 @@ void XManageAvatar::SetAccount(const XNetAccountRecord& record) {
 int32_t XManageAvatar::LoadPicture(bool fromFile) {
     ReleasePicture();
     if (!fromFile) {
-        picture_ = XNetDataStore::GetAvatarIcon(gOwnAlias, false, false);
+        picture_ = GetAvatarIcon(gOwnAlias, false, false);
         if (!picture_) {
             picture_ = new XIcon(kNoAvatarTexture, GetText("no_avatar_selected").c_str());
             chosenFile_.clear();

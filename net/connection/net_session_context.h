@@ -1,9 +1,9 @@
 #pragma once
-// What the game-server client reads of the program's current state when it logs in and sends:
-// the current profile's password, how the program was launched and the title a scenario shows to
-// the player (whether it runs the clan-war rooms is the folders' question, IsNetClanWarMode). The
-// front end owns that state and lives above this library; the program registers its answers at
-// start-up. Without them the client speaks for nobody (XNullNetSessionContext). UI thread only.
+// What the network services read of the program's current state: the current profile's password
+// for the logins, how the program was launched, whether it runs the clan-war rooms (their own
+// folders and no server session), and the title a scenario shows to the player. The front end
+// owns that state and lives above this library; the program registers its answers at start-up.
+// Without them the services speak for nobody (XNullNetSessionContext).
 #include <cstdint>
 #include <string>
 
@@ -19,6 +19,7 @@ public:
     virtual std::string OwnPassword() = 0;
     // One of the launch modes above.
     virtual int32_t LaunchMode() = 0;
+    virtual bool IsClanWarMode() = 0;
     // The scenario script's title when the scenario is found, else the name as it is.
     virtual std::wstring ScenarioTitle(const std::string& scenario) = 0;
 };
@@ -29,6 +30,7 @@ class XNullNetSessionContext final : public XNetSessionContext {
 public:
     std::string OwnPassword() override { return {}; }
     int32_t LaunchMode() override { return kNetLaunchNormal; }
+    bool IsClanWarMode() override { return false; }
     std::wstring ScenarioTitle(const std::string& scenario) override;
 };
 

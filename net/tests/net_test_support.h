@@ -94,25 +94,30 @@ public:
     }
 };
 
-// The current profile's password and the launch mode as a test sets them; scenario titles from a
-// table, any other scenario by its name. Registered while it lives.
+// The current profile's password, the launch mode and the clan-war mode as a test sets them; scenario titles from a
+// table, any other scenario by its name. Registered while it lives, in place of the one before.
 class FakeSessionContext : public XNetSessionContext {
 public:
-    FakeSessionContext() { SetNetSessionContext(this); }
-    ~FakeSessionContext() override { SetNetSessionContext(nullptr); }
+    FakeSessionContext() : before_(&GetNetSessionContext()) { SetNetSessionContext(this); }
+    ~FakeSessionContext() override { SetNetSessionContext(before_); }
     FakeSessionContext(const FakeSessionContext&) = delete;
     FakeSessionContext& operator=(const FakeSessionContext&) = delete;
 
     std::string password;
     int32_t launchMode = kNetLaunchNormal;
+    bool clanWar = false;
     std::map<std::string, std::wstring> titles;
 
     std::string OwnPassword() override { return password; }
     int32_t LaunchMode() override { return launchMode; }
+    bool IsClanWarMode() override { return clanWar; }
     std::wstring ScenarioTitle(const std::string& scenario) override {
         auto it = titles.find(scenario);
         return it == titles.end() ? XNullNetSessionContext().ScenarioTitle(scenario) : it->second;
     }
+
+private:
+    XNetSessionContext* before_;
 };
 
 // A user data folder in a scratch folder with the profile "Tester" current; the data store is
@@ -142,7 +147,6 @@ public:
         SetNetStoreHooks(nullptr);
         SetProfileFieldScrambler({});
         SetNetClock(nullptr);
-        SetClanWarModeQuery(nullptr);
         gOwnAlias = savedAlias_;
         SetSettingsPath(savedSettings_);
         ClearSettingsCache();

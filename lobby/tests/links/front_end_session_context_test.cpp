@@ -6,12 +6,14 @@
 #include "frontend/root/root_window.h"
 #include "lobby/links/net_install.h"
 #include "net/actions/start_text.h"
+#include "net/files/net_folders.h"
 #include "net/protocol/login_message.h"
 #include "net/tests/net_test_support.h"
 
 namespace {
 
-// The installed context answers from the front end's state as it stands at each question.
+// The installed context answers from the front end's state as it stands at each question; without
+// a root window the program counts as launched normally, not in clan-war mode.
 TEST(FrontEndSessionContext, AnswersFromTheFrontEndAsItStands) {
     ASSERT_EQ(gGame, nullptr);
     nettest::NetScratch scratch{"Anna"};
@@ -29,6 +31,8 @@ TEST(FrontEndSessionContext, AnswersFromTheFrontEndAsItStands) {
     gOwnPassword.clear();
     EXPECT_EQ(context.LaunchMode(), kNetLaunchNormal) << "no root window: a normal launch";
     EXPECT_EQ(CurrentLaunchMode(), kNetLaunchNormal);
+    EXPECT_FALSE(context.IsClanWarMode());
+    EXPECT_FALSE(IsNetClanWarMode()) << "the online folders are the normal ones";
     EXPECT_EQ(NetScenarioTitle("no_such_scenario"), L"no_such_scenario") << "not found: the name as it is";
     UninstallNetServices();
     EXPECT_EQ(dynamic_cast<XFrontEndSessionContext*>(&GetNetSessionContext()), nullptr);
