@@ -1,4 +1,4 @@
-#include "net/dialog/connection_dialog.h"
+#include "lobby/window/connection_dialog.h"
 
 #include "core/base/log.h"
 #include "core/base/text_table.h"
