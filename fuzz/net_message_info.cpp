@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "ui/controls/dialogs/net_message_info.h"
+#include "core/base/net_message_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XNetMessageInfo info;

@@ -45,7 +45,7 @@ bool IsSideToMove(int32_t side, int32_t endedBySide1, int32_t endedBySide2) {
     return false;
 }
 
-void XGameData::Init() {
+void XGameData::Init(bool mapFollows) {
     gameType_ = gGodMode ? kGameTypeLocalGodMode : kGameTypeLocal;
     mapFile_.reset();
     scenarioScript_.reset();
@@ -54,8 +54,9 @@ void XGameData::Init() {
     countries_ = std::make_unique<XCountryList>();
     startCountries_ = std::make_unique<XCountryList>();
     units_ = std::make_unique<XUnitStore>(*this);
-    // 256 x 256 cells, with a search heap of seven entries per cell (458752).
-    grid_ = std::make_unique<XHexGrid>();
+    // Without a map, 256 x 256 cells with a search heap of seven entries per cell (458752). A map
+    // gives the grid its own size: filling the default one first would cost megabytes per game.
+    grid_ = mapFollows ? std::make_unique<XHexGrid>(XHexGrid::SizedLater{}) : std::make_unique<XHexGrid>();
     mainHistory_ = std::make_unique<XHistory>(*this);
     previousHistory_ = std::make_unique<XHistory>(*this);
     godMode_ = gGodMode;
@@ -67,7 +68,7 @@ void XGameData::Init() {
 }
 
 XGameData::XGameData() : personaBuffer_(kDefaultMemoryBlockSize) {
-    Init();
+    Init(false);
     localPlayer_ = std::make_unique<XPlayer>();
     localPlayer_->SetFaction(1);
     opponent_ = std::make_unique<XPlayer>();
@@ -81,7 +82,7 @@ XGameData::XGameData(const std::string& scenarioPath, int32_t modeFlags, int32_t
                      XCountryList* countries, bool runScript)
     : personaBuffer_(kDefaultMemoryBlockSize), gameId_(gameId), scenarioFile_(scenarioPath.substr(0, 255)) {
     ready_ = 0;
-    Init();
+    Init(true);
     localPlayer_ = local ? std::move(local) : std::make_unique<XPlayer>();
     opponent_ = opponent ? std::move(opponent) : std::make_unique<XPlayer>();
 
@@ -171,7 +172,7 @@ XGameData::XGameData(const std::string& mapName, XCountryList* countries, XStrea
                      int32_t localFaction, bool exportScript, XStream* mapData)
     : personaBuffer_(kDefaultMemoryBlockSize) {
     ready_ = 0;
-    Init();
+    Init(true);
     localPlayer_ = std::make_unique<XPlayer>();
     opponent_ = std::make_unique<XPlayer>();
     if (!LoadMap(mapName, countries, true, mapData)) {

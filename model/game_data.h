@@ -258,7 +258,8 @@ public:
     bool IsStraightLineClear(XPOS p, XPOS r, XPOS s, int32_t moveClass, const XByteGrid* mask) const;
 
 private:
-    void Init();
+    // The members of a new game; mapFollows when a map's grid section sizes the grid next.
+    void Init(bool mapFollows);
     // Writes the replay as "generated_script.scl" in the working folder and ends the process;
     // returns when the file cannot be written, leaving the replay as it was.
     void ExportAndEnd();

@@ -8,7 +8,7 @@
 #include "core/base/user_data/user_folders.h"
 #include "frontend/profiles/account_record.h"
 #include "frontend/profiles/profiles.h"
-#include "net/links/net_install.h"
+#include "lobby/links/net_install.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -8,8 +8,8 @@
 #include "core/base/texts/text_table.h"
 #include "net/files/net_clock.h"
 #include "net/records/player_record.h"
+#include "net/rules/rank_names.h"
 #include "net/store/net_data_store.h"
-#include "ui/looks/rank_names.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "chat/notices/country_packet.h"
 #include "chat/notices/game_notice.h"
 #include "chat/notices/notice_sender.h"
-#include "chat/notices/country_packet.h"
 #include "chat/window/chat_window.h"
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/settings.h"
@@ -12,12 +12,12 @@
 #include "frontend/options/net_settings_link.h"
 #include "frontend/root/online_links.h"
 #include "ingame/game_main.h"
+#include "lobby/links/net_store_services.h"
 #include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_links.h"
 #include "model/game_data.h"
 #include "net/files/game_files.h"
 #include "net/links/chat_link.h"
-#include "net/links/net_store_services.h"
 #include "net/records/challenge_record.h"
 #include "net/store/net_data_store.h"
 #include "ui/chat_service.h"

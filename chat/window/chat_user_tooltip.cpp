@@ -7,7 +7,7 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "net/records/player_record.h"
-#include "ui/looks/rank_names.h"
+#include "net/rules/rank_names.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "net/records/record_bytes.h"
 #include "net/rules/lobby_helpers.h"
 #include "net/rules/lobby_texts.h"
+#include "net/rules/rank_names.h"
 #include "net/rules/rating_estimates.h"
 #include "net/store/net_data_store.h"
 #include "net/store/net_store_hooks.h"
@@ -31,7 +32,6 @@
 #include "ui/controls/lists/table.h"
 #include "ui/controls/lists/table_item.h"
 #include "ui/drop_child.h"
-#include "ui/looks/rank_names.h"
 #include "ui/looks/wait_cursor.h"
 
 namespace {

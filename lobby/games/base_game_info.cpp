@@ -13,16 +13,16 @@
 #include "lobby/games/network_game_start.h"
 #include "lobby/window/internet_game_win.h"
 #include "lobby/window/player_icons.h"
+#include "model/player.h"
 #include "net/files/profile_files.h"
 #include "net/links/chat_link.h"
-#include "model/player.h"
+#include "net/rules/rank_names.h"
 #include "net/store/net_data_store.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
 #include "ui/controls/lists/smart_list.h"
 #include "ui/controls/lists/table.h"
 #include "ui/controls/lists/table_item.h"
 #include "ui/drop_child.h"
-#include "ui/looks/rank_names.h"
 
 namespace {
 

@@ -7,10 +7,12 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "frontend/profiles/avatar_files.h"
-#include "net/dialog/connection_dialog.h"
+#include "lobby/window/avatar_icon.h"
+#include "lobby/window/connection_dialog.h"
 #include "net/protocol/one_off_requests.h"
 #include "net/protocol/player_info_reply.h"
 #include "net/rules/lobby_helpers.h"
+#include "net/rules/rank_names.h"
 #include "net/rules/rating_estimates.h"
 #include "net/store/net_data_store.h"
 #include "platform/sys/launcher.h"
@@ -19,7 +21,6 @@
 #include "ui/controls/pictures/icon.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/drop_child.h"
-#include "ui/looks/rank_names.h"
 #include "ui/looks/text_fitting.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/looks/ui_fonts.h"
@@ -54,7 +55,7 @@ XPlayerInfoDialog::XPlayerInfoDialog(const XNetPlayerRecord& player) {
     const std::string alias(player.alias, strnlen(player.alias, sizeof player.alias));
     int32_t size = 0, byteSum = 0;
     uint32_t crc = 0;
-    XIcon* cachedIcon = XNetDataStore::GetAvatarIcon(alias, false, false);
+    XIcon* cachedIcon = GetAvatarIcon(alias, false, false);
     const bool cached = cachedIcon != nullptr && LoadAvatarFile(alias, size, byteSum, crc);
     XPacket request, reply;
     BuildPlayerInfoRequest(request, alias, cached, byteSum, crc);
@@ -83,7 +84,7 @@ XPlayerInfoDialog::XPlayerInfoDialog(const XNetPlayerRecord& player) {
                 }
                 if (info.pictureRead && !info.picture.empty() &&
                     WriteProfileFile(info.picture.data(), alias, info.picture.size()) != 0)
-                    picture = XNetDataStore::GetAvatarIcon(alias, false, true);
+                    picture = GetAvatarIcon(alias, false, true);
                 Build(info.account, picture);
                 break;
             }

@@ -5,19 +5,19 @@
 #include <functional>
 #include <vector>
 
-#include "core/base/texts/string_helpers.h"
 #include "core/base/user_data/log.h"
+#include "core/base/texts/string_helpers.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/user_folders.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/files/file_dialog.h"
 #include "frontend/profiles/avatar_files.h"
 #include "frontend/profiles/profiles.h"
+#include "lobby/window/avatar_icon.h"
+#include "lobby/window/connection_dialog.h"
 #include "lobby/window/lobby_message_box.h"
-#include "net/avatars/avatar_icon.h"
 #include "net/avatars/avatar_upload.h"
 #include "net/connection/game_server.h"
-#include "net/dialog/connection_dialog.h"
 #include "net/files/file_io.h"
 #include "net/protocol/one_off_requests.h"
 #include "net/store/net_data_store.h"
@@ -149,7 +149,7 @@ void XManageAvatar::SetAccount(const XNetAccountRecord& record) {
 int32_t XManageAvatar::LoadPicture(bool fromFile) {
     ReleasePicture();
     if (!fromFile) {
-        picture_ = XNetDataStore::GetAvatarIcon(gOwnAlias, false, false);
+        picture_ = GetAvatarIcon(gOwnAlias, false, false);
         if (!picture_) {
             picture_ = new XIcon(kNoAvatarTexture, GetText("no_avatar_selected").c_str());
             chosenFile_.clear();

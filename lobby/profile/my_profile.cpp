@@ -19,6 +19,7 @@
 #include "lobby/window/conn_info.h"
 #include "net/connection/game_server.h"
 #include "net/rules/name_checks.h"
+#include "net/rules/rank_names.h"
 #include "net/rules/rating_estimates.h"
 #include "net/store/net_data_store.h"
 #include "ui/controls/buttons/check_box.h"
@@ -31,7 +32,6 @@
 #include "ui/controls/text/text_input_ctrl.h"
 #include "ui/drop_child.h"
 #include "ui/focus.h"
-#include "ui/looks/rank_names.h"
 #include "ui/looks/text_fitting.h"
 #include "ui/looks/ui_fonts.h"
 

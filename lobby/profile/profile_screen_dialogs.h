@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/controls/dialogs/net_message_info.h"
+#include "core/base/net_message_info.h"
 
 struct XProfileScreenDialogs {
     // The tip dialog (tip 1) with the text.

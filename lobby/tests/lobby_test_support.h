@@ -9,10 +9,9 @@
 #include "core/base/user_data/settings.h"
 #include "frontend/profiles/profiles.h"
 #include "lobby/window/conn_info.h"
+#include "lobby/window/connection_dialog.h"
 #include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_message_box.h"
-#include "net/dialog/connection_dialog.h"
-#include "net/tests/protocol/server_fixture.h"
 #include "net/actions/action_queue.h"
 #include "net/connection/game_server.h"
 #include "net/connection/transparent_connection.h"
@@ -20,6 +19,7 @@
 #include "net/records/record_bytes.h"
 #include "net/store/net_data_store.h"
 #include "net/tests/net_test_support.h"
+#include "net/tests/protocol/server_fixture.h"
 #include "net/tests/store/store_test_support.h"
 
 namespace lobbytest {

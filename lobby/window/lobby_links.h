@@ -3,8 +3,8 @@
 // leaving) and to the game-server client (the connection panel, the lobby's pages and switches).
 // The chat's part of the client's hooks is the chat's to give (chat_install.cpp); until it
 // registers, the lobby's hooks find no chat window.
+#include "lobby/links/net_online_links.h"
 #include "net/connection/net_session_hooks.h"
-#include "net/links/net_online_links.h"
 
 class XLobbyOnlineLinks : public XNetOnlineLinks {
 public:

@@ -140,7 +140,7 @@ bool XCountryList::LoadFromMap(const std::string& mapName) {
     std::unique_ptr<XStream> stream = map.OpenMapStream();
     if (!stream) return false;
     // The grid section is only passed over.
-    XHexGrid scratch;
+    XHexGrid scratch{XHexGrid::SizedLater{}};
     if (!scratch.Read(*stream)) return false;
     return Read(*stream);
 }

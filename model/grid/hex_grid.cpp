@@ -15,6 +15,10 @@ XHexGrid::XHexGrid() : scratch_(std::make_unique<XPathSearchScratch>()) {
     Resize(kDefaultSide, kDefaultSide);
 }
 
+XHexGrid::XHexGrid(SizedLater) : scratch_(std::make_unique<XPathSearchScratch>()) {
+    Resize(1, 1);
+}
+
 bool XHexGrid::Resize(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         LogError("XHexGrid::Resize: refused size %d x %d (1..%d per side)", width, height, kMaxSide);

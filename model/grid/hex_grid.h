@@ -32,7 +32,12 @@ public:
     static constexpr int32_t kMaxSide = 1024;
     static constexpr int32_t kHeapEntriesPerCell = 7;
 
+    // A grid of kDefaultSide x kDefaultSide new cells.
     XHexGrid();
+    // A grid of one cell, for one that a Read or Resize sizes next: the default size is megabytes
+    // of cells, search heap and search buffers that would be filled only to be thrown away.
+    struct SizedLater {};
+    explicit XHexGrid(SizedLater);
     XHexGrid(const XHexGrid&) = delete;
     XHexGrid& operator=(const XHexGrid&) = delete;
 

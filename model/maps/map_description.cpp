@@ -209,7 +209,7 @@ bool ParseMapDescription(std::string_view text, XMapDescription& out, std::strin
 }
 
 bool WriteMapStream(const XMapDescription& map, XStream& out) {
-    XHexGrid grid;
+    XHexGrid grid{XHexGrid::SizedLater{}};
     if (!grid.Resize(map.width, map.height)) return false;
     for (int32_t y = 0; y < map.height; ++y) {
         for (int32_t x = y & 1; x < map.width; x += 2) {

@@ -569,7 +569,7 @@ bool BuildTerrainSection(const XMapDescription& map, XTerrainSectionData& out, s
         out.placements.push_back({p[0], x, std::max(s.water, field.at(x / geo.width(), -z / geo.depth())), z});
     }
 
-    XHexGrid grid;
+    XHexGrid grid{XHexGrid::SizedLater{}};
     if (!grid.Resize(map.width, map.height)) {
         error = "the map's grid cannot be made";
         return false;

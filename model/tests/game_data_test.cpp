@@ -295,7 +295,7 @@ TEST_F(GameDataTest, NetworkGameWithAClockButNoClockFileIsNotReady) {
     auto game = Build(0x100, 77);
     EXPECT_FALSE(game->IsReady());
     EXPECT_EQ(log.Count("FAILED to RestoreChessClock"), 1);
-    EXPECT_EQ(game->GetGrid().GetWidth(), 256) << "no map was loaded";
+    EXPECT_EQ(game->GetGrid().GetWidth(), 1) << "no map was loaded: the grid waits for one to size it";
     EXPECT_TRUE(view.loadedMaps.empty());
 }
 

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/user_data/log.h"
 #include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/settings.h"
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
-#include "core/base/user_data/log.h"
-#include "core/base/user_data/settings.h"
 #include "core/base/user_data/user_folders.h"
-#include "frontend/profiles/profiles.h"
 #include "net/actions/action_queue.h"
 #include "net/actions/turn_actions.h"
 #include "net/connection/game_server.h"
+#include "net/connection/net_session_context.h"
 #include "net/connection/net_session_hooks.h"
 #include "net/files/avatar_files.h"
 #include "net/files/file_io.h"
@@ -23,8 +23,8 @@
 #include "net/protocol/server_protocol.h"
 #include "net/rules/lobby_helpers.h"
 #include "net/rules/player_rank_order.h"
+#include "net/rules/rank_names.h"
 #include "net/store/net_data_store.h"
-#include "ui/looks/rank_names.h"
 
 namespace {
 
@@ -300,7 +300,8 @@ int32_t XGameServer::OnGetProfileFinish(XAction* action, int32_t result) {
         return 0;
     }
     std::memset(record.password, 0, sizeof record.password);
-    std::memcpy(record.password, gOwnPassword.data(), std::min(gOwnPassword.size(), sizeof record.password));
+    const std::string password = GetNetSessionContext().OwnPassword();
+    std::memcpy(record.password, password.data(), std::min(password.size(), sizeof record.password));
     store->SetAccountRecord(record);
     if (!hadDates) {
         XPacket none;

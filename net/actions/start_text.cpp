@@ -3,18 +3,10 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/user_folders.h"
-#include "net/protocol/server_errors.h"
-#include "script/scenario/lua_script_parser.h"
-#include "script/scenario/scenario_info.h"
+#include "net/connection/net_session_context.h"
 
 std::wstring NetScenarioTitle(const std::string& scenario) {
-    XLuaScriptParser parser(0);
-    char path[512] = {};
-    if (GetScenarioInfo(parser, scenario.c_str(), path, sizeof path)) {
-        const std::wstring title = parser.GetTitle();
-        if (!title.empty()) return title;
-    }
-    return WidenBytes(scenario);
+    return GetNetSessionContext().ScenarioTitle(scenario);
 }
 
 std::string NetStartGameText(const XNetGameRecord& record) {

@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "core/base/crc32.h"
+#include "core/base/user_data/log.h"
 #include "core/base/streams/memory_stream.h"
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
-#include "core/base/user_data/log.h"
 #include "core/base/user_data/user_folders.h"
-#include "frontend/profiles/profiles.h"
 #include "model/player.h"
 #include "net/actions/action_queue.h"
 #include "net/actions/lobby_actions.h"
 #include "net/actions/start_text.h"
 #include "net/connection/game_server.h"
+#include "net/connection/net_session_context.h"
 #include "net/connection/net_session_hooks.h"
 #include "net/connection/transparent_connection.h"
 #include "net/files/game_files.h"
@@ -124,7 +124,7 @@ std::unique_ptr<XAction> CreateOpenSessionAction(XActionHandler start, XActionHa
                                                  const char* user, bool restart) {
     XPacket request;
     request.PushText(user ? user : gOwnAlias.c_str());
-    request.PushText(user ? ComputerAccountPassword().c_str() : gOwnPassword.c_str());
+    request.PushText(user ? ComputerAccountPassword().c_str() : GetNetSessionContext().OwnPassword().c_str());
     request.PushInt(restart ? 1 : 0);
     return MakeAction(kActionOpenSession, request, L"", std::move(start), std::move(finish));
 }

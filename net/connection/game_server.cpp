@@ -3,16 +3,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/base/texts/text_format.h"
-#include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "frontend/root/root_window.h"
+#include "core/base/texts/text_format.h"
+#include "core/base/texts/text_table.h"
 #include "net/actions/action_queue.h"
 #include "net/actions/lobby_actions.h"
 #include "net/actions/turn_actions.h"
 #include "net/connection/net_session_hooks.h"
 #include "net/connection/transparent_connection.h"
+#include "net/files/net_folders.h"
 #include "net/store/net_data_store.h"
 
 int32_t gSelectedGameId = 0;
@@ -39,10 +39,6 @@ const Member kHandlers[] = {
     &XGameServer::OnObserveGameFinish,      &XGameServer::OnAcceptedGameFinish,
     &XGameServer::OnOpenAcceptedGameFinish, &XGameServer::OnPlayerListFinish,
 };
-
-bool ClanWarMode() {
-    return gGame && gGame->IsClanWarMode();
-}
 
 template <typename... Args>
 std::wstring Formatted(const char* key, const Args&... args) {
@@ -77,11 +73,11 @@ std::string ComputerAccountPassword() {
 }
 
 bool XGameServer::IsServerSessionOn() {
-    return !ClanWarMode() && serverSessionOn_;
+    return !IsNetClanWarMode() && serverSessionOn_;
 }
 
 void XGameServer::SetServerSessionOn(bool on) {
-    if (!ClanWarMode()) serverSessionOn_ = on;
+    if (!IsNetClanWarMode()) serverSessionOn_ = on;
 }
 
 int32_t XGameServer::ShowReconnectWarning() {

@@ -1,23 +1,18 @@
 #include "net/files/net_folders.h"
 
 #include "core/base/user_data/user_folders.h"
+#include "net/connection/net_session_context.h"
 #include "platform/sys/files.h"
 
 namespace {
-
-XClanWarModeQuery gClanWarQuery = nullptr;
 
 // One more than the widest alias field of the records, with its terminator.
 constexpr size_t kMaxAliasLength = 31;
 
 }  // namespace
 
-void SetClanWarModeQuery(XClanWarModeQuery query) {
-    gClanWarQuery = query;
-}
-
 bool IsNetClanWarMode() {
-    return gClanWarQuery && gClanWarQuery();
+    return GetNetSessionContext().IsClanWarMode();
 }
 
 bool IsPathSafeAlias(const std::string& alias) {

@@ -6,10 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// The launch mode is the front end's; it registers the question at start-up. Without it the
-// program counts as not in clan-war mode.
-using XClanWarModeQuery = bool (*)();
-void SetClanWarModeQuery(XClanWarModeQuery query);
+// The session context's answer: without a front end the program is not in clan-war mode.
 bool IsNetClanWarMode();
 
 // An alias that may name a folder: 1 to 31 bytes, none of them a control byte.

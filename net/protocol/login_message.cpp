@@ -4,8 +4,7 @@
 
 #include "core/base/user_data/settings.h"
 #include "core/base/user_data/user_folders.h"
-#include "frontend/profiles/profiles.h"
-#include "frontend/root/root_window.h"
+#include "net/connection/net_session_context.h"
 #include "net/protocol/server_protocol.h"
 #include "net/records/challenge_record.h"
 
@@ -37,7 +36,7 @@ bool ChooseLoginCredentials(const XLoginRequest& request, XLoginCredentials* out
         }
     } else {
         chosen.user = gOwnAlias;
-        chosen.password = gOwnPassword;
+        chosen.password = GetNetSessionContext().OwnPassword();
         chosen.sendPreviousAlias = true;
     }
     if (chosen.user.size() > kMaxLoginUserLength || chosen.password.size() > kMaxLoginPasswordLength) {
@@ -73,5 +72,5 @@ void ResetPreviousLoginAlias() {
 }
 
 int32_t CurrentLaunchMode() {
-    return gGame ? gGame->launchMode : 0;
+    return GetNetSessionContext().LaunchMode();
 }

@@ -44,5 +44,5 @@ void BuildLoginPacket(XPacket& packet, const XLoginCredentials& credentials, int
 std::string PreviousLoginAlias();
 void ResetPreviousLoginAlias();
 
-// The front end's launch mode (0 without a root window).
+// The program's launch mode (0 without a front end).
 int32_t CurrentLaunchMode();

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/base/net_message_info.h"
 #include "core/base/streams/packet.h"
-#include "ui/controls/dialogs/net_message_info.h"
 
 // The registration's raw message block: the server's message with its link, and 8 bytes more
 // that the client does not read.

@@ -24,8 +24,6 @@
 #include "net/records/net_account_record.h"
 #include "net/records/player_record.h"
 
-class XIcon;
-
 // Masks of BuildChallengeList: category bits, or one of the two exact modes.
 inline constexpr int32_t kChallengesOwnPublic = 0x01;
 inline constexpr int32_t kChallengesOwnPersonal = 0x02;
@@ -141,10 +139,6 @@ public:
     XIdList SeenPublicChallenges();
     XIdList SeenPersonalChallenges();
     XIdList IgnoredChallenges();
-
-    // --- Avatar icons (made by the avatar room, which uses the toolkit) ---
-    static XIcon* GetAvatarIcon(const std::string& alias, bool dimmed, bool fallback);
-    static XIcon* MakeAvatarIcon(const std::string& alias);
 
 private:
     void LoadAll();

@@ -15,6 +15,7 @@
 #include "core/base/user_data/settings.h"
 #include "core/base/user_data/user_folders.h"
 #include "core/tests/support/log_capture.h"
+#include "net/connection/net_session_context.h"
 #include "net/files/account_file.h"
 #include "net/files/net_clock.h"
 #include "net/files/net_folders.h"
@@ -93,6 +94,32 @@ public:
     }
 };
 
+// The current profile's password, the launch mode and the clan-war mode as a test sets them; scenario titles from a
+// table, any other scenario by its name. Registered while it lives, in place of the one before.
+class FakeSessionContext : public XNetSessionContext {
+public:
+    FakeSessionContext() : before_(&GetNetSessionContext()) { SetNetSessionContext(this); }
+    ~FakeSessionContext() override { SetNetSessionContext(before_); }
+    FakeSessionContext(const FakeSessionContext&) = delete;
+    FakeSessionContext& operator=(const FakeSessionContext&) = delete;
+
+    std::string password;
+    int32_t launchMode = kNetLaunchNormal;
+    bool clanWar = false;
+    std::map<std::string, std::wstring> titles;
+
+    std::string OwnPassword() override { return password; }
+    int32_t LaunchMode() override { return launchMode; }
+    bool IsClanWarMode() override { return clanWar; }
+    std::wstring ScenarioTitle(const std::string& scenario) override {
+        auto it = titles.find(scenario);
+        return it == titles.end() ? XNullNetSessionContext().ScenarioTitle(scenario) : it->second;
+    }
+
+private:
+    XNetSessionContext* before_;
+};
+
 // A user data folder in a scratch folder with the profile "Tester" current; the data store is
 // released before and after.
 class NetScratch {
@@ -120,7 +147,6 @@ public:
         SetNetStoreHooks(nullptr);
         SetProfileFieldScrambler({});
         SetNetClock(nullptr);
-        SetClanWarModeQuery(nullptr);
         gOwnAlias = savedAlias_;
         SetSettingsPath(savedSettings_);
         ClearSettingsCache();

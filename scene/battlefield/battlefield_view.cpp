@@ -95,7 +95,7 @@ bool enBattlefieldView::loadMapFile(const std::string& name) {
 }
 
 bool enBattlefieldView::loadHexGrid(XStream& mapStream) {
-    auto grid = std::make_unique<XHexGrid>();
+    auto grid = std::make_unique<XHexGrid>(XHexGrid::SizedLater{});
     if (!grid->Read(mapStream)) {
         grid_.reset();
         return false;

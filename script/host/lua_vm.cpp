@@ -11,6 +11,7 @@
 #include "lua.hpp"
 #include "script/host/added_packages.h"
 #include "script/host/coroutine_functions.h"
+#include "script/host/lua_block_pool.h"
 #include "script/host/lua_globals.h"
 #include "script/host/lua_libraries.h"
 #include "script/host/lua_protected_call.h"
@@ -26,6 +27,7 @@ enLuaVM* gGameLuaVM = nullptr;
 // coroutine of the state finds its host through it.
 struct enLuaVM::Context {
     enLuaVM* host = nullptr;
+    XLuaBlockPool pool;
     size_t used = 0;
     size_t memoryLimit = 0;
     uint64_t instructionLimit = 0;
@@ -44,10 +46,23 @@ constexpr int kHookStep = 1000;
 // Scenario scripts need far less; a script from another player must not exhaust the machine.
 constexpr size_t kGameHostMemoryLimit = size_t(256) << 20;
 
+// Gives back a block of the state: small ones to the pool, the others to the general allocator.
+void FreeBlock(XLuaBlockPool& pool, void* ptr, size_t size) {
+    if (XLuaBlockPool::IsPooled(size)) {
+        pool.release(ptr, size);
+    } else {
+        std::free(ptr);
+    }
+}
+
+// The state's allocator. Lua gives the old size of every block it hands back or resizes, which
+// tells a pooled block from one of the general allocator.
 void* Allocate(void* ud, void* ptr, size_t osize, size_t nsize) {
     auto* context = static_cast<enLuaVM::Context*>(ud);
+    XLuaBlockPool& pool = context->pool;
+    if (!ptr) osize = 0;
     if (nsize == 0) {
-        std::free(ptr);
+        if (ptr) FreeBlock(pool, ptr, osize);
         context->used -= std::min(context->used, osize);
         return nullptr;
     }
@@ -55,7 +70,16 @@ void* Allocate(void* ud, void* ptr, size_t osize, size_t nsize) {
         context->used + (nsize - osize) > context->memoryLimit) {
         return nullptr;
     }
-    void* block = std::realloc(ptr, nsize);
+    void* block = nullptr;
+    if (ptr && !XLuaBlockPool::IsPooled(osize) && !XLuaBlockPool::IsPooled(nsize)) {
+        block = std::realloc(ptr, nsize);
+    } else if (!(block = pool.resizeInPlace(ptr, osize, nsize))) {
+        block = XLuaBlockPool::IsPooled(nsize) ? pool.allocate(nsize) : std::malloc(nsize);
+        if (block && ptr) {
+            std::memcpy(block, ptr, std::min(osize, nsize));
+            FreeBlock(pool, ptr, osize);
+        }
+    }
     if (!block) return nullptr;
     context->used = context->used - std::min(context->used, osize) + nsize;
     return block;
@@ -245,6 +269,7 @@ void enLuaVM::close() {
     lua_close(state_);
     state_ = nullptr;
     threadTableRef_ = LUA_NOREF;
+    context_->pool.trim();
 }
 
 void enLuaVM::detachAllInstances() {

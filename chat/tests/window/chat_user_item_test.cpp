@@ -9,12 +9,12 @@
 #include "chat/protocol/chat_records.h"
 #include "chat/window/chat_user_tooltip.h"
 #include "core/base/texts/text_table.h"
-#include "ui/controls/pictures/icon.h"
-#include "ui/looks/rank_names.h"
 #include "net/records/player_record.h"
+#include "net/rules/rank_names.h"
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/buttons/local_button.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/pictures/icon.h"
 #include "ui/tests/ui_test_support.h"
 
 namespace {

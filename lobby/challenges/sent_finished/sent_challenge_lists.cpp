@@ -8,8 +8,8 @@
 #include "lobby/challenges/challenge_cells.h"
 #include "lobby/challenges/challenge_list_rules.h"
 #include "net/rules/lobby_texts.h"
+#include "net/rules/rank_names.h"
 #include "ui/controls/lists/list_item_data.h"
-#include "ui/looks/rank_names.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "frontend/profiles/profiles.h"
 #include "lobby/tests/lobby_test_support.h"
-#include "net/dialog/connection_dialog.h"
+#include "lobby/window/connection_dialog.h"
 #include "net/protocol/server_protocol.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/protocol/server_fixture.h"

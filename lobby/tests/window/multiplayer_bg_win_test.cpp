@@ -16,6 +16,7 @@
 #include "net/connection/transparent_connection.h"
 #include "core/tests/support/log_capture.h"
 #include "platform/sys/clock.h"
+#include "ui/controls/lists/multi_line_ctrl.h"
 #include "ui/modal_stack.h"
 #include "ui/tests/ui_test_support.h"
 

@@ -49,16 +49,22 @@ TEST(HexGridSerial, WriteThenReadGivesTheSameGrid) {
     const uint8_t cell[] = {9, 0, 0, 0, 254, 0, 0, 0};
     EXPECT_EQ(std::memcmp(bytes.data() + 8 + 8 * (1 * 7 + 3), cell, 8), 0);
 
-    XHexGrid copy;
-    stream.Seek(0, 0);
-    ASSERT_TRUE(copy.Read(stream));
-    ASSERT_EQ(copy.GetWidth(), 7);
-    ASSERT_EQ(copy.GetHeight(), 5);
-    EXPECT_EQ(copy.GetHeap().GetCapacity(), 7 * 7 * 5);
-    for (int32_t y = 0; y < 5; ++y) {
-        for (int32_t x = y & 1; x < 7; x += 2) {
-            EXPECT_EQ(copy.GetTerrainAt(XPOS{x, y}), grid->GetTerrainAt(XPOS{x, y}));
-            EXPECT_EQ(copy.GetCountryIdAt(XPOS{x, y}), grid->GetCountryIdAt(XPOS{x, y}));
+    // A grid of the default size and one made to be sized by what it reads end up the same.
+    XHexGrid readIntoDefault;
+    XHexGrid readIntoSizedLater{XHexGrid::SizedLater{}};
+    EXPECT_EQ(readIntoSizedLater.GetWidth(), 1);
+    EXPECT_EQ(readIntoSizedLater.GetHeight(), 1);
+    for (XHexGrid* copy : {&readIntoDefault, &readIntoSizedLater}) {
+        stream.Seek(0, 0);
+        ASSERT_TRUE(copy->Read(stream));
+        ASSERT_EQ(copy->GetWidth(), 7);
+        ASSERT_EQ(copy->GetHeight(), 5);
+        EXPECT_EQ(copy->GetHeap().GetCapacity(), 7 * 7 * 5);
+        for (int32_t y = 0; y < 5; ++y) {
+            for (int32_t x = y & 1; x < 7; x += 2) {
+                EXPECT_EQ(copy->GetTerrainAt(XPOS{x, y}), grid->GetTerrainAt(XPOS{x, y}));
+                EXPECT_EQ(copy->GetCountryIdAt(XPOS{x, y}), grid->GetCountryIdAt(XPOS{x, y}));
+            }
         }
     }
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/base/streams/memory_stream.h"
-#include "frontend/profiles/profiles.h"
 #include "net/actions/action_queue.h"
 #include "net/connection/game_server.h"
 #include "net/connection/net_session_hooks.h"
@@ -53,7 +52,7 @@ public:
         EXPECT_TRUE(fixture.started);
         fixture.server.World().AddAccount("Anna", "secret");
         fixture.server.World().AddAccount("Bert", "pw");
-        gOwnPassword = "secret";
+        context.password = "secret";
         ResetPreviousLoginAlias();
         SetNetSessionHooks(&hooks);
         GetActionQueue()->SetDoneHandler([this](int32_t result, XPacket*) {
@@ -65,7 +64,6 @@ public:
         GetGameServer()->Shutdown();
         ReleaseActionQueue();
         SetNetSessionHooks(nullptr);
-        gOwnPassword.clear();
         ResetPreviousLoginAlias();
     }
     OnlineSession(const OnlineSession&) = delete;
@@ -87,7 +85,7 @@ public:
     void SwitchTo(const std::string& alias, const std::string& password) {
         ReleaseNetDataStore();
         gOwnAlias = alias;
-        gOwnPassword = password;
+        context.password = password;
     }
     static void WritePacketOut(int32_t gameId, const std::vector<uint8_t>& data) {
         XMemoryStream turn;
@@ -97,6 +95,7 @@ public:
     }
 
     NetScratch scratch{"Anna"};
+    FakeSessionContext context;
     ServerFixture fixture;
     RecordingSessionHooks hooks;
     std::vector<int32_t> done;

@@ -4,13 +4,13 @@
 
 #include "core/base/crc32.h"
 #include "core/base/user_data/settings.h"
+#include "core/tests/support/log_capture.h"
 #include "net/actions/turn_actions.h"
 #include "net/files/game_files.h"
 #include "net/files/profile_files.h"
 #include "net/protocol/server_protocol.h"
 #include "net/tests/actions/online_session_fixture.h"
 #include "net/tests/protocol/wire_golden.h"
-#include "core/tests/support/log_capture.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST_F(TurnExchangeTest, AFailedLoginStopsBeforeTheTurnLeaves) {
         {"password of 15 characters", "123456789012345", 0},
     };
     for (const Case& c : cases) {
-        gOwnPassword = c.password;
+        session.context.password = c.password;
         const size_t before = session.fixture.server.LogSize();
         EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, id, nullptr); }),
                   kActionExchangeFailed)

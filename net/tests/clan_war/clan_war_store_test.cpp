@@ -194,7 +194,7 @@ TEST_F(ClanWarStoreTest, ReleaseReadsAgainAndOnlyInClanWarMode) {
     ASSERT_NE(store, nullptr);
     EXPECT_NE(store->GetPlayer(5), nullptr);
     ReleaseClanWarStore();
-    SetClanWarModeQuery(+[] { return false; });
+    scratch.context.clanWar = false;
     EXPECT_EQ(GetClanWarStore(), nullptr);
 }
 

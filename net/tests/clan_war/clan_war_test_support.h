@@ -15,7 +15,7 @@ namespace cwtest {
 class ClanWarScratch : public nettest::NetScratch {
 public:
     ClanWarScratch() : old_(std::filesystem::current_path()) {
-        SetClanWarModeQuery(+[] { return true; });
+        context.clanWar = true;
         EnsureNetProfileFolder();
         std::filesystem::create_directories(Work());
         std::filesystem::current_path(Work());
@@ -24,6 +24,8 @@ public:
         ReleaseClanWarStore();
         std::filesystem::current_path(old_);
     }
+    nettest::FakeSessionContext context;
+
     std::filesystem::path Work() const { return std::filesystem::path(dir.str()) / "work"; }
     void WriteLevels(const std::string& text) const {
         std::ofstream out(Work() / "levels.txt", std::ios::binary);

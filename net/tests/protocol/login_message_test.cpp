@@ -4,7 +4,6 @@
 
 #include "core/base/user_data/settings.h"
 #include "core/base/user_data/user_folders.h"
-#include "frontend/profiles/profiles.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/protocol/wire_golden.h"
 
@@ -16,11 +15,10 @@ class LoginMessageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPreviousLoginAlias();
-        gOwnPassword = "secret";
+        context.password = "secret";
     }
     void TearDown() override {
         ResetPreviousLoginAlias();
-        gOwnPassword.clear();
     }
     std::vector<uint8_t> Login(const XLoginRequest& request, int32_t country) {
         XLoginCredentials credentials;
@@ -31,6 +29,7 @@ protected:
         return nettest::WireOf(packet);
     }
     nettest::NetScratch scratch{"Anna"};
+    nettest::FakeSessionContext context;
 };
 
 TEST_F(LoginMessageTest, ProfileLoginsCarryThePreviousAliasByteForByte) {
@@ -39,7 +38,7 @@ TEST_F(LoginMessageTest, ProfileLoginsCarryThePreviousAliasByteForByte) {
     EXPECT_EQ(Login(dialog, 0),
               Wire(6).Int(0x4F2F2005).Text("Anna").Text("secret").Int(0).Int(0).Text("").End());
     gOwnAlias = "Bert";
-    gOwnPassword = "pw";
+    context.password = "pw";
     EXPECT_EQ(Login(dialog, 0),
               Wire(6).Int(0x4F2F2005).Text("Bert").Text("pw").Int(0).Int(0).Text("Anna").End());
     EXPECT_EQ(PreviousLoginAlias(), "Bert");

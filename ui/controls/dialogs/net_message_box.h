@@ -4,8 +4,8 @@
 // opened; any other link is shown under the message as text, and the box has its OK button only.
 #include <string>
 
+#include "core/base/net_message_info.h"
 #include "ui/controls/dialogs/message_box.h"
-#include "ui/controls/dialogs/net_message_info.h"
 
 class XNetMessageBox : public XMessageBox {
 public:

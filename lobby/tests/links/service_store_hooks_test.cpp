@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "lobby/links/net_store_services.h"
 #include "net/actions/action.h"
 #include "net/actions/action_queue.h"
 #include "net/connection/transparent_connection.h"
-#include "net/links/net_store_services.h"
 #include "net/tests/net_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "net/links/online_net_play.h"
+#include "lobby/links/online_net_play.h"
 
 #include <span>
 

@@ -8,11 +8,11 @@
 
 #include "core/tests/support/log_capture.h"
 #include "ingame/net_play.h"
+#include "lobby/links/online_net_play.h"
 #include "model/player.h"
 #include "net/actions/action_queue.h"
 #include "net/connection/game_server.h"
 #include "net/links/chat_link.h"
-#include "net/links/online_net_play.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/store/store_test_support.h"
 

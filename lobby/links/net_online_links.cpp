@@ -1,4 +1,4 @@
-#include "net/links/net_online_links.h"
+#include "lobby/links/net_online_links.h"
 
 #include "net/connection/transparent_connection.h"
 

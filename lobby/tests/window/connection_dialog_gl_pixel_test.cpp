@@ -4,7 +4,7 @@
 // over the frame. The frame is written to connection_dialog_gl_pixel_test.png in the test's folder.
 #include <gtest/gtest.h>
 
-#include "net/dialog/connection_dialog.h"
+#include "lobby/window/connection_dialog.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/protocol/server_fixture.h"
 #include "ui/looks/load_sprite.h"

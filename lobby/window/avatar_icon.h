@@ -1,11 +1,12 @@
 #pragma once
 // The avatar icons of the lobby and the game screen: a player's cached picture, or a built-in
 // opponent's own, shown 64 x 64 with a tooltip naming the player; the placeholder picture in its
-// place when asked. XNetDataStore::GetAvatarIcon and XNetDataStore::MakeAvatarIcon are made here.
+// place when asked.
 #include <functional>
 #include <span>
 #include <string>
 
+class XIcon;
 class enComplexSprite;
 
 // Accepted picture size, and the largest placeholder.
@@ -23,3 +24,9 @@ std::string AvatarPicturePath(const std::string& alias);
 using XPictureSpriteMaker = std::function<enComplexSprite*(std::span<const uint8_t> bytes)>;
 void SetPictureSpriteMaker(XPictureSpriteMaker maker);
 enComplexSprite* MakePictureSprite(std::span<const uint8_t> bytes);
+
+// The player's cached picture as an icon (half transparent when dimmed), or when there is none
+// that fits, the placeholder when fallback is set, else null.
+XIcon* GetAvatarIcon(const std::string& alias, bool dimmed, bool fallback);
+// The placeholder picture with the player's tooltip; null when the picture is larger than an avatar.
+XIcon* MakeAvatarIcon(const std::string& alias);

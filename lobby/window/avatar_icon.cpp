@@ -1,4 +1,4 @@
-#include "net/avatars/avatar_icon.h"
+#include "lobby/window/avatar_icon.h"
 
 #include <vector>
 
@@ -76,7 +76,7 @@ enComplexSprite* MakePictureSprite(std::span<const uint8_t> bytes) {
     return Maker() ? Maker()(bytes) : SpriteFromResources(bytes);
 }
 
-XIcon* XNetDataStore::GetAvatarIcon(const std::string& alias, bool dimmed, bool fallback) {
+XIcon* GetAvatarIcon(const std::string& alias, bool dimmed, bool fallback) {
     const std::string path = AvatarPicturePath(alias);
     const std::wstring tooltip = AvatarTooltip(alias);
     std::vector<uint8_t> bytes;
@@ -92,7 +92,7 @@ XIcon* XNetDataStore::GetAvatarIcon(const std::string& alias, bool dimmed, bool 
     return fallback ? MakeAvatarIcon(alias) : nullptr;
 }
 
-XIcon* XNetDataStore::MakeAvatarIcon(const std::string& alias) {
+XIcon* MakeAvatarIcon(const std::string& alias) {
     const std::wstring tooltip = AvatarTooltip(alias);
     auto* icon = new XIcon(kPlaceholderPicture, tooltip.c_str());
     if (icon->GetWidth() > kAvatarIconSize || icon->GetHeight() > kAvatarIconSize) {

@@ -1,7 +1,7 @@
 // The connection dialog against the test game server: its login, one request and its reply, a
 // failed login that leaves its lines and refuses requests, and a cancel while a reply is awaited.
 // Its modal wait is a pump of the dialog's tick here instead of the engine's loop.
-#include "net/dialog/connection_dialog.h"
+#include "lobby/window/connection_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 // What the pump does each round besides ticking, e.g. a key while a reply is awaited.
 std::function<void(XConnectionDialog&)> gDuringWait;
 
-void PumpDialog(XWin* win) {
+void PumpConnectionDialog(XWin* win) {
     auto* dialog = static_cast<XConnectionDialog*>(win);
     EXPECT_TRUE(nettest::WaitFor([&] {
         dialog->Tick();
@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(fixture->started);
         fixture->server.World().AddAccount("Anna", "secret");
         for (const auto& [key, text] : kTexts) gTextTable[key] = text;
-        XConnectionDialog::SetModalRunner(PumpDialog);
+        XConnectionDialog::SetModalRunner(PumpConnectionDialog);
     }
     void TearDown() override {
         XConnectionDialog::SetModalRunner(nullptr);

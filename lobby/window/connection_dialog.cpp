@@ -1,4 +1,4 @@
-#include "net/dialog/connection_dialog.h"
+#include "lobby/window/connection_dialog.h"
 
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"

@@ -1,18 +1,18 @@
-#include "net/links/net_install.h"
+#include "lobby/links/net_install.h"
 
 #include "frontend/profiles/account_record.h"
 #include "frontend/profiles/account_store.h"
-#include "frontend/root/root_window.h"
 #include "ingame/net_play.h"
+#include "lobby/links/front_end_session_context.h"
+#include "lobby/links/net_online_links.h"
+#include "lobby/links/net_store_services.h"
+#include "lobby/links/online_net_play.h"
 #include "model/links/net_game_link.h"
-#include "net/files/account_file.h"
-#include "net/files/net_folders.h"
 #include "net/actions/action_queue.h"
 #include "net/connection/game_server.h"
+#include "net/connection/net_session_context.h"
+#include "net/files/account_file.h"
 #include "net/links/net_game_link_impl.h"
-#include "net/links/net_online_links.h"
-#include "net/links/online_net_play.h"
-#include "net/links/net_store_services.h"
 #include "net/store/net_data_store.h"
 #include "net/store/net_store_hooks.h"
 
@@ -22,16 +22,13 @@ XStoreNetGameLink gStoreNetGameLink;
 XNetAccountStore gNetAccountStore;
 XChatlessStoreHooks gServiceStoreHooks;
 XNetOnlineLinks gNetOnlineLinks;
-
-bool FrontEndClanWarMode() {
-    return gGame && gGame->IsClanWarMode();
-}
+XFrontEndSessionContext gFrontEndSessionContext;
 
 }  // namespace
 
 void InstallNetServices() {
     SetProfileFieldScrambler({ScrambleProfileField, UnscrambleProfileField});
-    SetClanWarModeQuery(FrontEndClanWarMode);
+    SetNetSessionContext(&gFrontEndSessionContext);
     SetNetStoreHooks(&gServiceStoreHooks);
     SetNetGameLink(&gStoreNetGameLink);
     SetAccountStore(&gNetAccountStore);
@@ -49,5 +46,5 @@ void UninstallNetServices() {
     SetAccountStore(nullptr);
     SetNetGameLink(nullptr);
     SetNetStoreHooks(nullptr);
-    SetClanWarModeQuery(nullptr);
+    SetNetSessionContext(nullptr);
 }

@@ -1,4 +1,4 @@
-#include "ui/controls/dialogs/net_message_info.h"
+#include "core/base/net_message_info.h"
 
 #include <cstring>
 

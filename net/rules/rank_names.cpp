@@ -1,4 +1,4 @@
-#include "ui/looks/rank_names.h"
+#include "net/rules/rank_names.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "net/links/net_store_services.h"
+#include "lobby/links/net_store_services.h"
 
 #include "net/actions/action_queue.h"
 #include "net/connection/transparent_connection.h"

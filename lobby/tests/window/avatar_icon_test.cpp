@@ -4,7 +4,7 @@
 
 #include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
-#include "net/avatars/avatar_icon.h"
+#include "lobby/window/avatar_icon.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/store/store_test_support.h"
 #include "platform/gfx/images/image.h"
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(AvatarIconTest, PictureOfSixtyFourPixelsIsShown) {
     Picture("Bob", Jpeg(64));
-    XIcon* icon = XNetDataStore::GetAvatarIcon("Bob", true, false);
+    XIcon* icon = GetAvatarIcon("Bob", true, false);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(pictures, 1);
     EXPECT_EQ(std::wstring(icon->GetHelpText()), L"Bob, see his profile");
@@ -75,20 +75,20 @@ TEST_F(AvatarIconTest, PictureOfSixtyFourPixelsIsShown) {
 
 TEST_F(AvatarIconTest, OtherSizesGiveThePlaceholderOrNothing) {
     Picture("Bob", Jpeg(128));
-    EXPECT_EQ(XNetDataStore::GetAvatarIcon("Bob", false, false), nullptr);
-    XIcon* placeholder = XNetDataStore::GetAvatarIcon("Bob", false, true);
+    EXPECT_EQ(GetAvatarIcon("Bob", false, false), nullptr);
+    XIcon* placeholder = GetAvatarIcon("Bob", false, true);
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(sprites.LoadCount("no_avatar.dds"), 1);
     placeholder->Destroy();
     // A broken or empty file, or none at all, is no picture either.
     Picture("Carl", {0xFF, 0xD8, 0xFF, 0x00});
-    EXPECT_EQ(XNetDataStore::GetAvatarIcon("Carl", false, false), nullptr);
+    EXPECT_EQ(GetAvatarIcon("Carl", false, false), nullptr);
     Picture("Dora", {});
-    EXPECT_EQ(XNetDataStore::GetAvatarIcon("Dora", false, false), nullptr);
-    EXPECT_EQ(XNetDataStore::GetAvatarIcon("Nobody", false, false), nullptr);
+    EXPECT_EQ(GetAvatarIcon("Dora", false, false), nullptr);
+    EXPECT_EQ(GetAvatarIcon("Nobody", false, false), nullptr);
     // A placeholder larger than an icon is not shown.
     sprites.sizes["no_avatar.dds"] = {65, 64};
-    EXPECT_EQ(XNetDataStore::MakeAvatarIcon("Bob"), nullptr);
+    EXPECT_EQ(MakeAvatarIcon("Bob"), nullptr);
 }
 
 TEST_F(AvatarIconTest, TooltipsOfTheOwnTheComputersAndOtherPlayers) {
@@ -110,7 +110,7 @@ TEST_F(AvatarIconTest, TooltipsOfTheOwnTheComputersAndOtherPlayers) {
 TEST_F(AvatarIconTest, AskingForAnAvatarMakesTheStore) {
     ReleaseNetDataStore();
     EXPECT_EQ(PeekNetDataStore(), nullptr);
-    XIcon* icon = XNetDataStore::MakeAvatarIcon("Bob");
+    XIcon* icon = MakeAvatarIcon("Bob");
     ASSERT_NE(icon, nullptr);
     EXPECT_NE(PeekNetDataStore(), nullptr);
     icon->Destroy();

@@ -1,7 +1,0 @@
-#pragma once
-// Plugs the network services into the program: the game model's view of stored network games, the
-// front end's account records, the password scrambling and launch mode they need, and the
-// scenario check of the data store. Uninstall takes them back and releases the data store, whose
-// destruction writes its id lists.
-void InstallNetServices();
-void UninstallNetServices();
