@@ -11,6 +11,8 @@
 // textures), the samples that pass the depth and stencil tests per pass, by the device's sample
 // counts, divided by the window's pixels: "fragments_per_pixel" and one "fpp_<pass>" for the
 // reflection, terrain, water, units and interface passes.
+//
+// BM_BattlefieldPresetFrame times the 42 units' frame at 1024 x 768 at each preset ("fps").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -45,6 +47,7 @@ namespace gfx = plat::gfx;
 
 constexpr int32_t kFrameWidth = 1024;
 constexpr int32_t kFrameHeight = 768;
+const long kWarmUpFrames = BenchSize(3, 0);
 
 // What one case draws: the window's size and the settings of a quality preset that drawing reads.
 struct FrameSetup {
@@ -195,6 +198,10 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                     renderer.camera = nullptr;
                     return;
                 }
+                // The first frames compile the driver's shaders (a software rasterizer compiles
+                // each one to machine code on first use): not what a frame costs.
+                if (!setup.countFragments)
+                    for (long i = 0; i < kWarmUpFrames; ++i) renderer.drawFrame();
                 const uint64_t drawsBefore = device->drawsMade();
                 for (auto _ : state) renderer.drawFrame();
                 if (setup.countFragments) {
@@ -274,6 +281,28 @@ void FragmentCases(benchmark::internal::Benchmark* b) {
         for (int preset = 0; preset < 3; ++preset) b->Args({42, size.first, size.second, preset});
 }
 BENCHMARK(BM_BattlefieldFragments)->Apply(FragmentCases)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The sample battlefield with 42 units at 1024 x 768, timed at each preset: the frames a second it
+// keeps there, which a first start's choice on a software rasteriser rests on. The smoke run times
+// one frame of one case.
+void BM_BattlefieldPresetFrame(benchmark::State& state) {
+    PlainHost host;
+    std::unique_ptr<gfx::System> system = OpenGlOnOffscreenWindow(state, host);
+    if (!system) return;
+    RunFrames(state, std::move(system), host,
+              PresetSetup(kFrameWidth, kFrameHeight, static_cast<int32_t>(state.range(1))));
+}
+void PresetFrameCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"units", "preset"});
+    if (BenchSize(1, 0) == 0) {
+        b->Args({8, 0});
+        return;
+    }
+    for (int preset = 0; preset < 3; ++preset) b->Args({42, preset});
+    // A frame may take a good part of a second there: enough frames for a steady figure.
+    b->MinTime(5.0);
+}
+BENCHMARK(BM_BattlefieldPresetFrame)->Apply(PresetFrameCases)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BattlefieldFrameNullDevice(benchmark::State& state) {
     gfx::NullSystemConfig config;

@@ -3,7 +3,9 @@
 # release preset's build folder under a virtual display,
 #   xvfb-run -a -s "-screen 0 1024x768x24" bench/goals.sh build/release [SECONDS]
 # it prints
-#  - the sample battlefield's frames per second on OpenGL (8 and 42 units) and its draws a frame;
+#  - the sample battlefield's frames per second on OpenGL (8 and 42 units) and its draws a frame,
+#    and with 42 units at each quality preset against the 30 a first start's choice on a software
+#    rasteriser must keep;
 #  - the in-game frame with one unit of each of the 42 unit types: frames per second, draws a
 #    frame, the main thread's processor time a frame on OpenGL (the GL driver's work on that
 #    thread included) and on the null drawing device (the program's own work alone: that device
@@ -59,6 +61,14 @@ while IFS= read -r row; do
                  verdict "sample battlefield, 42 units: draws per frame" "$(field "$row" 4)" 338 le draws ;;
   esac
 done <<<"$battle"
+# The preset a first start takes on a software rasteriser (LOW) must keep 30 frames a second there.
+echo "the sample battlefield, 42 units, 1024 x 768, at each preset (software rasterizer's: LOW):"
+while IFS= read -r row; do
+  [ -n "$row" ] || continue
+  preset=$(field "$row" 1 | sed -n 's/.*preset:\([0-9]\).*/\1/p')
+  label=$(echo "LOW MEDIUM HIGH" | cut -d' ' -f$((preset + 1)))
+  verdict "battlefield at $label: frames per s" "$(field "$row" 5)" 30 ge fps
+done <<<"$(bench_rows bench_battlefield_frame --benchmark_filter='BM_BattlefieldPresetFrame')"
 ingame=$(bench_rows bench_ingame_frame --benchmark_filter='BM_IngameFrame')
 gl=$(grep OpenGl <<<"$ingame" || true)
 null=$(grep NullDevice <<<"$ingame" || true)

@@ -12,6 +12,8 @@
 #    drawn per second as Mesa's own counter reports them (GALLIUM_HUD's dump, one figure a
 #    second), whose highest must stay at the calm rate (30 a second: nobody acts meanwhile).
 # PROFILE_TOOL is the build's lobby_profile (the app folder beside the game folder unless given).
+# QRV_GRAPHIX_KEYS adds Graphix keys to every start's settings, e.g. the LOW preset's that a first
+# start on a software rasterizer writes: 'TexturesResolution=4\nDrawShadows=0\nShadowsLevel=4\nPSCap=0.1\n'.
 # Usage: xvfb-run -a -s "-screen 0 1024x768x24" bench/idle_and_start.sh GAME_DIR [SECONDS [PROFILE_TOOL]]
 set -euo pipefail
 game_dir=$(cd "$1" && pwd)
@@ -50,8 +52,8 @@ held() { awk -v v="$1" -v goal="$2" -v cmp="$3" 'BEGIN {
 # these settings as its own. Waits for the first frame.
 start_game() {
   make_user_folder "$home"
-  printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n[Misc]\nShowIntro=%s\n' "$1" \
-    >"$home/Quorvath/settings.ini"
+  printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\nWidth=1024\nHeight=768\n%b[Misc]\nShowIntro=%s\n' \
+    "${QRV_GRAPHIX_KEYS:-}" "$1" >"$home/Quorvath/settings.ini"
   export XDG_DATA_HOME=$home
   if [ "${2:-}" = profile ]; then
     (cd "$game" && "$profile_tool" Bencher bench-password) >"$work/profile.out" 2>&1 ||

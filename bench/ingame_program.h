@@ -36,7 +36,7 @@
 #include "ingame/ingame_install.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/x3d_viewport.h"
-#include "model/commands/dumb_setup_cmd.h"
+#include "model/commands/scripted/dumb_setup_cmd.h"
 #include "model/country.h"
 #include "model/country_list.h"
 #include "model/game_data.h"

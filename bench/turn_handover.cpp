@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "bench/bench_size.h"
-#include "model/commands/end_phase_cmd.h"
-#include "model/commands/end_turn_cmd.h"
-#include "model/commands/money_cmd.h"
+#include "model/commands/scripted/money_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/history.h"

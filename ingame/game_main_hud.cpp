@@ -8,7 +8,7 @@
 #include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
-#include "model/commands/end_phase_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
 #include "model/game_data.h"
 #include "script/presentation/mob_state.h"
 #include "script/presentation/presentation_functions.h"

@@ -6,7 +6,7 @@
 #include "ai/base/ai_utilities.h"
 #include "core/base/log.h"
 #include "model/commands/command_types.h"
-#include "model/commands/move_cmd.h"
+#include "model/commands/units/move_cmd.h"
 #include "model/game_data.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "model/commands/command_types.h"
-#include "model/commands/move_cmd.h"
-#include "model/commands/transport_cmds.h"
+#include "model/commands/units/move_cmd.h"
+#include "model/commands/units/transport_cmds.h"
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/grid/hex_distance.h"

@@ -4,8 +4,8 @@
 // game at once, so the next one is checked against the game as the earlier ones left it.
 #include "ai/base/resources.h"
 #include "ai/tactics/move_store.h"
-#include "model/commands/move_cmd.h"
-#include "model/commands/transport_cmds.h"
+#include "model/commands/units/move_cmd.h"
+#include "model/commands/units/transport_cmds.h"
 #include "model/grid/hex_distance.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "ai/base/resources.h"
 #include "ai/tactics/tactic_fire.h"
 #include "ai/tactics/tactic_plans.h"
-#include "model/commands/transfer_cmd.h"
+#include "model/commands/units/transfer_cmd.h"
 #include "model/country.h"
 #include "model/country_list.h"
 #include "model/game_data.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/base/memory_stream.h"
-#include "model/commands/fire_cmd.h"
+#include "model/commands/units/fire_cmd.h"
 #include "model/game_data.h"
 #include "model/history/replay.h"
 

@@ -57,12 +57,15 @@ screen_brightest() {
 # detection, which would choose full screen; GRAPHIX_LINES add to its [Graphix] section) and the
 # game's debug lines, which the walk waits on; the game then uses that user folder and its log.
 # A walk that sets plain_drawing=1 first draws the battlefield without the water's reflection and
-# without shadows: a fifth less processor a game on a software rasterizer, for the walks whose
-# checks do not look at either (the play-through and the menu's background keep the full picture).
+# without shadows, and lets the game sleep a tenth of a second after each frame (CPUSharing): a
+# fifth less processor a game on a software rasterizer, and a sixth less again, for the walks whose
+# checks look at neither the picture's detail nor its pace (the play-through and the menu's
+# background keep the full picture). Input is buffered, so a slower frame delays a key or a click,
+# never loses it.
 #   prepare_walk SCRATCH_DIR HOME_DIR [GRAPHIX_LINES]
 prepare_walk() {
   local plain=
-  [ "${plain_drawing:-0}" = 1 ] && plain='WaterShading=0\nDrawShadows=0\n'
+  [ "${plain_drawing:-0}" = 1 ] && plain='WaterShading=0\nDrawShadows=0\nCPUSharing=100\n'
   printf '[Graphix]\nAutoDetectSettings=0\nFullScreen=0\n%b%b[Misc]\nShowIntro=0\n' "$plain" "${3:-}" \
     >"$2/Quorvath/settings.ini"
   sed -i 's/^log_level=.*/log_level=2/' "$1/settings.ini"

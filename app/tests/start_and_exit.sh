@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The game as a player starts it, in a scratch copy of its folder with a fresh user data folder
-# (under a virtual display): a first start decodes the unit sounds and logs no error, a second
-# copy started meanwhile is refused and leaves the running copy's log alone, and SIGTERM (a
-# logout, kill) closes the game in order: exit code 0 and the log's closing line. The second start
-# finds the first start's log as the backup. Nothing reaches the terminal.
+# (under a virtual display): a first start decodes the unit sounds, logs no error and, drawn by
+# the software rasteriser, takes and writes the LOW preset; the graphics keys a player then sets
+# survive the second start; a second copy started meanwhile is refused and leaves the running
+# copy's log alone, and SIGTERM (a logout, kill) closes the game in order: exit code 0 and the
+# log's closing line. The second start finds the first start's log as the backup. Nothing reaches
+# the terminal.
 # Usage: start_and_exit.sh GAME_DIR WORK_DIR
 set -euo pipefail
 game_dir=$1
@@ -57,6 +59,17 @@ for folder in save replays; do
   [ -d "$home/Quorvath/$folder" ] || fail "user data folder lacks $folder"
 done
 cp "$log" "$work/first.log"
+# The first start measured the machine and, drawn by Mesa's software rasteriser, took the preset
+# that keeps the battlefield fluid there, and wrote it as the player's settings.
+settings=$home/Quorvath/settings.ini
+grep -q '^LOW performance profile selected for the software rasterizer "\(llvmpipe\|softpipe\)' "$log" ||
+  { cat "$log" >&2; fail "the first start did not fit its preset to the software rasterizer"; }
+for key in AutoDetectSettings=0 TexturesResolution=4 DrawShadows=0 ShadowsLevel=4 ShowIntro=0; do
+  grep -qx "$key" "$settings" || { cat "$settings" >&2; fail "the first start did not write $key"; }
+done
+# The player then chooses more in the graphics options (the keys their Apply writes): the second
+# start reads and keeps them instead of measuring again.
+sed -i 's/^TexturesResolution=.*/TexturesResolution=1/; s/^DrawShadows=.*/DrawShadows=1/; s/^ShadowsLevel=.*/ShadowsLevel=1/' "$settings"
 
 # The second start, without the intro's pictures: the signal arrives in the main loop. A second
 # copy started meanwhile (no display: no box to wait on) is refused.
@@ -82,6 +95,10 @@ rc=0
 stop_game 2
 cmp -s "$work/first.log" "$log.bak" || fail "the backup is not the first start's log"
 if grep -q 'Decoded' "$log"; then fail "the second start decoded the unit sounds again"; fi
+if grep -q 'performance profile selected' "$log"; then fail "the second start measured the machine again"; fi
+for key in TexturesResolution=1 DrawShadows=1 ShadowsLevel=1; do
+  grep -qx "$key" "$settings" || { cat "$settings" >&2; fail "the player's $key did not survive the restart"; }
+done
 if grep -q 'ERROR' "$log"; then cat "$log" >&2; fail "the second start logged an error"; fi
 
 # The third start, with a user folder whose log cannot be written (a folder in its place: the

@@ -16,7 +16,8 @@
 #    guerillas on its free hexes with all its guerilla money, turn after turn: he does;
 #  - the computer's first shot whose target stands in the open battlefield is shot as it starts and
 #    after its effect; the computer takes the person's capital and the defeat screen names him;
-#  - a stop signal ends the program in order: exit code 0, no ERROR line, no text key missing.
+#  - a stop signal ends the program in order: exit code 0, no ERROR line, no text key missing, no
+#    flight of the camera dropped for want of its script.
 # Every step waits on the debug line the game writes, never on a fixed pause or a still screen (the
 # water moves). The screenshots stay in WORK_DIR/versus_computer_WIDTH/ to be looked at, with the
 # game's log (game.log). With "fast" the computer's turns after its first are watched at three
@@ -99,7 +100,7 @@ look_at_the_computer() {
     target=$(computer_fire_target)
     camera=$(last_starting 'camera still: ')
     camera=${camera#camera still: }
-    at=$(cd "$scratch" && "$hex_pixel" --size "$screen_size" sample_planet.map "$camera" $target) || at=off
+    at=$(hex_pixels "$camera" $target) || at=off
     if [ "$at" != off ] && in_the_open $at; then
       seen_fire=1 fired_at=$(applied)
       shot computer_fires
@@ -138,18 +139,19 @@ guerilla_for() {
 }
 # The first marked hex of COUNTRY in the open part of the battlefield, for the last camera.
 open_marked_hex() {
-  local hexes hex at
+  local hexes at i
   hexes=$(last_starting "setup hexes of country $1 for type ")
-  hexes=${hexes#*: }
-  while read -r hex; do
-    [ -n "$hex" ] || continue
-    at=$(cd "$scratch" && "$hex_pixel" --size "$screen_size" sample_planet.map "$camera" $hex) || continue
-    [ "$at" != off ] || continue
-    if in_the_open $at; then
-      echo "$hex"
+  hexes=$(echo "${hexes#*: }" | tr -d ',')
+  local -a list=($hexes) pixels
+  mapfile -t pixels < <(hex_pixels "$camera" "${list[@]}")
+  [ ${#pixels[@]} -eq $((${#list[@]} / 2)) ] || return 1
+  for ((i = 0; i < ${#pixels[@]}; i++)); do
+    at=${pixels[i]}
+    if [ "$at" != off ] && in_the_open $at; then
+      echo "${list[2 * i]} ${list[2 * i + 1]}"
       return 0
     fi
-  done < <(echo "$hexes" | tr ',' '\n' | sed 's/^ *//')
+  done
   return 1
 }
 place_guerilla() {
@@ -314,5 +316,11 @@ wait "$pid" || rc=$?
 grep -q '^GetStringTime = [0-9]*$' "$log" || { cat "$log" >&2; fail "no closing line, no orderly shutdown"; }
 if grep -q 'ERROR' "$log"; then cat "$log" >&2; fail "the run logged an error"; fi
 if grep "key not found" "$log" >&2; then fail "the game looked up texts it does not have"; fi
+# Each turn opens with the camera's flight to the side's kept view (command 2 of the camera): a
+# flight without its script was dropped with this line, and the turn began wherever the display
+# of the other side's moves had left the camera.
+if grep -x '??trying to execute internal script on 0 command = 2' "$log" >&2; then
+  fail "a command 2 (the camera's flight to a kept view, a model's shot) had no script"
+fi
 cp "$log" "$work/game.log"
 rm -rf "$scratch" "$home" "$screen"

@@ -143,11 +143,38 @@ wait_for_camera() {
   camera=$(last_starting 'camera still: ')
   camera=${camera#camera still: }
 }
+# Where hexes show for a camera: one line a hex, "X Y" or "off", as hex_pixel answers. A sanitized
+# hex_pixel takes more than a processor-second to read the map, and walks ask the same camera
+# again and again while they wait: answers are kept per window size, camera and hex in the walk's
+# scratch game folder, made afresh for each walk (a file, since callers run in subshells), and the
+# hexes not yet known go to one run.
+#   hex_pixels CAMERA COLUMN ROW [COLUMN ROW ...]
+hex_pixels() {
+  local camera=$1 known=$scratch/hex_pixels.known answers answer i j
+  shift
+  local hexes=("$@") ask=()
+  touch "$known"
+  for ((i = 0; i + 1 < ${#hexes[@]}; i += 2)); do
+    grep -qF -- "$screen_size|$camera|${hexes[i]} ${hexes[i + 1]}"$'\t' "$known" ||
+      ask+=("${hexes[i]}" "${hexes[i + 1]}")
+  done
+  if [ ${#ask[@]} -gt 0 ]; then
+    answers=$(cd "$scratch" && "$hex_pixel" --size "$screen_size" sample_planet.map "$camera" "${ask[@]}") ||
+      return 1
+    j=0
+    while read -r answer; do
+      printf '%s\t%s\n' "$screen_size|$camera|${ask[j]} ${ask[j + 1]}" "$answer" >>"$known"
+      j=$((j + 2))
+    done <<<"$answers"
+  fi
+  for ((i = 0; i + 1 < ${#hexes[@]}; i += 2)); do
+    grep -F -m1 -- "$screen_size|$camera|${hexes[i]} ${hexes[i + 1]}"$'\t' "$known" | cut -f2
+  done
+}
 # The pixel of a hex for the last camera ("X Y").
 pixel_of() {
   local at
-  at=$(cd "$scratch" && "$hex_pixel" --size "$screen_size" sample_planet.map "$camera" "$1" "$2") ||
-    stop_with "no pixel for hex $1 $2"
+  at=$(hex_pixels "$camera" "$1" "$2") || stop_with "no pixel for hex $1 $2"
   [ "$at" != off ] || stop_with "hex $1 $2 is out of view"
   echo "$at"
 }
@@ -163,7 +190,7 @@ view_shows_hex() {
   still=$(last_starting 'camera still: ')
   [ -n "$still" ] || return 1
   camera=${still#camera still: }
-  at=$(cd "$scratch" && "$hex_pixel" --size "$screen_size" sample_planet.map "$camera" "$1" "$2") || return 1
+  at=$(hex_pixels "$camera" "$1" "$2") || return 1
   [ "$at" != off ] && in_open_battlefield ${at% *} ${at#* }
 }
 # Points at the hex and waits until the game says it is the hovered one.

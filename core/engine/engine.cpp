@@ -83,6 +83,15 @@ void enEngine::loadSettings() {
     // A first start measures the machine instead of reading the keys; the special keys stay off.
     const bool detected = ReadEngineSettings(settings);
     specialKeys = detected ? 0 : GetSettingInt("Graphix", "SpecialKeys", 0);
+    qualityToFit_ = detected;
+    // A profile's first start comes with the device already made.
+    if (device) fitQualityToDevice();
+}
+
+void enEngine::fitQualityToDevice() {
+    if (!qualityToFit_) return;
+    qualityToFit_ = false;
+    if (gEngineFactories.fitQualityToDevice) gEngineFactories.fitQualityToDevice(settings);
 }
 
 void enEngine::saveSettings() {
@@ -132,6 +141,7 @@ int enEngine::init() {
         return kInitNoWindow;
     }
     if (f.device) device = f.device(*window);
+    fitQualityToDevice();
 
     if (settings.fullScreen &&
         (settings.width < kMinFullScreenWidth || settings.height < kMinFullScreenHeight)) {

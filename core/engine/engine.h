@@ -78,6 +78,8 @@ public:
     // Nothing while a panorama runs.
     void beginPanorama();
 
+    // Reads the settings record; a first start (Graphix "AutoDetectSettings") measures the machine
+    // instead, and its preset is fitted to the drawing device once one exists.
     void loadSettings();
     void saveSettings();
     // Applies an edited copy of the settings record as a whole (start-up, Alt+Enter, the options
@@ -180,6 +182,8 @@ private:
     // Switches the window (and the device) to the settings; deviceChange forces the device to
     // switch even when the window keeps its mode.
     void applyWindowMode(bool deviceChange = false);
+    // A detecting load's preset fitted to the drawing device's renderer, once.
+    void fitQualityToDevice();
 
     plat::InputSystem inputSystem_;
     std::list<enLoopFrame> loopFrames_;
@@ -199,6 +203,8 @@ private:
     bool panoramaTarget_ = false;
     bool panoramaPaused_ = false;
     bool gammaRefusalLogged_ = false;
+    // The last load detected the preset, and the drawing device has not yet been asked about it.
+    bool qualityToFit_ = false;
 };
 
 extern enEngine* gEngine;

@@ -182,6 +182,9 @@ struct enEngineFactories {
     // A first start measures the machine and fills the settings record from a quality preset
     // (Graphix "AutoDetectSettings"); empty: the keys are always read.
     std::function<void(enEngineSettings& record)> autoDetectQuality;
+    // Once the drawing device of a detecting start exists: the preset may change to fit its
+    // renderer (a software rasteriser); empty: the detected preset stays.
+    std::function<void(enEngineSettings& record)> fitQualityToDevice;
     // How the loop sleeps (inactive frames, CPU sharing); empty: the thread really sleeps.
     std::function<void(uint32_t ms)> sleep;
 };

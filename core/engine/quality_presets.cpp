@@ -1,11 +1,33 @@
 #include "core/engine/quality_presets.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/base/log.h"
 #include "core/base/settings.h"
 #include "core/sound/sound_volumes.h"
 #include "core/engine/system_info.h"
 
 enEngineSettings gQualityPresets[3];
+
+namespace {
+
+const char* const kPresetNames[3] = {"LOW", "MEDIUM", "HIGH"};
+
+// What a preset writes beside the record: the tree shadows' key and, at LOW, no intro.
+void WritePresetKeys(const enEngineSettings& record, enQualityPreset chosen) {
+    SetSettingInt("Graphix", "treesShadows", record.treesShadows ? 1 : 0);
+    SetSettingInt("misc", "ShowIntro", chosen == kQualityLow ? 0 : 1);
+}
+
+bool ContainsWord(std::string_view text, std::string_view word) {
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    const auto hit = std::search(text.begin(), text.end(), word.begin(), word.end(),
+                                 [&](char a, char b) { return lower(a) == lower(b); });
+    return hit != text.end();
+}
+
+}  // namespace
 
 void BuildQualityPresets(enEngineSettings (&presets)[3], int32_t desktopWidth, int32_t desktopHeight,
                          int32_t desktopRefreshRate) {
@@ -85,7 +107,8 @@ enQualityPreset ChooseQualityPreset(uint64_t memory, float rate, uint64_t video)
     return chosen;
 }
 
-enQualityPreset AutoDetectQuality(enEngineSettings& record, enSystemProbe& probe, plat::Clock& clock) {
+enQualityPreset AutoDetectQuality(enEngineSettings& record, enSystemProbe& probe, plat::Clock& clock,
+                                  enQualityDetection* measured) {
     int32_t width = 1024, height = 768, refresh = 60;
     probe.desktopMode(&width, &height, &refresh);
     BuildQualityPresets(gQualityPresets, width, height, refresh);
@@ -95,9 +118,35 @@ enQualityPreset AutoDetectQuality(enEngineSettings& record, enSystemProbe& probe
     const uint64_t video = QueryVideoMemory(probe);
     const enQualityPreset chosen = ChooseQualityPreset(memory, rate, video);
     record = gQualityPresets[chosen];
-    SetSettingInt("Graphix", "treesShadows", record.treesShadows ? 1 : 0);
-    SetSettingInt("misc", "ShowIntro", chosen == kQualityLow ? 0 : 1);
-    static const char* const kNames[3] = {"LOW", "MEDIUM", "HIGH"};
-    LogNotice("%s performance profile selected", kNames[chosen]);
+    WritePresetKeys(record, chosen);
+    LogNotice("%s performance profile selected", kPresetNames[chosen]);
+    if (measured) *measured = {memory, rate, video, chosen};
+    return chosen;
+}
+
+bool IsSoftwareRasterizer(std::string_view renderer) {
+    return ContainsWord(renderer, "llvmpipe") || ContainsWord(renderer, "softpipe");
+}
+
+enQualityPreset ChooseQualityPresetForRenderer(const enQualityDetection& measured, std::string_view renderer) {
+    if (!IsSoftwareRasterizer(renderer)) return measured.preset;
+    // Video memory counted as plenty: only the machine's memory and processor can lower the choice.
+    const enQualityPreset machine =
+        ChooseQualityPreset(measured.physicalMemoryBytes, measured.rateMHz, 73400320u);
+    return std::min(machine, kSoftwareRasterizerPreset);
+}
+
+enQualityPreset FitQualityToRenderer(enEngineSettings& record, const enQualityDetection& measured,
+                                     std::string_view renderer) {
+    if (!IsSoftwareRasterizer(renderer)) return measured.preset;
+    const enQualityPreset chosen = ChooseQualityPresetForRenderer(measured, renderer);
+    const int32_t fireArrows = record.drawFireArrows, hitpoints = record.drawHitpoints;
+    record = gQualityPresets[chosen];
+    record.drawFireArrows = fireArrows;
+    record.drawHitpoints = hitpoints;
+    gPSCap = record.psCap;
+    WritePresetKeys(record, chosen);
+    LogNotice("%s performance profile selected for the software rasterizer \"%.*s\"", kPresetNames[chosen],
+              static_cast<int>(std::min<size_t>(renderer.size(), 200)), renderer.data());
     return chosen;
 }

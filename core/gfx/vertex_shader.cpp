@@ -9,6 +9,7 @@
 #include "core/files/resource_file.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/shader_programs.h"
+#include "core/gfx/surf_shader_program.h"
 
 namespace gfx = plat::gfx;
 
@@ -192,7 +193,7 @@ void enVertexShader::setConstants(const enRenderItem& item) {
             setConstant(94, c94);
             setMatrix(0, m2);
             setConstant(80, tt);
-            if (item.extra && item.extraCount >= 10) setConstant(4, item.extra + 6);
+            if (item.extra && item.extraCount >= 10) setConstant(4, SurfShiftConstants(item.extra + 6).data());
             return;
         case 14:
             setMatrix(0, m2);

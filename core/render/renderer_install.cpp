@@ -102,6 +102,9 @@ private:
     int32_t appliedLevel_ = 0;
 };
 
+// What the first start measured, until its drawing device tells its renderer.
+enQualityDetection gDetection;
+
 // Until a device exists the frame is the plain one the device slot installed.
 std::function<std::unique_ptr<enRendererSlot>()> gFallback;
 
@@ -142,6 +145,12 @@ void InstallRenderer() {
         gOverlay.reset();
     };
     gEngineFactories.autoDetectQuality = [](enEngineSettings& record) {
-        AutoDetectQuality(record, DefaultSystemProbe(), plat::SystemClock());
+        AutoDetectQuality(record, DefaultSystemProbe(), plat::SystemClock(), &gDetection);
+    };
+    gEngineFactories.fitQualityToDevice = [](enEngineSettings& record) {
+        const enDevice* device = EngineDevice();
+        if (!device || device->currentAdapter() >= device->adapters().size()) return;
+        FitQualityToRenderer(record, gDetection,
+                             device->adapters()[device->currentAdapter()].identifier.description);
     };
 }

@@ -9,7 +9,7 @@
 #include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/net_play.h"
-#include "model/commands/surrender_cmd.h"
+#include "model/commands/turns/surrender_cmd.h"
 #include "model/game_data.h"
 
 namespace {

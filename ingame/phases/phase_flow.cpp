@@ -16,7 +16,7 @@
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_texts.h"
 #include "ingame/view/battlefield_view.h"
-#include "model/commands/end_phase_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
 #include "model/game_data.h"
 #include "script/presentation/presentation_functions.h"
 #include "script/scenario/lua_script_parser.h"

@@ -11,7 +11,7 @@
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
 #include "ingame/phases/victory_check_rules.h"
-#include "model/commands/end_turn_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
 #include "model/game_data.h"
 #include "model/history/turn_handover.h"
 #include "model/net_game_link.h"

@@ -8,7 +8,7 @@
 #include "core/base/memory_stream.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
-#include "model/commands/end_phase_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
 #include "model/game_data.h"
 #include "model/history/persona.h"
 #include "model/history/shared_command_streams.h"

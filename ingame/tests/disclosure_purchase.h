@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ingame/game_main.h"
-#include "model/commands/setup_cmd.h"
+#include "model/commands/units/setup_cmd.h"
 #include "model/country.h"
 #include "model/game_data.h"
 #include "model/unit_desc.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "ingame/hud/hud_panels.h"
-#include "model/commands/message_cmd.h"
+#include "model/commands/turns/message_cmd.h"
 #include "ui/controls/dialogs/input_box.h"
 #include "ui/controls/text/multi_text_input_ctrl.h"
 #include "ui/modal_stack.h"

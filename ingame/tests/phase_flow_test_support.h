@@ -14,7 +14,7 @@
 
 #include "core/base/text_table.h"
 #include "ingame/tests/ingame_test_support.h"
-#include "model/commands/end_phase_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
 #include "model/tests/game_test_support.h"
 #include "ui/controls/dialogs/tip_table.h"
 

@@ -7,10 +7,10 @@
 #include "core/base/engine_time.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/tests/ingame_test_support.h"
-#include "model/commands/end_phase_cmd.h"
-#include "model/commands/end_turn_cmd.h"
-#include "model/commands/message_cmd.h"
-#include "model/commands/setup_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
+#include "model/commands/turns/message_cmd.h"
+#include "model/commands/units/setup_cmd.h"
 
 namespace {
 

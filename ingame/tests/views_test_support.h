@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ingame/tests/ingame_test_support.h"
-#include "model/commands/end_phase_cmd.h"
-#include "model/commands/fire_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
+#include "model/commands/units/fire_cmd.h"
 #include "model/game_data.h"
 #include "model/tests/game_test_support.h"
 

@@ -10,8 +10,8 @@
 #include "ingame/undo/undo_support.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
-#include "model/commands/fire_cmd.h"
-#include "model/commands/undo_cmd.h"
+#include "model/commands/turns/undo_cmd.h"
+#include "model/commands/units/fire_cmd.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 

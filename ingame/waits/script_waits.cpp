@@ -11,7 +11,7 @@
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/waits/scene_dialogs.h"
-#include "model/commands/message_cmd.h"
+#include "model/commands/turns/message_cmd.h"
 #include "model/game_data.h"
 #include "ui/controls/dialogs/input_box.h"
 #include "ui/controls/text/multi_text_input_ctrl.h"

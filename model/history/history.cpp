@@ -6,12 +6,12 @@
 #include "core/base/log.h"
 #include "model/commands/command_screen.h"
 #include "model/commands/command_types.h"
-#include "model/commands/end_phase_cmd.h"
-#include "model/commands/end_turn_cmd.h"
-#include "model/commands/fire_cmd.h"
-#include "model/commands/reinforcement_cmd.h"
-#include "model/commands/setup_cmd.h"
-#include "model/commands/surrender_cmd.h"
+#include "model/commands/scripted/reinforcement_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
+#include "model/commands/turns/surrender_cmd.h"
+#include "model/commands/units/fire_cmd.h"
+#include "model/commands/units/setup_cmd.h"
 #include "model/serial_io.h"
 
 namespace {

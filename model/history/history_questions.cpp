@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "model/commands/command_types.h"
-#include "model/commands/bomb_cmd.h"
-#include "model/commands/disclose_country_cmd.h"
-#include "model/commands/dumb_setup_cmd.h"
-#include "model/commands/end_phase_cmd.h"
-#include "model/commands/fire_cmd.h"
-#include "model/commands/power_cmd.h"
-#include "model/commands/setup_cmd.h"
+#include "model/commands/units/bomb_cmd.h"
+#include "model/commands/turns/disclose_country_cmd.h"
+#include "model/commands/scripted/dumb_setup_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
+#include "model/commands/units/fire_cmd.h"
+#include "model/commands/scripted/power_cmd.h"
+#include "model/commands/units/setup_cmd.h"
 #include "model/history/history.h"
 #include "model/unit_desc.h"
 

@@ -5,7 +5,7 @@
 #include "core/base/log.h"
 #include "core/base/memory_stream.h"
 #include "model/commands/command_types.h"
-#include "model/commands/end_phase_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/history.h"

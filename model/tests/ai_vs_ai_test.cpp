@@ -6,7 +6,7 @@
 
 #include "core/base/packet.h"
 #include "model/ai_vs_ai.h"
-#include "model/commands/money_cmd.h"
+#include "model/commands/scripted/money_cmd.h"
 #include "model/history/replay.h"
 #include "model/history/shared_command_streams.h"
 #include "model/tests/history/handover_test_support.h"

@@ -8,7 +8,7 @@
 #include "core/base/log.h"
 #include "core/base/random.h"
 #include "core/base/settings.h"
-#include "model/commands/super_weapon_cmd.h"
+#include "model/commands/scripted/super_weapon_cmd.h"
 #include "scene/binding/script_engine_link.h"
 #include "scene/effect.h"
 #include "scene/effects/aurora_effect.h"

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "model/commands/add_hex_to_country_cmd.h"
-#include "model/commands/alliance_cmd.h"
-#include "model/commands/capital_cmd.h"
-#include "model/commands/disclose_country_cmd.h"
-#include "model/commands/money_cmd.h"
-#include "model/commands/restrict_purchase_cmd.h"
-#include "model/commands/strip_countries_cmd.h"
+#include "model/commands/scripted/add_hex_to_country_cmd.h"
+#include "model/commands/scripted/alliance_cmd.h"
+#include "model/commands/scripted/capital_cmd.h"
+#include "model/commands/scripted/money_cmd.h"
+#include "model/commands/scripted/restrict_purchase_cmd.h"
+#include "model/commands/scripted/strip_countries_cmd.h"
+#include "model/commands/turns/disclose_country_cmd.h"
 #include "model/game_data.h"
 #include "model/grid/hex_rings.h"
 #include "model/player.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "lua.hpp"
-#include "model/commands/region_cmds.h"
+#include "model/commands/scripted/region_cmds.h"
 #include "model/country.h"
 #include "model/event_regions.h"
 #include "model/game_data.h"

@@ -4,9 +4,9 @@
 #include <limits>
 #include <memory>
 
-#include "model/commands/power_cmd.h"
-#include "model/commands/reinforcement_cmd.h"
-#include "model/commands/super_weapon_cmd.h"
+#include "model/commands/scripted/power_cmd.h"
+#include "model/commands/scripted/reinforcement_cmd.h"
+#include "model/commands/scripted/super_weapon_cmd.h"
 #include "model/game_view.h"
 #include "model/unit_desc.h"
 #include "model/view_event.h"

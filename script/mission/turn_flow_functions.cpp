@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/base/log.h"
-#include "model/commands/end_phase_cmd.h"
-#include "model/commands/undo_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
+#include "model/commands/turns/undo_cmd.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "script/mission/mission_screen.h"

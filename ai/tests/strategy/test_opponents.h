@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "model/commands/basic_cmd.h"
-#include "model/commands/disclose_country_cmd.h"
-#include "model/commands/end_phase_cmd.h"
-#include "model/commands/end_turn_cmd.h"
-#include "model/commands/fire_cmd.h"
-#include "model/commands/move_cmd.h"
-#include "model/commands/setup_cmd.h"
+#include "model/commands/turns/disclose_country_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
+#include "model/commands/units/fire_cmd.h"
+#include "model/commands/units/move_cmd.h"
+#include "model/commands/units/setup_cmd.h"
 #include "model/computer_player.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "ai/tests/sample_planet_fixture.h"
-#include "model/commands/end_phase_cmd.h"
-#include "model/commands/move_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
+#include "model/commands/units/move_cmd.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/persona.h"

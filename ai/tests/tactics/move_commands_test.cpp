@@ -5,8 +5,8 @@
 #include "ai/tactics/move_store.h"
 #include "ai/tests/tactics/tactic_test_support.h"
 #include "model/commands/command_types.h"
-#include "model/commands/move_cmd.h"
-#include "model/commands/transport_cmds.h"
+#include "model/commands/units/move_cmd.h"
+#include "model/commands/units/transport_cmds.h"
 #include "model/game_phases.h"
 
 namespace {

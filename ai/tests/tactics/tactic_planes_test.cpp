@@ -11,7 +11,7 @@
 #include "ai/tests/tactics/no_tactic_plans.h"
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tests/tactics/tactic_test_support.h"
-#include "model/commands/transfer_cmd.h"
+#include "model/commands/units/transfer_cmd.h"
 #include "model/country.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ai/tactics/tactic_plans.h"
 #include "ai/tests/tactics/tactic_test_support.h"
 #include "model/commands/command_types.h"
-#include "model/commands/fire_cmd.h"
+#include "model/commands/units/fire_cmd.h"
 #include "model/game_phases.h"
 #include "model/history/shared_command_streams.h"
 

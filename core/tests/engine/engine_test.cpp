@@ -104,6 +104,46 @@ TEST_F(EngineTest, CreatesItsComponentsInOrderAndDestroysThemInReverse) {
     EXPECT_EQ(gEngine, nullptr);
 }
 
+// A detecting start measures before the window exists and fits the preset to the drawing device
+// once that is made, before the mode is applied and written back; a start that reads the keys
+// asks nothing; a later detecting load (a profile's first start) fits at once.
+TEST_F(EngineTest, ADetectedPresetIsFittedToTheDrawingDeviceOnceItExists) {
+    FillAllSlots();
+    WriteSettings("[Graphix]\nFullScreen=0\n");
+    gEngineFactories.autoDetectQuality = [this](enEngineSettings& record) {
+        journal.Add("detect");
+        record.fullScreen = false;
+        record.width = 1024;
+        record.height = 768;
+        record.texturesResolution = 1;
+    };
+    gEngineFactories.fitQualityToDevice = [this](enEngineSettings& record) {
+        journal.Add("fit");
+        record.texturesResolution = 4;
+    };
+    MakeEngine();
+    ASSERT_EQ(initResult, kInitOk);
+    const std::vector<std::string> order = {"detect", "device", "fit", "device windowed"};
+    int last = -1;
+    for (const std::string& step : order) {
+        const int at = journal.IndexOf(step);
+        ASSERT_GE(at, 0) << step;
+        EXPECT_GT(at, last) << step << " out of order";
+        last = at;
+    }
+    EXPECT_EQ(journal.Count("fit"), 1);
+    EXPECT_EQ(GetSettingInt("Graphix", "TexturesResolution", 0), 4) << "the fitted preset is written back";
+
+    engine->loadSettings();
+    EXPECT_EQ(journal.Count("fit"), 1) << "the keys were read: nothing to fit";
+    EXPECT_EQ(engine->settings.texturesResolution, 4);
+
+    SetSettingInt("Graphix", "AutoDetectSettings", 1);
+    engine->loadSettings();
+    EXPECT_EQ(journal.Count("detect"), 2);
+    EXPECT_EQ(journal.Count("fit"), 2);
+}
+
 TEST_F(EngineTest, RunsWithoutTheComponentsOfLaterLibraries) {
     MakeEngine();
     ASSERT_EQ(initResult, kInitOk);

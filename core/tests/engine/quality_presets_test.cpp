@@ -284,3 +284,89 @@ TEST_F(SettingsRecordTest, SystemInfoLineIsCutTo254Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QualityPresets, SoftwareRasterizersAreKnownByTheirRendererName) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa LLVMPIPE", true},
+        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"", false},
+        {"llvm", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsSoftwareRasterizer(c.renderer), c.software) << c.renderer;
+}
+
+// A software rasteriser ignores the video memory (plenty by the setting, none by the driver) and
+// never rises above its preset; a weak machine stays lower; a hardware renderer keeps the choice.
+TEST(QualityPresets, TheRendererBoundsThePresetOfASoftwareRasterizer) {
+    const uint64_t mb = 1ull << 20;
+    const char* const llvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    const char* const hardware = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)";
+    const struct {
+        uint64_t memory;
+        float rate;
+        uint64_t video;
+        const char* renderer;
+        enQualityPreset preset;
+    } cases[] = {
+        {16384 * mb, 3000, 128 * mb, llvmpipe, kSoftwareRasterizerPreset},
+        {16384 * mb, 3000, 0, llvmpipe, kSoftwareRasterizerPreset},
+        {16384 * mb, 1200, 128 * mb, llvmpipe, std::min(kQualityMedium, kSoftwareRasterizerPreset)},
+        {200 * mb, 3000, 128 * mb, llvmpipe, kQualityLow},
+        {16384 * mb, 900, 128 * mb, llvmpipe, kQualityLow},
+        {16384 * mb, 3000, 128 * mb, hardware, kQualityHigh},
+        {16384 * mb, 3000, 64 * mb, hardware, kQualityMedium},
+        {200 * mb, 3000, 128 * mb, hardware, kQualityHigh},
+    };
+    for (const auto& c : cases) {
+        enQualityDetection measured{c.memory, c.rate, c.video, ChooseQualityPreset(c.memory, c.rate, c.video)};
+        EXPECT_EQ(ChooseQualityPresetForRenderer(measured, c.renderer), c.preset)
+            << c.memory / mb << " MB, " << c.rate << " MHz, " << c.video / mb << " MB video, " << c.renderer;
+    }
+}
+
+TEST_F(SettingsRecordTest, ADetectedPresetIsReplacedOnASoftwareRasterizer) {
+    Write("[Graphix]\nDrawHitpoints=0\n");
+    machine.setRate(3000.0f);
+    enEngineSettings record;
+    enQualityDetection measured;
+    gEngineFactories.autoDetectQuality = [&](enEngineSettings& r) { AutoDetectQuality(r, machine, clock, &measured); };
+    ASSERT_TRUE(ReadEngineSettings(record));
+    ASSERT_EQ(measured.preset, kQualityHigh);
+    EXPECT_FLOAT_EQ(measured.rateMHz, 3000.0f);
+    EXPECT_EQ(measured.videoMemoryBytes, 128ull << 20);
+    EXPECT_EQ(GetSettingInt("misc", "ShowIntro", -1), 1);
+    EXPECT_EQ(GetSettingInt("Graphix", "treesShadows", -1), 1);
+
+    enEngineSettings hardware = record;
+    EXPECT_EQ(FitQualityToRenderer(hardware, measured, "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2"), kQualityHigh);
+    EXPECT_EQ(hardware.texturesResolution, record.texturesResolution);
+    EXPECT_EQ(log.Count("for the software rasterizer"), 0);
+
+    const enQualityPreset fitted = FitQualityToRenderer(record, measured, "llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_EQ(fitted, kSoftwareRasterizerPreset);
+    const enEngineSettings& preset = gQualityPresets[fitted];
+    EXPECT_EQ(record.texturesResolution, preset.texturesResolution);
+    EXPECT_EQ(record.drawShadows, preset.drawShadows);
+    EXPECT_EQ(record.shadowsLevel, preset.shadowsLevel);
+    EXPECT_EQ(record.width, preset.width);
+    EXPECT_EQ(record.treesShadows, preset.treesShadows);
+    EXPECT_FLOAT_EQ(gPSCap, preset.psCap);
+    EXPECT_EQ(record.drawHitpoints, 0) << "the key read with the detection stays";
+    EXPECT_EQ(GetSettingInt("misc", "ShowIntro", -1), fitted == kQualityLow ? 0 : 1);
+    EXPECT_EQ(GetSettingInt("Graphix", "treesShadows", -1), preset.treesShadows ? 1 : 0);
+    static const char* const kNames[3] = {"LOW", "MEDIUM", "HIGH"};
+    EXPECT_EQ(log.Count(std::string(kNames[fitted]) +
+                        " performance profile selected for the software rasterizer \"llvmpipe (LLVM 15.0.6, 256 bits)\""),
+              1);
+}
+
+}  // namespace

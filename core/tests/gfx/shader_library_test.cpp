@@ -165,14 +165,15 @@ TEST_F(ShaderLibraryTest, PerDrawConstantsFollowTheKind) {
     Expect4(86, 7, 8, 9, 1);
     item.boneCount = 0;
 
-    // Kind 14 replaces the ambient term; kind 11 takes the seventh to tenth extra floats into c4.
+    // Kind 14 replaces the ambient term; kind 11 takes the seventh to tenth extra floats (the
+    // surf's parameters) into c4, its shift and spread brought to the scale of the shore.
     device->shaderSlot(14)->setConstants(item);
     Expect4(94, 1.5f, 0, 0, 0);
-    const float extra[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const float extra[10] = {0, 1, 2, 3, 4, 5, -36, 18, 8, 9};
     item.extra = extra;
     item.extraCount = 10;
     device->shaderSlot(11)->setConstants(item);
-    Expect4(4, 6, 7, 8, 9);
+    Expect4(4, -12, 6, 8, 9);
 
     // Kind 2 gives the fixed-function pipeline the item's material; kind 3 sets nothing.
     device->shaderSlot(2)->setConstants(item);

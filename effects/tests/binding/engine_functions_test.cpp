@@ -8,7 +8,7 @@
 
 #include "core/base/settings.h"
 #include "effects/tests/bank_engine_support.h"
-#include "model/commands/super_weapon_cmd.h"
+#include "model/commands/scripted/super_weapon_cmd.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/binding/script_engine_link.h"
 #include "scene/effect.h"

@@ -15,7 +15,7 @@
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/close_camera.h"
-#include "model/commands/fire_cmd.h"
+#include "model/commands/units/fire_cmd.h"
 #include "model/game_data.h"
 #include "model/map_description.h"
 #include "model/scenario_link.h"

@@ -7,7 +7,7 @@
 
 #include "ingame/board/unit_views.h"
 #include "ingame/tests/views_test_support.h"
-#include "model/commands/end_turn_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
 #include "model/grid/hex_neighbours.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/view/fire_arrow_key.h"
 #include "model/commands/command_types.h"
-#include "model/commands/end_phase_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "model/local_game.h"
 #include "model/local_game_link.h"

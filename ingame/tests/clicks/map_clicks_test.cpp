@@ -6,8 +6,8 @@
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/view/battlefield_overlays.h"
 #include "model/commands/command_types.h"
-#include "model/commands/disclose_country_cmd.h"
-#include "model/commands/move_cmd.h"
+#include "model/commands/turns/disclose_country_cmd.h"
+#include "model/commands/units/move_cmd.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "ingame/network/turn_indicators.h"
-#include "model/commands/end_phase_cmd.h"
-#include "model/commands/end_turn_cmd.h"
-#include "model/commands/money_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
+#include "model/commands/scripted/money_cmd.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_ex.h"

@@ -8,7 +8,7 @@
 #include "ingame/phases/victory_check_rules.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "ingame/turns_left.h"
-#include "model/commands/end_turn_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "script/host/lua_vm.h"
 #include "script/host/script_hosts.h"

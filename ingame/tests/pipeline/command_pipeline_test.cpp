@@ -8,11 +8,11 @@
 
 #include "ingame/tests/ingame_test_support.h"
 #include "ui/modal_stack.h"
-#include "model/commands/disclose_country_cmd.h"
-#include "model/commands/end_turn_cmd.h"
-#include "model/commands/message_cmd.h"
-#include "model/commands/move_cmd.h"
-#include "model/commands/setup_cmd.h"
+#include "model/commands/turns/disclose_country_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
+#include "model/commands/turns/message_cmd.h"
+#include "model/commands/units/move_cmd.h"
+#include "model/commands/units/setup_cmd.h"
 #include "model/game_data.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "core/base/memory_stream.h"
 #include "ingame/tests/playback_test_support.h"
-#include "model/commands/end_phase_cmd.h"
-#include "model/commands/end_turn_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "model/serial_io.h"
 #include "model/tests/game_test_support.h"

@@ -8,8 +8,8 @@
 #include "core/base/memory_stream.h"
 #include "ingame/tests/undo/undo_test_support.h"
 #include "model/commands/command_types.h"
-#include "model/commands/end_turn_cmd.h"
-#include "model/commands/undo_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
+#include "model/commands/turns/undo_cmd.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "ingame/tests/undo/undo_test_support.h"
 #include "model/commands/command_types.h"
-#include "model/commands/region_cmds.h"
+#include "model/commands/scripted/region_cmds.h"
 #include "script/scenario/scenario_events.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "lobby/games/network_game_side.h"
 #include "lobby/games/network_game_start.h"
 #include "lobby/window/lobby_links.h"
-#include "model/commands/end_turn_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "model/player.h"
 #include "net/files/game_files.h"

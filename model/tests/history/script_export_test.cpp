@@ -2,7 +2,7 @@
 // line per command applied before it is written, and the countries' set-up.
 #include <gtest/gtest.h>
 
-#include "model/commands/money_cmd.h"
+#include "model/commands/scripted/money_cmd.h"
 #include "model/history/script_export.h"
 #include "model/tests/history/handover_test_support.h"
 

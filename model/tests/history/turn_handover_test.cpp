@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/crc32.h"
-#include "model/commands/money_cmd.h"
+#include "model/commands/scripted/money_cmd.h"
 #include "model/local_game.h"
 #include "model/history/shared_command_streams.h"
 #include "model/tests/history/handover_test_support.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/memory_stream.h"
+#include "core/gfx/surf_shader_program.h"
 #include "core/mesh/mesh_file_writer.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/render/renderer.h"
@@ -305,9 +306,10 @@ TEST_F(BattlefieldGlTest, SurfBrightensTheSeaOffTheShore) {
             brightest = strip;
     }
     EXPECT_NEAR(brightest->item.d3dMaterial.emissive.a, 0.2f, 1e-3f);
-    // The strip's band: its inner edge moved by the first parameter along the side vector, its
-    // outer edge by the first plus the second; a point in its middle over the sea.
-    const float shift = brightest->item.shaderParameters[0] + brightest->item.shaderParameters[1] * 0.5f;
+    // The strip's band, as its program moves its inner and outer edges along the side vector; a
+    // point in its middle over the sea.
+    const float shift =
+        SurfVertexShift(brightest->item.shaderParameters[0], brightest->item.shaderParameters[1], 0.5f);
     const std::vector<gfx::Vec3>& shore = brightest->firstPoints;
     ASSERT_GE(shore.size(), 2u);
     gfx::Vec3 foam, land;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/gfx/surf_shader_program.h"
 #include "scene/effects/builders/geometry_builders.h"
 #include "scene/effects/geometry_effect.h"
 #include "scene/tests/effects/effects_gl_test_support.h"
@@ -36,8 +37,9 @@ TEST_F(EffectsPixelTest, ARingIsDrawnBetweenItsRadii) {
     ring->Release();
 }
 
-// A surf strip is built on the shore line itself; its program moves the inner edge by the first
-// parameter and the outer one by the first plus the second, along the side vector.
+// A surf strip is built on the shore line itself; its program moves the inner edge by its shift
+// (from the first parameter) and the outer one by the shift and the spread (from the second),
+// along the side vector.
 TEST_F(EffectsPixelTest, TheSurfProgramSpreadsTheStripOffTheShoreLine) {
     auto* strip = new enGeometryEffect();
     enStripGeometryRecord record;
@@ -46,18 +48,20 @@ TEST_F(EffectsPixelTest, TheSurfProgramSpreadsTheStripOffTheShoreLine) {
     ASSERT_NE(strip->mesh, nullptr);
     strip->item.textures[0] = white;
     strip->setMaterial(2);
-    // The side vector is (0, 0, -1): a shift of -5 puts the inner edge at z = 5, -5 + 4 the outer
-    // one at z = 1.
-    strip->item.shaderParameters[0] = -5;
-    strip->item.shaderParameters[1] = 4;
+    // The side vector is (0, 0, -1): parameters -18 and 15 put the inner edge at z = 6 and the
+    // outer one at z = 1.
+    strip->item.shaderParameters[0] = -18;
+    strip->item.shaderParameters[1] = 15;
     strip->item.shaderParameters[2] = 10;
+    ASSERT_FLOAT_EQ(SurfVertexShift(-18, 15, 0), -6);
+    ASSERT_FLOAT_EQ(SurfVertexShift(-18, 15, 1), -1);
     const std::vector<uint32_t> p = Frame("geometry_surf.png", [&] { strip->draw(); });
     const uint32_t grey = 0xFF808080u;  // the emissive 0.5 of the strip's material
     const uint32_t background = 0xFF202040u;
     for (float x : {-8.0f, -3.0f, 4.0f}) {
-        EXPECT_TRUE(Near(At(p, x, 3), grey, 4)) << x << " " << std::hex << At(p, x, 3);
+        EXPECT_TRUE(Near(At(p, x, 3.5f), grey, 4)) << x << " " << std::hex << At(p, x, 3.5f);
         EXPECT_TRUE(Near(At(p, x, -1), background)) << x << " " << std::hex << At(p, x, -1);
-        EXPECT_TRUE(Near(At(p, x, 7), background)) << x << " " << std::hex << At(p, x, 7);
+        EXPECT_TRUE(Near(At(p, x, 8), background)) << x << " " << std::hex << At(p, x, 8);
     }
     strip->Release();
 }

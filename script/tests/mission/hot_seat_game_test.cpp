@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "lua.hpp"
-#include "model/commands/end_phase_cmd.h"
-#include "model/commands/end_turn_cmd.h"
-#include "model/commands/move_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
+#include "model/commands/units/move_cmd.h"
 #include "model/game_data.h"
 #include "model/local_game.h"
 #include "model/local_game_link.h"

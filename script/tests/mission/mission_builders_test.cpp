@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/tests/support/log_capture.h"
-#include "model/commands/set_unit_name_cmd.h"
+#include "model/commands/scripted/set_unit_name_cmd.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/tests/game_test_support.h"

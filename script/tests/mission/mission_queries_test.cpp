@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "model/commands/dumb_setup_cmd.h"
-#include "model/commands/end_phase_cmd.h"
+#include "model/commands/scripted/dumb_setup_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/tests/game_test_support.h"

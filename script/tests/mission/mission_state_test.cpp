@@ -10,7 +10,7 @@
 #include "model/ai_hints.h"
 #include "model/commands/command_types.h"
 #include "model/commander_records.h"
-#include "model/commands/end_phase_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
 #include "model/event_regions.h"
 #include "model/game_data.h"
 #include "model/game_view.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/tests/support/log_capture.h"
-#include "model/commands/disclose_country_cmd.h"
-#include "model/commands/dumb_setup_cmd.h"
-#include "model/commands/fire_cmd.h"
-#include "model/commands/move_cmd.h"
-#include "model/commands/reinforcement_cmd.h"
-#include "model/commands/transport_cmds.h"
+#include "model/commands/scripted/dumb_setup_cmd.h"
+#include "model/commands/scripted/reinforcement_cmd.h"
+#include "model/commands/turns/disclose_country_cmd.h"
+#include "model/commands/units/fire_cmd.h"
+#include "model/commands/units/move_cmd.h"
+#include "model/commands/units/transport_cmds.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/tests/game_test_support.h"

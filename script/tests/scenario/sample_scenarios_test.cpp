@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/commands/end_turn_cmd.h"
+#include "model/commands/turns/end_turn_cmd.h"
 #include "model/country.h"
 #include "model/country_list.h"
 #include "model/game_data.h"

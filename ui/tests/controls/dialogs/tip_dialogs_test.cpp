@@ -415,6 +415,25 @@ TEST_F(TipDialogsTest, PlacementAndBody) {
     });
 }
 
+// The questions asked when a player ends a phase with a unit or a country left idle stand in the
+// bottom-left corner, clear of the unit or country the camera has flown to in the middle of the
+// screen, and go to the new corner when the display mode changes under them.
+TEST_F(TipDialogsTest, EndOfPhaseQuestionsStandInTheBottomLeftCornerAtEverySize) {
+    for (int32_t id : {3, 5, 6, 42, 43}) {
+        SCOPED_TRACE(id);
+        Show(id, [&](XStdDialog* dialog) {
+            EXPECT_EQ(dialog->rect.left, 0);
+            EXPECT_EQ(dialog->rect.bottom, 600);
+            SetScreenSize(1280, 1024);
+            EXPECT_EQ(dialog->rect.left, 0);
+            EXPECT_EQ(dialog->rect.bottom, 1024);
+            EXPECT_EQ(dialog->Block()->rect.top - dialog->rect.top, dialog->GetHeight() - 60);
+            SetScreenSize(800, 600);
+            Type('\r');
+        });
+    }
+}
+
 TEST_F(TipDialogsTest, MoreUnfoldsTheExplanation) {
     int32_t buttonsBefore = 0, buttonsAfter = 0, heightAfter = 0, backgroundAfter = 0;
     bool viewed = false;
