@@ -89,7 +89,8 @@ XCombatClick::XCombatClick(XGameMain& screen, XGameData& g, int32_t column, int3
       capitalHex(hexCountry && hexCountry->IsCapitalAt(column, row)),
       capitalUnits(capitalHex ? g.CountUnitsInCapital(hexCountry->id) : 0),
       picked(g.GetCountries().FindByUid(pickedUid)) {
-    if (picked && !(g.CountUnitsInCapital(picked->id) > 0 && (g.IsLocalAlly(picked) || god))) picked = nullptr;
+    if (picked && !(g.CountUnitsInCapital(picked->id) > 0 && (g.IsLocalAlly(picked) || god)))
+        picked = nullptr;
 }
 
 int XCombatClick::Run(bool alt) {
@@ -228,7 +229,8 @@ int XCombatClick::AircraftOnUnit(XUnit& selected, XUnit& clicked) {
         return 1;
     }
     if (capitalHex) {
-        if (screen.CanFireThisPhase(selected, true, false) && g.CanTransferTo(&selected, hexCountry->GetUid())) {
+        if (screen.CanFireThisPhase(selected, true, false) &&
+            g.CanTransferTo(&selected, hexCountry->GetUid())) {
             RebaseTo(selectedId, hexCountry->GetUid());
             return 1;
         }
@@ -326,7 +328,8 @@ std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) 
     }
     // Boarding: not again into the carrier just left, nor right after a fire.
     if (!CanUnitBoard(clicked, selected) ||
-        (selectedId == selection.lastActor && (selection.lastCarrier == 0 || selection.lastCarrier == clickedId)))
+        (selectedId == selection.lastActor &&
+         (selection.lastCarrier == 0 || selection.lastCarrier == clickedId)))
         return std::nullopt;
     if (Blocked(selected)) return 0;
     if (screen.HasFired(selectedId)) {

@@ -88,7 +88,6 @@ int32_t XGameMain::GetNextPhase(int32_t phase) {
     }
 }
 
-
 namespace {
 
 // One frame of the playback step. What the whole step reads of the screen and the game is taken
@@ -191,7 +190,8 @@ bool XPlaybackStep::PausedDisplay() {
     if ((flags & kModeNetwork) && Game()->GetPhase() == kPhaseShowMovement && !net.IsPersonaGame()) {
         screen.PullReceivedCommands();
         if (!Game()) return true;
-        if (history.CountEndTurns(Game()->GetOpponentSide(), false) > 0 && screen.GetPlayersOnlineState() == 2) {
+        if (history.CountEndTurns(Game()->GetOpponentSide(), false) > 0 &&
+            screen.GetPlayersOnlineState() == 2) {
             screen.SetChessClockFromRecord();
             XHudPanels& hud = screen.Hud();
             hud.SetCombatSpeedPauseEnabled(true);
@@ -251,7 +251,8 @@ bool XPlaybackStep::CameraBusy() {
         return true;
     }
     if (playback.cameraState == 6) {
-        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) playback.cameraState = XGameMain::kCameraFlyBack;
+        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view))
+            playback.cameraState = XGameMain::kCameraFlyBack;
         return true;
     }
     return !PlaybackCameraIdle(view) && playback.cameraState >= 0;
@@ -320,16 +321,16 @@ void XPlaybackStep::ReachedEnd() {
     if ((flags & kPlaybackPeerModes) && !game->IsLocalTurn()) return;
     // The opponent's turn has been shown: the local side's begins.
     history.AppendTo(game->GetPreviousHistory(), false, false);
-    screen.AddCommand(std::make_unique<XEndPhaseCmd>(0, XGameMain::GetNextPhase(kPhaseShowMovement),
-                                                     game->GetLocalSide()));
+    screen.AddCommand(
+        std::make_unique<XEndPhaseCmd>(0, XGameMain::GetNextPhase(kPhaseShowMovement), game->GetLocalSide()));
 }
 
 // 16, 17.
 bool XPlaybackStep::PassedOver(const XBasicCmd& pending) {
     const int32_t type = pending.GetTypeId();
     // 16. A live opponent with an old program.
-    if (pending.GetVersion() < 5 && type != cmdtype::kBomb && type != cmdtype::kTransfer && (flags & kModeNetwork) &&
-        net.HasChat() && screen.GetPlayersOnlineState() == 2) {
+    if (pending.GetVersion() < 5 && type != cmdtype::kBomb && type != cmdtype::kTransfer &&
+        (flags & kModeNetwork) && net.HasChat() && screen.GetPlayersOnlineState() == 2) {
         if (tipsShown) ShowTipDialog(kPlaybackTipMessage, GetText("warning_089TOLVQ").c_str(), nullptr);
         screen.Exit(false, 0, true, 1);
         return true;
@@ -340,8 +341,8 @@ bool XPlaybackStep::PassedOver(const XBasicCmd& pending) {
     XGameData* game = Game();
     const int32_t ended = game->CountEndTurns(1, true, true) + game->CountEndTurns(2, true, true);
     if (globals.observerCatchUp < ended) return false;
-    LogNotice("Skipping cmd: %d/%d/%d/%d/%d/%d/%d", ended, globals.observerCatchUp, type, pending.GetVersion(),
-              pending.GetActiveUnit(), pending.GetPassiveUnit(), game->GetPhase());
+    LogNotice("Skipping cmd: %d/%d/%d/%d/%d/%d/%d", ended, globals.observerCatchUp, type,
+              pending.GetVersion(), pending.GetActiveUnit(), pending.GetPassiveUnit(), game->GetPhase());
     if (ended == globals.observerCatchUp && type == cmdtype::kEndTurn) globals.observerCatchUp = 0;
     history.SkipCurrent();
     return true;
@@ -349,10 +350,11 @@ bool XPlaybackStep::PassedOver(const XBasicCmd& pending) {
 
 // 19.
 void XPlaybackStep::RefuseUnmakeable(const XBasicCmd& pending) {
-    LogError("FAILURE: !pCmd->CanBeMade(), command = %d, command version = %d, active unit = %d, passive unit = "
-             "%d, \t\t\tphase = %d",
-             pending.GetTypeId(), pending.GetVersion(), pending.GetActiveUnit(), pending.GetPassiveUnit(),
-             Game()->GetPhase());
+    LogError(
+        "FAILURE: !pCmd->CanBeMade(), command = %d, command version = %d, active unit = %d, passive unit = "
+        "%d, \t\t\tphase = %d",
+        pending.GetTypeId(), pending.GetVersion(), pending.GetActiveUnit(), pending.GetPassiveUnit(),
+        Game()->GetPhase());
     if (Game()->GetPhase() != kPhaseShowMovement) {
         // An own command the game has overtaken is dropped.
         history.DropCurrent();
@@ -413,7 +415,8 @@ bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& 
         --chainDepth;
         return true;
     }
-    if (type == cmdtype::kEndTurn && Game()->GetPhase() == kPhaseShowMovement && Game()->GetOpponent().IsComputer()) {
+    if (type == cmdtype::kEndTurn && Game()->GetPhase() == kPhaseShowMovement &&
+        Game()->GetOpponent().IsComputer()) {
         history.RedoNext(true);
         if (auto* parser = Game() ? dynamic_cast<XLuaScriptParser*>(Game()->GetScenarioScript()) : nullptr)
             parser->FireEvent(kEventEndAITurn, true);
