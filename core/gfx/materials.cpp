@@ -304,6 +304,7 @@ public:
         BuildWaterMaterials();
         BuildTreeMaterials();
         BuildBlendedMaterials();
+        BuildFarFirstEffectMaterials();
         BuildOverlayMaterials();
     }
 
@@ -323,8 +324,10 @@ private:
     void BuildWaterMaterials();
     // Trees and their masks, far first (list 6): four of them follow the solid-trees setting.
     void BuildTreeMaterials();
-    // Blended effects, most of them sorted far first, and the distortion mask (lists 5 and 8 to 12).
+    // Blended items in their own lists, and the distortion mask (lists 5, 8, 9, 10 and 12).
     void BuildBlendedMaterials();
+    // Blended effects sorted far first (list 11).
+    void BuildFarFirstEffectMaterials();
     // Overlays drawn over the scene (list 13) and the items of the render toggle (list 14).
     void BuildOverlayMaterials();
 
@@ -544,33 +547,7 @@ void XMaterialTable::BuildTreeMaterials() {
 }
 
 void XMaterialTable::BuildBlendedMaterials() {
-    at(7).list(11, 1).color(0, mod2, T, D).alpha(0, mod, T, D).filter(0, L, L, L).zWriteOff().blend(sa, isa);
-    at(11)
-        .list(11, 1)
-        .color(0, mod, T, D)
-        .alpha(0, mod, T, D)
-        .address(0, kTaddressClamp)
-        .filter(0, L, L, L)
-        .zWriteOff()
-        .blend(sa, isa)
-        .cull(kCullNone);
-    at(14)
-        .list(11, 1)
-        .color(0, mod, T, D)
-        .alpha(0, sel1, F, C)
-        .filter(0, L, L, L)
-        .blend(sa, isa)
-        .rs(kRsTextureFactor, 0x60000000u);
-    at(16).list(11, 1).color(0, mod2, T, D).alpha(0, mod, D, T).filter(0, L, L, L).zWriteOff().blend(sa, isa);
     at(17).list(8, 1).color(0, mod2, T, D).filter(0, L, L, L).blend(sa, isa).alphaTest(kCmpGreater, 32);
-    at(18)
-        .list(11, 1)
-        .color(0, mod2, T, D)
-        .alpha(0, mod, T, D)
-        .filter(0, L, L, L)
-        .zWriteOff()
-        .blend(sa, one)
-        .cull(kCullNone);
     at(21).list(8, 1).color(0, mod2, T, D).alpha(0, mod, T, D).zWriteOff().blend(sa, isa);
     at(31)
         .list(8, 1)
@@ -580,34 +557,6 @@ void XMaterialTable::BuildBlendedMaterials() {
         .filter(0, L, L, L)
         .zWriteOff()
         .blend(sa, isa);
-    at(43)
-        .list(11, 3)
-        .address(0, kTaddressMirror)
-        .filter(0, L, L, L)
-        .address(1, kTaddressMirror)
-        .filter(1, L, L, L)
-        .bump(1, 0.35f, 0, 0, 0.35f)
-        .address(2, kTaddressMirror)
-        .filter(2, L, L, L)
-        .bump(2, 0.35f, 0, 0, 0.35f)
-        .blend(sa, isa);
-    at(45)
-        .list(11, 2)
-        .color(0, sel1, T, D)
-        .address(0, kTaddressMirror)
-        .filter(0, L, L, L)
-        .color(1, sel1, T, C)
-        .alpha(1, sel1, C, C)
-        .address(1, kTaddressMirror)
-        .filter(1, L, L, L)
-        .blend(sa, isa);
-    at(46)
-        .list(11, 1)
-        .color(0, sel1, T, C)
-        .alpha(0, sel1, F, C)
-        .blend(isa, sa)
-        .stencil(kCmpLess, 128, kStencilKeep)
-        .rs(kRsTextureFactor, 0xA0000000u);
     at(48)
         .list(5, 1)
         .color(0, mod4, T, D)
@@ -622,16 +571,6 @@ void XMaterialTable::BuildBlendedMaterials() {
         .cull(kCullNone)
         .stencil(kCmpAlways, 127, kStencilReplace)
         .rs(kRsColorWriteEnable, 0);
-    at(53)
-        .list(11, 2)
-        .color(0, sel1, T, C)
-        .address(0, kTaddressMirror)
-        .filter(0, L, L, L)
-        .color(1, sel1, T, C)
-        .address(1, kTaddressMirror)
-        .filter(1, L, L, L)
-        .bump(1, 0.005f, 0, 0, 0.005f)
-        .stencil(kCmpEqual, 127, kStencilKeep);
     at(55).list(9, 2).color(0, mod, T, D).filter(0, L, L, L).filter(1, L, L, L).blend(sa, isa);
     at(56)
         .list(10, 2)
@@ -661,6 +600,82 @@ void XMaterialTable::BuildBlendedMaterials() {
         .address(1, kTaddressMirror)
         .filter(1, L, L, L)
         .blend(sa, isa);
+    at(60)
+        .list(5, 1)
+        .color(0, mod, T, D)
+        .address(0, kTaddressClamp)
+        .filter(0, L, L, L)
+        .zWriteOff()
+        .blend(sa, one)
+        .alphaTest(kCmpGreaterEqual, 32)
+        .stencil(kCmpAlways, 1, kStencilReplace);
+}
+
+void XMaterialTable::BuildFarFirstEffectMaterials() {
+    at(7).list(11, 1).color(0, mod2, T, D).alpha(0, mod, T, D).filter(0, L, L, L).zWriteOff().blend(sa, isa);
+    at(11)
+        .list(11, 1)
+        .color(0, mod, T, D)
+        .alpha(0, mod, T, D)
+        .address(0, kTaddressClamp)
+        .filter(0, L, L, L)
+        .zWriteOff()
+        .blend(sa, isa)
+        .cull(kCullNone);
+    at(14)
+        .list(11, 1)
+        .color(0, mod, T, D)
+        .alpha(0, sel1, F, C)
+        .filter(0, L, L, L)
+        .blend(sa, isa)
+        .rs(kRsTextureFactor, 0x60000000u);
+    at(16).list(11, 1).color(0, mod2, T, D).alpha(0, mod, D, T).filter(0, L, L, L).zWriteOff().blend(sa, isa);
+    at(18)
+        .list(11, 1)
+        .color(0, mod2, T, D)
+        .alpha(0, mod, T, D)
+        .filter(0, L, L, L)
+        .zWriteOff()
+        .blend(sa, one)
+        .cull(kCullNone);
+    at(43)
+        .list(11, 3)
+        .address(0, kTaddressMirror)
+        .filter(0, L, L, L)
+        .address(1, kTaddressMirror)
+        .filter(1, L, L, L)
+        .bump(1, 0.35f, 0, 0, 0.35f)
+        .address(2, kTaddressMirror)
+        .filter(2, L, L, L)
+        .bump(2, 0.35f, 0, 0, 0.35f)
+        .blend(sa, isa);
+    at(45)
+        .list(11, 2)
+        .color(0, sel1, T, D)
+        .address(0, kTaddressMirror)
+        .filter(0, L, L, L)
+        .color(1, sel1, T, C)
+        .alpha(1, sel1, C, C)
+        .address(1, kTaddressMirror)
+        .filter(1, L, L, L)
+        .blend(sa, isa);
+    at(46)
+        .list(11, 1)
+        .color(0, sel1, T, C)
+        .alpha(0, sel1, F, C)
+        .blend(isa, sa)
+        .stencil(kCmpLess, 128, kStencilKeep)
+        .rs(kRsTextureFactor, 0xA0000000u);
+    at(53)
+        .list(11, 2)
+        .color(0, sel1, T, C)
+        .address(0, kTaddressMirror)
+        .filter(0, L, L, L)
+        .color(1, sel1, T, C)
+        .address(1, kTaddressMirror)
+        .filter(1, L, L, L)
+        .bump(1, 0.005f, 0, 0, 0.005f)
+        .stencil(kCmpEqual, 127, kStencilKeep);
     at(59)
         .list(11, 1)
         .color(0, mod, T, D)
@@ -672,15 +687,6 @@ void XMaterialTable::BuildBlendedMaterials() {
         .alphaTest(kCmpGreaterEqual, 5)
         .cull(kCullNone)
         .stencil(kCmpAlways, 128, kStencilReplace);
-    at(60)
-        .list(5, 1)
-        .color(0, mod, T, D)
-        .address(0, kTaddressClamp)
-        .filter(0, L, L, L)
-        .zWriteOff()
-        .blend(sa, one)
-        .alphaTest(kCmpGreaterEqual, 32)
-        .stencil(kCmpAlways, 1, kStencilReplace);
 }
 
 void XMaterialTable::BuildOverlayMaterials() {
