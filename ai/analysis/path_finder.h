@@ -74,6 +74,19 @@ private:
     void PrepareLanding(const ai2TransportRequest& request, const XByteGrid& mask);
     void EstimateTurns(const ai2TransportRequest& request, const ai2LayerHeapEntry& entry,
                        const ai2PickupState& state, double* out) const;
+    // The steps of SearchFrom.
+    bool AcceptsRequest(const ai2TransportRequest& request) const;
+    bool PickupOpen(const XByteGrid& mask, int32_t x, int32_t y) const;
+    // Clears the layers and seeds the start layer on every hex the transport reaches; false when none.
+    bool SeedPickupStates(const ai2TransportRequest& request, const XByteGrid& mask);
+    // A state with every passenger aboard: the best route so far when it is cheaper or dominates.
+    void ConsiderRoute(const ai2TransportRequest& request, const ai2LayerHeapEntry& top, const ai2PickupState& cur,
+                       Route& best) const;
+    void ExpandPickups(const ai2TransportRequest& request, const ai2LayerHeapEntry& top, const ai2PickupState& cur);
+    void ExpandSteps(const ai2TransportRequest& request, const ai2LayerHeapEntry& top, const ai2PickupState& cur,
+                     const XByteGrid& mask, int32_t transportClass);
+    void WriteRoute(ai2TransportRequest& request, const Route& best, const XByteGrid& mask,
+                    int32_t transportClass) const;
     ai2LayerHeapEntry PopState();
     void PushState(const ai2LayerHeapEntry& entry);
     void UpdateState(int32_t index, const ai2LayerHeapEntry& entry);

@@ -235,31 +235,68 @@ void ai2PathFinder::SearchFrom(ai2TransportRequest& request, const XByteGrid& ma
     const int32_t n = request.count;
     if (n < 1 || n > kPickupMaxPassengers) return;
     for (double& e : request.estimate) e = kNoEstimate;
+    if (!AcceptsRequest(request)) return;
+    if (!landingCost_.HasSize(grid_.GetWidth(), grid_.GetHeight())) SizePickupGrids();
+    const int32_t mpt = ai2KindMovePoints(request.kind[kPickupTransportSlot]);
+    transportPoints_ = mpt;
+    const int32_t transportClass = ai2KindMovementClass(request.kind[kPickupTransportSlot]);
+    Route best;
+    PrepareLanding(request, mask);
+    if (!SeedPickupStates(request, mask)) return;
+
+    const int32_t full = (1 << n) - 1;
+    while (stateNext_ > 1) {
+        const ai2LayerHeapEntry top = PopState();
+        const int32_t c = top.cost;
+        if (c >= kBoundStart || c >= best.bound) {
+            // Nothing cheaper is left than the best complete route.
+            stateNext_ = 1;
+            break;
+        }
+        const XPOS here{top.x, top.y};
+        const ai2PickupState cur = layers_[static_cast<size_t>(top.layer)].At(here);
+        if (top.layer == full) {
+            ConsiderRoute(request, top, cur, best);
+            continue;
+        }
+        // Pickups, where it is safe enough and the transport can stand.
+        if (DangerAt(here.x, here.y) < request.dangerLimit &&
+            grid_.GetMoveCost(here.x, here.y, transportClass) < kAiUnreached)
+            ExpandPickups(request, top, cur);
+        ExpandSteps(request, top, cur, mask, transportClass);
+    }
+    WriteRoute(request, best, mask, transportClass);
+}
+
+bool ai2PathFinder::AcceptsRequest(const ai2TransportRequest& request) const {
     const int32_t width = grid_.GetWidth();
     const int32_t height = grid_.GetHeight();
     auto sized = [&](const XIntGrid* g) { return g && g->HasSize(width, height); };
     int32_t markedCount = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        if (ai2KindMovePoints(request.kind[i]) <= 0) return;
-        if (!sized(request.reach[i]) || !sized(request.objective[i])) return;
+    for (int32_t i = 0; i < request.count; ++i) {
+        if (ai2KindMovePoints(request.kind[i]) <= 0) return false;
+        if (!sized(request.reach[i]) || !sized(request.objective[i])) return false;
         if (request.marked[i]) ++markedCount;
     }
     // The transport's pace divides every turn count: one that cannot move is refused like a
     // passenger that cannot.
     const int32_t mpt = ai2KindMovePoints(request.kind[kPickupTransportSlot]);
-    if (markedCount > 1 || mpt <= 0 || !sized(request.reach[kPickupTransportSlot])) return;
-    if (!landingCost_.HasSize(width, height)) SizePickupGrids();
-    transportPoints_ = mpt;
-    const int32_t transportClass = ai2KindMovementClass(request.kind[kPickupTransportSlot]);
-    const XIntGrid& startGrid = *request.reach[kPickupTransportSlot];
-    Route best;
-    PrepareLanding(request, mask);
-    auto open = [&](int32_t x, int32_t y) { return grid_.IsValidHex(x, y) && !PickupMasked(mask, x, y); };
+    return markedCount <= 1 && mpt > 0 && sized(request.reach[kPickupTransportSlot]);
+}
 
+bool ai2PathFinder::PickupOpen(const XByteGrid& mask, int32_t x, int32_t y) const {
+    return grid_.IsValidHex(x, y) && !PickupMasked(mask, x, y);
+}
+
+bool ai2PathFinder::SeedPickupStates(const ai2TransportRequest& request, const XByteGrid& mask) {
+    const int32_t n = request.count;
+    const int32_t width = grid_.GetWidth();
+    const int32_t height = grid_.GetHeight();
+    const XIntGrid& startGrid = *request.reach[kPickupTransportSlot];
     XPOS start = kNoPos;
     for (int32_t x = 0; x < width; ++x) {
         for (int32_t y = 0; y < height; ++y) {
-            if (open(x, y) && startGrid.At(x, y) < kAiUnreached) start = {x, y};
+            if (PickupOpen(mask, x, y) && startGrid.At(x, y) < kAiUnreached) start = {x, y};
         }
     }
     int32_t startLayer = 0;
@@ -280,7 +317,7 @@ void ai2PathFinder::SearchFrom(ai2TransportRequest& request, const XByteGrid& ma
     bool seeded = false;
     for (int32_t x = 0; x < width; ++x) {
         for (int32_t y = 0; y < height; ++y) {
-            if (!open(x, y) || startGrid.At(x, y) >= kAiUnreached) continue;
+            if (!PickupOpen(mask, x, y) || startGrid.At(x, y) >= kAiUnreached) continue;
             ai2PickupState seed = templ;
             seed.cost = startGrid.At(x, y);
             seed.pickupHex[kPickupTransportSlot] = {x, y};
@@ -288,123 +325,131 @@ void ai2PathFinder::SearchFrom(ai2TransportRequest& request, const XByteGrid& ma
             seeded = true;
         }
     }
-    if (!seeded) return;
+    return seeded;
+}
 
-    while (stateNext_ > 1) {
-        const ai2LayerHeapEntry top = PopState();
-        const int32_t c = top.cost;
-        if (c >= kBoundStart || c >= best.bound) {
-            // Nothing cheaper is left than the best complete route.
-            stateNext_ = 1;
-            break;
+void ai2PathFinder::ConsiderRoute(const ai2TransportRequest& request, const ai2LayerHeapEntry& top,
+                                  const ai2PickupState& cur, Route& best) const {
+    const int32_t n = request.count;
+    const int32_t mpt = transportPoints_;
+    const int32_t c = top.cost;
+    const int32_t turn = (c - 1) / mpt;
+    const XPOS here{top.x, top.y};
+    if (c == 0 && best.bound == kBoundStart && landingCost_.At(here) > kReachable) {
+        // Loaded from the start and no landing place within reach: stay put.
+        best.landing = here;
+        best.start = cur.pickupHex[kPickupTransportSlot];
+        best.completion = 100000;
+        best.Take(cur, n);
+        for (int32_t i = 0; i < n; ++i) best.estimate[i] = best.secondary[i] = 10000.0;
+    }
+    const XPOS p = landingHex_.At(here);
+    if (p == kNoPos) return;
+    double extra = 0.0;
+    if (static_cast<int64_t>(landingCost_.At(here)) - landingCost_.At(p) + c <= static_cast<int64_t>(turn + 1) * mpt) {
+        double mean = 0.0;
+        for (int32_t i = 0; i < n; ++i) {
+            const double boards = static_cast<double>(cur.boarding[i]) / ai2KindMovePoints(request.kind[i]);
+            mean += std::max(boards, static_cast<double>(turn));
         }
-        const XPOS here{top.x, top.y};
-        const ai2PickupState cur = layers_[static_cast<size_t>(top.layer)].At(here);
-        const int32_t turn = (c - 1) / mpt;
-        if (top.layer == full) {
-            if (c == 0 && best.bound == kBoundStart && landingCost_.At(here) > kReachable) {
-                // Loaded from the start and no landing place within reach: stay put.
-                best.landing = here;
-                best.start = cur.pickupHex[kPickupTransportSlot];
-                best.completion = 100000;
-                best.Take(cur, n);
-                for (int32_t i = 0; i < n; ++i) best.estimate[i] = best.secondary[i] = 10000.0;
-            }
-            const XPOS p = landingHex_.At(here);
-            if (p == kNoPos) continue;
-            double extra = 0.0;
-            if (static_cast<int64_t>(landingCost_.At(here)) - landingCost_.At(p) + c <=
-                static_cast<int64_t>(turn + 1) * mpt) {
-                double mean = 0.0;
-                for (int32_t i = 0; i < n; ++i) {
-                    const double boards = static_cast<double>(cur.boarding[i]) / ai2KindMovePoints(request.kind[i]);
-                    mean += std::max(boards, static_cast<double>(turn));
-                }
-                extra = (mean / n - turn) * mpt;
-            }
-            double est[kPickupSlots] = {};
-            double secondary[kPickupSlots] = {};
-            EstimateTurns(request, top, cur, est);
+        extra = (mean / n - turn) * mpt;
+    }
+    double est[kPickupSlots] = {};
+    double secondary[kPickupSlots] = {};
+    EstimateTurns(request, top, cur, est);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t boards = cur.boarding[i] / ai2KindMovePoints(request.kind[i]);
+        secondary[i] = std::min(boards, 1) + est[i];
+    }
+    const double total = static_cast<double>(c) + landingCost_.At(here) - stepCost_.At(p);
+    bool accept = false;
+    if (total + extra < best.bound) {
+        best.bound = static_cast<int32_t>(total + extra);
+        accept = true;
+    } else {
+        auto dominates = [&](const double* mine, const double* theirs) {
+            bool lower = false;
             for (int32_t i = 0; i < n; ++i) {
-                const int32_t boards = cur.boarding[i] / ai2KindMovePoints(request.kind[i]);
-                secondary[i] = std::min(boards, 1) + est[i];
+                if (mine[i] > theirs[i]) return false;
+                if (mine[i] < theirs[i]) lower = true;
             }
-            const double total = static_cast<double>(c) + landingCost_.At(here) - stepCost_.At(p);
-            bool accept = false;
-            if (total + extra < best.bound) {
-                best.bound = static_cast<int32_t>(total + extra);
-                accept = true;
-            } else {
-                auto dominates = [&](const double* mine, const double* theirs) {
-                    bool lower = false;
-                    for (int32_t i = 0; i < n; ++i) {
-                        if (mine[i] > theirs[i]) return false;
-                        if (mine[i] < theirs[i]) lower = true;
-                    }
-                    return lower;
-                };
-                accept = dominates(est, best.estimate) || dominates(secondary, best.secondary);
-            }
-            if (accept) {
-                best.landing = p;
-                best.start = cur.pickupHex[kPickupTransportSlot];
-                best.completion = c;
-                best.end = here;
-                best.Take(cur, n);
-                for (int32_t i = 0; i < n; ++i) {
-                    best.secondary[i] = secondary[i];
-                    best.estimate[i] = est[i];
-                }
-            }
-            continue;
+            return lower;
+        };
+        accept = dominates(est, best.estimate) || dominates(secondary, best.secondary);
+    }
+    if (!accept) return;
+    best.landing = p;
+    best.start = cur.pickupHex[kPickupTransportSlot];
+    best.completion = c;
+    best.end = here;
+    best.Take(cur, n);
+    for (int32_t i = 0; i < n; ++i) {
+        best.secondary[i] = secondary[i];
+        best.estimate[i] = est[i];
+    }
+}
+
+void ai2PathFinder::ExpandPickups(const ai2TransportRequest& request, const ai2LayerHeapEntry& top,
+                                  const ai2PickupState& cur) {
+    const int32_t n = request.count;
+    const int32_t mpt = transportPoints_;
+    const int32_t c = top.cost;
+    const int32_t turn = (c - 1) / mpt;
+    const XPOS here{top.x, top.y};
+    for (int32_t i = 0; i < n; ++i) {
+        if (top.layer & (1 << i)) continue;
+        const int32_t a = request.reach[i]->At(here);
+        if (a > kReachable) continue;
+        const int32_t points = ai2KindMovePoints(request.kind[i]);
+        const int32_t t = (a - 1) / points;
+        const int32_t layer = top.layer | (1 << i);
+        ai2PickupState cand = cur;
+        int32_t cost = c;
+        if (t > turn) {
+            // The transport waits for the passenger's turn.
+            cost = mpt * t;
+            cand.boarding[i] = a;
+        } else {
+            cand.boarding[i] = t == turn ? a : points * turn + 10;
         }
-        // Pickups, where it is safe enough and the transport can stand.
-        if (DangerAt(here.x, here.y) < request.dangerLimit &&
-            grid_.GetMoveCost(here.x, here.y, transportClass) < kAiUnreached) {
-            for (int32_t i = 0; i < n; ++i) {
-                if (top.layer & (1 << i)) continue;
-                const int32_t a = request.reach[i]->At(here);
-                if (a > kReachable) continue;
-                const int32_t points = ai2KindMovePoints(request.kind[i]);
-                const int32_t t = (a - 1) / points;
-                const int32_t layer = top.layer | (1 << i);
-                ai2PickupState cand = cur;
-                int32_t cost = c;
-                if (t > turn) {
-                    // The transport waits for the passenger's turn.
-                    cost = mpt * t;
-                    cand.boarding[i] = a;
-                } else {
-                    cand.boarding[i] = t == turn ? a : points * turn + 10;
-                }
-                const ai2PickupState& there = layers_[static_cast<size_t>(layer)].At(here);
-                cand.cost = cost;
-                if (cost < CostOf(there) || (cost == CostOf(there) && BoardsEarlier(cand, there, n))) {
-                    cand.pickupCount = cur.pickupCount + 1;
-                    cand.pickupHex[i] = here;
-                    cand.pickupOrder[i] = cand.pickupCount;
-                    StoreState(layer, here, cand);
-                }
-            }
-        }
-        for (int d = 0; d < kHexDirections; ++d) {
-            const XPOS nb = HexNeighbour(here, d);
-            if (!open(nb.x, nb.y)) continue;
-            const int32_t step = grid_.GetMoveCost(nb.x, nb.y, transportClass);
-            if (step == kAiUnreached) continue;
-            const ai2PickupState& there = layers_[static_cast<size_t>(top.layer)].At(nb);
-            if (c + step >= CostOf(there)) continue;
-            int32_t cost = c + step;
-            // A step that does not fit in the current turn is made at the start of the next.
-            if (c / mpt != (c + step) / mpt) cost = ((c - 1) / mpt + 1) * mpt + step;
-            ai2PickupState moved = cur;
-            moved.cost = cost;
-            if (cost < CostOf(there) || (cost == CostOf(there) && BoardsEarlier(cur, there, n))) {
-                StoreState(top.layer, nb, moved);
-            }
+        const ai2PickupState& there = layers_[static_cast<size_t>(layer)].At(here);
+        cand.cost = cost;
+        if (cost < CostOf(there) || (cost == CostOf(there) && BoardsEarlier(cand, there, n))) {
+            cand.pickupCount = cur.pickupCount + 1;
+            cand.pickupHex[i] = here;
+            cand.pickupOrder[i] = cand.pickupCount;
+            StoreState(layer, here, cand);
         }
     }
+}
 
+void ai2PathFinder::ExpandSteps(const ai2TransportRequest& request, const ai2LayerHeapEntry& top,
+                                const ai2PickupState& cur, const XByteGrid& mask, int32_t transportClass) {
+    const int32_t mpt = transportPoints_;
+    const int32_t c = top.cost;
+    const XPOS here{top.x, top.y};
+    for (int d = 0; d < kHexDirections; ++d) {
+        const XPOS nb = HexNeighbour(here, d);
+        if (!PickupOpen(mask, nb.x, nb.y)) continue;
+        const int32_t step = grid_.GetMoveCost(nb.x, nb.y, transportClass);
+        if (step == kAiUnreached) continue;
+        const ai2PickupState& there = layers_[static_cast<size_t>(top.layer)].At(nb);
+        if (c + step >= CostOf(there)) continue;
+        int32_t cost = c + step;
+        // A step that does not fit in the current turn is made at the start of the next.
+        if (c / mpt != (c + step) / mpt) cost = ((c - 1) / mpt + 1) * mpt + step;
+        ai2PickupState moved = cur;
+        moved.cost = cost;
+        if (cost < CostOf(there) || (cost == CostOf(there) && BoardsEarlier(cur, there, request.count))) {
+            StoreState(top.layer, nb, moved);
+        }
+    }
+}
+
+void ai2PathFinder::WriteRoute(ai2TransportRequest& request, const Route& best, const XByteGrid& mask,
+                               int32_t transportClass) const {
+    const int32_t n = request.count;
+    const int32_t mpt = transportPoints_;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t points = ai2KindMovePoints(request.kind[i]);
         request.pickupHex[i] = best.pickup[i];
@@ -419,7 +464,7 @@ void ai2PathFinder::SearchFrom(ai2TransportRequest& request, const XByteGrid& ma
     XPosList ring;
     grid_.CollectRings(best.landing, 0, 1, ring);
     XIntGrid costs;
-    const XByteGrid* block = mask.HasSize(width, height) ? &mask : nullptr;
+    const XByteGrid* block = mask.HasSize(grid_.GetWidth(), grid_.GetHeight()) ? &mask : nullptr;
     grid_.ComputeCostMap(costs, transportClass, ring, mpt, 10000, true, block);
     const int64_t trip = costs.At(best.end);
     request.estimate[kPickupTransportSlot] =

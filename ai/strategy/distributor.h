@@ -76,6 +76,8 @@ public:
     const std::vector<XCountry*>& GetCapitalGoals() const { return capitalGoals_; }
 
 private:
+    class GuerillaPlanner;
+
     bool IsReserved(XPOS hex) const;
     bool IsFree(XPOS hex) const;
     bool IsPassable(XPOS hex, int32_t kind) const;

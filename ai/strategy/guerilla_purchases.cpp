@@ -52,162 +52,212 @@ bool IsWeakKind(int32_t kind) {
 
 }  // namespace
 
-void ai2Distributor::PlanGuerillaPurchases(ai2ResourceList& pool, UnitList& newUnits,
-                                           const std::vector<ai2RealUnit*>& own,
-                                           const std::vector<ai2RealUnit*>& enemies) {
-    XHexGrid& grid = game_.GetGrid();
-    const int32_t width = grid.GetWidth();
-    const int32_t height = grid.GetHeight();
-    const ai2ScriptPolicy& policy = board_.policy;
+// One run of the guerilla planner: its tables and goals, built step by step, then its purchases.
+class ai2Distributor::GuerillaPlanner {
+public:
+    GuerillaPlanner(ai2Distributor& d, ai2ResourceList& pool, UnitList& newUnits, const std::vector<ai2RealUnit*>& own,
+                    const std::vector<ai2RealUnit*>& enemies)
+        : d_(d),
+          game_(d.game_),
+          grid_(d.game_.GetGrid()),
+          width_(grid_.GetWidth()),
+          height_(grid_.GetHeight()),
+          policy_(d.board_.policy),
+          pool_(pool),
+          newUnits_(newUnits),
+          own_(own),
+          enemies_(enemies),
+          blocked_(d.mask_) {}
 
-    // 1. Money entries, in the order the countries first appear in the pool.
-    std::vector<MoneyEntry> entries;
-    for (ai2Resource* r : pool) {
-        ai2MoneyResource* m = r->AsMoneyResource();
-        if (!m || !m->IsOwn() || m->GetSlot() != kAiSlotGuerilla || !m->GetCountry()) continue;
-        auto it = std::find_if(entries.begin(), entries.end(), [&](const MoneyEntry& e) { return e.country == m->GetCountry(); });
-        if (it == entries.end()) {
-            entries.push_back({m->GetCountry(), 0, {}});
-            it = entries.end() - 1;
+    void Run() {
+        CollectMoneyEntries();
+        if (entries_.empty()) return;
+        BuildTables();
+        BuildBlockedMask();
+        PlanFire();
+        MapStrongThreat();
+        WeighCargo();
+        AddStrikeGoals();
+        AddCapitalGoals();
+        while (BuyBestGoal()) {
         }
-        ++it->amount;
-        it->money.push_back(m);
     }
-    if (entries.empty()) return;
+
+private:
+    // 1. Money entries, in the order the countries first appear in the pool.
+    void CollectMoneyEntries() {
+        for (ai2Resource* r : pool_) {
+            ai2MoneyResource* m = r->AsMoneyResource();
+            if (!m || !m->IsOwn() || m->GetSlot() != kAiSlotGuerilla || !m->GetCountry()) continue;
+            auto it = std::find_if(entries_.begin(), entries_.end(),
+                                   [&](const MoneyEntry& e) { return e.country == m->GetCountry(); });
+            if (it == entries_.end()) {
+                entries_.push_back({m->GetCountry(), 0, {}});
+                it = entries_.end() - 1;
+            }
+            ++it->amount;
+            it->money.push_back(m);
+        }
+    }
 
     // 2. Tables.
-    std::vector<ai2TacticUnit> units;
-    XDoubleGrid values(width, height, 0.0);
-    for (ai2RealUnit* r : own) {
-        if (r->IsAboard() && r->GetKind() != kGuerillaAircraftKind) continue;
-        units.push_back(ai2MakeTacticUnit(*r));
-        units.back().valueGrid = &values;
+    void BuildTables() {
+        values_ = XDoubleGrid(width_, height_, 0.0);
+        for (ai2RealUnit* r : own_) {
+            if (r->IsAboard() && r->GetKind() != kGuerillaAircraftKind) continue;
+            units_.push_back(ai2MakeTacticUnit(*r));
+            units_.back().valueGrid = &values_;
+        }
+        for (ai2RealUnit* r : enemies_) foes_.push_back(ai2MakeTacticEnemy(*r, width_, height_));
     }
-    std::vector<ai2TacticEnemy> foes;
-    for (ai2RealUnit* r : enemies) foes.push_back(ai2MakeTacticEnemy(*r, width, height));
 
     // 3. Blocked mask.
-    XByteGrid& blocked = mask_;
-    blocked.Resize(width, height, 0);
-    blocked.Fill(0);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = y & 1; x < width; x += 2) {
-            const XPOS p{x, y};
-            const XCountry* c = game_.GetCountryAt(p);
-            const bool sealed = c && (c->disabled != 0 || (!c->HasInvader() && c->guerillaMoney != 0 &&
-                                                           c->IsSecretAllyOf(game_.GetLocalSide())));
-            if (IsReserved(p) || sealed) blocked.At(p) = 1;
+    void BuildBlockedMask() {
+        blocked_.Resize(width_, height_, 0);
+        blocked_.Fill(0);
+        for (int32_t y = 0; y < height_; ++y) {
+            for (int32_t x = y & 1; x < width_; x += 2) {
+                const XPOS p{x, y};
+                const XCountry* c = game_.GetCountryAt(p);
+                const bool sealed = c && (c->disabled != 0 || (!c->HasInvader() && c->guerillaMoney != 0 &&
+                                                               c->IsSecretAllyOf(game_.GetLocalSide())));
+                if (d_.IsReserved(p) || sealed) blocked_.At(p) = 1;
+            }
         }
-    }
-    for (const ai2RealUnit* e : enemies) {
-        const XPOS p = e->GetPosition();
-        if (e->GetKind() != kGuerillaAircraftKind && blocked.Contains(p.x, p.y)) blocked.At(p) = 1;
+        for (const ai2RealUnit* e : enemies_) {
+            const XPOS p = e->GetPosition();
+            if (e->GetKind() != kGuerillaAircraftKind && blocked_.Contains(p.x, p.y)) blocked_.At(p) = 1;
+        }
     }
 
     // 4. The planned fire leaves each enemy its remaining hit points.
-    if (!units.empty() && !foes.empty()) {
-        ai2TacticFire fire(game_, {});
-        fire.AllocateFromReach(units, foes, &blocked, kFireNodeLimit);
-    } else {
-        for (ai2TacticEnemy& f : foes) f.hpAfterFire = f.hpNow;
+    void PlanFire() {
+        if (!units_.empty() && !foes_.empty()) {
+            ai2TacticFire fire(game_, {});
+            fire.AllocateFromReach(units_, foes_, &blocked_, kFireNodeLimit);
+        } else {
+            for (ai2TacticEnemy& f : foes_) f.hpAfterFire = f.hpNow;
+        }
     }
 
     // 5. Where the strong enemies threaten a kind-4 unit.
-    XUnitPtrList strong;
-    for (const ai2TacticEnemy& f : foes) {
-        const int32_t kind = f.unit->GetKind();
-        if (f.hpNow > ai2KindWD(kStrikeKind) && f.hpAfterFire > ai2KindWD(kStrikeKind) && !IsWeakKind(kind))
-            strong.push_back(f.unit->GetUnit());
+    void MapStrongThreat() {
+        XUnitPtrList strong;
+        for (const ai2TacticEnemy& f : foes_) {
+            const int32_t kind = f.unit->GetKind();
+            if (f.hpNow > ai2KindWD(kStrikeKind) && f.hpAfterFire > ai2KindWD(kStrikeKind) && !IsWeakKind(kind))
+                strong.push_back(f.unit->GetUnit());
+        }
+        ai2PathFinder& finder = d_.board_.pathFinder;
+        XIntGrid saved;
+        saved.Assign(finder.GetDanger());
+        finder.Search(blocked_, &strong, false);
+        strongThreat_.Assign(finder.GetDanger());
+        finder.SetDanger(saved);
+        threat_ = &finder.GetDanger();
+        for (const ai2RealUnit* u : own_) {
+            const XPOS p = u->GetPosition();
+            if (u->GetKind() != kGuerillaAircraftKind && blocked_.Contains(p.x, p.y)) blocked_.At(p) = 1;
+        }
     }
-    ai2PathFinder& finder = board_.pathFinder;
-    XIntGrid saved;
-    saved.Assign(finder.GetDanger());
-    finder.Search(blocked, &strong, false);
-    XIntGrid strongThreat;
-    strongThreat.Assign(finder.GetDanger());
-    finder.SetDanger(saved);
-    const XIntGrid& threat = finder.GetDanger();
-    for (const ai2RealUnit* u : own) {
-        const XPOS p = u->GetPosition();
-        if (u->GetKind() != kGuerillaAircraftKind && blocked.Contains(p.x, p.y)) blocked.At(p) = 1;
-    }
-    auto threatAt = [](const XIntGrid& g, XPOS p) { return g.Contains(p.x, p.y) ? g.At(p) : 0; };
+
+    static int32_t ThreatAt(const XIntGrid& g, XPOS p) { return g.Contains(p.x, p.y) ? g.At(p) : 0; }
 
     // 6. What each enemy transport carries.
-    std::vector<double> cargoWorth(foes.size(), 0.0);
-    for (size_t i = 0; i < foes.size(); ++i) {
-        if (!ai2KindIsTransport(foes[i].unit->GetKind())) continue;
-        for (const ai2RealUnit* e : enemies)
-            if (e->IsAboard() && e->GetBaseId() == foes[i].unit->GetUnitId()) cargoWorth[i] += e->GetWorth();
+    void WeighCargo() {
+        cargoWorth_.assign(foes_.size(), 0.0);
+        for (size_t i = 0; i < foes_.size(); ++i) {
+            if (!ai2KindIsTransport(foes_[i].unit->GetKind())) continue;
+            for (const ai2RealUnit* e : enemies_)
+                if (e->IsAboard() && e->GetBaseId() == foes_[i].unit->GetUnitId()) cargoWorth_[i] += e->GetWorth();
+        }
     }
 
     // 7. Enemy units one kind-4 shot destroys.
-    const int32_t strikePrice = ai2KindValue(kStrikeKind);
-    std::vector<Goal> goals;
-    const bool strikeAvailable = !policy.IsKindUnavailable(kStrikeKind, true) && strikePrice >= 1;
-    if (strikeAvailable) {
-        for (size_t i = 0; i < foes.size(); ++i) {
-            const ai2RealUnit& e = *foes[i].unit;
-            if (e.IsAboard() || foes[i].hpAfterFire <= 0 || foes[i].hpAfterFire > ai2KindWD(kStrikeKind)) continue;
-            double v = e.GetWorth() + cargoWorth[i];
+    void AddStrikeGoals() {
+        strikePrice_ = ai2KindValue(kStrikeKind);
+        strikeAvailable_ = !policy_.IsKindUnavailable(kStrikeKind, true) && strikePrice_ >= 1;
+        if (!strikeAvailable_) return;
+        for (size_t i = 0; i < foes_.size(); ++i) {
+            const ai2RealUnit& e = *foes_[i].unit;
+            if (e.IsAboard() || foes_[i].hpAfterFire <= 0 || foes_[i].hpAfterFire > ai2KindWD(kStrikeKind)) continue;
+            double v = e.GetWorth() + cargoWorth_[i];
             if (ai2KindIsTransport(e.GetKind())) v -= ai2KindValue(e.GetKind());
-            if (v >= strikePrice) {
+            if (v >= strikePrice_) {
                 Goal g;
-                g.value = v - strikePrice;
+                g.value = v - strikePrice_;
                 g.target = e.GetPosition();
-                goals.push_back(g);
+                goals_.push_back(g);
             }
         }
     }
 
     // 8. Enemy-held capitals with enemy aircraft.
-    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
-        XCountry* y = game_.GetCountry(id);
-        if (!y || y->disabled != 0 || !grid.IsValidPos(y->capital)) continue;
-        if (y->IsSecretAllyOf(game_.GetLocalSide()) || y->capitalOwnerSide != game_.GetOpponentSide()) continue;
-        const int32_t aircraft = game_.CountUnitsInCapital(id);
-        double r = static_cast<double>(ai2KindValue(kGuerillaAircraftKind)) * aircraft -
-                   ai2KindValue(kCapitalCostKind) - y->guerillaMoney;
-        if (y->guerillaMoney == 0 && game_.IsLocalDisclosedEnemy(y)) {
-            const auto& standing = board_.situation.GetUnits(ai2Situation::kOpponentStanding, id);
-            const bool guarded = std::any_of(standing.begin(), standing.end(),
-                                             [](const ai2RealUnit* u) { return u->GetKind() != kGuerillaAircraftKind; });
-            if (!guarded) r += 2.0 * y->contribution;
-        }
-        if (r >= 0.5) {
-            Goal g;
-            g.capital = true;
-            g.value = r;
-            g.country = y;
-            goals.push_back(g);
+    void AddCapitalGoals() {
+        for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+            XCountry* y = game_.GetCountry(id);
+            if (!y || y->disabled != 0 || !grid_.IsValidPos(y->capital)) continue;
+            if (y->IsSecretAllyOf(game_.GetLocalSide()) || y->capitalOwnerSide != game_.GetOpponentSide()) continue;
+            const int32_t aircraft = game_.CountUnitsInCapital(id);
+            double r = static_cast<double>(ai2KindValue(kGuerillaAircraftKind)) * aircraft -
+                       ai2KindValue(kCapitalCostKind) - y->guerillaMoney;
+            if (y->guerillaMoney == 0 && game_.IsLocalDisclosedEnemy(y)) {
+                const auto& standing = d_.board_.situation.GetUnits(ai2Situation::kOpponentStanding, id);
+                const bool guarded = std::any_of(standing.begin(), standing.end(), [](const ai2RealUnit* u) {
+                    return u->GetKind() != kGuerillaAircraftKind;
+                });
+                if (!guarded) r += 2.0 * y->contribution;
+            }
+            if (r >= 0.5) {
+                Goal g;
+                g.capital = true;
+                g.value = r;
+                g.country = y;
+                goals_.push_back(g);
+            }
         }
     }
 
-    // 9. The iterations: each buys the best goal still open, or ends the planner.
-    XIntGrid entryAt;
-    XPosList hexes;
-    XPosList ring;
-    for (;;) {
-        for (Goal& g : goals) {
+    // 9. One iteration: buys the best goal still open; false ends the planner.
+    bool BuyBestGoal() {
+        for (Goal& g : goals_) {
             g.bestPrice = 1000;
             g.entry = -1;
             g.kind = kAiNoKind;
         }
+        PriceCapitalGoals();
+        if (strikeAvailable_) PriceStrikeGoals();
+        Goal* best = nullptr;
+        for (Goal& g : goals_)
+            if (!g.done && g.kind != kAiNoKind && (!best || g.value > best->value)) best = &g;
+        if (!best) return false;
+        MoneyEntry& entry = entries_[static_cast<size_t>(best->entry)];
+        ai2MyVirtualUnit* unit = best->capital ? PlaceCapitalTransport(*best, entry) : PlaceStrikeUnit(*best, entry);
+        if (!unit) return false;
+        Buy(*best, entry, *unit);
+        return true;
+    }
+
+    // The cheapest transport kind that some money entry can buy and bring to each open capital.
+    void PriceCapitalGoals() {
         for (int32_t k = 0; k < kAiKindCount; ++k) {
             const int32_t price = ai2KindValue(k);
-            if (policy.IsKindUnavailable(k, true) || !ai2KindIsTransport(k)) continue;
+            if (policy_.IsKindUnavailable(k, true) || !ai2KindIsTransport(k)) continue;
             const int32_t moveClass = ai2KindMovementClass(k);
             const int32_t mp = ai2KindMovePoints(k);
-            for (size_t e = 0; e < entries.size(); ++e) {
-                if (entries[e].amount <= price || policy.IsPurchaseForbidden(k, entries[e].country, kAiSlotGuerilla)) continue;
-                hexes.clear();
-                game_.CollectEnterableHexes(hexes, *entries[e].country, moveClass);
-                std::erase_if(hexes, [&](XPOS p) { return blocked.At(p) != 0; });
-                grid.ComputeCostMap(cost_, moveClass, XPosSpan(hexes.data(), hexes.size()), mp, mp, false, &blocked);
-                for (Goal& g : goals) {
+            for (size_t e = 0; e < entries_.size(); ++e) {
+                if (entries_[e].amount <= price ||
+                    policy_.IsPurchaseForbidden(k, entries_[e].country, kAiSlotGuerilla))
+                    continue;
+                hexes_.clear();
+                game_.CollectEnterableHexes(hexes_, *entries_[e].country, moveClass);
+                std::erase_if(hexes_, [&](XPOS p) { return blocked_.At(p) != 0; });
+                grid_.ComputeCostMap(d_.cost_, moveClass, XPosSpan(hexes_.data(), hexes_.size()), mp, mp, false,
+                                     &blocked_);
+                for (Goal& g : goals_) {
                     if (!g.capital || g.done || g.bestPrice <= price) continue;
                     const XPOS c = g.country->capital;
-                    if (cost_.Contains(c.x, c.y) && cost_.At(c) < kAiUnreached) {
+                    if (d_.cost_.Contains(c.x, c.y) && d_.cost_.At(c) < kAiUnreached) {
                         g.bestPrice = price;
                         g.entry = static_cast<int32_t>(e);
                         g.kind = k;
@@ -215,93 +265,134 @@ void ai2Distributor::PlanGuerillaPurchases(ai2ResourceList& pool, UnitList& newU
                 }
             }
         }
-        if (strikeAvailable) {
-            entryAt.Resize(width, height, -1);
-            entryAt.Fill(-1);
-            for (size_t e = 0; e < entries.size(); ++e) {
-                if (entries[e].amount < strikePrice || policy.IsPurchaseForbidden(kStrikeKind, entries[e].country, kAiSlotGuerilla))
-                    continue;
-                hexes.clear();
-                game_.CollectEnterableHexes(hexes, *entries[e].country, ai2KindMovementClass(kStrikeKind));
-                for (XPOS p : hexes) {
-                    if (blocked.At(p) != 0 || threatAt(strongThreat, p) >= ai2KindHP(kStrikeKind)) continue;
-                    ring.clear();
-                    grid.CollectRings(p, ai2KindMinWR(kStrikeKind), ai2KindWR(kStrikeKind), ring);
-                    for (XPOS q : ring) {
-                        if (!entryAt.Contains(q.x, q.y)) continue;
-                        int32_t& held = entryAt.At(q);
-                        if (held >= 0 && entries[static_cast<size_t>(held)].amount >= entries[e].amount) continue;
-                        held = static_cast<int32_t>(e);
-                    }
-                }
-            }
-            const int32_t ownCount = static_cast<int32_t>(own.size());
-            for (Goal& g : goals) {
-                if (g.capital || g.done) continue;
-                const int32_t e = entryAt.Contains(g.target.x, g.target.y) ? entryAt.At(g.target) : -1;
-                if (e < 0) {
-                    g.done = true;
-                    continue;
-                }
-                if (entries[static_cast<size_t>(e)].amount == strikePrice && g.value < 4.0 && (e + ownCount) % 3 != 0) {
-                    g.done = true;
-                    continue;
-                }
-                g.entry = e;
-                g.bestPrice = strikePrice;
-                g.kind = kStrikeKind;
-            }
-        }
-        Goal* best = nullptr;
-        for (Goal& g : goals)
-            if (!g.done && g.kind != kAiNoKind && (!best || g.value > best->value)) best = &g;
-        if (!best) return;
-        MoneyEntry& entry = entries[static_cast<size_t>(best->entry)];
-        ai2MyVirtualUnit* unit = nullptr;
-        if (best->capital) {
-            hexes.clear();
-            game_.CollectEnterableHexes(hexes, *entry.country, ai2KindMovementClass(best->kind));
-            std::erase_if(hexes, [&](XPOS p) { return blocked.At(p) != 0; });
-            XPathStepList path;
-            const int32_t mp = ai2KindMovePoints(best->kind);
-            const int32_t cost = grid.ComputePathSteps(path, ai2KindMovementClass(best->kind),
-                                                       XPosSpan(hexes.data(), hexes.size()), best->country->capital,
-                                                       mp, mp, &blocked, 0, true);
-            if (cost > 0x01010100 || path.empty()) return;
-            for (const XPathStep& step : path)
-                if (blocked.Contains(step.pos.x, step.pos.y)) blocked.At(step.pos) = 1;
-            unit = NewUnit(best->kind, entry.country, kAiSlotGuerilla, 0, true);
-            unit->position = path.front().pos;
-        } else {
-            hexes.clear();
-            game_.CollectEnterableHexes(hexes, *entry.country, ai2KindMovementClass(kStrikeKind));
-            XPOS choice = kNoPos;
-            int32_t least = 10;
-            for (XPOS p : hexes) {
-                if (blocked.At(p) != 0 || threatAt(strongThreat, p) >= ai2KindHP(kStrikeKind)) continue;
-                const int32_t d = HexDistanceBetween(p, best->target);
-                if (d < ai2KindMinWR(kStrikeKind) || d > ai2KindWR(kStrikeKind)) continue;
-                if (threatAt(threat, p) < least) {
-                    least = threatAt(threat, p);
-                    choice = p;
-                }
-            }
-            if (choice == kNoPos) return;
-            unit = NewUnit(kStrikeKind, entry.country, kAiSlotGuerilla, 0, true);
-            unit->position = choice;
-            unit->lust = 10.0;
-            unit->zeal = 0.1;
-            unit->fear = 0.1;
-        }
-        std::vector<ai2MoneyResource*> paid;
-        CollectMoney(paid, entry.money, entry.country, best->bestPrice, 0, kAiSlotGuerilla);
-        for (ai2MoneyResource* m : paid) entry.money.remove(m);
-        Pay(*unit, paid, pool);
-        entry.amount -= best->bestPrice;
-        best->done = true;
-        blocked.At(unit->position) = 1;
-        Place(*unit, unit->position);
-        newUnits.push_back(unit);
-        if (best->capital) capitalGoals_.push_back(best->country);
     }
+
+    // The richest money entry that can set up a kind-4 unit in range of each open strike target.
+    void PriceStrikeGoals() {
+        entryAt_.Resize(width_, height_, -1);
+        entryAt_.Fill(-1);
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            if (entries_[e].amount < strikePrice_ ||
+                policy_.IsPurchaseForbidden(kStrikeKind, entries_[e].country, kAiSlotGuerilla))
+                continue;
+            hexes_.clear();
+            game_.CollectEnterableHexes(hexes_, *entries_[e].country, ai2KindMovementClass(kStrikeKind));
+            for (XPOS p : hexes_) {
+                if (blocked_.At(p) != 0 || ThreatAt(strongThreat_, p) >= ai2KindHP(kStrikeKind)) continue;
+                ring_.clear();
+                grid_.CollectRings(p, ai2KindMinWR(kStrikeKind), ai2KindWR(kStrikeKind), ring_);
+                for (XPOS q : ring_) {
+                    if (!entryAt_.Contains(q.x, q.y)) continue;
+                    int32_t& held = entryAt_.At(q);
+                    if (held >= 0 && entries_[static_cast<size_t>(held)].amount >= entries_[e].amount) continue;
+                    held = static_cast<int32_t>(e);
+                }
+            }
+        }
+        const int32_t ownCount = static_cast<int32_t>(own_.size());
+        for (Goal& g : goals_) {
+            if (g.capital || g.done) continue;
+            const int32_t e = entryAt_.Contains(g.target.x, g.target.y) ? entryAt_.At(g.target) : -1;
+            if (e < 0) {
+                g.done = true;
+                continue;
+            }
+            if (entries_[static_cast<size_t>(e)].amount == strikePrice_ && g.value < 4.0 && (e + ownCount) % 3 != 0) {
+                g.done = true;
+                continue;
+            }
+            g.entry = e;
+            g.bestPrice = strikePrice_;
+            g.kind = kStrikeKind;
+        }
+    }
+
+    // A transport set up at the start of its path to the capital, the path kept free; null when
+    // the capital cannot be reached.
+    ai2MyVirtualUnit* PlaceCapitalTransport(const Goal& goal, MoneyEntry& entry) {
+        hexes_.clear();
+        game_.CollectEnterableHexes(hexes_, *entry.country, ai2KindMovementClass(goal.kind));
+        std::erase_if(hexes_, [&](XPOS p) { return blocked_.At(p) != 0; });
+        XPathStepList path;
+        const int32_t mp = ai2KindMovePoints(goal.kind);
+        const int32_t cost = grid_.ComputePathSteps(path, ai2KindMovementClass(goal.kind),
+                                                    XPosSpan(hexes_.data(), hexes_.size()), goal.country->capital,
+                                                    mp, mp, &blocked_, 0, true);
+        if (cost > 0x01010100 || path.empty()) return nullptr;
+        for (const XPathStep& step : path)
+            if (blocked_.Contains(step.pos.x, step.pos.y)) blocked_.At(step.pos) = 1;
+        ai2MyVirtualUnit* unit = d_.NewUnit(goal.kind, entry.country, kAiSlotGuerilla, 0, true);
+        unit->position = path.front().pos;
+        return unit;
+    }
+
+    // A kind-4 unit on the least threatened hex in range of the target; null when there is none.
+    ai2MyVirtualUnit* PlaceStrikeUnit(const Goal& goal, MoneyEntry& entry) {
+        hexes_.clear();
+        game_.CollectEnterableHexes(hexes_, *entry.country, ai2KindMovementClass(kStrikeKind));
+        XPOS choice = kNoPos;
+        int32_t least = 10;
+        for (XPOS p : hexes_) {
+            if (blocked_.At(p) != 0 || ThreatAt(strongThreat_, p) >= ai2KindHP(kStrikeKind)) continue;
+            const int32_t d = HexDistanceBetween(p, goal.target);
+            if (d < ai2KindMinWR(kStrikeKind) || d > ai2KindWR(kStrikeKind)) continue;
+            if (ThreatAt(*threat_, p) < least) {
+                least = ThreatAt(*threat_, p);
+                choice = p;
+            }
+        }
+        if (choice == kNoPos) return nullptr;
+        ai2MyVirtualUnit* unit = d_.NewUnit(kStrikeKind, entry.country, kAiSlotGuerilla, 0, true);
+        unit->position = choice;
+        unit->lust = 10.0;
+        unit->zeal = 0.1;
+        unit->fear = 0.1;
+        return unit;
+    }
+
+    // Pays the unit from the entry's money and places it.
+    void Buy(Goal& goal, MoneyEntry& entry, ai2MyVirtualUnit& unit) {
+        std::vector<ai2MoneyResource*> paid;
+        CollectMoney(paid, entry.money, entry.country, goal.bestPrice, 0, kAiSlotGuerilla);
+        for (ai2MoneyResource* m : paid) entry.money.remove(m);
+        Pay(unit, paid, pool_);
+        entry.amount -= goal.bestPrice;
+        goal.done = true;
+        blocked_.At(unit.position) = 1;
+        d_.Place(unit, unit.position);
+        newUnits_.push_back(&unit);
+        if (goal.capital) d_.capitalGoals_.push_back(goal.country);
+    }
+
+    ai2Distributor& d_;
+    XGameData& game_;
+    XHexGrid& grid_;
+    const int32_t width_;
+    const int32_t height_;
+    const ai2ScriptPolicy& policy_;
+    ai2ResourceList& pool_;
+    UnitList& newUnits_;
+    const std::vector<ai2RealUnit*>& own_;
+    const std::vector<ai2RealUnit*>& enemies_;
+    XByteGrid& blocked_;
+
+    std::vector<MoneyEntry> entries_;
+    std::vector<ai2TacticUnit> units_;
+    XDoubleGrid values_;
+    std::vector<ai2TacticEnemy> foes_;
+    XIntGrid strongThreat_;
+    const XIntGrid* threat_ = nullptr;
+    std::vector<double> cargoWorth_;
+    std::vector<Goal> goals_;
+    int32_t strikePrice_ = 0;
+    bool strikeAvailable_ = false;
+    XIntGrid entryAt_;
+    XPosList hexes_;
+    XPosList ring_;
+};
+
+void ai2Distributor::PlanGuerillaPurchases(ai2ResourceList& pool, UnitList& newUnits,
+                                           const std::vector<ai2RealUnit*>& own,
+                                           const std::vector<ai2RealUnit*>& enemies) {
+    GuerillaPlanner(*this, pool, newUnits, own, enemies).Run();
 }

@@ -56,20 +56,78 @@ constexpr double kPassNavalShare = 0.8;
 void ai2PlanManager::RunManagement() {
     if (!board_) return;
     PassClock clock(lastSteps_);
-    ai2Situation& s = *situation_;
     const bool firstPass = game_.GetPhase() == kPhaseGuerilla;
 
-    // 1. Start.
+    StartPass(firstPass);
+    clock.Step("Start Is Done");
+    CollectPassUnits();
+    clock.Step("Units Are Collected");
+    RunScriptGuidance();
+    clock.Step("Script Guidance Is Done");
+    PrecalculateSituation();
+    clock.Step("Precalculation Is Done");
+    if (progress_) progress_(10);
+
+    ai2CountryList toDisclose;
+    ai2CountryList notDisclosed;
+    DecideSecretAllies(toDisclose, notDisclosed);
+    clock.Step("Processing SA Is Done");
+
+    // 6. Preliminary distribution.
+    ai2PlanList plans;
+    CreatePassPlans(toDisclose, plans);
+    ai2ResourceList money;
+    BuildMoneyResources(money, store_, toDisclose, notDisclosed);
+    ai2Distributor distributor(*board_, plans_, store_);
+    ai2Distributor::UnitList scripted;
+    PlanFirstPurchases(distributor, money, scripted);
+    DistributePreliminary(plans, money, scripted);
+    clock.Step("PreliminaryDistributeResources Is Done");
+
+    UpdatePassPlans(distributor.GetCapitalGoals(), scripted);
+    clock.Step("Plans Are Updated");
+
+    // 8. Internal resources.
+    board_->searchTimeMs = 0;
+    for (const auto& plan : plans_.countryPlans) plan->Evaluate();
+    clock.StepWithSearches("Internal Resources Distribution Is Done", board_->searchTimeMs);
+
+    SchedulePurchases(plans, distributor, firstPass);
+    clock.Step("Scheduling Purchases Is Done");
+    if (progress_) progress_(10);
+
+    PrecalculateTransports();
+    clock.Step("Transport Precalculations Are Done");
+
+    // 11. Transports.
+    board_->searchTimeMs = 0;
+    MainCalculation();
+    clock.StepWithSearches("Distributing Transports Is Done", board_->searchTimeMs);
+    if (progress_) progress_(10);
+
+    // 12. New transports.
+    board_->searchTimeMs = 0;
+    ScheduleNewUnits(kAiSlotDeployment, distributor);
+    ScheduleNewUnits(kAiSlotDisclose, distributor);
+    clock.StepWithSearches("Distributing New Transports Is Done", board_->searchTimeMs);
+
+    ClosePass(distributor, firstPass);
+    clock.Step("Management Is Closed");
+}
+
+// 1. Start.
+void ai2PlanManager::StartPass(bool firstPass) {
     plans_.Clear();
     if (firstPass) {
         disclosedThisTurn_.fill(0);
         previousCountry_.clear();
     }
     board_->planGrid.Reset(game_.GetGrid().GetWidth(), game_.GetGrid().GetHeight());
-    clock.Step("Start Is Done");
+}
 
-    // 2. Units.
-    s.ForgetResources();
+// 2. Units.
+void ai2PlanManager::CollectPassUnits() {
+    situation_->ForgetResources();
     store_.clear();
     resources_.clear();
     ownUnits_.clear();
@@ -82,15 +140,18 @@ void ai2PlanManager::RunManagement() {
     opponentOtherUnits_.clear();
     for (const auto& u : opponentUnits_)
         (ai2KindIsNaval(u->GetKind()) || u->GetKind() == 8 ? opponentNavalUnits_ : opponentOtherUnits_).push_back(u.get());
-    clock.Step("Units Are Collected");
+}
 
-    // 3. Script guidance.
+// 3. Script guidance.
+void ai2PlanManager::RunScriptGuidance() {
     std::vector<ai2RealUnit*> units;
     for (ai2Resource* r : resources_) units.push_back(r->AsRealUnit());
     policy_->Run(units);
-    clock.Step("Script Guidance Is Done");
+}
 
-    // 4. Precalculation.
+// 4. Precalculation.
+void ai2PlanManager::PrecalculateSituation() {
+    ai2Situation& s = *situation_;
     s.SetThreat(pathFinder_->GetDanger());
     s.BuildDangerCosts(s.GetThreat());
     s.ResetMasks();
@@ -103,45 +164,47 @@ void ai2PlanManager::RunManagement() {
     s.BuildHexCategories();
     s.BuildAirHopTables({});
     s.IndexUnitsNearCapitals(resources_);
-    clock.Step("Precalculation Is Done");
-    if (progress_) progress_(10);
+}
 
-    // 5. Secret allies.
-    ai2CountryList toDisclose;
-    ai2CountryList notDisclosed;
+// 5. Secret allies.
+void ai2PlanManager::DecideSecretAllies(ai2CountryList& toDisclose, ai2CountryList& notDisclosed) {
     DecideDisclosures(toDisclose, notDisclosed);
     for (XCountry* c : toDisclose) {
         disclosedThisTurn_[static_cast<size_t>(c->id & 0xFF)] = 1;
         aiLog("Disclose " + std::to_string(c->id));
     }
-    clock.Step("Processing SA Is Done");
+}
 
-    // 6. Preliminary distribution.
+// 6a. The pass's plans, the countries disclosed now marked.
+void ai2PlanManager::CreatePassPlans(const ai2CountryList& toDisclose, ai2PlanList& plans) {
     std::vector<int32_t> disclosedIds;
     for (const XCountry* c : toDisclose) disclosedIds.push_back(c->id);
-    s.MapTargetCountries(disclosedIds);
+    situation_->MapTargetCountries(disclosedIds);
     CreatePlans(plans_);
-    ai2PlanList plans;
     plans_.Collect(plans);
     for (const auto& plan : plans_.countryPlans)
         for (const XCountry* c : toDisclose)
             if (&plan->GetCountry() == c) plan->MarkDisclosed();
-    ai2ResourceList money;
-    BuildMoneyResources(money, store_, toDisclose, notDisclosed);
-    ai2Distributor distributor(*board_, plans_, store_);
-    ai2Distributor::UnitList scripted;
+}
+
+// 6b. The purchases made before any distribution: the script's, the guerilla strikes, the defenders.
+void ai2PlanManager::PlanFirstPurchases(ai2Distributor& distributor, ai2ResourceList& money,
+                                        ai2Distributor::UnitList& scripted) {
     distributor.BuyScriptedUnits(scripted, money);
-    {
-        std::vector<ai2RealUnit*> own;
-        std::vector<ai2RealUnit*> opponents;
-        for (const auto& u : ownUnits_) own.push_back(u.get());
-        for (const auto& u : opponentUnits_) opponents.push_back(u.get());
-        distributor.PlanGuerillaPurchases(money, scripted, own, opponents);
-    }
-    s.MarkOpponentReach();
-    s.BuildOwnStrikeMap();
+    std::vector<ai2RealUnit*> own;
+    std::vector<ai2RealUnit*> opponents;
+    for (const auto& u : ownUnits_) own.push_back(u.get());
+    for (const auto& u : opponentUnits_) opponents.push_back(u.get());
+    distributor.PlanGuerillaPurchases(money, scripted, own, opponents);
+    situation_->MarkOpponentReach();
+    situation_->BuildOwnStrikeMap();
     distributor.BuyDefenders(scripted, money);
-    s.BuildResourceReachMaps(ai2ResourceList(scripted.begin(), scripted.end()));
+    situation_->BuildResourceReachMaps(ai2ResourceList(scripted.begin(), scripted.end()));
+}
+
+// 6c. Two auctions of the pool: the first values the plans, the second hands out the resources.
+void ai2PlanManager::DistributePreliminary(const ai2PlanList& plans, const ai2ResourceList& money,
+                                           const ai2Distributor::UnitList& scripted) {
     for (const auto& plan : plans_.countryPlans) plan->invasion = 1;
     ai2ResourceList pool;
     for (const auto& u : ownUnits_) pool.push_back(u.get());
@@ -150,11 +213,36 @@ void ai2PlanManager::RunManagement() {
     pool.insert(pool.end(), scripted.begin(), scripted.end());
     for (const auto& plan : plans_.countryPlans) plan->BuildKindGrids();
     DistributeResources(plans, pool, true, true, store_);
+    PrioritiseNavalPlans();
+    for (const auto& support : plans_.supportPlans) {
+        support->ReleaseAllResources();
+        support->PrepareDemands();
+    }
+    for (const auto& plan : plans_.countryPlans) {
+        situation_->BuildResourceReachMaps(ai2ResourceList(plan->purchases.begin(), plan->purchases.end()));
+        plan->ComputeContributions();
+        plan->DecideInvasion();
+        plan->ReleaseAllResources();
+        if (plan->GetCountry().guerillaMoney <= 0) plan->blend = (plan->balance + plan->blend) / 2.0;
+        const double a = plan->ownPriority + plan->ownPriorityBonus;
+        if (plan->balance > 0.8 && a > 0.0002) {
+            plan->ownPriorityBonus += 5.0 * (plan->balance - 0.8) * (10.0 + a);
+            if (plan->GetEnemyForce() < 3.0) plan->ownPriorityBonus *= 3.0;
+        }
+    }
+    for (const auto& naval : plans_.navalPlans) naval->ReleaseOwnResources();
+    for (const auto& avia : plans_.aviaPlans) avia->ReleaseAllResources();
+    if (plans_.dummyPlan) plans_.dummyPlan->ReleaseAllResources();
+    DistributeResources(plans, pool, true, false, store_);
+}
+
+// Each naval plan's priority: what the enemy ships carry, against how soon own units can fire on them.
+void ai2PlanManager::PrioritiseNavalPlans() {
     for (const auto& naval : plans_.navalPlans) {
         const std::vector<ai2RealUnit*> targets = naval->enemyUnits;
         double sum = 0.0;
         for (const ai2RealUnit* x : targets) {
-            const XDoubleGrid& g = s.GetUnitFireReach(x, false);
+            const XDoubleGrid& g = situation_->GetUnitFireReach(x, false);
             double best = 0.0;
             for (const auto& u : ownUnits_) {
                 const XPOS p = u->GetPosition();
@@ -170,32 +258,13 @@ void ai2PlanManager::RunManagement() {
         const double r = std::min(2.0, naval->carriedWorth / (naval->GetEnemyStrength() + kAiEpsilon));
         naval->ownPriority = naval->enemyPriority = kPassNavalShare * (r * naval->carriedWorth + average);
     }
-    for (const auto& support : plans_.supportPlans) {
-        support->ReleaseAllResources();
-        support->PrepareDemands();
-    }
-    for (const auto& plan : plans_.countryPlans) {
-        s.BuildResourceReachMaps(ai2ResourceList(plan->purchases.begin(), plan->purchases.end()));
-        plan->ComputeContributions();
-        plan->DecideInvasion();
-        plan->ReleaseAllResources();
-        if (plan->GetCountry().guerillaMoney <= 0) plan->blend = (plan->balance + plan->blend) / 2.0;
-        const double a = plan->ownPriority + plan->ownPriorityBonus;
-        if (plan->balance > 0.8 && a > 0.0002) {
-            plan->ownPriorityBonus += 5.0 * (plan->balance - 0.8) * (10.0 + a);
-            if (plan->GetEnemyForce() < 3.0) plan->ownPriorityBonus *= 3.0;
-        }
-    }
-    for (const auto& naval : plans_.navalPlans) naval->ReleaseOwnResources();
-    for (const auto& avia : plans_.aviaPlans) avia->ReleaseAllResources();
-    if (plans_.dummyPlan) plans_.dummyPlan->ReleaseAllResources();
-    DistributeResources(plans, pool, true, false, store_);
-    clock.Step("PreliminaryDistributeResources Is Done");
+}
 
-    // 7. Plan update.
-    const std::vector<XCountry*>& capitalGoals = distributor.GetCapitalGoals();
+// 7. Plan update.
+void ai2PlanManager::UpdatePassPlans(const std::vector<XCountry*>& capitalGoals,
+                                     const ai2Distributor::UnitList& scripted) {
     for (const auto& plan : plans_.countryPlans) {
-        s.BuildResourceReachMaps(ai2ResourceList(plan->purchases.begin(), plan->purchases.end()));
+        situation_->BuildResourceReachMaps(ai2ResourceList(plan->purchases.begin(), plan->purchases.end()));
         plan->ComputeContributions();
         plan->DecideInvasion();
         for (const XCountry* c : capitalGoals)
@@ -205,16 +274,12 @@ void ai2PlanManager::RunManagement() {
     XByteGrid forbidden;
     game_.MarkForbiddenHexes(forbidden, game_.GetOpponentSide());
     pathFinder_->Search(forbidden, nullptr, false);
-    s.BuildOpponentStrikeMaps(scripted);
+    situation_->BuildOpponentStrikeMaps(scripted);
     for (const auto& naval : plans_.navalPlans) naval->ChooseMode();
-    clock.Step("Plans Are Updated");
+}
 
-    // 8. Internal resources.
-    board_->searchTimeMs = 0;
-    for (const auto& plan : plans_.countryPlans) plan->Evaluate();
-    clock.StepWithSearches("Internal Resources Distribution Is Done", board_->searchTimeMs);
-
-    // 9. Purchase scheduling.
+// 9. Purchase scheduling.
+void ai2PlanManager::SchedulePurchases(const ai2PlanList& plans, ai2Distributor& distributor, bool firstPass) {
     for (ai2GenericPlan* plan : plans) plan->UpdateResources();
     for (const auto& plan : plans_.countryPlans) {
         std::vector<int32_t>& list = countryUnitLists_[static_cast<size_t>(plan->GetCountryId() & 0xFF)];
@@ -232,18 +297,19 @@ void ai2PlanManager::RunManagement() {
     distributor.UpgradePurchases(1);
     std::vector<ai2MyVirtualUnit*> purchases;
     CollectCountryPurchases(purchases);
-    s.BuildOpponentStrikeMaps(purchases);
+    situation_->BuildOpponentStrikeMaps(purchases);
     for (const auto& [kind, mode] : {std::pair{2, 0}, {4, 0}, {0, 1}, {1, 1}, {3, 1}, {2, 1}, {4, 1}, {1, 3}, {0, 3}})
         distributor.BuyForCountryPlans(kind, mode);
     for (int32_t kind : {9, 10, 9}) distributor.BuyForNavalPlans(kind);
     for (int32_t kind : {10, 9}) distributor.BuyForSupportPlans(kind);
     distributor.BuyAirUnits();
-    clock.Step("Scheduling Purchases Is Done");
-    if (progress_) progress_(10);
+}
 
-    // 10. Transport precalculation.
+// 10. Transport precalculation.
+void ai2PlanManager::PrecalculateTransports() {
+    ai2Situation& s = *situation_;
     for (const auto& plan : plans_.countryPlans) plan->DecideTransportNeed();
-    purchases.clear();
+    std::vector<ai2MyVirtualUnit*> purchases;
     CollectCountryPurchases(purchases);
     s.BuildResourceReachMaps(ai2ResourceList(purchases.begin(), purchases.end()));
     XByteGrid mask;
@@ -266,24 +332,12 @@ void ai2PlanManager::RunManagement() {
         if (ai2KindIsTransport(u->GetKind())) s.BuildUnitTurns(*u, mask);
     }
     s.BuildNewCarrierTurns(mask);
-    clock.Step("Transport Precalculations Are Done");
+}
 
-    // 11. Transports.
-    board_->searchTimeMs = 0;
-    MainCalculation();
-    clock.StepWithSearches("Distributing Transports Is Done", board_->searchTimeMs);
-    if (progress_) progress_(10);
-
-    // 12. New transports.
-    board_->searchTimeMs = 0;
-    ScheduleNewUnits(kAiSlotDeployment, distributor);
-    ScheduleNewUnits(kAiSlotDisclose, distributor);
-    clock.StepWithSearches("Distributing New Transports Is Done", board_->searchTimeMs);
-
-    // 13. Close: the money left after the transports is still spent.
+// 13. Close: the money left after the transports is still spent.
+void ai2PlanManager::ClosePass(ai2Distributor& distributor, bool firstPass) {
     for (const auto& plan : plans_.countryPlans) plan->ComputeContributions();
     distributor.BuyForCountryPlans(1, 3);
     distributor.BuyForCountryPlans(0, 3);
     if (firstPass) RecordPreviousCountries();
-    clock.Step("Management Is Closed");
 }

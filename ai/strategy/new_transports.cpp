@@ -52,174 +52,235 @@ int32_t NewTransportMoney(const ai2Plan& plan, const XCountry* country, int32_t 
 
 }  // namespace
 
-void ai2PlanManager::ScheduleNewUnits(int32_t slot, ai2Distributor& distributor) {
-    if (!board_) return;
-    std::vector<ai2Plan*> plans;
-    for (const auto& p : plans_.countryPlans) plans.push_back(p.get());
-    const size_t n = plans.size();
-    std::map<const ai2GenericPlan*, size_t> index;
-    for (size_t i = 0; i < n; ++i) index[plans[i]] = i;
-    std::vector<uint8_t> open(n, 1);
-    std::vector<NewTransportCandidate> candidates;
-    for (int32_t id = 1; id <= kMaxCountryId; ++id) {
-        XCountry* c = game_.GetCountry(id);
-        if (!c || c->disabled != 0) continue;
-        for (int32_t k = 0; k < kAiKindCount; ++k) {
-            if (!ai2KindIsTransport(k) || policy_->IsPurchaseForbidden(k, c, slot)) continue;
-            XPosList hexes;
-            game_.CollectEnterableHexes(hexes, *c, ai2KindMovementClass(k));
-            if (!hexes.empty()) candidates.push_back({c, k, 0, 0, {}, 0.0});
+// One call's rounds: every round funds and rates each candidate, then buys the best one.
+class ai2PlanManager::NewTransportScheduler {
+public:
+    NewTransportScheduler(ai2PlanManager& manager, int32_t slot, ai2Distributor& distributor)
+        : pm_(manager), slot_(slot), distributor_(distributor) {}
+
+    void Run() {
+        for (const auto& p : pm_.plans_.countryPlans) plans_.push_back(p.get());
+        n_ = plans_.size();
+        for (size_t i = 0; i < n_; ++i) index_[plans_[i]] = i;
+        open_.assign(n_, 1);
+        CollectCandidates();
+        m_ = candidates_.size();
+        usability_.assign(m_ * n_, 1.0);
+        for (size_t c = 0; c < m_; ++c)
+            for (size_t i = 0; i < n_; ++i)
+                if (!plans_[i]->transportNeed) usability_[c * n_ + i] = 0.0;
+        for (int32_t bought = 0; bought < kNewTransportsPerCall; ++bought) {
+            for (size_t c = 0; c < m_; ++c) {
+                NewTransportCandidate& cand = candidates_[c];
+                if (cand.exhausted) continue;
+                Fund(cand);
+                if (cand.funded) Rate(c);
+                for (const NewTransportFunding& f : cand.funding)
+                    if (f.purchase) PutBack(f);
+            }
+            size_t winner = m_;
+            size_t winnerPlan = 0;
+            if (!ChooseWinner(winner, winnerPlan)) break;
+            Buy(winner, winnerPlan);
+        }
+        std::vector<ai2TransportRecord> records;
+        for (ai2Plan* plan : plans_) plan->ArrangeTransports(records);
+    }
+
+private:
+    // Every transport kind the slot may buy in every present country with a hex to set it up on.
+    void CollectCandidates() {
+        for (int32_t id = 1; id <= kMaxCountryId; ++id) {
+            XCountry* c = pm_.game_.GetCountry(id);
+            if (!c || c->disabled != 0) continue;
+            for (int32_t k = 0; k < kAiKindCount; ++k) {
+                if (!ai2KindIsTransport(k) || pm_.policy_->IsPurchaseForbidden(k, c, slot_)) continue;
+                XPosList hexes;
+                pm_.game_.CollectEnterableHexes(hexes, *c, ai2KindMovementClass(k));
+                if (!hexes.empty()) candidates_.push_back({c, k, 0, 0, {}, 0.0});
+            }
         }
     }
-    const size_t m = candidates.size();
-    std::vector<double> usability(m * n, 1.0);
-    for (size_t c = 0; c < m; ++c)
-        for (size_t i = 0; i < n; ++i)
-            if (!plans[i]->transportNeed) usability[c * n + i] = 0.0;
-    auto putBack = [&](const NewTransportFunding& f) {
+
+    void PutBack(const NewTransportFunding& f) {
         f.plan->AddResource(*f.purchase);
-        if (f.purchase->position != kNoPos) board_->planGrid.Set(f.purchase->position, f.purchase);
-    };
-    auto takeOut = [&](ai2Plan& plan, ai2MyVirtualUnit& purchase) {
+        if (f.purchase->position != kNoPos) pm_.board_->planGrid.Set(f.purchase->position, f.purchase);
+    }
+
+    void TakeOut(ai2Plan& plan, ai2MyVirtualUnit& purchase) {
         plan.RemoveResource(purchase);
-        distributor.Unreserve(purchase);
-    };
-    for (int32_t bought = 0; bought < kNewTransportsPerCall; ++bought) {
-        for (size_t c = 0; c < m; ++c) {
-            NewTransportCandidate& cand = candidates[c];
-            if (cand.exhausted) continue;
-            const int32_t price = ai2KindValue(cand.kind);
-            cand.funding.clear();
-            cand.displaced = 0.0;
-            int32_t missing = price;
-            for (ai2Plan* plan : plans) {
-                if (missing <= 0) break;
-                const int32_t h = NewTransportMoney(*plan, cand.country, slot);
-                if (h <= 0) continue;
-                cand.funding.push_back({plan, std::min(h, missing), 0.0, nullptr});
-                missing -= h;
-            }
-            while (missing >= 1) {
-                double best = kNewTransportNoPurchase;
-                ai2Plan* from = nullptr;
-                ai2MyVirtualUnit* cheapest = nullptr;
-                double cheapestValue = 0.0;
-                for (ai2Plan* plan : plans) {
-                    ai2MyVirtualUnit* purchase = nullptr;
-                    const double v = plan->FindCheapestPurchase(purchase, cand.country, slot);
-                    if (!purchase) continue;
-                    const double worth = purchase->GetWorth();
-                    const double scaled = worth > price ? price / worth * v : v;
-                    if (!from || scaled < best) {
-                        best = scaled;
-                        from = plan;
-                        cheapest = purchase;
-                        cheapestValue = v;
-                    }
-                }
-                if (!from) {
-                    cand.exhausted = 1;
-                    break;
-                }
-                takeOut(*from, *cheapest);
-                const int32_t count = cheapest->CountPaymentsForTurn(0);
-                cand.funding.push_back({from, count, cheapestValue, cheapest});
-                missing -= count;
-                cand.displaced += cheapestValue;
-            }
-            int32_t raised = 0;
-            for (const NewTransportFunding& f : cand.funding) raised += f.amount;
-            int32_t surplus = raised - price;
-            for (auto it = cand.funding.begin(); it != cand.funding.end();) {
-                if (it->purchase && it->amount <= surplus) {
-                    surplus -= it->amount;
-                    cand.displaced -= it->value;
-                    putBack(*it);
-                    it = cand.funding.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            int32_t need = price;
-            for (const NewTransportFunding& f : cand.funding)
-                if (!f.purchase) need -= f.amount;
-            for (NewTransportFunding& f : cand.funding) {
-                if (!f.purchase) continue;
-                f.amount = std::min(f.amount, std::max(need, 0));
-                need -= f.amount;
-            }
-            int32_t total = 0;
-            for (const NewTransportFunding& f : cand.funding) total += f.amount;
-            cand.funded = !cand.exhausted && total == price ? 1 : 0;
-            if (cand.funded) {
-                ai2MyVirtualUnit temporary(game_, cand.kind, cand.country, slot, 0, false);
-                std::vector<double> quick(n, 0.0);
-                std::vector<uint8_t> hasQuick(n, 0);
-                for (size_t i = 0; i < n; ++i) {
-                    if (usability[c * n + i] <= kAiEpsilon || !open[i]) continue;
-                    const double cost = std::max(ai2TurnDiscount(4.0) * price * plans[i]->OwnNeed(), cand.displaced);
-                    quick[i] = plans[i]->RateTransport(temporary) - cost;
-                    hasQuick[i] = 1;
-                    usability[c * n + i] = 0.0;
-                }
-                ai2TopTwo usable;
-                for (size_t i = 0; i < n; ++i) usable.Note(usability[c * n + i]);
-                for (;;) {
-                    size_t top = n;
-                    for (size_t i = 0; i < n; ++i)
-                        if (hasQuick[i] && (top == n || quick[i] > quick[top] + kAiEpsilon)) top = i;
-                    if (top == n) break;
-                    if (quick[top] < usable.second + kAiEpsilon) break;
-                    if (quick[top] < kNewTransportAccept * usable.best + kAiEpsilon) {
-                        usability[c * n + top] = quick[top];
-                        break;
-                    }
-                    const double cost = std::max(ai2TurnDiscount(4.0) * price * plans[top]->OwnNeed(), cand.displaced);
-                    const double full = plans[top]->EvaluateTransport(temporary, transportKind18Count_) - cost;
-                    usability[c * n + top] = full;
-                    hasQuick[top] = 0;
-                    usable.Note(full);
-                }
-            }
-            for (const NewTransportFunding& f : cand.funding)
-                if (f.purchase) putBack(f);
+        distributor_.Unreserve(purchase);
+    }
+
+    // The candidate's price from free money of its country first, then from its cheapest planned
+    // purchases, then trimmed to the exact price.
+    void Fund(NewTransportCandidate& cand) {
+        const int32_t price = ai2KindValue(cand.kind);
+        cand.funding.clear();
+        cand.displaced = 0.0;
+        int32_t missing = price;
+        for (ai2Plan* plan : plans_) {
+            if (missing <= 0) break;
+            const int32_t h = NewTransportMoney(*plan, cand.country, slot_);
+            if (h <= 0) continue;
+            cand.funding.push_back({plan, std::min(h, missing), 0.0, nullptr});
+            missing -= h;
         }
+        CancelPurchases(cand, missing);
+        TrimToPrice(cand);
+    }
+
+    // Cancels the cheapest planned purchases of the country until the money is raised.
+    void CancelPurchases(NewTransportCandidate& cand, int32_t missing) {
+        const int32_t price = ai2KindValue(cand.kind);
+        while (missing >= 1) {
+            double best = kNewTransportNoPurchase;
+            ai2Plan* from = nullptr;
+            ai2MyVirtualUnit* cheapest = nullptr;
+            double cheapestValue = 0.0;
+            for (ai2Plan* plan : plans_) {
+                ai2MyVirtualUnit* purchase = nullptr;
+                const double v = plan->FindCheapestPurchase(purchase, cand.country, slot_);
+                if (!purchase) continue;
+                const double worth = purchase->GetWorth();
+                const double scaled = worth > price ? price / worth * v : v;
+                if (!from || scaled < best) {
+                    best = scaled;
+                    from = plan;
+                    cheapest = purchase;
+                    cheapestValue = v;
+                }
+            }
+            if (!from) {
+                cand.exhausted = 1;
+                break;
+            }
+            TakeOut(*from, *cheapest);
+            const int32_t count = cheapest->CountPaymentsForTurn(0);
+            cand.funding.push_back({from, count, cheapestValue, cheapest});
+            missing -= count;
+            cand.displaced += cheapestValue;
+        }
+    }
+
+    // Cancelled purchases the surplus covers are put back; the rest pay no more than is needed.
+    void TrimToPrice(NewTransportCandidate& cand) {
+        const int32_t price = ai2KindValue(cand.kind);
+        int32_t raised = 0;
+        for (const NewTransportFunding& f : cand.funding) raised += f.amount;
+        int32_t surplus = raised - price;
+        for (auto it = cand.funding.begin(); it != cand.funding.end();) {
+            if (it->purchase && it->amount <= surplus) {
+                surplus -= it->amount;
+                cand.displaced -= it->value;
+                PutBack(*it);
+                it = cand.funding.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        int32_t need = price;
+        for (const NewTransportFunding& f : cand.funding)
+            if (!f.purchase) need -= f.amount;
+        for (NewTransportFunding& f : cand.funding) {
+            if (!f.purchase) continue;
+            f.amount = std::min(f.amount, std::max(need, 0));
+            need -= f.amount;
+        }
+        int32_t total = 0;
+        for (const NewTransportFunding& f : cand.funding) total += f.amount;
+        cand.funded = !cand.exhausted && total == price ? 1 : 0;
+    }
+
+    // How much each open plan could use the funded candidate: a quick rating for all, the full
+    // evaluation only while a plan's quick rating could still win.
+    void Rate(size_t c) {
+        const NewTransportCandidate& cand = candidates_[c];
+        const int32_t price = ai2KindValue(cand.kind);
+        ai2MyVirtualUnit temporary(pm_.game_, cand.kind, cand.country, slot_, 0, false);
+        std::vector<double> quick(n_, 0.0);
+        std::vector<uint8_t> hasQuick(n_, 0);
+        for (size_t i = 0; i < n_; ++i) {
+            if (usability_[c * n_ + i] <= kAiEpsilon || !open_[i]) continue;
+            const double cost = std::max(ai2TurnDiscount(4.0) * price * plans_[i]->OwnNeed(), cand.displaced);
+            quick[i] = plans_[i]->RateTransport(temporary) - cost;
+            hasQuick[i] = 1;
+            usability_[c * n_ + i] = 0.0;
+        }
+        ai2TopTwo usable;
+        for (size_t i = 0; i < n_; ++i) usable.Note(usability_[c * n_ + i]);
+        for (;;) {
+            size_t top = n_;
+            for (size_t i = 0; i < n_; ++i)
+                if (hasQuick[i] && (top == n_ || quick[i] > quick[top] + kAiEpsilon)) top = i;
+            if (top == n_) break;
+            if (quick[top] < usable.second + kAiEpsilon) break;
+            if (quick[top] < kNewTransportAccept * usable.best + kAiEpsilon) {
+                usability_[c * n_ + top] = quick[top];
+                break;
+            }
+            const double cost = std::max(ai2TurnDiscount(4.0) * price * plans_[top]->OwnNeed(), cand.displaced);
+            const double full = plans_[top]->EvaluateTransport(temporary, pm_.transportKind18Count_) - cost;
+            usability_[c * n_ + top] = full;
+            hasQuick[top] = 0;
+            usable.Note(full);
+        }
+    }
+
+    // The funded candidate whose best plan wins by the widest margin; false when none does.
+    bool ChooseWinner(size_t& winner, size_t& winnerPlan) const {
         double bestScore = -kAiEpsilon;
-        size_t winner = m;
-        size_t winnerPlan = 0;
-        for (size_t c = 0; c < m; ++c) {
-            if (candidates[c].exhausted || !candidates[c].funded) continue;
+        for (size_t c = 0; c < m_; ++c) {
+            if (candidates_[c].exhausted || !candidates_[c].funded) continue;
             ai2TopTwo usable;
-            size_t top = n;
-            for (size_t i = 0; i < n; ++i)
-                if (usable.Note(usability[c * n + i])) top = i;
+            size_t top = n_;
+            for (size_t i = 0; i < n_; ++i)
+                if (usable.Note(usability_[c * n_ + i])) top = i;
             const double score = kNewTransportMargin * usable.best - usable.second;
-            if (top < n && usable.best > kAiEpsilon && score > bestScore) {
+            if (top < n_ && usable.best > kAiEpsilon && score > bestScore) {
                 bestScore = score;
                 winner = c;
                 winnerPlan = top;
             }
         }
-        if (winner == m) break;
-        NewTransportCandidate& cand = candidates[winner];
-        ai2Plan& plan = *plans[winnerPlan];
-        ai2MyVirtualUnit* unit = distributor.NewUnit(cand.kind, cand.country, slot, 0);
+        return winner != m_;
+    }
+
+    // The winner is bought for its plan with its funding; only the plans it touched rate again.
+    void Buy(size_t winner, size_t winnerPlan) {
+        NewTransportCandidate& cand = candidates_[winner];
+        ai2Plan& plan = *plans_[winnerPlan];
+        ai2MyVirtualUnit* unit = distributor_.NewUnit(cand.kind, cand.country, slot_, 0);
         char line[96];
         std::snprintf(line, sizeof line, "New %s for %d. Usability = %f", ai2KindTag(cand.kind).c_str(),
-                      plan.GetCountryId(), usability[winner * n + winnerPlan]);
+                      plan.GetCountryId(), usability_[winner * n_ + winnerPlan]);
         aiLog(line);
-        std::fill(open.begin(), open.end(), 0);
-        open[winnerPlan] = 1;
+        std::fill(open_.begin(), open_.end(), 0);
+        open_[winnerPlan] = 1;
         for (const NewTransportFunding& f : cand.funding) {
             if (!f.purchase) continue;
-            takeOut(*f.plan, *f.purchase);
+            TakeOut(*f.plan, *f.purchase);
             f.plan->ReturnPurchasePayment(*f.purchase);
-            open[index[f.plan]] = 1;
+            open_[index_[f.plan]] = 1;
         }
         for (const NewTransportFunding& f : cand.funding) f.plan->AssignPaymentToPurchase(*unit, f.amount);
         plan.AddResource(*unit);
-        plan.CommitTransport(*unit, board_->planGrid, transportKind18Count_);
+        plan.CommitTransport(*unit, pm_.board_->planGrid, pm_.transportKind18Count_);
     }
-    std::vector<ai2TransportRecord> records;
-    for (ai2Plan* plan : plans) plan->ArrangeTransports(records);
+
+    ai2PlanManager& pm_;
+    const int32_t slot_;
+    ai2Distributor& distributor_;
+    std::vector<ai2Plan*> plans_;
+    size_t n_ = 0;
+    std::map<const ai2GenericPlan*, size_t> index_;
+    std::vector<uint8_t> open_;
+    std::vector<NewTransportCandidate> candidates_;
+    size_t m_ = 0;
+    std::vector<double> usability_;
+};
+
+void ai2PlanManager::ScheduleNewUnits(int32_t slot, ai2Distributor& distributor) {
+    if (!board_) return;
+    NewTransportScheduler(*this, slot, distributor).Run();
 }

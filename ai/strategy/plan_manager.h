@@ -133,6 +133,8 @@ public:
     const std::vector<std::pair<std::string, double>>& GetLastPassSteps() const { return lastSteps_; }
 
 private:
+    class NewTransportScheduler;
+
     // The resources a trial distribution starts from: own units, then the opponent's non-naval
     // units (the money comes first or last, as the caller needs).
     void AppendUnitResources(ai2ResourceList& out) const;
@@ -146,6 +148,23 @@ private:
     void ChooseBestDisclosure(ai2CountryList& candidates, ai2CountryList& chosen);
     // Records which country plan holds each own unit, for the next pass of the turn.
     void RecordPreviousCountries();
+
+    // The steps of a management pass, in order.
+    void StartPass(bool firstPass);
+    void CollectPassUnits();
+    void RunScriptGuidance();
+    void PrecalculateSituation();
+    void DecideSecretAllies(ai2CountryList& toDisclose, ai2CountryList& notDisclosed);
+    void CreatePassPlans(const ai2CountryList& toDisclose, ai2PlanList& plans);
+    void PlanFirstPurchases(ai2Distributor& distributor, ai2ResourceList& money,
+                            std::vector<ai2MyVirtualUnit*>& scripted);
+    void DistributePreliminary(const ai2PlanList& plans, const ai2ResourceList& money,
+                               const std::vector<ai2MyVirtualUnit*>& scripted);
+    void PrioritiseNavalPlans();
+    void UpdatePassPlans(const std::vector<XCountry*>& capitalGoals, const std::vector<ai2MyVirtualUnit*>& scripted);
+    void SchedulePurchases(const ai2PlanList& plans, ai2Distributor& distributor, bool firstPass);
+    void PrecalculateTransports();
+    void ClosePass(ai2Distributor& distributor, bool firstPass);
 
     XGameData& game_;
     ai2MapHelpers* helpers_ = nullptr;

@@ -28,6 +28,288 @@ bool IsDummy(const ai2GenericPlan* plan) {
     return plan == nullptr || plan->AsDummyPlan() != nullptr;
 }
 
+// A unit's weights in its destination values: its pull I towards where it is going, its fear J
+// of the enemy's strike, its lust W for attacking, its cargo L.
+struct DestinationWeights {
+    ai2GenericPlan* plan = nullptr;
+    bool dummy = true;
+    bool transport = false;
+    int32_t code = 0;
+    double I = 1.5;
+    double J = 0.5;
+    double W = 0.0;
+    double L = 0.0;
+    double R = 0.0;
+    XPOS capital = kNoPos;
+};
+
+// One valuation of every record's destinations.
+class DestinationValuer {
+public:
+    DestinationValuer(ai2TacticOptimizer& o, std::vector<ai2TacticUnit>& records,
+                      std::vector<ai2TacticEnemy>& enemies, const XByteGrid& blockedIn,
+                      const std::vector<ai2AssignCell>* assignment, bool threats)
+        : o_(o),
+          grid_(o.Grid()),
+          records_(records),
+          enemies_(enemies),
+          assignment_(assignment),
+          threats_(threats),
+          w_(grid_.GetWidth()),
+          h_(grid_.GetHeight()) {
+        blocked_.Assign(blockedIn);
+        if (!blocked_.HasSize(w_, h_)) blocked_.Resize(w_, h_, 0);
+    }
+
+    void Run() {
+        MarkStuckUnits();
+        MapEnemyDistance();
+        attack_.Resize(w_, h_, 0.0);
+        danger_.Resize(w_, h_, 0.0);
+        for (size_t i = 0; i < records_.size(); ++i) ValueRecord(i);
+    }
+
+private:
+    // A unit that cannot afford a single free neighbour is an obstacle, and may make one of a
+    // unit behind it.
+    void MarkStuckUnits() {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (const ai2TacticUnit& r : records_) {
+                const int32_t action = r.ActionAt(r.currentStep);
+                const XPOS at = r.Hex();
+                if (r.Kind() == kDesAirKind || action == kActionToLoad || action == kActionLoaded) continue;
+                if (!grid_.IsValidPos(at) || blocked_.At(at) != 0) continue;
+                bool exit = false;
+                for (int d = 0; d < 6 && !exit; ++d) {
+                    const XPOS o = GetHexNeighbourOffset(d);
+                    const XPOS q{at.x + o.x, at.y + o.y};
+                    exit = grid_.IsValidPos(q) && blocked_.At(q) == 0 &&
+                           grid_.GetMoveCost(q.x, q.y, r.MovementClass()) <= r.PointsNow();
+                }
+                if (!exit) {
+                    blocked_.At(at) = 1;
+                    changed = true;
+                }
+            }
+        }
+    }
+
+    // Hex steps to the nearest enemy that is not an aircraft, counted up to 5.
+    void MapEnemyDistance() {
+        distance_.Resize(w_, h_, kAiUnreached);
+        for (const ai2TacticEnemy& e : enemies_) {
+            const XPOS p = e.unit->GetPosition();
+            if (e.Kind() != kDesAirKind && grid_.IsValidPos(p)) distance_.At(p) = 0;
+        }
+        for (int32_t d = 0; d <= 4; ++d) {
+            for (int32_t y = 0; y < h_; ++y) {
+                for (int32_t x = 0; x < w_; ++x) {
+                    if (!grid_.IsValidHex(x, y) || distance_.At(x, y) != d) continue;
+                    for (int k = 0; k < 6; ++k) {
+                        const XPOS o = GetHexNeighbourOffset(k);
+                        const XPOS q{x + o.x, y + o.y};
+                        if (grid_.IsValidPos(q) && distance_.At(q) == kAiUnreached) distance_.At(q) = d + 1;
+                    }
+                }
+            }
+        }
+    }
+
+    void ValueRecord(size_t i) {
+        ai2TacticUnit& r = records_[i];
+        if (r.Kind() == kDesAirKind || r.valueGrid == nullptr) return;
+        XDoubleGrid& value = *r.valueGrid;
+        if (!value.HasSize(w_, h_)) value.Resize(w_, h_, 0.0);
+        if (r.resource->GetMovePoints() == 0) {
+            value.Fill(0.0);
+            return;
+        }
+        const DestinationWeights k = Weigh(r);
+        if (r.assignedHex != kNoPos) {
+            // A naval plan keeps no destination from one valuation to the next.
+            if (k.plan != nullptr && k.plan->AsNavalPlan() != nullptr) r.assignedHex = kNoPos;
+            if (k.transport && r.resource->GetCargoCount() == 0 && (k.code == -3 || k.code == 0))
+                r.assignedHex = kNoPos;
+        }
+        attack_.Fill(0.0);
+        danger_.Fill(0.0);
+        value.Fill(ai2TacticOptimizer::kBlockedValue);
+
+        bool targetTerms = false;
+        if (k.transport && r.cargoCount > 0) {
+            targetTerms = ScoreLoadedCarrier(i, k, value);
+        } else if (r.carrierEntry == -1 || r.ActionAt(r.currentStep) == kActionToUnload ||
+                   r.ActionAt(r.currentStep) == kActionUnloaded) {
+            ScoreOnFoot(i, k, value);
+            targetTerms = true;
+        } else {
+            ScoreCarried(i, k, value);
+        }
+        if (targetTerms) {
+            const int32_t t = r.evalFireTarget;
+            if (r.assignedHex != kNoPos && k.plan != nullptr && t >= 0 && static_cast<size_t>(t) < enemies_.size() &&
+                k.plan->HasResource(*enemies_[static_cast<size_t>(t)].unit)) {
+                o_.AttractToHexes(r, k.I * 0.33, {r.assignedHex}, value, blocked_, true);
+            }
+            o_.ScoreCapital(r, i, records_, k.I, value, enemies_, blocked_, assignment_);
+        }
+        Combine(i, k, value);
+    }
+
+    DestinationWeights Weigh(const ai2TacticUnit& r) const {
+        DestinationWeights k;
+        k.plan = r.plan;
+        k.dummy = IsDummy(k.plan);
+        k.transport = ai2KindIsTransport(r.Kind());
+        k.code = r.CodeAt(r.currentStep);
+        if (!k.dummy && (!k.transport || k.code < 0)) k.I = k.plan->GetZeal(*r.resource) * 1.5;
+        k.J = k.dummy ? 0.5 : k.plan->GetFear(*r.resource) * 0.5;
+        int32_t attackKind = r.Kind();
+        if (r.pairingRole == 3) {
+            for (const ai2TacticUnit& c : records_)
+                if (c.carrier == r.resource) {
+                    attackKind = c.Kind();
+                    break;
+                }
+        }
+        k.W = ai2CoefOptimizer(attackKind) * (k.dummy ? 1.0 : k.plan->GetLust(*r.resource));
+        if (k.transport) {
+            double load = 0.0;
+            for (const ai2TacticUnit& c : records_) {
+                const int32_t a = c.ActionAt(c.currentStep);
+                if (c.carrier == r.resource && (a == kActionToLoad || a == kActionLoaded)) load += c.resource->GetValue();
+            }
+            k.L = load < 0.1 && k.code == -3 ? -0.95 : load;
+        } else {
+            k.L = k.code == -3 ? -0.95 : 0.0;
+        }
+        if (k.plan != nullptr && k.plan->AsPlan() != nullptr) k.capital = k.plan->AsPlan()->GetCountry().capital;
+        k.R = r.resource->GetWR();
+        return k;
+    }
+
+    // A carrier with cargo: towards its goal or its cargo, or, paired with its cargo, as the cargo
+    // would fight. True when the target terms apply.
+    bool ScoreLoadedCarrier(size_t i, const DestinationWeights& k, XDoubleGrid& value) {
+        ai2TacticUnit& r = records_[i];
+        const ai2TacticUnit* partner = &r;
+        if (r.pairingRole == 3) {
+            const int32_t e = r.cargoEntry[0];
+            if (e >= 0 && static_cast<size_t>(e) < records_.size()) partner = &records_[static_cast<size_t>(e)];
+        }
+        const double I = k.I;
+        const double J = k.J;
+        const double L = k.L;
+        if (k.code == -3) {
+            o_.AttractToHexes(r, (L + 1.0) * I, {r.goalHex}, value, blocked_, false);
+            if (threats_) o_.ScoreDanger(r, (L * 0.5 + 1.0) * J, danger_, enemies_, r);
+        } else if (k.code == -2) {
+            o_.AttractToHexes(r, I, {r.goalHex}, value, blocked_, false);
+        } else if (k.code == -1) {
+            o_.AttractToHexes(r, (L * 0.5 + 1.0) * I, {r.goalHex}, value, blocked_, false);
+            if (threats_) o_.ScoreDanger(r, J, danger_, enemies_, r);
+        } else if (r.pairingRole == 3) {
+            if (!threats_) {
+                o_.AttractToHexes(r, I * 0.5, {r.Hex()}, value, blocked_, false);
+                o_.ScoreAttackPositions(r, i, 20.0, attack_, enemies_, blocked_, *partner);
+            } else {
+                o_.ScoreObjectiveDistance(r, I * 0.3, value, blocked_, *partner);
+                o_.ScoreDanger(r, J, danger_, enemies_, *partner);
+                o_.ScoreAttackPositions(r, i, k.W, attack_, enemies_, blocked_, *partner);
+            }
+            return true;
+        } else if (k.code >= 0) {
+            const XPOS cargo = r.cargoHex[static_cast<size_t>(std::min(k.code, kAiCargoSlots - 1))];
+            o_.AttractToHexes(r, I, {cargo}, value, blocked_, false);
+            if (threats_) o_.ScoreDanger(r, J * 10.0 + 5.0, danger_, enemies_, r);
+        }
+        return false;
+    }
+
+    // A unit on its own feet, or one set down from its carrier this turn.
+    void ScoreOnFoot(size_t i, const DestinationWeights& k, XDoubleGrid& value) {
+        ai2TacticUnit& r = records_[i];
+        r.CodeNow() = kCodeApplied;
+        if (!threats_) {
+            if (r.carrierEntry == -1) o_.ScoreObjectiveDistance(r, k.I, value, blocked_, r);
+            else o_.AttractToHexes(r, k.I * 0.5, {r.Hex()}, value, blocked_, false);
+            o_.ScoreAttackPositions(r, i, 20.0, attack_, enemies_, blocked_, r);
+        } else {
+            o_.ScoreObjectiveDistance(r, k.I * 0.66, value, blocked_, r);
+            o_.ScoreDanger(r, k.J, danger_, enemies_, r);
+            o_.ScoreAttackPositions(r, i, k.W, attack_, enemies_, blocked_, r);
+        }
+    }
+
+    // A unit boarding or aboard a carrier.
+    void ScoreCarried(size_t i, const DestinationWeights& k, XDoubleGrid& value) {
+        ai2TacticUnit& r = records_[i];
+        const int32_t action = r.ActionAt(r.currentStep);
+        if (action == kActionToLoad || action == kActionLoaded) {
+            r.CodeNow() = kCodeBoard;
+            const XPOS at = r.Hex();
+            const bool inside = grid_.IsValidPos(at);
+            const uint8_t was = inside ? blocked_.At(at) : 0;
+            if (inside) blocked_.At(at) = 0;
+            o_.ScoreObjectiveDistance(r, k.I, value, blocked_, r);
+            if (threats_) o_.ScoreDanger(r, k.J, danger_, enemies_, r);
+            o_.ScoreAttackPositions(r, i, k.W, attack_, enemies_, blocked_, r);
+            o_.ScoreCapital(r, i, records_, k.I, value, enemies_, blocked_, assignment_);
+            if (inside) {
+                blocked_.At(at) = was;
+                value.At(at) -= 10.0 * r.PointsNow();
+            }
+        } else {
+            r.CodeNow() = kCodeNoFire;
+            XPosList around{r.goalHex};
+            for (int d = 0; d < 6 && r.goalHex != kNoPos; ++d) {
+                const XPOS o = GetHexNeighbourOffset(d);
+                around.push_back({r.goalHex.x + o.x, r.goalHex.y + o.y});
+            }
+            o_.AttractToHexes(r, k.I, around, value, blocked_, false);
+            if (threats_) o_.ScoreDanger(r, k.J, danger_, enemies_, r);
+        }
+    }
+
+    // The terms summed, kept off the enemy's reach and the hexes other records hold, compressed.
+    void Combine(size_t i, const DestinationWeights& k, XDoubleGrid& value) {
+        const ai2TacticUnit& r = records_[i];
+        o_.NormalizeValueGrid(value);
+        const bool keepsOthers = k.transport && r.cargoCount > 0 && r.pairingRole == 3;
+        const bool withAssignment =
+            assignment_ != nullptr && assignment_->size() == static_cast<size_t>(w_) * static_cast<size_t>(h_);
+        for (int32_t y = 0; y < h_; ++y) {
+            for (int32_t x = 0; x < w_; ++x) {
+                if (!grid_.IsValidHex(x, y)) continue;
+                double v = value.At(x, y) + attack_.At(x, y) + danger_.At(x, y);
+                const int32_t d = distance_.At(x, y);
+                if (d < k.R) v -= (k.R - d) * k.J;
+                if (withAssignment && !keepsOthers) {
+                    const int32_t held = (*assignment_)[static_cast<size_t>(x) + static_cast<size_t>(y) * w_].record;
+                    if (held >= 0 && static_cast<size_t>(held) != i && static_cast<size_t>(held) < records_.size())
+                        v -= 0.02 * records_[static_cast<size_t>(held)].resource->GetValue();
+                }
+                value.At(x, y) = ai2TacticOptimizer::CompressValue(v);
+            }
+        }
+        if (grid_.IsValidPos(k.capital)) value.At(k.capital) += 0.3;
+    }
+
+    ai2TacticOptimizer& o_;
+    XHexGrid& grid_;
+    std::vector<ai2TacticUnit>& records_;
+    std::vector<ai2TacticEnemy>& enemies_;
+    const std::vector<ai2AssignCell>* assignment_;
+    const bool threats_;
+    const int32_t w_;
+    const int32_t h_;
+    XByteGrid blocked_;
+    XIntGrid distance_;
+    XDoubleGrid attack_;
+    XDoubleGrid danger_;
+};
+
 }  // namespace
 
 double ai2TacticOptimizer::CompressValue(double v) {
@@ -39,204 +321,7 @@ double ai2TacticOptimizer::CompressValue(double v) {
 void ai2TacticOptimizer::CalcDestinations(std::vector<ai2TacticUnit>& records, std::vector<ai2TacticEnemy>& enemies,
                                           const XByteGrid& blockedIn, const std::vector<ai2AssignCell>* assignment,
                                           bool threats) {
-    const int32_t w = grid_.GetWidth();
-    const int32_t h = grid_.GetHeight();
-    XByteGrid blocked;
-    blocked.Assign(blockedIn);
-    if (!blocked.HasSize(w, h)) blocked.Resize(w, h, 0);
-
-    // A unit that cannot afford a single free neighbour is an obstacle, and may make one of a
-    // unit behind it.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const ai2TacticUnit& r : records) {
-            const int32_t action = r.ActionAt(r.currentStep);
-            const XPOS at = r.Hex();
-            if (r.Kind() == kDesAirKind || action == kActionToLoad || action == kActionLoaded) continue;
-            if (!grid_.IsValidPos(at) || blocked.At(at) != 0) continue;
-            bool exit = false;
-            for (int d = 0; d < 6 && !exit; ++d) {
-                const XPOS o = GetHexNeighbourOffset(d);
-                const XPOS q{at.x + o.x, at.y + o.y};
-                exit = grid_.IsValidPos(q) && blocked.At(q) == 0 &&
-                       grid_.GetMoveCost(q.x, q.y, r.MovementClass()) <= r.PointsNow();
-            }
-            if (!exit) {
-                blocked.At(at) = 1;
-                changed = true;
-            }
-        }
-    }
-
-    XIntGrid distance(w, h, kAiUnreached);
-    for (const ai2TacticEnemy& e : enemies) {
-        const XPOS p = e.unit->GetPosition();
-        if (e.Kind() != kDesAirKind && grid_.IsValidPos(p)) distance.At(p) = 0;
-    }
-    for (int32_t d = 0; d <= 4; ++d) {
-        for (int32_t y = 0; y < h; ++y) {
-            for (int32_t x = 0; x < w; ++x) {
-                if (!grid_.IsValidHex(x, y) || distance.At(x, y) != d) continue;
-                for (int k = 0; k < 6; ++k) {
-                    const XPOS o = GetHexNeighbourOffset(k);
-                    const XPOS q{x + o.x, y + o.y};
-                    if (grid_.IsValidPos(q) && distance.At(q) == kAiUnreached) distance.At(q) = d + 1;
-                }
-            }
-        }
-    }
-
-    XDoubleGrid attack(w, h, 0.0);
-    XDoubleGrid danger(w, h, 0.0);
-    for (size_t i = 0; i < records.size(); ++i) {
-        ai2TacticUnit& r = records[i];
-        if (r.Kind() == kDesAirKind || r.valueGrid == nullptr) continue;
-        XDoubleGrid& value = *r.valueGrid;
-        if (!value.HasSize(w, h)) value.Resize(w, h, 0.0);
-        if (r.resource->GetMovePoints() == 0) {
-            value.Fill(0.0);
-            continue;
-        }
-        ai2GenericPlan* plan = r.plan;
-        const bool dummy = IsDummy(plan);
-        const bool transport = ai2KindIsTransport(r.Kind());
-        const int32_t code = r.CodeAt(r.currentStep);
-        double I = 1.5;
-        if (!dummy && (!transport || code < 0)) I = plan->GetZeal(*r.resource) * 1.5;
-        const double J = dummy ? 0.5 : plan->GetFear(*r.resource) * 0.5;
-        int32_t attackKind = r.Kind();
-        if (r.pairingRole == 3) {
-            for (const ai2TacticUnit& c : records)
-                if (c.carrier == r.resource) {
-                    attackKind = c.Kind();
-                    break;
-                }
-        }
-        const double W = ai2CoefOptimizer(attackKind) * (dummy ? 1.0 : plan->GetLust(*r.resource));
-        double L = 0.0;
-        if (transport) {
-            double load = 0.0;
-            for (const ai2TacticUnit& c : records) {
-                const int32_t a = c.ActionAt(c.currentStep);
-                if (c.carrier == r.resource && (a == kActionToLoad || a == kActionLoaded)) load += c.resource->GetValue();
-            }
-            L = load < 0.1 && code == -3 ? -0.95 : load;
-        } else {
-            L = code == -3 ? -0.95 : 0.0;
-        }
-        XPOS capital = kNoPos;
-        if (plan != nullptr && plan->AsPlan() != nullptr) capital = plan->AsPlan()->GetCountry().capital;
-
-        if (r.assignedHex != kNoPos) {
-            // A naval plan keeps no destination from one valuation to the next.
-            if (plan != nullptr && plan->AsNavalPlan() != nullptr) r.assignedHex = kNoPos;
-            if (transport && r.resource->GetCargoCount() == 0 && (code == -3 || code == 0)) r.assignedHex = kNoPos;
-        }
-        const double R = r.resource->GetWR();
-        attack.Fill(0.0);
-        danger.Fill(0.0);
-        value.Fill(kBlockedValue);
-
-        bool targetTerms = false;
-        const ai2TacticUnit* partner = &r;
-        if (transport && r.cargoCount > 0) {
-            if (r.pairingRole == 3) {
-                const int32_t e = r.cargoEntry[0];
-                if (e >= 0 && static_cast<size_t>(e) < records.size()) partner = &records[static_cast<size_t>(e)];
-            }
-            if (code == -3) {
-                AttractToHexes(r, (L + 1.0) * I, {r.goalHex}, value, blocked, false);
-                if (threats) ScoreDanger(r, (L * 0.5 + 1.0) * J, danger, enemies, r);
-            } else if (code == -2) {
-                AttractToHexes(r, I, {r.goalHex}, value, blocked, false);
-            } else if (code == -1) {
-                AttractToHexes(r, (L * 0.5 + 1.0) * I, {r.goalHex}, value, blocked, false);
-                if (threats) ScoreDanger(r, J, danger, enemies, r);
-            } else if (r.pairingRole == 3) {
-                if (!threats) {
-                    AttractToHexes(r, I * 0.5, {r.Hex()}, value, blocked, false);
-                    ScoreAttackPositions(r, i, 20.0, attack, enemies, blocked, *partner);
-                } else {
-                    ScoreObjectiveDistance(r, I * 0.3, value, blocked, *partner);
-                    ScoreDanger(r, J, danger, enemies, *partner);
-                    ScoreAttackPositions(r, i, W, attack, enemies, blocked, *partner);
-                }
-                targetTerms = true;
-            } else if (code >= 0) {
-                const XPOS cargo = r.cargoHex[static_cast<size_t>(std::min(code, kAiCargoSlots - 1))];
-                AttractToHexes(r, I, {cargo}, value, blocked, false);
-                if (threats) ScoreDanger(r, J * 10.0 + 5.0, danger, enemies, r);
-            }
-        } else if (r.carrierEntry == -1 || r.ActionAt(r.currentStep) == kActionToUnload ||
-                   r.ActionAt(r.currentStep) == kActionUnloaded) {
-            // A unit on its own feet, or one set down from its carrier this turn.
-            r.CodeNow() = kCodeApplied;
-            if (!threats) {
-                if (r.carrierEntry == -1) ScoreObjectiveDistance(r, I, value, blocked, r);
-                else AttractToHexes(r, I * 0.5, {r.Hex()}, value, blocked, false);
-                ScoreAttackPositions(r, i, 20.0, attack, enemies, blocked, r);
-            } else {
-                ScoreObjectiveDistance(r, I * 0.66, value, blocked, r);
-                ScoreDanger(r, J, danger, enemies, r);
-                ScoreAttackPositions(r, i, W, attack, enemies, blocked, r);
-            }
-            targetTerms = true;
-        } else {
-            const int32_t action = r.ActionAt(r.currentStep);
-            if (action == kActionToLoad || action == kActionLoaded) {
-                r.CodeNow() = kCodeBoard;
-                const XPOS at = r.Hex();
-                const bool inside = grid_.IsValidPos(at);
-                const uint8_t was = inside ? blocked.At(at) : 0;
-                if (inside) blocked.At(at) = 0;
-                ScoreObjectiveDistance(r, I, value, blocked, r);
-                if (threats) ScoreDanger(r, J, danger, enemies, r);
-                ScoreAttackPositions(r, i, W, attack, enemies, blocked, r);
-                ScoreCapital(r, i, records, I, value, enemies, blocked, assignment);
-                if (inside) {
-                    blocked.At(at) = was;
-                    value.At(at) -= 10.0 * r.PointsNow();
-                }
-            } else {
-                r.CodeNow() = kCodeNoFire;
-                XPosList around{r.goalHex};
-                for (int d = 0; d < 6 && r.goalHex != kNoPos; ++d) {
-                    const XPOS o = GetHexNeighbourOffset(d);
-                    around.push_back({r.goalHex.x + o.x, r.goalHex.y + o.y});
-                }
-                AttractToHexes(r, I, around, value, blocked, false);
-                if (threats) ScoreDanger(r, J, danger, enemies, r);
-            }
-        }
-        if (targetTerms) {
-            const int32_t t = r.evalFireTarget;
-            if (r.assignedHex != kNoPos && plan != nullptr && t >= 0 && static_cast<size_t>(t) < enemies.size() &&
-                plan->HasResource(*enemies[static_cast<size_t>(t)].unit)) {
-                AttractToHexes(r, I * 0.33, {r.assignedHex}, value, blocked, true);
-            }
-            ScoreCapital(r, i, records, I, value, enemies, blocked, assignment);
-        }
-
-        NormalizeValueGrid(value);
-        const bool keepsOthers = transport && r.cargoCount > 0 && r.pairingRole == 3;
-        const bool withAssignment =
-            assignment != nullptr && assignment->size() == static_cast<size_t>(w) * static_cast<size_t>(h);
-        for (int32_t y = 0; y < h; ++y) {
-            for (int32_t x = 0; x < w; ++x) {
-                if (!grid_.IsValidHex(x, y)) continue;
-                double v = value.At(x, y) + attack.At(x, y) + danger.At(x, y);
-                const int32_t d = distance.At(x, y);
-                if (d < R) v -= (R - d) * J;
-                if (withAssignment && !keepsOthers) {
-                    const int32_t held = (*assignment)[static_cast<size_t>(x) + static_cast<size_t>(y) * w].record;
-                    if (held >= 0 && static_cast<size_t>(held) != i && static_cast<size_t>(held) < records.size())
-                        v -= 0.02 * records[static_cast<size_t>(held)].resource->GetValue();
-                }
-                value.At(x, y) = CompressValue(v);
-            }
-        }
-        if (grid_.IsValidPos(capital)) value.At(capital) += 0.3;
-    }
+    DestinationValuer(*this, records, enemies, blockedIn, assignment, threats).Run();
 }
 
 void ai2TacticOptimizer::ScoreObjectiveDistance(const ai2TacticUnit& r, double weight, XDoubleGrid& out,

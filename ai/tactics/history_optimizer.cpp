@@ -308,8 +308,11 @@ void ai2HistoryOptimizer::ForcedStep(RunState& run) {
     const XUnit* a = game_.GetUnit(active);
     run.lastShown = a ? a->pos : kNoPos;
     if (IsMove(c)) {
-        // The carrier a unit steps off still holds its hex.
-        if (run.CarrierLeft(c) == 0) SetAt(occupied_, MoveStart(c), uint8_t{0});
+        // The unit leaves the hex it holds in the new order, which need not be the move's from hex:
+        // that is where the planner thought it stood, and another unit may hold it. The carrier a
+        // unit steps off still holds its hex.
+        const XPOS left = run.Position(active);
+        if (run.CarrierLeft(c) == 0 && left != kNoPos) SetAt(occupied_, left, uint8_t{0});
         AddAt(arrivals_, MoveTarget(c), -1);
         SetAt(occupied_, MoveTarget(c), uint8_t{1});
         run.positions[active] = MoveTarget(c);

@@ -109,6 +109,8 @@ private:
     void SeedUnit(size_t record, bool addCandidates, bool reachCandidates, bool auraTest);
     void AddReachCandidates(size_t record, bool auraTest);
     void PlaceForcedHexes();
+    class AssignmentSearch;
+    class CommandIssuer;
     bool ResolveAssignment();
     bool IsReserved(const ai2TacticUnit& u) const;
     static bool MovesByReach(const ai2TacticUnit& u);

@@ -111,6 +111,8 @@ protected:
     virtual void ExploreMove(ai2Move& move, std::vector<ai2TacticEnemy>& enemies, const XByteGrid& auxiliary);
 
 private:
+    class ThreatMapBuilder;
+
     void MarkRoutes(const std::vector<ai2TacticUnit>& records);
     int32_t MoveClassOf(const ai2TacticUnit& r) const;
     bool IsValid(int32_t x, int32_t y) const;

@@ -291,82 +291,52 @@ struct M {
     }
 };
 
-}  // namespace
+// The materials' table, built a draw list or a few at a time; each material is written in the
+// words of the table.
+class XMaterialTable {
+public:
+    XMaterialTable(enMaterial (&materials)[kMaterialCount], bool solidTrees)
+        : materials(materials), solidTrees(solidTrees) {}
+    void Build() {
+        for (enMaterial& m : materials) SetDefaultMaterialStates(m);
+        BuildTerrainMaterials();
+        BuildPlainMaterials();
+        BuildWaterMaterials();
+        BuildTreeMaterials();
+        BuildBlendedMaterials();
+        BuildFarFirstEffectMaterials();
+        BuildOverlayMaterials();
+    }
 
-void BuildMaterials(enMaterial (&materials)[kMaterialCount], bool solidTrees) {
-    for (enMaterial& m : materials) SetDefaultMaterialStates(m);
-    auto at = [&](int n) { return M{materials[n]}; };
-    const uint32_t mod = kTopModulate, mod2 = kTopModulate2x, mod4 = kTopModulate4x, sel1 = kTopSelectArg1,
-                   sel2 = kTopSelectArg2, add = kTopAdd, addS = kTopAddSigned, off = kTopDisable;
-    const uint32_t sa = kBlendSrcAlpha, isa = kBlendInvSrcAlpha, one = kBlendOne, sc = kBlendSrcColor,
-                   isc = kBlendInvSrcColor;
+private:
+    static constexpr uint32_t mod = kTopModulate, mod2 = kTopModulate2x, mod4 = kTopModulate4x,
+                              sel1 = kTopSelectArg1, sel2 = kTopSelectArg2, add = kTopAdd,
+                              addS = kTopAddSigned, off = kTopDisable;
+    static constexpr uint32_t sa = kBlendSrcAlpha, isa = kBlendInvSrcAlpha, one = kBlendOne,
+                              sc = kBlendSrcColor, isc = kBlendInvSrcColor;
 
-    at(0)
-        .list(2, 2)
-        .color(0, mod, T, D)
-        .filter(0, L, L, L)
-        .color(1, mod, T, C)
-        .filter(1, L, L, L)
-        .stencil(kCmpAlways, 128, kStencilReplace);
-    at(1).list(2, 1).color(0, mod2, T, D).filter(0, L, L, L).stencil(kCmpAlways, 128, kStencilReplace);
-    at(2).list(2, 1).color(0, mod, T, D).filter(0, L, L, L);
-    at(3).list(13, 1).color(0, mod, T, D).zTestOff().blend(sa, isa).cull(kCullNone);
-    at(4).list(14, 1).color(0, sel1, T, C).blendOff().alphaTest(kCmpEqual, 255).rs(kRsLighting, 0);
-    at(5)
-        .list(2, 1)
-        .color(0, mod2, T, D)
-        .address(0, kTaddressMirror)
-        .filter(0, L, L, L)
-        .color(1, add, C, T)
-        .address(1, kTaddressClamp)
-        .filter(1, L, L, L)
-        .rs(kRsFogEnable, 1)
-        .rs(kRsFogColor, 0x00114254);
-    at(6).list(2, 1).zTestOff().cull(kCullNone).rs(kRsPointSize, FloatBits(2.0f));
-    at(7).list(11, 1).color(0, mod2, T, D).alpha(0, mod, T, D).filter(0, L, L, L).zWriteOff().blend(sa, isa);
-    at(8).list(2, 1).color(0, sel1, T, C).filter(0, L, L, L).blend(sa, isa);
+    M at(int n) { return M{materials[n]}; }
+    // Terrain patches (list 0) and the shadow casters drawn into their shadow texture (list 1).
+    void BuildTerrainMaterials();
+    // Opaque and plainly blended items, sorted by texture (list 2).
+    void BuildPlainMaterials();
+    // The water surface and its second layer (lists 3 and 4).
+    void BuildWaterMaterials();
+    // Trees and their masks, far first (list 6): four of them follow the solid-trees setting.
+    void BuildTreeMaterials();
+    // Blended items in their own lists, and the distortion mask (lists 5, 8, 9, 10 and 12).
+    void BuildBlendedMaterials();
+    // Blended effects sorted far first (list 11).
+    void BuildFarFirstEffectMaterials();
+    // Overlays drawn over the scene (list 13) and the items of the render toggle (list 14).
+    void BuildOverlayMaterials();
+
+    enMaterial (&materials)[kMaterialCount];
+    const bool solidTrees;
+};
+
+void XMaterialTable::BuildTerrainMaterials() {
     at(9).list(1, 1).color(0, mod, T, D).filter(0, L, L, L).zTestOff().blend(one, one);
-    at(10)
-        .list(3, 2)
-        .color(0, mod, T, D)
-        .alpha(0, sel1, D, C)
-        .address(0, kTaddressMirror)
-        .filter(0, L, L, L)
-        .color(1, sel2, T, C)
-        .alpha(1, mod2, T, F)
-        .filter(1, L, L, L)
-        .zWriteOff()
-        .blend(sa, isa)
-        .rs(kRsTextureFactor, 0x80000000u);
-    at(11)
-        .list(11, 1)
-        .color(0, mod, T, D)
-        .alpha(0, mod, T, D)
-        .address(0, kTaddressClamp)
-        .filter(0, L, L, L)
-        .zWriteOff()
-        .blend(sa, isa)
-        .cull(kCullNone);
-    at(12).list(13, 1).color(0, sel1, T, C).zTestOff().blend(sa, isa);
-    at(13).list(2, 1).color(0, mod, T, D).alpha(0, sel1, T, D).filter(0, L, L, L).zTestOff();
-    at(14)
-        .list(11, 1)
-        .color(0, mod, T, D)
-        .alpha(0, sel1, F, C)
-        .filter(0, L, L, L)
-        .blend(sa, isa)
-        .rs(kRsTextureFactor, 0x60000000u);
-    at(15).list(13, 1).zTestOff().cull(kCullNone).rs(kRsPointSize, FloatBits(3.0f));
-    at(16).list(11, 1).color(0, mod2, T, D).alpha(0, mod, D, T).filter(0, L, L, L).zWriteOff().blend(sa, isa);
-    at(17).list(8, 1).color(0, mod2, T, D).filter(0, L, L, L).blend(sa, isa).alphaTest(kCmpGreater, 32);
-    at(18)
-        .list(11, 1)
-        .color(0, mod2, T, D)
-        .alpha(0, mod, T, D)
-        .filter(0, L, L, L)
-        .zWriteOff()
-        .blend(sa, one)
-        .cull(kCullNone);
     at(19)
         .list(1, 1)
         .color(0, sel1, D, C)
@@ -374,35 +344,6 @@ void BuildMaterials(enMaterial (&materials)[kMaterialCount], bool solidTrees) {
         .zTestOff()
         .alphaTest(kCmpEqual, 255)
         .cull(kCullNone);
-    at(20)
-        .list(2, 1)
-        .color(0, mod, T, D)
-        .filter(0, L, L, N)
-        .blend(sa, isa)
-        .alphaTest(kCmpGreater, 16)
-        .stencil(kCmpAlways, 1, kStencilReplace);
-    at(21).list(8, 1).color(0, mod2, T, D).alpha(0, mod, T, D).zWriteOff().blend(sa, isa);
-    at(22).list(2, 1).color(0, sel1, T, D).filter(0, L, L, L);
-    {
-        M m = at(23);
-        m.list(6, 1)
-            .color(0, mod, T, D)
-            .alpha(0, mod, T, D)
-            .filter(0, L, L, L)
-            .lodBias(0, -0.8f)
-            .alphaTest(kCmpGreaterEqual, 128)
-            .cull(kCullNone);
-        if (!solidTrees) m.stencil(kCmpEqual, 0, kStencilKeep);
-    }
-    at(24)
-        .list(2, 2)
-        .color(0, sel1, T, C)
-        .address(0, kTaddressMirror)
-        .filter(0, L, L, L)
-        .color(1, kTopModulateAlphaAddColor, T, C)
-        .alpha(1, sel1, T, C)
-        .filter(1, L, L, L)
-        .blend(sc, one);
     at(25)
         .list(0, 2)
         .color(0, mod2, T, D)
@@ -415,61 +356,6 @@ void BuildMaterials(enMaterial (&materials)[kMaterialCount], bool solidTrees) {
         .filter(1, L, L, N)
         .blend(sa, isa);
     at(26).list(1, 1).color(0, sel1, D, C).filter(0, L, L, N).zTestOff().cull(kCullNone);
-    at(27).list(13, 1).color(0, sel1, T, C).zTestOff().blend(sc, isc);
-    at(28).list(14, 1).color(0, mod, T, D).zTestOff().blend(sa, isa).cull(kCullNone);
-    at(29)
-        .list(4, 2)
-        .color(0, mod, T, D)
-        .alpha(0, sel1, D, C)
-        .filter(0, L, L, L)
-        .color(1, sel2, T, C)
-        .alpha(1, mod2, T, F)
-        .filter(1, L, L, L)
-        .zWriteOff()
-        .blend(sa, isa)
-        .rs(kRsTextureFactor, 0x80000000u);
-    at(30).list(13, 1).zTestOff().blend(sa, isa).cull(kCullNone);
-    at(31)
-        .list(8, 1)
-        .color(0, mod, T, D)
-        .alpha(0, mod, T, D)
-        .address(0, kTaddressClamp)
-        .filter(0, L, L, L)
-        .zWriteOff()
-        .blend(sa, isa);
-    at(32)
-        .list(6, 1)
-        .color(0, mod, T, D)
-        .alpha(0, mod, T, D)
-        .filter(0, L, L, P)
-        .lodBias(0, -0.8f)
-        .zWriteOff()
-        .blend(sa, isa)
-        .alphaTest(kCmpGreaterEqual, 5)
-        .cull(kCullNone);
-    at(33).list(14, 1).color(0, mod, T, D).alpha(0, mod, T, D).zTestOff().blend(sa, isa).cull(kCullNone);
-    at(34)
-        .list(14, 2)
-        .color(0, mod, T, D)
-        .filter(0, L, L, L)
-        .color(1, mod, T, C)
-        .filter(1, L, L, L)
-        .cull(kCullNone);
-    at(35).list(2, 1).color(0, mod2, T, D).filter(0, L, L, L).cull(kCullNone).rs(kRsFogColor, 0x00FFFBDD);
-    at(36)
-        .list(2, 4)
-        .address(0, kTaddressMirror)
-        .filter(0, L, L, L)
-        .lodBias(0, -2.5f)
-        .address(1, kTaddressClamp)
-        .filter(1, L, L, L)
-        .bump(1, 0.035f, 0, 0, 0.035f)
-        .address(2, kTaddressMirror)
-        .filter(2, L, L, L)
-        .address(3, kTaddressMirror)
-        .filter(3, L, L, L)
-        .blend(sa, isa);
-    at(37).list(3, 1).color(0, sel1, D, C).alpha(0, sel1, D, C).rs(kRsZFunc, kCmpGreater).cull(kCullNone);
     at(38)
         .list(0, 3)
         .color(0, mod2, T, D)
@@ -484,19 +370,6 @@ void BuildMaterials(enMaterial (&materials)[kMaterialCount], bool solidTrees) {
         .address(2, kTaddressMirror)
         .filter(2, L, L, N)
         .blend(sa, isa);
-    at(39).list(13, 1).color(0, sel1, T, C).alpha(0, sel1, D, C).blend(sa, isa);
-    at(40)
-        .list(2, 4)
-        .color(0, mod, T, D)
-        .filter(0, L, L, L)
-        .color(1, mod, T, C)
-        .filter(1, L, L, L)
-        .color(2, mod, T, D)
-        .filter(2, L, L, L)
-        .color(3, mod, T, C)
-        .filter(3, L, L, L)
-        .stencil(kCmpAlways, 128, kStencilReplace);
-    at(41).list(13, 1).color(0, mod, T, D).alpha(0, mod, T, D).zTestOff().blend(sa, isa);
     at(42)
         .list(0, 3)
         .color(0, mod, T, D)
@@ -511,17 +384,6 @@ void BuildMaterials(enMaterial (&materials)[kMaterialCount], bool solidTrees) {
         .address(2, kTaddressMirror)
         .filter(2, L, L, N)
         .blend(sa, isa);
-    at(43)
-        .list(11, 3)
-        .address(0, kTaddressMirror)
-        .filter(0, L, L, L)
-        .address(1, kTaddressMirror)
-        .filter(1, L, L, L)
-        .bump(1, 0.35f, 0, 0, 0.35f)
-        .address(2, kTaddressMirror)
-        .filter(2, L, L, L)
-        .bump(2, 0.35f, 0, 0, 0.35f)
-        .blend(sa, isa);
     at(44)
         .list(0, 2)
         .color(0, mod, T, D)
@@ -533,35 +395,139 @@ void BuildMaterials(enMaterial (&materials)[kMaterialCount], bool solidTrees) {
         .address(1, kTaddressMirror)
         .filter(1, L, L, N)
         .blend(sa, isa);
-    at(45)
-        .list(11, 2)
-        .color(0, sel1, T, D)
+}
+
+void XMaterialTable::BuildPlainMaterials() {
+    at(0)
+        .list(2, 2)
+        .color(0, mod, T, D)
+        .filter(0, L, L, L)
+        .color(1, mod, T, C)
+        .filter(1, L, L, L)
+        .stencil(kCmpAlways, 128, kStencilReplace);
+    at(1).list(2, 1).color(0, mod2, T, D).filter(0, L, L, L).stencil(kCmpAlways, 128, kStencilReplace);
+    at(2).list(2, 1).color(0, mod, T, D).filter(0, L, L, L);
+    at(5)
+        .list(2, 1)
+        .color(0, mod2, T, D)
         .address(0, kTaddressMirror)
         .filter(0, L, L, L)
-        .color(1, sel1, T, C)
-        .alpha(1, sel1, C, C)
-        .address(1, kTaddressMirror)
+        .color(1, add, C, T)
+        .address(1, kTaddressClamp)
         .filter(1, L, L, L)
-        .blend(sa, isa);
-    at(46)
-        .list(11, 1)
+        .rs(kRsFogEnable, 1)
+        .rs(kRsFogColor, 0x00114254);
+    at(6).list(2, 1).zTestOff().cull(kCullNone).rs(kRsPointSize, FloatBits(2.0f));
+    at(8).list(2, 1).color(0, sel1, T, C).filter(0, L, L, L).blend(sa, isa);
+    at(13).list(2, 1).color(0, mod, T, D).alpha(0, sel1, T, D).filter(0, L, L, L).zTestOff();
+    at(20)
+        .list(2, 1)
+        .color(0, mod, T, D)
+        .filter(0, L, L, N)
+        .blend(sa, isa)
+        .alphaTest(kCmpGreater, 16)
+        .stencil(kCmpAlways, 1, kStencilReplace);
+    at(22).list(2, 1).color(0, sel1, T, D).filter(0, L, L, L);
+    at(24)
+        .list(2, 2)
         .color(0, sel1, T, C)
-        .alpha(0, sel1, F, C)
-        .blend(isa, sa)
-        .stencil(kCmpLess, 128, kStencilKeep)
-        .rs(kRsTextureFactor, 0xA0000000u);
+        .address(0, kTaddressMirror)
+        .filter(0, L, L, L)
+        .color(1, kTopModulateAlphaAddColor, T, C)
+        .alpha(1, sel1, T, C)
+        .filter(1, L, L, L)
+        .blend(sc, one);
+    at(35).list(2, 1).color(0, mod2, T, D).filter(0, L, L, L).cull(kCullNone).rs(kRsFogColor, 0x00FFFBDD);
+    at(36)
+        .list(2, 4)
+        .address(0, kTaddressMirror)
+        .filter(0, L, L, L)
+        .lodBias(0, -2.5f)
+        .address(1, kTaddressClamp)
+        .filter(1, L, L, L)
+        .bump(1, 0.035f, 0, 0, 0.035f)
+        .address(2, kTaddressMirror)
+        .filter(2, L, L, L)
+        .address(3, kTaddressMirror)
+        .filter(3, L, L, L)
+        .blend(sa, isa);
+    at(40)
+        .list(2, 4)
+        .color(0, mod, T, D)
+        .filter(0, L, L, L)
+        .color(1, mod, T, C)
+        .filter(1, L, L, L)
+        .color(2, mod, T, D)
+        .filter(2, L, L, L)
+        .color(3, mod, T, C)
+        .filter(3, L, L, L)
+        .stencil(kCmpAlways, 128, kStencilReplace);
+    at(51)
+        .list(2, 3)
+        .color(0, sel1, T, D)
+        .filter(0, L, L, L)
+        .color(1, mod, T, C)
+        .filter(1, L, L, L)
+        .bump(1, 0.05f, 0, 0, 0.05f)
+        .color(2, mod, T, C)
+        .filter(2, L, L, L);
+    at(54).list(2, 1).color(0, mod, T, D).filter(0, L, L, L);
+}
+
+void XMaterialTable::BuildWaterMaterials() {
+    at(10)
+        .list(3, 2)
+        .color(0, mod, T, D)
+        .alpha(0, sel1, D, C)
+        .address(0, kTaddressMirror)
+        .filter(0, L, L, L)
+        .color(1, sel2, T, C)
+        .alpha(1, mod2, T, F)
+        .filter(1, L, L, L)
+        .zWriteOff()
+        .blend(sa, isa)
+        .rs(kRsTextureFactor, 0x80000000u);
+    at(29)
+        .list(4, 2)
+        .color(0, mod, T, D)
+        .alpha(0, sel1, D, C)
+        .filter(0, L, L, L)
+        .color(1, sel2, T, C)
+        .alpha(1, mod2, T, F)
+        .filter(1, L, L, L)
+        .zWriteOff()
+        .blend(sa, isa)
+        .rs(kRsTextureFactor, 0x80000000u);
+    at(37).list(3, 1).color(0, sel1, D, C).alpha(0, sel1, D, C).rs(kRsZFunc, kCmpGreater).cull(kCullNone);
+}
+
+void XMaterialTable::BuildTreeMaterials() {
+    {
+        M m = at(23);
+        m.list(6, 1)
+            .color(0, mod, T, D)
+            .alpha(0, mod, T, D)
+            .filter(0, L, L, L)
+            .lodBias(0, -0.8f)
+            .alphaTest(kCmpGreaterEqual, 128)
+            .cull(kCullNone);
+        if (!solidTrees) m.stencil(kCmpEqual, 0, kStencilKeep);
+    }
+    at(32)
+        .list(6, 1)
+        .color(0, mod, T, D)
+        .alpha(0, mod, T, D)
+        .filter(0, L, L, P)
+        .lodBias(0, -0.8f)
+        .zWriteOff()
+        .blend(sa, isa)
+        .alphaTest(kCmpGreaterEqual, 5)
+        .cull(kCullNone);
     {
         M m = at(47);
         m.list(6, 2).color(0, mod, T, D).filter(0, L, L, L).color(1, mod, T, C).filter(1, L, L, L);
         if (!solidTrees) m.stencil(kCmpEqual, 0, kStencilKeep);
     }
-    at(48)
-        .list(5, 1)
-        .color(0, mod4, T, D)
-        .filter(0, L, L, L)
-        .blend(sa, isa)
-        .alphaTest(kCmpGreater, 32)
-        .stencil(kCmpAlways, 1, kStencilReplace);
     {
         M m = at(49);
         m.list(6, 1)
@@ -578,15 +544,26 @@ void BuildMaterials(enMaterial (&materials)[kMaterialCount], bool solidTrees) {
         m.list(6, 1).color(0, off).alpha(0, off).rs(kRsColorWriteEnable, 0);
         if (!solidTrees) m.stencil(kCmpNotEqual, 0, kStencilIncrSat);
     }
-    at(51)
-        .list(2, 3)
-        .color(0, sel1, T, D)
+}
+
+void XMaterialTable::BuildBlendedMaterials() {
+    at(17).list(8, 1).color(0, mod2, T, D).filter(0, L, L, L).blend(sa, isa).alphaTest(kCmpGreater, 32);
+    at(21).list(8, 1).color(0, mod2, T, D).alpha(0, mod, T, D).zWriteOff().blend(sa, isa);
+    at(31)
+        .list(8, 1)
+        .color(0, mod, T, D)
+        .alpha(0, mod, T, D)
+        .address(0, kTaddressClamp)
         .filter(0, L, L, L)
-        .color(1, mod, T, C)
-        .filter(1, L, L, L)
-        .bump(1, 0.05f, 0, 0, 0.05f)
-        .color(2, mod, T, C)
-        .filter(2, L, L, L);
+        .zWriteOff()
+        .blend(sa, isa);
+    at(48)
+        .list(5, 1)
+        .color(0, mod4, T, D)
+        .filter(0, L, L, L)
+        .blend(sa, isa)
+        .alphaTest(kCmpGreater, 32)
+        .stencil(kCmpAlways, 1, kStencilReplace);
     at(52)
         .list(12, 1)
         .color(0, off)
@@ -594,17 +571,6 @@ void BuildMaterials(enMaterial (&materials)[kMaterialCount], bool solidTrees) {
         .cull(kCullNone)
         .stencil(kCmpAlways, 127, kStencilReplace)
         .rs(kRsColorWriteEnable, 0);
-    at(53)
-        .list(11, 2)
-        .color(0, sel1, T, C)
-        .address(0, kTaddressMirror)
-        .filter(0, L, L, L)
-        .color(1, sel1, T, C)
-        .address(1, kTaddressMirror)
-        .filter(1, L, L, L)
-        .bump(1, 0.005f, 0, 0, 0.005f)
-        .stencil(kCmpEqual, 127, kStencilKeep);
-    at(54).list(2, 1).color(0, mod, T, D).filter(0, L, L, L);
     at(55).list(9, 2).color(0, mod, T, D).filter(0, L, L, L).filter(1, L, L, L).blend(sa, isa);
     at(56)
         .list(10, 2)
@@ -634,6 +600,82 @@ void BuildMaterials(enMaterial (&materials)[kMaterialCount], bool solidTrees) {
         .address(1, kTaddressMirror)
         .filter(1, L, L, L)
         .blend(sa, isa);
+    at(60)
+        .list(5, 1)
+        .color(0, mod, T, D)
+        .address(0, kTaddressClamp)
+        .filter(0, L, L, L)
+        .zWriteOff()
+        .blend(sa, one)
+        .alphaTest(kCmpGreaterEqual, 32)
+        .stencil(kCmpAlways, 1, kStencilReplace);
+}
+
+void XMaterialTable::BuildFarFirstEffectMaterials() {
+    at(7).list(11, 1).color(0, mod2, T, D).alpha(0, mod, T, D).filter(0, L, L, L).zWriteOff().blend(sa, isa);
+    at(11)
+        .list(11, 1)
+        .color(0, mod, T, D)
+        .alpha(0, mod, T, D)
+        .address(0, kTaddressClamp)
+        .filter(0, L, L, L)
+        .zWriteOff()
+        .blend(sa, isa)
+        .cull(kCullNone);
+    at(14)
+        .list(11, 1)
+        .color(0, mod, T, D)
+        .alpha(0, sel1, F, C)
+        .filter(0, L, L, L)
+        .blend(sa, isa)
+        .rs(kRsTextureFactor, 0x60000000u);
+    at(16).list(11, 1).color(0, mod2, T, D).alpha(0, mod, D, T).filter(0, L, L, L).zWriteOff().blend(sa, isa);
+    at(18)
+        .list(11, 1)
+        .color(0, mod2, T, D)
+        .alpha(0, mod, T, D)
+        .filter(0, L, L, L)
+        .zWriteOff()
+        .blend(sa, one)
+        .cull(kCullNone);
+    at(43)
+        .list(11, 3)
+        .address(0, kTaddressMirror)
+        .filter(0, L, L, L)
+        .address(1, kTaddressMirror)
+        .filter(1, L, L, L)
+        .bump(1, 0.35f, 0, 0, 0.35f)
+        .address(2, kTaddressMirror)
+        .filter(2, L, L, L)
+        .bump(2, 0.35f, 0, 0, 0.35f)
+        .blend(sa, isa);
+    at(45)
+        .list(11, 2)
+        .color(0, sel1, T, D)
+        .address(0, kTaddressMirror)
+        .filter(0, L, L, L)
+        .color(1, sel1, T, C)
+        .alpha(1, sel1, C, C)
+        .address(1, kTaddressMirror)
+        .filter(1, L, L, L)
+        .blend(sa, isa);
+    at(46)
+        .list(11, 1)
+        .color(0, sel1, T, C)
+        .alpha(0, sel1, F, C)
+        .blend(isa, sa)
+        .stencil(kCmpLess, 128, kStencilKeep)
+        .rs(kRsTextureFactor, 0xA0000000u);
+    at(53)
+        .list(11, 2)
+        .color(0, sel1, T, C)
+        .address(0, kTaddressMirror)
+        .filter(0, L, L, L)
+        .color(1, sel1, T, C)
+        .address(1, kTaddressMirror)
+        .filter(1, L, L, L)
+        .bump(1, 0.005f, 0, 0, 0.005f)
+        .stencil(kCmpEqual, 127, kStencilKeep);
     at(59)
         .list(11, 1)
         .color(0, mod, T, D)
@@ -645,13 +687,30 @@ void BuildMaterials(enMaterial (&materials)[kMaterialCount], bool solidTrees) {
         .alphaTest(kCmpGreaterEqual, 5)
         .cull(kCullNone)
         .stencil(kCmpAlways, 128, kStencilReplace);
-    at(60)
-        .list(5, 1)
+}
+
+void XMaterialTable::BuildOverlayMaterials() {
+    at(3).list(13, 1).color(0, mod, T, D).zTestOff().blend(sa, isa).cull(kCullNone);
+    at(4).list(14, 1).color(0, sel1, T, C).blendOff().alphaTest(kCmpEqual, 255).rs(kRsLighting, 0);
+    at(12).list(13, 1).color(0, sel1, T, C).zTestOff().blend(sa, isa);
+    at(15).list(13, 1).zTestOff().cull(kCullNone).rs(kRsPointSize, FloatBits(3.0f));
+    at(27).list(13, 1).color(0, sel1, T, C).zTestOff().blend(sc, isc);
+    at(28).list(14, 1).color(0, mod, T, D).zTestOff().blend(sa, isa).cull(kCullNone);
+    at(30).list(13, 1).zTestOff().blend(sa, isa).cull(kCullNone);
+    at(33).list(14, 1).color(0, mod, T, D).alpha(0, mod, T, D).zTestOff().blend(sa, isa).cull(kCullNone);
+    at(34)
+        .list(14, 2)
         .color(0, mod, T, D)
-        .address(0, kTaddressClamp)
         .filter(0, L, L, L)
-        .zWriteOff()
-        .blend(sa, one)
-        .alphaTest(kCmpGreaterEqual, 32)
-        .stencil(kCmpAlways, 1, kStencilReplace);
+        .color(1, mod, T, C)
+        .filter(1, L, L, L)
+        .cull(kCullNone);
+    at(39).list(13, 1).color(0, sel1, T, C).alpha(0, sel1, D, C).blend(sa, isa);
+    at(41).list(13, 1).color(0, mod, T, D).alpha(0, mod, T, D).zTestOff().blend(sa, isa);
+}
+
+}  // namespace
+
+void BuildMaterials(enMaterial (&materials)[kMaterialCount], bool solidTrees) {
+    XMaterialTable(materials, solidTrees).Build();
 }

@@ -1,6 +1,8 @@
 // The combat phase's click: selecting, opening a capital's or a carrier's panel, rebasing an
 // aircraft, unloading (an invasion asks first), moving, bombing, firing (a second fire of a
 // weapon asks before the first is taken back), changing carrier and boarding.
+#include <optional>
+
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
@@ -29,6 +31,318 @@ bool CombatIsInvasion(const XGameData& game, const XCountry* country) {
     return country && !game.IsLocalAlly(country) && !country->HasInvader() && country->guerillaMoney > 0;
 }
 
+// One combat-phase click: what it is on, read once before any step acts on it.
+class XCombatClick {
+public:
+    XCombatClick(XGameMain& screen, XGameData& g, int32_t column, int32_t row, int32_t pickedUid);
+    int Run(bool alt);
+
+private:
+    // 3, 4. Nothing selected.
+    int WithoutSelection();
+    // 5. An aircraft and an empty hex: its capitals only.
+    int AircraftToEmptyHex(XUnit& selected);
+    // 6. Unloading.
+    int Unload(XUnit& selected);
+    // 7. A move.
+    int Move(XUnit& selected);
+    // 8.2 An aircraft and a unit: bombing or rebasing.
+    int AircraftOnUnit(XUnit& selected, XUnit& clicked);
+    // 8.3 Any other unit and a unit: firing, changing carrier, boarding.
+    int UnitOnUnit(XUnit& selected, XUnit& clicked);
+    int Fire(XUnit& selected, int32_t clickedId, bool twoWeapons, int32_t previous);
+    // Into another carrier, or aboard one; nothing when neither applies.
+    std::optional<int> ChangeCarrier(XUnit& selected, XUnit& clicked);
+    // Rebases the aircraft, a fire of it taken back first when the player agrees.
+    bool RebaseTo(int32_t aircraftId, int32_t baseUid);
+    void OpenPicked() {
+        if (picked) screen.ShowCapitalPanel(picked->id, picked->capital.x, picked->capital.y);
+    }
+    bool Blocked(const XUnit& unit) { return !god && !implicit && screen.IsFireBlocked(unit); }
+
+    XGameMain& screen;
+    XGameData& g;
+    const int32_t column;
+    const int32_t row;
+    const bool god;
+    const bool implicit;
+    const XPOS hex;
+    XUnit* const clicked;
+    XUnit* const selected;
+    XCountry* const hexCountry;
+    const bool capitalHex;
+    const int32_t capitalUnits;
+    XCountry* picked;
+};
+
+XCombatClick::XCombatClick(XGameMain& screen, XGameData& g, int32_t column, int32_t row, int32_t pickedUid)
+    : screen(screen),
+      g(g),
+      column(column),
+      row(row),
+      god(SelGodMode(g)),
+      implicit(SelImplicitUndoOn()),
+      hex(column, row),
+      clicked(g.IsOnMap(column, row) ? g.GetUnitAt(hex) : nullptr),
+      selected(g.GetUnit(screen.selection.selectedUnit)),
+      hexCountry(g.IsOnMap(column, row) ? g.GetCountryAt(hex) : nullptr),
+      capitalHex(hexCountry && hexCountry->IsCapitalAt(column, row)),
+      capitalUnits(capitalHex ? g.CountUnitsInCapital(hexCountry->id) : 0),
+      picked(g.GetCountries().FindByUid(pickedUid)) {
+    if (picked && !(g.CountUnitsInCapital(picked->id) > 0 && (g.IsLocalAlly(picked) || god)))
+        picked = nullptr;
+}
+
+int XCombatClick::Run(bool alt) {
+    XSelectionState& selection = screen.selection;
+    // 1. What the scenario's hex-click handler reads.
+    if (XLuaScriptParser* parser = dynamic_cast<XLuaScriptParser*>(g.GetScenarioScript())) {
+        SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();
+        record.x = column;
+        record.y = row;
+        record.UnitID = selection.selectedUnit;
+        record.DeadUnitID = clicked ? clicked->id : 0;
+    }
+    // 2. Alt selects an own unit whatever else the click could do.
+    if (alt && clicked && CombatOwnUnit(g, *clicked) && clicked->id != selection.selectedUnit) {
+        screen.SelectUnit(clicked->id, 0);
+        return 1;
+    }
+    if (!selected) return WithoutSelection();
+    if (!clicked) {
+        if (selected->GetMoveClass() == kSelAircraftClass) return AircraftToEmptyHex(*selected);
+        if (selected->carried) return Unload(*selected);
+        return Move(*selected);
+    }
+    // 8. A unit on the hex.
+    if (clicked->hitPoints <= 0 && !implicit) return 1;
+    if (selected->GetMoveClass() == kSelAircraftClass) return AircraftOnUnit(*selected, *clicked);
+    return UnitOnUnit(*selected, *clicked);
+}
+
+int XCombatClick::WithoutSelection() {
+    if (!clicked) {
+        if (capitalHex) {
+            if (capitalUnits > 0 && (g.IsLocalAlly(hexCountry) || god))
+                screen.ShowCapitalPanel(hexCountry->id, column, row);
+        } else {
+            OpenPicked();
+        }
+        return 1;
+    }
+    const int32_t capital = g.GetCapitalAt(column, row);
+    if (capital != 0 && g.CountUnitsInCapital(capital) > 0)
+        screen.ShowCapitalPanel(capital, column, row);
+    else if (!screen.OpenHexContents(column, row))
+        screen.SelectUnit(clicked->id, 0);
+    return 1;
+}
+
+int XCombatClick::AircraftToEmptyHex(XUnit& selected) {
+    if (!capitalHex) return 1;
+    if (selected.baseId == hexCountry->GetUid()) {
+        screen.ShowCapitalPanel(hexCountry->id, column, row);
+    } else if (g.CanTransferTo(&selected, hexCountry->GetUid()) || god) {
+        RebaseTo(selected.id, hexCountry->GetUid());
+    } else {
+        screen.ShowCapitalPanel(hexCountry->id, column, row);
+    }
+    return 1;
+}
+
+int XCombatClick::Unload(XUnit& selected) {
+    const int32_t selectedId = selected.id;
+    XUnit* carrier = g.GetUnit(selected.baseId);
+    if (carrier && g.CanUnload(carrier, &selected, column, row)) {
+        const int32_t carrierId = carrier->id;
+        if (CombatIsInvasion(g, hexCountry) && screen.ConfirmInvasion(hexCountry) != 15) return 1;
+        if (screen.HasFired(selectedId)) {
+            if (screen.ShowTip(10, L"", L"") == 6) return 1;
+            screen.UndoFire(selectedId, -1, true);
+        }
+        screen.AddCommand(std::make_unique<XUnloadCmd>(carrierId, selectedId, column, row));
+        screen.SelectUnit(selectedId, 0);
+        screen.selection.lastActor = selectedId;
+        screen.selection.lastCarrier = carrierId;
+    } else if (capitalHex && capitalUnits > 0) {
+        screen.ShowCapitalPanel(hexCountry->id, column, row);
+    } else {
+        OpenPicked();
+    }
+    return 1;
+}
+
+int XCombatClick::Move(XUnit& selected) {
+    if (!god && !implicit && !capitalHex && screen.IsFireBlocked(selected)) return 0;
+    static XByteGrid mask;
+    g.BuildMoveMask(mask, g.GetLocalSide());
+    XPathStepList steps;
+    const int32_t budget = selected.GetMovePoints(0);
+    const int32_t cost = g.FindPath(steps, selected, hex, budget, &mask);
+    if (cost > budget) {
+        if (capitalHex && g.IsLocalAlly(hexCountry) && capitalUnits > 0)
+            screen.ShowCapitalPanel(hexCountry->id, column, row);
+        else
+            OpenPicked();
+        return 1;
+    }
+    const int32_t selectedId = selected.id;
+    screen.ClearMoveRange();
+    screen.MoveUnitTo(selectedId, column, row);
+    screen.ShowMoveRange(selectedId);
+    return 1;
+}
+
+bool XCombatClick::RebaseTo(int32_t aircraftId, int32_t baseUid) {
+    if (screen.HasFired(aircraftId)) {
+        if (screen.ShowTip(11, L"", L"") == 6) return false;
+        screen.UndoUnit(aircraftId, nullptr, nullptr, false, true);
+    }
+    screen.RebaseAircraft(aircraftId, baseUid);
+    return true;
+}
+
+int XCombatClick::AircraftOnUnit(XUnit& selected, XUnit& clicked) {
+    const int32_t selectedId = selected.id;
+    const int32_t clickedId = clicked.id;
+    if (implicit && g.GetMainHistory().FindFire(selectedId, -1) == clickedId) {
+        screen.ShowTip(1, GetText("warning_057"), L"");
+        return 1;
+    }
+    if (screen.CanFireThisPhase(selected, true, false) && g.CanBomb(selectedId, clickedId, true)) {
+        if (!god && screen.HasFired(selectedId)) {
+            if (screen.ShowTip(12, L"", L"") == 1) return 1;
+            screen.UndoUnit(selectedId, nullptr, nullptr, false, true);
+        }
+        screen.AddCommand(std::make_unique<XBombCmd>(selectedId, clickedId));
+        // The bombed unit is the aircraft's target now: a click on it bombs nothing more.
+        screen.MarkBombTargets();
+        return 1;
+    }
+    if (clicked.IsSpecialCarrier()) {
+        if ((screen.CanFireThisPhase(selected, true, false) && g.CanTransferTo(&selected, clickedId)) || god)
+            RebaseTo(selectedId, clickedId);
+        else if (clicked.GetCargoCount() > 0)
+            screen.ShowCargoPanel(&clicked, column, row);
+        else
+            screen.SelectUnit(clickedId, 0);
+        return 1;
+    }
+    if (capitalHex) {
+        if (screen.CanFireThisPhase(selected, true, false) &&
+            g.CanTransferTo(&selected, hexCountry->GetUid())) {
+            RebaseTo(selectedId, hexCountry->GetUid());
+            return 1;
+        }
+        if (capitalUnits > 0) {
+            screen.ShowCapitalPanel(hexCountry->id, column, row);
+            return 1;
+        }
+    }
+    if (!screen.OpenHexContents(column, row)) screen.SelectUnit(clickedId, 0);
+    return 1;
+}
+
+int XCombatClick::UnitOnUnit(XUnit& selected, XUnit& clicked) {
+    const int32_t selectedId = selected.id;
+    const int32_t clickedId = clicked.id;
+    XHistory& history = g.GetMainHistory();
+    // The previous target: of both weapons when both fire at one unit.
+    const bool twoWeapons = selected.damage2 > 0;
+    int32_t previous = 0;
+    if (twoWeapons) {
+        const int32_t first = history.FindFire(selectedId, 0);
+        previous = first != 0 && first == history.FindFire(selectedId, 1) ? first : 0;
+    } else {
+        previous = history.FindFire(selectedId, -1);
+    }
+    if (implicit && previous != 0 && previous == clickedId) {
+        screen.ShowTip(1, GetText("warning_057"), L"");
+        return 1;
+    }
+    if (screen.CanFireThisPhase(selected, true, false) && g.CanFire(selected, clicked))
+        return Fire(selected, clickedId, twoWeapons, previous);
+    if (std::optional<int> result = ChangeCarrier(selected, clicked)) return *result;
+    if (capitalHex && CombatOwnUnit(g, clicked) && capitalUnits > 0) {
+        screen.ShowCapitalPanel(hexCountry->id, column, row);
+    } else if (clickedId == selectedId) {
+        screen.OpenHexContents(column, row);
+    } else if (!screen.OpenHexContents(column, row) && !g.IsEnemyUnit(clicked)) {
+        XUnit* again = g.GetUnit(clickedId);
+        if (again && again->IsSpecialCarrier() && again->GetCargoCount() > 0)
+            screen.ShowCargoPanel(again, column, row);
+        else
+            screen.SelectUnit(clickedId, 0);
+    }
+    return 1;
+}
+
+int XCombatClick::Fire(XUnit& selected, int32_t clickedId, bool twoWeapons, int32_t previous) {
+    const int32_t selectedId = selected.id;
+    if (god) {
+        screen.IssueFire(selectedId, clickedId, -1);
+    } else if (twoWeapons) {
+        screen.ChooseWeapons(&selected);
+        const int32_t weapon = screen.selection.chosenWeapon;
+        if (weapon != 0 && weapon != 1) return 1;
+        const int32_t target = g.GetMainHistory().FindFire(selectedId, weapon);
+        if (target == clickedId) {
+            screen.ShowTip(1, GetText("warning_057"), L"");
+            return 1;
+        }
+        if (target != 0) {
+            if (screen.ShowTip(12, L"", L"") == 1) return 1;
+            screen.UndoFire(selectedId, weapon, true);
+        }
+        screen.IssueFire(selectedId, clickedId, weapon);
+    } else {
+        if (previous != 0) {
+            if (screen.ShowTip(12, L"", L"") == 1) return 1;
+            screen.UndoFire(selectedId, -1, true);
+        }
+        screen.IssueFire(selectedId, clickedId, -1);
+    }
+    screen.selection.lastActor = selectedId;
+    screen.selection.lastCarrier = 0;
+    return 1;
+}
+
+std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) {
+    const int32_t selectedId = selected.id;
+    const int32_t clickedId = clicked.id;
+    const XSelectionState& selection = screen.selection;
+    // Into another carrier from the one it rides in.
+    if (selected.carried) {
+        XUnit* carrier = g.GetUnit(selected.baseId);
+        if (!carrier || !g.CanReload(&clicked, carrier, &selected)) return std::nullopt;
+        const int32_t carrierId = carrier->id;
+        if (Blocked(selected)) return 0;
+        if (screen.HasFired(selectedId)) {
+            if (screen.ShowTip(10, L"", L"") == 6) return 1;
+            screen.UndoFire(selectedId, -1, true);
+        }
+        screen.ClearSelection();
+        screen.ClearMoveRange();
+        screen.AddCommand(std::make_unique<XReloadCmd>(clickedId, carrierId, selectedId));
+        return 1;
+    }
+    // Boarding: not again into the carrier just left, nor right after a fire.
+    if (!CanUnitBoard(clicked, selected) ||
+        (selectedId == selection.lastActor &&
+         (selection.lastCarrier == 0 || selection.lastCarrier == clickedId)))
+        return std::nullopt;
+    if (Blocked(selected)) return 0;
+    if (screen.HasFired(selectedId)) {
+        if (screen.ShowTip(10, L"", L"") == 6) return 1;
+        screen.UndoFire(selectedId, -1, true);
+    }
+    // Aboard, the unit is no longer selected and its reach is no longer shown.
+    screen.ClearSelection();
+    screen.ClearMoveRange();
+    screen.AddCommand(std::make_unique<XLoadCmd>(clickedId, selectedId));
+    return 1;
+}
+
 }  // namespace
 
 void XGameMain::RebaseAircraft(int32_t aircraftId, int32_t baseUid) {
@@ -45,244 +359,5 @@ int XGameMain::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, boo
     XGameData* g = GetGame();
     if (!g) return 0;
     XWinRef self(this);
-    const bool god = SelGodMode(*g);
-    const bool implicit = SelImplicitUndoOn();
-    const bool onGrid = g->IsOnMap(column, row);
-    const XPOS hex(column, row);
-    XUnit* clicked = onGrid ? g->GetUnitAt(hex) : nullptr;
-    XUnit* selected = g->GetUnit(selection.selectedUnit);
-    XCountry* hexCountry = onGrid ? g->GetCountryAt(hex) : nullptr;
-    const bool capitalHex = hexCountry && hexCountry->IsCapitalAt(column, row);
-    const int32_t capitalUnits = capitalHex ? g->CountUnitsInCapital(hexCountry->id) : 0;
-    XCountry* picked = g->GetCountries().FindByUid(pickedUid);
-    if (picked && !(g->CountUnitsInCapital(picked->id) > 0 && (g->IsLocalAlly(picked) || god))) picked = nullptr;
-    auto openPicked = [&]() {
-        if (picked) ShowCapitalPanel(picked->id, picked->capital.x, picked->capital.y);
-    };
-    auto blocked = [&](const XUnit& unit) { return !god && !implicit && IsFireBlocked(unit); };
-
-    // 1. What the scenario's hex-click handler reads.
-    if (XLuaScriptParser* parser = dynamic_cast<XLuaScriptParser*>(g->GetScenarioScript())) {
-        SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();
-        record.x = column;
-        record.y = row;
-        record.UnitID = selection.selectedUnit;
-        record.DeadUnitID = clicked ? clicked->id : 0;
-    }
-    // 2. Alt selects an own unit whatever else the click could do.
-    if (alt && clicked && CombatOwnUnit(*g, *clicked) && clicked->id != selection.selectedUnit) {
-        SelectUnit(clicked->id, 0);
-        return 1;
-    }
-    // 3, 4. Nothing selected.
-    if (!selected) {
-        if (!clicked) {
-            if (capitalHex) {
-                if (capitalUnits > 0 && (g->IsLocalAlly(hexCountry) || god))
-                    ShowCapitalPanel(hexCountry->id, column, row);
-            } else {
-                openPicked();
-            }
-            return 1;
-        }
-        const int32_t capital = g->GetCapitalAt(column, row);
-        if (capital != 0 && g->CountUnitsInCapital(capital) > 0)
-            ShowCapitalPanel(capital, column, row);
-        else if (!OpenHexContents(column, row))
-            SelectUnit(clicked->id, 0);
-        return 1;
-    }
-    const int32_t selectedId = selected->id;
-    const bool aircraft = selected->GetMoveClass() == kSelAircraftClass;
-    if (!clicked) {
-        // 5. An aircraft and an empty hex: its capitals only.
-        if (aircraft) {
-            if (!capitalHex) return 1;
-            if (selected->baseId == hexCountry->GetUid()) {
-                ShowCapitalPanel(hexCountry->id, column, row);
-            } else if (g->CanTransferTo(selected, hexCountry->GetUid()) || god) {
-                if (HasFired(selectedId)) {
-                    if (ShowTip(11, L"", L"") == 6) return 1;
-                    UndoUnit(selectedId, nullptr, nullptr, false, true);
-                }
-                RebaseAircraft(selectedId, hexCountry->GetUid());
-            } else {
-                ShowCapitalPanel(hexCountry->id, column, row);
-            }
-            return 1;
-        }
-        // 6. Unloading.
-        if (selected->carried) {
-            XUnit* carrier = g->GetUnit(selected->baseId);
-            if (carrier && g->CanUnload(carrier, selected, column, row)) {
-                const int32_t carrierId = carrier->id;
-                if (CombatIsInvasion(*g, hexCountry) && ConfirmInvasion(hexCountry) != 15) return 1;
-                if (HasFired(selectedId)) {
-                    if (ShowTip(10, L"", L"") == 6) return 1;
-                    UndoFire(selectedId, -1, true);
-                }
-                AddCommand(std::make_unique<XUnloadCmd>(carrierId, selectedId, column, row));
-                SelectUnit(selectedId, 0);
-                selection.lastActor = selectedId;
-                selection.lastCarrier = carrierId;
-            } else if (capitalHex && capitalUnits > 0) {
-                ShowCapitalPanel(hexCountry->id, column, row);
-            } else {
-                openPicked();
-            }
-            return 1;
-        }
-        // 7. A move.
-        if (!god && !implicit && !capitalHex && IsFireBlocked(*selected)) return 0;
-        static XByteGrid mask;
-        g->BuildMoveMask(mask, g->GetLocalSide());
-        XPathStepList steps;
-        const int32_t budget = selected->GetMovePoints(0);
-        const int32_t cost = g->FindPath(steps, *selected, hex, budget, &mask);
-        if (cost > budget) {
-            if (capitalHex && g->IsLocalAlly(hexCountry) && capitalUnits > 0)
-                ShowCapitalPanel(hexCountry->id, column, row);
-            else
-                openPicked();
-            return 1;
-        }
-        ClearMoveRange();
-        MoveUnitTo(selectedId, column, row);
-        ShowMoveRange(selectedId);
-        return 1;
-    }
-
-    // 8. A unit on the hex.
-    const int32_t clickedId = clicked->id;
-    if (clicked->hitPoints <= 0 && !implicit) return 1;
-    XHistory& history = g->GetMainHistory();
-    if (aircraft) {
-        if (implicit && history.FindFire(selectedId, -1) == clickedId) {
-            ShowTip(1, GetText("warning_057"), L"");
-            return 1;
-        }
-        if (CanFireThisPhase(*selected, true, false) && g->CanBomb(selectedId, clickedId, true)) {
-            if (!god && HasFired(selectedId)) {
-                if (ShowTip(12, L"", L"") == 1) return 1;
-                UndoUnit(selectedId, nullptr, nullptr, false, true);
-            }
-            AddCommand(std::make_unique<XBombCmd>(selectedId, clickedId));
-            // The bombed unit is the aircraft's target now: a click on it bombs nothing more.
-            MarkBombTargets();
-            return 1;
-        }
-        auto rebaseTo = [&](int32_t baseUid) -> bool {
-            if (HasFired(selectedId)) {
-                if (ShowTip(11, L"", L"") == 6) return false;
-                UndoUnit(selectedId, nullptr, nullptr, false, true);
-            }
-            RebaseAircraft(selectedId, baseUid);
-            return true;
-        };
-        if (clicked->IsSpecialCarrier()) {
-            if ((CanFireThisPhase(*selected, true, false) && g->CanTransferTo(selected, clickedId)) || god)
-                rebaseTo(clickedId);
-            else if (clicked->GetCargoCount() > 0)
-                ShowCargoPanel(clicked, column, row);
-            else
-                SelectUnit(clickedId, 0);
-            return 1;
-        }
-        if (capitalHex) {
-            if (CanFireThisPhase(*selected, true, false) && g->CanTransferTo(selected, hexCountry->GetUid())) {
-                rebaseTo(hexCountry->GetUid());
-                return 1;
-            }
-            if (capitalUnits > 0) {
-                ShowCapitalPanel(hexCountry->id, column, row);
-                return 1;
-            }
-        }
-        if (!OpenHexContents(column, row)) SelectUnit(clickedId, 0);
-        return 1;
-    }
-
-    const bool twoWeapons = selected->damage2 > 0;
-    int32_t previous = 0;
-    if (twoWeapons) {
-        const int32_t first = history.FindFire(selectedId, 0);
-        previous = first != 0 && first == history.FindFire(selectedId, 1) ? first : 0;
-    } else {
-        previous = history.FindFire(selectedId, -1);
-    }
-    if (implicit && previous != 0 && previous == clickedId) {
-        ShowTip(1, GetText("warning_057"), L"");
-        return 1;
-    }
-    // Fire.
-    if (CanFireThisPhase(*selected, true, false) && g->CanFire(*selected, *clicked)) {
-        if (god) {
-            IssueFire(selectedId, clickedId, -1);
-        } else if (twoWeapons) {
-            ChooseWeapons(selected);
-            const int32_t weapon = selection.chosenWeapon;
-            if (weapon != 0 && weapon != 1) return 1;
-            const int32_t target = history.FindFire(selectedId, weapon);
-            if (target == clickedId) {
-                ShowTip(1, GetText("warning_057"), L"");
-                return 1;
-            }
-            if (target != 0) {
-                if (ShowTip(12, L"", L"") == 1) return 1;
-                UndoFire(selectedId, weapon, true);
-            }
-            IssueFire(selectedId, clickedId, weapon);
-        } else {
-            if (previous != 0) {
-                if (ShowTip(12, L"", L"") == 1) return 1;
-                UndoFire(selectedId, -1, true);
-            }
-            IssueFire(selectedId, clickedId, -1);
-        }
-        selection.lastActor = selectedId;
-        selection.lastCarrier = 0;
-        return 1;
-    }
-    // Into another carrier from the one it rides in.
-    if (selected->carried) {
-        XUnit* carrier = g->GetUnit(selected->baseId);
-        if (carrier && g->CanReload(clicked, carrier, selected)) {
-            const int32_t carrierId = carrier->id;
-            if (blocked(*selected)) return 0;
-            if (HasFired(selectedId)) {
-                if (ShowTip(10, L"", L"") == 6) return 1;
-                UndoFire(selectedId, -1, true);
-            }
-            ClearSelection();
-            ClearMoveRange();
-            AddCommand(std::make_unique<XReloadCmd>(clickedId, carrierId, selectedId));
-            return 1;
-        }
-    } else if (CanUnitBoard(*clicked, *selected) &&
-               !(selectedId == selection.lastActor &&
-                 (selection.lastCarrier == 0 || selection.lastCarrier == clickedId))) {
-        // Boarding: not again into the carrier just left, nor right after a fire.
-        if (blocked(*selected)) return 0;
-        if (HasFired(selectedId)) {
-            if (ShowTip(10, L"", L"") == 6) return 1;
-            UndoFire(selectedId, -1, true);
-        }
-        // Aboard, the unit is no longer selected and its reach is no longer shown.
-        ClearSelection();
-        ClearMoveRange();
-        AddCommand(std::make_unique<XLoadCmd>(clickedId, selectedId));
-        return 1;
-    }
-    if (capitalHex && CombatOwnUnit(*g, *clicked) && capitalUnits > 0) {
-        ShowCapitalPanel(hexCountry->id, column, row);
-    } else if (clickedId == selectedId) {
-        OpenHexContents(column, row);
-    } else if (!OpenHexContents(column, row) && !g->IsEnemyUnit(*clicked)) {
-        XUnit* again = g->GetUnit(clickedId);
-        if (again && again->IsSpecialCarrier() && again->GetCargoCount() > 0)
-            ShowCargoPanel(again, column, row);
-        else
-            SelectUnit(clickedId, 0);
-    }
-    return 1;
+    return XCombatClick(*this, *g, column, row, pickedUid).Run(alt);
 }

@@ -40,6 +40,91 @@ bool ReceivedTurnReadable(const XGameData& game) {
     return link && link->ReadGamePacketIn(game.GetGameId(), received);
 }
 
+// A network game's result settled in its record. Asked outside the movement display, the local
+// side's turn is ended and sent first; when the server has not counted the opponent's turn yet,
+// nothing is settled and the turns are asked for again.
+void SettleNetworkGame(XGameMain& screen, XNetPlay& net, int32_t side, int32_t opponentSide) {
+    XGameData& game = *screen.GetGame();
+    bool settle = true;
+    if (game.GetPhase() != kPhaseShowMovement) {
+        // Asked by the end of turn, the turn is already ended (and, once sent, moved on to the
+        // previous-turn history): ending it again would give the opponent a second end of turn.
+        const XHistory& main = game.GetMainHistory();
+        const bool ended = game.GetPhase() == kPhaseEndTurn &&
+                           (main.EndsWithEndTurn(side) ||
+                            (main.Count() == 0 && game.GetPreviousHistory().EndsWithEndTurn(side)));
+        if (!ended) screen.AddCommand(std::make_unique<XEndTurnCmd>(side));
+        XNetGameTurns record;
+        net.GetGameTurns(game.GetGameId(), &record);
+        if (!IsSideToMove(side, record.side1, record.side2)) {
+            LogNotice("No turn from server");
+            screen.phaseFlow.noTurnOnServer = 1;
+            settle = false;
+            if (net.IsPersonaGame())
+                net.UpdateTurns(false, game.GetGameId(), side == 1 ? record.alias2 : record.alias1);
+            else
+                net.UpdateTurns(false, 0, std::string());
+        } else if (!ended) {
+            screen.LogTurnHandover("CheckForVictory");
+            SendTurn(game);
+        }
+    }
+    if (!settle) return;
+    int32_t opponentState = 0;
+    if (net.HasChat() && screen.GetPlayersOnlineState() == 2) {
+        const int32_t local = screen.LocalResultState();
+        opponentState = local != kStateWon                  ? kStateWon
+                        : game.HasSurrendered(opponentSide) ? kStateSurrendered
+                                                            : kStateLost;
+    }
+    screen.StoreNetworkResults(opponentState);
+}
+
+// What follows the victory screen: a network game's last turn and result go to the server, watch
+// mode and the replay end, and the player's choice is carried out. True when the screen was left
+// or restarted.
+bool ActOnVictoryChoice(XGameMain& screen, int32_t flags, int32_t side, uint32_t dialogFlags, uint32_t result,
+                        bool victory, const std::string& loadPath) {
+    XGameData& game = *screen.GetGame();
+    if ((flags & kModeNetwork) && game.GetPhase() == kPhaseShowMovement) {
+        game.GetMainHistory().AppendTo(game.GetPreviousHistory(), false, false);
+        screen.AddCommand(std::make_unique<XEndTurnCmd>(side));
+        if (ReceivedTurnReadable(game)) {
+            screen.LogTurnHandover("CheckForVictory");
+            SendTurn(game);
+        }
+    }
+    if ((dialogFlags & kVictoryNoTurnOnServer) && result == kVictoryExit) {
+        screen.StoreNetworkResults(screen.GetPlayersOnlineState() == 2 ? (victory ? kStateLost : kStateWon)
+                                                                       : 0);
+        screen.LogTurnHandover("CheckForVictory");
+        SendTurn(game);
+    }
+
+    screen.screenMode.watchMode = 0;
+    game.SetModeFlags(game.GetModeFlags() & ~kModeReplay);
+    switch (result) {
+        case kVictoryPlayAgain:
+            screen.RestartScenario();
+            return true;
+        case kVictoryExit:
+        case kVictoryNextCareer:
+        case kVictoryNoTurnOnServer:
+            screen.Exit(false, 0, true, 1);
+            return true;
+        case kVictoryNext:
+            screen.StartNextScenario();
+            return true;
+        case kVictoryContinue:
+            return false;
+        case kVictoryLoad:
+            screen.LoadSavedGame(loadPath);
+            return true;
+        default:
+            return true;
+    }
+}
+
 }  // namespace
 
 int32_t XGameMain::AskScenarioForVictory() {
@@ -115,42 +200,7 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
     }
 
     phaseFlow.noTurnOnServer = 0;
-    if (flags & kModeNetwork) {
-        bool settle = true;
-        if (game->GetPhase() != kPhaseShowMovement) {
-            // Asked by the end of turn, the turn is already ended (and, once sent, moved on to the
-            // previous-turn history): ending it again would give the opponent a second end of turn.
-            const XHistory& main = game->GetMainHistory();
-            const bool ended = game->GetPhase() == kPhaseEndTurn &&
-                               (main.EndsWithEndTurn(side) ||
-                                (main.Count() == 0 && game->GetPreviousHistory().EndsWithEndTurn(side)));
-            if (!ended) AddCommand(std::make_unique<XEndTurnCmd>(side));
-            XNetGameTurns record;
-            net.GetGameTurns(game->GetGameId(), &record);
-            if (!IsSideToMove(side, record.side1, record.side2)) {
-                LogNotice("No turn from server");
-                phaseFlow.noTurnOnServer = 1;
-                settle = false;
-                if (net.IsPersonaGame())
-                    net.UpdateTurns(false, game->GetGameId(), side == 1 ? record.alias2 : record.alias1);
-                else
-                    net.UpdateTurns(false, 0, std::string());
-            } else if (!ended) {
-                LogTurnHandover("CheckForVictory");
-                SendTurn(*game);
-            }
-        }
-        if (settle) {
-            int32_t opponentState = 0;
-            if (net.HasChat() && GetPlayersOnlineState() == 2) {
-                const int32_t local = LocalResultState();
-                opponentState = local != kStateWon                   ? kStateWon
-                                : game->HasSurrendered(opponentSide) ? kStateSurrendered
-                                                                     : kStateLost;
-            }
-            StoreNetworkResults(opponentState);
-        }
-    }
+    if (flags & kModeNetwork) SettleNetworkGame(*this, net, side, opponentSide);
 
     if ((flags & (0x4 | 0x40)) && phaseFlow.victoryState == kResultWon && !turnEnd.continueAfterVictory) {
         if (AskPhaseTip(kTipVictoryGoOn) == kAnswerFinishThem) {
@@ -188,42 +238,7 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
         replay();
     if (!game) return true;
 
-    if ((flags & kModeNetwork) && game->GetPhase() == kPhaseShowMovement) {
-        game->GetMainHistory().AppendTo(game->GetPreviousHistory(), false, false);
-        AddCommand(std::make_unique<XEndTurnCmd>(side));
-        if (ReceivedTurnReadable(*game)) {
-            LogTurnHandover("CheckForVictory");
-            SendTurn(*game);
-        }
-    }
-    if ((dialogFlags & kVictoryNoTurnOnServer) && result == kVictoryExit) {
-        StoreNetworkResults(GetPlayersOnlineState() == 2 ? (facts.victory ? kStateLost : kStateWon) : 0);
-        LogTurnHandover("CheckForVictory");
-        SendTurn(*game);
-    }
-
-    screenMode.watchMode = 0;
-    game->SetModeFlags(game->GetModeFlags() & ~kModeReplay);
-    switch (result) {
-        case kVictoryPlayAgain:
-            RestartScenario();
-            return true;
-        case kVictoryExit:
-        case kVictoryNextCareer:
-        case kVictoryNoTurnOnServer:
-            Exit(false, 0, true, 1);
-            return true;
-        case kVictoryNext:
-            StartNextScenario();
-            return true;
-        case kVictoryContinue:
-            return false;
-        case kVictoryLoad:
-            LoadSavedGame(loadPath);
-            return true;
-        default:
-            return true;
-    }
+    return ActOnVictoryChoice(*this, flags, side, dialogFlags, result, facts.victory, loadPath);
 }
 
 void XGameMain::StartNextScenario() {

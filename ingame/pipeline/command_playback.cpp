@@ -88,288 +88,390 @@ int32_t XGameMain::GetNextPhase(int32_t phase) {
     }
 }
 
+namespace {
 
-int XGameMain::PlayReceivedTurn() {
-    // A phase request runs its begin handler and the step again within the frame.
-    static int chainDepth = 0;
-    if (chainDepth >= kPlaybackMaxChain) return 0;
+// One frame of the playback step. What the whole step reads of the screen and the game is taken
+// once at its start: the game's mode flags, its main history, the 3D view and the network side.
+class XPlaybackStep {
+public:
+    XPlaybackStep(XGameMain& screen, bool tipsShown)
+        : screen(screen),
+          net(GetNetPlay()),
+          view(GetBattlefieldView()),
+          history(screen.GetGame()->GetMainHistory()),
+          flags(screen.GetGame()->GetModeFlags()),
+          replay((flags & kModeReplay) != 0),
+          tipsShown(tipsShown) {}
 
-    // 1.
-    if (screenMode.exiting || !game) return 0;
-    XWinRef self(this);
-    XNetPlay& net = GetNetPlay();
-    XBattlefieldView* view = GetBattlefieldView();
-    XHistory& history = game->GetMainHistory();
-    const int32_t flags = game->GetModeFlags();
-    const bool replay = (flags & kModeReplay) != 0;
-    const bool tipsShown = !screenMode.watchMode && parent != nullptr;
+    // The steps in their order; chainDepth counts the phase requests played within this frame.
+    int Run(int& chainDepth);
 
-    // 2. A paused display goes on by itself once the opponent's whole turn is there.
-    if (playback.playbackPaused) {
-        if ((flags & kModeNetwork) && game->GetPhase() == kPhaseShowMovement && !net.IsPersonaGame()) {
-            PullReceivedCommands();
-            if (!game) return 0;
-            if (history.CountEndTurns(game->GetOpponentSide(), false) > 0 && GetPlayersOnlineState() == 2) {
-                SetChessClockFromRecord();
-                hud->SetCombatSpeedPauseEnabled(true);
-                hud->ResumeCombatSpeed();
-                playback.playbackPaused = 0;
-                hud->SetCombatSpeedPauseEnabled(false);
-            }
-        }
-        if (playback.playbackPaused) return 0;
-    }
-    // 3.
-    if (undoState.undoUnitBusy || undoState.undoPhaseBusy) return 0;
-    // 4.
-    if (gMobInstance) {
-        ShowEventNotices();
-        if (view) view->UpdateHover();
+private:
+    XGameData* Game() const { return screen.GetGame(); }
+    bool EventsPending() const { return !screen.PendingScriptEvents().empty(); }
+
+    // Whatever holds the display back this frame; true stops the step.
+    bool HeldBack();
+    bool PausedDisplay();
+    bool ScriptsRunning();
+    bool PullMovementCommands();
+    bool EndOfCombatAnimating();
+    bool CameraBusy();
+    bool ShowingNotices();
+    bool CheckVictoryAfterEvents();
+    bool EndCombatAutomatically();
+    // Nothing is pending: a replay starts again or ends, the local side's turn begins.
+    void ReachedEnd();
+    // A command passed over: an opponent's too old program ends the game, a late observer skips
+    // what was played before. True when it was.
+    bool PassedOver(const XBasicCmd& pending);
+    // A command that can no longer be made.
+    void RefuseUnmakeable(const XBasicCmd& pending);
+    // The local side's phase changes and the computer's end of turn; a result ends the step.
+    bool ChangePhase(const XBasicCmd& pending, int& chainDepth, int& result);
+    // A close camera for a deadly shot.
+    void ConsiderCloseCamera(const XBasicCmd& pending);
+    // Own commands at once; the opponent's after a pause, with the camera on them.
+    int ShowPending(const XBasicCmd& pending);
+
+    XGameMain& screen;
+    XNetPlay& net;
+    XBattlefieldView* view;
+    XHistory& history;
+    const int32_t flags;
+    const bool replay;
+    const bool tipsShown;
+};
+
+int XPlaybackStep::Run(int& chainDepth) {
+    if (HeldBack()) return 0;
+    XBasicCmd* pending = history.GetCurrent();
+    if (!pending) {
+        ReachedEnd();
         return 0;
     }
-    // 5.
-    if (IsScenarioScriptBusy()) {
-        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) ShowEventNotices();
-        if (playback.cameraState <= 0) return 0;
+    if (PassedOver(*pending)) return 0;
+    if (!pending->CanBeMade()) {
+        RefuseUnmakeable(*pending);
+        return 0;
     }
-    // 6. Commands received in the movement display.
-    if (game->GetPhase() == kPhaseShowMovement && (flags & kPlaybackRemoteModes)) {
-        const bool waiting = gLiveCommandStream && gLiveCommandStream->SizeLocked() > 0;
-        if (waiting || net.IsPersonaGame()) PullReceivedCommands();
-        if (!game) return 0;
-        if ((flags & kModeNetwork) && history.CountEndTurns(game->GetOpponentSide(), false) > 0)
-            SetChessClockFromRecord();
-    }
+    // 18a.
+    if (pending->GetTypeId() == cmdtype::kEndTurn) screen.TakePhaseSnapshot();
+    if (!Game()) return 0;
+    int result = 0;
+    if (ChangePhase(*pending, chainDepth, result)) return result;
+    ConsiderCloseCamera(*pending);
+    // 18d.
+    const int32_t state = screen.playback.cameraState;
+    if (state == 1 || state == 2 || state == 4 || state == 5) return screen.RunCloseCamera(*pending);
+    return ShowPending(*pending);
+}
+
+bool XPlaybackStep::HeldBack() {
+    if (PausedDisplay()) return true;
+    // 3.
+    if (screen.undoState.undoUnitBusy || screen.undoState.undoPhaseBusy) return true;
+    if (ScriptsRunning()) return true;
+    if (PullMovementCommands()) return true;
     // 7.
-    if (!screenMode.watchMode && !gModalStack.empty()) return 0;
+    if (!screen.screenMode.watchMode && !gModalStack.empty()) return true;
     // 8. An observer who is a whole turn behind sees the rest at once.
     if ((flags & kModeObserving) && history.CountEndTurns(1, false) + history.CountEndTurns(2, false) > 1) {
-        onSkipMovement();
-        if (!game || screenMode.exiting) return 0;
+        screen.onSkipMovement();
+        if (!Game() || screen.screenMode.exiting) return true;
     }
+    return EndOfCombatAnimating() || CameraBusy() || ShowingNotices() || CheckVictoryAfterEvents() ||
+           EndCombatAutomatically();
+}
 
-    // 9. The end of combat waits for the last animations.
-    XBasicCmd* pending = history.GetCurrent();
-    if (pending && pending->GetTypeId() == cmdtype::kEndPhase) {
-        const auto* end = dynamic_cast<const XEndPhaseCmd*>(pending);
-        if (end && (end->PhaseLeft() == kPhaseCombat || game->GetPhase() == kPhaseCombat) && PlaybackAnimating(view)) {
-            hud->SetEndPhaseEnabled(false);
-            hud->SetUndoEnabled(false);
-            hud->SetRewindEnabled(false);
-            return 0;
+// 2. A paused display goes on by itself once the opponent's whole turn is there.
+bool XPlaybackStep::PausedDisplay() {
+    if (!screen.playback.playbackPaused) return false;
+    if ((flags & kModeNetwork) && Game()->GetPhase() == kPhaseShowMovement && !net.IsPersonaGame()) {
+        screen.PullReceivedCommands();
+        if (!Game()) return true;
+        if (history.CountEndTurns(Game()->GetOpponentSide(), false) > 0 &&
+            screen.GetPlayersOnlineState() == 2) {
+            screen.SetChessClockFromRecord();
+            XHudPanels& hud = screen.Hud();
+            hud.SetCombatSpeedPauseEnabled(true);
+            hud.ResumeCombatSpeed();
+            screen.playback.playbackPaused = 0;
+            hud.SetCombatSpeedPauseEnabled(false);
         }
     }
-    // 10.
-    if (playback.cameraState == kCameraFlyBack) {
-        FlyCameraBack();
-        return 0;
+    return screen.playback.playbackPaused != 0;
+}
+
+// 4, 5. A scripted sequence, or a busy scenario script.
+bool XPlaybackStep::ScriptsRunning() {
+    if (gMobInstance) {
+        screen.ShowEventNotices();
+        if (view) view->UpdateHover();
+        return true;
+    }
+    if (IsScenarioScriptBusy()) {
+        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) screen.ShowEventNotices();
+        if (screen.playback.cameraState <= 0) return true;
+    }
+    return false;
+}
+
+// 6. Commands received in the movement display; true when the game went with them.
+bool XPlaybackStep::PullMovementCommands() {
+    if (Game()->GetPhase() != kPhaseShowMovement || !(flags & kPlaybackRemoteModes)) return false;
+    const bool waiting = gLiveCommandStream && gLiveCommandStream->SizeLocked() > 0;
+    if (waiting || net.IsPersonaGame()) screen.PullReceivedCommands();
+    if (!Game()) return true;
+    if ((flags & kModeNetwork) && history.CountEndTurns(Game()->GetOpponentSide(), false) > 0)
+        screen.SetChessClockFromRecord();
+    return false;
+}
+
+// 9. The end of combat waits for the last animations.
+bool XPlaybackStep::EndOfCombatAnimating() {
+    XBasicCmd* pending = history.GetCurrent();
+    if (!pending || pending->GetTypeId() != cmdtype::kEndPhase) return false;
+    const auto* end = dynamic_cast<const XEndPhaseCmd*>(pending);
+    if (!end || !(end->PhaseLeft() == kPhaseCombat || Game()->GetPhase() == kPhaseCombat) ||
+        !PlaybackAnimating(view))
+        return false;
+    XHudPanels& hud = screen.Hud();
+    hud.SetEndPhaseEnabled(false);
+    hud.SetUndoEnabled(false);
+    hud.SetRewindEnabled(false);
+    return true;
+}
+
+// 10, 11. The camera flies back from a close look, or flies to a command.
+bool XPlaybackStep::CameraBusy() {
+    XPlaybackState& playback = screen.playback;
+    if (playback.cameraState == XGameMain::kCameraFlyBack) {
+        screen.FlyCameraBack();
+        return true;
     }
     if (playback.cameraState == 6) {
-        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) playback.cameraState = kCameraFlyBack;
-        return 0;
+        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view))
+            playback.cameraState = XGameMain::kCameraFlyBack;
+        return true;
     }
-    // 11.
-    if (!PlaybackCameraIdle(view) && playback.cameraState >= 0) return 0;
-    // 12. Notices of what the last command did.
-    if ((!PlaybackCameraIdle(view) || playback.cameraState <= 0) && !pendingScriptEvents.empty()) {
-        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) {
-            ShowEventNotices();
-            if (view) view->UpdateHover();
-            return 0;
-        }
-        if (game->GetPhase() == kPhaseShowMovement) return 0;
-    }
-    // 13. The victory check after the events.
-    if (!playback.victoryCheckDone && playback.cameraState < 1 && !pendingScriptEvents.empty() && !replay) {
-        if (PlaybackHandlersPending()) return 0;
-        playback.victoryCheckDone = 1;
-        CheckForVictory(1);
-        if (!game || phaseFlow.victoryState != 0) return 0;
-    }
-    // 14. The automatic end of combat.
-    if ((phaseFlow.phaseBegun || phaseFlow.victoryState != 0) && pendingScriptEvents.empty() && !replay &&
-        !PlaybackAnimating(view) && PlaybackCameraIdle(view) && playback.cameraState < 1) {
-        if (PlaybackHandlersPending()) return 0;
-        phaseFlow.phaseBegun = 0;
-        if (CheckForVictory(0) || !game) return 0;
-        if (game->GetPhase() == kPhaseCombat && !history.GetCurrent() && AllUnitsActed()) {
-            if (!tipsShown || ShowTipDialog(kPlaybackTipEndCombat, nullptr, nullptr) == kPlaybackEndCombatYes)
-                OnEndCombat();
-            if (!game || screenMode.exiting) return 0;
-        }
-    }
+    return !PlaybackCameraIdle(view) && playback.cameraState >= 0;
+}
 
-    // 15. Nothing pending.
-    pending = history.GetCurrent();
-    if (!pending) {
-        if (CommandLineReplayPlaying()) {
-            EndPlaybackProcess(0);
-            return 0;
-        }
-        if (screenMode.watchMode) {
-            if (!gameFiles.replayPath.empty()) {
-                LoadReplay(gameFiles.replayPath, true, 0, 0);
-            } else {
-                ReplayWholeGame();
-            }
-            return 0;
-        }
-        if (flags & kModeObserving) return 0;
-        if (replay) {
-            ShowReplayEnd();
-            return 0;
-        }
-        if (PlaybackHandlersPending() || game->GetPhase() != kPhaseShowMovement) return 0;
-        // The rest of the opponent's turn has not arrived yet.
-        if ((flags & kPlaybackPeerModes) && !game->IsLocalTurn()) return 0;
-        // The opponent's turn has been shown: the local side's begins.
-        history.AppendTo(game->GetPreviousHistory(), false, false);
-        AddCommand(std::make_unique<XEndPhaseCmd>(0, GetNextPhase(kPhaseShowMovement), game->GetLocalSide()));
-        return 0;
+// 12. Notices of what the last command did.
+bool XPlaybackStep::ShowingNotices() {
+    if (!((!PlaybackCameraIdle(view) || screen.playback.cameraState <= 0) && EventsPending())) return false;
+    if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) {
+        screen.ShowEventNotices();
+        if (view) view->UpdateHover();
+        return true;
     }
+    return Game()->GetPhase() == kPhaseShowMovement;
+}
 
-    const int32_t type = pending->GetTypeId();
+// 13. The victory check after the events.
+bool XPlaybackStep::CheckVictoryAfterEvents() {
+    XPlaybackState& playback = screen.playback;
+    if (playback.victoryCheckDone || playback.cameraState >= 1 || !EventsPending() || replay) return false;
+    if (PlaybackHandlersPending()) return true;
+    playback.victoryCheckDone = 1;
+    screen.CheckForVictory(1);
+    return !Game() || screen.phaseFlow.victoryState != 0;
+}
+
+// 14. The automatic end of combat.
+bool XPlaybackStep::EndCombatAutomatically() {
+    XPhaseFlowState& phaseFlow = screen.phaseFlow;
+    if (!((phaseFlow.phaseBegun || phaseFlow.victoryState != 0) && !EventsPending() && !replay &&
+          !PlaybackAnimating(view) && PlaybackCameraIdle(view) && screen.playback.cameraState < 1))
+        return false;
+    if (PlaybackHandlersPending()) return true;
+    phaseFlow.phaseBegun = 0;
+    if (screen.CheckForVictory(0) || !Game()) return true;
+    if (Game()->GetPhase() == kPhaseCombat && !history.GetCurrent() && screen.AllUnitsActed()) {
+        if (!tipsShown || ShowTipDialog(kPlaybackTipEndCombat, nullptr, nullptr) == kPlaybackEndCombatYes)
+            screen.OnEndCombat();
+        if (!Game() || screen.screenMode.exiting) return true;
+    }
+    return false;
+}
+
+// 15.
+void XPlaybackStep::ReachedEnd() {
+    if (CommandLineReplayPlaying()) {
+        EndPlaybackProcess(0);
+        return;
+    }
+    if (screen.screenMode.watchMode) {
+        if (!screen.gameFiles.replayPath.empty()) {
+            screen.LoadReplay(screen.gameFiles.replayPath, true, 0, 0);
+        } else {
+            screen.ReplayWholeGame();
+        }
+        return;
+    }
+    if (flags & kModeObserving) return;
+    if (replay) {
+        screen.ShowReplayEnd();
+        return;
+    }
+    XGameData* game = Game();
+    if (PlaybackHandlersPending() || game->GetPhase() != kPhaseShowMovement) return;
+    // The rest of the opponent's turn has not arrived yet.
+    if ((flags & kPlaybackPeerModes) && !game->IsLocalTurn()) return;
+    // The opponent's turn has been shown: the local side's begins.
+    history.AppendTo(game->GetPreviousHistory(), false, false);
+    screen.AddCommand(
+        std::make_unique<XEndPhaseCmd>(0, XGameMain::GetNextPhase(kPhaseShowMovement), game->GetLocalSide()));
+}
+
+// 16, 17.
+bool XPlaybackStep::PassedOver(const XBasicCmd& pending) {
+    const int32_t type = pending.GetTypeId();
     // 16. A live opponent with an old program.
-    if (pending->GetVersion() < 5 && type != cmdtype::kBomb && type != cmdtype::kTransfer && (flags & kModeNetwork) &&
-        net.HasChat() && GetPlayersOnlineState() == 2) {
+    if (pending.GetVersion() < 5 && type != cmdtype::kBomb && type != cmdtype::kTransfer &&
+        (flags & kModeNetwork) && net.HasChat() && screen.GetPlayersOnlineState() == 2) {
         if (tipsShown) ShowTipDialog(kPlaybackTipMessage, GetText("warning_089TOLVQ").c_str(), nullptr);
-        Exit(false, 0, true, 1);
-        return 0;
+        screen.Exit(false, 0, true, 1);
+        return true;
     }
     // 17. An observer who joined late passes over what was played before.
-    if ((flags & kModeObserving) && playbackGlobals.observerCatchUp != 0) {
-        const int32_t ended = game->CountEndTurns(1, true, true) + game->CountEndTurns(2, true, true);
-        if (playbackGlobals.observerCatchUp >= ended) {
-            LogNotice("Skipping cmd: %d/%d/%d/%d/%d/%d/%d", ended, playbackGlobals.observerCatchUp, type,
-                      pending->GetVersion(), pending->GetActiveUnit(), pending->GetPassiveUnit(),
-                      game->GetPhase());
-            if (ended == playbackGlobals.observerCatchUp && type == cmdtype::kEndTurn)
-                playbackGlobals.observerCatchUp = 0;
-            history.SkipCurrent();
-            return 0;
-        }
-    }
+    XPlaybackGlobals& globals = XGameMain::playbackGlobals;
+    if (!(flags & kModeObserving) || globals.observerCatchUp == 0) return false;
+    XGameData* game = Game();
+    const int32_t ended = game->CountEndTurns(1, true, true) + game->CountEndTurns(2, true, true);
+    if (globals.observerCatchUp < ended) return false;
+    LogNotice("Skipping cmd: %d/%d/%d/%d/%d/%d/%d", ended, globals.observerCatchUp, type,
+              pending.GetVersion(), pending.GetActiveUnit(), pending.GetPassiveUnit(), game->GetPhase());
+    if (ended == globals.observerCatchUp && type == cmdtype::kEndTurn) globals.observerCatchUp = 0;
+    history.SkipCurrent();
+    return true;
+}
 
-    // 19. A command that cannot be made.
-    if (!pending->CanBeMade()) {
-        LogError("FAILURE: !pCmd->CanBeMade(), command = %d, command version = %d, active unit = %d, passive unit = "
-                 "%d, \t\t\tphase = %d",
-                 type, pending->GetVersion(), pending->GetActiveUnit(), pending->GetPassiveUnit(), game->GetPhase());
-        if (game->GetPhase() != kPhaseShowMovement) {
-            // An own command the game has overtaken is dropped.
-            history.DropCurrent();
-            return 0;
-        }
-        if (!gModalStack.empty()) return 0;
-        if (flags & kModeNetwork) {
-            ReportProblem(kPlaybackProblemBroken);
-        } else if (tipsShown) {
-            ShowTipDialog(kPlaybackTipMessage, GetText("warning_080").c_str(), nullptr);
-        }
-        if (CommandLineReplayPlaying()) EndPlaybackProcess(2);
-        Exit(false, 0, true, 1);
-        return 0;
+// 19.
+void XPlaybackStep::RefuseUnmakeable(const XBasicCmd& pending) {
+    LogError(
+        "FAILURE: !pCmd->CanBeMade(), command = %d, command version = %d, active unit = %d, passive unit = "
+        "%d, \t\t\tphase = %d",
+        pending.GetTypeId(), pending.GetVersion(), pending.GetActiveUnit(), pending.GetPassiveUnit(),
+        Game()->GetPhase());
+    if (Game()->GetPhase() != kPhaseShowMovement) {
+        // An own command the game has overtaken is dropped.
+        history.DropCurrent();
+        return;
     }
-
-    // 18a.
-    if (type == cmdtype::kEndTurn) TakePhaseSnapshot();
-    if (!game) return 0;
-    // 18b. The local side's phase changes, and the computer's end of turn.
-    if (!replay && !PlaybackHandlersPending()) {
-        if (type == cmdtype::kEndPhase) {
-            const auto* end = dynamic_cast<const XEndPhaseCmd*>(pending);
-            if (end && end->Side() == game->GetLocalSide()) {
-                if (end->PhaseLeft() != 0) return history.RedoNext(true) != 0 ? 1 : 0;
-                if (CheckForVictory(0) || !game) return 0;
-                const int32_t target = end->PhaseEntered();
-                history.DropCurrent();
-                if (hover.threatView) {
-                    hover.threatView = 0;
-                } else {
-                    ClearMoveRange();
-                }
-                switch (target) {
-                    case kPhaseGuerilla:
-                        BeginGuerillaPhase();
-                        break;
-                    case kPhaseCombat:
-                        BeginCombatPhase();
-                        break;
-                    case kPhaseDisclose:
-                        BeginDisclosePhase();
-                        break;
-                    case kPhaseDeployment:
-                        OnBeginDeployment();
-                        break;
-                    case kPhaseEndTurn:
-                        onBeginEndTurn();
-                        break;
-                    default:
-                        break;
-                }
-                if (!game || screenMode.exiting || CheckForVictory(1) || !game) return 0;
-                ++chainDepth;
-                const int result = PlayReceivedTurn();
-                --chainDepth;
-                return result;
-            }
-        } else if (type == cmdtype::kEndTurn && game->GetPhase() == kPhaseShowMovement &&
-                   game->GetOpponent().IsComputer()) {
-            history.RedoNext(true);
-            if (auto* parser = game ? dynamic_cast<XLuaScriptParser*>(game->GetScenarioScript()) : nullptr)
-                parser->FireEvent(kEventEndAITurn, true);
-            return 1;
-        }
+    if (!gModalStack.empty()) return;
+    if (flags & kModeNetwork) {
+        screen.ReportProblem(kPlaybackProblemBroken);
+    } else if (tipsShown) {
+        ShowTipDialog(kPlaybackTipMessage, GetText("warning_080").c_str(), nullptr);
     }
+    if (CommandLineReplayPlaying()) EndPlaybackProcess(2);
+    screen.Exit(false, 0, true, 1);
+}
 
-    // 18c. A close camera for a deadly shot.
-    const bool fancy = screenMode.watchMode ||
+// 18b.
+bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& result) {
+    if (replay || PlaybackHandlersPending()) return false;
+    const int32_t type = pending.GetTypeId();
+    if (type == cmdtype::kEndPhase) {
+        const auto* end = dynamic_cast<const XEndPhaseCmd*>(&pending);
+        if (!end || end->Side() != Game()->GetLocalSide()) return false;
+        result = 0;
+        if (end->PhaseLeft() != 0) {
+            result = history.RedoNext(true) != 0 ? 1 : 0;
+            return true;
+        }
+        if (screen.CheckForVictory(0) || !Game()) return true;
+        const int32_t target = end->PhaseEntered();
+        history.DropCurrent();
+        if (screen.hover.threatView) {
+            screen.hover.threatView = 0;
+        } else {
+            screen.ClearMoveRange();
+        }
+        switch (target) {
+            case kPhaseGuerilla:
+                screen.BeginGuerillaPhase();
+                break;
+            case kPhaseCombat:
+                screen.BeginCombatPhase();
+                break;
+            case kPhaseDisclose:
+                screen.BeginDisclosePhase();
+                break;
+            case kPhaseDeployment:
+                screen.OnBeginDeployment();
+                break;
+            case kPhaseEndTurn:
+                screen.onBeginEndTurn();
+                break;
+            default:
+                break;
+        }
+        if (!Game() || screen.screenMode.exiting || screen.CheckForVictory(1) || !Game()) return true;
+        ++chainDepth;
+        result = screen.PlayReceivedTurn();
+        --chainDepth;
+        return true;
+    }
+    if (type == cmdtype::kEndTurn && Game()->GetPhase() == kPhaseShowMovement &&
+        Game()->GetOpponent().IsComputer()) {
+        history.RedoNext(true);
+        if (auto* parser = Game() ? dynamic_cast<XLuaScriptParser*>(Game()->GetScenarioScript()) : nullptr)
+            parser->FireEvent(kEventEndAITurn, true);
+        result = 1;
+        return true;
+    }
+    return false;
+}
+
+// 18c.
+void XPlaybackStep::ConsiderCloseCamera(const XBasicCmd& pending) {
+    const bool fancy = screen.screenMode.watchMode ||
                        GetSettingInt("replay", replay ? "ReplayFancyCamera" : "IngameFancyCamera", 0) != 0;
-    if (fancy && playback.cameraState < 1) {
-        const int32_t chosen = ChooseCloseCamera(*pending);
-        if (chosen == 1 || chosen == 4) {
-            GetPlaybackCamera().GetPositionAndAngles(playbackGlobals.closeCameraPosition,
-                                                     playbackGlobals.closeCameraAngles);
-            playbackGlobals.closeCameraPace = gTimeScale;
-            playbackGlobals.closeCameraUnit = selection.selectedUnit;
-            ClearSelection();
-            playback.cameraState = chosen;
-        }
-    }
-    // 18d.
-    if (playback.cameraState == 1 || playback.cameraState == 2 || playback.cameraState == 4 ||
-        playback.cameraState == 5)
-        return RunCloseCamera(*pending);
+    if (!fancy || screen.playback.cameraState >= 1) return;
+    const int32_t chosen = screen.ChooseCloseCamera(pending);
+    if (chosen != 1 && chosen != 4) return;
+    XPlaybackGlobals& globals = XGameMain::playbackGlobals;
+    GetPlaybackCamera().GetPositionAndAngles(globals.closeCameraPosition, globals.closeCameraAngles);
+    globals.closeCameraPace = gTimeScale;
+    globals.closeCameraUnit = screen.selection.selectedUnit;
+    screen.ClearSelection();
+    screen.playback.cameraState = chosen;
+}
 
-    // 18e. Own commands at once; the opponent's after a pause, with the camera on them.
-    if (game->GetPhase() != kPhaseShowMovement) {
-        ApplyPendingCommand();
+// 18e.
+int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
+    XPlaybackState& playback = screen.playback;
+    if (Game()->GetPhase() != kPhaseShowMovement) {
+        screen.ApplyPendingCommand();
         return 1;
     }
     playback.cameraState = 0;
     const float now = gEngineTime;
     if (now < playback.nextCommandTime) return 0;
-    bool freeCamera = screenMode.watchMode != 0;
-    if (!screenMode.watchMode) {
+    bool freeCamera = screen.screenMode.watchMode != 0;
+    if (!screen.screenMode.watchMode) {
         freeCamera = GetSettingInt("replay", replay ? "ReplayFreeCamera" : "IngameFreeCamera", 0) != 0;
-        if (replay) LayoutHeader();
+        if (replay) screen.LayoutHeader();
     }
     float point[3] = {0.0f, 0.0f, 0.0f};
     float nearHeight = 0.0f, farHeight = 0.0f;
     XPlaybackCamera& camera = GetPlaybackCamera();
-    if (GetCommandCameraTarget(point, &nearHeight, &farHeight, pending)) {
+    if (screen.GetCommandCameraTarget(point, &nearHeight, &farHeight, &pending)) {
         bool outside = !camera.IsPointInView(point);
         if (!outside && freeCamera && replay) {
             const float height = camera.HeightAbove(point);
             outside = height < nearHeight - kPlaybackHeightSlack || height > farHeight + kPlaybackHeightSlack;
         }
         // A camera that cannot bring the command into view does not hold the display forever.
-        if (playback.flownCommand != pending) {
-            playback.flownCommand = pending;
+        if (playback.flownCommand != &pending) {
+            playback.flownCommand = &pending;
             playback.flightsToCommand = 0;
         }
         if (outside && playback.flightsToCommand < kPlaybackMaxFlights) {
-            if (!PlaybackAnimating(view) && pendingScriptEvents.empty() && PlaybackCameraIdle(view)) {
+            if (!PlaybackAnimating(view) && !EventsPending() && PlaybackCameraIdle(view)) {
                 ++playback.flightsToCommand;
                 XCameraFlight flight;
                 for (int i = 0; i < 3; ++i) flight.point[i] = point[i];
@@ -390,11 +492,26 @@ int XGameMain::PlayReceivedTurn() {
         }
     }
     const float pace = gTimeScale > kPlaybackSlowestPace ? gTimeScale : kPlaybackSlowestPace;
+    const int32_t type = pending.GetTypeId();
     if (type == cmdtype::kSetup) {
         playback.nextCommandTime = now + kPlaybackSetupPause / pace;
     } else if (type != cmdtype::kDumbSetup) {
         playback.nextCommandTime = now + kPlaybackCommandPause / pace;
     }
-    ApplyPendingCommand();
+    screen.ApplyPendingCommand();
     return 1;
+}
+
+}  // namespace
+
+int XGameMain::PlayReceivedTurn() {
+    // A phase request runs its begin handler and the step again within the frame.
+    static int chainDepth = 0;
+    if (chainDepth >= kPlaybackMaxChain) return 0;
+
+    // 1.
+    if (screenMode.exiting || !game) return 0;
+    XWinRef self(this);
+    XPlaybackStep step(*this, !screenMode.watchMode && parent != nullptr);
+    return step.Run(chainDepth);
 }

@@ -51,12 +51,9 @@ bool ParseSize(const std::string& word, int32_t& size) {
     return true;
 }
 
-}  // namespace
-
-bool ParseMapDescription(std::string_view text, XMapDescription& out, std::string& error) {
-    out = XMapDescription{};
+// A line feed ends a line; text after the last one is a line only when there is some.
+std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
-    // A line feed ends a line; text after the last one is a line only when there is some.
     for (size_t start = 0; start < text.size();) {
         const size_t end = text.find('\n', start);
         lines.push_back(StripCr(
@@ -64,126 +61,166 @@ bool ParseMapDescription(std::string_view text, XMapDescription& out, std::strin
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
+    return lines;
+}
 
+// Reads a description line by line: the head declares the size, the terrain legend and the
+// countries; the layers that follow hold one row of the map per line.
+class XMapDescriptionParser {
+public:
+    XMapDescriptionParser(XMapDescription& out, std::string& error) : out(out), error(error) {}
+    bool Parse(std::string_view text);
+
+private:
+    enum class Section { kHead, kTerrain, kCountries, kScenery };
+
+    // A "[terrain]", "[countries]" or "[scenery]" line; the layer it ends must be complete.
+    bool StartSection(const std::string& trimmed, size_t lineNo);
+    bool ReadLayerRow(const std::string& raw, const std::string& trimmed, size_t lineNo);
+    bool ReadHeadLine(const std::string& trimmed, size_t lineNo);
+    bool ReadCountry(std::istringstream& words, const std::string& trimmed, size_t lineNo);
+    // Capitals stand on a land hex of their own country; every country has land.
+    bool CheckCountries();
+
+    XMapDescription& out;
+    std::string& error;
     std::map<char, int32_t> legend;
     std::map<char, size_t> countryByKey;
-    enum class Section { kHead, kTerrain, kCountries, kScenery } section = Section::kHead;
+    Section section = Section::kHead;
     int32_t row = 0;
     bool haveTerrain = false;
     bool haveCountries = false;
+};
 
+bool XMapDescriptionParser::Parse(std::string_view text) {
+    out = XMapDescription{};
+    const std::vector<std::string> lines = SplitLines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
         const size_t lineNo = i + 1;
         const std::string& raw = lines[i];
         const std::string trimmed = Trim(raw);
         if (trimmed == "[terrain]" || trimmed == "[countries]" || trimmed == "[scenery]") {
-            if (section == Section::kTerrain || section == Section::kCountries) {
-                if (row != out.height)
-                    return Fail(error, lineNo, "layer has " + std::to_string(row) + " rows");
-            }
-            if (out.width <= 0) return Fail(error, lineNo, "size must come before the layers");
-            section = trimmed == "[terrain]"     ? Section::kTerrain
-                      : trimmed == "[countries]" ? Section::kCountries
-                                                 : Section::kScenery;
-            if (section == Section::kTerrain) haveTerrain = true;
-            if (section == Section::kCountries) haveCountries = true;
-            row = 0;
-            continue;
-        }
-        if (section == Section::kScenery) {
+            if (!StartSection(trimmed, lineNo)) return false;
+        } else if (section == Section::kScenery) {
             out.scenery.push_back(raw);
-            continue;
-        }
-        if (section == Section::kTerrain || section == Section::kCountries) {
-            if (row >= out.height) {
-                if (trimmed.empty() || trimmed[0] == ';') continue;
-                return Fail(error, lineNo, "more rows than the map's height");
-            }
-            if (static_cast<int32_t>(raw.size()) > out.width)
-                return Fail(error, lineNo, "row longer than the width");
-            for (int32_t x = 0; x < out.width; ++x) {
-                const char c = x < static_cast<int32_t>(raw.size()) ? raw[static_cast<size_t>(x)] : ' ';
-                const bool hex = ((x ^ row) & 1) == 0;
-                if (!hex) {
-                    if (c != ' ')
-                        return Fail(error, lineNo, "column " + std::to_string(x) + " is between hexes");
-                    continue;
-                }
-                const size_t cell =
-                    static_cast<size_t>(x) + static_cast<size_t>(row) * static_cast<size_t>(out.width);
-                if (section == Section::kTerrain) {
-                    auto it = legend.find(c);
-                    if (it == legend.end())
-                        return Fail(error, lineNo, std::string("terrain '") + c + "' is not in the legend");
-                    out.terrain[cell] = it->second;
-                } else if (c != '.') {
-                    auto it = countryByKey.find(c);
-                    if (it == countryByKey.end())
-                        return Fail(error, lineNo, std::string("country '") + c + "' is not declared");
-                    out.countries[cell] = out.countryList[it->second].id;
-                }
-            }
-            ++row;
-            continue;
-        }
-
-        if (trimmed.empty() || trimmed[0] == ';') continue;
-        std::istringstream words(trimmed);
-        std::string keyword;
-        words >> keyword;
-        if (keyword == "size") {
-            int32_t w = 0, h = 0;
-            if (!(words >> w >> h) || w <= 0 || h <= 0 || w > XHexGrid::kMaxSide || h > XHexGrid::kMaxSide)
-                return Fail(error, lineNo,
-                            "size needs a width and a height of 1.." + std::to_string(XHexGrid::kMaxSide));
-            out.width = w;
-            out.height = h;
-            out.terrain.assign(static_cast<size_t>(w) * static_cast<size_t>(h), kTerrainWater);
-            out.countries.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-        } else if (keyword == "terrain") {
-            std::string key;
-            int32_t value = -1;
-            if (!(words >> key >> value) || key.size() != 1 || !IsValidTerrain(value))
-                return Fail(error, lineNo, "terrain needs a character and a terrain 0..12");
-            if (key[0] == ' ' || !legend.emplace(key[0], value).second)
-                return Fail(error, lineNo, "terrain character used twice");
-        } else if (keyword == "country") {
-            XMapCountryDesc c;
-            std::string key, size;
-            if (!(words >> key >> c.id >> size >> c.capital.x >> c.capital.y) || key.size() != 1 ||
-                !ParseSize(size, c.sizeClass)) {
-                return Fail(error, lineNo, "country needs a character, an id, a size class and a capital");
-            }
-            c.key = key[0];
-            if (!IsValidCountryId(c.id)) return Fail(error, lineNo, "country id outside 1..254");
-            const size_t open = trimmed.find('"');
-            const size_t close = open == std::string::npos ? open : trimmed.find('"', open + 1);
-            if (close == std::string::npos) return Fail(error, lineNo, "country name must be quoted");
-            c.name = trimmed.substr(open + 1, close - open - 1);
-            if (c.name.empty() || c.name.size() >= XCountry::kNameBytes)
-                return Fail(error, lineNo, "country name must have 1..19 characters");
-            const std::string rest = Trim(std::string_view(trimmed).substr(close + 1));
-            if (rest == "airport_closed")
-                c.airportClosed = true;
-            else if (!rest.empty())
-                return Fail(error, lineNo, "unknown country option '" + rest + "'");
-            if (c.key == '.' || c.key == ' ' || countryByKey.count(c.key))
-                return Fail(error, lineNo, "country character used twice or reserved");
-            for (const XMapCountryDesc& other : out.countryList) {
-                if (other.id == c.id) return Fail(error, lineNo, "country id used twice");
-            }
-            countryByKey.emplace(c.key, out.countryList.size());
-            out.countryList.push_back(c);
-        } else {
-            return Fail(error, lineNo, "unknown keyword '" + keyword + "'");
+        } else if (section == Section::kTerrain || section == Section::kCountries) {
+            if (!ReadLayerRow(raw, trimmed, lineNo)) return false;
+        } else if (!trimmed.empty() && trimmed[0] != ';') {
+            if (!ReadHeadLine(trimmed, lineNo)) return false;
         }
     }
     if (!haveTerrain || !haveCountries)
         return Fail(error, lines.size(), "the terrain and countries layers are required");
     if (section != Section::kScenery && row != out.height)
         return Fail(error, lines.size(), "layer has " + std::to_string(row) + " rows");
+    return CheckCountries();
+}
 
-    // Capitals stand on a land hex of their own country; every country has land.
+bool XMapDescriptionParser::StartSection(const std::string& trimmed, size_t lineNo) {
+    if (section == Section::kTerrain || section == Section::kCountries) {
+        if (row != out.height) return Fail(error, lineNo, "layer has " + std::to_string(row) + " rows");
+    }
+    if (out.width <= 0) return Fail(error, lineNo, "size must come before the layers");
+    section = trimmed == "[terrain]"     ? Section::kTerrain
+              : trimmed == "[countries]" ? Section::kCountries
+                                         : Section::kScenery;
+    if (section == Section::kTerrain) haveTerrain = true;
+    if (section == Section::kCountries) haveCountries = true;
+    row = 0;
+    return true;
+}
+
+bool XMapDescriptionParser::ReadLayerRow(const std::string& raw, const std::string& trimmed, size_t lineNo) {
+    if (row >= out.height) {
+        if (trimmed.empty() || trimmed[0] == ';') return true;
+        return Fail(error, lineNo, "more rows than the map's height");
+    }
+    if (static_cast<int32_t>(raw.size()) > out.width) return Fail(error, lineNo, "row longer than the width");
+    for (int32_t x = 0; x < out.width; ++x) {
+        const char c = x < static_cast<int32_t>(raw.size()) ? raw[static_cast<size_t>(x)] : ' ';
+        const bool hex = ((x ^ row) & 1) == 0;
+        if (!hex) {
+            if (c != ' ') return Fail(error, lineNo, "column " + std::to_string(x) + " is between hexes");
+            continue;
+        }
+        const size_t cell =
+            static_cast<size_t>(x) + static_cast<size_t>(row) * static_cast<size_t>(out.width);
+        if (section == Section::kTerrain) {
+            auto it = legend.find(c);
+            if (it == legend.end())
+                return Fail(error, lineNo, std::string("terrain '") + c + "' is not in the legend");
+            out.terrain[cell] = it->second;
+        } else if (c != '.') {
+            auto it = countryByKey.find(c);
+            if (it == countryByKey.end())
+                return Fail(error, lineNo, std::string("country '") + c + "' is not declared");
+            out.countries[cell] = out.countryList[it->second].id;
+        }
+    }
+    ++row;
+    return true;
+}
+
+bool XMapDescriptionParser::ReadHeadLine(const std::string& trimmed, size_t lineNo) {
+    std::istringstream words(trimmed);
+    std::string keyword;
+    words >> keyword;
+    if (keyword == "size") {
+        int32_t w = 0, h = 0;
+        if (!(words >> w >> h) || w <= 0 || h <= 0 || w > XHexGrid::kMaxSide || h > XHexGrid::kMaxSide)
+            return Fail(error, lineNo,
+                        "size needs a width and a height of 1.." + std::to_string(XHexGrid::kMaxSide));
+        out.width = w;
+        out.height = h;
+        out.terrain.assign(static_cast<size_t>(w) * static_cast<size_t>(h), kTerrainWater);
+        out.countries.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        return true;
+    }
+    if (keyword == "terrain") {
+        std::string key;
+        int32_t value = -1;
+        if (!(words >> key >> value) || key.size() != 1 || !IsValidTerrain(value))
+            return Fail(error, lineNo, "terrain needs a character and a terrain 0..12");
+        if (key[0] == ' ' || !legend.emplace(key[0], value).second)
+            return Fail(error, lineNo, "terrain character used twice");
+        return true;
+    }
+    if (keyword == "country") return ReadCountry(words, trimmed, lineNo);
+    return Fail(error, lineNo, "unknown keyword '" + keyword + "'");
+}
+
+bool XMapDescriptionParser::ReadCountry(std::istringstream& words, const std::string& trimmed,
+                                        size_t lineNo) {
+    XMapCountryDesc c;
+    std::string key, size;
+    if (!(words >> key >> c.id >> size >> c.capital.x >> c.capital.y) || key.size() != 1 ||
+        !ParseSize(size, c.sizeClass)) {
+        return Fail(error, lineNo, "country needs a character, an id, a size class and a capital");
+    }
+    c.key = key[0];
+    if (!IsValidCountryId(c.id)) return Fail(error, lineNo, "country id outside 1..254");
+    const size_t open = trimmed.find('"');
+    const size_t close = open == std::string::npos ? open : trimmed.find('"', open + 1);
+    if (close == std::string::npos) return Fail(error, lineNo, "country name must be quoted");
+    c.name = trimmed.substr(open + 1, close - open - 1);
+    if (c.name.empty() || c.name.size() >= XCountry::kNameBytes)
+        return Fail(error, lineNo, "country name must have 1..19 characters");
+    const std::string rest = Trim(std::string_view(trimmed).substr(close + 1));
+    if (rest == "airport_closed")
+        c.airportClosed = true;
+    else if (!rest.empty())
+        return Fail(error, lineNo, "unknown country option '" + rest + "'");
+    if (c.key == '.' || c.key == ' ' || countryByKey.count(c.key))
+        return Fail(error, lineNo, "country character used twice or reserved");
+    for (const XMapCountryDesc& other : out.countryList) {
+        if (other.id == c.id) return Fail(error, lineNo, "country id used twice");
+    }
+    countryByKey.emplace(c.key, out.countryList.size());
+    out.countryList.push_back(c);
+    return true;
+}
+
+bool XMapDescriptionParser::CheckCountries() {
     for (const XMapCountryDesc& c : out.countryList) {
         const XPOS p = c.capital;
         if (p.x < 0 || p.y < 0 || p.x >= out.width || p.y >= out.height || ((p.x ^ p.y) & 1)) {
@@ -206,6 +243,12 @@ bool ParseMapDescription(std::string_view text, XMapDescription& out, std::strin
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool ParseMapDescription(std::string_view text, XMapDescription& out, std::string& error) {
+    return XMapDescriptionParser(out, error).Parse(text);
 }
 
 bool WriteMapStream(const XMapDescription& map, XStream& out) {

@@ -55,9 +55,9 @@ TEST_F(AiVsAiSoak, LongGamesStayLegal) {
             const aitest::BoughtByKind one = aitest::KindsBought(r, 1);
             const aitest::BoughtByKind two = aitest::KindsBought(r, 2);
             std::printf(
-                "%s seed %lld: winner %d, %d half turns, refused %lld/%lld/%lld, parted %lld, issuing "
+                "%s seed %lld: play 0x%08x, winner %d, %d half turns, refused %lld/%lld/%lld, parted %lld, issuing "
                 "errors %s, bought land/sea/air %lld/%lld/%lld and %lld/%lld/%lld, disclosed %lld/%lld\n",
-                s.path, static_cast<long long>(seed), r.Winner(), r.halfTurns,
+                s.path, static_cast<long long>(seed), r.replayDigest, r.Winner(), r.halfTurns,
                 static_cast<long long>(r.refusedIssued), static_cast<long long>(r.refusedReceived),
                 static_cast<long long>(r.refusedChecked), static_cast<long long>(r.partedTurns + r.divergences),
                 r.IssueErrorText().c_str(), static_cast<long long>(one.land), static_cast<long long>(one.sea),

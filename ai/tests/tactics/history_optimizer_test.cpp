@@ -271,6 +271,52 @@ TEST_F(HistoryOptimizer, CargoStepsOffItsCarrierOnlyWhereTheCarrierHasArrived) {
     }
 }
 
+// When no unit can go on, the first command left is placed as it was issued. A move's from hex is
+// where the planner thought the unit stood: here unit 5 stands on (6, 2) but its move names (8, 8),
+// where unit 6 stands until it leaves for (6, 6). Unit 3 moves onto (8, 8) only after that, in the
+// rewritten order too: the forced move frees the hex its unit really held, not the one it names.
+TEST_F(HistoryOptimizer, AForcedMoveFreesTheHexItsUnitHeldNotTheOneItsMoveNames) {
+    const std::vector<UnitStart> units = {{3, {10, 8}}, {5, {6, 2}}, {6, {8, 8}}, {7, {6, 8}}};
+    const auto setUp = [&](XGameData& g) {
+        gametest::SetUpBoard(g, 16, 16, 2);
+        for (const UnitStart& u : units) gametest::AddUnit(g, u.id == 7 ? 6 : 0, u.id, u.at)->movesLeft = 200;
+        g.SetPhase(1);
+    };
+    XGameData game;
+    setUp(game);
+    ai2HistoryOptimizer optimizer(game);
+    optimizer.NoteCombatStart();
+    XBasicCmdPtr combat = std::make_unique<XEndPhaseCmd>(1, 2, 1);
+    ASSERT_NE(AddToHistory(game, combat, false), 0);
+    game.SetPhase(2);
+    std::vector<XBasicCmdPtr> issued;
+    issued.push_back(std::make_unique<XMoveCmd>(5, XPOS{8, 8}, XPOS{6, 6}));  // 5 boards transport 7
+    issued.push_back(std::make_unique<XLoadCmd>(7, 5));
+    issued.push_back(std::make_unique<XMoveCmd>(7, XPOS{6, 8}, XPOS{6, 10}));
+    issued.push_back(std::make_unique<XMoveCmd>(6, XPOS{8, 8}, XPOS{6, 6}));
+    issued.push_back(std::make_unique<XMoveCmd>(3, XPOS{10, 8}, XPOS{8, 8}));
+    for (size_t k = 0; k < issued.size(); ++k) ASSERT_NE(AddToHistory(game, issued[k], false), 0) << "command " << k;
+    const auto before = Positions(game, units);
+    optimizer.Run();
+    size_t six = 0;
+    size_t three = 0;
+    const auto moves = Moves(game);
+    for (size_t k = 0; k < moves.size(); ++k) {
+        if (moves[k]->UnitId() == 6) six = k;
+        if (moves[k]->UnitId() == 3) three = k;
+    }
+    EXPECT_LT(six, three) << "unit 3 moved onto the hex unit 6 still held";
+    XMemoryStream frames(4096);
+    game.GetMainHistory().Write(frames);
+    frames.Seek(0, 0);
+    XGameData twin;
+    setUp(twin);
+    twin.GetMainHistory().Read(frames, false);
+    twin.GetMainHistory().MoveToStart();
+    while (twin.GetMainHistory().GetCurrent()) EXPECT_NE(twin.GetMainHistory().RedoNext(false), 0);
+    EXPECT_EQ(Positions(twin, units), before);
+}
+
 TEST_F(HistoryOptimizer, NothingAfterTheEntryIntoCombatLeavesTheHistoryAsItWas) {
     const std::vector<UnitStart> units = {{5, {2, 2}}};
     XGameData game;

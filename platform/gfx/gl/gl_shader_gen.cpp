@@ -106,16 +106,13 @@ std::string MaterialSource(uint8_t source, bool hasDiffuse, bool hasSpecular, bo
     return material;
 }
 
-std::string FixedFunctionVertex(const GlProgramKey& key) {
-    const uint32_t fvf = key.fvf;
-    const uint32_t position = fvf & kFvfPositionMask;
-    const bool rhw = position == kFvfXyzRhw;
+// The declarations: the vertex format's attributes and the transform, material and light constants.
+void AddVertexInputs(std::string& s, uint32_t fvf) {
     const bool normal = (fvf & kFvfNormal) != 0;
     const bool diffuse = (fvf & kFvfDiffuse) != 0;
     const bool specular = (fvf & kFvfSpecular) != 0;
     const uint32_t texCount = (fvf & kFvfTexCountMask) >> kFvfTexCountShift;
-
-    std::string s = "#version 450 compatibility\n";
+    s += "#version 450 compatibility\n";
     s += "layout(location = 0) in vec4 aPos;\n";
     if (normal) s += "layout(location = 2) in vec3 aNormal;\n";
     if (diffuse) s += "layout(location = 4) in vec4 aDiffuse;\n";
@@ -135,11 +132,10 @@ std::string FixedFunctionVertex(const GlProgramKey& key) {
          "uniform vec4 uAmbient;\n"
          "uniform vec4 uLightDiffuse[8], uLightSpecular[8], uLightAmbient[8];\n"
          "uniform vec4 uLightPos[8], uLightDir[8], uLightAtt[8], uLightSpot[8];\n";
-    s += kVaryingsOut;
-    s += kFogFunction;
-    s += "void main() {\n";
-    s += "    vec3 eye = vec3(0.0);\n";
-    s += "    vec3 n = vec3(0.0);\n";
+}
+
+// The position, the camera-space position and the normal.
+void AddVertexPosition(std::string& s, const GlProgramKey& key, bool rhw, bool normal) {
     if (rhw) {
         // Screen coordinates with Direct3D's pixel centres; w = 1 / rhw keeps the coordinates
         // perspective-correct.
@@ -161,74 +157,80 @@ std::string FixedFunctionVertex(const GlProgramKey& key) {
             if (key.normalizeNormals) s += "    n = length(n) > 0.0 ? normalize(n) : n;\n";
         }
     }
-    const bool lit = key.lighting && !rhw;
-    if (lit) {
-        const bool cv = key.colorVertex != 0;
-        s += "    vec4 dSrc = " + MaterialSource(key.diffuseSource, diffuse, specular, cv, "uMatDiffuse") +
-             ";\n";
-        s += "    vec4 aSrc = " + MaterialSource(key.ambientSource, diffuse, specular, cv, "uMatAmbient") +
-             ";\n";
-        s += "    vec4 sSrc = " + MaterialSource(key.specularSource, diffuse, specular, cv, "uMatSpecular") +
-             ";\n";
-        s += "    vec4 eSrc = " + MaterialSource(key.emissiveSource, diffuse, specular, cv, "uMatEmissive") +
-             ";\n";
-        s += "    vec3 accA = vec3(0.0), accD = vec3(0.0), accS = vec3(0.0);\n";
-        s += std::string("    vec3 V = ") +
-             (key.localViewer ? "length(eye) > 0.0 ? -normalize(eye) : vec3(0.0, 0.0, -1.0)"
-                              : "vec3(0.0, 0.0, -1.0)") +
-             ";\n";
-        for (int i = 0; i < 8; ++i) {
-            const uint8_t type = key.lightTypes[i];
-            if (!type) continue;
-            const std::string k = Str(i);
-            s += "    {\n";
-            if (type == kLightDirectional) {
-                s += "        vec3 L = -normalize(uLightDir[" + k +
-                     "].xyz);\n"
-                     "        float att = 1.0;\n";
-            } else {
-                s += "        vec3 d = uLightPos[" + k +
-                     "].xyz - eye;\n"
-                     "        float dist = length(d);\n"
-                     "        vec3 L = dist > 0.0 ? d / dist : vec3(0.0, 0.0, 1.0);\n"
-                     "        vec4 a = uLightAtt[" +
-                     k +
-                     "];\n"
-                     "        float att = dist > a.w ? 0.0 : 1.0 / max(a.x + a.y * dist + a.z * dist * dist, "
-                     "1e-6);\n";
-                if (type == kLightSpot) {
-                    s += "        vec4 sp = uLightSpot[" + k +
-                         "];\n"
-                         "        float rho = dot(-L, normalize(uLightDir[" +
-                         k +
-                         "].xyz));\n"
-                         "        float spot = rho > sp.x ? 1.0 : (rho <= sp.y ? 0.0 :\n"
-                         "            pow(clamp((rho - sp.y) / max(sp.x - sp.y, 1e-6), 0.0, 1.0), sp.z));\n"
-                         "        att *= spot;\n";
-                }
-            }
-            s += "        float nl = max(dot(n, L), 0.0);\n"
-                 "        accA += uLightAmbient[" +
-                 k +
-                 "].rgb * att;\n"
-                 "        accD += uLightDiffuse[" +
-                 k + "].rgb * nl * att;\n";
-            if (key.specular) {
-                s += "        vec3 H = normalize(L + V);\n"
-                     "        if (nl > 0.0) accS += uLightSpecular[" +
-                     k + "].rgb * pow(max(dot(n, H), 0.0), uMatPower) * att;\n";
-            }
-            s += "    }\n";
-        }
-        s += "    qD0 = clamp(vec4(eSrc.rgb + uAmbient.rgb * aSrc.rgb + accA * aSrc.rgb + accD * dSrc.rgb, "
-             "dSrc.a),"
-             " 0.0, 1.0);\n";
-        s += "    qD1 = clamp(vec4(accS * sSrc.rgb, " + std::string(specular ? "aSpecular.a" : "1.0") +
-             "), 0.0, 1.0);\n";
+}
+
+// One light's share of the ambient, diffuse and specular sums.
+void AddLightTerm(std::string& s, const GlProgramKey& key, int i) {
+    const uint8_t type = key.lightTypes[i];
+    const std::string k = Str(i);
+    s += "    {\n";
+    if (type == kLightDirectional) {
+        s += "        vec3 L = -normalize(uLightDir[" + k +
+             "].xyz);\n"
+             "        float att = 1.0;\n";
     } else {
-        s += std::string("    qD0 = ") + (diffuse ? "aDiffuse" : "vec4(1.0)") + ";\n";
-        s += std::string("    qD1 = ") + (specular ? "aSpecular" : "vec4(0.0)") + ";\n";
+        s += "        vec3 d = uLightPos[" + k +
+             "].xyz - eye;\n"
+             "        float dist = length(d);\n"
+             "        vec3 L = dist > 0.0 ? d / dist : vec3(0.0, 0.0, 1.0);\n"
+             "        vec4 a = uLightAtt[" +
+             k +
+             "];\n"
+             "        float att = dist > a.w ? 0.0 : 1.0 / max(a.x + a.y * dist + a.z * dist * dist, "
+             "1e-6);\n";
+        if (type == kLightSpot) {
+            s += "        vec4 sp = uLightSpot[" + k +
+                 "];\n"
+                 "        float rho = dot(-L, normalize(uLightDir[" +
+                 k +
+                 "].xyz));\n"
+                 "        float spot = rho > sp.x ? 1.0 : (rho <= sp.y ? 0.0 :\n"
+                 "            pow(clamp((rho - sp.y) / max(sp.x - sp.y, 1e-6), 0.0, 1.0), sp.z));\n"
+                 "        att *= spot;\n";
+        }
     }
+    s += "        float nl = max(dot(n, L), 0.0);\n"
+         "        accA += uLightAmbient[" +
+         k +
+         "].rgb * att;\n"
+         "        accD += uLightDiffuse[" +
+         k + "].rgb * nl * att;\n";
+    if (key.specular) {
+        s += "        vec3 H = normalize(L + V);\n"
+             "        if (nl > 0.0) accS += uLightSpecular[" +
+             k + "].rgb * pow(max(dot(n, H), 0.0), uMatPower) * att;\n";
+    }
+    s += "    }\n";
+}
+
+// The lit colours: the material's sources, the lights' sums and the two colours made of them.
+void AddVertexLighting(std::string& s, const GlProgramKey& key, bool diffuse, bool specular) {
+    const bool cv = key.colorVertex != 0;
+    s += "    vec4 dSrc = " + MaterialSource(key.diffuseSource, diffuse, specular, cv, "uMatDiffuse") + ";\n";
+    s += "    vec4 aSrc = " + MaterialSource(key.ambientSource, diffuse, specular, cv, "uMatAmbient") + ";\n";
+    s += "    vec4 sSrc = " + MaterialSource(key.specularSource, diffuse, specular, cv, "uMatSpecular") +
+         ";\n";
+    s += "    vec4 eSrc = " + MaterialSource(key.emissiveSource, diffuse, specular, cv, "uMatEmissive") +
+         ";\n";
+    s += "    vec3 accA = vec3(0.0), accD = vec3(0.0), accS = vec3(0.0);\n";
+    s += std::string("    vec3 V = ") +
+         (key.localViewer ? "length(eye) > 0.0 ? -normalize(eye) : vec3(0.0, 0.0, -1.0)"
+                          : "vec3(0.0, 0.0, -1.0)") +
+         ";\n";
+    for (int i = 0; i < 8; ++i) {
+        if (key.lightTypes[i]) AddLightTerm(s, key, i);
+    }
+    s += "    qD0 = clamp(vec4(eSrc.rgb + uAmbient.rgb * aSrc.rgb + accA * aSrc.rgb + accD * dSrc.rgb, "
+         "dSrc.a),"
+         " 0.0, 1.0);\n";
+    s += "    qD1 = clamp(vec4(accS * sSrc.rgb, " + std::string(specular ? "aSpecular.a" : "1.0") +
+         "), 0.0, 1.0);\n";
+}
+
+// Each active stage's coordinates: a set of the vertex or one made in camera space, transformed
+// when the stage asks for it.
+void AddVertexTexCoords(std::string& s, const GlProgramKey& key, bool rhw) {
+    const uint32_t fvf = key.fvf;
     for (int k = 0; k < 8; ++k) {
         const std::string ks = Str(k);
         if (k >= key.activeStages) {
@@ -254,6 +256,10 @@ std::string FixedFunctionVertex(const GlProgramKey& key) {
         if (st.transformCount && !rhw) tc = "(uTexMatrix[" + ks + "] * " + tc + ")";
         s += "    qT[" + ks + "] = " + tc + ";\n";
     }
+}
+
+// The fog value: from the depth, from the specular alpha, or none.
+void AddVertexFog(std::string& s, const GlProgramKey& key) {
     switch (key.fogSource) {
         case 1:
             s += std::string("    qFog = fogFactor(") + (key.rangeFog ? "length(eye)" : "eye.z") + ", " +
@@ -266,6 +272,32 @@ std::string FixedFunctionVertex(const GlProgramKey& key) {
             s += "    qFog = 1.0;\n";
             break;
     }
+}
+
+std::string FixedFunctionVertex(const GlProgramKey& key) {
+    const uint32_t fvf = key.fvf;
+    const uint32_t position = fvf & kFvfPositionMask;
+    const bool rhw = position == kFvfXyzRhw;
+    const bool normal = (fvf & kFvfNormal) != 0;
+    const bool diffuse = (fvf & kFvfDiffuse) != 0;
+    const bool specular = (fvf & kFvfSpecular) != 0;
+
+    std::string s;
+    AddVertexInputs(s, fvf);
+    s += kVaryingsOut;
+    s += kFogFunction;
+    s += "void main() {\n";
+    s += "    vec3 eye = vec3(0.0);\n";
+    s += "    vec3 n = vec3(0.0);\n";
+    AddVertexPosition(s, key, rhw, normal);
+    if (key.lighting && !rhw) {
+        AddVertexLighting(s, key, diffuse, specular);
+    } else {
+        s += std::string("    qD0 = ") + (diffuse ? "aDiffuse" : "vec4(1.0)") + ";\n";
+        s += std::string("    qD1 = ") + (specular ? "aSpecular" : "vec4(0.0)") + ";\n";
+    }
+    AddVertexTexCoords(s, key, rhw);
+    AddVertexFog(s, key);
     s += "}\n";
     return s;
 }
