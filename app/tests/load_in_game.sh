@@ -114,7 +114,10 @@ boxes=$(count_starting 'message box made')
 keys F12
 waiting more_starting 'message box made' "$boxes" || stop_with "F12 asked nothing"
 shot screenshot_question
+closed=$(count_starting 'message box closed')
 keys Escape
+# F4 pressed while the box still stands would be the box's key.
+waiting more_starting 'message box closed' "$closed" || stop_with "Escape left the screenshot question open"
 overviews=$(count_starting 'map overview shown')
 waits=$(count_starting 'key wait shown')
 keys F4

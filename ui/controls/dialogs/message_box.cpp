@@ -20,7 +20,8 @@ XMessageBox::XMessageBox(const std::wstring& text, uint32_t flags, const char* d
     LogDebug("message box made");
 }
 
-XMessageBox::~XMessageBox() = default;
+// Walks wait on this before the next key: a key that comes while the box still stands is its own.
+XMessageBox::~XMessageBox() { LogDebug("message box closed"); }
 
 XCheckBox* XMessageBox::CheckBox() const {
     return static_cast<XCheckBox*>(attachedWindow);
