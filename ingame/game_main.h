@@ -21,6 +21,7 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/network/turn_indicators.h"
 #include "ingame/computer_player_state.h"
+#include "ingame/game_screen.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/game_files_state.h"
@@ -54,7 +55,7 @@ template <class T>
 class XValueGrid;
 using XByteGrid = XValueGrid<uint8_t>;
 
-class XGameMain : public XWin {
+class XGameMain : public XWin, public XGameScreen {
 public:
     // Camera state word: idle, and the state a click or key sends a flight to (fly back).
     static constexpr int32_t kCameraIdle = XPlaybackState::kCameraIdle;
@@ -76,7 +77,7 @@ public:
     // second and fourth arguments are not used.
     int Exit(bool noMenu, int32_t unused1, bool refreshOnReturn, int32_t unused2);
     // The quick menu's leave choice.
-    int ExitToMenu() { return Exit(false, 0, true, 1); }
+    int ExitToMenu() override { return Exit(false, 0, true, 1); }
 
     // ---- Window slots ---------------------------------------------------------------------------
     // The prompt balloon goes first: destroying the children would leave the prompt's pointer
@@ -148,35 +149,35 @@ public:
     int PlayReceivedTurn();
 
     // ---- Services -------------------------------------------------------------------------------
-    void OnHelp();
+    void OnHelp() override;
     int OpenQuickMenu();
     void PlayIngameMusic();
     void ParkCameraForAI();
-    bool IsThreatViewOn() const { return hover.threatView != 0; }
+    bool IsThreatViewOn() const override { return hover.threatView != 0; }
 
     // ---- Command pipeline -----------------------------------------------------------------------
     // Takes the command: appends it to the main history or, refused, deletes it.
-    void AddCommand(XBasicCmdPtr cmd);
+    void AddCommand(XBasicCmdPtr cmd) override;
     void ApplyPendingCommand();
     // Shows an event; the caller keeps it.
     void ShowEvent(const XViewEvent& ev);
     void PostScriptEvent(const XScriptEvent& ev);
     // Chooses, queues and returns a sound kind of the group; 775 for none.
-    int32_t PickSoundVariant(int32_t group);
+    int32_t PickSoundVariant(int32_t group) override;
     bool IsWatchedByObserver();
 
     // ---- Network play (what every local game needs) ---------------------------------------------
     // 0 none, 1 one, 2 both players in the game's room of the chat.
-    int32_t GetPlayersOnlineState();
+    int32_t GetPlayersOnlineState() override;
     bool HasOpponentLeft();
     // Ends the worker of a persona game and takes the screen off its parent.
-    void StopAIThread();
+    void StopAIThread() override;
 
     // ---- Script waits ---------------------------------------------------------------------------
     bool IsMobWaitDialogOpen();
-    void OnShowObjectives();
-    int AskMessageText();
-    int ShowStatistics();
+    void OnShowObjectives() override;
+    int AskMessageText() override;
+    int ShowStatistics() override;
     void RefreshBriefing();
 
     // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
@@ -190,8 +191,8 @@ public:
     virtual int UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet = false);
     virtual void OnRewindButton();
     virtual void OnUndoButton();
-    virtual void SaveGameDialog();
-    virtual void LoadGameDialog();
+    void SaveGameDialog() override;
+    void LoadGameDialog() override;
     virtual void PreviewBalloon(XPOS hex);
     virtual void RemoveHistoryModels();
     virtual void ClearCountryMarkers();
@@ -264,10 +265,10 @@ public:
 
     // Takes both games (the second: the computer player's or the other hot-seat side's copy, or
     // none) and starts play; 1.
-    int StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGameData> second);
-    int OnGameStarted();
+    int StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGameData> second) override;
+    int OnGameStarted() override;
     // The same scenario again (the victory screen's play-again); 0 when it cannot be built.
-    int RestartScenario();
+    int RestartScenario() override;
     int SetChosenWeapon(int32_t index);
     int OnPassengerChosen(int32_t unitId);
 
@@ -285,7 +286,7 @@ public:
     // Loads a saved replay into the screen; false when it cannot be (the running game then stays).
     // With exportScript the game model writes the replay as a scenario script and ends the
     // program; with consume the file is emptied once the replay is shown as an observer's game.
-    virtual bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume);
+    bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) override;
     virtual void UpdateTurnsLeft();
     virtual void BeginShowMovement();
     virtual void ClearHoverMarks();
@@ -375,15 +376,15 @@ public:
     // game's id, the player's alias and address; 1 when the mail program was started.
     virtual int ReportProblem(int32_t reason);
     // The same report for a game the screen does not hold: one that could not be built.
-    int ReportBrokenGame(int32_t gameId, int32_t reason);
+    int ReportBrokenGame(int32_t gameId, int32_t reason) override;
     // The chess clock from the stored game record of a network game; unchanged when the record
     // is unknown.
     virtual void SetChessClockFromRecord();
     // By the stored record of the network game: the local side's chess clock still has time
     // (true without a record or a chess clock), and it is the local side's turn (true without a
     // record).
-    bool RecordClockTimeLeft();
-    bool RecordLocalSideToMove();
+    bool RecordClockTimeLeft() override;
+    bool RecordLocalSideToMove() override;
     // The replay bar shows the end of the replay; the replay bar after a skip.
     virtual void ShowReplayEnd();
     virtual void RefreshReplayBar();
@@ -404,7 +405,7 @@ public:
     // The same from a received packet; 1 loaded, 0 refused.
     int ReadSaveGame(XPacket& packet);
     bool LoadSavedGameRecord(const XSavedGameRecord& record);
-    void SaveReplayDialog();
+    void SaveReplayDialog() override;
     // The running local game from its start, in watch mode, played in a loop.
     virtual void ReplayWholeGame();
     // ---- Phase and turn flow, end of turn and victory (phase_flow*.cpp, end_of_turn*.cpp,
@@ -538,7 +539,7 @@ public:
     int OnMapHover(int32_t column, int32_t row);
     // The cursor kind a left click on the hex would show (0 to 14).
     int32_t HoverCursorKind(int32_t column, int32_t row);
-    void ToggleThreatView();
+    void ToggleThreatView() override;
     // The combat phase's lines of the hint panel.
     void AddCombatHints();
     // 15 to invade; 0 when no tip can be shown.
@@ -547,7 +548,7 @@ public:
     virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
 
     // ---- The game -------------------------------------------------------------------------------
-    XGameData* GetGame() const { return game.get(); }
+    XGameData* GetGame() const override { return game.get(); }
     // The screen owns the game from here on; the game's ready state is the caller's to check.
     void SetGame(std::unique_ptr<XGameData> newGame);
     XGameData* GetAIGame() const { return aiGame.get(); }
@@ -557,7 +558,14 @@ public:
     XPromptHost& Prompt() const { return *prompt; }
     // Later parts put their panels in place of the plain set.
     void SetHud(std::unique_ptr<XHudPanels> panels);
-    bool IsExiting() const { return screenMode.exiting != 0; }
+    bool IsExiting() const override { return screenMode.exiting != 0; }
+    bool IsGameOver() const override { return phaseFlow.victoryState != 0; }
+    bool IsGameSaved() const override { return gameFiles.gameSaved != 0; }
+    XWin& Window() override { return *this; }
+    void ResumeReplayBar() override;
+    void StopWaitingForOpponent() override;
+    void SetServerEndState(int32_t state) override { phaseFlow.victoryState = state; }
+    void ShowChatStrip(XWin& chat) override { AddChild(&chat, true); }
     const std::vector<XScriptEvent>& PendingScriptEvents() const { return pendingScriptEvents; }
 
     // ---- The screen's state: one record per concern, each declared in the room whose handlers

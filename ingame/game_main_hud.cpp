@@ -33,6 +33,10 @@ bool HudGraphixFlag(const char* key) {
 
 }  // namespace
 
+void XGameMain::ResumeReplayBar() {
+    hud->ResumeCombatSpeed();
+}
+
 bool XGameMain::IsBusyForHud() {
     // A victory found while the winning move still plays waits for that move's notices: they are
     // read over the map's panels, and the panels go when the end of the game is shown.

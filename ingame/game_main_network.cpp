@@ -1,5 +1,6 @@
 // The network questions every game asks, answered through the network side (nobody is present
-// in a local game), the end of the persona worker, the problem report and the connection panel.
+// in a local game), the opponent arriving at the table, the end of the persona worker, the
+// problem report and the connection panel.
 #include <string>
 
 #include "core/base/user_data/user_folders.h"
@@ -50,6 +51,13 @@ bool XGameMain::HasOpponentLeft() {
     if (net.OpponentLeftFlag()) return true;
     if (!net.HasChat()) return false;
     return !net.IsUserListed(NarrowPlayerName(game->GetOpponent()));
+}
+
+void XGameMain::StopWaitingForOpponent() {
+    // The player waited in the disclose phase for the opponent: the phase can end now.
+    if (game && game->GetPhase() == kPhaseDisclose && phaseFlow.waitingForOpponent && DisclosedMoneySpent())
+        EndDisclosePhase();
+    phaseFlow.waitingForOpponent = 0;
 }
 
 void XGameMain::StopAIThread() {

@@ -11,7 +11,7 @@
 #include "core/engine/start_up.h"
 #include "frontend/options/net_settings_link.h"
 #include "frontend/root/online_links.h"
-#include "ingame/game_main.h"
+#include "ingame/game_screen.h"
 #include "lobby/links/net_store_services.h"
 #include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_links.h"
@@ -24,6 +24,11 @@
 #include "ui/drop_child.h"
 
 namespace {
+
+XGameData* RunningGame() {
+    XGameScreen* screen = CurrentGameScreen();
+    return screen ? screen->GetGame() : nullptr;
+}
 
 // A challenge record fits one block of the stream it travels in.
 constexpr int32_t kInstantRecordBlock = 1024;
@@ -150,9 +155,10 @@ public:
         return Send(recipient, "-1", MakeOpponentJoinedNotice(game, countries));
     }
     void ShowIngameChat() override {
-        if (!gChat || !gGameMain || GetSettingInt("network", "ShowIngameChat", 1) == 0) return;
+        XGameScreen* screen = CurrentGameScreen();
+        if (!gChat || !screen || GetSettingInt("network", "ShowIngameChat", 1) == 0) return;
         if (gChat->LayoutMode() == kChatLayoutFull) gChat->MakeSmall();
-        if (!gChat->parent) gGameMain->AddChild(gChat, true);
+        if (!gChat->parent) screen->ShowChatStrip(*gChat);
         gChat->Layout();
     }
 
@@ -220,16 +226,18 @@ class XChatSettingsLink : public XNetSettingsLink {
 public:
     bool ChatExists() override { return gChat != nullptr; }
     int32_t ChatReconnectTimeLimit() override { return ::ChatReconnectTimeLimit(); }
-    bool GameRunning() override { return gGameMain && gGameMain->GetGame(); }
+    bool GameRunning() override { return RunningGame() != nullptr; }
     uint32_t GameModeFlags() override {
-        return gGameMain && gGameMain->GetGame() ? static_cast<uint32_t>(gGameMain->GetGame()->GetModeFlags()) : 0;
+        XGameData* game = RunningGame();
+        return game ? static_cast<uint32_t>(game->GetModeFlags()) : 0;
     }
     bool IsChatWindowShown() override { return gChat && gChat->parent; }
     void RemoveChatWindow() override {
         if (gChat && gChat->parent) gChat->RemoveFromParent();
     }
     void ShowChatWindowInGame() override {
-        if (gChat && gGameMain && !gChat->parent) gGameMain->AddChild(gChat, true);
+        XGameScreen* screen = CurrentGameScreen();
+        if (gChat && screen && !gChat->parent) screen->ShowChatStrip(*gChat);
     }
     int32_t ChatLayout() override { return gChat ? gChat->LayoutMode() : 0; }
     void MakeChatSmall() override {

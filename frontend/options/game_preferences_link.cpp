@@ -3,7 +3,7 @@
 #include "frontend/root/game_screen_link.h"
 #include "frontend/root/online_links.h"
 #include "frontend/root/root_window.h"
-#include "ingame/game_main.h"
+#include "ingame/game_screen.h"
 #include "model/game_data.h"
 
 namespace {
@@ -13,17 +13,17 @@ XGamePreferencesLink gGamePreferencesLink;
 }  // namespace
 
 bool XGamePreferencesLink::InGameScreenExists() {
-    return gGameMain != nullptr;
+    return CurrentGameScreen() != nullptr;
 }
 
 bool XGamePreferencesLink::GameInPlay() {
     // A game that is over (won, lost or being left) is no longer played.
-    return gGameMain && gGameMain->GetGame() && gGameMain->phaseFlow.victoryState == 0 &&
-           !gGameMain->IsExiting();
+    XGameScreen* screen = CurrentGameScreen();
+    return screen && screen->GetGame() && !screen->IsGameOver() && !screen->IsExiting();
 }
 
 void XGamePreferencesLink::SetTextTips(bool on) {
-    XGameMain::tipSwitches.textTipsOn = on ? 1 : 0;
+    SetTextTipsOn(on);
 }
 
 bool XGamePreferencesLink::LobbyExists() {

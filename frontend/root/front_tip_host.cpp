@@ -1,7 +1,7 @@
 #include "frontend/root/front_tip_host.h"
 
 #include "frontend/root/root_window.h"
-#include "ingame/game_main.h"
+#include "ingame/game_screen.h"
 #include "model/game_data.h"
 #include "script/scenario/lua_script_parser.h"
 
@@ -10,7 +10,8 @@ bool XFrontTipHost::CommandLineReplayPlaying() {
 }
 
 const SCENARIO_PROPERTIES* XFrontTipHost::RunningGameProperties() {
-    XGameData* game = gGameMain ? gGameMain->GetGame() : nullptr;
+    XGameScreen* screen = CurrentGameScreen();
+    XGameData* game = screen ? screen->GetGame() : nullptr;
     auto* parser = game ? dynamic_cast<XLuaScriptParser*>(game->GetScenarioScript()) : nullptr;
     return parser ? &parser->properties : nullptr;
 }

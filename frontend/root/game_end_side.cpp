@@ -4,9 +4,7 @@
 
 #include "frontend/root/front_screens.h"
 #include "frontend/root/ingame_links.h"
-#include "ingame/game_main.h"
-#include "ingame/hud/hud_panels.h"
-#include "ingame/hud/stats/tolv_stats_dialog.h"
+#include "ingame/game_screen.h"
 #include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/net_play.h"
 #include "model/commands/turns/surrender_cmd.h"
@@ -14,8 +12,13 @@
 
 namespace {
 
+XGameScreen* Screen() {
+    return CurrentGameScreen();
+}
+
 XGameData* GameEndSideGame() {
-    return gGameMain ? gGameMain->GetGame() : nullptr;
+    XGameScreen* screen = Screen();
+    return screen ? screen->GetGame() : nullptr;
 }
 
 }  // namespace
@@ -55,19 +58,20 @@ int32_t XGameEndSide::CountSideOneEndTurnsBefore() {
 }
 
 bool XGameEndSide::ChessClockTimeLeft() {
-    return !GameEndSideGame() || gGameMain->RecordClockTimeLeft();
+    return !GameEndSideGame() || Screen()->RecordClockTimeLeft();
 }
 
 bool XGameEndSide::IsLocalSideToMove() {
-    return !GameEndSideGame() || gGameMain->RecordLocalSideToMove();
+    return !GameEndSideGame() || Screen()->RecordLocalSideToMove();
 }
 
 bool XGameEndSide::SavedSinceLastAction() {
-    return gGameMain && gGameMain->gameFiles.gameSaved != 0;
+    XGameScreen* screen = Screen();
+    return screen && screen->IsGameSaved();
 }
 
 void XGameEndSide::ShowStatistics() {
-    if (gGameMain) gGameMain->ShowStatistics();
+    if (XGameScreen* screen = Screen()) screen->ShowStatistics();
 }
 
 XDialog* XGameEndSide::MakeStatistics() {
@@ -76,40 +80,40 @@ XDialog* XGameEndSide::MakeStatistics() {
 }
 
 void XGameEndSide::ShowObjectives() {
-    if (gGameMain) gGameMain->OnShowObjectives();
+    if (XGameScreen* screen = Screen()) screen->OnShowObjectives();
 }
 
 void XGameEndSide::ShowHelp() {
-    if (gGameMain) gGameMain->OnHelp();
+    if (XGameScreen* screen = Screen()) screen->OnHelp();
 }
 
 void XGameEndSide::SaveGameDialog() {
-    if (gGameMain) gGameMain->SaveGameDialog();
+    if (XGameScreen* screen = Screen()) screen->SaveGameDialog();
 }
 
 void XGameEndSide::LoadGameDialog() {
-    if (gGameMain) gGameMain->LoadGameDialog();
+    if (XGameScreen* screen = Screen()) screen->LoadGameDialog();
 }
 
 void XGameEndSide::SaveReplayDialog() {
-    if (gGameMain) gGameMain->SaveReplayDialog();
+    if (XGameScreen* screen = Screen()) screen->SaveReplayDialog();
 }
 
 void XGameEndSide::AskMessageText() {
-    if (gGameMain) gGameMain->AskMessageText();
+    if (XGameScreen* screen = Screen()) screen->AskMessageText();
 }
 
 void XGameEndSide::Surrender(int32_t side) {
     // Through the screen's pipeline like every player's command: it is recorded, sent and shown.
-    if (gGameMain && GameEndSideGame()) gGameMain->AddCommand(std::make_unique<XSurrenderCmd>(side));
+    if (GameEndSideGame()) Screen()->AddCommand(std::make_unique<XSurrenderCmd>(side));
 }
 
 void XGameEndSide::RestartScenario() {
-    if (gGameMain) gGameMain->RestartScenario();
+    if (XGameScreen* screen = Screen()) screen->RestartScenario();
 }
 
 void XGameEndSide::PickSoundVariant(int32_t group) {
-    if (gGameMain) gGameMain->PickSoundVariant(group);
+    if (XGameScreen* screen = Screen()) screen->PickSoundVariant(group);
 }
 
 void XGameEndSide::RefreshGameList() {
@@ -121,5 +125,5 @@ void XGameEndSide::RunOptionsMenu() {
 }
 
 void XGameEndSide::ResumeReplayBar() {
-    if (gGameMain) gGameMain->Hud().ResumeCombatSpeed();
+    if (XGameScreen* screen = Screen()) screen->ResumeReplayBar();
 }

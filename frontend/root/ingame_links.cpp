@@ -14,7 +14,7 @@
 #include "frontend/root/root_window.h"
 #include "frontend/scenarios/completion_record.h"
 #include "frontend/scenarios/scenario_catalogue.h"
-#include "ingame/game_main.h"
+#include "ingame/game_screen.h"
 #include "ingame/menu_background.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/x3d_viewport.h"
@@ -32,7 +32,8 @@ XGameEndSide gGameEndSide;
 XFrontTipHost gFrontTipHost;
 
 XGameData* ScreenGame() {
-    return gGameMain ? gGameMain->GetGame() : nullptr;
+    XGameScreen* screen = CurrentGameScreen();
+    return screen ? screen->GetGame() : nullptr;
 }
 
 // A screen added to parent (the root window when none is given); false when none was made.
@@ -47,14 +48,14 @@ bool OpenScreenUnder(XWin* parent, const std::function<XWin*()>& create) {
 
 // The built game goes to the new screen, which starts it (the computer player, the views, the
 // first phase).
-bool HandGameToScreen(XGameMain& screen, std::unique_ptr<XGameData> game, std::unique_ptr<XGameData> computerCopy) {
+bool HandGameToScreen(XGameScreen& screen, std::unique_ptr<XGameData> game, std::unique_ptr<XGameData> computerCopy) {
     return screen.StartGame(std::move(game), std::move(computerCopy)) != 0;
 }
 
 }  // namespace
 
 bool XInGameScreenLink::IsGameOnScreen() {
-    return ScreenGame() != nullptr && !gGameMain->IsExiting();
+    return ScreenGame() != nullptr && !CurrentGameScreen()->IsExiting();
 }
 
 int32_t XInGameScreenLink::CurrentPhase() {
@@ -63,11 +64,12 @@ int32_t XInGameScreenLink::CurrentPhase() {
 }
 
 void XInGameScreenLink::ToggleThreatView() {
-    if (gGameMain) gGameMain->ToggleThreatView();
+    if (XGameScreen* screen = CurrentGameScreen()) screen->ToggleThreatView();
 }
 
 bool XInGameScreenLink::IsThreatViewOn() {
-    return gGameMain && gGameMain->IsThreatViewOn();
+    XGameScreen* screen = CurrentGameScreen();
+    return screen && screen->IsThreatViewOn();
 }
 
 void XInGameScreenLink::UpdateHover() {
@@ -75,11 +77,11 @@ void XInGameScreenLink::UpdateHover() {
 }
 
 void XInGameScreenLink::ExitToMenu() {
-    if (gGameMain) gGameMain->ExitToMenu();
+    if (XGameScreen* screen = CurrentGameScreen()) screen->ExitToMenu();
 }
 
 void XInGameScreenLink::RestartScenario() {
-    if (gGameMain) gGameMain->RestartScenario();
+    if (XGameScreen* screen = CurrentGameScreen()) screen->RestartScenario();
 }
 
 void XInGameScreenLink::ShowMenuBackground(bool noReplay) {
@@ -87,46 +89,47 @@ void XInGameScreenLink::ShowMenuBackground(bool noReplay) {
 }
 
 void XInGameScreenLink::CloseCurrentGame() {
-    XGameMain::CloseCurrent();
+    CloseCurrentGameScreen();
 }
 
 void XInGameScreenLink::NewGameScreen() {
-    // It becomes gGameMain; the tree takes its reference when it is shown, and closing it without
-    // a game destroys it.
-    new XGameMain();
+    // It becomes the current screen; the tree takes its reference when it is shown, and closing
+    // it without a game destroys it.
+    OpenGameScreen();
 }
 
 bool XInGameScreenLink::StartLocalGame(const std::string& scenarioPath, const XLocalGameOptions& options) {
-    if (!gGameMain) return false;
+    XGameScreen* screen = CurrentGameScreen();
+    if (!screen) return false;
     std::unique_ptr<XGameData> game;
     std::unique_ptr<XGameData> computerCopy;
     if (!::StartLocalGame(game, computerCopy, scenarioPath, options) || !game || !game->IsReady()) {
         LogError("StartLocalGame: no game could be built from %s", scenarioPath.c_str());
         return false;
     }
-    return HandGameToScreen(*gGameMain, std::move(game), std::move(computerCopy));
+    return HandGameToScreen(*screen, std::move(game), std::move(computerCopy));
 }
 
 void XInGameScreenLink::ShowStartedGame(XWin* parent) {
-    XGameMain* screen = gGameMain;
+    XGameScreen* screen = CurrentGameScreen();
     if (!screen || !parent) return;
-    XWinRef keep(screen);
-    parent->AddChild(screen, false);
-    SetFocus(screen);
+    XWinRef keep(&screen->Window());
+    parent->AddChild(&screen->Window(), false);
+    SetFocus(&screen->Window());
     screen->OnGameStarted();
 }
 
 bool XInGameScreenLink::PlayReplay(XWin* parent, const std::string& path) {
     if (!parent) return false;
-    auto* screen = new XGameMain();
-    XWinRef keep(screen);
-    if (!screen->LoadReplay(path, false, 0, 0)) {
+    XGameScreen& screen = OpenGameScreen();
+    XWinRef keep(&screen.Window());
+    if (!screen.LoadReplay(path, false, 0, 0)) {
         // A refused replay leaves no empty screen behind.
-        XGameMain::CloseCurrent();
+        CloseCurrentGameScreen();
         return false;
     }
-    parent->AddChild(screen, false);
-    SetFocus(screen);
+    parent->AddChild(&screen.Window(), false);
+    SetFocus(&screen.Window());
     return true;
 }
 

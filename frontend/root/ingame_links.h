@@ -1,7 +1,7 @@
 #pragma once
 // The front end and the in-game screen meet here in both directions: the game screen as the
-// front end sees it (over gGameMain and the 3D view), and the front end as the in-game screen
-// asks for it (menus after a game, the quick tools, the version label, god mode).
+// front end sees it (over the current XGameScreen and the 3D view), and the front end as the
+// in-game screen asks for it (menus after a game, the quick tools, the version label, god mode).
 #include "frontend/game_end/game_end_link.h"
 #include "frontend/root/game_screen_link.h"
 #include "ingame/front_end_link.h"
@@ -53,8 +53,8 @@ public:
     bool IsClanWarMode() override;
 };
 
-// What the victory screen and the quick menu ask of the running game, answered over gGameMain
-// (game_end_side.cpp); the network answers come from the game's stored record.
+// What the victory screen and the quick menu ask of the running game, answered over the current
+// game screen (game_end_side.cpp); the network answers come from the game's stored record.
 class XGameEndSide : public XGameEndLink {
 public:
     bool HasGame() override;

@@ -7,7 +7,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/texts/string_helpers.h"
 #include "core/base/user_data/log.h"
-#include "ingame/game_main.h"
+#include "ingame/game_screen.h"
 #include "ingame/net_play.h"
 #include "lobby/games/network_game_start.h"
 #include "model/game_data.h"
@@ -19,8 +19,9 @@ namespace {
 XScreenChatGameSide gScreenChatGameSide;
 
 XGameData* RunningNetworkGame() {
-    if (!gGameMain) return nullptr;
-    XGameData* game = gGameMain->GetGame();
+    XGameScreen* screen = CurrentGameScreen();
+    if (!screen) return nullptr;
+    XGameData* game = screen->GetGame();
     if (!game || (game->GetModeFlags() & (kModeNetwork | kModeObserving)) == 0 || game->GetGameId() <= 0) return nullptr;
     return game;
 }
@@ -48,7 +49,8 @@ int32_t XScreenChatGameSide::RunningGameId() {
 }
 
 bool XScreenChatGameSide::HasGameScreen() {
-    return gGameMain && gGameMain->GetGame();
+    XGameScreen* screen = CurrentGameScreen();
+    return screen && screen->GetGame();
 }
 
 void XScreenChatGameSide::AppendToSyncStream(std::span<const uint8_t> bytes) {
@@ -68,19 +70,16 @@ int32_t XScreenChatGameSide::PreviousTurnEndTurns() {
 }
 
 void XScreenChatGameSide::SetObserverCatchUp(int32_t endTurns) {
-    if (gGameMain) XGameMain::playbackGlobals.observerCatchUp = endTurns;
+    if (CurrentGameScreen()) ::SetObserverCatchUp(endTurns);
 }
 
 void XScreenChatGameSide::OnOpponentJoined(const std::string& alias) {
     XGameData* game = RunningNetworkGame();
     if (!game) return;
     XNetPlay& net = GetNetPlay();
-    if (gGameMain->GetPlayersOnlineState() < 2 && net.IsServerSessionOn()) {
-        // The player waited in the disclose phase for the opponent: the phase can end now.
-        if (game->GetPhase() == kPhaseDisclose && gGameMain->phaseFlow.waitingForOpponent &&
-            gGameMain->DisclosedMoneySpent())
-            gGameMain->EndDisclosePhase();
-        gGameMain->phaseFlow.waitingForOpponent = 0;
+    XGameScreen* screen = CurrentGameScreen();
+    if (screen->GetPlayersOnlineState() < 2 && net.IsServerSessionOn()) {
+        screen->StopWaitingForOpponent();
         game = RunningNetworkGame();
         if (!game) return;
     }
@@ -122,7 +121,7 @@ void XScreenChatGameSide::SendSyncHistory(const std::string& watcher) {
 }
 
 void XScreenChatGameSide::ExitToMenu() {
-    if (gGameMain) gGameMain->ExitToMenu();
+    if (XGameScreen* screen = CurrentGameScreen()) screen->ExitToMenu();
 }
 
 void XScreenChatGameSide::StartNetworkGame(const XNetGameRecord& record) {

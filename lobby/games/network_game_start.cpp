@@ -7,7 +7,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/user_folders.h"
 #include "frontend/root/root_window.h"
-#include "ingame/game_main.h"
+#include "ingame/game_screen.h"
 #include "ingame/net_play.h"
 #include "lobby/window/internet_game_win.h"
 #include "model/countries/country_list.h"
@@ -75,7 +75,7 @@ int32_t StartNetworkGame(const XNetGameRecord& record) {
     ShowProgressBar(1, nullptr);
     // The new screen makes the running one leave. Its creator's reference goes to the root window,
     // or is released when the game cannot be built.
-    auto* screen = new XGameMain();
+    XGameScreen* screen = &OpenGameScreen();
     const int32_t otherSide = localSide == 1 ? 2 : 1;
     std::unique_ptr<XPlayer> local = NetPlayer(localSide);
     std::unique_ptr<XPlayer> opponent = NetPlayer(otherSide);
@@ -92,7 +92,7 @@ int32_t StartNetworkGame(const XNetGameRecord& record) {
         // The game never reached the screen: the report names it by its record.
         screen->ReportBrokenGame(record.id, kStartProblemUnbuilt);
         screen->StopAIThread();
-        screen->Release();
+        screen->Window().Release();
         return 0;
     }
     std::unique_ptr<XGameData> second;
@@ -113,8 +113,8 @@ int32_t StartNetworkGame(const XNetGameRecord& record) {
     const std::string gameIdText = std::to_string(record.id);
     chat.JoinGame(gameIdText, record);
     HideProgressBar();
-    gGame->AddChild(screen, false);
-    SetFocus(screen);
+    gGame->AddChild(&screen->Window(), false);
+    SetFocus(&screen->Window());
     screen->OnGameStarted();
     chat.SendOpponentJoined(record.GetOpponentAlias(), record);
     LogNotice("StartNetworkGame: game %d opened", record.id);

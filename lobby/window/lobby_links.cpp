@@ -4,7 +4,7 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "core/engine/start_up.h"
-#include "ingame/game_main.h"
+#include "ingame/game_screen.h"
 #include "lobby/challenges/challenge_pages_install.h"
 #include "lobby/games/game_list_pages.h"
 #include "lobby/games/network_game_side.h"
@@ -138,12 +138,12 @@ int32_t XLobbySessionHooks::ShownGameId() {
 }
 
 int32_t XLobbySessionHooks::PlayersOnlineState() {
-    return ShownGameId() != 0 ? gGameMain->GetPlayersOnlineState() : 0;
+    return ShownGameId() != 0 ? CurrentGameScreen()->GetPlayersOnlineState() : 0;
 }
 
 void XLobbySessionHooks::ReloadGameClocks(int32_t gameId) {
     if (gameId == 0 || ShownGameId() != gameId) return;
-    if (!ReadGameClock(gameId, gGameMain->GetGame()->chessClock))
+    if (!ReadGameClock(gameId, CurrentGameScreen()->GetGame()->chessClock))
         LogError("ReloadGameClocks: the chess clocks of game %d cannot be read", gameId);
 }
 
@@ -151,7 +151,7 @@ void XLobbySessionHooks::SetServerEndState(int32_t gameId, int32_t state) {
     if (gameId == 0 || ShownGameId() != gameId) return;
     // The screen's victory check takes the stored result of a chess-clock game as it stands and
     // shows the end of the game.
-    gGameMain->phaseFlow.victoryState = state;
+    CurrentGameScreen()->SetServerEndState(state);
     LogNotice("The server ended game %d: the local side %s", gameId, state == 1 ? "won" : "lost");
 }
 

@@ -1,0 +1,24 @@
+#include "ingame/game_screen.h"
+
+#include "ingame/game_main.h"
+
+XGameScreen* CurrentGameScreen() {
+    return gGameMain;
+}
+
+XGameScreen& OpenGameScreen() {
+    // The constructor makes the running screen leave and registers the new one as current.
+    return *new XGameMain();
+}
+
+void CloseCurrentGameScreen() {
+    XGameMain::CloseCurrent();
+}
+
+void SetObserverCatchUp(int32_t endTurns) {
+    XGameMain::playbackGlobals.observerCatchUp = endTurns;
+}
+
+void SetTextTipsOn(bool on) {
+    XGameMain::tipSwitches.textTipsOn = on ? 1 : 0;
+}
