@@ -7,6 +7,8 @@
 #include "ingame/game_main.h"
 #include "ingame/header_layout.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/screen_mode.h"
+#include "ingame/screen_widgets.h"
 #include "model/game_data.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl_ex.h"

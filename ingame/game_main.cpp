@@ -5,9 +5,19 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
+#include "ingame/board/view_refresh_state.h"
+#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/selection_state.h"
+#include "ingame/computer_player_state.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
 #include "ingame/network/persona_worker.h"
+#include "ingame/phases/phase_flow_state.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/saves/game_files_state.h"
+#include "ingame/screen_mode.h"
+#include "ingame/screen_widgets.h"
+#include "ingame/undo/undo_state.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/game_data.h"
@@ -18,6 +28,28 @@
 #include "ui/window_tree.h"
 
 XGameMain* gGameMain = nullptr;
+
+XPlaybackGlobals XGameMain::playbackGlobals;
+XTurnEndFlags XGameMain::turnEnd;
+XTipSwitches XGameMain::tipSwitches;
+
+static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
+                  XGameMain::kCameraFlyBack == XPlaybackState::kCameraFlyBack,
+              "the screen's camera states are the playback's");
+
+// Made in this order with the screen, and gone in the reverse.
+struct XGameMain::XRecords {
+    XViewRefreshState viewRefresh;
+    XGameFilesState gameFiles;
+    XScreenWidgets widgets;
+    XHoverState hover;
+    XSelectionState selection;
+    XPhaseFlowState phaseFlow;
+    XPlaybackState playback;
+    XUndoState undoState;
+    XScreenMode screenMode;
+    XComputerPlayerState computerPlayer;
+};
 
 namespace {
 
@@ -32,7 +64,20 @@ void ReadEngineDrawingSwitches() {
 
 }  // namespace
 
-XGameMain::XGameMain() : hud(MakeHudPanels(*this)), prompt(std::make_unique<XPromptHost>(this)) {
+XGameMain::XGameMain()
+    : records(std::make_unique<XRecords>()),
+      viewRefresh(records->viewRefresh),
+      gameFiles(records->gameFiles),
+      widgets(records->widgets),
+      hover(records->hover),
+      selection(records->selection),
+      phaseFlow(records->phaseFlow),
+      playback(records->playback),
+      undoState(records->undoState),
+      screenMode(records->screenMode),
+      computerPlayer(records->computerPlayer),
+      hud(MakeHudPanels(*this)),
+      prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
     hover.mouseHex = XPOS(-1, -1);
     hover.mousePoint = XPoint{0, 0};
@@ -115,6 +160,22 @@ XGameMain::~XGameMain() {
     computerPlayer.ai.reset();
     aiGame.reset();
     pendingScriptEvents.clear();
+}
+
+void XGameMain::SetAIGame(std::unique_ptr<XGameData> copy) {
+    aiGame = std::move(copy);
+}
+
+bool XGameMain::IsExiting() const {
+    return screenMode.exiting != 0;
+}
+
+bool XGameMain::IsGameOver() const {
+    return phaseFlow.victoryState != 0;
+}
+
+void XGameMain::SetServerEndState(int32_t state) {
+    phaseFlow.victoryState = state;
 }
 
 void XGameMain::Destroy() {

@@ -16,18 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "ingame/board/view_refresh_state.h"
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
-#include "ingame/network/turn_indicators.h"
-#include "ingame/computer_player_state.h"
 #include "ingame/game_screen.h"
-#include "ingame/phases/phase_flow_state.h"
-#include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/game_files_state.h"
-#include "ingame/screen_mode.h"
-#include "ingame/screen_widgets.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/kept_window.h"
 #include "model/commands/basic_cmd.h"
 #include "model/grid/xpos.h"
 #include "model/links/script_event.h"
@@ -49,6 +39,23 @@ class XUndoPartners;
 class enScreenText;
 class XUnit;
 struct XFireRecord;
+// The state records, each declared in the room whose handlers keep it.
+struct XComputerPlayerState;
+struct XGameFilesState;
+struct XHoverState;
+struct XPhaseFlowState;
+struct XPlaybackGlobals;
+struct XPlaybackState;
+struct XScreenMode;
+struct XScreenWidgets;
+struct XSelectionState;
+struct XTipSwitches;
+struct XTurnEndFlags;
+struct XUndoState;
+struct XViewRefreshEntry;
+struct XViewRefreshState;
+enum class XIndicatorChange : uint8_t;
+struct XTurnIndicatorChanges;
 struct XNetGameTurns;
 struct XSavedGameRecord;
 template <class T>
@@ -58,8 +65,9 @@ using XByteGrid = XValueGrid<uint8_t>;
 class XGameMain : public XWin, public XGameScreen {
 public:
     // Camera state word: idle, and the state a click or key sends a flight to (fly back).
-    static constexpr int32_t kCameraIdle = XPlaybackState::kCameraIdle;
-    static constexpr int32_t kCameraFlyBack = XPlaybackState::kCameraFlyBack;
+    // (The playback's record starts idle: game_main.cpp checks that both agree.)
+    static constexpr int32_t kCameraIdle = -1;
+    static constexpr int32_t kCameraFlyBack = 3;
     // The state word while the landing display of an assault game runs.
     static constexpr int32_t kCameraLanding = 10;
     // Seconds of engine time between two hint refreshes.
@@ -153,7 +161,7 @@ public:
     int OpenQuickMenu();
     void PlayIngameMusic();
     void ParkCameraForAI();
-    bool IsThreatViewOn() const override { return hover.threatView != 0; }
+    bool IsThreatViewOn() const override;
 
     // ---- Command pipeline -----------------------------------------------------------------------
     // Takes the command: appends it to the main history or, refused, deletes it.
@@ -249,7 +257,7 @@ public:
     void MarkSpentCountries(const std::vector<int32_t>& countryIds);
     void QueueViewRefresh(const XViewRefreshEntry& entry);
     void FlushViewRefreshes();
-    void ClearViewRefreshQueue() { viewRefresh.viewRefreshList.clear(); }
+    void ClearViewRefreshQueue();
     void ShowFireArrowsOfUnit(int32_t unitId);
     void RemoveAllFireArrows();
     // Drops the shots both lists hold; the arrows of shots only the first one holds are queued
@@ -337,7 +345,7 @@ public:
     int32_t CapitalFlagState(int32_t countryId);
     void ReselectUnit(int32_t unitId);
     // What the undo asks of the other parts of the screen; null restores the plain set.
-    void SetUndoPartners(XUndoPartners* partners) { undoState.undoPartners = partners; }
+    void SetUndoPartners(XUndoPartners* partners);
     XUndoPartners& UndoPartners();
 
     // ---- Playback of pending commands, the close camera and the phase display
@@ -363,7 +371,7 @@ public:
     virtual void ShowHotSeatTurn();
     // The landing display at the end of the drop in assault games.
     virtual void ShowAssaultLanding();
-    bool IsShowingLanding() const { return playback.cameraState == kCameraLanding; }
+    bool IsShowingLanding() const;
     // The close camera chosen for a fire about to be shown: 1 (fly close) or 4 (frame both), else
     // the state word stays.
     int32_t ChooseCloseCamera(const XBasicCmd& cmd);
@@ -552,38 +560,45 @@ public:
     // The screen owns the game from here on; the game's ready state is the caller's to check.
     void SetGame(std::unique_ptr<XGameData> newGame);
     XGameData* GetAIGame() const { return aiGame.get(); }
-    void SetAIGame(std::unique_ptr<XGameData> copy) { aiGame = std::move(copy); }
+    void SetAIGame(std::unique_ptr<XGameData> copy);
     XHudPanels& Hud() const { return *hud; }
     // The scripts' prompt balloon at the screen's lower left.
     XPromptHost& Prompt() const { return *prompt; }
     // Later parts put their panels in place of the plain set.
     void SetHud(std::unique_ptr<XHudPanels> panels);
-    bool IsExiting() const override { return screenMode.exiting != 0; }
-    bool IsGameOver() const override { return phaseFlow.victoryState != 0; }
-    bool IsGameSaved() const override { return gameFiles.gameSaved != 0; }
+    bool IsExiting() const override;
+    bool IsGameOver() const override;
+    bool IsGameSaved() const override;
     XWin& Window() override { return *this; }
     void ResumeReplayBar() override;
     void StopWaitingForOpponent() override;
-    void SetServerEndState(int32_t state) override { phaseFlow.victoryState = state; }
+    void SetServerEndState(int32_t state) override;
     void ShowChatStrip(XWin& chat) override { AddChild(&chat, true); }
     const std::vector<XScriptEvent>& PendingScriptEvents() const { return pendingScriptEvents; }
 
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
-    // keep it. They go in the reverse order: the computer player first, the labels last. ------
-    XViewRefreshState viewRefresh;
-    XGameFilesState gameFiles;
-    XScreenWidgets widgets;
-    XHoverState hover;
-    XSelectionState selection;
-    XPhaseFlowState phaseFlow;
-    XPlaybackState playback;
-    XUndoState undoState;
-    XScreenMode screenMode;
-    XComputerPlayerState computerPlayer;
+    // keep it; a file that reads a record includes the room's header. The records live together
+    // in one block made with the screen; they go in the reverse order: the computer player first,
+    // the labels last. ---------------------------------------------------------------------------
+private:
+    struct XRecords;
+    std::unique_ptr<XRecords> records;
+
+public:
+    XViewRefreshState& viewRefresh;
+    XGameFilesState& gameFiles;
+    XScreenWidgets& widgets;
+    XHoverState& hover;
+    XSelectionState& selection;
+    XPhaseFlowState& phaseFlow;
+    XPlaybackState& playback;
+    XUndoState& undoState;
+    XScreenMode& screenMode;
+    XComputerPlayerState& computerPlayer;
     // Process-wide: kept from one screen to the next.
-    static inline XPlaybackGlobals playbackGlobals;
-    static inline XTurnEndFlags turnEnd;
-    static inline XTipSwitches tipSwitches;
+    static XPlaybackGlobals playbackGlobals;
+    static XTurnEndFlags turnEnd;
+    static XTipSwitches tipSwitches;
 
 private:
     void DestroyHeaderTexts();

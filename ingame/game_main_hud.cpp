@@ -1,11 +1,17 @@
 // The per-frame HUD refresh: the right panel's mode and buttons, the camera limits, and which
 // panels and drawing switches the moment calls for.
 #include "core/base/user_data/settings.h"
+#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/net_play.h"
+#include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
+#include "ingame/undo/undo_state.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/commands/turns/end_phase_cmd.h"

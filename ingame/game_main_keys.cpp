@@ -1,9 +1,13 @@
 // Keys, characters and the mouse on the in-game screen. Watch mode ignores them all; a camera
 // flight the player may interrupt is stopped by the first of them, which goes no further.
 #include "core/base/texts/text_table.h"
+#include "ingame/clicks/hover_state.h"
+#include "ingame/computer_player_state.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/links/computer_player.h"

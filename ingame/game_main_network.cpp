@@ -9,6 +9,9 @@
 #include "ingame/net_play.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/network/problem_report.h"
+#include "ingame/phases/phase_flow_state.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
 #include "model/game_data.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // The screen's requests to its panels on behalf of the views and the game start.
+#include "ingame/clicks/hover_state.h"
 #include "ingame/game_main.h"
 #include "ingame/front_end_link.h"
 #include "ingame/hud/hud_panels.h"

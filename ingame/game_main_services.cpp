@@ -9,6 +9,7 @@
 #include "core/base/user_data/settings.h"
 #include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
+#include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/camera_files.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"

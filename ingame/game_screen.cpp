@@ -1,6 +1,8 @@
 #include "ingame/game_screen.h"
 
+#include "ingame/clicks/hover_state.h"
 #include "ingame/game_main.h"
+#include "ingame/pipeline/playback_state.h"
 
 XGameScreen* CurrentGameScreen() {
     return gGameMain;

@@ -1,10 +1,13 @@
 #include "ingame/ingame_install.h"
 
 #include "core/base/user_data/settings.h"
+#include "ingame/clicks/selection_state.h"
+#include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/hud/unit_card_ctrl.h"
+#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/viewport_map_calls.h"
 #include "ingame/view/x3d_viewport.h"

@@ -5,25 +5,18 @@
 #include <memory>
 #include <string>
 
+#include "ingame/kept_window.h"
+
 class XTextCtrl;
 class XTextCtrlEx;
-class XWin;
 
 // The header's one-line texts.
 enum XHeaderText { kHeaderTitle = 0, kHeaderAuxiliary = 1, kHeaderVersus = 2, kHeaderTextCount = 3 };
 
-// Takes a window the screen keeps alive off the window tree and destroys it. Destroying, not only
-// releasing: the window registry holds a reference of its own that only Destroy gives back, and a
-// window left to it lives on to the program's end, past the device its pictures were made on.
-struct XKeptWindowRelease {
-    void operator()(XWin* window) const;
-};
-
-// The same for the turns-left label.
+// Takes the turns-left label off the window tree and destroys it, as a kept window is.
 struct XTurnsLeftRelease {
     void operator()(XTextCtrl* label) const;
 };
-using XKeptWindow = std::unique_ptr<XWin, XKeptWindowRelease>;
 
 struct XScreenWidgets {
     // Scenario title or balance, auxiliary line, versus line; the turn banner wraps its text.

@@ -9,6 +9,8 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
+#include "ingame/screen_mode.h"
+#include "ingame/screen_widgets.h"
 #include "ingame/turns_left.h"
 #include "lua.hpp"
 #include "model/game_data.h"

@@ -1,5 +1,6 @@
 // Capital models and their flags.
 #include "ingame/board/unit_views.h"
+#include "ingame/screen_mode.h"
 
 #include <algorithm>
 

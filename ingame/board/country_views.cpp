@@ -4,6 +4,7 @@
 
 #include "ingame/board/unit_views.h"
 #include "ingame/game_main.h"
+#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/sides.h"

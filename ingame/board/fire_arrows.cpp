@@ -4,6 +4,7 @@
 
 #include "core/base/user_data/log.h"
 #include "ingame/board/unit_views.h"
+#include "ingame/board/view_refresh_state.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
+#include "ingame/board/view_refresh_state.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
@@ -32,6 +33,10 @@ void XGameMain::QueueViewRefresh(const XViewRefreshEntry& entry) {
         if (carried != 0 && game->GetUnit(carried))
             viewRefresh.viewRefreshList.push_back({carried, kRefreshPlaceUnit, 0});
     }
+}
+
+void XGameMain::ClearViewRefreshQueue() {
+    viewRefresh.viewRefreshList.clear();
 }
 
 void XGameMain::FlushViewRefreshes() {

@@ -5,6 +5,8 @@
 
 #include "core/engine/engine.h"
 #include "core/engine/input.h"
+#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/right_panel_ctrl.h"

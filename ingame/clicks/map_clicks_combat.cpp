@@ -6,6 +6,7 @@
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/view/event_playback.h"
 #include "model/commands/units/bomb_cmd.h"

@@ -6,6 +6,7 @@
 #include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/commands/units/move_cmd.h"

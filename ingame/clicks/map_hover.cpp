@@ -4,9 +4,12 @@
 
 #include "core/base/texts/text_format.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/selection_rules.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
+#include "ingame/screen_mode.h"
 #include "ingame/view/event_playback.h"
 #include "model/countries/country.h"
 #include "model/grid/hex_grid.h"

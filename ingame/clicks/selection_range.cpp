@@ -5,6 +5,7 @@
 
 #include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/move_range.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/game_main.h"

@@ -2,12 +2,19 @@
 // capitals within reach of each other linked; any later move range takes it away again.
 #include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/move_range.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
+#include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "ui/looks/wait_cursor.h"
+
+bool XGameMain::IsThreatViewOn() const {
+    return hover.threatView != 0;
+}
 
 void XGameMain::ToggleThreatView() {
     XGameData* g = GetGame();

@@ -2,6 +2,7 @@
 
 #include "ingame/clicks/click_panels.h"
 #include "ingame/game_main.h"
+#include "ingame/screen_mode.h"
 #include "model/game_data.h"
 #include "model/units/unit_desc.h"
 

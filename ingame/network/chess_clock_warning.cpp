@@ -4,6 +4,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
+#include "ingame/phases/phase_flow_state.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "ui/controls/dialogs/message_box.h"

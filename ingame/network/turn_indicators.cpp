@@ -4,6 +4,8 @@
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
+#include "ingame/screen_mode.h"
+#include "ingame/screen_widgets.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "ui/controls/pictures/icon.h"

@@ -3,9 +3,11 @@
 // tip looks at, and the hot-seat hand-over notice.
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/pipeline/close_camera.h"
+#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_camera_dialog.h"
 #include "model/countries/country.h"

@@ -6,6 +6,7 @@
 
 #include "core/base/user_data/settings.h"
 #include "ingame/game_main.h"
+#include "ingame/pipeline/playback_state.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/dumb_setup_cmd.h"
@@ -70,6 +71,10 @@ bool WaitForLandingAnimations() {
 }
 
 }  // namespace
+
+bool XGameMain::IsShowingLanding() const {
+    return playback.cameraState == kCameraLanding;
+}
 
 void XGameMain::ShowAssaultLanding() {
     if (!game || GetSettingInt("misc", "skip_assault_landing", 0) != 0) return;

@@ -6,6 +6,8 @@
 #include "core/base/user_data/settings.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/close_camera.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/game_data.h"

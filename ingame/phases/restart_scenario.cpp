@@ -4,7 +4,9 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
+#include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
+#include "ingame/phases/phase_flow_state.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/games/local_game.h"

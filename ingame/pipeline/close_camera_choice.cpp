@@ -6,6 +6,8 @@
 #include "core/engine/frame_timer.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/close_camera.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/reinforcement_cmd.h"

@@ -11,6 +11,7 @@
 #include "ingame/board/unit_views.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/event_notice_host.h"
+#include "ingame/screen_mode.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/links/script_event.h"

@@ -6,7 +6,10 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
+#include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
+#include "ingame/saves/game_files_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <future>
 
+#include "ingame/computer_player_state.h"
 #include "ingame/network/persona_worker.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/game_data.h"
 

@@ -12,8 +12,14 @@
 #include <vector>
 
 #include "core/base/texts/string_helpers.h"
+#include "ingame/clicks/selection_state.h"
+#include "ingame/computer_player_state.h"
 #include "ingame/game_start.h"
 #include "ingame/menu_background.h"
+#include "ingame/phases/phase_flow_state.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
+#include "ingame/screen_widgets.h"
 #include "ui/focus.h"
 #include "ui/window_registry.h"
 #include "ingame/tests/views_test_support.h"

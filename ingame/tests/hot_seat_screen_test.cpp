@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "ingame/phases/phase_flow_state.h"
+#include "ingame/screen_mode.h"
+#include "ingame/screen_widgets.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/waits/toolkit_scene_dialogs.h"

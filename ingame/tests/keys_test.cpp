@@ -4,7 +4,10 @@
 
 #include <cstring>
 
+#include "ingame/clicks/hover_state.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
 #include "model/commands/turns/message_cmd.h"
 #include "ui/controls/dialogs/input_box.h"
 #include "ui/controls/text/multi_text_input_ctrl.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/base/texts/text_table.h"
+#include "ingame/phases/phase_flow_state.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/tests/game_test_support.h"

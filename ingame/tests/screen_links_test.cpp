@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
+#include "ingame/clicks/hover_state.h"
 #include "ingame/pipeline/close_camera.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "lua.hpp"

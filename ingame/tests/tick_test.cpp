@@ -6,7 +6,10 @@
 
 #include "core/base/engine_time.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
+#include "ingame/undo/undo_state.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/commands/turns/message_cmd.h"

@@ -6,9 +6,14 @@
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/undo/undo_partners.h"
+#include "ingame/undo/undo_state.h"
 #include "model/game_data.h"
 #include "model/scenario/event_regions.h"
 #include "script/scenario/scenario_events.h"
+
+void XGameMain::SetUndoPartners(XUndoPartners* partners) {
+    undoState.undoPartners = partners;
+}
 
 XUndoPartners& XGameMain::UndoPartners() {
     static XUndoPartners plain;

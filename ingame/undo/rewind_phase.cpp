@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "core/base/user_data/log.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
+#include "ingame/pipeline/playback_state.h"
 #include "ingame/undo/undo_partners.h"
+#include "ingame/undo/undo_state.h"
 #include "ingame/undo/undo_support.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"

@@ -4,9 +4,12 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/net_play.h"
+#include "ingame/pipeline/playback_state.h"
 #include "ingame/undo/undo_partners.h"
+#include "ingame/undo/undo_state.h"
 #include "ingame/undo/undo_support.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"

@@ -6,6 +6,7 @@
 #include "core/render/profiler.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
+#include "ingame/screen_mode.h"
 #include "ingame/view/x3d_viewport.h"
 #include "model/game_data.h"
 #include "platform/input/scan_codes.h"

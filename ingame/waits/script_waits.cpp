@@ -8,6 +8,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
+#include "ingame/pipeline/playback_state.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/waits/scene_dialogs.h"

@@ -14,6 +14,7 @@
 #include "frontend/files/file_dialog.h"
 #include "frontend/files/replay_browser.h"
 #include "frontend/root/front_screens.h"
+#include "ingame/saves/game_files_state.h"
 #include "model/history/replay.h"
 #include "core/base/streams/memory_stream.h"
 #include "frontend/game_end/victory_dialog.h"

@@ -1,8 +1,11 @@
 #include "ingame/hud/combat/screen_combat_host.h"
 
+#include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/net_play.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/saves/game_files_state.h"
 #include "ingame/undo/undo_partners.h"
 #include "model/game_data.h"
 

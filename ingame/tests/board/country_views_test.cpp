@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
+#include "ingame/board/view_refresh_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/views_test_support.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/grid/hex_neighbours.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
+#include "ingame/board/view_refresh_state.h"
 #include "ingame/tests/views_test_support.h"
 
 namespace {

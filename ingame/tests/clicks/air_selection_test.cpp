@@ -2,6 +2,7 @@
 // when the model asks for it, and only then; a selected unit that is not an aircraft keeps it.
 #include <gtest/gtest.h>
 
+#include "ingame/clicks/selection_state.h"
 #include "ingame/tests/clicks/click_test_support.h"
 #include "model/game_data.h"
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ingame/clicks/selection_state.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/tests/clicks/click_test_support.h"

@@ -3,7 +3,13 @@
 // the commands they add.
 #include <gtest/gtest.h>
 
+#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/selection_state.h"
+#include "ingame/phases/phase_flow_state.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/clicks/click_test_support.h"
+#include "ingame/undo/undo_state.h"
 #include "ingame/view/battlefield_overlays.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/disclose_country_cmd.h"

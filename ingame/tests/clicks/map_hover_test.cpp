@@ -4,6 +4,8 @@
 
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/context_hints.h"
+#include "ingame/clicks/hover_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/view/event_playback.h"
 

@@ -3,6 +3,8 @@
 // selection and the next idle unit.
 #include <gtest/gtest.h>
 
+#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/view/battlefield_overlays.h"
 #include "ingame/view/event_playback.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ingame/hud/new_unit_chooser_host.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/hud/new_unit_chooser_test_support.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/game_data.h"

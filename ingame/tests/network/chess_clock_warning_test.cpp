@@ -8,6 +8,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/tests/support/log_capture.h"
 #include "ingame/network/chess_clock_warning.h"
+#include "ingame/phases/phase_flow_state.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "ui/controls/dialogs/message_box.h"
 #include "ui/modal_stack.h"

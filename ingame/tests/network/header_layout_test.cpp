@@ -2,6 +2,8 @@
 // and turn banner of deathmatch and LAN games, the chess clock under the banner and the turn
 // pictures under both.
 #include "ingame/header_layout.h"
+#include "ingame/screen_mode.h"
+#include "ingame/screen_widgets.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,8 @@
 
 #include "core/tests/support/log_capture.h"
 #include "ingame/network/chess_clock_status.h"
+#include "ingame/phases/phase_flow_state.h"
+#include "ingame/screen_widgets.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/units/setup_cmd.h"

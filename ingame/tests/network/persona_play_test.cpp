@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "ingame/computer_player_state.h"
 #include "ingame/network/persona_worker.h"
+#include "ingame/pipeline/playback_state.h"
 #include "ingame/tests/playback_test_support.h"
 #include "model/links/computer_player.h"
 #include "model/commands/turns/end_phase_cmd.h"

@@ -9,6 +9,7 @@
 #include "core/base/user_data/user_folders.h"
 #include "ingame/phases/end_of_turn_rules.h"
 #include "ingame/phases/end_of_turn_rules.h"
+#include "ingame/phases/phase_flow_state.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/turns/end_turn_cmd.h"

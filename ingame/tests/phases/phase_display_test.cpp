@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ingame/clicks/selection_state.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "model/commands/turns/end_phase_cmd.h"

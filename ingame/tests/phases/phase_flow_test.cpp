@@ -5,6 +5,7 @@
 
 #include "core/base/user_data/settings.h"
 #include "ingame/board/unit_views.h"
+#include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_flow_texts.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"

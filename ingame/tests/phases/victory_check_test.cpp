@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/victory_check_rules.h"
+#include "ingame/screen_mode.h"
+#include "ingame/screen_widgets.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "ingame/turns_left.h"
 #include "model/commands/turns/end_turn_cmd.h"

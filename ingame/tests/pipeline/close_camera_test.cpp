@@ -6,6 +6,9 @@
 
 #include "core/base/random.h"
 #include "core/engine/frame_timer.h"
+#include "ingame/clicks/selection_state.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
 #include "model/commands/scripted/reinforcement_cmd.h"
 #include "model/commands/turns/disclose_country_cmd.h"

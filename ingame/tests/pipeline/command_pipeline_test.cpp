@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ingame/clicks/selection_state.h"
+#include "ingame/phases/phase_flow_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ui/modal_stack.h"
 #include "model/commands/turns/disclose_country_cmd.h"

@@ -7,8 +7,14 @@
 #include <algorithm>
 
 #include "core/base/streams/memory_stream.h"
+#include "ingame/clicks/hover_state.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/phases/phase_flow_state.h"
+#include "ingame/pipeline/playback_state.h"
+#include "ingame/saves/game_files_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
+#include "ingame/undo/undo_state.h"
 #include "model/commands/scripted/reinforcement_cmd.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"

@@ -9,7 +9,9 @@
 #include <functional>
 
 #include "core/base/texts/text_table.h"
+#include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/event_notice_host.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/tests/game_test_support.h"
 #include "ui/controls/dialogs/std_dialog.h"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/base/streams/memory_stream.h"
+#include "ingame/phases/phase_flow_state.h"
+#include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ingame/clicks/selection_state.h"
 #include "ingame/tests/undo/undo_test_support.h"
 #include "model/commands/command_types.h"
 #include "platform/input/scan_codes.h"

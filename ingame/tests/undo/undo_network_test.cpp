@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "core/base/streams/memory_stream.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/tests/undo/undo_test_support.h"
+#include "ingame/undo/undo_state.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/commands/turns/undo_cmd.h"

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/base/texts/text_table.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/hud/screen_panel_host.h"
@@ -20,6 +21,7 @@
 #include "ingame/undo/undo_partners.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/undo/undo_test_support.h"
+#include "ingame/undo/undo_state.h"
 #include "ingame/view/event_playback.h"
 #include "ingame/view/fire_arrow_key.h"
 #include "model/grid/hex_neighbours.h"

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/tests/views_test_support.h"
 #include "ingame/undo/undo_partners.h"
+#include "ingame/undo/undo_state.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/commands/units/move_cmd.h"

@@ -2,7 +2,9 @@
 // 3D view afterwards equals a fresh rebuild of the game.
 #include <gtest/gtest.h>
 
+#include "ingame/clicks/selection_state.h"
 #include "ingame/tests/undo/undo_test_support.h"
+#include "ingame/undo/undo_state.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/region_cmds.h"
 #include "script/scenario/scenario_events.h"

@@ -24,6 +24,7 @@
 #include "effects/effects_factory.h"
 #include "effects/tests/bank_engine_support.h"
 #include "effects/tests/binding/battlefield_scene_support.h"
+#include "ingame/pipeline/playback_state.h"
 #include "ingame/view/battlefield_overlays.h"
 #include "model/grid/hex_grid.h"
 #include "ingame/view/event_playback.h"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/tests/view/viewport_test_support.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/engine_time.h"
+#include "ingame/pipeline/playback_state.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "ingame/waits/invisible_camera_dialog.h"

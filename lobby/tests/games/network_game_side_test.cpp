@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/tests/support/log_capture.h"
+#include "ingame/phases/phase_flow_state.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "lobby/games/network_game_side.h"
 #include "lobby/games/network_game_start.h"
