@@ -12,7 +12,8 @@
 #    draws nothing);
 #  - the fragments shaded per frame divided by the window's pixels, per quality preset, at
 #    1024 x 768 and 1280 x 1024, for the sample battlefield (42 units) and the in-game frame, with
-#    each pass's share (reflection, terrain, water, units, interface);
+#    each pass's share (reflection, terrain, water, units, interface) and each pass's processor
+#    time a frame (every thread, until the driver finished the pass) and the present's;
 #  - from idle_and_start.sh: the first and a second start's time to the first frame (wall time
 #    with the load beside it, and the main thread's processor time), the processor time of the
 #    still main menu (a player's with a profile, its replay off), of the menu over its replay and
@@ -85,8 +86,10 @@ fragment_rows() {
     /^name,/ { for (i = 1; i <= NF; i++) { n = $i; gsub(/"/, "", n); col[n] = i }; next }
     col["name"] && col["fragments_per_pixel"] && NF > 4 {
       name = $col["name"]; gsub(/"/, "", name)
-      printf "%s,%s,%s,%s,%s,%s,%s\n", name, $col["fragments_per_pixel"], $col["fpp_reflection"],
-             $col["fpp_terrain"], $col["fpp_water"], $col["fpp_units"], $col["fpp_interface"]
+      printf "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", name, $col["fragments_per_pixel"], $col["fpp_reflection"],
+             $col["fpp_terrain"], $col["fpp_water"], $col["fpp_units"], $col["fpp_interface"],
+             $col["cpu_ms_reflection"], $col["cpu_ms_terrain"], $col["cpu_ms_water"], $col["cpu_ms_units"],
+             $col["cpu_ms_interface"], $col["cpu_ms_present"]
     }'
 }
 
@@ -100,6 +103,9 @@ fragments() {
     verdict "$1 $size $label: fragments per pixel" "$(field "$row" 2)" 3 le frags
     printf '    reflection %s, terrain %s, water %s, units %s, interface %s\n' "$(field "$row" 3)" \
       "$(field "$row" 4)" "$(field "$row" 5)" "$(field "$row" 6)" "$(field "$row" 7)"
+    printf '    processor ms a frame: reflection %.1f, terrain %.1f, water %.1f, units %.1f, interface %.1f, present %.1f\n' \
+      "$(field "$row" 8)" "$(field "$row" 9)" "$(field "$row" 10)" "$(field "$row" 11)" "$(field "$row" 12)" \
+      "$(field "$row" 13)"
   done <<<"$2"
 }
 

@@ -13,6 +13,7 @@
 #include "core/files/resource_manager.h"
 #include "core/gfx/textures/surface.h"
 #include "core/gfx/textures/texture.h"
+#include "platform/sys/clock.h"
 
 namespace gfx = plat::gfx;
 
@@ -124,11 +125,26 @@ bool enRenderer::countFragments(bool on) {
     return true;
 }
 
+void enRenderer::closeCountedPass() {
+    gfx::Device* d3d = device_.d3dDevice();
+    if (!passOpen_ || !d3d) return;
+    d3d->endSampleCount();
+    passOpen_ = false;
+    const uint32_t slot = static_cast<uint32_t>(slotPasses_.size() - 1);
+    uint64_t samples = 0;
+    // Reading the count waits until the driver has shaded the pass.
+    if (d3d->sampleCount(slot, &samples)) fragmentCounts_.samples[static_cast<int>(slotPasses_[slot])] += samples;
+    const double now = plat::ProcessCpuMs();
+    fragmentCounts_.cpuMs[static_cast<int>(slotPasses_[slot])] += now - passBeganCpuMs_;
+    passBeganCpuMs_ = now;
+}
+
 void enRenderer::countAs(enFragmentPass pass) {
     if (!counting_ || (passOpen_ && pass == pass_)) return;
     gfx::Device* d3d = device_.d3dDevice();
     if (!d3d) return;
-    if (passOpen_) d3d->endSampleCount();
+    // Whatever ran since the frame began or the last pass ended counts with this pass.
+    closeCountedPass();
     passOpen_ = d3d->beginSampleCount(static_cast<uint32_t>(slotPasses_.size()));
     if (passOpen_) slotPasses_.push_back(pass);
     pass_ = pass;
@@ -136,15 +152,7 @@ void enRenderer::countAs(enFragmentPass pass) {
 
 void enRenderer::endFrameCounts() {
     if (!counting_) return;
-    gfx::Device* d3d = device_.d3dDevice();
-    if (!d3d) return;
-    if (passOpen_) d3d->endSampleCount();
-    passOpen_ = false;
-    for (size_t slot = 0; slot < slotPasses_.size(); ++slot) {
-        uint64_t samples = 0;
-        if (d3d->sampleCount(static_cast<uint32_t>(slot), &samples))
-            fragmentCounts_.samples[static_cast<int>(slotPasses_[slot])] += samples;
-    }
+    closeCountedPass();
     slotPasses_.clear();
     ++fragmentCounts_.frames;
 }
@@ -357,6 +365,7 @@ void enRenderer::setCameraViewport() {
 
 void enRenderer::drawFrame() {
     if (device_.checkDevice() < 0) return;
+    if (counting_) passBeganCpuMs_ = plat::ProcessCpuMs();
     setCameraViewport();
     const bool game = gView && gView->gameRunning();
     if (game && gView->viewShown()) gView->updateMousePick();
@@ -397,7 +406,9 @@ void enRenderer::drawFrame() {
     endFrameCounts();
     {
         enProfilerScope profile("Render():Present");
+        const double began = counting_ ? plat::ProcessCpuMs() : 0.0;
         device_.present();
+        if (counting_) fragmentCounts_.presentCpuMs += plat::ProcessCpuMs() - began;
     }
 }
 
