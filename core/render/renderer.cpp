@@ -10,6 +10,7 @@
 #include "core/base/user_data/log.h"
 #include "core/render/profiler.h"
 #include "core/engine/engine_slots.h"
+#include "core/engine/quality_presets.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/textures/surface.h"
 #include "core/gfx/textures/texture.h"
@@ -195,6 +196,9 @@ void enRenderer::drawScreenList(const enDrawList& list) {
 void enRenderer::drawTerrain(bool reflectionPass) {
     const bool fewTextures = device_.caps().maxSimultaneousTextures < 3;
     enResourceManager* resources = device_.resourceManager();
+    const std::vector<enAdapterInfo>& adapters = device_.adapters();
+    const bool softwareRasterizer = device_.currentAdapter() < adapters.size() &&
+                                    IsSoftwareRasterizer(adapters[device_.currentAdapter()].identifier.description);
     for (enRenderItem* item : lists_[0]) {
         enTexture* shadow = shadowsOn_ ? renderPatchShadow(item->patchColumn, item->patchRow, true) : nullptr;
         device_.setItemStates(*item);
@@ -204,7 +208,10 @@ void enRenderer::drawTerrain(bool reflectionPass) {
         // image shows only through the water's moving bumps, where that sharpness is lost: the
         // reflection keeps the material's own filter, at a fraction of the cost on a software
         // rasteriser.
-        if (reflectionPass) {
+        // A software rasterizer takes every one of those samples on the processor: a quarter of
+        // a calm frame's processor time went to them there, so there the ground keeps the
+        // material's filter too.
+        if (reflectionPass || softwareRasterizer) {
             device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfLinear);
             device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, 1);
         } else {
