@@ -116,24 +116,30 @@ fragments "in-game" "$(fragment_rows bench_ingame_frame 'BM_IngameFragments')"
 echo "idling and starting (${seconds} s each):"
 idle=$("$here/idle_and_start.sh" "$build/game" "$seconds" "$build/app/lobby_profile" | tee -a "$log")
 echo "$idle" | sed 's/^/  /'
-first=$(echo "$idle" | sed -n 's/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch.*/\1/p' | head -1)
-second=$(echo "$idle" | sed -n 's/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch.*/\1/p' | sed -n 2p)
-still=$(echo "$idle" | sed -n 's/.*processor: \([0-9.]*\) s per s.*/\1/p' | head -1)
-first_cpu=$(echo "$idle" | sed -n 's/.*processor until then: main thread \([0-9]*\) ms.*/\1/p' | head -1)
+# A figure of one section of idle_and_start.sh's report (its heading's start, then a sed script):
+# a section whose figure is missing (Mesa wrote no count, say) gives nothing, never the next one's.
+figure() {
+  echo "$idle" | awk -v h="$1" '/^[^ ]/ { on = (index($0, h) == 1); next } on' | sed -n "$2" | head -1
+}
+logged_from_launch='s/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch.*/\1/p'
+processor='s/.*processor: \([0-9.]*\) s per s.*/\1/p'
+highest='s/.*frames: [0-9.]* per s, at most \([0-9.]*\) .*/\1/p'
+first=$(figure "first start" "$logged_from_launch")
+second=$(figure "second start" "$logged_from_launch")
+first_cpu=$(figure "first start" 's/.*processor until then: main thread \([0-9]*\) ms.*/\1/p')
+still=$(figure "still main menu" "$processor")
+menu_cores=$(figure "main menu of a player with a profile, over its replay" "$processor")
+game_cores=$(figure "idle hot-seat game" "$processor")
+hidden_cores=$(figure "the same game, its window hidden" "$processor")
+top_menu=$(figure "main menu of a player with a profile, over its replay" "$highest")
+top_game=$(figure "idle hot-seat game" "$highest")
 [ -n "$first_cpu" ] && verdict "first start: main thread's processor to first frame" "$first_cpu" 1000 le ms
 [ -n "$first" ] && verdict "first start: launch to first frame (wall)" "$first" 1000 le ms
 [ -n "$second" ] && verdict "second start: launch to first frame" "$second" 1000 le ms
 [ -n "$still" ] && verdict "still main menu: processor s per wall s" "$still" 0.25 le cores
-cores=$(echo "$idle" | sed -n 's/.*processor: \([0-9.]*\) s per s.*/\1/p')
-menu_cores=$(echo "$cores" | sed -n 2p)
-game_cores=$(echo "$cores" | sed -n 3p)
-hidden_cores=$(echo "$cores" | sed -n 4p)
 [ -n "$menu_cores" ] && verdict "menu over its replay: processor s per wall s" "$menu_cores" 0.5 le cores
 [ -n "$game_cores" ] && verdict "idle game: processor s per wall s" "$game_cores" 0.5 le cores
 [ -n "$hidden_cores" ] && verdict "idle game, window hidden: processor s per wall s" "$hidden_cores" 0.1 le cores
-tops=$(echo "$idle" | sed -n 's/.*frames: [0-9.]* per s, at most \([0-9.]*\) .*/\1/p')
-top_menu=$(echo "$tops" | sed -n 1p)
-top_game=$(echo "$tops" | sed -n 2p)
 [ -n "$top_menu" ] && verdict "menu over its replay: highest frames per s (calm)" "$top_menu" 31 le fps
 [ -n "$top_game" ] && verdict "idle game: highest frames per s (calm)" "$top_game" 31 le fps
 exit 0
