@@ -10,7 +10,8 @@
 // a window size and a quality preset (0 LOW, 1 MEDIUM, 2 HIGH: their shadows, water and
 // textures), the samples that pass the depth and stencil tests per pass, by the device's sample
 // counts, divided by the window's pixels: "fragments_per_pixel" and one "fpp_<pass>" for the
-// reflection, terrain, water, units and interface passes.
+// reflection, terrain, water, units and interface passes, with the processor time of each pass
+// ("cpu_ms_<pass>", bench/fragment_counters.h).
 //
 // BM_BattlefieldPresetFrame times the 42 units' frame at 1024 x 768 at each preset ("fps").
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_size.h"
+#include "bench/fragment_counters.h"
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
 #include "core/engine/quality_presets.h"
@@ -192,30 +194,19 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                                               enRenderer::kFarPlane);
                 view.aimAtHex(24, 14, 420.0f, 0.75f, 0.35f);
                 view.frameStep = 1.0f / 60.0f;
+                // The first frames compile the driver's shaders (a software rasterizer compiles
+                // each one to machine code on first use): not what a frame costs.
+                for (long i = 0; i < kWarmUpFrames; ++i) renderer.drawFrame();
                 if (setup.countFragments && !renderer.countFragments(true)) {
                     state.SkipWithError("the device cannot count fragments");
                     SetRendererView(nullptr);
                     renderer.camera = nullptr;
                     return;
                 }
-                // The first frames compile the driver's shaders (a software rasterizer compiles
-                // each one to machine code on first use): not what a frame costs.
-                if (!setup.countFragments)
-                    for (long i = 0; i < kWarmUpFrames; ++i) renderer.drawFrame();
                 const uint64_t drawsBefore = device->drawsMade();
                 for (auto _ : state) renderer.drawFrame();
                 if (setup.countFragments) {
-                    const enFragmentCounts& counts = renderer.fragmentCounts();
-                    const double pixels = static_cast<double>(frameWidth) * frameHeight *
-                                          std::max<uint32_t>(1, counts.frames);
-                    double total = 0;
-                    for (int p = 0; p < kFragmentPassCount; ++p) {
-                        const double perPixel = static_cast<double>(counts.samples[p]) / pixels;
-                        state.counters[std::string("fpp_") + FragmentPassName(static_cast<enFragmentPass>(p))] =
-                            perPixel;
-                        total += perPixel;
-                    }
-                    state.counters["fragments_per_pixel"] = total;
+                    qrvbench::ReportFragmentCounts(state, renderer.fragmentCounts(), frameWidth, frameHeight);
                     renderer.countFragments(false);
                 }
                 state.counters["draws"] = static_cast<double>(device->drawsMade() - drawsBefore) /

@@ -12,7 +12,8 @@
 #    draws nothing);
 #  - the fragments shaded per frame divided by the window's pixels, per quality preset, at
 #    1024 x 768 and 1280 x 1024, for the sample battlefield (42 units) and the in-game frame, with
-#    each pass's share (reflection, terrain, water, units, interface);
+#    each pass's share (reflection, terrain, water, units, interface) and each pass's processor
+#    time a frame (every thread, until the driver finished the pass) and the present's;
 #  - from idle_and_start.sh: the first and a second start's time to the first frame (wall time
 #    with the load beside it, and the main thread's processor time), the processor time of the
 #    still main menu (a player's with a profile, its replay off), of the menu over its replay and
@@ -85,8 +86,10 @@ fragment_rows() {
     /^name,/ { for (i = 1; i <= NF; i++) { n = $i; gsub(/"/, "", n); col[n] = i }; next }
     col["name"] && col["fragments_per_pixel"] && NF > 4 {
       name = $col["name"]; gsub(/"/, "", name)
-      printf "%s,%s,%s,%s,%s,%s,%s\n", name, $col["fragments_per_pixel"], $col["fpp_reflection"],
-             $col["fpp_terrain"], $col["fpp_water"], $col["fpp_units"], $col["fpp_interface"]
+      printf "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", name, $col["fragments_per_pixel"], $col["fpp_reflection"],
+             $col["fpp_terrain"], $col["fpp_water"], $col["fpp_units"], $col["fpp_interface"],
+             $col["cpu_ms_reflection"], $col["cpu_ms_terrain"], $col["cpu_ms_water"], $col["cpu_ms_units"],
+             $col["cpu_ms_interface"], $col["cpu_ms_present"]
     }'
 }
 
@@ -100,6 +103,9 @@ fragments() {
     verdict "$1 $size $label: fragments per pixel" "$(field "$row" 2)" 3 le frags
     printf '    reflection %s, terrain %s, water %s, units %s, interface %s\n' "$(field "$row" 3)" \
       "$(field "$row" 4)" "$(field "$row" 5)" "$(field "$row" 6)" "$(field "$row" 7)"
+    printf '    processor ms a frame: reflection %.1f, terrain %.1f, water %.1f, units %.1f, interface %.1f, present %.1f\n' \
+      "$(field "$row" 8)" "$(field "$row" 9)" "$(field "$row" 10)" "$(field "$row" 11)" "$(field "$row" 12)" \
+      "$(field "$row" 13)"
   done <<<"$2"
 }
 
@@ -110,24 +116,30 @@ fragments "in-game" "$(fragment_rows bench_ingame_frame 'BM_IngameFragments')"
 echo "idling and starting (${seconds} s each):"
 idle=$("$here/idle_and_start.sh" "$build/game" "$seconds" "$build/app/lobby_profile" | tee -a "$log")
 echo "$idle" | sed 's/^/  /'
-first=$(echo "$idle" | sed -n 's/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch.*/\1/p' | head -1)
-second=$(echo "$idle" | sed -n 's/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch.*/\1/p' | sed -n 2p)
-still=$(echo "$idle" | sed -n 's/.*processor: \([0-9.]*\) s per s.*/\1/p' | head -1)
-first_cpu=$(echo "$idle" | sed -n 's/.*processor until then: main thread \([0-9]*\) ms.*/\1/p' | head -1)
+# A figure of one section of idle_and_start.sh's report (its heading's start, then a sed script):
+# a section whose figure is missing (Mesa wrote no count, say) gives nothing, never the next one's.
+figure() {
+  echo "$idle" | awk -v h="$1" '/^[^ ]/ { on = (index($0, h) == 1); next } on' | sed -n "$2" | head -1
+}
+logged_from_launch='s/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch.*/\1/p'
+processor='s/.*processor: \([0-9.]*\) s per s.*/\1/p'
+highest='s/.*frames: [0-9.]* per s, at most \([0-9.]*\) .*/\1/p'
+first=$(figure "first start" "$logged_from_launch")
+second=$(figure "second start" "$logged_from_launch")
+first_cpu=$(figure "first start" 's/.*processor until then: main thread \([0-9]*\) ms.*/\1/p')
+still=$(figure "still main menu" "$processor")
+menu_cores=$(figure "main menu of a player with a profile, over its replay" "$processor")
+game_cores=$(figure "idle hot-seat game" "$processor")
+hidden_cores=$(figure "the same game, its window hidden" "$processor")
+top_menu=$(figure "main menu of a player with a profile, over its replay" "$highest")
+top_game=$(figure "idle hot-seat game" "$highest")
 [ -n "$first_cpu" ] && verdict "first start: main thread's processor to first frame" "$first_cpu" 1000 le ms
 [ -n "$first" ] && verdict "first start: launch to first frame (wall)" "$first" 1000 le ms
 [ -n "$second" ] && verdict "second start: launch to first frame" "$second" 1000 le ms
 [ -n "$still" ] && verdict "still main menu: processor s per wall s" "$still" 0.25 le cores
-cores=$(echo "$idle" | sed -n 's/.*processor: \([0-9.]*\) s per s.*/\1/p')
-menu_cores=$(echo "$cores" | sed -n 2p)
-game_cores=$(echo "$cores" | sed -n 3p)
-hidden_cores=$(echo "$cores" | sed -n 4p)
 [ -n "$menu_cores" ] && verdict "menu over its replay: processor s per wall s" "$menu_cores" 0.5 le cores
 [ -n "$game_cores" ] && verdict "idle game: processor s per wall s" "$game_cores" 0.5 le cores
 [ -n "$hidden_cores" ] && verdict "idle game, window hidden: processor s per wall s" "$hidden_cores" 0.1 le cores
-tops=$(echo "$idle" | sed -n 's/.*frames: [0-9.]* per s, at most \([0-9.]*\) .*/\1/p')
-top_menu=$(echo "$tops" | sed -n 1p)
-top_game=$(echo "$tops" | sed -n 2p)
 [ -n "$top_menu" ] && verdict "menu over its replay: highest frames per s (calm)" "$top_menu" 31 le fps
 [ -n "$top_game" ] && verdict "idle game: highest frames per s (calm)" "$top_game" 31 le fps
 exit 0

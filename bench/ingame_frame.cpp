@@ -19,7 +19,8 @@
 // BM_IngameFragments counts what the frame shades instead of timing it, at a window size and a
 // quality preset (0 LOW, 1 MEDIUM, 2 HIGH): the samples that pass the depth and stencil tests per
 // pass, by the device's sample counts, divided by the window's pixels: "fragments_per_pixel" and
-// one "fpp_<pass>" for the reflection, terrain, water, units and interface passes. It writes its
+// one "fpp_<pass>" for the reflection, terrain, water, units and interface passes, with each
+// pass's processor time ("cpu_ms_<pass>", bench/fragment_counters.h). It writes its
 // frame to ingame_<w>x<h>_<preset>.png in the working folder, to be looked at.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,7 @@
 #include <string>
 
 #include "bench/bench_size.h"
+#include "bench/fragment_counters.h"
 #include "bench/ingame_program.h"
 #include "core/gfx/device.h"
 #include "core/render/profiler.h"
@@ -119,16 +121,7 @@ BENCHMARK(BM_IngameFrameNullDevice)->Iterations(kFrames)->Unit(benchmark::kMilli
 bool CountFragments(benchmark::State& state, qrvbench::IngameProgram& program, int frames) {
     if (!gRenderer || !gRenderer->countFragments(true)) return false;
     for (int i = 0; i < frames; ++i) program.Frame();
-    const enFragmentCounts& counts = gRenderer->fragmentCounts();
-    const double pixels =
-        static_cast<double>(program.width) * program.height * std::max<uint32_t>(1, counts.frames);
-    double total = 0;
-    for (int p = 0; p < kFragmentPassCount; ++p) {
-        const double perPixel = static_cast<double>(counts.samples[p]) / pixels;
-        state.counters[std::string("fpp_") + FragmentPassName(static_cast<enFragmentPass>(p))] = perPixel;
-        total += perPixel;
-    }
-    state.counters["fragments_per_pixel"] = total;
+    qrvbench::ReportFragmentCounts(state, gRenderer->fragmentCounts(), program.width, program.height);
     gRenderer->countFragments(false);
     return true;
 }

@@ -30,6 +30,19 @@ XGameData& Game() {
     return *game;
 }
 
+// Two computer players over that game, made once: building one builds its situation tables, most
+// of the cost of an input, and none of it depends on the input. Loading replaces the whole saved
+// state (the country plans) or, when it fails, leaves it as it was and the input ends there, so
+// every input that loads starts from what a new player would hold.
+XAI2& FirstPlayer() {
+    static XAI2* ai = new XAI2(Game());
+    return *ai;
+}
+XAI2& SecondPlayer() {
+    static XAI2* ai = new XAI2(Game());
+    return *ai;
+}
+
 std::vector<uint8_t> Bytes(XMemoryStream& stream) {
     std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
     stream.Seek(0, 0);
@@ -45,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XMemoryStream input(4096);
     if (size > 0) input.Write(data, static_cast<int32_t>(size));
     input.Seek(0, 0);
-    XAI2 ai(Game());
+    XAI2& ai = FirstPlayer();
     if (!ai.Load(input)) return 0;
     XMemoryStream output(4096);
     if (!ai.Save(output)) abort();
     const std::vector<uint8_t> saved = Bytes(output);
     if (saved.size() > size) abort();  // nothing is made up
-    XAI2 again(Game());
+    XAI2& again = SecondPlayer();
     if (!again.Load(output)) abort();
     XMemoryStream second(4096);
     if (!again.Save(second)) abort();

@@ -146,22 +146,31 @@ void ai2PathFinder::PrepareLanding(const ai2TransportRequest& request, const XBy
     auto enterable = [&](XPOS p) {
         return open(p.x, p.y) && grid_.GetMoveCost(p.x, p.y, transportClass) < kAiUnreached;
     };
+    // The passengers' tables, read once: this runs for every hex of the map in every search.
+    int32_t points[kPickupMaxPassengers];
+    int32_t classes[kPickupMaxPassengers];
+    for (int32_t i = 0; i < n; ++i) {
+        points[i] = ai2KindMovePoints(request.kind[i]);
+        classes[i] = ai2KindMovementClass(request.kind[i]);
+    }
+    // Only the cells of a hex's parity exist; the column order of the walks below is kept, since
+    // ties between equal costs go to the hex met first.
     for (int32_t x = 0; x < width; ++x) {
-        for (int32_t y = 0; y < height; ++y) {
+        for (int32_t y = x & 1; y < height; y += 2) {
             if (!open(x, y)) continue;
-            coverage_.At(x, y) = 0.0;
+            double covered = 0.0;
             double step = 0.0;
             double objective = 0.0;
             for (int32_t i = 0; i < n; ++i) {
-                const int32_t points = ai2KindMovePoints(request.kind[i]);
-                const int32_t cost = grid_.GetMoveCost(x, y, ai2KindMovementClass(request.kind[i]));
-                if (cost < kAiUnreached) step += static_cast<double>(cost / points) * transportPoints_ * request.weight[i];
+                const int32_t cost = grid_.GetMoveCost(x, y, classes[i]);
+                if (cost < kAiUnreached) step += static_cast<double>(cost / points[i]) * transportPoints_ * request.weight[i];
                 const int32_t goal = request.objective[i]->At(x, y);
                 if (goal <= kUsableObjective) {
-                    objective += static_cast<double>(goal / points) * transportPoints_ * request.weight[i];
-                    coverage_.At(x, y) += request.weight[i];
+                    objective += static_cast<double>(goal / points[i]) * transportPoints_ * request.weight[i];
+                    covered += request.weight[i];
                 }
             }
+            coverage_.At(x, y) = covered;
             stepCost_.At(x, y) = static_cast<int32_t>(step);
             // Every passenger can go on from here: a landing place.
             if (coverage_.At(x, y) > kFullCoverage) {
@@ -171,7 +180,7 @@ void ai2PathFinder::PrepareLanding(const ai2TransportRequest& request, const XBy
         }
     }
     for (int32_t x = 0; x < width; ++x) {
-        for (int32_t y = 0; y < height; ++y) {
+        for (int32_t y = x & 1; y < height; y += 2) {
             if (!open(x, y) || coverage_.At(x, y) < kFullCoverage) continue;
             for (int d = 0; d < kHexDirections; ++d) {
                 const XPOS nb = HexNeighbour({x, y}, d);
@@ -183,7 +192,7 @@ void ai2PathFinder::PrepareLanding(const ai2TransportRequest& request, const XBy
         }
     }
     for (int32_t x = 0; x < width; ++x) {
-        for (int32_t y = 0; y < height; ++y) {
+        for (int32_t y = x & 1; y < height; y += 2) {
             if (open(x, y) && landingCost_.At(x, y) < kAiUnreached) spreadHeap_.Push({x, y, landingCost_.At(x, y)});
         }
     }

@@ -18,6 +18,9 @@
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"
+#include "model/grid/movement_costs.h"
+#include "model/grid/path_step.h"
+#include "model/units/unit.h"
 
 namespace {
 
@@ -79,6 +82,18 @@ bool ai2Distributor::IsReserved(XPOS hex) const {
 
 bool ai2Distributor::IsFree(XPOS hex) const {
     return game_.GetUnitAt(hex) == nullptr;
+}
+
+bool ai2Distributor::OpponentCanWalkOnto(XPOS hex) const {
+    XUnitPtrList opponents;
+    game_.CollectOpponentUnits(opponents);
+    XPathStepList steps;
+    for (const XUnit* u : opponents) {
+        if (u->carried != 0 || u->type.MP <= 0 || !game_.GetGrid().IsValidPos(u->pos)) continue;
+        const int32_t cost = game_.FindPath(steps, *u, hex, u->type.MP, nullptr);
+        if (cost != kImpassable && cost <= u->type.MP) return true;
+    }
+    return false;
 }
 
 bool ai2Distributor::IsPassable(XPOS hex, int32_t kind) const {
@@ -192,6 +207,17 @@ void ai2Distributor::BuyDefenders(UnitList& newUnits, ai2ResourceList& pool) {
                 }
                 std::stable_sort(candidates.begin(), candidates.end(),
                                  [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+            }
+            // An own capital that an opponent unit can walk into is held before anything else: its
+            // loss may end the game. The reach mask stops the opponent at the first hex inside a
+            // country the own side controls, while the rules let a unit walk on to an open
+            // capital; and the own pressure there counts units that may leave it in the combat.
+            const XPOS home = country->capital;
+            if (game_.IsControlledByLocal(country) && country->capitalOwnerSide == game_.GetLocalSide() &&
+                game_.GetGrid().IsValidPos(home) && IsFree(home) && !IsReserved(home) &&
+                OpponentCanWalkOnto(home)) {
+                std::erase_if(candidates, [&](const Candidate& c) { return c.hex == home; });
+                candidates.insert(candidates.begin(), {home, 0.0});
             }
             const XPOS capital = country->capital;
             if (country->capitalOwnerSide == game_.GetOpponentSide() && game_.GetGrid().IsValidPos(capital) &&

@@ -81,6 +81,8 @@ private:
     bool IsReserved(XPOS hex) const;
     bool IsFree(XPOS hex) const;
     bool IsPassable(XPOS hex, int32_t kind) const;
+    // Some opponent unit can walk onto the hex in its next turn, by the rules' own path search.
+    bool OpponentCanWalkOnto(XPOS hex) const;
     // Passable for the kind, free and not reserved.
     bool IsOpen(XPOS hex, int32_t kind) const;
     // Money of the holder per paying country (ascending id) for the slot: turn offsets up to

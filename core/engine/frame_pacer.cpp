@@ -19,8 +19,9 @@ void enFramePacer::frameCost(double cpuMs) {
     // The median: a single slow frame (a load) does not move the calm interval, a lasting change
     // does within a few frames.
     std::array<double, kCostFrames> sorted = costs_;
-    std::sort(sorted.begin(), sorted.begin() + knownCosts_);
-    costMs_ = sorted[static_cast<size_t>(knownCosts_ / 2)];
+    const size_t known = static_cast<size_t>(std::clamp(knownCosts_, 1, kCostFrames));
+    std::nth_element(sorted.begin(), sorted.begin() + known / 2, sorted.begin() + known);
+    costMs_ = sorted[known / 2];
 }
 
 double enFramePacer::calmIntervalMs() const {

@@ -10,9 +10,11 @@
 #include "core/base/user_data/log.h"
 #include "core/render/profiler.h"
 #include "core/engine/engine_slots.h"
+#include "core/engine/quality_presets.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/textures/surface.h"
 #include "core/gfx/textures/texture.h"
+#include "platform/sys/clock.h"
 
 namespace gfx = plat::gfx;
 
@@ -124,11 +126,26 @@ bool enRenderer::countFragments(bool on) {
     return true;
 }
 
+void enRenderer::closeCountedPass() {
+    gfx::Device* d3d = device_.d3dDevice();
+    if (!passOpen_ || !d3d) return;
+    d3d->endSampleCount();
+    passOpen_ = false;
+    const uint32_t slot = static_cast<uint32_t>(slotPasses_.size() - 1);
+    uint64_t samples = 0;
+    // Reading the count waits until the driver has shaded the pass.
+    if (d3d->sampleCount(slot, &samples)) fragmentCounts_.samples[static_cast<int>(slotPasses_[slot])] += samples;
+    const double now = plat::ProcessCpuMs();
+    fragmentCounts_.cpuMs[static_cast<int>(slotPasses_[slot])] += now - passBeganCpuMs_;
+    passBeganCpuMs_ = now;
+}
+
 void enRenderer::countAs(enFragmentPass pass) {
     if (!counting_ || (passOpen_ && pass == pass_)) return;
     gfx::Device* d3d = device_.d3dDevice();
     if (!d3d) return;
-    if (passOpen_) d3d->endSampleCount();
+    // Whatever ran since the frame began or the last pass ended counts with this pass.
+    closeCountedPass();
     passOpen_ = d3d->beginSampleCount(static_cast<uint32_t>(slotPasses_.size()));
     if (passOpen_) slotPasses_.push_back(pass);
     pass_ = pass;
@@ -136,15 +153,7 @@ void enRenderer::countAs(enFragmentPass pass) {
 
 void enRenderer::endFrameCounts() {
     if (!counting_) return;
-    gfx::Device* d3d = device_.d3dDevice();
-    if (!d3d) return;
-    if (passOpen_) d3d->endSampleCount();
-    passOpen_ = false;
-    for (size_t slot = 0; slot < slotPasses_.size(); ++slot) {
-        uint64_t samples = 0;
-        if (d3d->sampleCount(static_cast<uint32_t>(slot), &samples))
-            fragmentCounts_.samples[static_cast<int>(slotPasses_[slot])] += samples;
-    }
+    closeCountedPass();
     slotPasses_.clear();
     ++fragmentCounts_.frames;
 }
@@ -187,6 +196,9 @@ void enRenderer::drawScreenList(const enDrawList& list) {
 void enRenderer::drawTerrain(bool reflectionPass) {
     const bool fewTextures = device_.caps().maxSimultaneousTextures < 3;
     enResourceManager* resources = device_.resourceManager();
+    const std::vector<enAdapterInfo>& adapters = device_.adapters();
+    const bool softwareRasterizer = device_.currentAdapter() < adapters.size() &&
+                                    IsSoftwareRasterizer(adapters[device_.currentAdapter()].identifier.description);
     for (enRenderItem* item : lists_[0]) {
         enTexture* shadow = shadowsOn_ ? renderPatchShadow(item->patchColumn, item->patchRow, true) : nullptr;
         device_.setItemStates(*item);
@@ -196,7 +208,10 @@ void enRenderer::drawTerrain(bool reflectionPass) {
         // image shows only through the water's moving bumps, where that sharpness is lost: the
         // reflection keeps the material's own filter, at a fraction of the cost on a software
         // rasteriser.
-        if (reflectionPass) {
+        // A software rasterizer takes every one of those samples on the processor: a quarter of
+        // a calm frame's processor time went to them there, so there the ground keeps the
+        // material's filter too.
+        if (reflectionPass || softwareRasterizer) {
             device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfLinear);
             device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, 1);
         } else {
@@ -357,6 +372,7 @@ void enRenderer::setCameraViewport() {
 
 void enRenderer::drawFrame() {
     if (device_.checkDevice() < 0) return;
+    if (counting_) passBeganCpuMs_ = plat::ProcessCpuMs();
     setCameraViewport();
     const bool game = gView && gView->gameRunning();
     if (game && gView->viewShown()) gView->updateMousePick();
@@ -397,7 +413,9 @@ void enRenderer::drawFrame() {
     endFrameCounts();
     {
         enProfilerScope profile("Render():Present");
+        const double began = counting_ ? plat::ProcessCpuMs() : 0.0;
         device_.present();
+        if (counting_) fragmentCounts_.presentCpuMs += plat::ProcessCpuMs() - began;
     }
 }
 

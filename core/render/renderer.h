@@ -70,9 +70,14 @@ constexpr int kFragmentPassCount = 5;
 // The name of each pass as the benchmarks print it.
 const char* FragmentPassName(enFragmentPass pass);
 
-// Samples that passed the depth and stencil tests per pass, summed over the frames counted.
+// Samples that passed the depth and stencil tests per pass, summed over the frames counted, and
+// the processor time (every thread: a software rasterizer shades on its own threads) from each
+// pass's start until the driver finished it, and of the present (the copy to the window and the
+// swap).
 struct enFragmentCounts {
     uint64_t samples[kFragmentPassCount] = {};
+    double cpuMs[kFragmentPassCount] = {};
+    double presentCpuMs = 0.0;
     uint32_t frames = 0;
 };
 
@@ -176,7 +181,11 @@ private:
     // Counting: the pass the next draws belong to, each run of draws of one pass in a slot of its
     // own, read when the frame ends.
     void countAs(enFragmentPass pass);
+    // Ends the open pass's count and waits for the driver to finish it, so that the processor
+    // time since the pass began is its own.
+    void closeCountedPass();
     void endFrameCounts();
+    double passBeganCpuMs_ = 0.0;
     bool counting_ = false;
     bool passOpen_ = false;
     // The frame's second flush: whatever it draws is the interface.

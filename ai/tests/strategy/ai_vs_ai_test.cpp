@@ -48,7 +48,7 @@ struct Recorded {
 };
 const Recorded kRecorded[] = {
     {aitest::kDeathmatch, kSeed, kTurns, 0x42b5de3d},
-    {"scenarios/train/versus_ai.scl", kSeed, kTurns, 0x7845fa9c},
+    {"scenarios/train/versus_ai.scl", kSeed, kTurns, 0xca7d08b5},
     {aitest::kDeathmatch, kSeed, kShortTurns, 0x2d6470c8},
     {aitest::kDeathmatch, kSeed + 1, kShortTurns, 0x8093f108},
 };

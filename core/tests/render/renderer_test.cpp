@@ -400,6 +400,34 @@ TEST_F(RendererTest, TerrainWithoutShadowsOnATwoTextureDeviceDisablesStageOne) {
     EXPECT_EQ(Drawn(), (std::vector<uint32_t>{50}));
 }
 
+TEST_F(RendererTest, TheGroundFiltersAnisotropicallyExceptOnASoftwareRasterizer) {
+    struct Case {
+        const char* renderer;
+        uint32_t minFilter;
+        uint32_t anisotropy;
+    };
+    const Case cases[] = {
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", gfx::kTexfAnisotropic, 8},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", gfx::kTexfLinear, 1},
+        {"softpipe", gfx::kTexfLinear, 1},
+    };
+    for (const Case& c : cases) {
+        gfx::NullSystemConfig config = DefaultConfig();
+        config.adapters[0].identifier.description = c.renderer;
+        renderer.reset();
+        resources.reset();
+        device.reset();
+        MakeDevice(config, true);
+        renderer = std::make_unique<enRenderer>(*device);
+        enRenderItem terrain = Item(25, 50);
+        renderer->addToDrawList(&terrain, true, false);
+        renderer->flushDrawLists(false);
+        EXPECT_EQ(null().stageState(0, gfx::kTssMinFilter), c.minFilter) << c.renderer;
+        EXPECT_EQ(null().stageState(0, gfx::kTssMaxAnisotropy), c.anisotropy) << c.renderer;
+        EXPECT_EQ(Drawn(), (std::vector<uint32_t>{50})) << c.renderer;
+    }
+}
+
 TEST_F(RendererTest, MiniMapTargetsAreMadeOnceInTheirSlots) {
     renderer->initMiniMapTargets();
     for (int slot = 0; slot < enRenderer::kMiniMapSlots; ++slot) {

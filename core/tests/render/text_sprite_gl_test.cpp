@@ -216,6 +216,12 @@ TEST_F(TextSpriteGlTest, FragmentsAreCountedPerPassWhileAsked) {
     for (enFragmentPass pass : {enFragmentPass::kReflection, enFragmentPass::kTerrain, enFragmentPass::kWater,
                                 enFragmentPass::kUnits})
         EXPECT_EQ(counts.samples[static_cast<int>(pass)], 0u) << FragmentPassName(pass);
+    // The processor time goes to the pass that drew and to the present, none to the others.
+    EXPECT_GT(counts.cpuMs[static_cast<int>(enFragmentPass::kInterface)], 0.0);
+    EXPECT_GT(counts.presentCpuMs, 0.0);
+    for (enFragmentPass pass : {enFragmentPass::kReflection, enFragmentPass::kTerrain, enFragmentPass::kWater,
+                                enFragmentPass::kUnits})
+        EXPECT_EQ(counts.cpuMs[static_cast<int>(pass)], 0.0) << FragmentPassName(pass);
     // The picture is the same as uncounted.
     const std::vector<uint32_t> pixels = ReadBack();
     EXPECT_TRUE(Near(pixels[static_cast<size_t>(48) * kGlWidth + 100], 0xFF0000FFu));
@@ -226,6 +232,8 @@ TEST_F(TextSpriteGlTest, FragmentsAreCountedPerPassWhileAsked) {
     renderer->drawFrame();
     EXPECT_EQ(renderer->fragmentCounts().frames, 0u);
     EXPECT_EQ(renderer->fragmentCounts().samples[static_cast<int>(enFragmentPass::kInterface)], 0u);
+    EXPECT_EQ(renderer->fragmentCounts().cpuMs[static_cast<int>(enFragmentPass::kInterface)], 0.0);
+    EXPECT_EQ(renderer->fragmentCounts().presentCpuMs, 0.0);
 
     renderer->hooks.drawWindows = nullptr;
     gCountedSprite = nullptr;

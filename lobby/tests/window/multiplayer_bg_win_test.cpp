@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(__SANITIZE_ADDRESS__)
+#include <malloc.h>
+#endif
+
+#include <filesystem>
+
 #include "core/base/user_data/settings.h"
 #include "core/base/texts/text_table.h"
 #include "lobby/tests/lobby_test_support.h"
@@ -15,14 +21,50 @@
 #include "net/connection/game_server.h"
 #include "net/connection/transparent_connection.h"
 #include "core/tests/support/log_capture.h"
+#include "platform/socket/socket.h"
 #include "platform/sys/clock.h"
 #include "ui/controls/lists/multi_line_ctrl.h"
 #include "ui/modal_stack.h"
 #include "ui/tests/ui_test_support.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own count of the bytes its allocator has handed out and not taken back.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 using lobbytest::Queued;
+
+// Bytes the heap may grow by while the lobby waits on a dead server: a few log-ins' lines, far
+// below what a log-in on every frame kept.
+constexpr size_t kFlatHeapBytes = 64 * 1024;
+
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// A loopback port that refuses every connection: bound, so that no one else takes it, but never
+// listening.
+struct ClosedLoopbackPort {
+    ClosedLoopbackPort() {
+        handle = plat::CreateSocket(plat::SocketType::Stream);
+        plat::Ipv4Address local{plat::kIpv4Loopback, 0};
+        if (handle != plat::kInvalidSocket && plat::Bind(handle, local) && plat::GetLocalAddress(handle, &local))
+            port = local.port;
+    }
+    ~ClosedLoopbackPort() {
+        if (handle != plat::kInvalidSocket) plat::CloseSocket(handle);
+    }
+    ClosedLoopbackPort(const ClosedLoopbackPort&) = delete;
+    ClosedLoopbackPort& operator=(const ClosedLoopbackPort&) = delete;
+    plat::SocketHandle handle = plat::kInvalidSocket;
+    uint16_t port = 0;
+};
 
 class PageBaseTest : public uitest::UiFixture {
 protected:
@@ -162,10 +204,16 @@ TEST_F(PageBaseTest, EachFrameAsksForPlayersAndKeepsAnIncompleteSessionOff) {
     EXPECT_TRUE(Queued(GetActionQueue()).empty());
 }
 
-// Nothing listens on the server's port: the frames ask for the player list at once, then after
-// pauses that double up to a cap, not on every frame; the log says so once; the connection panel
-// keeps a bounded number of lines; a list that arrives or the refresh starts afresh.
-TEST_F(PageBaseTest, AgainstADeadServerThePlayerListIsAskedForWithGrowingPauses) {
+// A minute of frames (on the injectable clock) with the game server's port closed: a loopback
+// port held bound but not listening, so every log-in is refused as by a stopped server. The
+// frames ask for the player list at once, then after pauses that double up to a cap, not on every
+// frame; the log says so once; the heap and the connection panel stay flat; a list that arrives
+// or the refresh starts afresh.
+TEST_F(PageBaseTest, AgainstAClosedPortThePlayerListIsAskedForWithGrowingPauses) {
+    const ClosedLoopbackPort closed;
+    ASSERT_NE(closed.port, 0);
+    SetSettingString("network", "battlenet", "127.0.0.1");
+    SetSettingInt("network", "battlenet_port", closed.port);
     qrvtest::TempDir logDir;
     qrvtest::LogCapture log(logDir.str());
     plat::ManualClock clock(1000);
@@ -174,7 +222,14 @@ TEST_F(PageBaseTest, AgainstADeadServerThePlayerListIsAskedForWithGrowingPauses)
     PlayerListRetry().Reset();
     std::vector<uint32_t> triedAt;
     constexpr uint32_t kFrameMs = 100;
+    constexpr uint32_t kSettledMs = 3000;  // after the first refusals and the one warning
+    size_t settledHeap = 0;
+    size_t settledLog = 0;
     for (uint32_t elapsed = 0; elapsed <= 60000; elapsed += kFrameMs, clock.Advance(kFrameMs)) {
+        if (elapsed == kSettledMs) {
+            settledHeap = HeapInUse();
+            settledLog = std::filesystem::file_size(logDir.path() / "capture.log");
+        }
         page->Tick();
         if (GetActionQueue()->Count() == 0) continue;
         triedAt.push_back(elapsed);
@@ -189,6 +244,9 @@ TEST_F(PageBaseTest, AgainstADeadServerThePlayerListIsAskedForWithGrowingPauses)
     plat::SetClock(nullptr);
     EXPECT_EQ(triedAt, (std::vector<uint32_t>{0, 2000, 6000, 14000, 30000}));
     EXPECT_EQ(log.Count("sent no player list"), 1);
+    // Three refused log-ins after the settled point may add their lines and nothing else.
+    EXPECT_LT(HeapInUse(), settledHeap + kFlatHeapBytes);
+    EXPECT_LT(std::filesystem::file_size(logDir.path() / "capture.log"), settledLog + 4096);
     EXPECT_EQ(XPlayerListRetry::PauseAfter(12), XPlayerListRetry::kLongestPauseMs);
     EXPECT_EQ(XPlayerListRetry::PauseAfter(1000), XPlayerListRetry::kLongestPauseMs);
     for (int i = 0; i < 400; ++i) XTransparentConnection::AddMessage(L"line", 1);
