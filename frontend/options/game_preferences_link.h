@@ -1,5 +1,5 @@
 #pragma once
-// The preferences' link to the running program: the in-game screen (gGameMain), the lobby and the
+// The preferences' link to the running program: the in-game screen (XGameScreen), the lobby and the
 // root window's launch mode as the front end knows them.
 #include "frontend/options/preferences_link.h"
 
