@@ -22,9 +22,9 @@
 #include "effects/effects_factory.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "scene/camera/dummy_effect.h"
+#include "scene/curves/field_selectors.h"
 #include "scene/effects/particles/particle_links.h"
-#include "scene/effects_factory_link.h"
-#include "scene/field_selectors.h"
+#include "scene/links/effects_factory_link.h"
 #include "scene/models/model_links.h"
 #include "scene/terrain/terrain_links.h"
 

@@ -7,7 +7,7 @@
 
 #include "bench/bench_size.h"
 #include "scene/camera/dummy_effect.h"
-#include "scene/field_selectors.h"
+#include "scene/curves/field_selectors.h"
 #include "scene/transform.h"
 
 namespace {

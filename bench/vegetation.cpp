@@ -17,8 +17,8 @@
 #include "scene/camera/dummy_effect.h"
 #include "scene/editor/vegetation_generator.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/effects_factory_link.h"
-#include "scene/scene_view.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/links/scene_view.h"
 #include "scene/terrain/map.h"
 #include "scene/terrain/terrain_links.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "scene/command_scripts.h"
+#include "scene/commands/command_scripts.h"
 
 namespace fuzzsupport {
 

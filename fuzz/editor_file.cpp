@@ -17,10 +17,10 @@
 #include "platform/sys/files.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/binding/terrain_editor.h"
-#include "scene/command_scripts.h"
+#include "scene/commands/command_scripts.h"
+#include "scene/commands/scene_script_link.h"
 #include "scene/editor/editor.h"
-#include "scene/effects_factory_link.h"
-#include "scene/scene_script_link.h"
+#include "scene/links/effects_factory_link.h"
 #include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
 

@@ -22,10 +22,10 @@
 #include "fuzz/command_script_table.h"
 #include "fuzz/null_device_engine.h"
 #include "scene/camera/dummy_effect.h"
-#include "scene/command_scripts.h"
+#include "scene/commands/command_scripts.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/particles/particle_links.h"
-#include "scene/effects_factory_link.h"
+#include "scene/links/effects_factory_link.h"
 #include "scene/terrain/terrain_links.h"
 #include "scene/transform.h"
 

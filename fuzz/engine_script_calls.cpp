@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "effects/effects_factory.h"
+#include "fuzz/command_script_table.h"
+#include "fuzz/fuzz_scene_view.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/dummy_effect.h"
-#include "scene/command_scripts.h"
-#include "scene/effects_factory_link.h"
-#include "scene/scene_script_link.h"
-#include "scene/scene_view.h"
+#include "scene/commands/command_scripts.h"
+#include "scene/commands/scene_script_link.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/links/scene_view.h"
 #include "scene/terrain/map.h"
 #include "scene/transform.h"
 #include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
-#include "fuzz/command_script_table.h"
-#include "fuzz/fuzz_scene_view.h"
 
 namespace {
 

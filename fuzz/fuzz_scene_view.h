@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scene/editor/editor.h"
-#include "scene/scene_view.h"
+#include "scene/links/scene_view.h"
 #include "scene/terrain/map.h"
 #include "scene/transform.h"
 

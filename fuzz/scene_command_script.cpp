@@ -9,8 +9,8 @@
 #include "fuzz/command_script_table.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/dummy_effect.h"
-#include "scene/command_scripts.h"
-#include "scene/scene_script_link.h"
+#include "scene/commands/command_scripts.h"
+#include "scene/commands/scene_script_link.h"
 #include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
 

@@ -5,7 +5,7 @@
 #include "effects/tests/effects_test_support.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/dummy_effect.h"
-#include "scene/scene_script_link.h"
+#include "scene/commands/scene_script_link.h"
 #include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
 #include "script/tests/lua_runner.h"

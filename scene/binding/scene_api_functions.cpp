@@ -2,7 +2,7 @@
 
 #include "core/base/user_data/log.h"
 #include "scene/binding/engine_packages.h"
-#include "scene/command_scripts.h"
+#include "scene/commands/command_scripts.h"
 #include "script/host/bound_objects.h"
 #include "script/host/lua_script_instance.h"
 #include "tolua++.h"

@@ -7,7 +7,7 @@
 #include "scene/effect.h"
 #include "scene/effect_parameters.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/effects_factory_link.h"
+#include "scene/links/effects_factory_link.h"
 #include "scene/models/model_links.h"
 #include "scene/motion/node_motion.h"
 #include "scene/transform.h"

@@ -14,8 +14,8 @@
 #include "core/render/renderer.h"
 #include "core/render/text_measure.h"
 #include "scene/effects/bounding_box.h"
+#include "scene/links/view_camera.h"
 #include "scene/terrain/terrain_links.h"
-#include "scene/view_camera.h"
 
 namespace gfx = plat::gfx;
 

@@ -1,4 +1,4 @@
-#include "scene/scene_view.h"
+#include "scene/links/scene_view.h"
 
 namespace {
 enSceneView* gView = nullptr;

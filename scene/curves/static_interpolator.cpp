@@ -1,4 +1,4 @@
-#include "scene/static_interpolator.h"
+#include "scene/curves/static_interpolator.h"
 
 #include <cmath>
 

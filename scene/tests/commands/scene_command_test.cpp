@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "scene/command_scripts.h"
-#include "scene/scene_command.h"
+#include "scene/commands/command_scripts.h"
+#include "scene/commands/scene_command.h"
 #include "scene/tests/scene_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scene/scene_clock.h"
+#include "scene/links/scene_clock.h"
 
 #include "core/engine/frame_timer.h"
 

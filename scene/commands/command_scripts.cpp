@@ -1,4 +1,4 @@
-#include "scene/command_scripts.h"
+#include "scene/commands/command_scripts.h"
 
 #include <cstring>
 

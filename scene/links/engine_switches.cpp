@@ -1,4 +1,4 @@
-#include "scene/engine_switches.h"
+#include "scene/links/engine_switches.h"
 
 #include "core/engine/engine.h"
 

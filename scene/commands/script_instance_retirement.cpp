@@ -1,4 +1,4 @@
-#include "scene/script_instance_retirement.h"
+#include "scene/commands/script_instance_retirement.h"
 
 #include <algorithm>
 #include <vector>

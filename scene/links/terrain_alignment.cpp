@@ -1,4 +1,4 @@
-#include "scene/terrain_alignment.h"
+#include "scene/links/terrain_alignment.h"
 
 namespace {
 enTerrainAligner gAligner = nullptr;

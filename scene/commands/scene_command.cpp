@@ -1,4 +1,4 @@
-#include "scene/scene_command.h"
+#include "scene/commands/scene_command.h"
 
 void enSceneCommand::assign(const enSceneCommand& other) {
     if (this == &other) return;

@@ -1,4 +1,4 @@
-#include "scene/scene_script_link.h"
+#include "scene/commands/scene_script_link.h"
 
 #include <algorithm>
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "scene/binding/scene_api_functions.h"
-#include "scene/command_scripts.h"
-#include "scene/scene_script_link.h"
+#include "scene/commands/command_scripts.h"
+#include "scene/commands/scene_script_link.h"
+#include "scene/commands/text_target.h"
 #include "scene/tests/scene_test_support.h"
-#include "scene/text_target.h"
 #include "script/host/added_packages.h"
 #include "script/host/lua_script_instance.h"
 #include "script/host/lua_vm.h"

@@ -1,4 +1,4 @@
-#include "scene/view_camera.h"
+#include "scene/links/view_camera.h"
 
 namespace {
 

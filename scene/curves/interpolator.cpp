@@ -1,4 +1,4 @@
-#include "scene/interpolator.h"
+#include "scene/curves/interpolator.h"
 
 #include <algorithm>
 #include <cmath>

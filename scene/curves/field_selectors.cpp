@@ -1,4 +1,4 @@
-#include "scene/field_selectors.h"
+#include "scene/curves/field_selectors.h"
 
 #include "core/base/user_data/log.h"
 

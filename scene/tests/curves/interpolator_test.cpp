@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "scene/field_selectors.h"
-#include "scene/static_interpolator.h"
+#include "scene/curves/field_selectors.h"
+#include "scene/curves/static_interpolator.h"
 #include "scene/tests/scene_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scene/effects_factory_link.h"
+#include "scene/links/effects_factory_link.h"
 
 #include "scene/transform.h"
 
