@@ -21,8 +21,8 @@
 #include "scene/commands/scene_script_link.h"
 #include "scene/editor/editor.h"
 #include "scene/links/effects_factory_link.h"
-#include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/added_packages.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "scene/links/scene_view.h"
 #include "scene/terrain/map.h"
 #include "scene/transform.h"
-#include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/added_packages.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "scene/camera/dummy_effect.h"
 #include "scene/commands/command_scripts.h"
 #include "scene/commands/scene_script_link.h"
-#include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/added_packages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static enLuaVM host(false);

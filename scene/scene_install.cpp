@@ -7,7 +7,7 @@
 #include "scene/commands/command_scripts.h"
 #include "scene/commands/scene_script_link.h"
 #include "scene/motion/node_motion.h"
-#include "script/host/added_packages.h"
+#include "script/host/packages/added_packages.h"
 
 void InstallScene() {
     gEngineFactories.initCommandScripts = initCommandScripts;

@@ -10,7 +10,7 @@
 #include "scene/links/effects_factory_link.h"
 #include "scene/links/scene_view.h"
 #include "scene/links/terrain_alignment.h"
-#include "script/host/bound_objects.h"
+#include "script/host/packages/bound_objects.h"
 
 namespace gfx = plat::gfx;
 

@@ -14,7 +14,7 @@
 #include "scene/links/effects_factory_link.h"
 #include "scene/links/scene_clock.h"
 #include "scene/transform.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 
 int32_t gSceneCommandUIDCounter = 1;
 

@@ -23,9 +23,9 @@
 #include "scene/models/model_links.h"
 #include "scene/motion/node_motion.h"
 #include "scene/terrain/terrain_links.h"
-#include "script/host/bound_objects.h"
-#include "script/host/confined_files.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/bound_objects.h"
+#include "script/host/sandbox/confined_files.h"
 
 namespace gfx = plat::gfx;
 

@@ -13,7 +13,7 @@
 #include "scene/terrain/map.h"
 #include "scene/terrain/terrain_links.h"
 #include "scene/transform.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/presentation/mob_state.h"
 
 namespace {

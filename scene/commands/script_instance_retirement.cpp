@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 
 namespace {
 

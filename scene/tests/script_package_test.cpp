@@ -9,10 +9,10 @@
 #include "scene/commands/scene_script_link.h"
 #include "scene/commands/text_target.h"
 #include "scene/tests/scene_test_support.h"
-#include "script/host/added_packages.h"
-#include "script/host/bound_objects.h"
+#include "script/host/instances/script_frame_delta.h"
 #include "script/host/lua_vm.h"
-#include "script/host/script_frame_delta.h"
+#include "script/host/packages/added_packages.h"
+#include "script/host/packages/bound_objects.h"
 #include "script/tests/lua_runner.h"
 #include "script/tests/script_test_support.h"
 

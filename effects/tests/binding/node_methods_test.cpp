@@ -10,8 +10,8 @@
 #include "scene/commands/command_scripts.h"
 #include "scene/commands/scene_command.h"
 #include "scene/commands/scene_script_link.h"
-#include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/added_packages.h"
 #include "script/tests/lua_runner.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "scene/commands/scene_script_link.h"
 #include "scene/terrain/map.h"
 #include "scene/terrain/terrain_links.h"
-#include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/added_packages.h"
 #include "script/presentation/mob_state.h"
 #include "script/tests/lua_runner.h"
 

@@ -17,9 +17,9 @@
 #include "scene/commands/scene_command.h"
 #include "scene/commands/scene_script_link.h"
 #include "scene/models/mesh_instance.h"
-#include "script/host/added_packages.h"
+#include "script/host/instances/script_frame_delta.h"
 #include "script/host/lua_vm.h"
-#include "script/host/script_frame_delta.h"
+#include "script/host/packages/added_packages.h"
 #include "script/tests/lua_runner.h"
 #include "script/tests/script_test_support.h"
 

@@ -40,9 +40,9 @@
 #include "scene/effects/particles/particle_links.h"
 #include "scene/models/model_links.h"
 #include "scene/terrain/terrain_links.h"
-#include "script/host/added_packages.h"
+#include "script/host/instances/script_frame_delta.h"
 #include "script/host/lua_vm.h"
-#include "script/host/script_frame_delta.h"
+#include "script/host/packages/added_packages.h"
 #include "script/tests/script_test_support.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "scene/editor/resample_polyline.h"
 #include "scene/effects/fog/fog_effect.h"
 #include "scene/tests/editor/editor_test_support.h"
-#include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/added_packages.h"
 
 namespace {
 

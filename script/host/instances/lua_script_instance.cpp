@@ -1,4 +1,4 @@
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 
 #include <algorithm>
 #include <mutex>
@@ -7,9 +7,9 @@
 #include "core/base/ref_counted.h"
 #include "core/base/user_data/log.h"
 #include "lua.hpp"
+#include "script/host/instances/script_frame_delta.h"
 #include "script/host/lua_protected_call.h"
 #include "script/host/lua_vm.h"
-#include "script/host/script_frame_delta.h"
 #include "script/presentation/game_screen_link.h"
 #include "script/presentation/mob_state.h"
 #include "script/presentation/scene_node_link.h"

@@ -1,7 +1,7 @@
 // The bounded pattern functions: the same results as the library's own matcher on a table of
 // cases and on seeded random patterns, and a bounded failure where the library's would run for
 // minutes.
-#include "script/host/bounded_patterns.h"
+#include "script/host/sandbox/bounded_patterns.h"
 
 #include <gtest/gtest.h>
 

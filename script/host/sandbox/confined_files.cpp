@@ -1,11 +1,11 @@
-#include "script/host/confined_files.h"
+#include "script/host/sandbox/confined_files.h"
 
 #include <optional>
 #include <vector>
 
 #include "lua.hpp"
 #include "platform/sys/files.h"
-#include "script/host/text_chunk.h"
+#include "script/host/sandbox/text_chunk.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "script/host/script_packages.h"
+#include "script/host/packages/script_packages.h"
 
-#include "script/host/bound_objects.h"
+#include "script/host/packages/bound_objects.h"
 #include "script/mission/region_functions.h"
 #include "tolua++.h"
 

@@ -1,12 +1,12 @@
-#include "script/host/lua_libraries.h"
+#include "script/host/sandbox/lua_libraries.h"
 
 #include <string>
 
 #include "core/base/user_data/log.h"
 #include "lua.hpp"
-#include "script/host/bounded_patterns.h"
-#include "script/host/confined_files.h"
-#include "script/host/text_chunk.h"
+#include "script/host/sandbox/bounded_patterns.h"
+#include "script/host/sandbox/confined_files.h"
+#include "script/host/sandbox/text_chunk.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script/host/added_packages.h"
+#include "script/host/packages/added_packages.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "script/host/text_chunk.h"
+#include "script/host/sandbox/text_chunk.h"
 
 #include "lua.hpp"
 

@@ -1,4 +1,4 @@
-#include "script/host/bounded_patterns.h"
+#include "script/host/sandbox/bounded_patterns.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Script instances and the coroutine functions: how many steps each wait takes, the scripted-scene
 // states, the slots, first use of a command script, awaited nodes and the running instance.
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "core/base/engine_time.h"
 #include "core/base/ref_counted.h"
 #include "lua.hpp"
-#include "script/host/bound_objects.h"
+#include "script/host/instances/script_frame_delta.h"
 #include "script/host/lua_vm.h"
-#include "script/host/script_frame_delta.h"
+#include "script/host/packages/bound_objects.h"
 #include "script/presentation/camera_speed.h"
 #include "script/presentation/game_screen_link.h"
 #include "script/presentation/mob_state.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "lua.hpp"
-#include "script/host/bound_objects.h"
 #include "script/host/lua_protected_call.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/bound_objects.h"
 #include "script/mission/script_constants.h"
 #include "script/tests/lua_runner.h"
 #include "script/tests/probe_types.h"

@@ -1,10 +1,10 @@
-#include "script/host/coroutine_functions.h"
+#include "script/host/instances/coroutine_functions.h"
 
 #include "core/base/user_data/log.h"
 #include "lua.hpp"
-#include "script/host/bound_objects.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/bound_objects.h"
 #include "script/host/script_number.h"
 #include "script/presentation/camera_speed.h"
 #include "script/presentation/mob_state.h"

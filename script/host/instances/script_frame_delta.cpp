@@ -1,4 +1,4 @@
-#include "script/host/script_frame_delta.h"
+#include "script/host/instances/script_frame_delta.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The engine host's file access: relative paths below the game folder only.
-#include "script/host/confined_files.h"
+#include "script/host/sandbox/confined_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "script/host/bound_objects.h"
+#include "script/host/packages/bound_objects.h"
 
 #include <algorithm>
 #include <cstdint>
