@@ -3,7 +3,7 @@
 // differs from the cached one, never beyond the avatar limit.
 #include <cstdlib>
 
-#include "fuzz/net_reply_fuzz.h"
+#include "fuzz/net/net_reply_fuzz.h"
 #include "net/protocol/player_info_reply.h"
 #include "net/protocol/reply_readers.h"
 

@@ -2,7 +2,7 @@
 // byte picks the reader.
 #include <cstdlib>
 
-#include "fuzz/net_reply_fuzz.h"
+#include "fuzz/net/net_reply_fuzz.h"
 #include "net/protocol/reply_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fuzz/net_reply_fuzz.h"
+#include "fuzz/net/net_reply_fuzz.h"
 #include "net/avatars/avatar_upload.h"
 #include "net/records/record_bytes.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "effects/effects_factory.h"
-#include "fuzz/command_script_table.h"
-#include "fuzz/fuzz_scene_view.h"
+#include "fuzz/scripts/command_script_table.h"
+#include "fuzz/scripts/fuzz_scene_view.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/dummy_effect.h"
 #include "scene/commands/command_scripts.h"

@@ -11,9 +11,9 @@
 
 #include "core/base/user_data/user_folders.h"
 #include "effects/effects_factory.h"
-#include "fuzz/command_script_table.h"
-#include "fuzz/fuzz_scene_view.h"
 #include "fuzz/fuzz_scratch.h"
+#include "fuzz/scripts/command_script_table.h"
+#include "fuzz/scripts/fuzz_scene_view.h"
 #include "platform/sys/files.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/binding/terrain_editor.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/command_script_table.h"
+#include "fuzz/scripts/command_script_table.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/dummy_effect.h"
 #include "scene/commands/command_scripts.h"

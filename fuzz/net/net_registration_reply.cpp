@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fuzz/net_reply_fuzz.h"
+#include "fuzz/net/net_reply_fuzz.h"
 #include "net/protocol/registration_request.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
