@@ -29,7 +29,7 @@
 #include <string>
 
 #include "bench/bench_size.h"
-#include "bench/ingame_program.h"
+#include "bench/screens/ingame_program.h"
 #include "core/gfx/device.h"
 #include "core/render/profiler.h"
 #include "core/render/renderer.h"

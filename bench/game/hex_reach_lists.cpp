@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/bench_size.h"
-#include "bench/textbook_dijkstra.h"
+#include "bench/game/textbook_dijkstra.h"
 #include "core/base/random.h"
 #include "model/grid/hex_grid.h"
 
