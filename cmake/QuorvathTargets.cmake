@@ -7,7 +7,7 @@
 # 1.5 GB with one shared copy), and the links would write all of that again after every change.
 set(QRV_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-option(QRV_UNITY "Compile each library and test executable in batches of sixteen files" ON)
+option(QRV_UNITY "Compile each library and test executable in batches of thirty-two files" ON)
 
 # qrv_library(NAME FOLDER [DEPS ...]): library NAME from every .cpp under FOLDER except tests/.
 function(qrv_library name folder)
@@ -32,12 +32,12 @@ endfunction()
 
 # qrv_batches(OUT_VAR NAME SOURCES...): files of the build folder that each include a batch of
 # the sources. Every file of a library or test executable includes most of the same headers and
-# instantiates the same templates; compiling sixteen at a time parses and emits that once instead
-# of sixteen times, which cuts a cold sanitizer build to about a third. The includes name the files
+# instantiates the same templates; compiling thirty-two at a time parses and emits that once instead
+# of thirty-two times, which cuts a cold sanitizer build to about a third. The includes name the files
 # relative to the source root (found through its include path), so a batch compiles to the same
 # cache entry in every clone, wherever it lies. Files of one batch share a translation unit: their
 # file-local helpers (unnamed namespaces, statics) need names particular to the file.
-set(QRV_BATCH_SIZE 16)
+set(QRV_BATCH_SIZE 32)
 function(qrv_batches out_var name)
   set(sources ${ARGN})
   list(SORT sources)

@@ -12,7 +12,7 @@ bool gShowStats = false;
 
 namespace {
 
-enStatLine Line(float x, float y, const char* format, int32_t value) {
+enStatLine StatLineAt(float x, float y, const char* format, int32_t value) {
     char text[128];
     std::snprintf(text, sizeof text, format, value);
     return enStatLine{x, y, text};
@@ -53,37 +53,37 @@ enStatLine enStatsOverlay::fpsLine(uint32_t nowMs) {
         frames_ = 0;
     }
     ++frames_;
-    return Line(10, 10, "%d", fps);
+    return StatLineAt(10, 10, "%d", fps);
 }
 
 std::vector<enStatLine> enStatsOverlay::statLines(enDeviceStats& s, const enOverlayCounters& c) const {
     std::vector<enStatLine> lines = {
-        Line(10, 20, "Polygons:%d", s.primitives),
-        Line(250, 20, "DPs:%d", s.drawCalls),
-        Line(10, 30, "TexSw:%d", s.textureSwitches),
-        Line(10, 40, "TexSwAtt:%d", s.textureSwitches + s.textureSwitchesAvoided),
-        Line(10, 50, "VB:%d", s.streamChanges),
-        Line(10, 60, "VBAtt:%d", s.streamChanges + s.streamChangesAvoided),
-        Line(10, 70, "TSS:%d", s.stageStateChanges),
-        Line(10, 80, "TSSAtt:%d", s.stageStateChanges + s.stageStateChangesAvoided),
-        Line(10, 90, "RS:%d", s.renderStateChanges),
-        Line(10, 100, "RSAtt:%d", s.renderStateChanges + s.renderStateChangesAvoided),
-        Line(10, 110, "RL[Shared] size:%d", c.sharedCacheSize),
-        Line(10, 120, "RL[Private] size:%d", c.privateCacheSize),
-        Line(10, 130, "Total VBs count:%d", c.vertexBuffers),
-        Line(10, 140, "Total IBs count:%d", c.indexBuffers),
+        StatLineAt(10, 20, "Polygons:%d", s.primitives),
+        StatLineAt(250, 20, "DPs:%d", s.drawCalls),
+        StatLineAt(10, 30, "TexSw:%d", s.textureSwitches),
+        StatLineAt(10, 40, "TexSwAtt:%d", s.textureSwitches + s.textureSwitchesAvoided),
+        StatLineAt(10, 50, "VB:%d", s.streamChanges),
+        StatLineAt(10, 60, "VBAtt:%d", s.streamChanges + s.streamChangesAvoided),
+        StatLineAt(10, 70, "TSS:%d", s.stageStateChanges),
+        StatLineAt(10, 80, "TSSAtt:%d", s.stageStateChanges + s.stageStateChangesAvoided),
+        StatLineAt(10, 90, "RS:%d", s.renderStateChanges),
+        StatLineAt(10, 100, "RSAtt:%d", s.renderStateChanges + s.renderStateChangesAvoided),
+        StatLineAt(10, 110, "RL[Shared] size:%d", c.sharedCacheSize),
+        StatLineAt(10, 120, "RL[Private] size:%d", c.privateCacheSize),
+        StatLineAt(10, 130, "Total VBs count:%d", c.vertexBuffers),
+        StatLineAt(10, 140, "Total IBs count:%d", c.indexBuffers),
     };
-    if (c.gameScreen) lines.push_back(Line(10, 150, "Max polys per patch:%d", s.maxPolysPerPatch));
-    lines.push_back(Line(10, 160, "MeshInstances:%d", gEngineCounters.meshInstances));
-    lines.push_back(Line(10, 170, "Updated units count:%d", gEngineCounters.updatedUnits));
-    lines.push_back(Line(10, 180, "Effects count:%d", gEngineCounters.effects));
-    lines.push_back(Line(10, 190, "Updated effects count:%d", gEngineCounters.updatedEffects));
-    lines.push_back(Line(10, 200, "Available tex mem:%d", c.availableTextureMemory));
-    lines.push_back(Line(10, 210, "Updated surfs count:%d", gEngineCounters.updatedSurfaces));
-    lines.push_back(Line(10, 220, "boxes:%d", c.boxes ? 1 : 0));
-    lines.push_back(Line(10, 230, "allocations count:%i", 0));
-    lines.push_back(Line(10, 240, "allocations amount:%i", 0));
-    lines.push_back(Line(10, 250, "unknown pointers deleted:%i", 0));
+    if (c.gameScreen) lines.push_back(StatLineAt(10, 150, "Max polys per patch:%d", s.maxPolysPerPatch));
+    lines.push_back(StatLineAt(10, 160, "MeshInstances:%d", gEngineCounters.meshInstances));
+    lines.push_back(StatLineAt(10, 170, "Updated units count:%d", gEngineCounters.updatedUnits));
+    lines.push_back(StatLineAt(10, 180, "Effects count:%d", gEngineCounters.effects));
+    lines.push_back(StatLineAt(10, 190, "Updated effects count:%d", gEngineCounters.updatedEffects));
+    lines.push_back(StatLineAt(10, 200, "Available tex mem:%d", c.availableTextureMemory));
+    lines.push_back(StatLineAt(10, 210, "Updated surfs count:%d", gEngineCounters.updatedSurfaces));
+    lines.push_back(StatLineAt(10, 220, "boxes:%d", c.boxes ? 1 : 0));
+    lines.push_back(StatLineAt(10, 230, "allocations count:%i", 0));
+    lines.push_back(StatLineAt(10, 240, "allocations amount:%i", 0));
+    lines.push_back(StatLineAt(10, 250, "unknown pointers deleted:%i", 0));
     return lines;
 }
 

@@ -44,7 +44,7 @@ constexpr int32_t kListTableRightMargin = 50;
 constexpr int32_t kAnswerButtonGap = 10;
 constexpr size_t kMaxReason = 250;
 
-const XChallengeRecord* RowRecord(const XListItemData* row) {
+const XChallengeRecord* ChallengeRowRecord(const XListItemData* row) {
     return RowPayload<XChallengeRecord>(row);
 }
 
@@ -129,7 +129,7 @@ std::vector<XChallengeRecord> XBaseChallengeInfo::Rows() const {
     std::vector<XChallengeRecord> out;
     XSmartListCtrl* list = table_ ? table_->List() : nullptr;
     for (int32_t i = 0; list && i < list->GetRowCount(); ++i)
-        if (const XChallengeRecord* r = RowRecord(list->GetDataRow(i))) out.push_back(*r);
+        if (const XChallengeRecord* r = ChallengeRowRecord(list->GetDataRow(i))) out.push_back(*r);
     return out;
 }
 
@@ -145,7 +145,7 @@ bool XBaseChallengeInfo::Refresh() {
 void XBaseChallengeInfo::RefreshList(int32_t selectId) {
     if (!table_) return;
     if (selectId < 0) {
-        const XChallengeRecord* selected = RowRecord(table_->GetSelectedRow());
+        const XChallengeRecord* selected = ChallengeRowRecord(table_->GetSelectedRow());
         selectId = selected ? selected->id : 0;
     }
     table_->ClearRows(false);
@@ -174,7 +174,7 @@ void XBaseChallengeInfo::RefreshList(int32_t selectId) {
         // The kept challenge's place after the sort (the first row when it is gone).
         int32_t select = 0;
         for (int32_t i = 0; i < table_->List()->GetRowCount(); ++i) {
-            const XChallengeRecord* r = RowRecord(table_->List()->GetDataRow(i));
+            const XChallengeRecord* r = ChallengeRowRecord(table_->List()->GetDataRow(i));
             if (r && r->id == selectId) {
                 select = i;
                 break;
@@ -256,7 +256,7 @@ void XBaseChallengeInfo::ShowButtons(bool accept, bool reject, bool discard) {
 
 int XBaseChallengeInfo::OnTableItemSelected(XListItemData* row) {
     const uint32_t started = plat::TickCountMs();
-    const XChallengeRecord* record = RowRecord(row);
+    const XChallengeRecord* record = ChallengeRowRecord(row);
     if (!record) {
         RemovePanes();
         ShowButtons(false, false, false);
@@ -336,7 +336,7 @@ void XBaseChallengeInfo::LogPositions() {
                        CentreText(discard_->parent == this ? discard_ : nullptr);
     XSmartListCtrl* list = table_ ? table_->List() : nullptr;
     for (int32_t i = 0; list && i < list->GetRowCount(); ++i) {
-        const XChallengeRecord* r = RowRecord(list->GetDataRow(i));
+        const XChallengeRecord* r = ChallengeRowRecord(list->GetDataRow(i));
         text += " | " + (r ? Opponent(*r) + " " + r->Scenario() : std::string("?")) + " " +
                 CentreText(table_->GetCell(i, 1));
     }
@@ -348,7 +348,7 @@ void XBaseChallengeInfo::OnPlayerPresence(const std::string& alias, int32_t stat
     XSmartListCtrl* list = table_->List();
     for (int32_t i = 0; list && i < list->GetRowCount(); ++i) {
         const XListItemData* row = list->GetDataRow(i);
-        const XChallengeRecord* r = RowRecord(row);
+        const XChallengeRecord* r = ChallengeRowRecord(row);
         if (!r || Opponent(*r) != alias || row->key2 == state) continue;
         // Rows are rebuilt by a refresh either way; a page off screen refreshes when shown.
         OnDataChanged(0);

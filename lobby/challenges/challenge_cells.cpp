@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t kIconStrip = 1;
+constexpr int32_t kChallengeIconStrip = 1;
 
 std::string CountryField(const XNetPlayerRecord& player) {
     const auto* bytes = reinterpret_cast<const char*>(player.country.data());
@@ -60,10 +60,10 @@ void FillIconCell(XListItemData& cell, XTable& table, int32_t presence, const XN
     }
     std::vector<XIconDescriptor> descriptors;
     for (XTableIconEntry& entry : entries) {
-        entry.kind = kIconStrip;
+        entry.kind = kChallengeIconStrip;
         descriptors.push_back(entry);
     }
-    XWin* strip = table.FindPoolWindow(kIconStrip, descriptors, false, IconCellWidth(entries));
+    XWin* strip = table.FindPoolWindow(kChallengeIconStrip, descriptors, false, IconCellWidth(entries));
     cell.SetObject(strip, presence, kNoGroup);
 }
 

@@ -26,7 +26,7 @@ namespace {
 std::string gRoot = ".";
 std::atomic<int32_t> gRunning{0};
 
-std::function<void(int32_t, int32_t)> gProgress;
+std::function<void(int32_t, int32_t)> gAiVsAiProgress;
 std::function<bool()> gDecided;
 
 bool Decided() {
@@ -111,7 +111,7 @@ void SetAiVsAiRoot(const std::string& folder) {
 }
 
 void SetAiVsAiProgress(std::function<void(int32_t turn, int32_t total)> progress) {
-    gProgress = std::move(progress);
+    gAiVsAiProgress = std::move(progress);
 }
 
 void SetAiVsAiDecided(std::function<bool()> decided) {
@@ -216,7 +216,7 @@ bool RunAiVsAiGames(int32_t modeFlags, const std::string& scenarioPath, int32_t,
     int32_t t = 0;
     bool stopped = false;
     for (; t < turns; ++t) {
-        if (gProgress) gProgress(t, turns);
+        if (gAiVsAiProgress) gAiVsAiProgress(t, turns);
         LogDebug("turn number = %d", t);
         WriteSavedGamePacket(folder + "/" + std::to_string(t) + "r.svg", green, redAI.get());
         PlayHalfTurn(*redAI, red);

@@ -30,7 +30,7 @@ char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
+bool IniEqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
@@ -104,7 +104,7 @@ std::vector<Line> ParseLines(std::string_view text) {
 // Index of the first section line of that name, or lines.size().
 size_t FindSection(const std::vector<Line>& lines, std::string_view section) {
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::kSection && EqualNoCase(lines[i].name, section)) return i;
+        if (lines[i].kind == LineKind::kSection && IniEqualNoCase(lines[i].name, section)) return i;
     }
     return lines.size();
 }
@@ -166,8 +166,8 @@ std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::s
         if (line.kind == LineKind::kSection) {
             // A section written twice (a user's second "[network]" at the end of the file) is
             // one section: its keys are read too, the first line of a key winning.
-            inSection = EqualNoCase(line.name, section);
-        } else if (inSection && line.kind == LineKind::kKey && EqualNoCase(line.name, key)) {
+            inSection = IniEqualNoCase(line.name, section);
+        } else if (inSection && line.kind == LineKind::kKey && IniEqualNoCase(line.name, key)) {
             return std::string(line.value);
         }
     }
@@ -219,8 +219,8 @@ std::optional<std::string> IniSetValue(const uint8_t* data, size_t size, std::st
     // name, in file order.
     bool inSection = false;
     for (size_t i = s; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::kSection) inSection = EqualNoCase(lines[i].name, section);
-        if (!inSection || lines[i].kind != LineKind::kKey || !EqualNoCase(lines[i].name, key)) continue;
+        if (lines[i].kind == LineKind::kSection) inSection = IniEqualNoCase(lines[i].name, section);
+        if (!inSection || lines[i].kind != LineKind::kKey || !IniEqualNoCase(lines[i].name, key)) continue;
         // Keep the name as the file spells it and the line's own line break.
         out.assign(text.substr(0, lines[i].start));
         out.append(lines[i].name);

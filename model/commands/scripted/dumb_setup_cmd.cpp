@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr int32_t kPlaneClass = 4;
+constexpr int32_t kDumbSetupPlaneClass = 4;
 constexpr int32_t kCapitalObjectType = 99;
 constexpr int32_t kCapitalPlanes = 3;
 
-std::string NameOf(const XUnit& unit) {
+std::string PlacedNameOf(const XUnit& unit) {
     return WStringToString(unit.GetDisplayName());
 }
 
@@ -67,7 +67,7 @@ int XDumbSetupCmd::Apply(bool show) {
         LogErrorOnScreen("Scenario ERROR: several units with the same ID (%d)", UnitId());
         return 1;
     }
-    if (GetUnitDesc(UnitType())->ability == kPlaneClass) {
+    if (GetUnitDesc(UnitType())->ability == kDumbSetupPlaneClass) {
         SetupPlane(show);
     } else {
         SetupGround(show);
@@ -101,8 +101,8 @@ void XDumbSetupCmd::SetupPlane(bool show) {
         if (version_ < 4) plane->strip = Strip();
         XUnit& kept = Keep(std::move(plane));
         if (show) ShowPlaced(kept, carrier->id, kept.pos, 1.0f);
-        LogDebug("DUMBSETUP %s (%d) @ %s (%d) (%d, %d)", NameOf(kept).c_str(), kept.id,
-                 NameOf(*carrier).c_str(), carrier->id, hex.x, hex.y);
+        LogDebug("DUMBSETUP %s (%d) @ %s (%d) (%d, %d)", PlacedNameOf(kept).c_str(), kept.id,
+                 PlacedNameOf(*carrier).c_str(), carrier->id, hex.x, hex.y);
         return;
     }
     auto plane = make();
@@ -133,7 +133,7 @@ void XDumbSetupCmd::SetupPlane(bool show) {
     if (version_ < 4) plane->strip = Strip();
     XUnit& kept = Keep(std::move(plane));
     if (show) ShowPlaced(kept, uid, kept.pos, 1.0f);
-    LogDebug("DUMBSETUP %s (%d) at (%d, %d) %s", NameOf(kept).c_str(), kept.id, hex.x, hex.y,
+    LogDebug("DUMBSETUP %s (%d) at (%d, %d) %s", PlacedNameOf(kept).c_str(), kept.id, hex.x, hex.y,
              country->GetAsciiName().c_str());
 }
 
@@ -177,8 +177,8 @@ void XDumbSetupCmd::SetupGround(bool show) {
         }
         if (IsAuraUnitType(kept.GetType()) && IsAuraCarrierType(standing->GetType()))
             game.GetGrid().AddAura(standing->pos.x, standing->pos.y, standing->side);
-        LogDebug("DUMBSETUP LOADED %s (%d) into %s (%d) at (%d, %d) %s", NameOf(kept).c_str(), kept.id,
-                 NameOf(*standing).c_str(), standing->id, hex.x, hex.y, place.c_str());
+        LogDebug("DUMBSETUP LOADED %s (%d) into %s (%d) at (%d, %d) %s", PlacedNameOf(kept).c_str(), kept.id,
+                 PlacedNameOf(*standing).c_str(), standing->id, hex.x, hex.y, place.c_str());
         return;
     }
     if (!unit->CanEnterHex(hex.x, hex.y)) {
@@ -192,7 +192,7 @@ void XDumbSetupCmd::SetupGround(bool show) {
         if (XGameView* view = GetGameView()) view->RefreshUnitView(kept);
     }
     OnHexEntered(hex, &kept, show);
-    LogDebug("DUMBSETUP %s (%d) at (%d, %d) %s", NameOf(kept).c_str(), kept.id, hex.x, hex.y, place.c_str());
+    LogDebug("DUMBSETUP %s (%d) at (%d, %d) %s", PlacedNameOf(kept).c_str(), kept.id, hex.x, hex.y, place.c_str());
 }
 
 int XDumbSetupCmd::ToScript(XStream& out) const {

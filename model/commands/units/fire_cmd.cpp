@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string NameOf(const XUnit& unit) {
+std::string FiringNameOf(const XUnit& unit) {
     return WStringToString(unit.GetDisplayName());
 }
 
@@ -95,8 +95,8 @@ int XFireCmd::Apply(bool show) {
     const Shot shot =
         MakeCheckedShot(*this, show, "Fire command cannot be executed.", fields_[2], false, true);
     if (!shot.attacker) return 0;
-    LogDebug("FIRE: %s (%d) -> %s (%d) (%d rest)", NameOf(*shot.attacker).c_str(), shot.attacker->id,
-             NameOf(*shot.target).c_str(), shot.target->id, shot.target->hitPoints);
+    LogDebug("FIRE: %s (%d) -> %s (%d) (%d rest)", FiringNameOf(*shot.attacker).c_str(), shot.attacker->id,
+             FiringNameOf(*shot.target).c_str(), shot.target->id, shot.target->hitPoints);
     return 1;
 }
 
@@ -108,8 +108,8 @@ int XFire2Cmd::Apply(bool show) {
     const Shot shot = MakeCheckedShot(*this, show, "Fire2hands command cannot be executed.", fields_[2],
                                       fields_[2] != 0, false);
     if (!shot.attacker) return 0;
-    LogDebug("FIRE2HANDS: %s (%d) --[-%d]--> %s (%d, weap %d) (%d rest)", NameOf(*shot.attacker).c_str(),
-             shot.attacker->id, shot.damage, NameOf(*shot.target).c_str(), shot.target->id, fields_[2],
+    LogDebug("FIRE2HANDS: %s (%d) --[-%d]--> %s (%d, weap %d) (%d rest)", FiringNameOf(*shot.attacker).c_str(),
+             shot.attacker->id, shot.damage, FiringNameOf(*shot.target).c_str(), shot.target->id, fields_[2],
              shot.target->hitPoints);
     return 1;
 }
@@ -147,7 +147,7 @@ int XDumbFireCmd::Apply(bool show) {
     const int32_t damage = (fields_[2] == 1 && a->damage2 != 0) ? a->damage2 : a->damage;
     ApplyDamage(*t, damage, show);
     ShowShot(show, fields_[2], *a, *t, damage);
-    LogDebug("DUMBFIRE: %s (%d) -> %s (%d) (%d rest)", NameOf(*a).c_str(), a->id, NameOf(*t).c_str(), t->id,
+    LogDebug("DUMBFIRE: %s (%d) -> %s (%d) (%d rest)", FiringNameOf(*a).c_str(), a->id, FiringNameOf(*t).c_str(), t->id,
              t->hitPoints);
     return 1;
 }

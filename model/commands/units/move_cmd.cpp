@@ -44,7 +44,7 @@ void PlanJumpDisplay(XGameData& game, const XUnit& unit, XPosList& display, int3
     display = std::move(planned);
 }
 
-std::string NameOf(const XUnit* unit) {
+std::string MovingNameOf(const XUnit* unit) {
     return unit ? WStringToString(unit->GetDisplayName()) : std::string();
 }
 
@@ -139,7 +139,7 @@ int XMoveCmd::Apply(bool show) {
     XGameData* game = GetOwner();
     XUnit* unit = game ? game->GetUnit(unitId_) : nullptr;
     if (!CanBeMade()) {
-        LogErrorOnScreen("Can't Apply MoveCmd: %s (%d) from (%d, %d) -> to (%d, %d)", NameOf(unit).c_str(),
+        LogErrorOnScreen("Can't Apply MoveCmd: %s (%d) from (%d, %d) -> to (%d, %d)", MovingNameOf(unit).c_str(),
                          unitId_, from_.x, from_.y, to_.x, to_.y);
         return 0;
     }
@@ -180,7 +180,7 @@ int XMoveCmd::Apply(bool show) {
     Walk(*unit, show, IsAirClass(unit->GetMoveClass()), unit->GetMovePoints(0));
     unit->movesLeft = std::max<int64_t>(0, static_cast<int64_t>(unit->movesLeft) - cost_);
     unit->facing = XHexGrid::MirrorPoint(from_, dest);
-    LogDebug("MOVE: %s (%d) from (%d, %d) -> to (%d, %d)", NameOf(unit).c_str(), unitId_, from_.x, from_.y,
+    LogDebug("MOVE: %s (%d) from (%d, %d) -> to (%d, %d)", MovingNameOf(unit).c_str(), unitId_, from_.x, from_.y,
              to_.x, to_.y);
     return 1;
 }
@@ -221,11 +221,11 @@ int XDumbMoveCmd::Apply(bool show) {
     }
     if (path_.empty()) {
         LogErrorOnScreen("Can't Apply DumbMoveCmd(path not found): %s (%d) from (%d, %d) -> to (%d, %d)",
-                         NameOf(unit).c_str(), unitId_, from_.x, from_.y, to_.x, to_.y);
+                         MovingNameOf(unit).c_str(), unitId_, from_.x, from_.y, to_.x, to_.y);
         return 0;
     }
     Walk(*unit, show, false, kDumbMoveBudget);
-    LogDebug("DUMBMOVE: %s (%d) from (%d, %d) -> to (%d, %d)", NameOf(unit).c_str(), unitId_, from_.x,
+    LogDebug("DUMBMOVE: %s (%d) from (%d, %d) -> to (%d, %d)", MovingNameOf(unit).c_str(), unitId_, from_.x,
              from_.y, to_.x, to_.y);
     return 1;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t kPlaneClass = 4;
+constexpr int32_t kSetupPlaneClass = 4;
 constexpr int32_t kCapitalType = 99;
 constexpr int32_t kContestedId = 4097;
 
@@ -116,7 +116,7 @@ int XSetupCmd::Apply(bool show) {
     }
     fields_[1] = unit->id;
     XGameView* view = GetGameView();
-    if (desc.ability == kPlaneClass) {
+    if (desc.ability == kSetupPlaneClass) {
         if (version_ < 4 && fields_[6] == -1) fields_[6] = game.FindFreeStrip(country.GetUid());
         XUnit* capital = game.GetUnit(country.GetUid());
         if (capital) {

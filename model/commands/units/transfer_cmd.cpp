@@ -12,7 +12,7 @@
 #include "model/units/unit_store.h"
 
 namespace {
-constexpr int32_t kCapitalObjectType = 99;
+constexpr int32_t kTransferCapitalObjectType = 99;
 }
 
 int XTransferCmd::Read(XStream& body) {
@@ -59,7 +59,7 @@ int XTransferCmd::Apply(bool show) {
     const int32_t destination = Destination();
     // Capitals exist as unit objects only once a plane is based there.
     if (!game->GetUnit(destination)) {
-        auto object = std::make_unique<XUnit>(*GetUnitDesc(kCapitalObjectType), destination, game);
+        auto object = std::make_unique<XUnit>(*GetUnitDesc(kTransferCapitalObjectType), destination, game);
         const XPOS at = game->GetObjectPos(destination);
         object->SetPosition(at.x, at.y);
         game->GetUnitStore().Add(std::move(object));

@@ -18,15 +18,15 @@
 
 namespace {
 
-void PutI32(std::vector<uint8_t>& b, int32_t v) {
+void PutHistoryI32(std::vector<uint8_t>& b, int32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
 }
 
 void AddFrame(std::vector<uint8_t>& b, int32_t type, int32_t version, const std::vector<int32_t>& fields) {
-    PutI32(b, type);
-    PutI32(b, version);
-    PutI32(b, static_cast<int32_t>(fields.size() * 4));
-    for (int32_t f : fields) PutI32(b, f);
+    PutHistoryI32(b, type);
+    PutHistoryI32(b, version);
+    PutHistoryI32(b, static_cast<int32_t>(fields.size() * 4));
+    for (int32_t f : fields) PutHistoryI32(b, f);
 }
 
 // A command that records its applications and answers CanBeMade as told.
@@ -85,8 +85,8 @@ TEST_F(HistoryTest, UnknownIdBetweenTwoFramesIsSkipped) {
 
 TEST_F(HistoryTest, FrameEndingAfterItsVersionGivesADefaultCommand) {
     std::vector<uint8_t> b;
-    PutI32(b, 64);
-    PutI32(b, 6);
+    PutHistoryI32(b, 64);
+    PutHistoryI32(b, 6);
     EXPECT_TRUE(Read(history, b));
     ASSERT_EQ(history.Count(), 1);
     EXPECT_EQ(static_cast<XEndTurnCmd&>(*history.Commands().front()).Side(), -1);
@@ -117,9 +117,9 @@ TEST_F(HistoryTest, BadBodySizesAreRefused) {
             h.RedoNext(false);
             std::vector<uint8_t> b;
             AddFrame(b, 64, 6, {2});
-            PutI32(b, 34);
-            PutI32(b, 6);
-            PutI32(b, c.size);
+            PutHistoryI32(b, 34);
+            PutHistoryI32(b, 6);
+            PutHistoryI32(b, c.size);
             b.insert(b.end(), static_cast<size_t>(c.bodyBytes), 1);
             if (c.trailer) AddFrame(b, 64, 6, {1});
             EXPECT_FALSE(Read(h, b));
