@@ -11,8 +11,8 @@
 #include "core/base/user_data/log.h"
 #include "core/files/resource_manager.h"
 #include "platform/gfx/gfx_math.h"
+#include "scene/commands/scene_command.h"
 #include "scene/effects/bounding_box.h"
-#include "scene/scene_command.h"
 #include "scene/terrain/terrain_links.h"
 #include "scene/transform.h"
 

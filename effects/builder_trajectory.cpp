@@ -7,7 +7,7 @@
 #include "effects/builder_support.h"
 #include "effects/effects_factory.h"
 #include "scene/effects/trajectory_effect.h"
-#include "scene/engine_switches.h"
+#include "scene/links/engine_switches.h"
 #include "scene/motion/path_mover.h"
 
 namespace gfx = plat::gfx;

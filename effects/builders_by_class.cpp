@@ -11,7 +11,7 @@
 #include "scene/effects/sound_effect.h"
 #include "scene/effects/sprites/sprite_oriented_effect.h"
 #include "scene/effects/sprites/sprite_projected_effect.h"
-#include "scene/scene_view.h"
+#include "scene/links/scene_view.h"
 
 namespace gfx = plat::gfx;
 

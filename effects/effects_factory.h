@@ -19,7 +19,7 @@
 #include "platform/gfx/gfx_math.h"
 #include "scene/effect_parameters.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/effects_factory_link.h"
+#include "scene/links/effects_factory_link.h"
 
 class enTransform;
 class enEffect;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "scene/curves/interpolator.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/interpolator.h"
 
 namespace effectsbank {
 

@@ -3,7 +3,7 @@
 
 #include "effects/effects_factory.h"
 #include "effects/template_helpers.h"
-#include "scene/field_selectors.h"
+#include "scene/curves/field_selectors.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "scene/effects/bounding_box.h"
-#include "scene/scene_view.h"
-#include "scene/view_camera.h"
+#include "scene/links/scene_view.h"
+#include "scene/links/view_camera.h"
 
 namespace gfx = plat::gfx;
 

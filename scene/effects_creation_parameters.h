@@ -12,8 +12,8 @@
 
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_math.h"
+#include "scene/curves/interpolator.h"
 #include "scene/effect_parameters.h"
-#include "scene/interpolator.h"
 
 // One key of a particle curve: the share of the particle's life (0 to 1) and the value there.
 struct enTimedBehaviorKey {

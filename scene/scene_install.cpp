@@ -4,10 +4,10 @@
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/camera_slot.h"
 #include "scene/camera/scripted_camera.h"
-#include "scene/command_scripts.h"
+#include "scene/commands/command_scripts.h"
+#include "scene/commands/scene_script_link.h"
 #include "scene/motion/node_motion.h"
-#include "scene/scene_script_link.h"
-#include "script/host/added_packages.h"
+#include "script/host/packages/added_packages.h"
 
 void InstallScene() {
     gEngineFactories.initCommandScripts = initCommandScripts;

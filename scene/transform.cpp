@@ -7,10 +7,10 @@
 #include "core/base/user_data/log.h"
 #include "scene/effect.h"
 #include "scene/effects/bounding_box.h"
-#include "scene/effects_factory_link.h"
-#include "scene/scene_view.h"
-#include "scene/terrain_alignment.h"
-#include "script/host/bound_objects.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/links/scene_view.h"
+#include "scene/links/terrain_alignment.h"
+#include "script/host/packages/bound_objects.h"
 
 namespace gfx = plat::gfx;
 

@@ -20,8 +20,8 @@
 #include "core/base/ref_counted.h"
 #include "core/gfx/render_item.h"
 #include "platform/gfx/gfx_math.h"
-#include "scene/interpolator.h"
-#include "scene/scene_command.h"
+#include "scene/commands/scene_command.h"
+#include "scene/curves/interpolator.h"
 
 class enBoundingBox;
 class enEffect;

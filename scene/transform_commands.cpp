@@ -8,13 +8,13 @@
 
 #include "core/base/engine_time.h"
 #include "core/base/user_data/log.h"
-#include "scene/command_scripts.h"
-#include "scene/effects_factory_link.h"
-#include "scene/scene_clock.h"
-#include "scene/script_instance_retirement.h"
-#include "scene/text_target.h"
+#include "scene/commands/command_scripts.h"
+#include "scene/commands/script_instance_retirement.h"
+#include "scene/commands/text_target.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/links/scene_clock.h"
 #include "scene/transform.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 
 int32_t gSceneCommandUIDCounter = 1;
 

@@ -1,6 +1,6 @@
 // The interpolators bound to a node's own float fields.
 #include "core/base/user_data/log.h"
-#include "scene/field_selectors.h"
+#include "scene/curves/field_selectors.h"
 #include "scene/transform.h"
 
 enInterpolator* enTransform::attachInterpolator(const enInterpolator& interpolator, int32_t selector,

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "core/gfx/buffers/vertex_buffer.h"
+#include "scene/curves/field_selectors.h"
 #include "scene/effects/bounding_box.h"
-#include "scene/engine_switches.h"
-#include "scene/field_selectors.h"
-#include "scene/scene_view.h"
+#include "scene/links/engine_switches.h"
+#include "scene/links/scene_view.h"
+#include "scene/links/view_camera.h"
 #include "scene/transform.h"
-#include "scene/view_camera.h"
 
 namespace gfx = plat::gfx;
 

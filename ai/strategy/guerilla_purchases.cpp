@@ -12,7 +12,7 @@
 #include "ai/base/script_policy.h"
 #include "ai/plans/plan_board.h"
 #include "ai/strategy/distributor.h"
-#include "ai/tactics/tactic_fire.h"
+#include "ai/tactics/fire/tactic_fire.h"
 #include "ai/tactics/tactic_records.h"
 #include "model/countries/country.h"
 #include "model/game_data.h"

@@ -5,7 +5,7 @@
 #include "ai/base/ai_constants.h"
 #include "ai/base/kind_tables.h"
 #include "ai/base/resources.h"
-#include "ai/tactics/tactic_fire.h"
+#include "ai/tactics/fire/tactic_fire.h"
 #include "ai/tactics/tactic_plans.h"
 #include "model/commands/units/transfer_cmd.h"
 #include "model/countries/country.h"

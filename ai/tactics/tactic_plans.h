@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/tactics/tactic_fire.h"
+#include "ai/tactics/fire/tactic_fire.h"
 #include "model/grid/value_grid.h"
 
 class XCountry;

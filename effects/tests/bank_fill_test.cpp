@@ -9,7 +9,7 @@
 #include "core/sound/sound_install.h"
 #include "effects/effects_install.h"
 #include "effects/tests/effects_test_support.h"
-#include "scene/field_selectors.h"
+#include "scene/curves/field_selectors.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "effects/effects_factory.h"
 #include "effects/tests/effects_test_support.h"
 #include "scene/camera/dummy_effect.h"
+#include "scene/curves/field_selectors.h"
 #include "scene/effects/bounding_box.h"
-#include "scene/field_selectors.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "core/base/engine_time.h"
 #include "core/tests/support/log_capture.h"
 #include "effects/effects_factory.h"
-#include "scene/command_scripts.h"
+#include "scene/commands/command_scripts.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/effects_factory_link.h"
-#include "scene/scene_view.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/links/scene_view.h"
 #include "scene/transform.h"
 
 namespace effectstest {

@@ -5,9 +5,9 @@
 #include "effects/tests/effects_test_support.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/dummy_effect.h"
-#include "scene/scene_script_link.h"
-#include "script/host/added_packages.h"
+#include "scene/commands/scene_script_link.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/added_packages.h"
 #include "script/tests/lua_runner.h"
 
 namespace {

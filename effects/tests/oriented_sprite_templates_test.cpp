@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/tests/effects_test_support.h"
-#include "scene/field_selectors.h"
+#include "scene/curves/field_selectors.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ingame/view/x3d_viewport.h"
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_slot.h"
-#include "scene/scene_command.h"
+#include "scene/commands/scene_command.h"
 #include "scene/terrain/map.h"
 #include "scene/transform.h"
 

@@ -22,7 +22,7 @@
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "lua.hpp"
 #include "model/game_data.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/presentation/mob_state.h"
 #include "ui/controls/dialogs/help_message_ctrl.h"
 #include "ui/scripted_scene/mob_dialog.h"

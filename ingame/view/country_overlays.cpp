@@ -7,9 +7,9 @@
 #include "model/countries/country_list.h"
 #include "model/grid/hex_grid.h"
 #include "scene/battlefield/battlefield_marks.h"
+#include "scene/curves/field_selectors.h"
+#include "scene/curves/interpolator.h"
 #include "scene/effects/geometry/geometry_effect.h"
-#include "scene/field_selectors.h"
-#include "scene/interpolator.h"
 #include "scene/terrain/map.h"
 #include "scene/world/world.h"
 

@@ -12,7 +12,7 @@
 #include "scene/effect.h"
 #include "scene/effects/lights/light_source.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/effects_factory_link.h"
+#include "scene/links/effects_factory_link.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/motion/world_reinsert.h"
 #include "scene/terrain/map.h"

@@ -27,8 +27,8 @@
 #include "ingame/view/viewport_links.h"
 #include "platform/gfx/gfx_math.h"
 #include "scene/binding/script_engine_link.h"
-#include "scene/scene_command.h"
-#include "scene/scene_view.h"
+#include "scene/commands/scene_command.h"
+#include "scene/links/scene_view.h"
 #include "ui/win.h"
 
 class XCountryList;

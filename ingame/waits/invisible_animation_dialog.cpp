@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ingame/view/battlefield_view.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/scenario/scenario_events.h"
 
 XInvisibleAnimationDialog::XInvisibleAnimationDialog() {

@@ -3,7 +3,7 @@
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/host/lua_vm.h"
 #include "script/host/script_hosts.h"
 #include "script/mission/turn_flow_functions.h"

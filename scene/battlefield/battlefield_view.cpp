@@ -13,11 +13,11 @@
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_links.h"
 #include "scene/camera/camera_slot.h"
+#include "scene/links/view_camera.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/models/model_links.h"
 #include "scene/terrain/terrain_links.h"
 #include "scene/terrain/water_surface.h"
-#include "scene/view_camera.h"
 
 namespace gfx = plat::gfx;
 

@@ -1,8 +1,8 @@
 #include "scene/binding/effect_record_functions.h"
 
 #include "core/base/user_data/log.h"
-#include "scene/effects_factory_link.h"
-#include "scene/field_selectors.h"
+#include "scene/curves/field_selectors.h"
+#include "scene/links/effects_factory_link.h"
 
 enEffectsCreationParameters ScriptGetEffectDescription(int32_t kind) {
     enEffectsCreationParameters copy;

@@ -18,14 +18,14 @@
 #include "scene/effects/geometry/geometry_terrain.h"
 #include "scene/effects/lights/aurora_effect.h"
 #include "scene/effects/particles/particle_system.h"
-#include "scene/effects_factory_link.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/links/scene_view.h"
 #include "scene/models/model_links.h"
 #include "scene/motion/node_motion.h"
-#include "scene/scene_view.h"
 #include "scene/terrain/terrain_links.h"
-#include "script/host/bound_objects.h"
-#include "script/host/confined_files.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/bound_objects.h"
+#include "script/host/sandbox/confined_files.h"
 
 namespace gfx = plat::gfx;
 

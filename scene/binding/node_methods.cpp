@@ -5,7 +5,7 @@
 #include "scene/motion/node_motion.h"
 #include "scene/motion/vehicle_movers.h"
 #include "scene/transform.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 
 namespace gfx = plat::gfx;
 

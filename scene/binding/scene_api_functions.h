@@ -4,8 +4,8 @@
 // hands them), and the package's opener.
 #include <cstdint>
 
+#include "scene/curves/interpolator.h"
 #include "scene/effect_parameters.h"
-#include "scene/interpolator.h"
 #include "scene/transform.h"
 
 struct lua_State;

@@ -9,11 +9,11 @@
 #include "scene/binding/engine_functions.h"
 #include "scene/binding/script_engine_link.h"
 #include "scene/camera/camera.h"
-#include "scene/scene_view.h"
+#include "scene/links/scene_view.h"
 #include "scene/terrain/map.h"
 #include "scene/terrain/terrain_links.h"
 #include "scene/transform.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/presentation/mob_state.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "scene/binding/script_holders.h"
 
-#include "scene/scene_view.h"
+#include "scene/links/scene_view.h"
 #include "scene/transform.h"
 
 enHolder::enHolder(enTransform* held, int32_t heldKind) : kind(heldKind) {

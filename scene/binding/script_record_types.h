@@ -4,9 +4,9 @@
 // and its key lists live in the engine's namespace.
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_math.h"
+#include "scene/curves/static_interpolator.h"
 #include "scene/effects/fog/fog_creation_params.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/static_interpolator.h"
 
 using D3DXVECTOR3 = plat::gfx::Vec3;
 using D3DCOLORVALUE = plat::gfx::ColorValue;

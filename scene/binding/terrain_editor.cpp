@@ -8,7 +8,7 @@
 #include "scene/binding/engine_functions.h"
 #include "scene/binding/script_engine_link.h"
 #include "scene/editor/editor.h"
-#include "scene/scene_view.h"
+#include "scene/links/scene_view.h"
 #include "scene/terrain/map.h"
 #include "script/host/lua_vm.h"
 

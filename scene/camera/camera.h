@@ -15,7 +15,7 @@
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_math.h"
 #include "scene/camera/dummy_effect.h"
-#include "scene/view_camera.h"
+#include "scene/links/view_camera.h"
 
 class enCamera : public enDummyEffect, public enViewCamera {
 public:

@@ -1,7 +1,7 @@
 #include "scene/camera/camera_slot.h"
 
 #include "scene/camera/camera.h"
-#include "scene/view_camera.h"
+#include "scene/links/view_camera.h"
 
 namespace gfx = plat::gfx;
 

@@ -5,7 +5,7 @@
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_links.h"
 #include "scene/camera/camera_slot.h"
-#include "scene/scene_command.h"
+#include "scene/commands/scene_command.h"
 #include "scene/terrain/map.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "scene/editor/vegetation_generator.h"
 #include "scene/effect.h"
 #include "scene/effect_parameters.h"
-#include "scene/effects_factory_link.h"
-#include "scene/scene_view.h"
-#include "scene/terrain_alignment.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/links/scene_view.h"
+#include "scene/links/terrain_alignment.h"
+#include "scene/links/view_camera.h"
 #include "scene/transform.h"
-#include "scene/view_camera.h"
 
 namespace gfx = plat::gfx;
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the decoration editor asks of the 3D view and the game around it, beyond the scene view
-// (scene/scene_view.h: the world's add and remove, the terrain point under the mouse): the input
+// (scene/links/scene_view.h: the world's add and remove, the terrain point under the mouse): the input
 // state, the world's lookups and pick, the camera, the running game's hex grid and the terrain map,
 // the script function createWorldEffect, the geometry builders of rivers and surfaces, and the
 // editor's text line. The view implements it and registers it when it makes the editor; tests

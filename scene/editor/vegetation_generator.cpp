@@ -6,10 +6,10 @@
 #include "core/base/random.h"
 #include "model/grid/hex_distance.h"
 #include "model/grid/hex_grid.h"
-#include "scene/effects_factory_link.h"
-#include "scene/scene_view.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/links/scene_view.h"
+#include "scene/links/terrain_alignment.h"
 #include "scene/terrain/map.h"
-#include "scene/terrain_alignment.h"
 #include "scene/transform.h"
 
 namespace gfx = plat::gfx;

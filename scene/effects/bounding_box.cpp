@@ -5,7 +5,7 @@
 
 #include "core/base/random.h"
 #include "scene/effect.h"
-#include "scene/view_camera.h"
+#include "scene/links/view_camera.h"
 
 namespace gfx = plat::gfx;
 

@@ -5,7 +5,7 @@
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/effects_map_link.h"
-#include "scene/effects_factory_link.h"
+#include "scene/links/effects_factory_link.h"
 
 namespace gfx = plat::gfx;
 

@@ -4,7 +4,7 @@
 #include "core/sound/sound_buffer.h"
 #include "scene/effects/sound_effect.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/effects_factory_link.h"
+#include "scene/links/effects_factory_link.h"
 #include "scene/transform.h"
 
 namespace {

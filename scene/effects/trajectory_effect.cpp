@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "core/base/random.h"
+#include "scene/curves/field_selectors.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/effects_map_link.h"
-#include "scene/field_selectors.h"
-#include "scene/terrain_alignment.h"
+#include "scene/links/terrain_alignment.h"
 
 namespace gfx = plat::gfx;
 

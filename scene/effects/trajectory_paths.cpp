@@ -5,7 +5,7 @@
 #include "core/base/random.h"
 #include "scene/effects/effects_map_link.h"
 #include "scene/effects/trajectory_effect.h"
-#include "scene/terrain_alignment.h"
+#include "scene/links/terrain_alignment.h"
 
 namespace gfx = plat::gfx;
 

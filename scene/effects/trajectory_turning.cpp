@@ -7,7 +7,7 @@
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/effects_map_link.h"
 #include "scene/effects/trajectory_effect.h"
-#include "scene/terrain_alignment.h"
+#include "scene/links/terrain_alignment.h"
 
 namespace gfx = plat::gfx;
 

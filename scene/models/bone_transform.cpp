@@ -3,8 +3,8 @@
 #include "core/base/engine_time.h"
 #include "core/mesh/rigid_skinned_mesh.h"
 #include "core/render/renderer.h"
+#include "scene/links/scene_view.h"
 #include "scene/models/mesh_instance.h"
-#include "scene/scene_view.h"
 
 namespace gfx = plat::gfx;
 

@@ -13,14 +13,14 @@
 #include "core/gfx/textures/texture.h"
 #include "core/mesh/rigid_skinned_mesh.h"
 #include "core/mesh/texture_skin.h"
+#include "scene/commands/text_target.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/effects_factory_link.h"
-#include "scene/engine_switches.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/links/engine_switches.h"
+#include "scene/links/scene_view.h"
 #include "scene/models/bone_transform.h"
 #include "scene/models/model_links.h"
-#include "scene/scene_view.h"
-#include "scene/text_target.h"
 
 namespace gfx = plat::gfx;
 

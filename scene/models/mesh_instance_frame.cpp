@@ -6,11 +6,11 @@
 #include "core/mesh/rigid_skinned_mesh.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
+#include "scene/links/view_camera.h"
 #include "scene/models/bone_transform.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/motion/motion_terrain.h"
 #include "scene/motion/node_motion.h"
-#include "scene/view_camera.h"
 #include "scene/world/world.h"
 
 namespace gfx = plat::gfx;

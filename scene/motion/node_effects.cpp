@@ -7,11 +7,11 @@
 #include "scene/effect.h"
 #include "scene/effect_parameters.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/effects_factory_link.h"
+#include "scene/links/effects_factory_link.h"
 #include "scene/models/model_links.h"
 #include "scene/motion/node_motion.h"
 #include "scene/transform.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 
 namespace gfx = plat::gfx;
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/mesh/rigid_skinned_mesh.h"
+#include "scene/links/terrain_alignment.h"
 #include "scene/models/bone_transform.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/motion/motion_terrain.h"
 #include "scene/motion/node_motion.h"
-#include "scene/terrain_alignment.h"
 #include "scene/transform.h"
 
 namespace gfx = plat::gfx;

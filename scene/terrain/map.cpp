@@ -11,7 +11,7 @@
 #include "model/grid/hex_grid.h"
 #include "scene/effect.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/effects_factory_link.h"
+#include "scene/links/effects_factory_link.h"
 #include "scene/terrain/height_field.h"
 #include "scene/terrain/map_patch.h"
 #include "scene/terrain/terrain_links.h"

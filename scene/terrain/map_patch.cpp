@@ -8,8 +8,8 @@
 #include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
+#include "scene/links/view_camera.h"
 #include "scene/terrain/terrain_links.h"
-#include "scene/view_camera.h"
 
 namespace gfx = plat::gfx;
 

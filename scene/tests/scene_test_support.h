@@ -14,16 +14,16 @@
 
 #include "core/base/engine_time.h"
 #include "core/tests/support/log_capture.h"
-#include "scene/command_scripts.h"
+#include "scene/commands/command_scripts.h"
+#include "scene/curves/field_selectors.h"
 #include "scene/effect.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects_creation_parameters.h"
-#include "scene/effects_factory_link.h"
-#include "scene/field_selectors.h"
-#include "scene/scene_clock.h"
-#include "scene/scene_view.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/links/scene_clock.h"
+#include "scene/links/scene_view.h"
+#include "scene/links/view_camera.h"
 #include "scene/transform.h"
-#include "scene/view_camera.h"
 
 namespace scenetest {
 

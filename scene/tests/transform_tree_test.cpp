@@ -3,8 +3,8 @@
 // which a node is taken apart.
 #include <gtest/gtest.h>
 
-#include "scene/field_selectors.h"
-#include "scene/terrain_alignment.h"
+#include "scene/curves/field_selectors.h"
+#include "scene/links/terrain_alignment.h"
 #include "scene/tests/scene_test_support.h"
 
 namespace {

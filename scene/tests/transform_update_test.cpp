@@ -4,7 +4,7 @@
 
 #include "core/gfx/buffers/vertex_buffer.h"
 #include "core/tests/gfx/device_test_support.h"
-#include "scene/field_selectors.h"
+#include "scene/curves/field_selectors.h"
 #include "scene/tests/scene_test_support.h"
 
 namespace {

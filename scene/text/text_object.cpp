@@ -14,8 +14,8 @@
 #include "core/render/renderer.h"
 #include "core/render/text_measure.h"
 #include "scene/effects/bounding_box.h"
+#include "scene/links/view_camera.h"
 #include "scene/terrain/terrain_links.h"
-#include "scene/view_camera.h"
 
 namespace gfx = plat::gfx;
 
@@ -32,7 +32,7 @@ struct TextVertex {
 };
 static_assert(sizeof(TextVertex) == 20, "text vertices are the 20-byte format 10");
 
-gfx::Matrix WithoutTranslation(gfx::Matrix m) {
+gfx::Matrix TextWithoutTranslation(gfx::Matrix m) {
     m.m[3][0] = m.m[3][1] = m.m[3][2] = 0.0f;
     return m;
 }
@@ -246,7 +246,7 @@ void enString::buildGlyphs() {
 gfx::Matrix enString::getWorldMatrix() {
     const gfx::Matrix placed = enEffect::getWorldMatrix();
     gfx::Matrix out;
-    if (!ignoreCamera) gfx::MatrixInverse(WithoutTranslation(MainSceneCamera().viewMatrix()), &out);
+    if (!ignoreCamera) gfx::MatrixInverse(TextWithoutTranslation(MainSceneCamera().viewMatrix()), &out);
     out.m[3][0] = placed.m[3][0];
     out.m[3][1] = placed.m[3][1];
     out.m[3][2] = placed.m[3][2];

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "scene/commands/text_target.h"
 #include "scene/effect.h"
-#include "scene/text_target.h"
 
 class enFont;
 class enIndexBuffer;

@@ -6,7 +6,7 @@
 #include "core/engine/engine.h"
 #include "scene/effect.h"
 #include "scene/effects/bounding_box.h"
-#include "scene/effects_factory_link.h"
+#include "scene/links/effects_factory_link.h"
 #include "scene/terrain/map.h"
 
 namespace gfx = plat::gfx;

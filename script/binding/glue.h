@@ -10,7 +10,7 @@
 //   when the glue made it.
 // Lua is linked in its C++ build: a Lua error raised in the glue unwinds it like an exception,
 // so C++ objects of a binding (std::string arguments, copies returned by value) are destroyed.
-#include "script/host/bound_objects.h"
+#include "script/host/packages/bound_objects.h"
 #include "script/host/script_number.h"
 
 #undef Mtolua_new

@@ -2,16 +2,16 @@
 
 #include <memory>
 
+#include "core/base/engine_time.h"
 #include "core/engine/engine.h"
 #include "core/engine/engine_slots.h"
-#include "core/base/engine_time.h"
 #include "core/engine/start_up.h"
+#include "script/host/instances/script_frame_delta.h"
 #include "script/host/lua_vm.h"
-#include "script/scenario/scenario_factory.h"
-#include "script/scenario/scenario_local_game_link.h"
-#include "script/host/script_frame_delta.h"
 #include "script/host/script_hosts.h"
 #include "script/host/script_resources.h"
+#include "script/scenario/scenario_factory.h"
+#include "script/scenario/scenario_local_game_link.h"
 #include "script/scenario/unit_script.h"
 
 namespace {

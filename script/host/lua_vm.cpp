@@ -9,16 +9,16 @@
 #include "core/base/texts/string_helpers.h"
 #include "core/base/user_data/log.h"
 #include "lua.hpp"
-#include "script/host/added_packages.h"
-#include "script/host/coroutine_functions.h"
+#include "script/host/instances/coroutine_functions.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/host/lua_block_pool.h"
 #include "script/host/lua_globals.h"
-#include "script/host/lua_libraries.h"
 #include "script/host/lua_protected_call.h"
-#include "script/host/lua_script_instance.h"
-#include "script/host/script_packages.h"
+#include "script/host/packages/added_packages.h"
+#include "script/host/packages/script_packages.h"
+#include "script/host/sandbox/lua_libraries.h"
+#include "script/host/sandbox/text_chunk.h"
 #include "script/host/script_resources.h"
-#include "script/host/text_chunk.h"
 
 enLuaVM* gEngineLuaVM = nullptr;
 enLuaVM* gGameLuaVM = nullptr;

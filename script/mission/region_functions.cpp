@@ -7,7 +7,7 @@
 #include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/scenario/event_regions.h"
-#include "script/host/bound_objects.h"
+#include "script/host/packages/bound_objects.h"
 #include "script/host/script_number.h"
 #include "script/mission/mission_screen.h"
 #include "script/mission/script_commands.h"

@@ -12,7 +12,7 @@
 #include "core/sound/sound_effect_link.h"
 #include "model/game_data.h"
 #include "model/links/view_event.h"
-#include "script/host/confined_files.h"
+#include "script/host/sandbox/confined_files.h"
 #include "script/mission/mission_screen.h"
 #include "script/presentation/mob_state.h"
 #include "script/presentation/presentation_screen.h"

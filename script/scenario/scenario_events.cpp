@@ -5,7 +5,7 @@
 
 #include "core/base/user_data/log.h"
 #include "lua.hpp"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/host/lua_vm.h"
 #include "script/host/script_hosts.h"
 #include "script/presentation/mob_state.h"

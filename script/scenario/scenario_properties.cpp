@@ -1,6 +1,6 @@
 #include "script/scenario/scenario_properties.h"
 
-#include "script/host/bound_objects.h"
+#include "script/host/packages/bound_objects.h"
 
 SCENARIO_PROPERTIES gScriptProperties;
 

@@ -11,7 +11,7 @@
 #include "model/commands/basic_cmd.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/mission/mission_screen.h"
 #include "script/presentation/mob_state.h"
 

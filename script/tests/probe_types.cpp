@@ -1,6 +1,6 @@
 #include "script/tests/probe_types.h"
 
-#include "script/host/bound_objects.h"
+#include "script/host/packages/bound_objects.h"
 
 int32_t ProbeSum(int32_t a) {
     return a;

@@ -4,7 +4,7 @@
 #include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/sound/sound_controller.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/presentation/camera_functions.h"
 #include "script/presentation/mob_state.h"
 #include "script/presentation/presentation_screen.h"

@@ -2,12 +2,12 @@
 // targets, candidate hexes, units per hex and aircraft per base.
 #include <gtest/gtest.h>
 
-#include "ai/tactics/move_store.h"
+#include "ai/tactics/fire/tactic_fire.h"
+#include "ai/tactics/move_search/move_store.h"
 #include "ai/tactics/tactic.h"
-#include "ai/tactics/tactic_fire.h"
 #include "ai/tactics/tactic_planes.h"
-#include "ai/tests/tactics/no_tactic_plans.h"
 #include "ai/tactics/tactic_plans.h"
+#include "ai/tests/tactics/no_tactic_plans.h"
 #include "ai/tests/tactics/tactic_test_support.h"
 #include "model/commands/units/transfer_cmd.h"
 #include "model/countries/country.h"

@@ -5,10 +5,10 @@
 
 #include "ai/plans/support_plan.h"
 #include "ai/tactics/tactic.h"
-#include "ai/tests/tactics/no_tactic_plans.h"
 #include "ai/tactics/tactic_plans.h"
-#include "ai/tactics/transport_steps.h"
+#include "ai/tactics/transport/transport_steps.h"
 #include "ai/tests/plans/plan_board_fixture.h"
+#include "ai/tests/tactics/no_tactic_plans.h"
 #include "model/game_phases.h"
 #include "model/tests/game_test_support.h"
 

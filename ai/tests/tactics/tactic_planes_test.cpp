@@ -7,9 +7,9 @@
 #include <map>
 
 #include "ai/base/kind_tables.h"
-#include "ai/tactics/tactic_fire.h"
-#include "ai/tests/tactics/no_tactic_plans.h"
+#include "ai/tactics/fire/tactic_fire.h"
 #include "ai/tactics/tactic_plans.h"
+#include "ai/tests/tactics/no_tactic_plans.h"
 #include "ai/tests/tactics/tactic_test_support.h"
 #include "model/commands/units/transfer_cmd.h"
 #include "model/countries/country.h"

@@ -6,8 +6,8 @@
 
 #include "scene/battlefield/battlefield_view.h"
 #include "scene/binding/script_engine_link.h"
+#include "scene/links/scene_view.h"
 #include "scene/motion/world_reinsert.h"
-#include "scene/scene_view.h"
 #include "scene/transform.h"
 
 namespace bindingtest {

@@ -9,9 +9,9 @@
 #include "effects/effects_factory.h"
 #include "effects/tests/effects_test_support.h"
 #include "scene/binding/scene_api_functions.h"
-#include "script/host/added_packages.h"
-#include "script/host/bound_objects.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/added_packages.h"
+#include "script/host/packages/bound_objects.h"
 #include "script/tests/lua_runner.h"
 
 namespace bindingtest {

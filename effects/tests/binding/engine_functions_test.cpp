@@ -12,9 +12,9 @@
 #include "scene/binding/scene_api_functions.h"
 #include "scene/binding/script_engine_link.h"
 #include "scene/effect.h"
-#include "script/host/added_packages.h"
-#include "script/host/bound_objects.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/added_packages.h"
+#include "script/host/packages/bound_objects.h"
 #include "script/tests/lua_runner.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include "effects/tests/bank_engine_support.h"
 #include "scene/binding/scene_api_functions.h"
-#include "scene/command_scripts.h"
-#include "scene/scene_command.h"
-#include "scene/scene_script_link.h"
-#include "script/host/added_packages.h"
+#include "scene/commands/command_scripts.h"
+#include "scene/commands/scene_command.h"
+#include "scene/commands/scene_script_link.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/added_packages.h"
 #include "script/tests/lua_runner.h"
 
 namespace {

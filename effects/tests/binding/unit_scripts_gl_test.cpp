@@ -24,14 +24,14 @@
 #include "effects/tests/binding/battlefield_scene_support.h"
 #include "model/maps/map_file.h"
 #include "scene/binding/scene_api_functions.h"
+#include "scene/commands/scene_command.h"
+#include "scene/commands/scene_script_link.h"
 #include "scene/effects/particles/particle_links.h"
 #include "scene/models/model_links.h"
-#include "scene/scene_command.h"
-#include "scene/scene_script_link.h"
 #include "scene/terrain/terrain_links.h"
-#include "script/host/added_packages.h"
+#include "script/host/instances/script_frame_delta.h"
 #include "script/host/lua_vm.h"
-#include "script/host/script_frame_delta.h"
+#include "script/host/packages/added_packages.h"
 #include "script/tests/script_test_support.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "ingame/tests/view/view_test_support.h"
 #include "ingame/view/battlefield_overlays.h"
 #include "model/grid/hex_grid.h"
+#include "scene/curves/field_selectors.h"
 #include "scene/effects/geometry/geometry_effect.h"
-#include "scene/field_selectors.h"
 #include "scene/world/object_table.h"
 
 namespace {

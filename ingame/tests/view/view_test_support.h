@@ -18,12 +18,12 @@
 #include "model/units/unit_desc.h"
 #include "scene/binding/scene_api_functions.h"
 #include "scene/camera/camera.h"
-#include "scene/scene_command.h"
-#include "scene/scene_script_link.h"
+#include "scene/commands/scene_command.h"
+#include "scene/commands/scene_script_link.h"
 #include "scene/world/world.h"
-#include "script/host/added_packages.h"
+#include "script/host/instances/script_frame_delta.h"
 #include "script/host/lua_vm.h"
-#include "script/host/script_frame_delta.h"
+#include "script/host/packages/added_packages.h"
 #include "script/tests/script_test_support.h"
 
 namespace viewtest {

@@ -11,7 +11,7 @@
 #include "ingame/waits/invisible_sound_dialog.h"
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/waits/invisible_wait_key_dialog.h"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/scenario/scenario_events.h"
 #include "ui/modal_stack.h"
 

@@ -5,13 +5,13 @@
 #include "core/base/user_data/log.h"
 #include "core/gfx/shaders/vertex_shader.h"
 #include "core/mesh/static_mesh.h"
+#include "scene/curves/field_selectors.h"
+#include "scene/curves/interpolator.h"
 #include "scene/effects/builders/builder_mesh.h"
 #include "scene/effects/builders/geometry_builders.h"
 #include "scene/effects/geometry/geometry_effect.h"
 #include "scene/effects/geometry/geometry_terrain.h"
 #include "scene/effects/geometry/geometry_vertex.h"
-#include "scene/field_selectors.h"
-#include "scene/interpolator.h"
 
 namespace gfx = plat::gfx;
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/gfx/gfx_math.h"
-#include "scene/static_interpolator.h"
+#include "scene/curves/static_interpolator.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/gfx/gfx_math.h"
-#include "scene/static_interpolator.h"
+#include "scene/curves/static_interpolator.h"
 
 namespace engine {
 

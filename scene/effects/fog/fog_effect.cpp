@@ -14,9 +14,9 @@
 #include "core/render/profiler.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
-#include "scene/scene_view.h"
+#include "scene/links/scene_view.h"
+#include "scene/links/view_camera.h"
 #include "scene/terrain/terrain_links.h"
-#include "scene/view_camera.h"
 
 namespace gfx = plat::gfx;
 

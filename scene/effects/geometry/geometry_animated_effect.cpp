@@ -8,7 +8,7 @@
 #include "core/mesh/texture_skin.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
-#include "scene/view_camera.h"
+#include "scene/links/view_camera.h"
 #include "scene/world/world.h"
 
 namespace gfx = plat::gfx;

@@ -9,9 +9,9 @@
 #include "core/mesh/static_mesh.h"
 #include "core/mesh/texture_skin.h"
 #include "core/render/renderer.h"
+#include "scene/curves/field_selectors.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/geometry/geometry_drawing.h"
-#include "scene/field_selectors.h"
 #include "scene/world/world.h"
 
 namespace gfx = plat::gfx;

@@ -1,6 +1,6 @@
 #include "scene/effects/geometry/geometry_terrain.h"
 
-#include "scene/scene_view.h"
+#include "scene/links/scene_view.h"
 #include "scene/terrain/map.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scene/scene_view.h"
+#include "scene/links/scene_view.h"
 #include "scene/terrain/map.h"
 
 enAuroraEffect::enAuroraEffect() {

@@ -4,7 +4,7 @@
 
 #include "core/files/resource_manager.h"
 #include "core/gfx/textures/texture.h"
-#include "scene/scene_view.h"
+#include "scene/links/scene_view.h"
 #include "scene/terrain/map.h"
 #include "scene/terrain/terrain_links.h"
 

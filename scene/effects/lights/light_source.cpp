@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/render/renderer.h"
+#include "scene/curves/field_selectors.h"
+#include "scene/curves/interpolator.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/lights/light_map_effect.h"
-#include "scene/effects_factory_link.h"
-#include "scene/field_selectors.h"
-#include "scene/interpolator.h"
-#include "scene/scene_view.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/links/scene_view.h"
 
 namespace gfx = plat::gfx;
 

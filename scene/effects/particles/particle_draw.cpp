@@ -8,7 +8,7 @@
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/particles/particle_links.h"
 #include "scene/effects/particles/particle_system.h"
-#include "scene/view_camera.h"
+#include "scene/links/view_camera.h"
 
 namespace gfx = plat::gfx;
 

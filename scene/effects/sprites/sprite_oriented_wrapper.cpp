@@ -1,6 +1,6 @@
 #include "scene/effects/sprites/sprite_oriented_wrapper.h"
 
-#include "scene/view_camera.h"
+#include "scene/links/view_camera.h"
 
 namespace gfx = plat::gfx;
 

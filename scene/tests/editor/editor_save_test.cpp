@@ -9,13 +9,13 @@
 
 #include "platform/sys/files.h"
 #include "scene/binding/scene_api_functions.h"
+#include "scene/commands/scene_script_link.h"
 #include "scene/editor/editor.h"
 #include "scene/editor/resample_polyline.h"
 #include "scene/effects/fog/fog_effect.h"
-#include "scene/scene_script_link.h"
 #include "scene/tests/editor/editor_test_support.h"
-#include "script/host/added_packages.h"
 #include "script/host/lua_vm.h"
+#include "script/host/packages/added_packages.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/sys/files.h"
 #include "scene/editor/editor.h"
 #include "scene/editor/editor_host.h"
-#include "scene/terrain_alignment.h"
+#include "scene/links/terrain_alignment.h"
 #include "scene/tests/scene_test_support.h"
 
 namespace editortest {

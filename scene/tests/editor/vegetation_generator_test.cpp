@@ -11,8 +11,8 @@
 
 #include "core/base/random.h"
 #include "model/grid/hex_grid.h"
+#include "scene/links/terrain_alignment.h"
 #include "scene/terrain/map.h"
-#include "scene/terrain_alignment.h"
 #include "scene/tests/terrain/terrain_test_support.h"
 
 namespace {

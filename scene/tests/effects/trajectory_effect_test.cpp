@@ -10,8 +10,8 @@
 #include "scene/effects/bounding_box.h"
 #include "scene/effects/effects_map_link.h"
 #include "scene/effects/trajectory_effect.h"
+#include "scene/links/terrain_alignment.h"
 #include "scene/terrain/map.h"
-#include "scene/terrain_alignment.h"
 #include "scene/tests/scene_test_support.h"
 
 namespace {

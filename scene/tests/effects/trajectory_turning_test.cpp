@@ -7,7 +7,7 @@
 
 #include "core/base/random.h"
 #include "scene/effects/trajectory_effect.h"
-#include "scene/terrain_alignment.h"
+#include "scene/links/terrain_alignment.h"
 #include "scene/tests/scene_test_support.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include "core/tests/gfx/device_test_support.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/sys/files.h"
+#include "scene/commands/text_target.h"
 #include "scene/models/bone_transform.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/models/model_links.h"
-#include "scene/text_target.h"
 #include "scene/tests/scene_test_support.h"
 
 namespace modeltest {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "lua.hpp"
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/tests/lua_runner.h"
 #include "script/tests/script_test_support.h"
 

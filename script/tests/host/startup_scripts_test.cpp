@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/base/engine_time.h"
-#include "script/host/lua_script_instance.h"
+#include "platform/tests/source_tree.h"
+#include "script/host/instances/lua_script_instance.h"
+#include "script/host/instances/script_frame_delta.h"
 #include "script/host/lua_vm.h"
-#include "script/host/script_frame_delta.h"
 #include "script/host/script_hosts.h"
 #include "script/tests/lua_runner.h"
 #include "script/tests/script_test_support.h"
-#include "platform/tests/source_tree.h"
 
 namespace {
 

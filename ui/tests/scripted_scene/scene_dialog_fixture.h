@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "script/host/lua_script_instance.h"
+#include "script/host/instances/lua_script_instance.h"
 #include "script/presentation/camera_functions.h"
 #include "script/presentation/mob_state.h"
 #include "script/tests/scene_fakes.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "scene/curves/field_selectors.h"
 #include "scene/effects/builders/geometry_builders.h"
-#include "scene/field_selectors.h"
 #include "scene/tests/effects/geometry_test_support.h"
 
 namespace {

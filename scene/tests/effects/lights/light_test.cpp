@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/curves/field_selectors.h"
+#include "scene/curves/interpolator.h"
 #include "scene/effects/lights/aurora_effect.h"
 #include "scene/effects/lights/light_map_effect.h"
 #include "scene/effects/lights/light_source.h"
-#include "scene/field_selectors.h"
-#include "scene/interpolator.h"
 #include "scene/terrain/map.h"
 #include "scene/tests/scene_test_support.h"
 
