@@ -10,7 +10,7 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"

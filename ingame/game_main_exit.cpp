@@ -5,7 +5,7 @@
 #include "core/base/user_data/settings.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"

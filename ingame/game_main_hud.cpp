@@ -6,7 +6,7 @@
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/pipeline/playback_state.h"

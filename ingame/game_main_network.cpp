@@ -6,7 +6,7 @@
 #include "core/base/user_data/user_folders.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/network/problem_report.h"
 #include "ingame/phases/phase_flow_state.h"

@@ -14,7 +14,7 @@
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"

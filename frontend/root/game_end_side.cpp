@@ -6,7 +6,7 @@
 #include "frontend/root/ingame_links.h"
 #include "ingame/game_screen.h"
 #include "ingame/hud/stats/tolv_stats_dialog.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "model/commands/turns/surrender_cmd.h"
 #include "model/game_data.h"
 

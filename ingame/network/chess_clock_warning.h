@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/base/date_time.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "model/games/chess_clock.h"
 
 enum class XClockOutWarning { kNone, kLocal, kOpponent };

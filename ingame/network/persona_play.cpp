@@ -11,7 +11,7 @@
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/pipeline/playback_state.h"
 #include "model/game_data.h"

@@ -2,7 +2,7 @@
 // the victory screen: the chess clock value, whether the local side's clock still has time and
 // whose turn it is.
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/games/chess_clock.h"

@@ -4,7 +4,7 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/screen_widgets.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"

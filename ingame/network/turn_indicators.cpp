@@ -3,7 +3,7 @@
 
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "model/game_data.h"

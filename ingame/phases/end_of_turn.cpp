@@ -16,7 +16,7 @@
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/phases/end_of_turn_rules.h"
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_state.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "ingame/saves/camera_files.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
+#include "ingame/saves/camera_files.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "platform/sys/byte_order.h"

@@ -8,7 +8,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_flow_texts.h"
 #include "ingame/pipeline/ingame_sounds.h"

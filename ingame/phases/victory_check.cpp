@@ -10,7 +10,7 @@
 #include "ingame/computer_player_state.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/victory_check_rules.h"
 #include "ingame/screen_mode.h"

@@ -9,7 +9,7 @@
 #include "core/base/user_data/log.h"
 #include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/pipeline/playback_state.h"

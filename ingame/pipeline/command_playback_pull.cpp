@@ -7,7 +7,7 @@
 #include "core/base/engine_time.h"
 #include "core/base/streams/memory_stream.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"

@@ -14,7 +14,7 @@
 #include "core/base/user_data/log.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/replays/replay_names.h"
 #include "ingame/saves/game_files_state.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 
 struct XReplayNameFacts {
     int32_t gameId = 0;

@@ -5,7 +5,7 @@
 #include "core/base/user_data/user_folders.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/replays/replay_names.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "model/game_data.h"

@@ -19,7 +19,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/ingame_install.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"

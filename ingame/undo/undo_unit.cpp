@@ -6,7 +6,7 @@
 #include "core/base/user_data/log.h"
 #include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_state.h"

@@ -8,7 +8,7 @@
 #include "core/base/texts/string_helpers.h"
 #include "core/base/user_data/log.h"
 #include "ingame/game_screen.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "lobby/games/network_game_start.h"
 #include "model/game_data.h"
 #include "model/history/shared_command_streams.h"

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "core/base/user_data/log.h"
 #include "core/base/streams/memory_stream.h"
+#include "core/base/user_data/log.h"
 #include "core/base/user_data/user_folders.h"
 #include "frontend/root/root_window.h"
 #include "ingame/game_screen.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "lobby/window/internet_game_win.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
@@ -19,8 +19,8 @@
 #include "net/links/chat_link.h"
 #include "net/rules/lobby_helpers.h"
 #include "script/scenario/scenario_info.h"
-#include "ui/looks/progress_bar.h"
 #include "ui/focus.h"
+#include "ui/looks/progress_bar.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "frontend/profiles/account_record.h"
 #include "frontend/profiles/account_store.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "lobby/links/front_end_session_context.h"
 #include "lobby/links/net_online_links.h"
 #include "lobby/links/net_store_services.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 
 class XOnlineNetPlay : public XNetPlay {
 public:

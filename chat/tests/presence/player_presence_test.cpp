@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chat/presence/player_presence.h"
+#include "model/player.h"
 #include "net/tests/net_test_support.h"
 #include "net/tests/store/store_test_support.h"
 

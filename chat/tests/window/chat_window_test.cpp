@@ -25,6 +25,7 @@
 #include "lobby/window/conn_info.h"
 #include "lobby/window/lobby_chat.h"
 #include "lobby/window/lobby_message_box.h"
+#include "model/player.h"
 #include "net/connection/game_server.h"
 #include "net/records/record_bytes.h"
 #include "net/rules/lobby_helpers.h"

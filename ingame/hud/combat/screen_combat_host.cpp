@@ -3,7 +3,7 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/right_panel_ctrl.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/game_files_state.h"
 #include "ingame/undo/undo_partners.h"

@@ -9,7 +9,7 @@
 #include "core/tests/support/log_capture.h"
 #include "frontend/root/ingame_links.h"
 #include "ingame/game_main.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "lobby/links/online_net_play.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"

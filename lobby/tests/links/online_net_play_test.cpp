@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/tests/support/log_capture.h"
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 #include "lobby/links/online_net_play.h"
 #include "model/player.h"
 #include "net/actions/action_queue.h"

@@ -1,4 +1,4 @@
-#include "ingame/net_play.h"
+#include "ingame/network/net_play.h"
 
 namespace {
 XLocalNetPlay gLocalNetPlay;
