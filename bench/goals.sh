@@ -80,16 +80,16 @@ verdict "in-game frame: main thread's own ms (null device)" "$(field "$null" 3)"
 verdict "in-game frame: main thread ms with the GL driver's" "$(field "$gl" 3)" 2 le ms
 
 # Fragments per pixel of the cases of one benchmark: "label,total,reflection,terrain,water,units,
-# interface" lines.
+# interface", each pass's processor ms, then the share of frames that kept an earlier reflection.
 fragment_rows() {
   "$build/bench/$1" --benchmark_format=csv --benchmark_filter="$2" 2>>"$log" | tee -a "$log" | awk -F, '
     /^name,/ { for (i = 1; i <= NF; i++) { n = $i; gsub(/"/, "", n); col[n] = i }; next }
     col["name"] && col["fragments_per_pixel"] && NF > 4 {
       name = $col["name"]; gsub(/"/, "", name)
-      printf "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", name, $col["fragments_per_pixel"], $col["fpp_reflection"],
+      printf "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", name, $col["fragments_per_pixel"], $col["fpp_reflection"],
              $col["fpp_terrain"], $col["fpp_water"], $col["fpp_units"], $col["fpp_interface"],
              $col["cpu_ms_reflection"], $col["cpu_ms_terrain"], $col["cpu_ms_water"], $col["cpu_ms_units"],
-             $col["cpu_ms_interface"], $col["cpu_ms_present"]
+             $col["cpu_ms_interface"], $col["cpu_ms_present"], $col["reflections_kept"]
     }'
 }
 
@@ -106,6 +106,7 @@ fragments() {
     printf '    processor ms a frame: reflection %.1f, terrain %.1f, water %.1f, units %.1f, interface %.1f, present %.1f\n' \
       "$(field "$row" 8)" "$(field "$row" 9)" "$(field "$row" 10)" "$(field "$row" 11)" "$(field "$row" 12)" \
       "$(field "$row" 13)"
+    printf '    share of frames that kept an earlier reflection: %.2f\n' "$(field "$row" 14)"
   done <<<"$2"
 }
 

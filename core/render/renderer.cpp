@@ -371,13 +371,18 @@ void enRenderer::setCameraViewport() {
 }
 
 void enRenderer::drawFrame() {
-    if (device_.checkDevice() < 0) return;
+    if (device_.checkDevice() < 0) {
+        // A lost device may lose what its render targets held.
+        forgetReflection();
+        return;
+    }
     if (counting_) passBeganCpuMs_ = plat::ProcessCpuMs();
     setCameraViewport();
     const bool game = gView && gView->gameRunning();
     if (game && gView->viewShown()) gView->updateMousePick();
     // Text objects build their glyphs again once after each mode change (a reset included).
     if (hooks.takeVideoModeChange && hooks.takeVideoModeChange()) {
+        forgetReflection();
         if (enResourceManager* resources = device_.resourceManager()) resources->rebuildTexts();
     }
     if (device_.beginScene() < 0) return;
@@ -444,6 +449,7 @@ bool enRenderer::shadowBlank(int index) const {
 }
 
 void enRenderer::setShadowQuality(bool shadowsOn, int32_t level) {
+    forgetReflection();
     releaseShadows();
     shadowsOn_ = false;
     shadowLevel_ = level;
@@ -490,6 +496,7 @@ void enRenderer::setShadowQuality(bool shadowsOn, int32_t level) {
 }
 
 void enRenderer::restoreDeviceObjects() {
+    forgetReflection();
     enResourceManager* resources = device_.resourceManager();
     if (!resources) return;
     const uint32_t side = ScreenCopySize(screenWidth, screenHeight);

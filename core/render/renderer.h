@@ -79,6 +79,8 @@ struct enFragmentCounts {
     double cpuMs[kFragmentPassCount] = {};
     double presentCpuMs = 0.0;
     uint32_t frames = 0;
+    // Frames whose reflection pass kept the reflection texture of an earlier frame.
+    uint32_t reflectionsKept = 0;
 };
 
 class enRenderer {
@@ -112,7 +114,7 @@ public:
     void setShadowQuality(bool shadowsOn, int32_t level);
     // After a device reset and at start-up: the screen-copy texture and the distortion sprite.
     void restoreDeviceObjects();
-    void invalidateDeviceObjects() {}
+    void invalidateDeviceObjects() { forgetReflection(); }
     void initMiniMapTargets();
 
     // The mini-map layers (each into a target slot, restoring the render target after). x0, y0
@@ -142,8 +144,13 @@ public:
     bool panorama = false;
     // The engine's water shading (Graphix "WaterShading"): water reflects the scene while on.
     bool waterShading = false;
-    // Reflection passes drawn (one per frame of a shown view with reflective water in sight).
+    // Reflection passes run (one per frame of a shown view with reflective water in sight), and
+    // those of them that kept the reflection texture because nothing mirrored in it changed.
     uint32_t reflectionPasses = 0;
+    uint32_t reflectionsReused = 0;
+    // The reflection texture holds nothing that can be reused (after a device reset, a mode
+    // change, targets made again).
+    void forgetReflection() { reflectionKept_ = false; }
     // Whether the last main pass drew water: a frame after one without water in sight draws no
     // reflection, and water that comes into sight in it is drawn plainly for that one frame.
     bool waterInView = true;
@@ -195,6 +202,9 @@ private:
     enFragmentCounts fragmentCounts_;
 
     bool reflectedThisFrame_ = false;
+    // The reflection texture holds the drawing of the lists whose fingerprint is reflectionPrint_.
+    bool reflectionKept_ = false;
+    uint64_t reflectionPrint_ = 0;
     // The frame's viewport and perspective into the camera.
     void setCameraViewport();
     void drawItem(enRenderItem& item, bool reflectionPass);

@@ -6,8 +6,10 @@
 
 #include "core/engine/engine_slots.h"
 #include "core/gfx/device.h"
+#include "core/gfx/shaders/vertex_shader.h"
 #include "core/gfx/textures/surface.h"
 #include "core/gfx/textures/texture.h"
+#include "core/render/reflection_fingerprint.h"
 #include "core/render/renderer.h"
 
 namespace gfx = plat::gfx;
@@ -18,6 +20,8 @@ constexpr int32_t kReflectiveWaterShader = 13;
 constexpr int32_t kReflectiveWaterMaterial = 36;
 // Vertex shader registers c20 to c23: object space to the reflection texture.
 constexpr uint32_t kReflectionConstant = 20;
+// The scene light's direction, which the scene sets as it submits its items.
+constexpr uint32_t kLightConstant = 92;
 
 }  // namespace
 
@@ -58,15 +62,35 @@ void enRenderer::drawReflection() {
     d3d->renderTarget(&savedTarget);
     d3d->depthStencilSurface(&savedDepth);
     device_.setRenderTarget(reflection_->topSurface(), reflectionDepth_->surface);
-    device_.clear();
 
     const gfx::Matrix world = camera->worldMatrix();
     camera->setWorldMatrixUnclamped(ReflectInWaterPlane(world, view->waterLevel()));
     const gfx::Matrix projection = camera->projectionMatrix();
     setReflectionClip();
+    // The scene submits its mirrored items (and advances its per-frame state) every frame; only
+    // drawing them is saved when they would draw what the reflection texture already holds.
     view->drawScene(true);
+    const uint64_t scene = FingerprintReflection(lists_, kDrawListCount, camera->viewMatrix(),
+                                                 camera->projectionMatrix(),
+                                                 device_.cache().vertexConstants[kLightConstant],
+                                                 ShaderEnvironment());
     camera->setProjectionMatrix(projection);
-    flushDrawLists(true);
+    enFingerprint settings;
+    settings.addValue(scene);
+    settings.addValue(shadowsOn_);
+    settings.addValue(shadowLevel_);
+    settings.addValue(treesShadows);
+    const uint64_t print = settings.value();
+    if (reflectionKept_ && print == reflectionPrint_ && !renderToggle) {
+        clearDrawLists();
+        ++reflectionsReused;
+        if (counting_) ++fragmentCounts_.reflectionsKept;
+    } else {
+        device_.clear();
+        flushDrawLists(true);
+        reflectionPrint_ = print;
+        reflectionKept_ = !renderToggle;
+    }
 
     camera->setWorldMatrixUnclamped(world);
     device_.setRenderTarget(savedTarget, savedDepth);

@@ -1,6 +1,7 @@
 #include "core/gfx/buffers/system_backed_buffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 
@@ -13,9 +14,21 @@
 
 namespace gfx = plat::gfx;
 
+namespace {
+// Shared by vertex and index buffers of every thread that makes them.
+std::atomic<uint64_t> gContentsStamps{0};
+}  // namespace
+
+template <class B>
+void enSystemBackedBuffer<B>::stampContents() {
+    contentsStamp_ = gContentsStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 template <class B>
 enSystemBackedBuffer<B>::enSystemBackedBuffer(enVertexBuffersManager& manager, const char* lockFailureLine)
-    : manager_(manager), lockFailureLine_(lockFailureLine) {}
+    : manager_(manager), lockFailureLine_(lockFailureLine) {
+    stampContents();
+}
 
 template <class B>
 enSystemBackedBuffer<B>::~enSystemBackedBuffer() {
@@ -61,6 +74,7 @@ bool enSystemBackedBuffer<B>::copyToDevice(uint32_t bytes, uint32_t lockFlags) {
 template <class B>
 int32_t enSystemBackedBuffer<B>::allocate(uint64_t bytes) {
     if (bytes > enVertexBuffersManager::kLargestRequest) return E_INVALIDARG;
+    stampContents();
     if (!attach(static_cast<uint32_t>(bytes))) return E_FAIL;
     data = std::make_unique<uint8_t[]>(bytes ? bytes : 1);
     return 0;
@@ -69,6 +83,7 @@ int32_t enSystemBackedBuffer<B>::allocate(uint64_t bytes) {
 template <class B>
 int32_t enSystemBackedBuffer<B>::takeBlock(const enBufferBlock& block, uint32_t lockFlags) {
     const uint32_t bytes = static_cast<uint32_t>(block.dataSize);
+    stampContents();
     if (!attach(bytes)) return E_FAIL;
     data = std::make_unique<uint8_t[]>(bytes ? bytes : 1);
     if (bytes) std::memcpy(data.get(), block.data, bytes);
@@ -99,6 +114,8 @@ int32_t enSystemBackedBuffer<B>::writeBlock(XStream& stream, const char* magic, 
 template <class B>
 int32_t enSystemBackedBuffer<B>::lockWith(uint8_t** out, uint32_t lockFlags) {
     if (!out) return E_INVALIDARG;
+    // The caller may write through the pointer it gets.
+    stampContents();
     if (!buffer || desc.pool == gfx::kPoolDefault) {
         *out = data.get();
         return data ? 0 : E_FAIL;
@@ -108,6 +125,7 @@ int32_t enSystemBackedBuffer<B>::lockWith(uint8_t** out, uint32_t lockFlags) {
 
 template <class B>
 int32_t enSystemBackedBuffer<B>::unlockWith(bool changed, uint32_t lockFlags) {
+    if (changed) stampContents();
     if (!buffer) return 0;
     if (desc.pool == gfx::kPoolDefault) {
         if (changed) copyToDevice(desc.size, lockFlags);
@@ -121,6 +139,7 @@ template <class B>
 int32_t enSystemBackedBuffer<B>::resizeBytes(uint64_t bytes64, bool keep) {
     if (bytes64 > enVertexBuffersManager::kLargestRequest) return E_INVALIDARG;
     const uint32_t bytes = static_cast<uint32_t>(bytes64);
+    stampContents();
     const uint32_t oldSize = desc.size;
     std::unique_ptr<uint8_t[]> old = std::move(data);
     const bool attached = attach(bytes);

@@ -30,6 +30,10 @@ public:
     std::shared_ptr<DeviceBuffer> buffer;
     // The device buffer's description with the size set to the bytes in use.
     plat::gfx::BufferDesc desc;
+    // Changes whenever the contents may have changed (a lock, a new block, a resize), and is never
+    // the same for two buffers: a buffer made at the address of a freed one does not take its
+    // stamp. Whoever keeps a picture of what was drawn compares stamps instead of contents.
+    uint64_t contentsStamp() const { return contentsStamp_; }
 
 protected:
     // lockFailureLine: logged when an upload cannot lock the device buffer (null: silent).
@@ -50,7 +54,10 @@ protected:
 
     enVertexBuffersManager& manager_;
 
+    void stampContents();
+
 private:
+    uint64_t contentsStamp_ = 0;
     bool attach(uint32_t bytes);
     void releaseDevice();
 

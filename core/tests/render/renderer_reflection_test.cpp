@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/engine/engine_slots.h"
+#include "core/gfx/buffers/vertex_buffer.h"
 #include "core/gfx/shaders/vertex_shader.h"
 #include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
@@ -65,6 +67,9 @@ public:
     RecordingCamera* camera = nullptr;
     enRenderItem water;
     bool waterInSight = true;
+    // Something above the water that the reflection mirrors (none: only the water).
+    enRenderItem* mirrored = nullptr;
+    float light[4] = {0.0f, -1.0f, 0.0f, 0.0f};
     std::vector<bool> advances;
     std::vector<gfx::Matrix> worlds;
     std::vector<gfx::Matrix> projections;
@@ -75,6 +80,8 @@ public:
         advances.push_back(advance);
         worlds.push_back(camera->world);
         projections.push_back(camera->projection);
+        SetLightConstant(renderer->device(), light);
+        if (mirrored) renderer->addToDrawList(mirrored, true, false);
         if (waterInSight) renderer->addToDrawList(&water, true, false);
     }
 };
@@ -240,6 +247,82 @@ TEST_F(RendererReflectionTest, AMissingReflectionTargetDrawsTheWaterWithoutRefle
     renderer->drawFrame();
     EXPECT_EQ(renderer->reflectionPasses, 0u);
     EXPECT_EQ(view.advances, std::vector<bool>({true}));
+}
+
+// While nothing the reflection mirrors changes, the reflection texture drawn for an earlier frame
+// stands: the scene is still submitted (and advances), but nothing is drawn into the texture and
+// it is not cleared. Any change of what it would draw draws it again.
+TEST_F(RendererReflectionTest, AStillSceneKeepsItsReflectionAndEveryChangeDrawsItAgain) {
+    renderer->setShadowQuality(false, 0);
+    renderer->waterShading = true;
+    enVertexBuffer buffer(device->buffersManager());
+    ASSERT_EQ(buffer.create(5, 3), 0);
+    enTexture otherTexture;
+    enRenderItem unit;
+    unit.material = 2;  // list 2, which the reflection pass draws
+    unit.vertexShader = 1;
+    unit.vertexBuffer = &buffer;
+    unit.vertexCount = 3;
+    unit.primitiveCount = 1;
+    unit.allocatePalette(2);
+    view.mirrored = &unit;
+    bool modeChanged = false;
+    static bool* gModeChanged = nullptr;
+    gModeChanged = &modeChanged;
+    renderer->hooks.takeVideoModeChange = [] {
+        const bool changed = *gModeChanged;
+        *gModeChanged = false;
+        return changed;
+    };
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool drawn;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, false},
+        {"the camera moved", [&] { camera.world.m[3][0] += 1.0f; }, true},
+        {"the unit moved", [&] { unit.transforms[1].m[0][3] += 1.0f; }, true},
+        {"the unit's vertices were written",
+         [&] {
+             uint8_t* bytes = nullptr;
+             ASSERT_EQ(buffer.lock(&bytes), 0);
+             buffer.unlock(true);
+         },
+         true},
+        {"the unit's bones moved", [&] { unit.palette[1].m[3][1] += 0.5f; }, true},
+        {"another texture", [&] { unit.textures[0] = &otherTexture; }, true},
+        {"the light turned", [&] { view.light[0] = 0.5f; }, true},
+        {"the shadows were set again", [&] { renderer->setShadowQuality(false, 0); }, true},
+        {"the video mode changed", [&] { modeChanged = true; }, true},
+        {"nothing again", [] {}, false},
+    };
+    renderer->drawFrame();
+    renderer->drawFrame();
+    ASSERT_EQ(renderer->reflectionPasses, 2u);
+    ASSERT_EQ(renderer->reflectionsReused, 1u);
+    for (const Change& c : changes) {
+        c.make();
+        const uint32_t reused = renderer->reflectionsReused;
+        const size_t advancesBefore = view.advances.size();
+        null().calls.clear();
+        renderer->drawFrame();
+        // The scene is submitted to both passes either way, advancing in the reflection pass.
+        EXPECT_EQ(std::vector<bool>(view.advances.begin() + advancesBefore, view.advances.end()),
+                  std::vector<bool>({true, false}))
+            << c.what;
+        EXPECT_EQ(renderer->reflectionsReused, reused + (c.drawn ? 0u : 1u)) << c.what;
+        // The unit in the main pass and the water, plus the unit in the reflection when drawn;
+        // the frame's clear, plus the reflection's when drawn.
+        const size_t draws = null().count(gfx::NullCall::kDrawPrimitive);
+        EXPECT_EQ(draws, c.drawn ? 3u : 2u) << c.what;
+        EXPECT_EQ(null().count(gfx::NullCall::kClear), c.drawn ? 2u : 1u) << c.what;
+        // Whichever way, the water lays the reflection texture over itself.
+        EXPECT_EQ(DrawShaders().back(), device->shaderSlot(13)->handle) << c.what;
+    }
+    renderer->hooks.takeVideoModeChange = nullptr;
+    view.mirrored = nullptr;
 }
 
 }  // namespace

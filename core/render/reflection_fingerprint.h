@@ -1,0 +1,40 @@
+#pragma once
+// What the reflection pass would draw, summed up in one number: the mirrored camera, the scene's
+// light, and every listed item's draw (buffers with their contents stamps, textures, shaders,
+// material, matrices, bones, constants and the point light that lights it), in list and
+// submission order. Two equal fingerprints draw the same reflection, so the reflection texture
+// of the first can stand for the second.
+#include <cstdint>
+
+#include "platform/gfx/gfx_math.h"
+
+class enDrawList;
+struct enRenderItem;
+class enShaderEnvironment;
+
+// FNV-1a over whatever is fed to it.
+class enFingerprint {
+public:
+    void add(const void* bytes, uint64_t size);
+    template <typename T>
+    void addValue(const T& value) {
+        add(&value, sizeof value);
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
+
+// Adds one item as the reflection pass draws it (the environment gives its point light).
+void AddReflectedItem(enFingerprint& print, const enRenderItem& item, enShaderEnvironment& environment);
+
+// The lists a reflection pass draws (every list but those the pass skips), with the mirrored
+// camera's view and projection and the light direction the scene set.
+uint64_t FingerprintReflection(const enDrawList* lists, int listCount, const plat::gfx::Matrix& view,
+                               const plat::gfx::Matrix& projection, const float light[4],
+                               enShaderEnvironment& environment);
+
+// The lists the reflection pass leaves out (the water, the screen lists): their items neither
+// draw into the reflection nor change it.
+bool ReflectionSkipsList(int list);
