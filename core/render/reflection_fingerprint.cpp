@@ -22,7 +22,7 @@ namespace {
 template <class Buffer>
 void AddBuffer(enFingerprint& print, const Buffer* buffer) {
     print.addValue(buffer);
-    if (buffer) print.addValue(buffer->contentsStamp());
+    if (buffer) print.addValue(buffer->contentsHash());
 }
 
 }  // namespace
@@ -81,24 +81,25 @@ void AddReflectedItem(enFingerprint& print, const enRenderItem& item, enShaderEn
     }
 }
 
-uint64_t FingerprintReflection(const enDrawList* lists, int listCount, const gfx::Matrix& view,
-                               const gfx::Matrix& projection, const float light[4],
-                               enShaderEnvironment& environment) {
-    enFingerprint print;
-    print.addValue(view);
-    print.addValue(projection);
-    print.add(light, 4 * sizeof(float));
+enReflectionPrint FingerprintReflection(const enDrawList* lists, int listCount, const gfx::Matrix& view,
+                                        const gfx::Matrix& projection, const float light[4],
+                                        enShaderEnvironment& environment) {
+    enFingerprint looks;
+    looks.addValue(view);
+    looks.addValue(projection);
+    looks.add(light, 4 * sizeof(float));
     float colour[4], ambient[4], secondAmbient[4];
     environment.lightColors(colour, ambient, secondAmbient);
-    print.addValue(colour);
-    print.addValue(ambient);
-    print.addValue(secondAmbient);
-    print.addValue(environment.cameraPosition());
+    looks.addValue(colour);
+    looks.addValue(ambient);
+    looks.addValue(secondAmbient);
+    looks.addValue(environment.cameraPosition());
+    enFingerprint shows;
     for (int l = 0; l < listCount; ++l) {
         if (ReflectionSkipsList(l)) continue;
-        print.addValue(l);
-        print.addValue(lists[l].size());
-        for (const enRenderItem* item : lists[l]) AddReflectedItem(print, *item, environment);
+        shows.addValue(l);
+        shows.addValue(lists[l].size());
+        for (const enRenderItem* item : lists[l]) AddReflectedItem(shows, *item, environment);
     }
-    return print.value();
+    return {looks.value(), shows.value()};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the reflection pass would draw, summed up in one number: the mirrored camera, the scene's
-// light, and every listed item's draw (buffers with their contents stamps, textures, shaders,
+// light, and every listed item's draw (buffers with their contents' hashes, textures, shaders,
 // material, matrices, bones, constants and the point light that lights it), in list and
 // submission order. Two equal fingerprints draw the same reflection, so the reflection texture
 // of the first can stand for the second.
@@ -29,11 +29,16 @@ private:
 // Adds one item as the reflection pass draws it (the environment gives its point light).
 void AddReflectedItem(enFingerprint& print, const enRenderItem& item, enShaderEnvironment& environment);
 
-// The lists a reflection pass draws (every list but those the pass skips), with the mirrored
-// camera's view and projection and the light direction the scene set.
-uint64_t FingerprintReflection(const enDrawList* lists, int listCount, const plat::gfx::Matrix& view,
-                               const plat::gfx::Matrix& projection, const float light[4],
-                               enShaderEnvironment& environment);
+// The two halves of what a reflection pass would draw: how it looks (the mirrored camera's view
+// and projection, the light direction the scene set, the scene's light colours) and what it
+// shows (the lists it draws: every list but those the pass skips).
+struct enReflectionPrint {
+    uint64_t view = 0;
+    uint64_t scene = 0;
+};
+enReflectionPrint FingerprintReflection(const enDrawList* lists, int listCount, const plat::gfx::Matrix& view,
+                                        const plat::gfx::Matrix& projection, const float light[4],
+                                        enShaderEnvironment& environment);
 
 // The lists the reflection pass leaves out (the water, the screen lists): their items neither
 // draw into the reflection nor change it.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/render/draw_list.h"
+#include "core/render/reflection_fingerprint.h"
 #include "core/render/screen_batch.h"
 #include "core/gfx/render_item.h"
 #include "platform/gfx/gfx_math.h"
@@ -88,6 +89,9 @@ public:
     static constexpr int kMaxShadowTextures = 10;
     static constexpr int kMiniMapSlots = 7;
     static constexpr uint32_t kReflectionSize = 512;
+    // While the camera stands still, the reflection of what moves above the water is drawn every
+    // this many frames (every frame while the camera moves, and never again while nothing moves).
+    static constexpr uint32_t kStillReflectionFrames = 3;
 
     explicit enRenderer(enDevice& device);
     virtual ~enRenderer();
@@ -202,9 +206,11 @@ private:
     enFragmentCounts fragmentCounts_;
 
     bool reflectedThisFrame_ = false;
-    // The reflection texture holds the drawing of the lists whose fingerprint is reflectionPrint_.
+    // The reflection texture holds the drawing of the lists whose fingerprint is reflectionPrint_,
+    // drawn framesSinceReflection_ frames ago.
     bool reflectionKept_ = false;
-    uint64_t reflectionPrint_ = 0;
+    enReflectionPrint reflectionPrint_;
+    uint32_t framesSinceReflection_ = 0;
     // The frame's viewport and perspective into the camera.
     void setCameraViewport();
     void drawItem(enRenderItem& item, bool reflectionPass);

@@ -70,19 +70,26 @@ void enRenderer::drawReflection() {
     // The scene submits its mirrored items (and advances its per-frame state) every frame; only
     // drawing them is saved when they would draw what the reflection texture already holds.
     view->drawScene(true);
-    const uint64_t scene = FingerprintReflection(lists_, kDrawListCount, camera->viewMatrix(),
-                                                 camera->projectionMatrix(),
-                                                 device_.cache().vertexConstants[kLightConstant],
-                                                 ShaderEnvironment());
+    const enReflectionPrint now = FingerprintReflection(lists_, kDrawListCount, camera->viewMatrix(),
+                                                        camera->projectionMatrix(),
+                                                        device_.cache().vertexConstants[kLightConstant],
+                                                        ShaderEnvironment());
     camera->setProjectionMatrix(projection);
-    enFingerprint settings;
-    settings.addValue(scene);
-    settings.addValue(shadowsOn_);
-    settings.addValue(shadowLevel_);
-    settings.addValue(treesShadows);
-    const uint64_t print = settings.value();
-    if (reflectionKept_ && print == reflectionPrint_ && !renderToggle) {
+    enFingerprint looks;
+    looks.addValue(now.view);
+    looks.addValue(shadowsOn_);
+    looks.addValue(shadowLevel_);
+    looks.addValue(treesShadows);
+    const enReflectionPrint print{looks.value(), now.scene};
+    // The water reads the texture through the camera's own mirror image: while the camera moves
+    // the reflection must follow it every frame. With the camera still, what moves above the water
+    // (units at rest, the surf) is seen only through the water's bumps, and a few frames of it
+    // stand for the frames in between.
+    const bool stillView = reflectionKept_ && print.view == reflectionPrint_.view && !renderToggle;
+    const bool same = stillView && print.scene == reflectionPrint_.scene;
+    if (same || (stillView && framesSinceReflection_ + 1 < kStillReflectionFrames)) {
         clearDrawLists();
+        ++framesSinceReflection_;
         ++reflectionsReused;
         if (counting_) ++fragmentCounts_.reflectionsKept;
     } else {
@@ -90,6 +97,7 @@ void enRenderer::drawReflection() {
         flushDrawLists(true);
         reflectionPrint_ = print;
         reflectionKept_ = !renderToggle;
+        framesSinceReflection_ = 0;
     }
 
     camera->setWorldMatrixUnclamped(world);

@@ -25,6 +25,27 @@ void enSystemBackedBuffer<B>::stampContents() {
 }
 
 template <class B>
+uint64_t enSystemBackedBuffer<B>::contentsHash() const {
+    if (buffer && desc.pool != gfx::kPoolDefault) return contentsStamp_;
+    if (hashedStamp_ == contentsStamp_) return contentsHash_;
+    // Eight bytes at a time, each mixed in by a multiply and a shift (the tail byte by byte).
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ desc.size;
+    const uint8_t* bytes = data.get();
+    const uint32_t size = bytes ? desc.size : 0;
+    uint32_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    }
+    for (; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
+    contentsHash_ = hash;
+    hashedStamp_ = contentsStamp_;
+    return hash;
+}
+
+template <class B>
 enSystemBackedBuffer<B>::enSystemBackedBuffer(enVertexBuffersManager& manager, const char* lockFailureLine)
     : manager_(manager), lockFailureLine_(lockFailureLine) {
     stampContents();

@@ -34,6 +34,10 @@ public:
     // the same for two buffers: a buffer made at the address of a freed one does not take its
     // stamp. Whoever keeps a picture of what was drawn compares stamps instead of contents.
     uint64_t contentsStamp() const { return contentsStamp_; }
+    // A hash of the contents, taken again only after the stamp changed: a writer that rewrites
+    // the same bytes every frame (a sprite facing a still camera) keeps its hash. A buffer that is
+    // written on the device directly (not the default pool) answers its stamp.
+    uint64_t contentsHash() const;
 
 protected:
     // lockFailureLine: logged when an upload cannot lock the device buffer (null: silent).
@@ -58,6 +62,8 @@ protected:
 
 private:
     uint64_t contentsStamp_ = 0;
+    mutable uint64_t hashedStamp_ = 0;
+    mutable uint64_t contentsHash_ = 0;
     bool attach(uint32_t bytes);
     void releaseDevice();
 

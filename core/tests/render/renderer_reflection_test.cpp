@@ -251,8 +251,10 @@ TEST_F(RendererReflectionTest, AMissingReflectionTargetDrawsTheWaterWithoutRefle
 
 // While nothing the reflection mirrors changes, the reflection texture drawn for an earlier frame
 // stands: the scene is still submitted (and advances), but nothing is drawn into the texture and
-// it is not cleared. Any change of what it would draw draws it again.
-TEST_F(RendererReflectionTest, AStillSceneKeepsItsReflectionAndEveryChangeDrawsItAgain) {
+// it is not cleared. A change of how it looks (the camera, the light, the targets) draws it again
+// in that frame; a change of what it shows while the camera stands still draws it at once after a
+// still spell, and at most every few frames while things keep moving.
+TEST_F(RendererReflectionTest, AStillSceneKeepsItsReflectionAndChangesDrawItAgain) {
     renderer->setShadowQuality(false, 0);
     renderer->waterShading = true;
     enVertexBuffer buffer(device->buffersManager());
@@ -274,6 +276,34 @@ TEST_F(RendererReflectionTest, AStillSceneKeepsItsReflectionAndEveryChangeDrawsI
         *gModeChanged = false;
         return changed;
     };
+    // One frame; whether it drew the reflection.
+    auto frame = [&](const char* what) {
+        const uint32_t reused = renderer->reflectionsReused;
+        const size_t advancesBefore = view.advances.size();
+        null().calls.clear();
+        renderer->drawFrame();
+        const bool drawn = renderer->reflectionsReused == reused;
+        // The scene is submitted to both passes either way, advancing in the reflection pass.
+        EXPECT_EQ(std::vector<bool>(view.advances.begin() + advancesBefore, view.advances.end()),
+                  std::vector<bool>({true, false}))
+            << what;
+        // The unit in the main pass and the water, plus the unit in the reflection when drawn;
+        // the frame's clear, plus the reflection's when drawn.
+        EXPECT_EQ(null().count(gfx::NullCall::kDrawPrimitive), drawn ? 3u : 2u) << what;
+        EXPECT_EQ(null().count(gfx::NullCall::kClear), drawn ? 2u : 1u) << what;
+        // Whichever way, the water lays the reflection texture over itself.
+        EXPECT_EQ(DrawShaders().back(), device->shaderSlot(13)->handle) << what;
+        return drawn;
+    };
+    auto stillSpell = [&] {
+        for (uint32_t i = 0; i < enRenderer::kStillReflectionFrames; ++i) frame("still");
+    };
+    auto writeVertices = [&](bool change) {
+        uint8_t* bytes = nullptr;
+        ASSERT_EQ(buffer.lock(&bytes), 0);
+        if (change) bytes[5] ^= 1;
+        buffer.unlock(true);
+    };
 
     struct Change {
         const char* what;
@@ -282,44 +312,38 @@ TEST_F(RendererReflectionTest, AStillSceneKeepsItsReflectionAndEveryChangeDrawsI
     };
     const Change changes[] = {
         {"nothing", [] {}, false},
+        {"the vertices were written again, unchanged", [&] { writeVertices(false); }, false},
         {"the camera moved", [&] { camera.world.m[3][0] += 1.0f; }, true},
-        {"the unit moved", [&] { unit.transforms[1].m[0][3] += 1.0f; }, true},
-        {"the unit's vertices were written",
-         [&] {
-             uint8_t* bytes = nullptr;
-             ASSERT_EQ(buffer.lock(&bytes), 0);
-             buffer.unlock(true);
-         },
-         true},
-        {"the unit's bones moved", [&] { unit.palette[1].m[3][1] += 0.5f; }, true},
-        {"another texture", [&] { unit.textures[0] = &otherTexture; }, true},
         {"the light turned", [&] { view.light[0] = 0.5f; }, true},
         {"the shadows were set again", [&] { renderer->setShadowQuality(false, 0); }, true},
         {"the video mode changed", [&] { modeChanged = true; }, true},
-        {"nothing again", [] {}, false},
+        {"the unit moved", [&] { unit.transforms[1].m[0][3] += 1.0f; }, true},
+        {"the unit's vertices changed", [&] { writeVertices(true); }, true},
+        {"the unit's bones moved", [&] { unit.palette[1].m[3][1] += 0.5f; }, true},
+        {"another texture", [&] { unit.textures[0] = &otherTexture; }, true},
     };
-    renderer->drawFrame();
-    renderer->drawFrame();
-    ASSERT_EQ(renderer->reflectionPasses, 2u);
-    ASSERT_EQ(renderer->reflectionsReused, 1u);
+    EXPECT_TRUE(frame("first"));
     for (const Change& c : changes) {
+        stillSpell();
         c.make();
-        const uint32_t reused = renderer->reflectionsReused;
-        const size_t advancesBefore = view.advances.size();
-        null().calls.clear();
-        renderer->drawFrame();
-        // The scene is submitted to both passes either way, advancing in the reflection pass.
-        EXPECT_EQ(std::vector<bool>(view.advances.begin() + advancesBefore, view.advances.end()),
-                  std::vector<bool>({true, false}))
-            << c.what;
-        EXPECT_EQ(renderer->reflectionsReused, reused + (c.drawn ? 0u : 1u)) << c.what;
-        // The unit in the main pass and the water, plus the unit in the reflection when drawn;
-        // the frame's clear, plus the reflection's when drawn.
-        const size_t draws = null().count(gfx::NullCall::kDrawPrimitive);
-        EXPECT_EQ(draws, c.drawn ? 3u : 2u) << c.what;
-        EXPECT_EQ(null().count(gfx::NullCall::kClear), c.drawn ? 2u : 1u) << c.what;
-        // Whichever way, the water lays the reflection texture over itself.
-        EXPECT_EQ(DrawShaders().back(), device->shaderSlot(13)->handle) << c.what;
+        EXPECT_EQ(frame(c.what), c.drawn) << c.what;
+    }
+
+    // A unit that keeps moving under a still camera: its reflection every few frames.
+    stillSpell();
+    std::vector<bool> drawn;
+    for (uint32_t i = 0; i < 2 * enRenderer::kStillReflectionFrames; ++i) {
+        unit.transforms[1].m[1][3] += 0.25f;
+        drawn.push_back(frame("moving unit"));
+    }
+    std::vector<bool> expected(drawn.size(), false);
+    for (size_t i = 0; i < expected.size(); i += enRenderer::kStillReflectionFrames) expected[i] = true;
+    EXPECT_EQ(drawn, expected);
+    // And the camera moving with it: every frame.
+    for (int i = 0; i < 3; ++i) {
+        unit.transforms[1].m[1][3] += 0.25f;
+        camera.world.m[3][2] += 1.0f;
+        EXPECT_TRUE(frame("moving camera"));
     }
     renderer->hooks.takeVideoModeChange = nullptr;
     view.mirrored = nullptr;
