@@ -17,7 +17,7 @@
 #include "ingame/saves/game_files_state.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/game_data.h"
@@ -46,7 +46,7 @@ struct XGameMain::XRecords {
     XSelectionState selection;
     XPhaseFlowState phaseFlow;
     XPlaybackState playback;
-    XUndoState undoState;
+    XUndoRoom undoRoom;
     XScreenMode screenMode;
     XComputerPlayerState computerPlayer;
 };
@@ -73,9 +73,9 @@ XGameMain::XGameMain()
       selection(records->selection),
       phaseFlow(records->phaseFlow),
       playback(records->playback),
-      undoState(records->undoState),
       screenMode(records->screenMode),
       computerPlayer(records->computerPlayer),
+      undoRoom(records->undoRoom),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
@@ -112,9 +112,7 @@ bool XGameMain::Init() {
     tipSwitches.textTipsOn = GetSettingInt("dialogs", "ShowTextTips", 1) != 0 ? 1 : 0;
     if (XBattlefieldView* view = GetBattlefieldView()) view->SetScreenSize(screen.width, screen.height);
 
-    undoState.phaseSnapshot.reset();
-    undoState.undoUnitBusy = 0;
-    undoState.undoPhaseBusy = 0;
+    undoRoom.Reset();
     playback.playbackPaused = 0;
     gameFiles.gameSaved = 0;
     screenMode.showAI = GetSettingInt("Misc", "ShowAI", 0) != 0 ? 1 : 0;
@@ -145,7 +143,7 @@ XGameMain::~XGameMain() {
         LogNotice("AI thread destroyed");
     }
     prompt.reset();
-    undoState.phaseSnapshot.reset();
+    undoRoom.DropSnapshot();
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
     DestroyHeaderTexts();

@@ -36,6 +36,7 @@ class XPersonaWorker;
 class XPromptHost;
 class XTextCtrl;
 class XUndoPartners;
+class XUndoRoom;
 class enScreenText;
 class XUnit;
 struct XFireRecord;
@@ -51,7 +52,6 @@ struct XScreenWidgets;
 struct XSelectionState;
 struct XTipSwitches;
 struct XTurnEndFlags;
-struct XUndoState;
 struct XViewRefreshEntry;
 struct XViewRefreshState;
 enum class XIndicatorChange : uint8_t;
@@ -323,8 +323,6 @@ public:
     using XViewPicture = std::vector<XViewPictureRecord>;
     static constexpr uint8_t kPictureUnit = 0;
     static constexpr uint8_t kPictureCountry = 1;
-    // The snapshot stream starts this large.
-    static constexpr int32_t kPhaseSnapshotBytes = 0x10000;
     // The pause after taking back a move, so that the unit is seen standing back.
     static constexpr uint32_t kUndoMoveDelayMs = 150;
 
@@ -347,6 +345,8 @@ public:
     // What the undo asks of the other parts of the screen; null restores the plain set.
     void SetUndoPartners(XUndoPartners* partners);
     XUndoPartners& UndoPartners();
+    // The undo room: its busy ways, the phase snapshot and the partners (undo/undo_room.h).
+    XUndoRoom& Undo() const { return undoRoom; }
 
     // ---- Playback of pending commands, the close camera and the phase display
     // (command_playback*.cpp, close_camera*.cpp, phase_display*.cpp) ---------------------------
@@ -592,7 +592,6 @@ public:
     XSelectionState& selection;
     XPhaseFlowState& phaseFlow;
     XPlaybackState& playback;
-    XUndoState& undoState;
     XScreenMode& screenMode;
     XComputerPlayerState& computerPlayer;
     // Process-wide: kept from one screen to the next.
@@ -601,6 +600,8 @@ public:
     static XTipSwitches tipSwitches;
 
 private:
+    XUndoRoom& undoRoom;
+
     void DestroyHeaderTexts();
     // Step 4 of the HUD refresh: whether the screen is busy with something the player watches.
     bool IsBusyForHud();

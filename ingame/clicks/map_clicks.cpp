@@ -14,7 +14,7 @@
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/game_files_state.h"
 #include "ingame/screen_mode.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/event_playback.h"
 #include "model/commands/command_types.h"
 #include "model/countries/country.h"
@@ -62,7 +62,7 @@ int32_t ClickLastAppliedType(const XHistory& history) {
 
 int XGameMain::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
     XGameData* g = GetGame();
-    if (!g || screenMode.watchMode || undoState.undoUnitBusy || undoState.undoPhaseBusy ||
+    if (!g || screenMode.watchMode || undoRoom.IsBusy() ||
         SelScriptPending() || phaseFlow.victoryState != 0 || playback.cameraState > 0)
         return 0;
     if (!ClickOnGrid(*g, column, row)) return 0;

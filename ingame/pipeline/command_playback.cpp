@@ -20,7 +20,7 @@
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/game_files_state.h"
 #include "ingame/screen_mode.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -177,7 +177,7 @@ int XPlaybackStep::Run(int& chainDepth) {
 bool XPlaybackStep::HeldBack() {
     if (PausedDisplay()) return true;
     // 3.
-    if (screen.undoState.undoUnitBusy || screen.undoState.undoPhaseBusy) return true;
+    if (screen.Undo().IsBusy()) return true;
     if (ScriptsRunning()) return true;
     if (PullMovementCommands()) return true;
     // 7.

@@ -14,7 +14,7 @@
 #include "ingame/saves/game_files_state.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "model/commands/scripted/reinforcement_cmd.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
@@ -114,7 +114,7 @@ TEST_F(CommandPlaybackTest, WhatHoldsTheStepBack) {
         PlaybackScreen* screen = Screen(kModeHotSeat, c.phase);
         Main(screen).Append(std::make_unique<ProbeCmd>(1000));
         screen->playback.playbackPaused = c.paused;
-        screen->undoState.undoUnitBusy = c.undoBusy;
+        screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, c.undoBusy);
         view.flying = c.flying;
         // A flight the playback started itself holds the next command back.
         if (c.flying) screen->playback.cameraState = 0;
@@ -131,7 +131,7 @@ TEST_F(CommandPlaybackTest, WhatHoldsTheStepBack) {
             dialog->Destroy();
         }
         view.flying = false;
-        screen->undoState.undoUnitBusy = 0;
+        screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, false);
         screen->playback.playbackPaused = 0;
         XGameMain::CloseCurrent();
     }
