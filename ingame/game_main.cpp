@@ -5,7 +5,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/board/view_refresh_state.h"
+#include "ingame/board/board_room.h"
 #include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/selection_state.h"
 #include "ingame/computer_player_state.h"
@@ -14,7 +14,7 @@
 #include "ingame/network/persona_worker.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "ingame/undo/undo_room.h"
@@ -39,8 +39,8 @@ static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
 
 // Made in this order with the screen, and gone in the reverse.
 struct XGameMain::XRecords {
-    XViewRefreshState viewRefresh;
-    XGameFilesState gameFiles;
+    XBoardRoom boardRoom;
+    XSavesRoom savesRoom;
     XScreenWidgets widgets;
     XHoverState hover;
     XSelectionState selection;
@@ -66,8 +66,6 @@ void ReadEngineDrawingSwitches() {
 
 XGameMain::XGameMain()
     : records(std::make_unique<XRecords>()),
-      viewRefresh(records->viewRefresh),
-      gameFiles(records->gameFiles),
       widgets(records->widgets),
       hover(records->hover),
       selection(records->selection),
@@ -76,6 +74,8 @@ XGameMain::XGameMain()
       screenMode(records->screenMode),
       computerPlayer(records->computerPlayer),
       undoRoom(records->undoRoom),
+      savesRoom(records->savesRoom),
+      boardRoom(records->boardRoom),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
@@ -114,7 +114,7 @@ bool XGameMain::Init() {
 
     undoRoom.Reset();
     playback.playbackPaused = 0;
-    gameFiles.gameSaved = 0;
+    savesRoom.MarkChanged();
     screenMode.showAI = GetSettingInt("Misc", "ShowAI", 0) != 0 ? 1 : 0;
     playback.nextCommandTime = 0.0f;
     aiGame.reset();

@@ -37,12 +37,13 @@ class XPromptHost;
 class XTextCtrl;
 class XUndoPartners;
 class XUndoRoom;
+class XSavesRoom;
+class XBoardRoom;
 class enScreenText;
 class XUnit;
 struct XFireRecord;
 // The state records, each declared in the room whose handlers keep it.
 struct XComputerPlayerState;
-struct XGameFilesState;
 struct XHoverState;
 struct XPhaseFlowState;
 struct XPlaybackGlobals;
@@ -53,7 +54,6 @@ struct XSelectionState;
 struct XTipSwitches;
 struct XTurnEndFlags;
 struct XViewRefreshEntry;
-struct XViewRefreshState;
 enum class XIndicatorChange : uint8_t;
 struct XTurnIndicatorChanges;
 struct XNetGameTurns;
@@ -345,8 +345,6 @@ public:
     // What the undo asks of the other parts of the screen; null restores the plain set.
     void SetUndoPartners(XUndoPartners* partners);
     XUndoPartners& UndoPartners();
-    // The undo room: its busy ways, the phase snapshot and the partners (undo/undo_room.h).
-    XUndoRoom& Undo() const { return undoRoom; }
 
     // ---- Playback of pending commands, the close camera and the phase display
     // (command_playback*.cpp, close_camera*.cpp, phase_display*.cpp) ---------------------------
@@ -576,17 +574,23 @@ public:
     void ShowChatStrip(XWin& chat) override { AddChild(&chat, true); }
     const std::vector<XScriptEvent>& PendingScriptEvents() const { return pendingScriptEvents; }
 
+    // ---- The rooms that keep their state privately, each reached through its narrow interface:
+    // the undo room's busy ways, phase snapshot and partners (undo/undo_room.h); the saves room's
+    // campaign script, saved flag and replay shown (saves/saves_room.h); the board room's deferred
+    // corrections of the 3D view's pieces (board/board_room.h). -------------------------------------
+    XUndoRoom& Undo() const { return undoRoom; }
+    XSavesRoom& Saves() const { return savesRoom; }
+    XBoardRoom& Board() const { return boardRoom; }
+
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
     // keep it; a file that reads a record includes the room's header. The records live together
-    // in one block made with the screen; they go in the reverse order: the computer player first,
-    // the labels last. ---------------------------------------------------------------------------
+    // in one block made with the screen, with the rooms above; they go in the reverse order: the
+    // computer player first, the board room last. -------------------------------------------------
 private:
     struct XRecords;
     std::unique_ptr<XRecords> records;
 
 public:
-    XViewRefreshState& viewRefresh;
-    XGameFilesState& gameFiles;
     XScreenWidgets& widgets;
     XHoverState& hover;
     XSelectionState& selection;
@@ -600,7 +604,10 @@ public:
     static XTipSwitches tipSwitches;
 
 private:
+    // The rooms, in the same block as the records.
     XUndoRoom& undoRoom;
+    XSavesRoom& savesRoom;
+    XBoardRoom& boardRoom;
 
     void DestroyHeaderTexts();
     // Step 4 of the HUD refresh: whether the screen is busy with something the player watches.

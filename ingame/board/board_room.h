@@ -1,7 +1,9 @@
 #pragma once
-// The deferred corrections of the 3D view's pieces, collected over several operations and
-// carried out together.
+// The board room: what the game's pieces in the 3D view keep between operations. Corrections of
+// the view are collected over several operations (an undo collects, then flushes once) and carried
+// out together; a shot whose ids do not fit an arrow key is logged once per screen.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // A deferred view correction: re-place or remove a unit's model, re-create or remove a fire
@@ -12,8 +14,18 @@ struct XViewRefreshEntry {
     int32_t extra = 0;
 };
 
-struct XViewRefreshState {
-    std::vector<XViewRefreshEntry> viewRefreshList;
-    // A shot whose ids do not fit an arrow key has been logged.
-    uint8_t arrowKeyWarned = 0;
+class XBoardRoom {
+public:
+    void Queue(const XViewRefreshEntry& entry) { queue_.push_back(entry); }
+    void ClearQueue() { queue_.clear(); }
+    // The collected corrections, in the order queued; the queue is empty afterwards.
+    std::vector<XViewRefreshEntry> TakeQueue() { return std::exchange(queue_, {}); }
+    const std::vector<XViewRefreshEntry>& Queued() const { return queue_; }
+
+    // True the first time only: an arrow key that does not fit is worth one log line.
+    bool FirstArrowKeyMisfit() { return !std::exchange(arrowKeyWarned_, true); }
+
+private:
+    std::vector<XViewRefreshEntry> queue_;
+    bool arrowKeyWarned_ = false;
 };

@@ -11,7 +11,7 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
 #include "ingame/undo/undo_room.h"
@@ -233,10 +233,10 @@ TEST_F(CommandPlaybackTest, TheEndOfAReplayOrAWatchedGame) {
     {
         PlaybackScreen* screen = Screen(kModeReplay, kPhaseShowMovement);
         screen->screenMode.watchMode = 1;
-        screen->gameFiles.replayPath = "replays/a.rep";
+        screen->Saves().SetReplayPath("replays/a.rep");
         screen->PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("load replay replays/a.rep"));
-        screen->gameFiles.replayPath.clear();
+        screen->Saves().SetReplayPath(std::string());
         screen->PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("replay whole game"));
         XGameMain::CloseCurrent();
