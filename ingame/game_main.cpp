@@ -5,7 +5,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/board/view_refresh_state.h"
+#include "ingame/board/board_room.h"
 #include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/selection_state.h"
 #include "ingame/computer_player_state.h"
@@ -14,10 +14,10 @@
 #include "ingame/network/persona_worker.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/game_data.h"
@@ -39,14 +39,14 @@ static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
 
 // Made in this order with the screen, and gone in the reverse.
 struct XGameMain::XRecords {
-    XViewRefreshState viewRefresh;
-    XGameFilesState gameFiles;
+    XBoardRoom boardRoom;
+    XSavesRoom savesRoom;
     XScreenWidgets widgets;
     XHoverState hover;
     XSelectionState selection;
     XPhaseFlowState phaseFlow;
     XPlaybackState playback;
-    XUndoState undoState;
+    XUndoRoom undoRoom;
     XScreenMode screenMode;
     XComputerPlayerState computerPlayer;
 };
@@ -66,16 +66,16 @@ void ReadEngineDrawingSwitches() {
 
 XGameMain::XGameMain()
     : records(std::make_unique<XRecords>()),
-      viewRefresh(records->viewRefresh),
-      gameFiles(records->gameFiles),
       widgets(records->widgets),
       hover(records->hover),
       selection(records->selection),
       phaseFlow(records->phaseFlow),
       playback(records->playback),
-      undoState(records->undoState),
       screenMode(records->screenMode),
       computerPlayer(records->computerPlayer),
+      undoRoom(records->undoRoom),
+      savesRoom(records->savesRoom),
+      boardRoom(records->boardRoom),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
@@ -112,11 +112,9 @@ bool XGameMain::Init() {
     tipSwitches.textTipsOn = GetSettingInt("dialogs", "ShowTextTips", 1) != 0 ? 1 : 0;
     if (XBattlefieldView* view = GetBattlefieldView()) view->SetScreenSize(screen.width, screen.height);
 
-    undoState.phaseSnapshot.reset();
-    undoState.undoUnitBusy = 0;
-    undoState.undoPhaseBusy = 0;
+    undoRoom.Reset();
     playback.playbackPaused = 0;
-    gameFiles.gameSaved = 0;
+    savesRoom.MarkChanged();
     screenMode.showAI = GetSettingInt("Misc", "ShowAI", 0) != 0 ? 1 : 0;
     playback.nextCommandTime = 0.0f;
     aiGame.reset();
@@ -145,7 +143,7 @@ XGameMain::~XGameMain() {
         LogNotice("AI thread destroyed");
     }
     prompt.reset();
-    undoState.phaseSnapshot.reset();
+    undoRoom.DropSnapshot();
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
     DestroyHeaderTexts();

@@ -36,12 +36,14 @@ class XPersonaWorker;
 class XPromptHost;
 class XTextCtrl;
 class XUndoPartners;
+class XUndoRoom;
+class XSavesRoom;
+class XBoardRoom;
 class enScreenText;
 class XUnit;
 struct XFireRecord;
 // The state records, each declared in the room whose handlers keep it.
 struct XComputerPlayerState;
-struct XGameFilesState;
 struct XHoverState;
 struct XPhaseFlowState;
 struct XPlaybackGlobals;
@@ -51,9 +53,7 @@ struct XScreenWidgets;
 struct XSelectionState;
 struct XTipSwitches;
 struct XTurnEndFlags;
-struct XUndoState;
 struct XViewRefreshEntry;
-struct XViewRefreshState;
 enum class XIndicatorChange : uint8_t;
 struct XTurnIndicatorChanges;
 struct XNetGameTurns;
@@ -323,8 +323,6 @@ public:
     using XViewPicture = std::vector<XViewPictureRecord>;
     static constexpr uint8_t kPictureUnit = 0;
     static constexpr uint8_t kPictureCountry = 1;
-    // The snapshot stream starts this large.
-    static constexpr int32_t kPhaseSnapshotBytes = 0x10000;
     // The pause after taking back a move, so that the unit is seen standing back.
     static constexpr uint32_t kUndoMoveDelayMs = 150;
 
@@ -576,23 +574,28 @@ public:
     void ShowChatStrip(XWin& chat) override { AddChild(&chat, true); }
     const std::vector<XScriptEvent>& PendingScriptEvents() const { return pendingScriptEvents; }
 
+    // ---- The rooms that keep their state privately, each reached through its narrow interface:
+    // the undo room's busy ways, phase snapshot and partners (undo/undo_room.h); the saves room's
+    // campaign script, saved flag and replay shown (saves/saves_room.h); the board room's deferred
+    // corrections of the 3D view's pieces (board/board_room.h). -------------------------------------
+    XUndoRoom& Undo() const { return undoRoom; }
+    XSavesRoom& Saves() const { return savesRoom; }
+    XBoardRoom& Board() const { return boardRoom; }
+
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
     // keep it; a file that reads a record includes the room's header. The records live together
-    // in one block made with the screen; they go in the reverse order: the computer player first,
-    // the labels last. ---------------------------------------------------------------------------
+    // in one block made with the screen, with the rooms above; they go in the reverse order: the
+    // computer player first, the board room last. -------------------------------------------------
 private:
     struct XRecords;
     std::unique_ptr<XRecords> records;
 
 public:
-    XViewRefreshState& viewRefresh;
-    XGameFilesState& gameFiles;
     XScreenWidgets& widgets;
     XHoverState& hover;
     XSelectionState& selection;
     XPhaseFlowState& phaseFlow;
     XPlaybackState& playback;
-    XUndoState& undoState;
     XScreenMode& screenMode;
     XComputerPlayerState& computerPlayer;
     // Process-wide: kept from one screen to the next.
@@ -601,6 +604,11 @@ public:
     static XTipSwitches tipSwitches;
 
 private:
+    // The rooms, in the same block as the records.
+    XUndoRoom& undoRoom;
+    XSavesRoom& savesRoom;
+    XBoardRoom& boardRoom;
+
     void DestroyHeaderTexts();
     // Step 4 of the HUD refresh: whether the screen is busy with something the player watches.
     bool IsBusyForHud();

@@ -11,7 +11,7 @@
 #include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -91,7 +91,7 @@ void XGameMain::RefreshHud() {
         if (!screenMode.bothSidesMode) hud->AttachPanels(this, true);
         hud->HideCombatSpeed();
         // A decided game takes no more orders: its last notices are only read.
-        if (undoState.undoUnitBusy || undoState.undoPhaseBusy || phaseFlow.victoryState != 0) {
+        if (undoRoom.IsBusy() || phaseFlow.victoryState != 0) {
             hud->SetUndoEnabled(false);
             hud->SetRewindEnabled(false);
             hud->SetEndPhaseEnabled(false);

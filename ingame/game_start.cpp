@@ -18,7 +18,7 @@
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
@@ -68,7 +68,7 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     // Each game names its own campaign, whose state file its saves carry: an earlier game's would
     // have them carry, and on loading write back, another campaign's state. A loaded save names
     // the one it carries once the game has started.
-    gameFiles.campaignScriptName = CampaignScriptOfGame(flags, game->GetScenarioFile());
+    savesRoom.SetCampaignScript(CampaignScriptOfGame(flags, game->GetScenarioFile()));
     game->SetAILevel((flags & kModesWithAILevel) != 0 ? GetSettingInt("misc", "AILevel", 0) : -1);
 
     // The computer player plays on its own copy. (A network game against a built-in persona, and

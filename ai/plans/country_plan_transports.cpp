@@ -123,6 +123,19 @@ void ai2Plan::PlanTransportTrip(std::vector<double>& first, std::vector<double>&
         second.push_back(extraTurns);
         return;
     }
+    ai2TripMemo& memo = board_.trips;
+    ai2TripKey key;
+    if (memo.IsOpen()) {
+        key = ai2TripKey{this, &transport, {passengers.begin(), passengers.end()}, positions, extraTurns};
+        if (const ai2Trip* kept = memo.Find(key, board_.planGrid)) {
+            first = kept->first;
+            second = kept->second;
+            positions = kept->positions;
+            end = kept->end;
+            return;
+        }
+    }
+    std::vector<std::pair<XPOS, const ai2MyVirtualUnit*>> reservationsRead;
     XGameData& game = board_.game;
     XHexGrid& grid = game.GetGrid();
     const size_t count = std::min<size_t>(passengers.size(), kPickupMaxPassengers);
@@ -155,6 +168,7 @@ void ai2Plan::PlanTransportTrip(std::vector<double>& first, std::vector<double>&
         for (XPOS h : planned->GetCandidates()) {
             if (game.GetUnitAt(h)) continue;
             const ai2MyVirtualUnit* holder = board_.planGrid.At(h);
+            reservationsRead.emplace_back(h, holder);
             const bool ours = std::any_of(passengers.begin(), passengers.end(),
                                           [&](const ai2GenericUnit* p) { return p == holder; });
             if (holder && !ours) continue;
@@ -232,6 +246,7 @@ void ai2Plan::PlanTransportTrip(std::vector<double>& first, std::vector<double>&
     end = request.pickupHex[slot];
     first.push_back(request.estimate[slot]);
     second.push_back(request.estimate[slot]);
+    if (memo.IsOpen()) memo.Store(std::move(key), ai2Trip{first, second, positions, end, std::move(reservationsRead)});
 }
 
 double ai2Plan::ChooseTransportLoad(std::vector<ai2GenericUnit*>& passengers, std::vector<XPOS>& positions,

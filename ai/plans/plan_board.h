@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/plans/trip_memo.h"
 #include "model/grid/value_grid.h"
 #include "model/grid/xpos.h"
 
@@ -69,4 +70,6 @@ struct ai2PlanBoard {
     // Milliseconds the country plans spent in path searches since the pass last zeroed it.
     int64_t searchTimeMs = 0;
     ai2PlanScratch scratch;
+    // Trips planned while the transports are handed out (open only then).
+    ai2TripMemo trips;
 };

@@ -212,14 +212,13 @@ void ai2Distributor::BuyDefenders(UnitList& newUnits, ai2ResourceList& pool) {
             // loss may end the game. The reach mask stops the opponent at the first hex inside a
             // country the own side controls, while the rules let a unit walk on to an open
             // capital; and the own pressure there counts units that may leave it in the combat.
-            const XPOS home = country->capital;
-            if (game_.IsControlledByLocal(country) && country->capitalOwnerSide == game_.GetLocalSide() &&
-                game_.GetGrid().IsValidPos(home) && IsFree(home) && !IsReserved(home) &&
-                OpponentCanWalkOnto(home)) {
-                std::erase_if(candidates, [&](const Candidate& c) { return c.hex == home; });
-                candidates.insert(candidates.begin(), {home, 0.0});
-            }
             const XPOS capital = country->capital;
+            if (game_.IsControlledByLocal(country) && country->capitalOwnerSide == game_.GetLocalSide() &&
+                game_.GetGrid().IsValidPos(capital) && IsFree(capital) && !IsReserved(capital) &&
+                OpponentCanWalkOnto(capital)) {
+                std::erase_if(candidates, [&](const Candidate& c) { return c.hex == capital; });
+                candidates.insert(candidates.begin(), {capital, 0.0});
+            }
             if (country->capitalOwnerSide == game_.GetOpponentSide() && game_.GetGrid().IsValidPos(capital) &&
                 IsFree(capital) && !IsReserved(capital))
                 candidates.push_back({capital, 0.0});

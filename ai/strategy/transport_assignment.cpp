@@ -49,6 +49,7 @@ void ai2PlanManager::MainCalculation() {
         for (size_t i = 0; i < n; ++i)
             if (candidates[j]->owner && candidates[j]->owner != plans[i]) confirmed[at(i, j)] = 0.0;
     const auto start = std::chrono::steady_clock::now();
+    board_->trips.Open();
     auto places = [&](size_t j) { return static_cast<double>(std::max(1, candidates[j]->GetFreeCapacity())); };
     auto estimate = [&](size_t i, size_t j) {
         pending[at(i, j)] = plans[i]->RateTransport(*candidates[j]) / places(j);
@@ -105,6 +106,7 @@ void ai2PlanManager::MainCalculation() {
         std::fill(changed.begin(), changed.end(), 0);
         changed[winnerPlan] = 1;
     }
+    board_->trips.Close();
     for (ai2RealUnit* c : candidates)
         if (!c->owner && dummy) dummy->AddResource(*c);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);

@@ -83,9 +83,7 @@ waiting first_frame_window || stop_with "the game's window never showed"
 start_hot_seat_duel
 play_until 'phase 4 of side 1 begins'
 answer_tip 21 Escape 1
-cameras=$(count_starting 'camera still: ')
-click 784 138
-wait_for_camera "$cameras"
+jump_over_kell_marsh 784 138
 disclose_kell_marsh
 answer_tip 17 Return 1 3
 wait_for_line 'command applied: type 64, unit 0, target 0, phase 6'

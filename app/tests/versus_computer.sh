@@ -261,10 +261,7 @@ play_looking 'phase 4 of side 1 begins' 1
 wait_for_line 'tip 21 shown'
 shot disclose_tip
 answer_tip 21 Escape 1
-# The minimap's jump (its box in the top-right corner) brings the camera over Kell Marsh.
-cameras=$(count_starting 'camera still: ')
-click $((width - 240)) 138
-wait_for_camera "$cameras"
+jump_over_kell_marsh $((width - 240)) 138
 disclose_kell_marsh
 point 400 300
 shot kell_marsh_disclosed

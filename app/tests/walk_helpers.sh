@@ -186,12 +186,16 @@ in_open_battlefield() {
 }
 # The camera that stood still last shows the hex at X, Y in the open battlefield.
 view_shows_hex() {
+  view_shows_hex_anywhere "$1" "$2" && in_open_battlefield $(pixel_of "$1" "$2")
+}
+# The camera that stood still last (kept in $camera) shows the hex at X, Y on the screen.
+view_shows_hex_anywhere() {
   local still at
   still=$(last_starting 'camera still: ')
   [ -n "$still" ] || return 1
   camera=${still#camera still: }
   at=$(hex_pixels "$camera" "$1" "$2") || return 1
-  [ "$at" != off ] && in_open_battlefield ${at% *} ${at#* }
+  [ "$at" != off ]
 }
 # Points at the hex and waits until the game says it is the hovered one.
 hovered_is() { [ "$(last_starting 'hovered hex ')" = "hovered hex $1 $2" ]; }
@@ -295,6 +299,41 @@ tip_key() {
     24) echo space ;;
     *) echo Return ;;
   esac
+}
+# The camera comes over Kell Marsh, its marked hexes where a click reaches the battlefield. The
+# disclosure tip's first answer (13: a Return meant for the phase before may still answer it) flies
+# the camera there by itself: the walk lets that flight end, since a jump in the middle of it keeps
+# the flight's turn but not its place, and leaves the hexes under the panels. Put away (14), the
+# minimap's jump (a click at X, Y in its box in the top-right corner) brings the camera there.
+jump_over_kell_marsh() {
+  local cameras
+  if [ "$(last_starting 'tip 21 answered ')" = 'tip 21 answered 13' ]; then
+    waiting flown_over_kell_marsh || stop_with "the disclosure tip's flight left Kell Marsh out of view (camera $camera)"
+    return 0
+  fi
+  cameras=$(count_starting 'camera still: ')
+  click "$1" "$2"
+  wait_for_camera "$cameras"
+  waiting kell_marsh_in_view || stop_with "the minimap's jump left Kell Marsh out of view (camera $camera)"
+}
+kell_marsh_in_view() { view_shows_clear_hex 7 15 && view_shows_clear_hex 7 17; }
+# The camera rested after the disclosure tip's answer, over Kell Marsh.
+flown_over_kell_marsh() {
+  local answered rested
+  answered=$(grep -n '^tip 21 answered ' "$log" | tail -1 | cut -d: -f1)
+  rested=$(grep -n '^camera still: ' "$log" | tail -1 | cut -d: -f1)
+  [ -n "$rested" ] && [ "$rested" -gt "${answered:-0}" ] && kell_marsh_in_view
+}
+# The camera that stood still last shows the hex at X, Y where a click reaches the battlefield:
+# beside the chooser on the left, below the quick tools, clear of the minimap and the country
+# panel on the right and of the hint line at the bottom.
+view_shows_clear_hex() {
+  local at x y w=${screen_size%x*} h=${screen_size#*x}
+  view_shows_hex_anywhere "$1" "$2" || return 1
+  at=$(pixel_of "$1" "$2")
+  x=${at% *} y=${at#* }
+  [ "$x" -ge 100 ] && [ "$x" -le $((w - 190)) ] && [ "$y" -ge 50 ] && [ "$y" -le $((h - 50)) ] &&
+    ! { [ "$x" -ge $((w - 290)) ] && [ "$y" -le 290 ]; }
 }
 # Side 1 discloses Kell Marsh by clicking its hex (the camera over it) and spends its money before
 # the phase ends, as the scenario obliges: two light bots, the chooser's first item, on two of its

@@ -4,7 +4,7 @@
 
 #include "core/base/user_data/log.h"
 #include "ingame/board/unit_views.h"
-#include "ingame/board/view_refresh_state.h"
+#include "ingame/board/board_room.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
@@ -20,11 +20,9 @@ void ShowFireArrow(int32_t key) {
 
 bool XGameMain::FireArrowKeyOf(const XFireRecord& shot, int32_t* key) {
     if (!FitsFireArrowKey(shot.attacker, shot.target, shot.weapon)) {
-        if (!viewRefresh.arrowKeyWarned) {
+        if (boardRoom.FirstArrowKeyMisfit())
             LogError("fire arrow of unit %d at unit %d (weapon %d) left out: the ids do not fit its key",
-                       shot.attacker, shot.target, shot.weapon);
-            viewRefresh.arrowKeyWarned = 1;
-        }
+                     shot.attacker, shot.target, shot.weapon);
         return false;
     }
     *key = FireArrowKey(shot.attacker, shot.target, shot.weapon);

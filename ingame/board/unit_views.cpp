@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ingame/board/view_refresh_state.h"
+#include "ingame/board/board_room.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"

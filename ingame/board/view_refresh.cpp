@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
-#include "ingame/board/view_refresh_state.h"
+#include "ingame/board/board_room.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
@@ -25,23 +25,22 @@ bool XGameMain::IsCombatPhaseRecorded() const {
 
 void XGameMain::QueueViewRefresh(const XViewRefreshEntry& entry) {
     if (!game || game->IsCountryUid(entry.id)) return;
-    viewRefresh.viewRefreshList.push_back(entry);
+    boardRoom.Queue(entry);
     const XUnit* unit = game->GetUnit(entry.id);
     if (!unit || unit->type.transport <= 0) return;
     for (int slot = 0; slot < kCargoSlots; ++slot) {
         const int32_t carried = unit->GetCargo(slot);
         if (carried != 0 && game->GetUnit(carried))
-            viewRefresh.viewRefreshList.push_back({carried, kRefreshPlaceUnit, 0});
+            boardRoom.Queue({carried, kRefreshPlaceUnit, 0});
     }
 }
 
 void XGameMain::ClearViewRefreshQueue() {
-    viewRefresh.viewRefreshList.clear();
+    boardRoom.ClearQueue();
 }
 
 void XGameMain::FlushViewRefreshes() {
-    std::vector<Entry> list;
-    list.swap(viewRefresh.viewRefreshList);
+    std::vector<Entry> list = boardRoom.TakeQueue();
     XBattlefieldView* view = GetBattlefieldView();
     if (!game || !view) return;
     const bool combat = IsCombatPhaseRecorded();

@@ -12,9 +12,9 @@
 #include "ingame/game_main.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/event_playback.h"
 #include "model/commands/command_types.h"
 #include "model/countries/country.h"
@@ -62,7 +62,7 @@ int32_t ClickLastAppliedType(const XHistory& history) {
 
 int XGameMain::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
     XGameData* g = GetGame();
-    if (!g || screenMode.watchMode || undoState.undoUnitBusy || undoState.undoPhaseBusy ||
+    if (!g || screenMode.watchMode || undoRoom.IsBusy() ||
         SelScriptPending() || phaseFlow.victoryState != 0 || playback.cameraState > 0)
         return 0;
     if (!ClickOnGrid(*g, column, row)) return 0;
@@ -76,7 +76,7 @@ int XGameMain::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool a
     const int32_t phase = g->GetPhase();
     if (phase != 2) OpenHexContents(column, row);
     if (!GetClickPanels().IsEndPhaseButtonActive()) return 0;
-    gameFiles.gameSaved = 0;
+    savesRoom.MarkChanged();
     if (phase == 1 || phase == 4 || phase == 5) {
         XUnit* placed = g->GetUnitAt(XPOS(column, row));
         if (placed && g->GetMainHistory().HasCommand(placed->id)) {
@@ -126,7 +126,7 @@ int XGameMain::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
     }
     const int32_t phase = g->GetPhase();
     if (phase == 5 && g->GetModeFlags() == 0x80) return 0;
-    gameFiles.gameSaved = 0;
+    savesRoom.MarkChanged();
     const bool onGrid = ClickOnGrid(*g, column, row);
     XUnit* unit = onGrid ? g->GetUnitAt(XPOS(column, row)) : nullptr;
     if (!unit) unit = g->GetUnit(pickedUid);

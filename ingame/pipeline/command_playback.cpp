@@ -18,9 +18,9 @@
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -177,7 +177,7 @@ int XPlaybackStep::Run(int& chainDepth) {
 bool XPlaybackStep::HeldBack() {
     if (PausedDisplay()) return true;
     // 3.
-    if (screen.undoState.undoUnitBusy || screen.undoState.undoPhaseBusy) return true;
+    if (screen.Undo().IsBusy()) return true;
     if (ScriptsRunning()) return true;
     if (PullMovementCommands()) return true;
     // 7.
@@ -310,8 +310,8 @@ void XPlaybackStep::ReachedEnd() {
         return;
     }
     if (screen.screenMode.watchMode) {
-        if (!screen.gameFiles.replayPath.empty()) {
-            screen.LoadReplay(screen.gameFiles.replayPath, true, 0, 0);
+        if (!screen.Saves().ReplayPath().empty()) {
+            screen.LoadReplay(screen.Saves().ReplayPath(), true, 0, 0);
         } else {
             screen.ReplayWholeGame();
         }

@@ -17,7 +17,7 @@
 #include "ingame/network/net_play.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/replays/replay_names.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
@@ -136,7 +136,7 @@ bool XGameMain::LoadReplay(const std::string& path, bool watch, int32_t exportSc
     computerPlayer.ai.reset();
     aiGame.reset();
     game.reset();
-    gameFiles.replayPath = path;
+    savesRoom.SetReplayPath(path);
 
     XHistory& history = replay->GetMainHistory();
     if (watch) {

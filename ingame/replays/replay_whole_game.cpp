@@ -8,7 +8,7 @@
 #include "core/base/user_data/log.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/countries/country_list.h"
@@ -74,6 +74,6 @@ void XGameMain::ReplayWholeGame() {
         game->GetMainHistory().MoveToStart();
     }
     screenMode.watchMode = 1;
-    gameFiles.replayPath.clear();
+    savesRoom.SetReplayPath(std::string());
     if (cursor) cursor->Destroy();
 }

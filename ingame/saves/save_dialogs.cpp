@@ -8,7 +8,7 @@
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_screen_steps.h"
 #include "model/game_data.h"
@@ -131,7 +131,7 @@ XSavedGameScreenSteps& GetSavedGameScreenSteps() {
 }
 
 bool XGameMain::IsGameSaved() const {
-    return gameFiles.gameSaved != 0;
+    return savesRoom.IsSaved();
 }
 
 void XGameMain::SaveGameDialog() {

@@ -19,7 +19,7 @@
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
 #include "ingame/phases/phase_flow_state.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/saves/saved_game_screen_steps.h"
@@ -233,7 +233,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     HideProgressBar();
     StartGame(std::move(game), std::move(aiGame));
     // The campaign the save carries (the start named the one of the scenario file, if any).
-    gameFiles.campaignScriptName = r.campaignName;
+    savesRoom.SetCampaignScript(r.campaignName);
     steps.ShowHotSeatTurn(*this);
     (new XInvisibleDelayDialog(0))->DoModal(true);
     if (!game) return true;  // the screen left while the frame passed

@@ -14,7 +14,7 @@
 #include "core/base/user_data/settings.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/view/battlefield_view.h"
@@ -99,7 +99,7 @@ bool XGameMain::FillSavedGameRecord(XSavedGameRecord* out) {
     }
     r.phase = running->GetPhase();
 
-    r.campaignName = gameFiles.campaignScriptName;
+    r.campaignName = savesRoom.CampaignScript();
     if (r.IsCampaign() && IsPlainCampaignName(r.campaignName)) {
         const std::string statePath = CampaignStatePath(r.CampaignStateName());
         std::optional<std::vector<uint8_t>> state =
@@ -140,7 +140,7 @@ bool XGameMain::WriteSaveGameFile(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (!WriteSavedGameFile(record, path)) return false;
-    gameFiles.gameSaved = 1;
+    savesRoom.MarkSaved();
     LogNotice("Game saved in %s", path.c_str());
     return true;
 }

@@ -9,7 +9,7 @@
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/commands/turns/message_cmd.h"
@@ -112,9 +112,9 @@ TEST_F(TickTest, ThePlaybackWaitsForModalDialogsPausesAndUndo) {
     screen->playback.playbackPaused = 1;
     screen->Tick();
     screen->playback.playbackPaused = 0;
-    screen->undoState.undoUnitBusy = 1;
+    screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, true);
     screen->Tick();
-    screen->undoState.undoUnitBusy = 0;
+    screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, false);
     EXPECT_NE(history.GetCurrent(), nullptr);
     screen->Tick();
     EXPECT_EQ(history.GetCurrent(), nullptr);
@@ -218,11 +218,11 @@ TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
     screen->RefreshHud();
     EXPECT_TRUE(ingametest::PlainHud(*screen).rewindEnabled);
 
-    screen->undoState.undoPhaseBusy = 1;
+    screen->Undo().SetBusy(XUndoRoom::XWay::kPhase, true);
     screen->RefreshHud();
     EXPECT_FALSE(ingametest::PlainHud(*screen).rewindEnabled);
     EXPECT_FALSE(ingametest::PlainHud(*screen).endPhaseEnabled);
-    screen->undoState.undoPhaseBusy = 0;
+    screen->Undo().SetBusy(XUndoRoom::XWay::kPhase, false);
 
     // The phase's end is asked for and waits to be applied: Enter must not ask again.
     history.Append(std::make_unique<XEndPhaseCmd>(kPhaseCombat, kPhaseDeployment, 1));

@@ -1,50 +1,28 @@
-// The phase snapshot: the countries, the units and the event regions at the point from which the
-// main history's commands are applied again whenever something is taken back.
-#include <memory>
-
-#include "core/base/streams/memory_stream.h"
-#include "core/base/user_data/log.h"
+// The screen's side of the phase snapshot: the room keeps it, the screen drops the scenario events
+// the commands applied after a restore make again.
 #include "ingame/game_main.h"
-#include "ingame/undo/undo_partners.h"
-#include "ingame/undo/undo_state.h"
-#include "model/game_data.h"
-#include "model/scenario/event_regions.h"
+#include "ingame/undo/undo_room.h"
 #include "script/scenario/scenario_events.h"
 
 void XGameMain::SetUndoPartners(XUndoPartners* partners) {
-    undoState.undoPartners = partners;
+    undoRoom.SetPartners(partners);
 }
 
 XUndoPartners& XGameMain::UndoPartners() {
-    static XUndoPartners plain;
-    return undoState.undoPartners ? *undoState.undoPartners : plain;
+    return undoRoom.Partners();
 }
 
 void XGameMain::TakePhaseSnapshot() {
-    undoState.phaseSnapshot.reset();
-    if (!game) return;
-    undoState.phaseSnapshot = std::make_unique<XMemoryStream>(kPhaseSnapshotBytes);
-    const bool written = game->GetCountries().Write(*undoState.phaseSnapshot) &&
-                         game->GetUnitStore().Write(*undoState.phaseSnapshot) &&
-                         WriteEventRegions(*undoState.phaseSnapshot);
-    if (!written) LogError("XGameMain::TakePhaseSnapshot: the snapshot could not be written");
+    if (!game) {
+        undoRoom.DropSnapshot();
+        return;
+    }
+    undoRoom.TakeSnapshot(*game);
 }
 
 void XGameMain::RestorePhaseSnapshot() {
     // Both are made again by the commands applied after the restore.
     pendingScriptEvents.clear();
     gFiredScenarioEvents.clear();
-    if (!game || !undoState.phaseSnapshot) {
-        LogError("XGameMain::RestorePhaseSnapshot: no snapshot to restore");
-        return;
-    }
-    XMemoryStream& stream = *undoState.phaseSnapshot;
-    stream.Seek(0, 0);
-    XCountryList& countries = game->GetCountries();
-    const bool countriesRead = countries.Read(stream);
-    countries.CollectHexes(*game);
-    const bool unitsRead = game->GetUnitStore().Load(&stream);
-    const bool regionsRead = ReadEventRegions(stream);
-    if (!countriesRead || !unitsRead || !regionsRead)
-        LogError("XGameMain::RestorePhaseSnapshot: the snapshot could not be read back");
+    undoRoom.RestoreSnapshot(game.get());
 }

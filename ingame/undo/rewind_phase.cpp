@@ -7,7 +7,7 @@
 #include "ingame/game_main.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/undo/undo_partners.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_support.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
@@ -59,7 +59,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
         ReplayPhaseFromSnapshot();
         return 1;
     }
-    if (undoState.undoUnitBusy || undoState.undoPhaseBusy) return 0;
+    if (undoRoom.IsBusy()) return 0;
     XWinRef self(this);
     XUndoPartners& partners = UndoPartners();
     partners.DismissPassengersPanel(*this);
@@ -81,7 +81,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
 
     LogNotice("REWIND");
     XUndoCursor cursor;
-    XUndoBusy busy(undoState.undoPhaseBusy);
+    XUndoRoom::XBusy busy(undoRoom, XUndoRoom::XWay::kPhase);
     const int32_t actor = last->GetActiveUnit();
     if (const XCountry* country = game->GetCountries().FindByUid(actor)) {
         partners.FocusCountry(*this, country->id, false);
@@ -143,7 +143,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
 
 void XGameMain::RewindThroughPhase(int32_t phase) {
     if (!game) return;
-    XUndoBusy busy(undoState.undoPhaseBusy);
+    XUndoRoom::XBusy busy(undoRoom, XUndoRoom::XWay::kPhase);
     XUndoPartners& partners = UndoPartners();
     XHistory& history = game->GetMainHistory();
     ClearCountryMarkers();
@@ -184,7 +184,7 @@ int XGameMain::UndoWholePhase(bool interactive) {
         ReplayPhaseFromSnapshot();
         return 1;
     }
-    if (undoState.undoUnitBusy || undoState.undoPhaseBusy) return 0;
+    if (undoRoom.IsBusy()) return 0;
     XWinRef self(this);
     XUndoPartners& partners = UndoPartners();
     partners.DismissPassengersPanel(*this);
@@ -196,7 +196,7 @@ int XGameMain::UndoWholePhase(bool interactive) {
     XViewPicture picture;
 
     if (last->GetTypeId() != cmdtype::kEndPhase) {
-        XUndoBusy busy(undoState.undoPhaseBusy);
+        XUndoRoom::XBusy busy(undoRoom, XUndoRoom::XWay::kPhase);
         CaptureViewPicture(picture);
         partners.ClearSelection(*this);
         RewindEraseBackToPhaseStart(history);
@@ -220,7 +220,7 @@ int XGameMain::UndoWholePhase(bool interactive) {
     if (history.GetLastAppliedType() == 0) return 0;
     const int32_t phase = RewindPhaseLeft(*last, game->GetPhase());
     partners.ClearSelection(*this);
-    XUndoBusy busy(undoState.undoPhaseBusy);
+    XUndoRoom::XBusy busy(undoRoom, XUndoRoom::XWay::kPhase);
     ClearCountryMarkers();
     history.EraseLastApplied();
     ReplayPhaseFromSnapshot();
@@ -252,7 +252,7 @@ int XGameMain::UndoWholePhase(bool interactive) {
 }
 
 void XGameMain::OnRewindButton() {
-    if (undoState.undoUnitBusy || undoState.undoPhaseBusy || !game) return;
+    if (undoRoom.IsBusy() || !game) return;
     // With the chooser open on a country, the first press only closes it, unless the last thing
     // done was a purchase in that very country.
     const int32_t chooserCountry = GetChooserCountry();

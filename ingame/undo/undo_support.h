@@ -1,9 +1,6 @@
 #pragma once
-// Pieces every way of taking moves back shares: the busy cursor it shows and the busy flag it
-// holds, both given back on every way out (modal waits run frames in between, and the screen may
-// be left meanwhile).
-#include <cstdint>
-
+// The busy cursor every way of taking moves back shows, given back on every way out (modal waits
+// run frames in between, and the screen may be left meanwhile).
 #include "ui/looks/wait_cursor.h"
 
 // Shows the busy cursor unless one is shown; ends it when it made it.
@@ -20,16 +17,4 @@ public:
 
 private:
     XWaitCursor* own_ = nullptr;
-};
-
-// Sets a busy byte for the scope.
-class XUndoBusy {
-public:
-    explicit XUndoBusy(uint8_t& flag) : flag_(flag) { flag_ = 1; }
-    ~XUndoBusy() { flag_ = 0; }
-    XUndoBusy(const XUndoBusy&) = delete;
-    XUndoBusy& operator=(const XUndoBusy&) = delete;
-
-private:
-    uint8_t& flag_;
 };

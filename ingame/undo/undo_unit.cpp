@@ -9,7 +9,7 @@
 #include "ingame/network/net_play.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/undo/undo_partners.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_support.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
@@ -33,7 +33,7 @@ bool UndoIsPurchasePhase(int32_t phase) {
 
 int XGameMain::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                         bool interactive) {
-    if (undoState.undoUnitBusy || undoState.undoPhaseBusy || !game) return 0;
+    if (undoRoom.IsBusy() || !game) return 0;
     XWinRef self(this);
     XUndoPartners& partners = UndoPartners();
     const int32_t remembered = selection.selectedUnit;
@@ -54,7 +54,7 @@ int XGameMain::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* 
     playback.cameraState = kCameraIdle;
     XUndoCursor cursor;
     const int32_t removedType = latest->GetTypeId();
-    XUndoBusy busy(undoState.undoUnitBusy);
+    XUndoRoom::XBusy busy(undoRoom, XUndoRoom::XWay::kUnit);
     XViewPicture picture;
 
     if (interactive) {
@@ -94,7 +94,7 @@ int XGameMain::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* 
         if (!game) return 0;
         if (!partners.IsObjectInView(unitId)) partners.FocusCamera(*this, unitId, false);
     }
-    undoState.undoUnitBusy = 0;
+    busy.Release();
     ReselectUnit(remembered);
     return 0;
 }
@@ -143,7 +143,7 @@ void XGameMain::AnnounceUndo(int32_t unitId, int32_t weapon) {
     const bool opponentPresent = GetPlayersOnlineState() == 2 && !net.IsPersonaGame();
     if (!opponentPresent && !IsWatchedByObserver()) return;
     XCmdUndo undo(unitId, weapon);
-    XMemoryStream stream(kPhaseSnapshotBytes);
+    XMemoryStream stream(XUndoRoom::kSnapshotBytes);
     if (!undo.Write(stream)) {
         LogError("XGameMain::AnnounceUndo: the undo of unit %d could not be written", unitId);
         return;

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "ingame/board/view_refresh_state.h"
+#include "ingame/board/board_room.h"
 #include "ingame/game_main.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/view/battlefield_view.h"

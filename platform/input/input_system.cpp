@@ -39,6 +39,7 @@ void BufferedInputDevice::post(uint32_t offset, uint32_t data) {
         ++overflows_;
     }
     buffer_.push_back(InputEvent{offset, data});
+    ++entered_;
 }
 
 InputRead MouseDevice::getState(MouseState* out) {

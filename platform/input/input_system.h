@@ -56,6 +56,11 @@ public:
     size_t buffered() const { return buffer_.size(); }
     // Events dropped because the buffer was full.
     size_t overflowCount() const { return overflows_; }
+    // How many events have entered the buffer so far; the buffer gives them up oldest first, so
+    // once `passed(mark)` holds, every event that had entered when `mark` was taken has been read
+    // (or dropped). Lets input that travels another way keep its order behind these events.
+    uint64_t mark() const { return entered_; }
+    bool passed(uint64_t mark) const { return entered_ - buffer_.size() >= mark; }
 
     // Takes the oldest buffered event.
     InputRead read(InputEvent* out);
@@ -70,6 +75,7 @@ private:
     bool acquired_ = false;
     size_t capacity_ = 0;
     size_t overflows_ = 0;
+    uint64_t entered_ = 0;
     std::deque<InputEvent> buffer_;
 };
 

@@ -1,10 +1,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/input/input_system.h"
 #include "platform/input/scan_codes.h"
 #include "platform/input/sdl_scan_codes.h"
 #include "platform/window/sdl_event_translator.h"
+#include "platform/window/sdl_message_queue.h"
 
 namespace {
 
@@ -176,7 +181,7 @@ TEST(SdlQueuedEventsTest, InputAfterTheFocusChangeOutlivesTheActivationFlush) {
     plat::InputSystem input;
     input.keyboard().setBufferSize(200);
     input.mouse().setBufferSize(200);
-    plat::SdlEventTranslator translator{input};
+    plat::SdlMessageQueue messages{input};
 
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -199,13 +204,10 @@ TEST(SdlQueuedEventsTest, InputAfterTheFocusChangeOutlivesTheActivationFlush) {
     }
 
     // The engine's message pump: an empty queue asks SDL for more.
-    std::deque<plat::WindowMessage> pending;
     int activations = 0;
+    plat::WindowMessage message;
     for (int guard = 0; guard < 100; ++guard) {
-        if (pending.empty()) translator.translateQueued(pending);
-        if (pending.empty()) break;
-        const plat::WindowMessage message = pending.front();
-        pending.pop_front();
+        if (!messages.next(&message)) break;
         if (message.type == plat::WindowMessageType::kActivate && message.param != 0) {
             ++activations;
             for (plat::BufferedInputDevice* device : {&input.keyboard(),
@@ -229,6 +231,89 @@ TEST(SdlQueuedEventsTest, InputAfterTheFocusChangeOutlivesTheActivationFlush) {
         }
         EXPECT_EQ(states, (std::vector<uint32_t>{plat::kKeyDownBit, 0})) << "device at offset " << offset;
     }
+}
+
+// A person clicks a text field and types at once; with slow frames the click and the text come
+// in one batch of events. The mouse's buffer gives the engine one button change a frame, so the
+// text waits behind the click's two changes, and text typed before a click does not wait for it.
+class SdlTypingAfterClickTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        input.setForeground(true);
+        input.mouse().setBufferSize(200);
+        input.mouse().acquire();
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+    void Click() {
+        for (const bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            SDL_PushEvent(&e);
+        }
+    }
+    void Type(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+        SDL_PushEvent(&e);
+    }
+    // One engine frame as the engine runs it: the mouse polled (one buffered change, when
+    // `pollMouse`), then the messages pumped until none is ready. What was typed, and the button
+    // changes read before it, in order: "v" a press, "^" a release.
+    void Frame(bool pollMouse = true) {
+        plat::InputEvent event;
+        if (pollMouse && input.mouse().read(&event) == plat::InputRead::kEvent)
+            seen += event.data ? "v" : "^";
+        plat::WindowMessage message;
+        for (int guard = 0; guard < 100 && messages.next(&message); ++guard)
+            if (message.type == plat::WindowMessageType::kChar) seen += static_cast<char>(message.param);
+    }
+    plat::InputSystem input;
+    plat::SdlMessageQueue messages{input};
+    std::string seen;
+};
+
+TEST_F(SdlTypingAfterClickTest, TextWaitsUntilTheClickBeforeItWasRead) {
+    struct Case {
+        const char* name;
+        std::function<void(SdlTypingAfterClickTest&)> give;
+        const char* seen;
+    };
+    const std::vector<Case> cases = {
+        {"click then text", [](SdlTypingAfterClickTest& t) { t.Click(), t.Type("ab"); }, "v^ab"},
+        {"text then click", [](SdlTypingAfterClickTest& t) { t.Type("ab"), t.Click(); }, "abv^"},
+        {"text, click, text",
+         [](SdlTypingAfterClickTest& t) { t.Type("a"), t.Click(), t.Type("b"); }, "av^b"},
+        {"two clicks then text", [](SdlTypingAfterClickTest& t) { t.Click(), t.Click(), t.Type("c"); }, "v^v^c"},
+    };
+    for (const Case& c : cases) {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        messages.clear();
+        seen.clear();
+        c.give(*this);
+        // The first pump takes the whole batch; the mouse's changes follow one a frame.
+        for (int frame = 0; frame < 8; ++frame) Frame(frame > 0);
+        EXPECT_EQ(seen, c.seen) << c.name;
+    }
+}
+
+TEST_F(SdlTypingAfterClickTest, ALoopThatNeverReadsTheMouseGetsTheTextAfterABoundedWait) {
+    Click();
+    Type("xy");
+    int pumps = 0;
+    while (seen.empty() && pumps < 10 * plat::SdlMessageQueue::kMostHeldPumps) {
+        Frame(false);
+        ++pumps;
+    }
+    EXPECT_EQ(seen, "xy");
+    EXPECT_LE(pumps, plat::SdlMessageQueue::kMostHeldPumps + 1);
+    // Once let go, what was typed with that click waits no more.
+    Type("z");
+    Frame(false);
+    EXPECT_EQ(seen, "xyz");
 }
 
 }  // namespace

@@ -123,13 +123,4 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::deque<WindowMessage>
     }
 }
 
-void SdlEventTranslator::translateQueued(std::deque<WindowMessage>& out) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        const size_t before = out.size();
-        translate(e, out);
-        if (out.size() > before && out.back().type == WindowMessageType::kActivate) return;
-    }
-}
-
 }  // namespace plat

@@ -17,11 +17,6 @@ class SdlEventTranslator {
 public:
     explicit SdlEventTranslator(InputSystem& input) : input_(input) {}
     void translate(const SDL_Event& event, std::deque<WindowMessage>& out);
-    // Translates the events SDL holds, up to and including the first that activates or
-    // deactivates the window. The engine acquires and flushes the devices when it handles that
-    // message; input that came after it (the click that gave the focus, a tap right after
-    // start-up) must reach the devices after that flush, so it waits in SDL's queue until then.
-    void translateQueued(std::deque<WindowMessage>& out);
 
 private:
     InputSystem& input_;

@@ -1,19 +1,17 @@
 // The main window on SDL2; its events are translated as the queue is pumped.
 #include <SDL.h>
 
-#include <deque>
-
 #include "platform/input/input_system.h"
 #include "platform/window/gl_driver_preload.h"
 #include "platform/window/main_window.h"
-#include "platform/window/sdl_event_translator.h"
+#include "platform/window/sdl_message_queue.h"
 
 namespace plat {
 namespace {
 
 class SdlMainWindow : public MainWindow {
 public:
-    SdlMainWindow(InputSystem& input, bool forOpenGl) : input_(input), translator_(input), forOpenGl_(forOpenGl) {}
+    SdlMainWindow(InputSystem& input, bool forOpenGl) : input_(input), messages_(input), forOpenGl_(forOpenGl) {}
     ~SdlMainWindow() override { destroy(); }
 
     bool create(const std::string& title, const WindowMode& mode) override {
@@ -61,7 +59,7 @@ public:
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        pending_.clear();
+        messages_.clear();
     }
 
     bool exists() const override { return window_ != nullptr; }
@@ -143,12 +141,8 @@ public:
     bool minimized() const override { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
     bool peekMessage(WindowMessage* out) override {
-        if (pending_.empty() && window_) translator_.translateQueued(pending_);
-        if (!pending_.empty()) {
-            if (out) *out = pending_.front();
-            pending_.pop_front();
-            return true;
-        }
+        if (window_ && messages_.next(out)) return true;
+        if (window_ && !messages_.empty()) return false;
         if (quitPosted_) {
             quitPosted_ = false;
             if (out) *out = WindowMessage{WindowMessageType::kQuit, 0};
@@ -160,8 +154,7 @@ public:
     void postQuit() override { quitPosted_ = true; }
 
     void dropQueuedCharacters() override {
-        if (window_) translator_.translateQueued(pending_);
-        std::erase_if(pending_, [](const WindowMessage& m) { return m.type == WindowMessageType::kChar; });
+        if (window_) messages_.dropCharacters();
     }
 
     void presentClear(uint32_t argb) override {
@@ -233,13 +226,12 @@ private:
         return index < 0 ? 0 : index;
     }
 
-    void queue(WindowMessageType type, uint32_t param = 0) { pending_.push_back({type, param}); }
+    void queue(WindowMessageType type, uint32_t param = 0) { messages_.push({type, param}); }
 
     InputSystem& input_;
-    SdlEventTranslator translator_;
+    SdlMessageQueue messages_;
     SDL_Window* window_ = nullptr;
     WindowMode mode_;
-    std::deque<WindowMessage> pending_;
     bool quitPosted_ = false;
     std::string lastError_;
     bool forOpenGl_ = false;

@@ -6,7 +6,9 @@
 #include "ai/tactics/move_search/move_store.h"
 #include "model/commands/units/move_cmd.h"
 #include "model/commands/units/transport_cmds.h"
+#include "model/game_data.h"
 #include "model/grid/hex_distance.h"
+#include "model/units/unit.h"
 
 namespace {
 
@@ -113,6 +115,17 @@ private:
                      code);
     }
 
+    // Whether the hop from step `from` ends on a hex another unit of the side holds, where the
+    // rules refuse to stop.
+    bool PassesThrough(const ai2TacticUnit& u, int32_t from) const {
+        const XPOS to = u.path[static_cast<size_t>(ai2TacticUnit::Clamp(from + 1))];
+        const XUnit* held = game_.GetUnitAt(to);
+        if (!held || held->id == u.UnitId() || held->side != game_.GetLocalSide()) return false;
+        XMoveCmd hop(u.UnitId(), u.path[static_cast<size_t>(ai2TacticUnit::Clamp(from))], to);
+        hop.SetOwner(&game_);
+        return hop.CanBeMade() == 0;
+    }
+
     // The loads and hops left pending from an earlier issuing.
     void IssuePending() {
         for (ai2TacticUnit& u : records_) {
@@ -124,7 +137,12 @@ private:
             const int32_t s = u.issuedStep;
             const int32_t h = u.hopCount[static_cast<size_t>(ai2TacticUnit::Clamp(s))];
             if (h <= 0) continue;
-            for (int32_t j = 1; j <= h; ++j) Hop(u, s + j - 1, ai2IssueError::kPendingHop);
+            for (int32_t j = 1; j <= h; ++j) {
+                // A hop cannot end on a hex a unit of its side holds, but the unit may pass it:
+                // its next hop is checked from where the unit stands and takes it on through.
+                if (j < h && PassesThrough(u, s + j - 1)) continue;
+                Hop(u, s + j - 1, ai2IssueError::kPendingHop);
+            }
             u.issuedStep = ai2TacticUnit::Clamp(s + h);
             u.issued = 1;
         }

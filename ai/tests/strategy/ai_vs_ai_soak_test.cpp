@@ -13,12 +13,10 @@
 
 namespace {
 
-// Commands the combat stage may find refused in one game (dropped, never sent). Every candidate
-// move of every search pass issues its stages again on the one game, so a step planned from a
-// position an earlier candidate already changed is refused once per candidate. What is left are
-// hops left from an earlier pass (error 5) onto a hex another unit holds in the game by then:
-// 20 seeds of 40 turns measured at most 23 in a game.
-constexpr int64_t kIssueErrorsPerGame = 60;
+// Commands the combat stage may find refused in one game (dropped, never sent). A transport's hops
+// that pass a hex its own side holds are no longer offered one by one; what is left is rare: 20
+// seeds of 40 turns measured one in all (an unload onto a hex held by then, error 2).
+constexpr int64_t kIssueErrorsPerGame = 5;
 
 struct Totals {
     int64_t games = 0, won[3] = {0, 0, 0}, undecided = 0, halfTurns = 0, refused = 0, parted = 0,

@@ -14,7 +14,7 @@
 #include "frontend/files/file_dialog.h"
 #include "frontend/files/replay_browser.h"
 #include "frontend/root/front_screens.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "model/history/replay.h"
 #include "core/base/streams/memory_stream.h"
 #include "frontend/game_end/victory_dialog.h"
@@ -206,7 +206,7 @@ TEST_F(FrontEndHooksTest, GameEndAnswersOverTheScreen) {
     EXPECT_EQ(end.Phase(), 2);
     EXPECT_EQ(end.LocalSide(), data->GetLocalSide());
     EXPECT_FALSE(end.SavedSinceLastAction());
-    screen->gameFiles.gameSaved = 1;
+    screen->Saves().MarkSaved();
     EXPECT_TRUE(end.SavedSinceLastAction());
 
     // Surrender is an ordinary command of the screen's pipeline: it lands in the main history.

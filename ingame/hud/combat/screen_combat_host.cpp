@@ -5,7 +5,7 @@
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/network/net_play.h"
 #include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/undo/undo_partners.h"
 #include "model/game_data.h"
 
@@ -50,7 +50,7 @@ void XScreenCombatHost::OnSkipMovement() {
 int XScreenCombatHost::OpenQuickMenu() { return screen_.OpenQuickMenu(); }
 
 void XScreenCombatHost::RestartReplay() {
-    const std::string path = screen_.gameFiles.replayPath;
+    const std::string path = screen_.Saves().ReplayPath();
     screen_.LoadReplay(path, false, 0, 0);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
-#include "ingame/board/view_refresh_state.h"
+#include "ingame/board/board_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/views_test_support.h"
 #include "model/commands/turns/end_turn_cmd.h"
@@ -288,9 +288,9 @@ TEST_F(CountryViewsTest, DiffingArrowsQueuesTheRemovalOfVanishedShotsInCombat) {
     EXPECT_EQ(screen->DiffFireArrows(1, before, after), 1);
     EXPECT_EQ(before, (std::vector<XFireRecord>{{1, 12, 0}}));
     EXPECT_TRUE(after.empty());
-    ASSERT_EQ(screen->viewRefresh.viewRefreshList.size(), 1u);
-    EXPECT_EQ(screen->viewRefresh.viewRefreshList[0].id, FireArrowKey(1, 12, 0));
-    EXPECT_EQ(screen->viewRefresh.viewRefreshList[0].kind, 3);
+    ASSERT_EQ(screen->Board().Queued().size(), 1u);
+    EXPECT_EQ(screen->Board().Queued()[0].id, FireArrowKey(1, 12, 0));
+    EXPECT_EQ(screen->Board().Queued()[0].kind, 3);
 
     screen->ClearViewRefreshQueue();
     std::vector<XFireRecord> same1{{1, 10, 0}};
@@ -300,7 +300,7 @@ TEST_F(CountryViewsTest, DiffingArrowsQueuesTheRemovalOfVanishedShotsInCombat) {
     std::vector<XFireRecord> gone{{1, 10, 1}};
     std::vector<XFireRecord> none;
     EXPECT_EQ(screen->DiffFireArrows(1, gone, none), 1);
-    EXPECT_TRUE(screen->viewRefresh.viewRefreshList.empty()) << "outside combat nothing is queued";
+    EXPECT_TRUE(screen->Board().Queued().empty()) << "outside combat nothing is queued";
 }
 
 TEST_F(CountryViewsTest, ComparingABasePosition) {
@@ -312,11 +312,11 @@ TEST_F(CountryViewsTest, ComparingABasePosition) {
 
     XGameMain::XRecordedBase here{XPOS(4, 4), 0, -1};
     EXPECT_EQ(screen->CompareBasePosition(here, *unit), 0);
-    EXPECT_TRUE(screen->viewRefresh.viewRefreshList.empty()) << "still on its hex";
+    EXPECT_TRUE(screen->Board().Queued().empty()) << "still on its hex";
     XGameMain::XRecordedBase elsewhere{XPOS(3, 3), 0, -1};
     EXPECT_EQ(screen->CompareBasePosition(elsewhere, *unit), 0);
-    ASSERT_EQ(screen->viewRefresh.viewRefreshList.size(), 1u);
-    EXPECT_EQ(screen->viewRefresh.viewRefreshList[0].kind, 2);
+    ASSERT_EQ(screen->Board().Queued().size(), 1u);
+    EXPECT_EQ(screen->Board().Queued()[0].kind, 2);
     screen->ClearViewRefreshQueue();
 
     unit->baseId = 21;  // into a type-32 carrier

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
-#include "ingame/board/view_refresh_state.h"
+#include "ingame/board/board_room.h"
 #include "ingame/tests/views_test_support.h"
 
 namespace {
@@ -69,7 +69,7 @@ TEST_F(UnitViewsTest, TheFlushPlaysEachQueuedObjectOnceInItsOrder) {
         for (const Entry& e : c.queued) screen->QueueViewRefresh(e);
         screen->FlushViewRefreshes();
         EXPECT_EQ(cview.Played(), c.played);
-        EXPECT_TRUE(screen->viewRefresh.viewRefreshList.empty());
+        EXPECT_TRUE(screen->Board().Queued().empty());
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(UnitViewsTest, AQueuedUnitInACarrierBringsTheCarrierItsCargoTheirTargetsA
 
     screen->RefreshUnitView(rider, false);
     std::vector<std::string> queued;
-    for (const Entry& e : screen->viewRefresh.viewRefreshList)
+    for (const Entry& e : screen->Board().Queued())
         queued.push_back(std::to_string(e.id) + "/" + std::to_string(e.kind));
     const std::string key = std::to_string(FireArrowKey(22, 4097, 1));
     // The rider; the carrier and (through the carrier) its cargo; then the cargo one by one with
@@ -121,28 +121,28 @@ TEST_F(UnitViewsTest, AQueuedUnitInACarrierBringsTheCarrierItsCargoTheirTargetsA
     // Outside combat the arrow is not queued.
     viewstest::EnterPhase(*game, kPhaseDeployment);
     screen->RefreshUnitView(rider, false);
-    for (const Entry& e : screen->viewRefresh.viewRefreshList) EXPECT_NE(e.kind, 2);
+    for (const Entry& e : screen->Board().Queued()) EXPECT_NE(e.kind, 2);
     screen->ClearViewRefreshQueue();
-    EXPECT_TRUE(screen->viewRefresh.viewRefreshList.empty());
+    EXPECT_TRUE(screen->Board().Queued().empty());
 }
 
 TEST_F(UnitViewsTest, RemovingAtOnceOrQueuedAndNeverACapital) {
     screen->RemoveUnitView(4097, true);
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"4:4097"}));
     screen->RemoveUnitView(1, false);
-    ASSERT_EQ(screen->viewRefresh.viewRefreshList.size(), 1u);
-    EXPECT_EQ(screen->viewRefresh.viewRefreshList[0].kind, 1);
+    ASSERT_EQ(screen->Board().Queued().size(), 1u);
+    EXPECT_EQ(screen->Board().Queued()[0].kind, 1);
     screen->RemoveUnitView(CountryUid(3), true);
     screen->RemoveUnitView(CountryUid(3), false);
     EXPECT_EQ(cview.events.size(), 1u);
-    EXPECT_EQ(screen->viewRefresh.viewRefreshList.size(), 1u);
+    EXPECT_EQ(screen->Board().Queued().size(), 1u);
 }
 
 TEST_F(UnitViewsTest, RebuildingAllUnitsDropsWhatWasQueuedAndPlacesEveryShownUnit) {
     screen->QueueViewRefresh({4097, 1, 0});
     screen->RefreshAllUnitViews();
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"3:1:0", "3:4097:13"}));
-    EXPECT_TRUE(screen->viewRefresh.viewRefreshList.empty());
+    EXPECT_TRUE(screen->Board().Queued().empty());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/clicks/click_test_support.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/battlefield_overlays.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/disclose_country_cmd.h"
@@ -42,8 +42,8 @@ TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsO
         std::function<void(ClickScreen&)> set;
     } cases[] = {
         {"watch mode", [](ClickScreen& s) { s.screenMode.watchMode = 1; }},
-        {"undoing", [](ClickScreen& s) { s.undoState.undoUnitBusy = 1; }},
-        {"rewinding", [](ClickScreen& s) { s.undoState.undoPhaseBusy = 1; }},
+        {"undoing", [](ClickScreen& s) { s.Undo().SetBusy(XUndoRoom::XWay::kUnit, true); }},
+        {"rewinding", [](ClickScreen& s) { s.Undo().SetBusy(XUndoRoom::XWay::kPhase, true); }},
         {"decided", [](ClickScreen& s) { s.phaseFlow.victoryState = 1; }},
         {"camera flight", [](ClickScreen& s) { s.playback.cameraState = 2; }},
         {"end-phase button off", [this](ClickScreen&) { panels.endPhaseActive = false; }},

@@ -11,10 +11,10 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "model/commands/scripted/reinforcement_cmd.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
@@ -114,7 +114,7 @@ TEST_F(CommandPlaybackTest, WhatHoldsTheStepBack) {
         PlaybackScreen* screen = Screen(kModeHotSeat, c.phase);
         Main(screen).Append(std::make_unique<ProbeCmd>(1000));
         screen->playback.playbackPaused = c.paused;
-        screen->undoState.undoUnitBusy = c.undoBusy;
+        screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, c.undoBusy);
         view.flying = c.flying;
         // A flight the playback started itself holds the next command back.
         if (c.flying) screen->playback.cameraState = 0;
@@ -131,7 +131,7 @@ TEST_F(CommandPlaybackTest, WhatHoldsTheStepBack) {
             dialog->Destroy();
         }
         view.flying = false;
-        screen->undoState.undoUnitBusy = 0;
+        screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, false);
         screen->playback.playbackPaused = 0;
         XGameMain::CloseCurrent();
     }
@@ -233,10 +233,10 @@ TEST_F(CommandPlaybackTest, TheEndOfAReplayOrAWatchedGame) {
     {
         PlaybackScreen* screen = Screen(kModeReplay, kPhaseShowMovement);
         screen->screenMode.watchMode = 1;
-        screen->gameFiles.replayPath = "replays/a.rep";
+        screen->Saves().SetReplayPath("replays/a.rep");
         screen->PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("load replay replays/a.rep"));
-        screen->gameFiles.replayPath.clear();
+        screen->Saves().SetReplayPath(std::string());
         screen->PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("replay whole game"));
         XGameMain::CloseCurrent();

@@ -17,7 +17,7 @@
 #include "core/base/user_data/user_folders.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/replays/replay_names.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "ingame/tests/saves/saves_test_support.h"
@@ -80,7 +80,7 @@ TEST_F(ReplayScreenTest, AReplaySavedFromTheHotSeatGameLoadsAndPlaysToItsEndInWa
     ASSERT_TRUE(watcher->LoadReplay(path, true, 0, 0));
     XGameData& replay = *watcher->GetGame();
     EXPECT_EQ(watcher->screenMode.watchMode, 1);
-    EXPECT_EQ(watcher->gameFiles.replayPath, path);
+    EXPECT_EQ(watcher->Saves().ReplayPath(), path);
     EXPECT_NE(replay.GetModeFlags() & kModeReplay, 0);
     EXPECT_EQ(replay.GetPhase(), kPhaseShowMovement);
     EXPECT_EQ(replay.GetGameId(), 0);
@@ -238,14 +238,14 @@ TEST_F(ReplayScreenTest, TheWholeGameReplaysFromItsStartWithoutAComputerPlayer) 
     const savestest::GamePicture end = PictureOf(game);
     const int32_t commands = game.GetPreviousHistory().Count() + game.GetMainHistory().Count();
     const int made = computers.made;
-    screen->gameFiles.replayPath = "somewhere.rep";
+    screen->Saves().SetReplayPath("somewhere.rep");
 
     screen->ReplayWholeGame();
     ASSERT_NE(screen->GetGame(), nullptr);
     XGameData& replay = *screen->GetGame();
     EXPECT_NE(&replay, &game);
     EXPECT_EQ(screen->screenMode.watchMode, 1);
-    EXPECT_TRUE(screen->gameFiles.replayPath.empty());
+    EXPECT_TRUE(screen->Saves().ReplayPath().empty());
     EXPECT_EQ(replay.GetModeFlags(), kModeSingle | kModeReplay);
     EXPECT_EQ(replay.GetPhase(), kPhaseShowMovement);
     EXPECT_EQ(replay.GetMainHistory().Count(), commands);

@@ -19,7 +19,7 @@
 #include "ingame/clicks/click_panels.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
-#include "ingame/saves/game_files_state.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/tests/saves/saves_test_support.h"
@@ -61,7 +61,7 @@ TEST_F(SavedGameScreenTest, AHotSeatGameComesBackInTheSamePhaseWithItsUnitsHisto
 
     const std::string path = SavePath("hot.svg");
     ASSERT_TRUE(screen->WriteSaveGameFile(path));
-    EXPECT_EQ(screen->gameFiles.gameSaved, 1);
+    EXPECT_TRUE(screen->Saves().IsSaved());
     XSavedGameRecord record;
     ASSERT_TRUE(ReadSavedGameFile(path, &record));
     EXPECT_EQ(record.playerNames[0], L"Ada");
@@ -181,7 +181,7 @@ TEST_F(SavedGameScreenTest, ACampaignSaveCarriesItsStateFileAndRestoresIt) {
     WriteSavedFile((scenarios / "campaign" / "tour.st").string(), {9});
     ASSERT_TRUE(screen->LoadSavedGame(path));
     EXPECT_EQ(ReadSavedFile((scenarios / "campaign" / "tour.st").string()), (std::vector<uint8_t>{1, 2, 3, 4}));
-    EXPECT_EQ(screen->gameFiles.campaignScriptName, "tour.msl");
+    EXPECT_EQ(screen->Saves().CampaignScript(), "tour.msl");
 
     // Without its state file a campaign save names no campaign, so nothing empty is written back.
     std::filesystem::remove(scenarios / "campaign" / "tour.st");
@@ -204,7 +204,7 @@ TEST_F(SavedGameScreenTest, AGameStartedAfterALoadedCampaignSaveCarriesItsOwnCam
     const std::string tour = SavePath("tour.svg");
     ASSERT_TRUE(screen->WriteSaveGameFile(tour));
     ASSERT_TRUE(screen->LoadSavedGame(tour));
-    EXPECT_EQ(screen->gameFiles.campaignScriptName, "tour.msl");
+    EXPECT_EQ(screen->Saves().CampaignScript(), "tour.msl");
 
     // The other campaign starts on the same screen: its saves carry its own state, and loading
     // one leaves the first campaign's state file alone.
@@ -215,7 +215,7 @@ TEST_F(SavedGameScreenTest, AGameStartedAfterALoadedCampaignSaveCarriesItsOwnCam
     options.localFaction = 1;
     ASSERT_TRUE(StartLocalGame(game, second, "other.msl", options));
     screen->StartGame(std::move(game), std::move(second));
-    EXPECT_EQ(screen->gameFiles.campaignScriptName, "other.msl");
+    EXPECT_EQ(screen->Saves().CampaignScript(), "other.msl");
     const std::string other = SavePath("other.svg");
     ASSERT_TRUE(screen->WriteSaveGameFile(other));
     XSavedGameRecord record;
@@ -230,7 +230,7 @@ TEST_F(SavedGameScreenTest, AGameStartedAfterALoadedCampaignSaveCarriesItsOwnCam
     options.modeFlags = kModeHotSeat;
     ASSERT_TRUE(StartLocalGame(game, second, "hotseat.scl", options));
     screen->StartGame(std::move(game), std::move(second));
-    EXPECT_TRUE(screen->gameFiles.campaignScriptName.empty());
+    EXPECT_TRUE(screen->Saves().CampaignScript().empty());
 }
 
 TEST_F(SavedGameScreenTest, AGameSavedOutsideCombatSetsTheChooserToItsPhaseAndTheScenarioHearsOnCommonInit) {
@@ -445,10 +445,10 @@ TEST_F(SavedGameScreenTest, TheDialogsUseTheFoldersAndModesOfTheGamesKind) {
     EXPECT_EQ(browser.dialogs[0].folder, saves);
     EXPECT_EQ(browser.dialogs[0].extension, ".svg");
     EXPECT_TRUE(std::filesystem::exists(browser.chosen));
-    EXPECT_EQ(screen->gameFiles.gameSaved, 1);
+    EXPECT_TRUE(screen->Saves().IsSaved());
 
     // Cancelled: nothing written. A write that fails: the old file and the flag stay.
-    screen->gameFiles.gameSaved = 0;
+    screen->Saves().MarkChanged();
     browser.answer = 1;
     browser.chosen = SavePath("cancelled.svg");
     screen->XGameMain::SaveGameDialog();
@@ -457,7 +457,7 @@ TEST_F(SavedGameScreenTest, TheDialogsUseTheFoldersAndModesOfTheGamesKind) {
     browser.answer = 0;
     browser.chosen = SavePath("dialog.svg/inside.svg");
     screen->XGameMain::SaveGameDialog();
-    EXPECT_EQ(screen->gameFiles.gameSaved, 0);
+    EXPECT_FALSE(screen->Saves().IsSaved());
     EXPECT_EQ(ReadSavedFile(SavePath("dialog.svg")), old);
 
     // Loading through the browser; a network game neither saves nor loads here.

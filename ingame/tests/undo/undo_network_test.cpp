@@ -8,7 +8,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "ingame/clicks/selection_state.h"
 #include "ingame/tests/undo/undo_test_support.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/commands/turns/undo_cmd.h"
@@ -155,7 +155,7 @@ TEST_F(UndoNetworkTest, ReceivedUndosActOnlyOnTheShownSideInTheMovementDisplay) 
         EXPECT_EQ(Types(), c.left);
         EXPECT_EQ(log.Count("XCmdUndo refused") - before, c.refusals);
         EXPECT_TRUE(net.chunks.empty()) << "a received undo is never announced again";
-        EXPECT_EQ(screen->undoState.undoUnitBusy + screen->undoState.undoPhaseBusy, 0);
+        EXPECT_FALSE(screen->Undo().IsBusy());
         screen->RestorePhaseSnapshot();
     }
     game->GetPreviousHistory().Clear();

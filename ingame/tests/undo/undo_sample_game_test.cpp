@@ -21,7 +21,7 @@
 #include "ingame/undo/undo_partners.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/undo/undo_test_support.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/event_playback.h"
 #include "ingame/view/fire_arrow_key.h"
 #include "model/grid/hex_neighbours.h"
@@ -167,7 +167,7 @@ protected:
         undotest::ModelTableView fresh;
         Rebuild(fresh);
         EXPECT_EQ(undotest::Describe(shown.models), undotest::Describe(fresh.models)) << when;
-        EXPECT_EQ(screen->undoState.undoUnitBusy + screen->undoState.undoPhaseBusy, 0) << when;
+        EXPECT_FALSE(screen->Undo().IsBusy()) << when;
     }
 
     // Unit 1, a free hex it reaches and an enemy put next to that hex; the turn begins (its

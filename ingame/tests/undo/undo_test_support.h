@@ -12,7 +12,7 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/tests/views_test_support.h"
 #include "ingame/undo/undo_partners.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/commands/units/move_cmd.h"
@@ -80,7 +80,7 @@ public:
     void FocusCountry(XGameMain&, int32_t id, bool) override { calls.push_back("focus country " + std::to_string(id)); }
     void WaitForCamera(XGameMain& screen) override {
         calls.push_back("wait camera");
-        busyDuringWait = screen.undoState.undoUnitBusy || screen.undoState.undoPhaseBusy;
+        busyDuringWait = screen.Undo().IsBusy();
         if (duringWait) duringWait();
     }
     void Delay(XGameMain&, uint32_t ms) override { calls.push_back("delay " + std::to_string(ms)); }
@@ -183,8 +183,8 @@ protected:
         ModelTableView fresh;
         Rebuild(fresh);
         EXPECT_EQ(Describe(shown.models), Describe(fresh.models)) << when;
-        EXPECT_EQ(screen->undoState.undoUnitBusy, 0) << when;
-        EXPECT_EQ(screen->undoState.undoPhaseBusy, 0) << when;
+        EXPECT_FALSE(screen->Undo().IsBusy(XUndoRoom::XWay::kUnit)) << when;
+        EXPECT_FALSE(screen->Undo().IsBusy(XUndoRoom::XWay::kPhase)) << when;
     }
 
     ModelTableView shown;

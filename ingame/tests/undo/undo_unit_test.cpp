@@ -4,7 +4,7 @@
 
 #include "ingame/clicks/selection_state.h"
 #include "ingame/tests/undo/undo_test_support.h"
-#include "ingame/undo/undo_state.h"
+#include "ingame/undo/undo_room.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/region_cmds.h"
 #include "script/scenario/scenario_events.h"
@@ -135,30 +135,30 @@ TEST_F(UndoUnitTest, NonInteractiveUndoReportsDoneAndLeavesTheViewAlone) {
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase}));
     EXPECT_TRUE(shown.events.empty());
     EXPECT_TRUE(partners.calls.empty()) << "no camera, no selection";
-    EXPECT_EQ(screen->undoState.undoUnitBusy, 0);
+    EXPECT_FALSE(screen->Undo().IsBusy(XUndoRoom::XWay::kUnit));
 }
 
 TEST_F(UndoUnitTest, RequestsWhileBusyOrWithoutACommandAreIgnored) {
     ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kTank, XPOS(2, 2), XPOS(4, 2))), 1);
-    for (uint8_t* flag : {&screen->undoState.undoUnitBusy, &screen->undoState.undoPhaseBusy}) {
-        *flag = 1;
+    for (XUndoRoom::XWay way : {XUndoRoom::XWay::kUnit, XUndoRoom::XWay::kPhase}) {
+        screen->Undo().SetBusy(way, true);
         EXPECT_EQ(screen->UndoUnit(kTank, nullptr, nullptr, true, false), 0);
         screen->OnRewindButton();
-        *flag = 0;
+        screen->Undo().SetBusy(way, false);
     }
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase, cmdtype::kMove}));
     EXPECT_EQ(screen->UndoUnit(kInfantry, nullptr, nullptr, true, true), 0) << "no command of the unit";
     EXPECT_EQ(screen->UndoUnit(999, nullptr, nullptr, true, true), 0) << "no such unit";
     EXPECT_EQ(log.Count("Undo (Rollback)"), 0);
-    EXPECT_EQ(screen->undoState.undoUnitBusy, 0);
+    EXPECT_FALSE(screen->Undo().IsBusy(XUndoRoom::XWay::kUnit));
 }
 
 TEST_F(UndoUnitTest, BothBusyFlagsClearWhenTheGameIsLeftDuringTheCameraWait) {
     ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kTank, XPOS(2, 2), XPOS(4, 2))), 1);
     partners.duringWait = [this] { screen->SetGame(nullptr); };
     EXPECT_EQ(screen->UndoUnit(kTank, nullptr, nullptr, true, true), 0);
-    EXPECT_EQ(screen->undoState.undoUnitBusy, 0);
-    EXPECT_EQ(screen->undoState.undoPhaseBusy, 0);
+    EXPECT_FALSE(screen->Undo().IsBusy(XUndoRoom::XWay::kUnit));
+    EXPECT_FALSE(screen->Undo().IsBusy(XUndoRoom::XWay::kPhase));
 }
 
 TEST_F(UndoUnitTest, EventRegionsAfterAnUndoAreTheSnapshotsChangedByTheReplayedCommands) {

@@ -2,6 +2,7 @@
 // order the game can follow.
 #include <gtest/gtest.h>
 
+#include "ai/tactics/command_sink.h"
 #include "ai/tactics/move_search/move_store.h"
 #include "ai/tests/tactics/tactic_test_support.h"
 #include "model/commands/command_types.h"
@@ -171,6 +172,44 @@ TEST_F(MoveCommands, ARefusedLoadOrUnloadIsNotTakenAsMadeWhenTheRecordsAreRebase
         EXPECT_EQ(u.path[0], cargo->pos);
         EXPECT_EQ(u.stepRecord[0].action, c.keptAction);
         EXPECT_EQ(u.stepCode[0], c.keptCode);
+    }
+}
+
+// Hops left pending from an earlier pass: a hop onto a hex a unit of the side holds is one the
+// rules refuse to stop on; the unit passes it with its next hop and no refused command is offered.
+// The last hop onto such a hex stays refused (and counted): the unit cannot end there.
+TEST_F(MoveCommands, PendingHopsPassAHexTheirSideHoldsWithoutARefusedCommand) {
+    struct Case {
+        const char* name;
+        XPOS held;
+        XPOS ends;
+        int64_t errors;
+        size_t moves;
+    } cases[] = {
+        {"held on the way", {4, 6}, {4, 8}, 0, 1},
+        {"held at the end", {4, 8}, {4, 6}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tactictest::Board fresh(12, 12, 2);
+        fresh.game.SetPhase(kPhaseCombat);
+        XUnit* a = fresh.Unit(0, {4, 4}, true, 1);
+        a->movesLeft = 30;
+        fresh.Unit(0, c.held, true, 1);
+        std::vector<ai2TacticUnit> r = fresh.Records();
+        r[0].path[1] = {4, 6};
+        r[0].path[2] = {4, 8};
+        r[0].currentStep = 2;
+        r[0].hopCount[0] = 2;
+        const ai2IssueErrorCounts before = GetAiIssueErrors();
+        ai2Move move(fresh.game.GetGrid(), blocked, store);
+        move.IssueCommands(fresh.game, [&](XBasicCmdPtr cmd) { return fresh.Sink(std::move(cmd)); }, r, false);
+        const ai2IssueErrorCounts after = GetAiIssueErrors();
+        EXPECT_EQ(a->pos, c.ends);
+        EXPECT_EQ(fresh.issued.size(), c.moves);
+        EXPECT_EQ(fresh.refused, 0);
+        const auto pending = static_cast<size_t>(ai2IssueError::kPendingHop);
+        EXPECT_EQ(after[pending] - before[pending], c.errors);
     }
 }
 
