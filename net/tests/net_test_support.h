@@ -121,16 +121,17 @@ private:
 };
 
 // A user data folder in a scratch folder with the profile "Tester" current; the data store is
-// released before and after.
+// released before and after. dataHome, when given, is another scratch's data folder (DataHome()),
+// which a child process takes over.
 class NetScratch {
 public:
-    explicit NetScratch(const std::string& alias = "Tester") {
+    explicit NetScratch(const std::string& alias = "Tester", const std::string& dataHome = {}) {
         if (const char* old = std::getenv("XDG_DATA_HOME")) savedXdg_ = old;
         savedDir_ = gUserDataDir;
         savedPaths_ = gUserPaths;
         savedSettings_ = GetSettingsPath();
         savedAlias_ = gOwnAlias;
-        ::setenv("XDG_DATA_HOME", (dir.str() + "/xdg").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", dataHome.empty() ? DataHome().c_str() : dataHome.c_str(), 1);
         SetupUserFolders();
         SetSettingsPath(FillUserPath(gUserPaths.settingsFile));
         ClearSettingsCache();
@@ -158,6 +159,7 @@ public:
     NetScratch(const NetScratch&) = delete;
     NetScratch& operator=(const NetScratch&) = delete;
 
+    std::string DataHome() const { return dir.str() + "/xdg"; }
     std::string ProfileFile(const char* name) const { return NetProfileFile(name); }
     std::string GameFile(int32_t id, const char* name) const { return NetGameFile(id, name); }
 

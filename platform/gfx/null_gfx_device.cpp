@@ -14,15 +14,18 @@ bool Contains(const std::vector<Format>& list, Format format) {
     return std::find(list.begin(), list.end(), format) != list.end();
 }
 
-// Memory of one surface: its own bytes or a level of a texture.
+// Memory of one surface: its own bytes or a level of a texture. Its own bytes are made on first
+// use, and a clear of the whole surface only notes its colour until then: a mode change makes a new
+// back buffer and depth surface of the new size, every frame clears the back buffer, and most runs
+// without a display (tests, fuzzing) never read them back.
 class NullSurface : public Surface {
 public:
-    NullSurface(SurfaceDesc desc, std::vector<uint8_t>* storage, std::vector<uint8_t> own = {})
-        : desc_(desc), own_(std::move(own)), storage_(storage ? storage : &own_) {}
+    NullSurface(SurfaceDesc desc, std::vector<uint8_t>* storage) : desc_(desc), storage_(storage) {}
+    NullSurface(SurfaceDesc desc, size_t ownBytes) : desc_(desc), ownBytes_(ownBytes), storage_(&own_) {}
 
     SurfaceDesc desc() const override { return desc_; }
     int32_t lockRect(LockedRect* out, const Rect* rect, uint32_t) override {
-        if (!out || locked_ || storage_->empty()) return kErrInvalidCall;
+        if (!out || locked_ || bytes().empty()) return kErrInvalidCall;
         const uint32_t pitch = RowPitch(desc_.format, desc_.width);
         size_t offset = 0;
         if (rect) {
@@ -49,13 +52,34 @@ public:
         if (onUnlock) onUnlock();
         return kOk;
     }
-    std::vector<uint8_t>& bytes() { return *storage_; }
+    std::vector<uint8_t>& bytes() {
+        if (storage_ == &own_ && own_.size() != ownBytes_) {
+            own_.assign(ownBytes_, 0);
+            if (fill_ != 0) {
+                for (size_t i = 0; i + 4 <= ownBytes_; i += 4) std::memcpy(own_.data() + i, &fill_, 4);
+            }
+        }
+        return *storage_;
+    }
+    // Whether anything has used the bytes yet: until then every pixel is fill().
+    bool touched() const { return storage_ != &own_ || own_.size() == ownBytes_; }
+    uint32_t fill() const { return fill_; }
+    // Every pixel of a 32-bit surface set to argb, without making its bytes; false when the
+    // surface's bytes are a texture's or are locked.
+    bool fillWhole(uint32_t argb) {
+        if (storage_ != &own_ || locked_) return false;
+        own_.clear();  // keeps the memory for when the bytes are needed
+        fill_ = argb;
+        return true;
+    }
     std::function<void()> onUnlock;
 
 private:
     SurfaceDesc desc_;
+    size_t ownBytes_ = 0;
     std::vector<uint8_t> own_;
     std::vector<uint8_t>* storage_;
+    uint32_t fill_ = 0;  // little-endian, as the bytes hold it
     bool locked_ = false;
 };
 
@@ -186,7 +210,7 @@ std::shared_ptr<NullSurface> MakeImageSurface(uint32_t width, uint32_t height, F
                                ? static_cast<uint64_t>(width) * height * (FormatBits(format) / 8)
                                : LevelBytes(format, width, height);
     d.size = static_cast<uint32_t>(bytes);
-    return std::make_shared<NullSurface>(d, nullptr, std::vector<uint8_t>(static_cast<size_t>(bytes), 0));
+    return std::make_shared<NullSurface>(d, static_cast<size_t>(bytes));
 }
 
 }  // namespace
@@ -402,7 +426,15 @@ int32_t NullDevice::reset(PresentParameters& params) {
 int32_t NullDevice::present() {
     record(NullCall::kPresent);
     auto* back = static_cast<NullSurface*>(backBuffer_.get());
-    front_ = back->bytes();
+    // A back buffer nothing has drawn into since its clear is one colour: the front buffer
+    // notes it instead of copying the bytes.
+    if (back->touched()) {
+        front_ = back->bytes();
+        frontFill_ = 0;
+    } else {
+        front_.clear();
+        frontFill_ = back->fill();
+    }
     frontWidth_ = params_.backBufferWidth;
     frontHeight_ = params_.backBufferHeight;
     return kOk;
@@ -436,10 +468,16 @@ int32_t NullDevice::clear(uint32_t flags, uint32_t argb, float, uint32_t) {
     const SurfaceDesc d = renderTarget_->desc();
     if (d.format != kFmtA8R8G8B8 && d.format != kFmtX8R8G8B8) return kOk;
     auto* target = static_cast<NullSurface*>(renderTarget_.get());
-    std::vector<uint8_t>& bytes = target->bytes();
     const uint32_t x1 = std::min(d.width, viewport_.x + viewport_.width);
     const uint32_t y1 = std::min(d.height, viewport_.y + viewport_.height);
     if (viewport_.x >= x1 || viewport_.y >= y1) return kOk;
+    const uint8_t pixel[4] = {static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 8),
+                              static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 24)};
+    uint32_t packed;
+    std::memcpy(&packed, pixel, 4);
+    if (viewport_.x == 0 && viewport_.y == 0 && x1 == d.width && y1 == d.height && target->fillWhole(packed))
+        return kOk;
+    std::vector<uint8_t>& bytes = target->bytes();
     // One row filled pixel by pixel, then copied to the others.
     const size_t rowBytes = static_cast<size_t>(x1 - viewport_.x) * 4;
     uint8_t* first = bytes.data() + (static_cast<size_t>(viewport_.y) * d.width + viewport_.x) * 4;
@@ -774,6 +812,10 @@ int32_t NullDevice::frontBuffer(Surface& destination) {
     for (uint32_t y = 0; y < h && !front_.empty(); ++y)
         std::memcpy(db.data() + static_cast<size_t>(y) * d.width * 4,
                     front_.data() + static_cast<size_t>(y) * frontWidth_ * 4, static_cast<size_t>(w) * 4);
+    for (uint32_t y = 0; y < h && front_.empty() && frontFill_ != 0; ++y) {
+        for (uint32_t x = 0; x < w; ++x)
+            std::memcpy(db.data() + (static_cast<size_t>(y) * d.width + x) * 4, &frontFill_, 4);
+    }
     return kOk;
 }
 

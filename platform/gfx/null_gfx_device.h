@@ -279,6 +279,7 @@ private:
     std::shared_ptr<Surface> currentDepth_;
     std::vector<uint8_t> front_;
     uint32_t frontWidth_ = 0, frontHeight_ = 0;
+    uint32_t frontFill_ = 0;  // the colour of every pixel when front_ is empty
     GammaRamp gamma_;
     bool cursorShown_ = false;
     uint32_t cursorHotX_ = 0, cursorHotY_ = 0;

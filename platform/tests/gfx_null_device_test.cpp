@@ -2,6 +2,7 @@
 // device tests rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -220,6 +221,46 @@ TEST_F(NullDeviceTest, ClearPresentAndFrontBufferGiveTheClearedPicture) {
     shot->unlockRect();
     EXPECT_EQ(inside, 0xFF102030u);
     EXPECT_EQ(outside, 0u);
+}
+
+// A mode change gives a new back buffer that reads blank until something draws into it, and a
+// present of it shows a blank picture, not the one before the change; clears of the whole buffer
+// and of a part of it read back as drawn.
+TEST_F(NullDeviceTest, AfterAModeChangeTheBackBufferIsBlankUntilDrawnInto) {
+    device->clear(kClearTarget, 0xFF102030u, 1.0f, 0);
+    device->present();
+    PresentParameters pp = device->presentParameters();
+    pp.backBufferWidth = 16;
+    pp.backBufferHeight = 8;
+    ASSERT_EQ(device->reset(pp), kOk);
+    device->present();
+    std::shared_ptr<Surface> shot;
+    ASSERT_EQ(device->createImageSurface(16, 8, kFmtA8R8G8B8, &shot), kOk);
+    const auto pixels = [&](Surface& surface) {
+        LockedRect locked;
+        EXPECT_EQ(surface.lockRect(&locked, nullptr, 0), kOk);
+        EXPECT_EQ(locked.pitch, 64);
+        std::vector<uint32_t> out(16 * 8);
+        for (int y = 0; y < 8; ++y) std::memcpy(&out[y * 16], locked.bits + y * locked.pitch, 64);
+        surface.unlockRect();
+        return out;
+    };
+    ASSERT_EQ(device->frontBuffer(*shot), kOk);
+    EXPECT_EQ(pixels(*shot), std::vector<uint32_t>(16 * 8, 0u));
+    std::shared_ptr<Surface> back;
+    device->backBuffer(0, &back);
+    EXPECT_EQ(pixels(*back), std::vector<uint32_t>(16 * 8, 0u));
+
+    device->clear(kClearTarget, 0xFF405060u, 1.0f, 0);
+    device->present();
+    ASSERT_EQ(device->frontBuffer(*shot), kOk);
+    EXPECT_EQ(pixels(*shot), std::vector<uint32_t>(16 * 8, 0xFF405060u));
+    // A clear of a part over the whole one: the rest keeps the whole clear's colour.
+    device->setViewport({0, 0, 16, 1, 0, 1});
+    device->clear(kClearTarget, 0xFF000001u, 1.0f, 0);
+    std::vector<uint32_t> expected(16 * 8, 0xFF405060u);
+    std::fill(expected.begin(), expected.begin() + 16, 0xFF000001u);
+    EXPECT_EQ(pixels(*back), expected);
 }
 
 TEST_F(NullDeviceTest, AResetUnbindsAndForgetsStatesOrFailsAsQueued) {
