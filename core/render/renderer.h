@@ -91,7 +91,9 @@ public:
     static constexpr uint32_t kReflectionSize = 512;
     // While the camera stands still, the reflection of what moves above the water is drawn every
     // this many frames (every frame while the camera moves, and never again while nothing moves).
-    static constexpr uint32_t kStillReflectionFrames = 3;
+    // Every frame: a frame must show its own scene's reflection, so that a picture of held time
+    // drawn twice is the same picture; a longer spacing showed a reflection frames old.
+    static constexpr uint32_t kStillReflectionFrames = 1;
 
     explicit enRenderer(enDevice& device);
     virtual ~enRenderer();
