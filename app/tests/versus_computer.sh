@@ -237,6 +237,8 @@ play_looking() {
     look_at_the_computer
     point 400 300
     before=$(progress)
+    # As in play_until: the line may have come since the loop's check.
+    logged "$1" "$2" && break
     if quick_menu_open; then
       close_quick_menu
     elif tip_pending_is 48; then

@@ -376,6 +376,9 @@ play_until() {
   until logged "$1" "${2:-1}"; do
     point 400 300
     before=$(progress)
+    # The line may have come since the loop's check, counted in BEFORE: a step taken now would
+    # wait for a further step that never comes.
+    logged "$1" "${2:-1}" && break
     if quick_menu_open; then
       close_quick_menu
     elif pending_tip; then
