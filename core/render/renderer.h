@@ -89,11 +89,6 @@ public:
     static constexpr int kMaxShadowTextures = 10;
     static constexpr int kMiniMapSlots = 7;
     static constexpr uint32_t kReflectionSize = 512;
-    // While the camera stands still, the reflection of what moves above the water is drawn every
-    // this many frames (every frame while the camera moves, and never again while nothing moves).
-    // Every frame: a frame must show its own scene's reflection, so that a picture of held time
-    // drawn twice is the same picture; a longer spacing showed a reflection frames old.
-    static constexpr uint32_t kStillReflectionFrames = 1;
 
     explicit enRenderer(enDevice& device);
     virtual ~enRenderer();
@@ -208,11 +203,9 @@ private:
     enFragmentCounts fragmentCounts_;
 
     bool reflectedThisFrame_ = false;
-    // The reflection texture holds the drawing of the lists whose fingerprint is reflectionPrint_,
-    // drawn framesSinceReflection_ frames ago.
+    // The reflection texture holds the drawing of the lists whose fingerprint is reflectionPrint_.
     bool reflectionKept_ = false;
     enReflectionPrint reflectionPrint_;
-    uint32_t framesSinceReflection_ = 0;
     // The frame's viewport and perspective into the camera.
     void setCameraViewport();
     void drawItem(enRenderItem& item, bool reflectionPass);

@@ -81,15 +81,12 @@ void enRenderer::drawReflection() {
     looks.addValue(shadowLevel_);
     looks.addValue(treesShadows);
     const enReflectionPrint print{looks.value(), now.scene};
-    // The water reads the texture through the camera's own mirror image: while the camera moves
-    // the reflection must follow it every frame. With the camera still, what moves above the water
-    // (units at rest, the surf) is seen only through the water's bumps, and a few frames of it
-    // stand for the frames in between.
-    const bool stillView = reflectionKept_ && print.view == reflectionPrint_.view && !renderToggle;
-    const bool same = stillView && print.scene == reflectionPrint_.scene;
-    if (same || (stillView && framesSinceReflection_ + 1 < kStillReflectionFrames)) {
+    // Kept only when it would be drawn the same: a frame shows its own scene's reflection, so a
+    // picture of held time drawn twice is the same picture.
+    const bool same = reflectionKept_ && !renderToggle && print.view == reflectionPrint_.view &&
+                      print.scene == reflectionPrint_.scene;
+    if (same) {
         clearDrawLists();
-        ++framesSinceReflection_;
         ++reflectionsReused;
         if (counting_) ++fragmentCounts_.reflectionsKept;
     } else {
@@ -97,7 +94,6 @@ void enRenderer::drawReflection() {
         flushDrawLists(true);
         reflectionPrint_ = print;
         reflectionKept_ = !renderToggle;
-        framesSinceReflection_ = 0;
     }
 
     camera->setWorldMatrixUnclamped(world);

@@ -296,7 +296,7 @@ TEST_F(RendererReflectionTest, AStillSceneKeepsItsReflectionAndChangesDrawItAgai
         return drawn;
     };
     auto stillSpell = [&] {
-        for (uint32_t i = 0; i < enRenderer::kStillReflectionFrames; ++i) frame("still");
+        for (int i = 0; i < 3; ++i) frame("still");
     };
     auto writeVertices = [&](bool change) {
         uint8_t* bytes = nullptr;
@@ -329,16 +329,12 @@ TEST_F(RendererReflectionTest, AStillSceneKeepsItsReflectionAndChangesDrawItAgai
         EXPECT_EQ(frame(c.what), c.drawn) << c.what;
     }
 
-    // A unit that keeps moving under a still camera: its reflection every few frames.
+    // A unit that keeps moving under a still camera: its reflection in every frame.
     stillSpell();
-    std::vector<bool> drawn;
-    for (uint32_t i = 0; i < 2 * enRenderer::kStillReflectionFrames; ++i) {
+    for (int i = 0; i < 6; ++i) {
         unit.transforms[1].m[1][3] += 0.25f;
-        drawn.push_back(frame("moving unit"));
+        EXPECT_TRUE(frame("moving unit"));
     }
-    std::vector<bool> expected(drawn.size(), false);
-    for (size_t i = 0; i < expected.size(); i += enRenderer::kStillReflectionFrames) expected[i] = true;
-    EXPECT_EQ(drawn, expected);
     // And the camera moving with it: every frame.
     for (int i = 0; i < 3; ++i) {
         unit.transforms[1].m[1][3] += 0.25f;
