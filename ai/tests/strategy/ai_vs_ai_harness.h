@@ -81,6 +81,16 @@ struct AiVsAiResult {
     int32_t unitsLeft[3] = {0, 0, 0};
     // What a test opponent did (games against one only).
     TestPlayerCounts testPlayer;
+    // One computer turn as the side played it: the units it had when the turn was taken, how many
+    // of them stood elsewhere (or were gone) when it was sent, its money then, and what it bought.
+    struct TurnTrace {
+        int32_t side = 0;
+        int32_t owned = 0;
+        int32_t moved = 0;
+        int32_t money = 0;
+        int64_t bought = 0;
+    };
+    std::vector<TurnTrace> turns;
 
     bool Draw() const { return resultLine.find("DRAW!") != std::string::npos; }
     // The side the scenario's victory check gave the game to; 0 when it never did (the turn
@@ -103,17 +113,20 @@ struct AiVsAiResult {
     }
 };
 
-// Land, sea and air units among those a side bought (by the type's move class).
+// Land, sea and air units among those a side bought: aircraft are movement class 4, ships the types
+// of the naval group (deep-water class 8 and the coastal class 3), everything else fights on land.
 struct BoughtByKind {
     int64_t land = 0, sea = 0, air = 0;
 };
+inline constexpr int32_t kAircraftClass = 4;
+inline constexpr int32_t kNavalGroup = 1;
 inline BoughtByKind KindsBought(const AiVsAiResult& r, int side) {
     BoughtByKind kinds;
     for (size_t type = 0; type < r.boughtByType[side].size(); ++type) {
         const int64_t n = r.boughtByType[side][type];
         if (n == 0) continue;
-        const int32_t moveClass = GetUnitDesc(static_cast<int32_t>(type))->ability;
-        (moveClass >= 4 ? kinds.air : moveClass == 3 ? kinds.sea : kinds.land) += n;
+        const UNIT* desc = GetUnitDesc(static_cast<int32_t>(type));
+        (desc->ability == kAircraftClass ? kinds.air : desc->group == kNavalGroup ? kinds.sea : kinds.land) += n;
     }
     return kinds;
 }
@@ -181,11 +194,32 @@ inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::s
         }
     };
     double turnStart = 0;
+    std::vector<std::pair<int32_t, XPOS>> startPositions;
+    int64_t boughtAtStart = 0;
     SetAiTurnObserver([&](const XGameData& game, ai2TurnMoment moment) {
+        const int32_t side = game.GetLocalSide();
         if (moment == ai2TurnMoment::kTaken) {
+            startPositions.clear();
+            for (const auto& [id, unit] : game.GetUnitStore().Units()) {
+                if (unit->hitPoints > 0 && unit->side == side && unit->type.type < 43)
+                    startPositions.emplace_back(id, unit->pos);
+            }
+            boughtAtStart = GetAiPurchaseCounts().units[side];
             turnStart = ThreadCpuMs();
         } else {
             result.turnCpuMs.push_back(ThreadCpuMs() - turnStart);
+            AiVsAiResult::TurnTrace trace;
+            trace.side = side;
+            trace.owned = static_cast<int32_t>(startPositions.size());
+            for (const auto& [id, pos] : startPositions) {
+                const XUnit* unit = game.GetUnit(id);
+                if (!unit || unit->hitPoints <= 0 || unit->pos != pos) ++trace.moved;
+            }
+            int32_t own = 0, other = 0;
+            game.SumMoney(side, own, other);
+            trace.money = own;
+            trace.bought = GetAiPurchaseCounts().units[side] - boughtAtStart;
+            result.turns.push_back(trace);
         }
         observe(game, moment == ai2TurnMoment::kSent);
     });

@@ -6,7 +6,9 @@
 // the default test run (ctest --preset soak).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "ai/tests/sample_planet_fixture.h"
 #include "ai/tests/strategy/ai_vs_ai_harness.h"
@@ -25,6 +27,45 @@ struct Totals {
     int64_t disclosed[3] = {0, 0, 0};
     std::vector<double> turnCpuMs;
 };
+
+// Each side's turns in groups of ten: units moved of units owned (means), money at the end of the
+// group's last turn, units bought; the figures that show a side which stops playing.
+void PrintTurnTraces(const aitest::AiVsAiResult& r) {
+    constexpr size_t kGroup = 10;
+    for (int32_t side = 1; side <= 2; ++side) {
+        std::vector<aitest::AiVsAiResult::TurnTrace> own;
+        for (const auto& t : r.turns)
+            if (t.side == side) own.push_back(t);
+        std::printf("  side %d turns moved/owned money bought:", side);
+        for (size_t start = 0; start < own.size(); start += kGroup) {
+            const size_t end = std::min(own.size(), start + kGroup);
+            double moved = 0, owned = 0;
+            int64_t bought = 0;
+            for (size_t i = start; i < end; ++i) {
+                moved += own[i].moved;
+                owned += own[i].owned;
+                bought += own[i].bought;
+            }
+            const auto n = static_cast<double>(end - start);
+            std::printf(" [%zu-%zu] %.1f/%.1f %d %lld", start + 1, end, moved / n, owned / n, own[end - 1].money,
+                        static_cast<long long>(bought));
+        }
+        std::printf("\n");
+    }
+    if (aitest::EnvNumber("QRV_SOAK_TRACE", 0) > 0) {
+        for (int32_t side = 1; side <= 2; ++side) {
+            std::printf("    side %d bought type:count", side);
+            for (size_t type = 0; type < r.boughtByType[side].size(); ++type)
+                if (r.boughtByType[side][type] != 0)
+                    std::printf(" %zu:%lld", type, static_cast<long long>(r.boughtByType[side][type]));
+            std::printf("\n");
+        }
+        for (size_t i = 0; i < r.turns.size(); ++i)
+            std::printf("    turn %zu side %d moved %d of %d, money %d, bought %lld\n", i / 2 + 1, r.turns[i].side,
+                        r.turns[i].moved, r.turns[i].owned, r.turns[i].money,
+                        static_cast<long long>(r.turns[i].bought));
+    }
+}
 
 using AiVsAiSoak = aitest::SamplePlanetTest;
 
@@ -54,14 +95,16 @@ TEST_F(AiVsAiSoak, LongGamesStayLegal) {
             const aitest::BoughtByKind two = aitest::KindsBought(r, 2);
             std::printf(
                 "%s seed %lld: play 0x%08x, winner %d, %d half turns, refused %lld/%lld/%lld, parted %lld, issuing "
-                "errors %s, bought land/sea/air %lld/%lld/%lld and %lld/%lld/%lld, disclosed %lld/%lld\n",
+                "errors %s, bought land/sea/air %lld/%lld/%lld and %lld/%lld/%lld, disclosed %lld/%lld, units left "
+                "%d/%d, balance %d\n",
                 s.path, static_cast<long long>(seed), r.replayDigest, r.Winner(), r.halfTurns,
                 static_cast<long long>(r.refusedIssued), static_cast<long long>(r.refusedReceived),
                 static_cast<long long>(r.refusedChecked), static_cast<long long>(r.partedTurns + r.divergences),
                 r.IssueErrorText().c_str(), static_cast<long long>(one.land), static_cast<long long>(one.sea),
                 static_cast<long long>(one.air), static_cast<long long>(two.land), static_cast<long long>(two.sea),
                 static_cast<long long>(two.air), static_cast<long long>(r.disclosed[1]),
-                static_cast<long long>(r.disclosed[2]));
+                static_cast<long long>(r.disclosed[2]), r.unitsLeft[1], r.unitsLeft[2], r.lastBalance);
+            PrintTurnTraces(r);
             std::fflush(stdout);  // a long run shows each game as it ends
             ++t.games;
             ++t.won[r.Winner()];

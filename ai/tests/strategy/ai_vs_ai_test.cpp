@@ -112,9 +112,48 @@ TEST_F(AiVsAi, ALongGameWithTransportsStaysOneGameOnBothCopies) {
     EXPECT_EQ(r.refusedReceived, 0);
     EXPECT_EQ(r.divergences, 0) << r.compared << " hand-overs compared";
     EXPECT_GE(r.compared, r.halfTurns - 1) << "every hand-over but the last is compared";
+    ASSERT_EQ(r.turns.size(), r.turnCpuMs.size()) << "one trace per computer turn";
+    int32_t movedBySide[3] = {0, 0, 0};
+    for (const aitest::AiVsAiResult::TurnTrace& t : r.turns) {
+        ASSERT_TRUE(t.side == 1 || t.side == 2);
+        EXPECT_LE(t.moved, t.owned);
+        EXPECT_GE(t.money, 0);
+        movedBySide[t.side] += t.moved;
+    }
+    EXPECT_GT(movedBySide[1], 0);
+    EXPECT_GT(movedBySide[2], 0);
     std::printf("%s seed %u: winner %d after %d half turns, %lld moves, %lld loads, issuing errors %s\n", s.path,
                 kSeed, r.Winner(), r.halfTurns, static_cast<long long>(r.moves), static_cast<long long>(r.loads),
                 r.IssueErrorText().c_str());
+}
+
+// The soak's purchases by kind read the unit table: bombers are the aircraft, every type of the
+// naval group (deep-water ships and the coastal hovercraft) counts at sea, amphibians and land
+// transports on land.
+TEST_F(AiVsAi, PurchasesAreCountedByTheKindOfTheUnitType) {
+    const struct {
+        int32_t type;
+        int64_t land, sea, air;
+    } cases[] = {
+        {0, 1, 0, 0},   // light bot
+        {7, 1, 0, 0},   // amphibian: land, shallows and sea, but a ground unit
+        {19, 1, 0, 0},  // land transport
+        {10, 0, 1, 0},  // sea transport, deep water
+        {9, 0, 1, 0},   // battleship
+        {27, 0, 1, 0},  // hovercraft, coastal
+        {11, 0, 0, 1},  // bomber
+        {24, 0, 0, 1},  // bomber of the other race
+    };
+    for (const auto& c : cases) {
+        aitest::AiVsAiResult r;
+        r.boughtByType[2][static_cast<size_t>(c.type)] = 3;
+        const aitest::BoughtByKind k = aitest::KindsBought(r, 2);
+        EXPECT_EQ(k.land, 3 * c.land) << "type " << c.type;
+        EXPECT_EQ(k.sea, 3 * c.sea) << "type " << c.type;
+        EXPECT_EQ(k.air, 3 * c.air) << "type " << c.type;
+        const aitest::BoughtByKind none = aitest::KindsBought(r, 1);
+        EXPECT_EQ(none.land + none.sea + none.air, 0);
+    }
 }
 
 // Two seeds deal the deathmatch's secret allies differently and so play different games; each
