@@ -3,7 +3,8 @@
 // turns (40) or to the scenario's victory. Every command applies on both copies, the copies never
 // differ at a hand-over, and the commands the combat stage meant to make but the rules refused
 // stay few. One line per game and a table per scenario go to the output. Labelled "soak", outside
-// the default test run (ctest --preset soak).
+// the default test run (ctest --preset soak). Each game also reports, per side and ten turns, the
+// units moved of those owned, the money and the purchases; QRV_SOAK_TRACE=1 adds every turn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,9 @@ namespace {
 
 // Commands the combat stage may find refused in one game (dropped, never sent). A transport's hops
 // that pass a hex its own side holds are no longer offered one by one; what is left is rare: 20
-// seeds of 40 turns measured one in all (an unload onto a hex held by then, error 2).
+// seeds of 40 turns measured one in all (error 2, seed 14: the move search sets a unit down on the
+// landing hex of a transport's special operation, which only weighs such hexes down, and the
+// operation's own unload, issued first, has taken it; the unit stays aboard).
 constexpr int64_t kIssueErrorsPerGame = 5;
 
 struct Totals {
