@@ -35,7 +35,8 @@ public:
           variants_(m.variants),
           n_(m.open.size()),
           heapRoom_(std::max<size_t>(n_, 1) * kAssignHeapPerUnit),
-          seen_(n_, -1) {}
+          seen_(n_, -1),
+          leave_(n_, 0.0) {}
 
     void Run() {
         for (size_t i = 0; i < n_; ++i) variants_[i].savedDestination = variants_[i].destination;
@@ -60,11 +61,17 @@ private:
         return u.Kind() != kAssignAirKind && u.CodeAt(u.currentStep) != kCodeBoard && variants_[i].start != kNoPos;
     }
 
+    // What unit u gives up by leaving its destination: fixed while the destinations stand, so it
+    // is taken once per round of gains (SeedGains) rather than once per candidate.
+    double LeaveOf(size_t u) const {
+        const ai2MoveVariant& v = variants_[u];
+        return v.destination == kNoPos ? 1000.0 - m_.Value(u, v.start) : -m_.Value(u, v.destination);
+    }
+
     double GainOf(size_t u, XPOS k) const {
         const ai2MoveVariant& v = variants_[u];
-        const double leave = v.destination == kNoPos ? 1000.0 - m_.Value(u, v.start) : -m_.Value(u, v.destination);
         const double take = k == kNoPos ? m_.Value(u, v.start) - 1000.0 : m_.Value(u, k);
-        return leave + take;
+        return leave_[u] + take;
     }
 
     // The unit standing at the start of the search on the hex, when it is an open record.
@@ -148,6 +155,7 @@ private:
             v.bestAlternative = kNoPos;
             v.bestGain = -1e10;
             if (!Eligible(i)) continue;
+            leave_[i] = LeaveOf(i);
             bool any = false;
             for (const XPOS& k : v.candidates) {
                 if (k == v.destination || !Admissible(i, k)) continue;
@@ -268,6 +276,7 @@ private:
     const size_t n_;
     const size_t heapRoom_;
     std::vector<int32_t> seen_;
+    std::vector<double> leave_;
     std::vector<GainEntry> heap_;
     int32_t restores_ = 0;
     int32_t groupCounter_ = 0;
