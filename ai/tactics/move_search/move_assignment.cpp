@@ -220,14 +220,20 @@ private:
     // ends the search.
     bool OfferVacatedHex(const GainEntry& top, int32_t vi) {
         const ai2MoveVariant& v = variants_[static_cast<size_t>(vi)];
-        const std::vector<int32_t> ahead = ChainAhead(top.hex);
         const auto it = m_.listed_.find(m_.Index(top.hex));
         if (it == m_.listed_.end()) return true;
+        // The chain ahead is walked only when a listed unit gets as far as asking for it.
+        std::vector<int32_t> ahead;
+        bool aheadWalked = false;
         for (int32_t y : it->second) {
             ai2MoveVariant& yv = variants_[static_cast<size_t>(y)];
             if (y == vi || yv.destination == top.hex || !Eligible(static_cast<size_t>(y))) continue;
             if (m_.restored_ && yv.group == v.group) continue;
             if (!AdmissibleStart(static_cast<size_t>(y), top.hex)) continue;
+            if (!aheadWalked) {
+                ahead = ChainAhead(top.hex);
+                aheadWalked = true;
+            }
             if (std::find(ahead.begin(), ahead.end(), y) != ahead.end()) continue;
             const double f = GainOf(static_cast<size_t>(y), top.hex) + top.gain;
             if (!(f >= yv.bestGain + std::max(0.001, std::fabs(yv.bestGain) * 0.00001))) continue;
