@@ -18,6 +18,7 @@
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/game_data.h"
@@ -39,6 +40,8 @@ static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
 
 // Made in this order with the screen, and gone in the reverse.
 struct XGameMain::XRecords {
+    explicit XRecords(XGameMain& screen) : undoLink(MakeUndoLink(screen)), undoRoom(*undoLink) {}
+
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
     XScreenWidgets widgets;
@@ -46,6 +49,8 @@ struct XGameMain::XRecords {
     XSelectionState selection;
     XPhaseFlowState phaseFlow;
     XPlaybackState playback;
+    // What the undo room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XUndoScreen> undoLink;
     XUndoRoom undoRoom;
     XScreenMode screenMode;
     XComputerPlayerState computerPlayer;
@@ -65,7 +70,7 @@ void ReadEngineDrawingSwitches() {
 }  // namespace
 
 XGameMain::XGameMain()
-    : records(std::make_unique<XRecords>()),
+    : records(std::make_unique<XRecords>(*this)),
       widgets(records->widgets),
       hover(records->hover),
       selection(records->selection),

@@ -35,8 +35,8 @@ class XPacket;
 class XPersonaWorker;
 class XPromptHost;
 class XTextCtrl;
-class XUndoPartners;
 class XUndoRoom;
+class XUndoScreen;
 class XSavesRoom;
 class XBoardRoom;
 class enScreenText;
@@ -193,6 +193,8 @@ public:
     virtual void MarkThreateningUnits(XPOS hex);
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     virtual void SelectNextIdleUnit();
+    // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
+    // ask for them (game_main_undo.cpp; tests override them to record the requests).
     virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
     virtual int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                          bool interactive);
@@ -304,47 +306,6 @@ public:
     // newly disclosed capitals, the country's owner display is refreshed and its notice shown.
     // The answer of the tip shown, or 0.
     int32_t ShowEventNotices();
-
-    // ---- Undo, implicit undo and rewind; the phase snapshot and the view picture (undo*.cpp,
-    // rewind*.cpp, phase_snapshot*.cpp) ------------------------------------------------------------
-    // One record of the view picture: a unit as the view last showed it, or a country's flag.
-    struct XViewPictureRecord {
-        uint8_t kind = 0;  // 0 unit, 1 country
-        int32_t id = 0;    // unit id, or the country's UID
-        int32_t movePoints = 0;
-        int32_t hitPoints = 0;
-        XPOS hex{-1, -1};
-        XPOS carrierHex{0, 0};
-        int32_t carrierId = 0;
-        int32_t carrierType = 0;
-        std::vector<XFireRecord> fires;
-        int32_t flagState = 0;
-    };
-    using XViewPicture = std::vector<XViewPictureRecord>;
-    static constexpr uint8_t kPictureUnit = 0;
-    static constexpr uint8_t kPictureCountry = 1;
-    // The pause after taking back a move, so that the unit is seen standing back.
-    static constexpr uint32_t kUndoMoveDelayMs = 150;
-
-    // Loads the snapshot: countries (hex lists rebuilt), units, event regions; the pending and
-    // recorded scenario events go, the commands applied afterwards make them again.
-    void RestorePhaseSnapshot();
-    int UndoWholePhase(bool interactive);
-    void RewindThroughPhase(int32_t phase);
-    // Sends an XCmdUndo to the opponent by the rule that sends the player's commands.
-    void AnnounceUndo(int32_t unitId, int32_t weapon);
-    // An XCmdUndo of the opponent: carried out quietly when it names the side whose turn is shown
-    // in the movement display, else refused with a log line. 1 when carried out.
-    int ApplyReceivedUndo(int32_t unitId, int32_t weapon, bool interactive);
-    void CaptureViewPicture(XViewPicture& picture);
-    void ReconcileUnitViews(XViewPicture& picture);
-    void RefreshCapitalFlags(const XViewPicture& picture);
-    void RefreshDeadUnitViews();
-    int32_t CapitalFlagState(int32_t countryId);
-    void ReselectUnit(int32_t unitId);
-    // What the undo asks of the other parts of the screen; null restores the plain set.
-    void SetUndoPartners(XUndoPartners* partners);
-    XUndoPartners& UndoPartners();
 
     // ---- Playback of pending commands, the close camera and the phase display
     // (command_playback*.cpp, close_camera*.cpp, phase_display*.cpp) ---------------------------
@@ -537,9 +498,6 @@ public:
     // A single-weapon shot takes its shooter's remaining movement points outside its command; a
     // replay of the turn gives them back, so the undo and the rewind take them again after it.
     void TakeShootersMoves();
-    // The phase as it stood at its snapshot, with the main history's applied commands made again
-    // (the shooters' movement points taken as the click handler takes them).
-    void ReplayPhaseFromSnapshot();
     void ChooseWeapons(XUnit* unit);
     // Hover, hints, tips and the threat view.
     int OnMapHover(int32_t column, int32_t row);
@@ -604,6 +562,9 @@ public:
     static XTipSwitches tipSwitches;
 
 private:
+    // What the undo room asks of the screen (game_main_undo.cpp), made with the records block.
+    class XUndoLink;
+    static std::unique_ptr<XUndoScreen> MakeUndoLink(XGameMain& screen);
     // The rooms, in the same block as the records.
     XUndoRoom& undoRoom;
     XSavesRoom& savesRoom;
