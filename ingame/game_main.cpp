@@ -13,6 +13,8 @@
 #include "ingame/network/net_play.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
@@ -40,7 +42,11 @@ static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
 
 // Made in this order with the screen, and gone in the reverse.
 struct XGameMain::XRecords {
-    explicit XRecords(XGameMain& screen) : undoLink(MakeUndoLink(screen)), undoRoom(*undoLink) {}
+    explicit XRecords(XGameMain& screen)
+        : undoLink(MakeUndoLink(screen)),
+          undoRoom(*undoLink),
+          phaseLink(MakePhaseLink(screen)),
+          phasesRoom(*phaseLink) {}
 
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
@@ -52,6 +58,9 @@ struct XGameMain::XRecords {
     // What the undo room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XUndoScreen> undoLink;
     XUndoRoom undoRoom;
+    // The phase flow and what it asks of the screen.
+    std::unique_ptr<XPhaseScreen> phaseLink;
+    XPhasesRoom phasesRoom;
     XScreenMode screenMode;
     XComputerPlayerState computerPlayer;
 };
@@ -79,6 +88,7 @@ XGameMain::XGameMain()
       screenMode(records->screenMode),
       computerPlayer(records->computerPlayer),
       undoRoom(records->undoRoom),
+      phasesRoom(records->phasesRoom),
       savesRoom(records->savesRoom),
       boardRoom(records->boardRoom),
       hud(MakeHudPanels(*this)),

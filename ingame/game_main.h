@@ -37,6 +37,8 @@ class XPromptHost;
 class XTextCtrl;
 class XUndoRoom;
 class XUndoScreen;
+class XPhasesRoom;
+class XPhaseScreen;
 class XSavesRoom;
 class XBoardRoom;
 class enScreenText;
@@ -194,7 +196,7 @@ public:
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     virtual void SelectNextIdleUnit();
     // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
-    // ask for them (game_main_undo.cpp; tests override them to record the requests).
+    // ask for them (game_main_rooms.cpp; tests override them to record the requests).
     virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
     virtual int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                          bool interactive);
@@ -375,8 +377,10 @@ public:
     void SaveReplayDialog() override;
     // The running local game from its start, in watch mode, played in a loop.
     virtual void ReplayWholeGame();
-    // ---- Phase and turn flow, end of turn and victory (phase_flow*.cpp, end_of_turn*.cpp,
-    // victory_check*.cpp, turns_left.cpp) -----------------------------------------------------------
+    // ---- Phase and turn flow, end of turn and victory (end_of_turn*.cpp, victory_check*.cpp,
+    // turns_left.cpp). The phase flow's handlers and shared steps hand over to the phases room
+    // (phases/phases_room.h, through game_main_rooms.cpp); the playback, the clicks, the saves and
+    // tests call them here, tests override the handlers and the tip and box questions. ------------
     // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
     // guerilla phase, the answer of its tip) when the phase goes on.
     virtual int EndGuerillaPhase();
@@ -562,11 +566,15 @@ public:
     static XTipSwitches tipSwitches;
 
 private:
-    // What the undo room asks of the screen (game_main_undo.cpp), made with the records block.
+    // What the undo room and the phase flow ask of the screen (game_main_rooms.cpp), made with the
+    // records block.
     class XUndoLink;
     static std::unique_ptr<XUndoScreen> MakeUndoLink(XGameMain& screen);
+    class XPhaseLink;
+    static std::unique_ptr<XPhaseScreen> MakePhaseLink(XGameMain& screen);
     // The rooms, in the same block as the records.
     XUndoRoom& undoRoom;
+    XPhasesRoom& phasesRoom;
     XSavesRoom& savesRoom;
     XBoardRoom& boardRoom;
 
