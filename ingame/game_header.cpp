@@ -7,6 +7,7 @@
 #include "ingame/game_main.h"
 #include "ingame/header_layout.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/network/network_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "model/game_data.h"
@@ -24,19 +25,13 @@ constexpr int32_t kBandGap = 10;
 constexpr int32_t kIndicatorGapUnderClock = 35;
 
 // The turn indicator centred from top down, the watch picture under it.
-void PlaceIndicators(const XWin& screen, const XScreenWidgets& widgets, int32_t centreX, int32_t top) {
-    auto shown = [&](const XKeptWindow& w) { return w && w->parent == &screen; };
-    XWin* turn = shown(widgets.yourTurnIndicator)       ? widgets.yourTurnIndicator.get()
-                 : shown(widgets.opponentTurnIndicator) ? widgets.opponentTurnIndicator.get()
-                                                        : nullptr;
-    if (turn) {
+void PlaceIndicators(const XNetworkRoom& network, int32_t centreX, int32_t top) {
+    if (XWin* turn = network.ShownTurnIndicator()) {
         turn->MoveToInParent(centreX - turn->GetWidth() / 2, top);
         top += turn->GetHeight() + kHeaderMargin;
     }
-    if (shown(widgets.watchIndicator)) {
-        XWin* watch = widgets.watchIndicator.get();
+    if (XWin* watch = network.ShownWatchIndicator())
         watch->MoveToInParent(centreX - watch->GetWidth() / 2, top);
-    }
 }
 
 }  // namespace
@@ -121,8 +116,8 @@ void XGameMain::LayoutHeader() {
 
     // Without a banner the pictures stand under the quick menu.
     const int32_t above = bannerShown ? bannerTop + widgets.turnBanner->GetHeight() : band.top;
-    const XTextCtrl* clock = widgets.chessClockText;
+    const XTextCtrl* clock = networkRoom.ChessClockLabel();
     const bool clockShown = clock && clock->parent == this && !clock->GetText().empty();
-    PlaceIndicators(*this, widgets, band.centreX,
+    PlaceIndicators(networkRoom, band.centreX,
                     IndicatorTop(above, clockShown, clockShown ? clock->rect.bottom - rect.top : 0));
 }

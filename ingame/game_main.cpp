@@ -11,7 +11,7 @@
 #include "ingame/computer_player_state.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/net_play.h"
-#include "ingame/network/persona_worker.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/saves_room.h"
@@ -37,8 +37,10 @@ static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
                   XGameMain::kCameraFlyBack == XPlaybackState::kCameraFlyBack,
               "the screen's camera states are the playback's");
 
-// Made in this order with the screen, and gone in the reverse.
+// Made in this order with the screen, and gone in the reverse: the network room, whose worker
+// plays through the computer player, goes before it.
 struct XGameMain::XRecords {
+    explicit XRecords(XNetworkScreen& screen) : networkRoom(screen) {}
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
     XScreenWidgets widgets;
@@ -49,6 +51,7 @@ struct XGameMain::XRecords {
     XUndoRoom undoRoom;
     XScreenMode screenMode;
     XComputerPlayerState computerPlayer;
+    XNetworkRoom networkRoom;
 };
 
 namespace {
@@ -65,7 +68,7 @@ void ReadEngineDrawingSwitches() {
 }  // namespace
 
 XGameMain::XGameMain()
-    : records(std::make_unique<XRecords>()),
+    : records(std::make_unique<XRecords>(static_cast<XNetworkScreen&>(*this))),
       widgets(records->widgets),
       hover(records->hover),
       selection(records->selection),
@@ -76,6 +79,7 @@ XGameMain::XGameMain()
       undoRoom(records->undoRoom),
       savesRoom(records->savesRoom),
       boardRoom(records->boardRoom),
+      networkRoom(records->networkRoom),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
@@ -89,10 +93,8 @@ XGameMain::XGameMain()
 
 bool XGameMain::Init() {
     playbackGlobals.observerCatchUp = 0;
-    turnEnd.chessClockTimeOutHandled = 0;
+    networkRoom.Reset();
     hover.distanceStart = XPOS(-1, -1);
-    computerPlayer.aiStopRequest = 0;
-    computerPlayer.aiPlayRequest = 0;
     playback.cameraReturnPending = 0;
     playback.savedCamera = kInitialSavedCamera;
 
@@ -137,9 +139,9 @@ void XGameMain::CloseCurrent() {
 XGameMain::~XGameMain() {
     // The worker plays on the persona's copy through this screen: it goes first. It is asked to
     // stop and joined, never killed: it may hold the game's locks.
-    if (computerPlayer.worker) {
+    if (networkRoom.PersonaWorker()) {
         LogNotice("Trying to destroy AI thread");
-        StopPersonaWorker();
+        networkRoom.StopPersonaWorker();
         LogNotice("AI thread destroyed");
     }
     prompt.reset();
@@ -147,12 +149,12 @@ XGameMain::~XGameMain() {
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
     DestroyHeaderTexts();
-    for (XTextCtrl** label : {&widgets.debugText, &widgets.chessClockText}) {
-        if (!*label) continue;
-        (*label)->Destroy();
-        *label = nullptr;
+    if (widgets.debugText) {
+        widgets.debugText->Destroy();
+        widgets.debugText = nullptr;
     }
-    ReleaseIndicators();
+    networkRoom.DestroyChessClockLabel();
+    networkRoom.ReleaseIndicators();
     playbackGlobals.observerCatchUp = 0;
     if (gGameMain == this) gGameMain = nullptr;
     computerPlayer.ai.reset();
@@ -178,7 +180,7 @@ void XGameMain::SetServerEndState(int32_t state) {
 
 void XGameMain::Destroy() {
     if (prompt) prompt->Hide();
-    ReleaseIndicators();
+    networkRoom.ReleaseIndicators();
     XWin::Destroy();
 }
 

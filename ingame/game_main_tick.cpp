@@ -10,6 +10,7 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/chess_clock_status.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
@@ -62,7 +63,7 @@ void XGameMain::Tick() {
     if (presence == 2 && net.HasGameServer() && net.IsServerSessionOn()) net.SetServerSessionOn(false);
 
     // 5, 6. The opponent, or both players, left.
-    if (HasOpponentLeft()) {
+    if (networkRoom.HasOpponentLeft()) {
         net.ClearOpponentLeftFlag();
         LeaveWithTip(*this, "opponent_left_game_force_exit");
         return;
@@ -76,10 +77,10 @@ void XGameMain::Tick() {
     // 8. otherwise a replay's turn indicators.
     if (game->GetModeFlags() == kModeNetwork && phaseFlow.victoryState == 0 &&
         game->chessClockLimit < kUnlimitedChessClock)
-        UpdateNetworkStatus();
+        networkRoom.UpdateStatus();
     else
-        UpdateReplayIndicators();
-    ServicePersona();
+        networkRoom.UpdateReplayIndicators();
+    networkRoom.ServicePersona();
     // A time-out's end of turn may have ended the game.
     if (!parent || !game) {
         XWin::Tick();

@@ -15,11 +15,12 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "ingame/view/battlefield_view.h"
@@ -48,7 +49,7 @@ constexpr int32_t kScenarioDeathmatch = 2;
 int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGameData> second) {
     XWinRef self(this);
     // A computer player of an earlier game (and its worker) must not outlive the copy it plays on.
-    StopPersonaWorker();
+    networkRoom.StopPersonaWorker();
     computerPlayer.ai.reset();
     game = std::move(newGame);
     if (!game) return 1;
@@ -82,7 +83,7 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     } else if ((flags & kModeNetwork) && GetNetPlay().IsPersonaGame() && aiGame) {
         // A built-in AI persona: its computer player plays on its copy on the persona worker.
         if (game->IsDeathmatch()) PickSoundVariant(kDeathmatchOpeningSounds);
-        if (!StartPersonaWorker()) {
+        if (!networkRoom.StartPersonaWorker()) {
             computerPlayer.ai.reset();
             aiGame.reset();
         }
@@ -126,7 +127,7 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
         if (text) text->SetText(std::wstring());
     SetTurnBannerText(std::wstring(), 0);
     // A game started in this screen shows none of the last one's turn pictures.
-    ReleaseIndicators();
+    networkRoom.ReleaseIndicators();
     widgets.playerGenders[0] = widgets.playerGenders[1] = -1;
     // The turn banner's pronouns: the local player's and the opponent's, where the online store
     // knows their records.
@@ -137,16 +138,16 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     }
 
     if (flags & kModeNetwork) {
-        SetUpChessClockLabel();
+        networkRoom.SetUpChessClockLabel();
         XNetPlay& net = GetNetPlay();
-        if (computerPlayer.worker && !game->IsLocalTurn()) {
+        if (networkRoom.PersonaWorker() && !game->IsLocalTurn()) {
             // The persona's turn: sent already and waiting for upload, or still to be played.
             const int32_t id = game->GetGameId();
             if (net.HasPendingPersonaTurn(id)) {
                 net.UpdateTurns(true, id, WStringToString(aiGame->GetLocalPlayer().GetName()));
             } else {
                 net.ClearPersonaStream();
-                RequestPersonaTurn();
+                networkRoom.RequestPersonaTurn();
             }
         }
         LogNotice("GAME TYPE: NET GAME #%d", game->GetGameId());

@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "ingame/kept_window.h"
-
 class XTextCtrl;
 class XTextCtrlEx;
 
@@ -29,13 +27,4 @@ struct XScreenWidgets {
     // The turns-left label (created on first use), held by the screen until it goes.
     std::unique_ptr<XTextCtrl, XTurnsLeftRelease> turnsLeftText;
     XTextCtrl* debugText = nullptr;
-    // The chess clock of a network game (made at the start of play when the game has a limited
-    // clock) and the whole seconds it shows.
-    XTextCtrl* chessClockText = nullptr;
-    int32_t chessClockShownSeconds = -1000000;
-    // The header's pictures of network games and replays: whose turn it is, and the opponent
-    // watching. Made on first use, added to and taken off the tree as the state changes.
-    XKeptWindow yourTurnIndicator;
-    XKeptWindow opponentTurnIndicator;
-    XKeptWindow watchIndicator;
 };

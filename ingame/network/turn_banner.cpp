@@ -5,6 +5,7 @@
 #include "core/base/texts/text_table.h"
 #include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
 #include "ingame/screen_widgets.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
@@ -105,7 +106,7 @@ void XGameMain::UpdateTurnBanner(int32_t centreX, int32_t width, int32_t y) {
     XTextCtrlEx* banner = widgets.turnBanner;
     banner->MoveToInParent(centreX - width / 2, y);
 
-    XTextCtrl* clock = widgets.chessClockText;
+    XTextCtrl* clock = networkRoom.ChessClockLabel();
     if (!clock || clock->parent != this) return;
     const XTextCtrl* versus = widgets.headerTexts[kHeaderVersus];
     const bool versusShown = versus && versus->parent == this && !versus->GetText().empty();

@@ -14,6 +14,7 @@
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_flow_texts.h"
@@ -141,7 +142,7 @@ int XGameMain::BeginGuerillaPhase() {
     XWinRef self(this);
     SetFocus(this);
     SetTimeScale(1.0f, 1.0f);
-    turnEnd.chessClockTimeOutHandled = 0;
+    Network().SetTimeOutHandled(false);
     RestoreMusicVolume();
     if (game->CountEndTurns(1, false, true) == 0) ShowHotSeatTurn();
     if (!game) return 0;

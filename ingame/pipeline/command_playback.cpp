@@ -15,6 +15,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/pipeline/playback_state.h"
@@ -199,7 +200,7 @@ bool XPlaybackStep::PausedDisplay() {
         if (!Game()) return true;
         if (history.CountEndTurns(Game()->GetOpponentSide(), false) > 0 &&
             screen.GetPlayersOnlineState() == 2) {
-            screen.SetChessClockFromRecord();
+            screen.Network().SetChessClockFromRecord();
             XHudPanels& hud = screen.Hud();
             hud.SetCombatSpeedPauseEnabled(true);
             hud.ResumeCombatSpeed();
@@ -231,7 +232,7 @@ bool XPlaybackStep::PullMovementCommands() {
     if (waiting || net.IsPersonaGame()) screen.PullReceivedCommands();
     if (!Game()) return true;
     if ((flags & kModeNetwork) && history.CountEndTurns(Game()->GetOpponentSide(), false) > 0)
-        screen.SetChessClockFromRecord();
+        screen.Network().SetChessClockFromRecord();
     return false;
 }
 

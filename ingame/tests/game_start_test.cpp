@@ -16,6 +16,7 @@
 #include "ingame/computer_player_state.h"
 #include "ingame/game_start.h"
 #include "ingame/menu_background.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
@@ -47,6 +48,8 @@
 #include "lua.hpp"
 
 namespace {
+
+using XIndicator = XNetworkRoom::XIndicator;
 
 // A computer player that ends its turn at once and hands it over.
 class QuickComputer : public XAITemplate {
@@ -330,9 +333,10 @@ TEST_F(GameStartTest, AGameStartedInTheScreenOfAReplayShowsNoneOfTheReplaysTurnP
     StartScreen* screen = Start("hotseat.scl", kModeHotSeat, 1, kModeReplay);
     ASSERT_NE(screen, nullptr);
     screen->screenMode.watchMode = 0;
-    screen->UpdateReplayIndicators();
-    const XWin* shown = screen->widgets.yourTurnIndicator ? screen->widgets.yourTurnIndicator.get()
-                                                          : screen->widgets.opponentTurnIndicator.get();
+    screen->Network().UpdateReplayIndicators();
+    const XWin* shown = screen->Network().Indicator(XIndicator::kYourTurn)
+                            ? screen->Network().Indicator(XIndicator::kYourTurn).get()
+                            : screen->Network().Indicator(XIndicator::kOpponentTurn).get();
     ASSERT_NE(shown, nullptr);
     const int32_t id = shown->id;
     ClearRunningScenarioScripts();
@@ -340,7 +344,8 @@ TEST_F(GameStartTest, AGameStartedInTheScreenOfAReplayShowsNoneOfTheReplaysTurnP
     ASSERT_TRUE(StartIn(screen, "hotseat.scl", kModeHotSeat, 1));
     // Gone from the tree and from the registry, not only from the screen.
     EXPECT_EQ(FindWindowById(id), nullptr);
-    EXPECT_FALSE(screen->widgets.yourTurnIndicator || screen->widgets.opponentTurnIndicator);
+    EXPECT_FALSE(screen->Network().Indicator(XIndicator::kYourTurn) ||
+                 screen->Network().Indicator(XIndicator::kOpponentTurn));
 }
 
 TEST_F(GameStartTest, TheBannersPronounsComeFromThePlayersRecordsTheOnlineStoreKnows) {

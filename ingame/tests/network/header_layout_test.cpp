@@ -2,6 +2,7 @@
 // and turn banner of deathmatch and LAN games, the chess clock under the banner and the turn
 // pictures under both.
 #include "ingame/header_layout.h"
+#include "ingame/network/network_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 
@@ -18,6 +19,8 @@
 #include "ui/controls/text/text_ctrl_ex.h"
 
 namespace {
+
+using XIndicator = XNetworkRoom::XIndicator;
 
 TEST(HeaderLayoutTest, TheBandIsTwiceTheNarrowerFreeHalf) {
     const struct {
@@ -75,12 +78,12 @@ protected:
     }
     XTextCtrl* AddClock() {
         auto* clock = new XTextCtrl(L"14:59", 0xFFFF0000, nullptr, -1);
-        screen->widgets.chessClockText = clock;
+        screen->Network().AdoptChessClockLabel(clock);
         screen->AddChild(clock, true);
         return clock;
     }
     XTextCtrl* Versus() { return screen->widgets.headerTexts[kHeaderVersus]; }
-    XWin* Turn() { return screen->widgets.yourTurnIndicator.get(); }
+    XWin* Turn() { return screen->Network().Indicator(XIndicator::kYourTurn).get(); }
 
     const std::vector<std::pair<std::string, std::wstring>> kHeaderTexts = {
         {"ni_057", L"#%d %s-%s"},
@@ -97,7 +100,7 @@ protected:
 };
 
 TEST_F(HeaderScreenTest, ADeathmatchShowsTheVersusLineTheBannerTheClockAndThePicturesInAColumn) {
-    screen->ApplyTurnIndicators(NetworkTurnIndicators(true, false, false));
+    screen->Network().ApplyTurnIndicators(NetworkTurnIndicators(true, false, false));
     XTextCtrl* clock = AddClock();
     screen->LayoutHeader();
 
@@ -153,7 +156,7 @@ TEST_F(HeaderScreenTest, TheVersusLineOfAGameWithoutIdAndTheHeaderOfOtherGames) 
 
 TEST_F(HeaderScreenTest, WithoutABannerThePicturesStandUnderTheQuickMenuAndTheClock) {
     Game().SetScenarioType(1);
-    screen->ApplyTurnIndicators(NetworkTurnIndicators(true, false, false));
+    screen->Network().ApplyTurnIndicators(NetworkTurnIndicators(true, false, false));
     screen->LayoutHeader();
     EXPECT_EQ(Turn()->rect.top, 45);
     XTextCtrl* clock = AddClock();
