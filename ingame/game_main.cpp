@@ -10,6 +10,7 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
@@ -40,7 +41,8 @@ static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
 // Made in this order with the screen, and gone in the reverse: the network room, whose worker
 // plays through the computer player, goes before it.
 struct XGameMain::XRecords {
-    explicit XRecords(XNetworkScreen& screen) : networkRoom(screen) {}
+    XRecords(XNetworkScreen& network, XHudScreen& hud) : hudRoom(hud), networkRoom(network) {}
+    XHudRoom hudRoom;
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
     XScreenWidgets widgets;
@@ -68,7 +70,8 @@ void ReadEngineDrawingSwitches() {
 }  // namespace
 
 XGameMain::XGameMain()
-    : records(std::make_unique<XRecords>(static_cast<XNetworkScreen&>(*this))),
+    : records(
+          std::make_unique<XRecords>(static_cast<XNetworkScreen&>(*this), static_cast<XHudScreen&>(*this))),
       widgets(records->widgets),
       hover(records->hover),
       selection(records->selection),
@@ -80,6 +83,7 @@ XGameMain::XGameMain()
       savesRoom(records->savesRoom),
       boardRoom(records->boardRoom),
       networkRoom(records->networkRoom),
+      hudRoom(records->hudRoom),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
@@ -148,7 +152,7 @@ XGameMain::~XGameMain() {
     undoRoom.DropSnapshot();
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
-    DestroyHeaderTexts();
+    hudRoom.DestroyHeader();
     if (widgets.debugText) {
         widgets.debugText->Destroy();
         widgets.debugText = nullptr;
@@ -182,19 +186,6 @@ void XGameMain::Destroy() {
     if (prompt) prompt->Hide();
     networkRoom.ReleaseIndicators();
     XWin::Destroy();
-}
-
-void XGameMain::DestroyHeaderTexts() {
-    for (XTextCtrl*& text : widgets.headerTexts) {
-        if (!text) continue;
-        text->Destroy();
-        text = nullptr;
-    }
-    if (widgets.turnBanner) {
-        widgets.turnBanner->Destroy();
-        widgets.turnBanner = nullptr;
-    }
-    widgets.turnBannerText.clear();
 }
 
 void XGameMain::SetGame(std::unique_ptr<XGameData> newGame) {

@@ -8,7 +8,7 @@
 // One screen exists at a time (gGameMain); making a new one first makes the old one leave. Its
 // method groups live in files by concern: game_main.cpp (life), game_main_exit.cpp,
 // game_main_tick.cpp, game_main_hud.cpp, game_main_keys.cpp, game_main_services.cpp,
-// command_pipeline.cpp, game_header.cpp, script_waits.cpp.
+// command_pipeline.cpp, script_waits.cpp.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "ingame/game_screen.h"
+#include "ingame/hud/room/hud_screen.h"
 #include "ingame/kept_window.h"
 #include "ingame/network/network_screen.h"
+#include "ingame/phase_title.h"
 #include "model/commands/basic_cmd.h"
 #include "model/grid/xpos.h"
 #include "model/links/script_event.h"
@@ -30,6 +32,7 @@ class XCountry;
 class XGameData;
 class XHelpMessageCtrl;
 class XHudPanels;
+class XHudRoom;
 class XMemoryStream;
 class XNetPlay;
 class XNetworkRoom;
@@ -60,7 +63,7 @@ template <class T>
 class XValueGrid;
 using XByteGrid = XValueGrid<uint8_t>;
 
-class XGameMain : public XWin, public XGameScreen, private XNetworkScreen {
+class XGameMain : public XWin, public XGameScreen, private XNetworkScreen, private XHudScreen {
 public:
     // Camera state word: idle, and the state a click or key sends a flight to (fly back).
     // (The playback's record starts idle: game_main.cpp checks that both agree.)
@@ -100,15 +103,6 @@ public:
     void Tick() override;
     int OnScreenResize() override;
 
-    // ---- Per frame ------------------------------------------------------------------------------
-    void RefreshHud();
-    // The title or balance, the auxiliary line and the versus line and turn banner.
-    void LayoutHeader();
-    // The turn banner (turn_banner.cpp), width wide and centred on centreX with its top at y; a
-    // shown chess clock under it.
-    void UpdateTurnBanner(int32_t centreX, int32_t width, int32_t y);
-    // The banner's text wrapped into width x 13 pixels; nothing changes when both are the same.
-    void SetTurnBannerText(const std::wstring& text, int32_t width);
     // The playback step (command_playback.cpp): applies the pending command when nothing holds it
     // back; 1 when one was applied or a camera flight started.
     int PlayReceivedTurn();
@@ -537,6 +531,8 @@ public:
     // The network room: who is at the table, the chess clock, the header's turn and watch
     // pictures, the stored record's answers and the persona's worker (network/network_room.h).
     XNetworkRoom& Network() const { return networkRoom; }
+    // The HUD room: the refresh of the panels every frame and the header (hud/room/hud_room.h).
+    XHudRoom& HudRoom() const { return hudRoom; }
 
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
     // keep it; a file that reads a record includes the room's header. The records live together
@@ -565,6 +561,7 @@ private:
     XSavesRoom& savesRoom;
     XBoardRoom& boardRoom;
     XNetworkRoom& networkRoom;
+    XHudRoom& hudRoom;
 
     // What the network room asks of the screen (game_main_network.cpp).
     XGameData* PersonaCopy() const override { return aiGame.get(); }
@@ -573,16 +570,23 @@ private:
     bool InWatchMode() const override;
     bool IsPlaybackPaused() const override;
     bool HoldsUnsentTurn() const override;
-    void RelayoutHeader() override { LayoutHeader(); }
+    void RelayoutHeader() override;
     void ForgetWaitForOpponent() override;
     void TakeBackForTimeOut() override;
     void EndTurnForTimeOut() override;
     void ReturnCameraAfterPersona() override;
     void ShowPersonaMovement() override;
 
-    void DestroyHeaderTexts();
-    // Step 4 of the HUD refresh: whether the screen is busy with something the player watches.
-    bool IsBusyForHud();
+    // What the HUD room asks of the screen (game_main_hud.cpp).
+    XHudPanels& Panels() const override { return *hud; }
+    const XNetworkRoom& NetworkPictures() const override { return networkRoom; }
+    bool HasPendingNotices() const override { return !pendingScriptEvents.empty(); }
+    int32_t CameraState() const override;
+    bool IsUndoBusy() const override;
+    int32_t SelectedUnit() const override;
+    bool IsEndingTurn() const override;
+    void ClearThreatMarks() override;
+
     // The scripted scene of the tick, when a resumed instance asked for one.
     void PlayScriptedScene();
 
@@ -596,10 +600,6 @@ private:
 
 // The one in-game screen, null when none.
 extern XGameMain* gGameMain;
-
-// "key_thinking", "Guerrilla", "Combat", "Disclose", "Drop" (assault games) or "Recruitment",
-// "Waiting", "Enemy_turn" for phases 0, 1, 2, 4, 5, 6, 7; an empty text for any other phase.
-std::wstring GetPhaseTitle(int32_t phase);
 
 // The developer camera file: the camera's 16 floats as one line of text.
 inline constexpr const char* kDebugCameraFile = "camera.tmp";

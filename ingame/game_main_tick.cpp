@@ -8,6 +8,7 @@
 #include "ingame/clicks/hover_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/chess_clock_status.h"
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
@@ -110,8 +111,8 @@ void XGameMain::Tick() {
     }
 
     // 12 to 15.
-    RefreshHud();
-    LayoutHeader();
+    hudRoom.Refresh();
+    hudRoom.LayoutHeader();
     PlayReceivedTurn();
     XWin::Tick();
 }

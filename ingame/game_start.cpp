@@ -14,6 +14,7 @@
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
 #include "ingame/phases/first_view.h"
@@ -123,18 +124,16 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     }
 
     RenewChooserAndPanels();
-    for (XTextCtrl* text : widgets.headerTexts)
-        if (text) text->SetText(std::wstring());
-    SetTurnBannerText(std::wstring(), 0);
+    hudRoom.ClearHeader();
     // A game started in this screen shows none of the last one's turn pictures.
     networkRoom.ReleaseIndicators();
-    widgets.playerGenders[0] = widgets.playerGenders[1] = -1;
+    hudRoom.SetPlayerGenders(-1, -1);
     // The turn banner's pronouns: the local player's and the opponent's, where the online store
     // knows their records.
     {
         XNetPlay& net = GetNetPlay();
-        widgets.playerGenders[0] = net.GetPlayerGender(WStringToString(game->GetLocalPlayer().GetName()));
-        widgets.playerGenders[1] = net.GetPlayerGender(WStringToString(game->GetOpponent().GetName()));
+        hudRoom.SetPlayerGenders(net.GetPlayerGender(WStringToString(game->GetLocalPlayer().GetName())),
+                                 net.GetPlayerGender(WStringToString(game->GetOpponent().GetName())));
     }
 
     if (flags & kModeNetwork) {

@@ -14,6 +14,7 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
@@ -462,7 +463,7 @@ int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
     bool freeCamera = screen.screenMode.watchMode != 0;
     if (!screen.screenMode.watchMode) {
         freeCamera = GetSettingInt("replay", replay ? "ReplayFreeCamera" : "IngameFreeCamera", 0) != 0;
-        if (replay) screen.LayoutHeader();
+        if (replay) screen.HudRoom().LayoutHeader();
     }
     float point[3] = {0.0f, 0.0f, 0.0f};
     float nearHeight = 0.0f, farHeight = 0.0f;
