@@ -125,8 +125,8 @@ public:
     int32_t PickSoundVariant(int32_t group) override;
     bool IsWatchedByObserver();
 
-    // ---- Network play (game_main_network.cpp): the network room's answers that the front end
-    // and the rooms worked on beside it (undo, phases) ask of the screen -------------------------
+    // ---- Network play (game_main_network.cpp): the network room's answers that the front end,
+    // the lobby and the screen's other rooms ask of the screen itself ----------------------------
     // 0 none, 1 one, 2 both players in the game's room of the chat.
     int32_t GetPlayersOnlineState() override;
     // Ends the worker of a persona game and takes the screen off its parent.
@@ -537,7 +537,7 @@ public:
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
     // keep it; a file that reads a record includes the room's header. The records live together
     // in one block made with the screen, with the rooms above; they go in the reverse order: the
-    // computer player first, the board room last. -------------------------------------------------
+    // network room (its worker plays through the computer player) first, the HUD room last. -------
 private:
     struct XRecords;
     std::unique_ptr<XRecords> records;
