@@ -41,7 +41,9 @@ static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
 // Made in this order with the screen, and gone in the reverse: the network room, whose worker
 // plays through the computer player, goes before it.
 struct XGameMain::XRecords {
-    XRecords(XNetworkScreen& network, XHudScreen& hud) : hudRoom(hud), networkRoom(network) {}
+    // The rooms ask the screen through the interfaces it implements.
+    explicit XRecords(XGameMain& screen) : hudRoom(screen), networkRoom(screen) {}
+
     XHudRoom hudRoom;
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
@@ -70,8 +72,7 @@ void ReadEngineDrawingSwitches() {
 }  // namespace
 
 XGameMain::XGameMain()
-    : records(
-          std::make_unique<XRecords>(static_cast<XNetworkScreen&>(*this), static_cast<XHudScreen&>(*this))),
+    : records(std::make_unique<XRecords>(*this)),
       widgets(records->widgets),
       hover(records->hover),
       selection(records->selection),
