@@ -10,8 +10,9 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
-#include "ingame/network/persona_worker.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
@@ -40,14 +41,20 @@ static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
                   XGameMain::kCameraFlyBack == XPlaybackState::kCameraFlyBack,
               "the screen's camera states are the playback's");
 
-// Made in this order with the screen, and gone in the reverse.
+// Made in this order with the screen, and gone in the reverse: the network room, whose worker
+// plays through the computer player, goes before it.
 struct XGameMain::XRecords {
+    // The rooms ask the screen through the interfaces it implements, or through links made
+    // before them.
     explicit XRecords(XGameMain& screen)
-        : undoLink(MakeUndoLink(screen)),
+        : hudRoom(screen),
+          undoLink(MakeUndoLink(screen)),
           undoRoom(*undoLink),
           phaseLink(MakePhaseLink(screen)),
-          phasesRoom(*phaseLink) {}
+          phasesRoom(*phaseLink),
+          networkRoom(screen) {}
 
+    XHudRoom hudRoom;
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
     XScreenWidgets widgets;
@@ -63,6 +70,7 @@ struct XGameMain::XRecords {
     XPhasesRoom phasesRoom;
     XScreenMode screenMode;
     XComputerPlayerState computerPlayer;
+    XNetworkRoom networkRoom;
 };
 
 namespace {
@@ -91,6 +99,8 @@ XGameMain::XGameMain()
       phasesRoom(records->phasesRoom),
       savesRoom(records->savesRoom),
       boardRoom(records->boardRoom),
+      networkRoom(records->networkRoom),
+      hudRoom(records->hudRoom),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
@@ -104,10 +114,8 @@ XGameMain::XGameMain()
 
 bool XGameMain::Init() {
     playbackGlobals.observerCatchUp = 0;
-    turnEnd.chessClockTimeOutHandled = 0;
+    networkRoom.Reset();
     hover.distanceStart = XPOS(-1, -1);
-    computerPlayer.aiStopRequest = 0;
-    computerPlayer.aiPlayRequest = 0;
     playback.cameraReturnPending = 0;
     playback.savedCamera = kInitialSavedCamera;
 
@@ -152,22 +160,22 @@ void XGameMain::CloseCurrent() {
 XGameMain::~XGameMain() {
     // The worker plays on the persona's copy through this screen: it goes first. It is asked to
     // stop and joined, never killed: it may hold the game's locks.
-    if (computerPlayer.worker) {
+    if (networkRoom.PersonaWorker()) {
         LogNotice("Trying to destroy AI thread");
-        StopPersonaWorker();
+        networkRoom.StopPersonaWorker();
         LogNotice("AI thread destroyed");
     }
     prompt.reset();
     undoRoom.DropSnapshot();
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
-    DestroyHeaderTexts();
-    for (XTextCtrl** label : {&widgets.debugText, &widgets.chessClockText}) {
-        if (!*label) continue;
-        (*label)->Destroy();
-        *label = nullptr;
+    hudRoom.DestroyHeader();
+    if (widgets.debugText) {
+        widgets.debugText->Destroy();
+        widgets.debugText = nullptr;
     }
-    ReleaseIndicators();
+    networkRoom.DestroyChessClockLabel();
+    networkRoom.ReleaseIndicators();
     playbackGlobals.observerCatchUp = 0;
     if (gGameMain == this) gGameMain = nullptr;
     computerPlayer.ai.reset();
@@ -193,21 +201,8 @@ void XGameMain::SetServerEndState(int32_t state) {
 
 void XGameMain::Destroy() {
     if (prompt) prompt->Hide();
-    ReleaseIndicators();
+    networkRoom.ReleaseIndicators();
     XWin::Destroy();
-}
-
-void XGameMain::DestroyHeaderTexts() {
-    for (XTextCtrl*& text : widgets.headerTexts) {
-        if (!text) continue;
-        text->Destroy();
-        text = nullptr;
-    }
-    if (widgets.turnBanner) {
-        widgets.turnBanner->Destroy();
-        widgets.turnBanner = nullptr;
-    }
-    widgets.turnBannerText.clear();
 }
 
 void XGameMain::SetGame(std::unique_ptr<XGameData> newGame) {

@@ -151,7 +151,7 @@ public:
     XPhaseFlowState& Flow() override { return screen_.phaseFlow; }
     XCriticalSection& ScreenLock() override { return screen_.computerPlayer.screenLock; }
     void TakeFocus() override { SetFocus(&screen_); }
-    void ForgetChessClockTimeOut() override { turnEnd.chessClockTimeOutHandled = 0; }
+    void ForgetChessClockTimeOut() override { screen_.Network().SetTimeOutHandled(false); }
 
     void AddCommand(XBasicCmdPtr cmd) override { screen_.AddCommand(std::move(cmd)); }
     void ApplyPendingCommand() override { screen_.ApplyPendingCommand(); }
