@@ -14,8 +14,9 @@
 #    1024 x 768 and 1280 x 1024, for the sample battlefield (42 units) and the in-game frame, with
 #    each pass's share (reflection, terrain, water, units, interface) and each pass's processor
 #    time a frame (every thread, until the driver finished the pass) and the present's;
-#  - from idle_and_start.sh: the first and a second start's time to the first frame (wall time
-#    with the load beside it, and the main thread's processor time), the processor time of the
+#  - from idle_and_start.sh: the first start's time to the first frame (wall time with the load
+#    beside it, and the main thread's processor time) and the medians of five more starts
+#    (QRV_STARTS), the processor time of the
 #    still main menu (a player's with a profile, its replay off), of the menu over its replay and
 #    of an idle game over SECONDS (15), their highest frame rates against the calm rate, and the
 #    processor time of the idle game with its window hidden.
@@ -54,6 +55,9 @@ verdict() {
 
 field() { echo "$1" | cut -d, -f"$2"; }
 
+# QRV_GOALS=starts gives the start-up figures alone (the frames' and idling's take minutes).
+if [ "${QRV_GOALS:-all}" = starts ]; then export QRV_STARTS_ONLY=1; fi
+if [ "${QRV_GOALS:-all}" != starts ]; then
 echo "frames (release build, 1024 x 768):"
 battle=$(bench_rows bench_battlefield_frame --benchmark_filter='BM_BattlefieldFrame')
 while IFS= read -r row; do
@@ -118,6 +122,8 @@ echo "fragments shaded per pixel (goal at the default preset, MEDIUM: at most 3)
 fragments "battlefield" "$(fragment_rows bench_battlefield_frame 'BM_BattlefieldFragments/units:42')"
 fragments "in-game" "$(fragment_rows bench_ingame_frame 'BM_IngameFragments')"
 
+fi
+
 echo "idling and starting (${seconds} s each):"
 idle=$("$here/idle_and_start.sh" "$build/game" "$seconds" "$build/app/lobby_profile" | tee -a "$log")
 echo "$idle" | sed 's/^/  /'
@@ -130,7 +136,8 @@ logged_from_launch='s/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch
 processor='s/.*processor: \([0-9.]*\) s per s.*/\1/p'
 highest='s/.*frames: [0-9.]* per s, at most \([0-9.]*\) .*/\1/p'
 first=$(figure "first start" "$logged_from_launch")
-second=$(figure "second start" "$logged_from_launch")
+median_cpu=$(figure "later starts" 's/.*median of [0-9]* starts: main thread \([0-9.]*\) ms.*/\1/p')
+median_wall=$(figure "later starts" 's/.*median of [0-9]* starts:.* launch to first frame \([0-9.]*\) ms.*/\1/p')
 first_cpu=$(figure "first start" 's/.*processor until then: main thread \([0-9]*\) ms.*/\1/p')
 still=$(figure "still main menu" "$processor")
 menu_cores=$(figure "main menu of a player with a profile, over its replay" "$processor")
@@ -140,7 +147,8 @@ top_menu=$(figure "main menu of a player with a profile, over its replay" "$high
 top_game=$(figure "idle hot-seat game" "$highest")
 [ -n "$first_cpu" ] && verdict "first start: main thread's processor to first frame" "$first_cpu" 1000 le ms
 [ -n "$first" ] && verdict "first start: launch to first frame (wall)" "$first" 1000 le ms
-[ -n "$second" ] && verdict "second start: launch to first frame" "$second" 1000 le ms
+[ -n "$median_cpu" ] && verdict "later starts, median: main thread's processor" "$median_cpu" 1000 le ms
+[ -n "$median_wall" ] && verdict "later starts, median: launch to first frame" "$median_wall" 1000 le ms
 [ -n "$still" ] && verdict "still main menu: processor s per wall s" "$still" 0.25 le cores
 [ -n "$menu_cores" ] && verdict "menu over its replay: processor s per wall s" "$menu_cores" 0.5 le cores
 [ -n "$game_cores" ] && verdict "idle game: processor s per wall s" "$game_cores" 0.5 le cores
