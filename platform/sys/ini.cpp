@@ -174,6 +174,51 @@ std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::s
     return std::nullopt;
 }
 
+namespace {
+
+// Section and key of an index entry: '\n' ends the section's name, as no line holds one.
+void IndexKey(std::string_view section, std::string_view key, std::string& out) {
+    out.clear();
+    out.reserve(section.size() + 1 + key.size());
+    for (char c : section) out += LowerAscii(c);
+    out += '\n';
+    for (char c : key) out += LowerAscii(c);
+}
+
+}  // namespace
+
+IniIndex::IniIndex(std::string text) : text_(std::move(text)) {
+    const std::string_view view(text_);
+    std::string_view section;
+    bool inSection = false;  // lines before the first section header belong to none
+    std::string key;
+    for (size_t pos = FirstLine(view); pos < view.size();) {
+        const Line line = ParseLine(view, pos);
+        pos = line.end;
+        if (line.kind == LineKind::kSection) {
+            section = line.name;
+            inSection = true;
+        } else if (inSection && line.kind == LineKind::kKey) {
+            // A section written twice is one section; the first line of a key wins.
+            IndexKey(section, line.name, key);
+            values_.emplace(key, Span{static_cast<size_t>(line.value.data() - view.data()), line.value.size()});
+        }
+    }
+}
+
+std::optional<std::string_view> IniIndex::Find(std::string_view section, std::string_view key) const {
+    section = Trim(section);
+    key = Trim(key);
+    // A name holding a line break is in no line of the text.
+    if (section.find('\n') != std::string_view::npos || key.find('\n') != std::string_view::npos)
+        return std::nullopt;
+    std::string wanted;
+    IndexKey(section, key, wanted);
+    const auto it = values_.find(wanted);
+    if (it == values_.end()) return std::nullopt;
+    return std::string_view(text_).substr(it->second.offset, it->second.size);
+}
+
 bool IniWriteRefused(std::string_view section, std::string_view key, std::string_view value) {
     section = Trim(section);
     key = Trim(key);

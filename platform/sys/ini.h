@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace plat {
 
@@ -16,6 +17,25 @@ namespace plat {
 // file order, wins.
 std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::string_view section,
                                         std::string_view key);
+
+// The values of INI text found once, for many reads of one text: Find answers what IniFindValue
+// answers for the same text, without a scan of the text for each key. The index keeps its own
+// copy of the text.
+class IniIndex {
+public:
+    explicit IniIndex(std::string text);
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+
+private:
+    std::string text_;
+    struct Span {
+        size_t offset;
+        size_t size;
+    };
+    // Lower-cased section name, a separator that no name read from one line holds, lower-cased key
+    // name; the value's place in text_.
+    std::unordered_map<std::string, Span> values_;
+};
 
 // The INI text with section/key set to value: the key's line that IniFindValue reads is replaced
 // in place, a missing key is added after the last key of the section's first header, a missing
