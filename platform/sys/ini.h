@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace plat {
 
@@ -20,21 +20,20 @@ std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::s
 
 // The values of INI text found once, for many reads of one text: Find answers what IniFindValue
 // answers for the same text, without a scan of the text for each key. The index keeps its own
-// copy of the text.
+// copy of the text and one table of its key lines (two allocations, whatever the text holds).
 class IniIndex {
 public:
     explicit IniIndex(std::string text);
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
 private:
-    std::string text_;
-    struct Span {
-        size_t offset;
-        size_t size;
+    // A key line: where its section's name, its own name and its value lie in text_.
+    struct Entry {
+        uint64_t hash;  // of both names, lower-cased
+        size_t section, sectionSize, key, keySize, value, valueSize;
     };
-    // Lower-cased section name, a separator that no name read from one line holds, lower-cased key
-    // name; the value's place in text_.
-    std::unordered_map<std::string, Span> values_;
+    std::string text_;
+    std::vector<Entry> entries_;  // by hash, then in file order
 };
 
 // The INI text with section/key set to value: the key's line that IniFindValue reads is replaced
