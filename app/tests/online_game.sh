@@ -110,11 +110,13 @@ shot turn1
 # small file system for her saved games, it fills during the turn: its end cannot store the turn,
 # her screen says so and why, and the turn stays open and unsent; once there is room, her
 # end-phase button ends it again and it is sent.
+as bert
+bert_turns=$(count_of 'phase 2 of side 1 begins')
 as anna
 boxes=$(count_starting 'message box made')
-full_disk_began=$SECONDS
 [ -z "${small_disk_player:-}" ] || fill_disk
 play_on anna 'SendTurn from onBeginEndTurn; player = Anna, opponent = Bert'
+full_disk_began=$SECONDS
 if [ -n "${small_disk_player:-}" ]; then
   wait_for_line "ERROR: onBeginEndTurn: the turn was not sent, it could not be stored: No space left on device"
   waiting more_starting 'message box made' "$boxes" || stop_with "Anna's screen never said the turn was not stored"
@@ -122,13 +124,16 @@ if [ -n "${small_disk_player:-}" ]; then
   wait_region_still $((width / 2 - 150)) $((height / 2 - 60)) 300 120
   shot turn_not_stored
   ! logged 'Turn accepted.' || stop_with "a turn that could not be stored was sent"
+  as bert
+  [ "$(count_of 'phase 2 of side 1 begins')" -eq "$bert_turns" ] || stop_with "Bert's turn began while Anna's was not sent"
+  as anna
   keys Return
   free_disk
   # The end-phase button, at the bottom right of the right panel, ends the turn again.
   click $((width - 94)) $((height - 30))
 fi
 hand_over anna
-[ -z "${small_disk_player:-}" ] || echo "Anna's first turn on a full disk and sent later: $((SECONDS - full_disk_began)) s" >&2
+[ -z "${small_disk_player:-}" ] || echo "Anna's turn refused by her full disk and sent after: $((SECONDS - full_disk_began)) s" >&2
 as bert
 wait_for_line 'phase 2 of side 1 begins' 2
 wait_for_line 'tip 24 shown' 2
