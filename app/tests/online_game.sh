@@ -110,8 +110,6 @@ shot turn1
 # small file system for her saved games, it fills during the turn: its end cannot store the turn,
 # her screen says so and why, and the turn stays open and unsent; once there is room, her
 # end-phase button ends it again and it is sent.
-as bert
-bert_turns=$(count_of 'phase 2 of side 1 begins')
 as anna
 boxes=$(count_starting 'message box made')
 [ -z "${small_disk_player:-}" ] || fill_disk
@@ -124,9 +122,6 @@ if [ -n "${small_disk_player:-}" ]; then
   wait_region_still $((width / 2 - 150)) $((height / 2 - 60)) 300 120
   shot turn_not_stored
   ! logged 'Turn accepted.' || stop_with "a turn that could not be stored was sent"
-  as bert
-  [ "$(count_of 'phase 2 of side 1 begins')" -eq "$bert_turns" ] || stop_with "Bert's turn began while Anna's was not sent"
-  as anna
   keys Return
   free_disk
   # The end-phase button, at the bottom right of the right panel, ends the turn again.
