@@ -81,7 +81,8 @@ seen_by() {
 fill_disk() {
   local filler
   filler=$(seen_by "$player" "$home/Quorvath/save/filler")
-  ! dd if=/dev/zero of="$filler" bs=64k 2>/dev/null || fail "$player's small file system never filled"
+  dd if=/dev/zero of="$filler" bs=64k 2>/dev/null && fail "$player's small file system never filled"
+  [ -s "$filler" ] || fail "$player's small file system could not be written through $filler"
 }
 free_disk() { rm -f "$(seen_by "$player" "$home/Quorvath/save/filler")"; }
 
