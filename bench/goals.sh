@@ -29,15 +29,17 @@ log=$PWD/bench_goals.log
 export QRV_SOURCE_DIR=${QRV_SOURCE_DIR:-$(dirname "$here")}
 export QRV_GAME_DIR=$build/game
 
-# Runs a benchmark binary with CSV output; prints "name,real_ms,cpu_ms,draws,fps" lines.
+# Runs a benchmark binary with CSV output; prints "name,real_ms,cpu_ms,draws,fps,process_cpu_ms" lines
+# (the last empty where the benchmark does not count every thread's processor time).
 bench_rows() {
   "$build/bench/$1" --benchmark_format=csv "${@:2}" 2>>"$log" | tee -a "$log" | awk -F, '
     /^name,/ { for (i = 1; i <= NF; i++) col[$i] = i; next }
     col["name"] && NF > 4 {
       gsub(/"/, "", $col["name"])
-      printf "%s,%s,%s,%s,%s\n", $col["name"], $col["real_time"], $col["cpu_time"],
+      printf "%s,%s,%s,%s,%s,%s\n", $col["name"], $col["real_time"], $col["cpu_time"],
              $col["\"draws\""] != "" ? $col["\"draws\""] : $col["draws"],
-             $col["\"fps\""] != "" ? $col["\"fps\""] : $col["fps"]
+             $col["\"fps\""] != "" ? $col["\"fps\""] : $col["fps"],
+             (("\"process_cpu_ms\"" in col) ? $col["\"process_cpu_ms\""] : (("process_cpu_ms" in col) ? $col["process_cpu_ms"] : ""))
     }'
 }
 
@@ -69,6 +71,8 @@ while IFS= read -r row; do
   preset=$(field "$row" 1 | sed -n 's/.*preset:\([0-9]\).*/\1/p')
   label=$(echo "LOW MEDIUM HIGH" | cut -d' ' -f$((preset + 1)))
   verdict "battlefield at $label: frames per s" "$(field "$row" 5)" 30 ge fps
+  # Every thread's processor time a frame: what the frame costs whatever else the machine runs.
+  [ -n "$(field "$row" 6)" ] && printf '    processor ms a frame, every thread: %.1f\n' "$(field "$row" 6)"
 done <<<"$(bench_rows bench_battlefield_frame --benchmark_filter='BM_BattlefieldPresetFrame')"
 ingame=$(bench_rows bench_ingame_frame --benchmark_filter='BM_IngameFrame')
 gl=$(grep OpenGl <<<"$ingame" || true)

@@ -13,11 +13,14 @@
 #include "ingame/network/net_play.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/game_data.h"
@@ -39,6 +42,12 @@ static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
 
 // Made in this order with the screen, and gone in the reverse.
 struct XGameMain::XRecords {
+    explicit XRecords(XGameMain& screen)
+        : undoLink(MakeUndoLink(screen)),
+          undoRoom(*undoLink),
+          phaseLink(MakePhaseLink(screen)),
+          phasesRoom(*phaseLink) {}
+
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
     XScreenWidgets widgets;
@@ -46,7 +55,12 @@ struct XGameMain::XRecords {
     XSelectionState selection;
     XPhaseFlowState phaseFlow;
     XPlaybackState playback;
+    // What the undo room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XUndoScreen> undoLink;
     XUndoRoom undoRoom;
+    // The phase flow and what it asks of the screen.
+    std::unique_ptr<XPhaseScreen> phaseLink;
+    XPhasesRoom phasesRoom;
     XScreenMode screenMode;
     XComputerPlayerState computerPlayer;
 };
@@ -65,7 +79,7 @@ void ReadEngineDrawingSwitches() {
 }  // namespace
 
 XGameMain::XGameMain()
-    : records(std::make_unique<XRecords>()),
+    : records(std::make_unique<XRecords>(*this)),
       widgets(records->widgets),
       hover(records->hover),
       selection(records->selection),
@@ -74,6 +88,7 @@ XGameMain::XGameMain()
       screenMode(records->screenMode),
       computerPlayer(records->computerPlayer),
       undoRoom(records->undoRoom),
+      phasesRoom(records->phasesRoom),
       savesRoom(records->savesRoom),
       boardRoom(records->boardRoom),
       hud(MakeHudPanels(*this)),

@@ -35,8 +35,10 @@ class XPacket;
 class XPersonaWorker;
 class XPromptHost;
 class XTextCtrl;
-class XUndoPartners;
 class XUndoRoom;
+class XUndoScreen;
+class XPhasesRoom;
+class XPhaseScreen;
 class XSavesRoom;
 class XBoardRoom;
 class enScreenText;
@@ -193,6 +195,8 @@ public:
     virtual void MarkThreateningUnits(XPOS hex);
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     virtual void SelectNextIdleUnit();
+    // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
+    // ask for them (game_main_rooms.cpp; tests override them to record the requests).
     virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
     virtual int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                          bool interactive);
@@ -305,47 +309,6 @@ public:
     // The answer of the tip shown, or 0.
     int32_t ShowEventNotices();
 
-    // ---- Undo, implicit undo and rewind; the phase snapshot and the view picture (undo*.cpp,
-    // rewind*.cpp, phase_snapshot*.cpp) ------------------------------------------------------------
-    // One record of the view picture: a unit as the view last showed it, or a country's flag.
-    struct XViewPictureRecord {
-        uint8_t kind = 0;  // 0 unit, 1 country
-        int32_t id = 0;    // unit id, or the country's UID
-        int32_t movePoints = 0;
-        int32_t hitPoints = 0;
-        XPOS hex{-1, -1};
-        XPOS carrierHex{0, 0};
-        int32_t carrierId = 0;
-        int32_t carrierType = 0;
-        std::vector<XFireRecord> fires;
-        int32_t flagState = 0;
-    };
-    using XViewPicture = std::vector<XViewPictureRecord>;
-    static constexpr uint8_t kPictureUnit = 0;
-    static constexpr uint8_t kPictureCountry = 1;
-    // The pause after taking back a move, so that the unit is seen standing back.
-    static constexpr uint32_t kUndoMoveDelayMs = 150;
-
-    // Loads the snapshot: countries (hex lists rebuilt), units, event regions; the pending and
-    // recorded scenario events go, the commands applied afterwards make them again.
-    void RestorePhaseSnapshot();
-    int UndoWholePhase(bool interactive);
-    void RewindThroughPhase(int32_t phase);
-    // Sends an XCmdUndo to the opponent by the rule that sends the player's commands.
-    void AnnounceUndo(int32_t unitId, int32_t weapon);
-    // An XCmdUndo of the opponent: carried out quietly when it names the side whose turn is shown
-    // in the movement display, else refused with a log line. 1 when carried out.
-    int ApplyReceivedUndo(int32_t unitId, int32_t weapon, bool interactive);
-    void CaptureViewPicture(XViewPicture& picture);
-    void ReconcileUnitViews(XViewPicture& picture);
-    void RefreshCapitalFlags(const XViewPicture& picture);
-    void RefreshDeadUnitViews();
-    int32_t CapitalFlagState(int32_t countryId);
-    void ReselectUnit(int32_t unitId);
-    // What the undo asks of the other parts of the screen; null restores the plain set.
-    void SetUndoPartners(XUndoPartners* partners);
-    XUndoPartners& UndoPartners();
-
     // ---- Playback of pending commands, the close camera and the phase display
     // (command_playback*.cpp, close_camera*.cpp, phase_display*.cpp) ---------------------------
     // Moves the commands received from the opponent (or the persona's copy) into the main history.
@@ -414,8 +377,10 @@ public:
     void SaveReplayDialog() override;
     // The running local game from its start, in watch mode, played in a loop.
     virtual void ReplayWholeGame();
-    // ---- Phase and turn flow, end of turn and victory (phase_flow*.cpp, end_of_turn*.cpp,
-    // victory_check*.cpp, turns_left.cpp) -----------------------------------------------------------
+    // ---- Phase and turn flow, end of turn and victory (end_of_turn*.cpp, victory_check*.cpp,
+    // turns_left.cpp). The phase flow's handlers and shared steps hand over to the phases room
+    // (phases/phases_room.h, through game_main_rooms.cpp); the playback, the clicks, the saves and
+    // tests call them here, tests override the handlers and the tip and box questions. ------------
     // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
     // guerilla phase, the answer of its tip) when the phase goes on.
     virtual int EndGuerillaPhase();
@@ -537,9 +502,6 @@ public:
     // A single-weapon shot takes its shooter's remaining movement points outside its command; a
     // replay of the turn gives them back, so the undo and the rewind take them again after it.
     void TakeShootersMoves();
-    // The phase as it stood at its snapshot, with the main history's applied commands made again
-    // (the shooters' movement points taken as the click handler takes them).
-    void ReplayPhaseFromSnapshot();
     void ChooseWeapons(XUnit* unit);
     // Hover, hints, tips and the threat view.
     int OnMapHover(int32_t column, int32_t row);
@@ -604,8 +566,15 @@ public:
     static XTipSwitches tipSwitches;
 
 private:
+    // What the undo room and the phase flow ask of the screen (game_main_rooms.cpp), made with the
+    // records block.
+    class XUndoLink;
+    static std::unique_ptr<XUndoScreen> MakeUndoLink(XGameMain& screen);
+    class XPhaseLink;
+    static std::unique_ptr<XPhaseScreen> MakePhaseLink(XGameMain& screen);
     // The rooms, in the same block as the records.
     XUndoRoom& undoRoom;
+    XPhasesRoom& phasesRoom;
     XSavesRoom& savesRoom;
     XBoardRoom& boardRoom;
 
