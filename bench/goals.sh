@@ -14,8 +14,9 @@
 #    1024 x 768 and 1280 x 1024, for the sample battlefield (42 units) and the in-game frame, with
 #    each pass's share (reflection, terrain, water, units, interface) and each pass's processor
 #    time a frame (every thread, until the driver finished the pass) and the present's;
-#  - from idle_and_start.sh: the first and a second start's time to the first frame (wall time
-#    with the load beside it, and the main thread's processor time), the processor time of the
+#  - from idle_and_start.sh: the first start's time to the first frame (wall time with the load
+#    beside it, and the main thread's processor time) and the medians of five more starts
+#    (QRV_STARTS), the processor time of the
 #    still main menu (a player's with a profile, its replay off), of the menu over its replay and
 #    of an idle game over SECONDS (15), their highest frame rates against the calm rate, and the
 #    processor time of the idle game with its window hidden.
@@ -29,15 +30,17 @@ log=$PWD/bench_goals.log
 export QRV_SOURCE_DIR=${QRV_SOURCE_DIR:-$(dirname "$here")}
 export QRV_GAME_DIR=$build/game
 
-# Runs a benchmark binary with CSV output; prints "name,real_ms,cpu_ms,draws,fps" lines.
+# Runs a benchmark binary with CSV output; prints "name,real_ms,cpu_ms,draws,fps,process_cpu_ms" lines
+# (the last empty where the benchmark does not count every thread's processor time).
 bench_rows() {
   "$build/bench/$1" --benchmark_format=csv "${@:2}" 2>>"$log" | tee -a "$log" | awk -F, '
     /^name,/ { for (i = 1; i <= NF; i++) col[$i] = i; next }
     col["name"] && NF > 4 {
       gsub(/"/, "", $col["name"])
-      printf "%s,%s,%s,%s,%s\n", $col["name"], $col["real_time"], $col["cpu_time"],
+      printf "%s,%s,%s,%s,%s,%s\n", $col["name"], $col["real_time"], $col["cpu_time"],
              $col["\"draws\""] != "" ? $col["\"draws\""] : $col["draws"],
-             $col["\"fps\""] != "" ? $col["\"fps\""] : $col["fps"]
+             $col["\"fps\""] != "" ? $col["\"fps\""] : $col["fps"],
+             (("\"process_cpu_ms\"" in col) ? $col["\"process_cpu_ms\""] : (("process_cpu_ms" in col) ? $col["process_cpu_ms"] : ""))
     }'
 }
 
@@ -52,6 +55,9 @@ verdict() {
 
 field() { echo "$1" | cut -d, -f"$2"; }
 
+# QRV_GOALS=starts gives the start-up figures alone (the frames' and idling's take minutes).
+if [ "${QRV_GOALS:-all}" = starts ]; then export QRV_STARTS_ONLY=1; fi
+if [ "${QRV_GOALS:-all}" != starts ]; then
 echo "frames (release build, 1024 x 768):"
 battle=$(bench_rows bench_battlefield_frame --benchmark_filter='BM_BattlefieldFrame')
 while IFS= read -r row; do
@@ -69,6 +75,8 @@ while IFS= read -r row; do
   preset=$(field "$row" 1 | sed -n 's/.*preset:\([0-9]\).*/\1/p')
   label=$(echo "LOW MEDIUM HIGH" | cut -d' ' -f$((preset + 1)))
   verdict "battlefield at $label: frames per s" "$(field "$row" 5)" 30 ge fps
+  # Every thread's processor time a frame: what the frame costs whatever else the machine runs.
+  [ -n "$(field "$row" 6)" ] && printf '    processor ms a frame, every thread: %.1f\n' "$(field "$row" 6)"
 done <<<"$(bench_rows bench_battlefield_frame --benchmark_filter='BM_BattlefieldPresetFrame')"
 ingame=$(bench_rows bench_ingame_frame --benchmark_filter='BM_IngameFrame')
 gl=$(grep OpenGl <<<"$ingame" || true)
@@ -114,6 +122,8 @@ echo "fragments shaded per pixel (goal at the default preset, MEDIUM: at most 3)
 fragments "battlefield" "$(fragment_rows bench_battlefield_frame 'BM_BattlefieldFragments/units:42')"
 fragments "in-game" "$(fragment_rows bench_ingame_frame 'BM_IngameFragments')"
 
+fi
+
 echo "idling and starting (${seconds} s each):"
 idle=$("$here/idle_and_start.sh" "$build/game" "$seconds" "$build/app/lobby_profile" | tee -a "$log")
 echo "$idle" | sed 's/^/  /'
@@ -126,7 +136,8 @@ logged_from_launch='s/.*first frame: [0-9]* ms logged, \([0-9]*\) ms from launch
 processor='s/.*processor: \([0-9.]*\) s per s.*/\1/p'
 highest='s/.*frames: [0-9.]* per s, at most \([0-9.]*\) .*/\1/p'
 first=$(figure "first start" "$logged_from_launch")
-second=$(figure "second start" "$logged_from_launch")
+median_cpu=$(figure "later starts" 's/.*median of [0-9]* starts: main thread \([0-9.]*\) ms.*/\1/p')
+median_wall=$(figure "later starts" 's/.*median of [0-9]* starts:.* launch to first frame \([0-9.]*\) ms.*/\1/p')
 first_cpu=$(figure "first start" 's/.*processor until then: main thread \([0-9]*\) ms.*/\1/p')
 still=$(figure "still main menu" "$processor")
 menu_cores=$(figure "main menu of a player with a profile, over its replay" "$processor")
@@ -136,7 +147,8 @@ top_menu=$(figure "main menu of a player with a profile, over its replay" "$high
 top_game=$(figure "idle hot-seat game" "$highest")
 [ -n "$first_cpu" ] && verdict "first start: main thread's processor to first frame" "$first_cpu" 1000 le ms
 [ -n "$first" ] && verdict "first start: launch to first frame (wall)" "$first" 1000 le ms
-[ -n "$second" ] && verdict "second start: launch to first frame" "$second" 1000 le ms
+[ -n "$median_cpu" ] && verdict "later starts, median: main thread's processor" "$median_cpu" 1000 le ms
+[ -n "$median_wall" ] && verdict "later starts, median: launch to first frame" "$median_wall" 1000 le ms
 [ -n "$still" ] && verdict "still main menu: processor s per wall s" "$still" 0.25 le cores
 [ -n "$menu_cores" ] && verdict "menu over its replay: processor s per wall s" "$menu_cores" 0.5 le cores
 [ -n "$game_cores" ] && verdict "idle game: processor s per wall s" "$game_cores" 0.5 le cores

@@ -2,7 +2,9 @@
 # The program's cost when nobody plays: run by hand on the release preset's game folder under a
 # virtual display, it prints, each beside its goal,
 #  - the first start's time to the first frame (a fresh user folder, the game folder as built),
-#    as the game logs it and as seen from outside (launch to that log line), then a second start's;
+#    as the game logs it and as seen from outside (launch to that log line), then STARTS more
+#    starts' (5 unless QRV_STARTS says) and their medians: a single start on a loaded machine
+#    varies by a second; each line carries the load at its start;
 #  - the still main menu of a player with a profile of their own (made by the program's own
 #    profile code: no entry of the menu pulses then), its background replay switched off in the
 #    gameplay options: the processor time the whole program takes per second of wall time, and
@@ -14,6 +16,7 @@
 # PROFILE_TOOL is the build's lobby_profile (the app folder beside the game folder unless given).
 # QRV_GRAPHIX_KEYS adds Graphix keys to every start's settings, e.g. the LOW preset's that a first
 # start on a software rasterizer writes: 'TexturesResolution=4\nDrawShadows=0\nShadowsLevel=4\nPSCap=0.1\n'.
+# QRV_STARTS_ONLY=1 ends the run after the starts (the start-up figures alone, in half a minute).
 # Usage: xvfb-run -a -s "-screen 0 1024x768x24" bench/idle_and_start.sh GAME_DIR [SECONDS [PROFILE_TOOL]]
 set -euo pipefail
 game_dir=$(cd "$1" && pwd)
@@ -60,6 +63,7 @@ start_game() {
       { cat "$work/profile.out" >&2; fail "the profile was not made"; }
   fi
   log=$home/Quorvath/qrv2.log
+  load=$(cut -d' ' -f1 /proc/loadavg)
   launched=$(date +%s%N)
   (cd "$game" && exec ./quorvath) >"$work/stderr" 2>&1 &
   pid=$!
@@ -75,10 +79,18 @@ start_game() {
   all=$(ticks /proc/$pid/stat)
   logged_ms=$(sed -n 's/^Start-up to the first frame: \([0-9]*\) ms$/\1/p' "$log" | tail -1)
   from_launch=$(((seen - launched) / 1000000))
-  echo "  first frame: ${logged_ms} ms logged, ${from_launch} ms from launch at load $(cut -d' ' -f1 /proc/loadavg);" \
-    "processor until then: main thread $((main * 1000 / hertz)) ms, all threads $((all * 1000 / hertz)) ms;" \
+  main_ms=$((main * 1000 / hertz))
+  echo "  first frame: ${logged_ms} ms logged, ${from_launch} ms from launch at load ${load};" \
+    "processor until then: main thread ${main_ms} ms, all threads $((all * 1000 / hertz)) ms;" \
     "goal within 1000 ms of launch: $(held "$from_launch" 1000 le)"
+  starts_main+=("$main_ms")
+  starts_all+=("$((all * 1000 / hertz))")
+  starts_wall+=("$from_launch")
+  starts_load+=("$load")
 }
+
+# The median of the numbers given.
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 stop_game() {
   kill -TERM "$pid" 2>/dev/null || true
@@ -128,9 +140,18 @@ wait_menu() {
 echo "first start (fresh user folder):"
 start_game 0
 stop_game
-echo "second start:"
-start_game 0
-stop_game
+starts=${QRV_STARTS:-5}
+echo "later starts ($starts, each with a fresh user folder):"
+starts_main=() starts_all=() starts_wall=() starts_load=()
+for _ in $(seq "$starts"); do
+  start_game 0
+  stop_game
+done
+echo "  median of $starts starts: main thread $(median "${starts_main[@]}") ms, all threads" \
+  "$(median "${starts_all[@]}") ms, launch to first frame $(median "${starts_wall[@]}") ms;" \
+  "load $(median "${starts_load[@]}") (from $(printf '%s\n' "${starts_load[@]}" | sort -g | head -1)" \
+  "to $(printf '%s\n' "${starts_load[@]}" | sort -g | tail -1))"
+[ "${QRV_STARTS_ONLY:-0}" = 1 ] && exit 0
 
 echo "still main menu of a player with a profile, no replay behind it (${seconds} s):"
 start_game 0 profile

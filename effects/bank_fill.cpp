@@ -57,7 +57,7 @@ void enEffectsFactory::buildDefaultTemplate() {
     d.ActivityType = 3;
     d.effectUsageType = 0;
     d.EffectsEmitter = {};
-    d.PS = {};
+    d.PS.reset();
     const int32_t trajectory[enEffectsCreationParameters::kTrajectoryWords] = {0, 0, 19, 0, 0, 0};
     for (int32_t i = 0; i < enEffectsCreationParameters::kTrajectoryWords; ++i)
         d.trajectory[i] = trajectory[i];

@@ -55,7 +55,7 @@ enTransform* enEffectsFactory::createParticleSystem(int32_t kind, enTransform* o
     auto* system = new enSimpleParticleSystemEffect();
     system->setOwnerLink(owner);
     system->effectKind = kind;
-    system->init(entry.PS.PSDescription);
+    system->init(entry.PS->PSDescription);
     placeEffect(*system, kind, nullptr);
     // The emitter starts from where the system now stands.
     system->anchor();

@@ -834,7 +834,7 @@ void enEffectsFactory::fillParticleSystemTemplates() {
         entry.EffectClassType = 3;
         entry.LocalPosition = row.localPosition;
         entry.RelativePosition = row.relativePosition;
-        enParticleEmitter& emitter = entry.PS.PSDescription;
+        enParticleEmitter& emitter = entry.PS->PSDescription;
         emitter.EmitterLifeTime = 10000.0f;
         emitter.EmitterDirection = {0, 0, 0};
         emitter.EmitterPosition = {0, 0, 0};
@@ -851,7 +851,7 @@ void enEffectsFactory::fillParticleSystemTemplates() {
 
     // The big explosion's smoke, flash and second smoke spin their ring out on curves of their own,
     // and its flash keeps the default's middle colour key.
-    enParticleTypeParams* big = bank_[127].PS.PSDescription.ParticleTypesParams;
+    enParticleTypeParams* big = bank_[127].PS->PSDescription.ParticleTypesParams;
     OwnTangentCurve(big[1], 1.0f, 0.3f);
     OwnTangentCurve(big[2], 1.0f, 0.5f);
     OwnTangentCurve(big[3], 1.0f, 0.2f);
@@ -865,6 +865,6 @@ void enEffectsFactory::fillParticleSystemTemplates() {
     big[2].ColorOverTimeG.keys[2] = {1, 1};
     big[2].ColorOverTimeB.keys[0] = {0, 0.2f};
     big[2].ColorOverTimeB.keys[2] = {1, 0.4f};
-    OwnTangentCurve(bank_[131].PS.PSDescription.ParticleTypesParams[0], 1.0f, 0.4f);
-    OwnTangentCurve(bank_[134].PS.PSDescription.ParticleTypesParams[0], 1.5f, 0.5f);
+    OwnTangentCurve(bank_[131].PS->PSDescription.ParticleTypesParams[0], 1.0f, 0.4f);
+    OwnTangentCurve(bank_[134].PS->PSDescription.ParticleTypesParams[0], 1.5f, 0.5f);
 }

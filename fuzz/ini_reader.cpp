@@ -1,8 +1,10 @@
-// INI text as found in settings files, with a section, key and value to look up and set.
+// INI text as found in settings files, with a section, key and value to look up and set. The
+// text's index answers every look-up as the scan of the text does.
 // Input: section '\0' key '\0' value '\0' INI text (missing parts are empty).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view value = TakePart(rest);
     std::string_view text = rest;
 
-    plat::IniFindValue(Bytes(text), text.size(), section, key);
+    const std::optional<std::string> found = plat::IniFindValue(Bytes(text), text.size(), section, key);
+    const plat::IniIndex index{std::string(text)};
+    const std::optional<std::string_view> indexed = index.Find(section, key);
+    if (found.has_value() != indexed.has_value() || (found && *found != *indexed)) std::abort();
     std::optional<std::string> written = plat::IniSetValue(Bytes(text), text.size(), section, key, value);
     if (!written) return 0;
     // What was set reads back unchanged, and setting it again changes nothing.

@@ -10,14 +10,18 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
-#include "ingame/network/persona_worker.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/game_data.h"
@@ -37,8 +41,20 @@ static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
                   XGameMain::kCameraFlyBack == XPlaybackState::kCameraFlyBack,
               "the screen's camera states are the playback's");
 
-// Made in this order with the screen, and gone in the reverse.
+// Made in this order with the screen, and gone in the reverse: the network room, whose worker
+// plays through the computer player, goes before it.
 struct XGameMain::XRecords {
+    // The rooms ask the screen through the interfaces it implements, or through links made
+    // before them.
+    explicit XRecords(XGameMain& screen)
+        : hudRoom(screen),
+          undoLink(MakeUndoLink(screen)),
+          undoRoom(*undoLink),
+          phaseLink(MakePhaseLink(screen)),
+          phasesRoom(*phaseLink),
+          networkRoom(screen) {}
+
+    XHudRoom hudRoom;
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
     XScreenWidgets widgets;
@@ -46,9 +62,15 @@ struct XGameMain::XRecords {
     XSelectionState selection;
     XPhaseFlowState phaseFlow;
     XPlaybackState playback;
+    // What the undo room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XUndoScreen> undoLink;
     XUndoRoom undoRoom;
+    // The phase flow and what it asks of the screen.
+    std::unique_ptr<XPhaseScreen> phaseLink;
+    XPhasesRoom phasesRoom;
     XScreenMode screenMode;
     XComputerPlayerState computerPlayer;
+    XNetworkRoom networkRoom;
 };
 
 namespace {
@@ -65,7 +87,7 @@ void ReadEngineDrawingSwitches() {
 }  // namespace
 
 XGameMain::XGameMain()
-    : records(std::make_unique<XRecords>()),
+    : records(std::make_unique<XRecords>(*this)),
       widgets(records->widgets),
       hover(records->hover),
       selection(records->selection),
@@ -74,8 +96,11 @@ XGameMain::XGameMain()
       screenMode(records->screenMode),
       computerPlayer(records->computerPlayer),
       undoRoom(records->undoRoom),
+      phasesRoom(records->phasesRoom),
       savesRoom(records->savesRoom),
       boardRoom(records->boardRoom),
+      networkRoom(records->networkRoom),
+      hudRoom(records->hudRoom),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
@@ -89,10 +114,8 @@ XGameMain::XGameMain()
 
 bool XGameMain::Init() {
     playbackGlobals.observerCatchUp = 0;
-    turnEnd.chessClockTimeOutHandled = 0;
+    networkRoom.Reset();
     hover.distanceStart = XPOS(-1, -1);
-    computerPlayer.aiStopRequest = 0;
-    computerPlayer.aiPlayRequest = 0;
     playback.cameraReturnPending = 0;
     playback.savedCamera = kInitialSavedCamera;
 
@@ -137,22 +160,22 @@ void XGameMain::CloseCurrent() {
 XGameMain::~XGameMain() {
     // The worker plays on the persona's copy through this screen: it goes first. It is asked to
     // stop and joined, never killed: it may hold the game's locks.
-    if (computerPlayer.worker) {
+    if (networkRoom.PersonaWorker()) {
         LogNotice("Trying to destroy AI thread");
-        StopPersonaWorker();
+        networkRoom.StopPersonaWorker();
         LogNotice("AI thread destroyed");
     }
     prompt.reset();
     undoRoom.DropSnapshot();
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
-    DestroyHeaderTexts();
-    for (XTextCtrl** label : {&widgets.debugText, &widgets.chessClockText}) {
-        if (!*label) continue;
-        (*label)->Destroy();
-        *label = nullptr;
+    hudRoom.DestroyHeader();
+    if (widgets.debugText) {
+        widgets.debugText->Destroy();
+        widgets.debugText = nullptr;
     }
-    ReleaseIndicators();
+    networkRoom.DestroyChessClockLabel();
+    networkRoom.ReleaseIndicators();
     playbackGlobals.observerCatchUp = 0;
     if (gGameMain == this) gGameMain = nullptr;
     computerPlayer.ai.reset();
@@ -178,21 +201,8 @@ void XGameMain::SetServerEndState(int32_t state) {
 
 void XGameMain::Destroy() {
     if (prompt) prompt->Hide();
-    ReleaseIndicators();
+    networkRoom.ReleaseIndicators();
     XWin::Destroy();
-}
-
-void XGameMain::DestroyHeaderTexts() {
-    for (XTextCtrl*& text : widgets.headerTexts) {
-        if (!text) continue;
-        text->Destroy();
-        text = nullptr;
-    }
-    if (widgets.turnBanner) {
-        widgets.turnBanner->Destroy();
-        widgets.turnBanner = nullptr;
-    }
-    widgets.turnBannerText.clear();
 }
 
 void XGameMain::SetGame(std::unique_ptr<XGameData> newGame) {

@@ -8,7 +8,7 @@
 // One screen exists at a time (gGameMain); making a new one first makes the old one leave. Its
 // method groups live in files by concern: game_main.cpp (life), game_main_exit.cpp,
 // game_main_tick.cpp, game_main_hud.cpp, game_main_keys.cpp, game_main_services.cpp,
-// command_pipeline.cpp, game_header.cpp, script_waits.cpp.
+// command_pipeline.cpp, script_waits.cpp.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "ingame/game_screen.h"
+#include "ingame/hud/room/hud_screen.h"
 #include "ingame/kept_window.h"
+#include "ingame/network/network_screen.h"
+#include "ingame/phase_title.h"
 #include "model/commands/basic_cmd.h"
 #include "model/grid/xpos.h"
 #include "model/links/script_event.h"
@@ -29,14 +32,17 @@ class XCountry;
 class XGameData;
 class XHelpMessageCtrl;
 class XHudPanels;
+class XHudRoom;
 class XMemoryStream;
 class XNetPlay;
+class XNetworkRoom;
 class XPacket;
-class XPersonaWorker;
 class XPromptHost;
 class XTextCtrl;
-class XUndoPartners;
 class XUndoRoom;
+class XUndoScreen;
+class XPhasesRoom;
+class XPhaseScreen;
 class XSavesRoom;
 class XBoardRoom;
 class enScreenText;
@@ -54,15 +60,12 @@ struct XSelectionState;
 struct XTipSwitches;
 struct XTurnEndFlags;
 struct XViewRefreshEntry;
-enum class XIndicatorChange : uint8_t;
-struct XTurnIndicatorChanges;
-struct XNetGameTurns;
 struct XSavedGameRecord;
 template <class T>
 class XValueGrid;
 using XByteGrid = XValueGrid<uint8_t>;
 
-class XGameMain : public XWin, public XGameScreen {
+class XGameMain : public XWin, public XGameScreen, private XNetworkScreen, private XHudScreen {
 public:
     // Camera state word: idle, and the state a click or key sends a flight to (fly back).
     // (The playback's record starts idle: game_main.cpp checks that both agree.)
@@ -102,56 +105,6 @@ public:
     void Tick() override;
     int OnScreenResize() override;
 
-    // ---- Per frame ------------------------------------------------------------------------------
-    void RefreshHud();
-    // The title or balance, the auxiliary line and the versus line and turn banner.
-    void LayoutHeader();
-    // The turn banner (turn_banner.cpp), width wide and centred on centreX with its top at y; a
-    // shown chess clock under it.
-    void UpdateTurnBanner(int32_t centreX, int32_t width, int32_t y);
-    // The banner's text wrapped into width x 13 pixels; nothing changes when both are the same.
-    void SetTurnBannerText(const std::wstring& text, int32_t width);
-    // ---- Network play (network_status.cpp) -------------------------------------------------------
-    // The tick's network status: the chess clock counts down, shows and beeps; at its end the
-    // turn times out once.
-    void UpdateNetworkStatus();
-    // One frame of a limited in-game clock: it counts down, and its label shows and beeps when
-    // its whole seconds change.
-    void CountDownChessClock(bool showMovement);
-    // The time-out of the local side's turn: the waiting stops, the newest dialog closes, a side
-    // that still owes its first set-ups surrenders, the disclose phase's last disclosure and the
-    // set-ups after it are rolled back, and the turn ends; once per time-out.
-    void TimeOutTurn();
-    // The chess-clock label of a network game with a limited clock.
-    void SetUpChessClockLabel();
-    // In a chess-clock game both players still play: a message box, once, when the clock of the
-    // side to move has run out (chess_clock_warning.cpp).
-    void WarnOfChessClockOut(const XNetGameTurns& record);
-    // ---- Header indicators (turn_indicators.cpp) -------------------------------------------------
-    bool IsIndicatorShown(const XKeptWindow& indicator) const;
-    void ChangeIndicator(XKeptWindow& indicator, const char* picture, XIndicatorChange change);
-    void ApplyTurnIndicators(const XTurnIndicatorChanges& changes);
-    // Presence 2 shows that the opponent watches (and re-lays the header out); any other takes
-    // the picture off. Only while the chat exists.
-    void UpdateWatchIndicator(int32_t presence);
-    // A replay outside watch mode shows whose turn the recording is at.
-    void UpdateReplayIndicators();
-    // The pictures go with the game and the screen: none outlives them (nor the device).
-    void ReleaseIndicators();
-    // ---- A network game against a built-in AI persona (persona_play.cpp) -------------------------
-    // The computer player on the persona's copy and its worker; false without copy or player.
-    bool StartPersonaWorker();
-    // Asks the worker to stop and joins it.
-    void StopPersonaWorker();
-    // The persona is to play its turn (the worker wakes).
-    void RequestPersonaTurn();
-    // One pass of the worker (worker thread): plays the turn when asked, ends it once allowed.
-    void PersonaPass(XPersonaWorker& worker);
-    // The main thread's part, every frame: asks once a second whether the played turn may go,
-    // then queues its upload and shows it.
-    void ServicePersona();
-    // Logs the persona's turn as sent once the server's record counts it.
-    void ReportPersonaUpload(XNetPlay& net, int32_t gameId);
     // The playback step (command_playback.cpp): applies the pending command when nothing holds it
     // back; 1 when one was applied or a camera flight started.
     int PlayReceivedTurn();
@@ -174,12 +127,14 @@ public:
     int32_t PickSoundVariant(int32_t group) override;
     bool IsWatchedByObserver();
 
-    // ---- Network play (what every local game needs) ---------------------------------------------
+    // ---- Network play (game_main_network.cpp): the network room's answers that the front end,
+    // the lobby and the screen's other rooms ask of the screen itself ----------------------------
     // 0 none, 1 one, 2 both players in the game's room of the chat.
     int32_t GetPlayersOnlineState() override;
-    bool HasOpponentLeft();
     // Ends the worker of a persona game and takes the screen off its parent.
     void StopAIThread() override;
+    // The persona is to play its turn (the worker wakes).
+    void RequestPersonaTurn();
 
     // ---- Script waits ---------------------------------------------------------------------------
     bool IsMobWaitDialogOpen();
@@ -193,6 +148,8 @@ public:
     virtual void MarkThreateningUnits(XPOS hex);
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     virtual void SelectNextIdleUnit();
+    // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
+    // ask for them (game_main_rooms.cpp; tests override them to record the requests).
     virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
     virtual int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                          bool interactive);
@@ -209,9 +166,6 @@ public:
     virtual void RemoveFireMarkers();
     virtual void SaveGameCamera();
     virtual void TakePhaseSnapshot();
-    // F9: the connection panel, modally, marked as opened by the player (the lobby's panel, asked
-    // for through the front end).
-    virtual void ShowConnectionPanel();
     virtual void ShowStatisticsDialog();
 
     // ---- Unit, capital and country views; starting games (unit_views.cpp, capital_views.cpp,
@@ -305,47 +259,6 @@ public:
     // The answer of the tip shown, or 0.
     int32_t ShowEventNotices();
 
-    // ---- Undo, implicit undo and rewind; the phase snapshot and the view picture (undo*.cpp,
-    // rewind*.cpp, phase_snapshot*.cpp) ------------------------------------------------------------
-    // One record of the view picture: a unit as the view last showed it, or a country's flag.
-    struct XViewPictureRecord {
-        uint8_t kind = 0;  // 0 unit, 1 country
-        int32_t id = 0;    // unit id, or the country's UID
-        int32_t movePoints = 0;
-        int32_t hitPoints = 0;
-        XPOS hex{-1, -1};
-        XPOS carrierHex{0, 0};
-        int32_t carrierId = 0;
-        int32_t carrierType = 0;
-        std::vector<XFireRecord> fires;
-        int32_t flagState = 0;
-    };
-    using XViewPicture = std::vector<XViewPictureRecord>;
-    static constexpr uint8_t kPictureUnit = 0;
-    static constexpr uint8_t kPictureCountry = 1;
-    // The pause after taking back a move, so that the unit is seen standing back.
-    static constexpr uint32_t kUndoMoveDelayMs = 150;
-
-    // Loads the snapshot: countries (hex lists rebuilt), units, event regions; the pending and
-    // recorded scenario events go, the commands applied afterwards make them again.
-    void RestorePhaseSnapshot();
-    int UndoWholePhase(bool interactive);
-    void RewindThroughPhase(int32_t phase);
-    // Sends an XCmdUndo to the opponent by the rule that sends the player's commands.
-    void AnnounceUndo(int32_t unitId, int32_t weapon);
-    // An XCmdUndo of the opponent: carried out quietly when it names the side whose turn is shown
-    // in the movement display, else refused with a log line. 1 when carried out.
-    int ApplyReceivedUndo(int32_t unitId, int32_t weapon, bool interactive);
-    void CaptureViewPicture(XViewPicture& picture);
-    void ReconcileUnitViews(XViewPicture& picture);
-    void RefreshCapitalFlags(const XViewPicture& picture);
-    void RefreshDeadUnitViews();
-    int32_t CapitalFlagState(int32_t countryId);
-    void ReselectUnit(int32_t unitId);
-    // What the undo asks of the other parts of the screen; null restores the plain set.
-    void SetUndoPartners(XUndoPartners* partners);
-    XUndoPartners& UndoPartners();
-
     // ---- Playback of pending commands, the close camera and the phase display
     // (command_playback*.cpp, close_camera*.cpp, phase_display*.cpp) ---------------------------
     // Moves the commands received from the opponent (or the persona's copy) into the main history.
@@ -383,9 +296,6 @@ public:
     virtual int ReportProblem(int32_t reason);
     // The same report for a game the screen does not hold: one that could not be built.
     int ReportBrokenGame(int32_t gameId, int32_t reason) override;
-    // The chess clock from the stored game record of a network game; unchanged when the record
-    // is unknown.
-    virtual void SetChessClockFromRecord();
     // By the stored record of the network game: the local side's chess clock still has time
     // (true without a record or a chess clock), and it is the local side's turn (true without a
     // record).
@@ -414,8 +324,10 @@ public:
     void SaveReplayDialog() override;
     // The running local game from its start, in watch mode, played in a loop.
     virtual void ReplayWholeGame();
-    // ---- Phase and turn flow, end of turn and victory (phase_flow*.cpp, end_of_turn*.cpp,
-    // victory_check*.cpp, turns_left.cpp) -----------------------------------------------------------
+    // ---- Phase and turn flow, end of turn and victory (end_of_turn*.cpp, victory_check*.cpp,
+    // turns_left.cpp). The phase flow's handlers and shared steps hand over to the phases room
+    // (phases/phases_room.h, through game_main_rooms.cpp); the playback, the clicks, the saves and
+    // tests call them here, tests override the handlers and the tip and box questions. ------------
     // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
     // guerilla phase, the answer of its tip) when the phase goes on.
     virtual int EndGuerillaPhase();
@@ -537,9 +449,6 @@ public:
     // A single-weapon shot takes its shooter's remaining movement points outside its command; a
     // replay of the turn gives them back, so the undo and the rewind take them again after it.
     void TakeShootersMoves();
-    // The phase as it stood at its snapshot, with the main history's applied commands made again
-    // (the shooters' movement points taken as the click handler takes them).
-    void ReplayPhaseFromSnapshot();
     void ChooseWeapons(XUnit* unit);
     // Hover, hints, tips and the threat view.
     int OnMapHover(int32_t column, int32_t row);
@@ -581,11 +490,16 @@ public:
     XUndoRoom& Undo() const { return undoRoom; }
     XSavesRoom& Saves() const { return savesRoom; }
     XBoardRoom& Board() const { return boardRoom; }
+    // The network room: who is at the table, the chess clock, the header's turn and watch
+    // pictures, the stored record's answers and the persona's worker (network/network_room.h).
+    XNetworkRoom& Network() const { return networkRoom; }
+    // The HUD room: the refresh of the panels every frame and the header (hud/room/hud_room.h).
+    XHudRoom& HudRoom() const { return hudRoom; }
 
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
     // keep it; a file that reads a record includes the room's header. The records live together
     // in one block made with the screen, with the rooms above; they go in the reverse order: the
-    // computer player first, the board room last. -------------------------------------------------
+    // network room (its worker plays through the computer player) first, the HUD room last. -------
 private:
     struct XRecords;
     std::unique_ptr<XRecords> records;
@@ -604,14 +518,44 @@ public:
     static XTipSwitches tipSwitches;
 
 private:
+    // What the undo room and the phase flow ask of the screen (game_main_rooms.cpp), made with the
+    // records block.
+    class XUndoLink;
+    static std::unique_ptr<XUndoScreen> MakeUndoLink(XGameMain& screen);
+    class XPhaseLink;
+    static std::unique_ptr<XPhaseScreen> MakePhaseLink(XGameMain& screen);
     // The rooms, in the same block as the records.
     XUndoRoom& undoRoom;
+    XPhasesRoom& phasesRoom;
     XSavesRoom& savesRoom;
     XBoardRoom& boardRoom;
+    XNetworkRoom& networkRoom;
+    XHudRoom& hudRoom;
 
-    void DestroyHeaderTexts();
-    // Step 4 of the HUD refresh: whether the screen is busy with something the player watches.
-    bool IsBusyForHud();
+    // What the network room asks of the screen (game_main_network.cpp).
+    XGameData* PersonaCopy() const override { return aiGame.get(); }
+    XComputerPlayerState& ComputerPlayer() override { return computerPlayer; }
+    bool ShowsBothSides() const override;
+    bool InWatchMode() const override;
+    bool IsPlaybackPaused() const override;
+    bool HoldsUnsentTurn() const override;
+    void RelayoutHeader() override;
+    void ForgetWaitForOpponent() override;
+    void TakeBackForTimeOut() override;
+    void EndTurnForTimeOut() override;
+    void ReturnCameraAfterPersona() override;
+    void ShowPersonaMovement() override;
+
+    // What the HUD room asks of the screen (game_main_hud.cpp).
+    XHudPanels& Panels() const override { return *hud; }
+    const XNetworkRoom& NetworkPictures() const override { return networkRoom; }
+    bool HasPendingNotices() const override { return !pendingScriptEvents.empty(); }
+    int32_t CameraState() const override;
+    bool IsUndoBusy() const override;
+    int32_t SelectedUnit() const override;
+    bool IsEndingTurn() const override;
+    void ClearThreatMarks() override;
+
     // The scripted scene of the tick, when a resumed instance asked for one.
     void PlayScriptedScene();
 
@@ -625,10 +569,6 @@ private:
 
 // The one in-game screen, null when none.
 extern XGameMain* gGameMain;
-
-// "key_thinking", "Guerrilla", "Combat", "Disclose", "Drop" (assault games) or "Recruitment",
-// "Waiting", "Enemy_turn" for phases 0, 1, 2, 4, 5, 6, 7; an empty text for any other phase.
-std::wstring GetPhaseTitle(int32_t phase);
 
 // The developer camera file: the camera's 16 floats as one line of text.
 inline constexpr const char* kDebugCameraFile = "camera.tmp";

@@ -6,6 +6,7 @@
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/network/network_room.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
@@ -81,7 +82,7 @@ int XGameMain::OnKeyDown() {
     }
     const bool god = IsGodModeOn();
     if (!god && KeyHeld(plat::kScanF9)) {
-        ShowConnectionPanel();
+        networkRoom.ShowConnectionPanel();
         return 1;
     }
     // F8 without god mode switches the minimap and still reaches the 3D view below.

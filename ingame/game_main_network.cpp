@@ -1,59 +1,26 @@
-// The network questions every game asks, answered through the network side (nobody is present
-// in a local game), the opponent arriving at the table, the end of the persona worker, the
-// problem report and the connection panel.
-#include <string>
-
-#include "core/base/user_data/user_folders.h"
-#include "ingame/front_end_link.h"
+// The screen's side of the network room: the answers the front end, the lobby and the rooms beside
+// it ask of the screen, passed to the room; the opponent arriving at the table; and what the room
+// asks of the screen.
+#include "core/base/user_data/log.h"
+#include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
-#include "ingame/network/net_play.h"
-#include "ingame/network/persona_worker.h"
-#include "ingame/network/problem_report.h"
+#include "ingame/hud/hud_panels.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
 #include "model/game_data.h"
 
-namespace {
-
-std::string NarrowPlayerName(const XPlayer& player) {
-    std::string name;
-    for (wchar_t c : player.GetName()) name.push_back(static_cast<char>(c & 0xFF));
-    return name;
-}
-
-bool IsNetworkOrObserverGame(const XGameData& game) {
-    return (game.GetModeFlags() & (kModeNetwork | kModeObserving)) != 0 && game.GetGameId() > 0;
-}
-
-}  // namespace
-
 int32_t XGameMain::GetPlayersOnlineState() {
-    if (!game || !IsNetworkOrObserverGame(*game)) return 0;
-    XNetPlay& net = GetNetPlay();
-    const int32_t id = game->GetGameId();
-    const bool first = net.IsPlayerInGame(NarrowPlayerName(game->GetLocalPlayer()), id);
-    const bool second = net.IsPlayerInGame(NarrowPlayerName(game->GetOpponent()), id);
-    if (first && second) return 2;
-    if (first || second) return net.IsPersonaGame() ? 2 : 1;
-    return 0;
+    return networkRoom.PlayersOnlineState();
 }
 
 bool XGameMain::IsWatchedByObserver() {
-    if (!game || !IsNetworkOrObserverGame(*game)) return false;
-    return GetNetPlay().IsUserInGame(game->GetGameId());
+    return networkRoom.IsWatchedByObserver();
 }
 
-bool XGameMain::HasOpponentLeft() {
-    if (!game || game->GetModeFlags() != kModeNetwork || screenMode.exiting || phaseFlow.victoryState != 0)
-        return false;
-    // A turn that could not be stored is still the player's, whatever its recorded end says.
-    if (game->IsLocalTurn() || TurnAwaitsSending() || GetPlayersOnlineState() == 2) return false;
-    XNetPlay& net = GetNetPlay();
-    if (net.HasGameServer() && !net.IsServerSessionOn()) return true;
-    if (net.OpponentLeftFlag()) return true;
-    if (!net.HasChat()) return false;
-    return !net.IsUserListed(NarrowPlayerName(game->GetOpponent()));
+void XGameMain::RequestPersonaTurn() {
+    networkRoom.RequestPersonaTurn();
 }
 
 void XGameMain::StopWaitingForOpponent() {
@@ -65,23 +32,61 @@ void XGameMain::StopWaitingForOpponent() {
 
 void XGameMain::StopAIThread() {
     playbackGlobals.observerCatchUp = 0;
-    XNetPlay& net = GetNetPlay();
-    net.SetPersonaGame(false);
-    // Asked to stop and joined: a killed worker could leave the game's locks held.
-    StopPersonaWorker();
-    net.ClearPersonaStream();
+    networkRoom.EndPersonaGame();
     RemoveFromParent();
 }
 
 int XGameMain::ReportProblem(int32_t reason) {
-    return ReportBrokenGame(game ? game->GetGameId() : 0, reason);
+    return networkRoom.ReportProblem(reason);
 }
 
 int XGameMain::ReportBrokenGame(int32_t gameId, int32_t reason) {
-    XFrontEndLink* front = GetFrontEndLink();
-    return ::ReportProblem(gameId, gOwnAlias, front ? front->OwnAccountAddress() : std::string(), reason);
+    return networkRoom.ReportBrokenGame(gameId, reason);
 }
 
-void XGameMain::ShowConnectionPanel() {
-    if (XFrontEndLink* front = GetFrontEndLink()) front->ShowConnectionPanel();
+bool XGameMain::RecordClockTimeLeft() {
+    return networkRoom.RecordClockTimeLeft();
+}
+
+bool XGameMain::RecordLocalSideToMove() {
+    return networkRoom.RecordLocalSideToMove();
+}
+
+bool XGameMain::ShowsBothSides() const {
+    return screenMode.bothSidesMode != 0;
+}
+
+bool XGameMain::InWatchMode() const {
+    return screenMode.watchMode != 0;
+}
+
+bool XGameMain::IsPlaybackPaused() const {
+    return playback.playbackPaused != 0;
+}
+
+bool XGameMain::HoldsUnsentTurn() const {
+    return TurnAwaitsSending();
+}
+
+void XGameMain::ForgetWaitForOpponent() {
+    phaseFlow.waitingForOpponent = 0;
+}
+
+void XGameMain::TakeBackForTimeOut() {
+    RewindPhase(0, true, false);
+}
+
+void XGameMain::EndTurnForTimeOut() {
+    onBeginEndTurn();
+}
+
+void XGameMain::ReturnCameraAfterPersona() {
+    playback.cameraReturnPending = 1;
+}
+
+void XGameMain::ShowPersonaMovement() {
+    ClearSelection();
+    game->SetPhase(kPhaseShowMovement);
+    hud->UpdatePhaseTitle();
+    LogNotice("Show Movement");
 }

@@ -8,8 +8,10 @@
 #include "ingame/clicks/hover_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/chess_clock_status.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
@@ -62,7 +64,7 @@ void XGameMain::Tick() {
     if (presence == 2 && net.HasGameServer() && net.IsServerSessionOn()) net.SetServerSessionOn(false);
 
     // 5, 6. The opponent, or both players, left.
-    if (HasOpponentLeft()) {
+    if (networkRoom.HasOpponentLeft()) {
         net.ClearOpponentLeftFlag();
         LeaveWithTip(*this, "opponent_left_game_force_exit");
         return;
@@ -76,10 +78,10 @@ void XGameMain::Tick() {
     // 8. otherwise a replay's turn indicators.
     if (game->GetModeFlags() == kModeNetwork && phaseFlow.victoryState == 0 &&
         game->chessClockLimit < kUnlimitedChessClock)
-        UpdateNetworkStatus();
+        networkRoom.UpdateStatus();
     else
-        UpdateReplayIndicators();
-    ServicePersona();
+        networkRoom.UpdateReplayIndicators();
+    networkRoom.ServicePersona();
     // A time-out's end of turn may have ended the game.
     if (!parent || !game) {
         XWin::Tick();
@@ -109,8 +111,8 @@ void XGameMain::Tick() {
     }
 
     // 12 to 15.
-    RefreshHud();
-    LayoutHeader();
+    hudRoom.Refresh();
+    hudRoom.LayoutHeader();
     PlayReceivedTurn();
     XWin::Tick();
 }

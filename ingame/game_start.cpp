@@ -14,12 +14,14 @@
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "ingame/view/battlefield_view.h"
@@ -48,7 +50,7 @@ constexpr int32_t kScenarioDeathmatch = 2;
 int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGameData> second) {
     XWinRef self(this);
     // A computer player of an earlier game (and its worker) must not outlive the copy it plays on.
-    StopPersonaWorker();
+    networkRoom.StopPersonaWorker();
     computerPlayer.ai.reset();
     game = std::move(newGame);
     if (!game) return 1;
@@ -82,7 +84,7 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     } else if ((flags & kModeNetwork) && GetNetPlay().IsPersonaGame() && aiGame) {
         // A built-in AI persona: its computer player plays on its copy on the persona worker.
         if (game->IsDeathmatch()) PickSoundVariant(kDeathmatchOpeningSounds);
-        if (!StartPersonaWorker()) {
+        if (!networkRoom.StartPersonaWorker()) {
             computerPlayer.ai.reset();
             aiGame.reset();
         }
@@ -122,31 +124,29 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     }
 
     RenewChooserAndPanels();
-    for (XTextCtrl* text : widgets.headerTexts)
-        if (text) text->SetText(std::wstring());
-    SetTurnBannerText(std::wstring(), 0);
+    hudRoom.ClearHeader();
     // A game started in this screen shows none of the last one's turn pictures.
-    ReleaseIndicators();
-    widgets.playerGenders[0] = widgets.playerGenders[1] = -1;
+    networkRoom.ReleaseIndicators();
+    hudRoom.SetPlayerGenders(-1, -1);
     // The turn banner's pronouns: the local player's and the opponent's, where the online store
     // knows their records.
     {
         XNetPlay& net = GetNetPlay();
-        widgets.playerGenders[0] = net.GetPlayerGender(WStringToString(game->GetLocalPlayer().GetName()));
-        widgets.playerGenders[1] = net.GetPlayerGender(WStringToString(game->GetOpponent().GetName()));
+        hudRoom.SetPlayerGenders(net.GetPlayerGender(WStringToString(game->GetLocalPlayer().GetName())),
+                                 net.GetPlayerGender(WStringToString(game->GetOpponent().GetName())));
     }
 
     if (flags & kModeNetwork) {
-        SetUpChessClockLabel();
+        networkRoom.SetUpChessClockLabel();
         XNetPlay& net = GetNetPlay();
-        if (computerPlayer.worker && !game->IsLocalTurn()) {
+        if (networkRoom.PersonaWorker() && !game->IsLocalTurn()) {
             // The persona's turn: sent already and waiting for upload, or still to be played.
             const int32_t id = game->GetGameId();
             if (net.HasPendingPersonaTurn(id)) {
                 net.UpdateTurns(true, id, WStringToString(aiGame->GetLocalPlayer().GetName()));
             } else {
                 net.ClearPersonaStream();
-                RequestPersonaTurn();
+                networkRoom.RequestPersonaTurn();
             }
         }
         LogNotice("GAME TYPE: NET GAME #%d", game->GetGameId());

@@ -8,6 +8,7 @@
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/hud/unit_card_ctrl.h"
 #include "ingame/screen_mode.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/viewport_map_calls.h"
 #include "ingame/view/x3d_viewport.h"
@@ -82,13 +83,13 @@ public:
     // The opponent's undos (and the roll-back of an old peer's move after a shot) are checked by
     // the screen and carried out without being announced again.
     void UndoUnit(int32_t unit, bool, bool show) override {
-        if (gGameMain) gGameMain->ApplyReceivedUndo(unit, -1, show);
+        if (gGameMain) gGameMain->Undo().ApplyReceivedUndo(unit, -1, show);
     }
     void UndoFire(int32_t unit, int32_t weapon, bool show) override {
-        if (gGameMain) gGameMain->ApplyReceivedUndo(unit, weapon, show);
+        if (gGameMain) gGameMain->Undo().ApplyReceivedUndo(unit, weapon, show);
     }
     void RewindPhase(int32_t value, int32_t, bool show) override {
-        if (gGameMain) gGameMain->ApplyReceivedUndo(value, -1, show);
+        if (gGameMain) gGameMain->Undo().ApplyReceivedUndo(value, -1, show);
     }
     void RemoveFireMarkers() override {
         if (gGameMain) gGameMain->RemoveFireMarkers();

@@ -1,17 +1,9 @@
 #pragma once
-// The screen's own texts over the battlefield: the header lines, the turns-left label and the
-// debug text, with what the header is written from.
-#include <cstdint>
+// The screen's own texts over the battlefield: the turns-left label and the debug text. (The
+// header's texts are the HUD room's.)
 #include <memory>
-#include <string>
-
-#include "ingame/kept_window.h"
 
 class XTextCtrl;
-class XTextCtrlEx;
-
-// The header's one-line texts.
-enum XHeaderText { kHeaderTitle = 0, kHeaderAuxiliary = 1, kHeaderVersus = 2, kHeaderTextCount = 3 };
 
 // Takes the turns-left label off the window tree and destroys it, as a kept window is.
 struct XTurnsLeftRelease {
@@ -19,23 +11,7 @@ struct XTurnsLeftRelease {
 };
 
 struct XScreenWidgets {
-    // Scenario title or balance, auxiliary line, versus line; the turn banner wraps its text.
-    XTextCtrl* headerTexts[kHeaderTextCount] = {nullptr, nullptr, nullptr};
-    XTextCtrlEx* turnBanner = nullptr;
-    std::wstring turnBannerText;
-    std::wstring auxiliaryText;
-    // The players' genders, -1 unknown (the turn banner's pronouns): set back at each start of play.
-    int32_t playerGenders[2] = {-1, -1};
     // The turns-left label (created on first use), held by the screen until it goes.
     std::unique_ptr<XTextCtrl, XTurnsLeftRelease> turnsLeftText;
     XTextCtrl* debugText = nullptr;
-    // The chess clock of a network game (made at the start of play when the game has a limited
-    // clock) and the whole seconds it shows.
-    XTextCtrl* chessClockText = nullptr;
-    int32_t chessClockShownSeconds = -1000000;
-    // The header's pictures of network games and replays: whose turn it is, and the opponent
-    // watching. Made on first use, added to and taken off the tree as the state changes.
-    XKeptWindow yourTurnIndicator;
-    XKeptWindow opponentTurnIndicator;
-    XKeptWindow watchIndicator;
 };

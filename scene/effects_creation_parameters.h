@@ -4,9 +4,11 @@
 // are built from; the bank keeps one per effect kind. A plain value type: default-constructed
 // with the values of the bank's default template, copied member by member (its strings, its ten
 // particle-type records, its four light curves and both lists are its own), destroyed with them.
+// The particle-type records are made only when something changes them (enPSCreationParametersPart).
 //
 // Member names are those scripts see, where scripts see the member.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,43 @@ struct enPSCreationParameters {
     enParticleEmitter PSDescription;
     bool operator==(const enPSCreationParameters&) const = default;
 };
+
+// A template's particle-system part, made on its first change. Nine tenths of a template's bytes
+// are its ten particle types, yet only particle-system templates fill them: a part never changed
+// reads as the default one, so a bank of 1801 templates holds its particle records only where it
+// needs them. Once made, the part stays at its address for the life of the template (scripts keep
+// pointers into it); copies and assignments copy the values, as a plain member did.
+class enPSCreationParametersPart {
+public:
+    enPSCreationParametersPart() = default;
+    enPSCreationParametersPart(const enPSCreationParametersPart& other);
+    enPSCreationParametersPart& operator=(const enPSCreationParametersPart& other);
+    enPSCreationParametersPart& operator=(const enPSCreationParameters& values);
+    ~enPSCreationParametersPart();
+
+    // Reading leaves an unmade part unmade; the non-const forms make it.
+    const enPSCreationParameters& get() const { return part_ ? *part_ : Defaults(); }
+    enPSCreationParameters& edit();
+    const enPSCreationParameters* operator->() const { return &get(); }
+    enPSCreationParameters* operator->() { return &edit(); }
+    bool made() const { return part_ != nullptr; }
+    // Back to the default values (an unmade part stays unmade).
+    void reset();
+
+    bool operator==(const enPSCreationParametersPart& other) const { return get() == other.get(); }
+    // Its address is that of the part itself (edit()): never of this holder.
+    void operator&() const = delete;
+
+    static const enPSCreationParameters& Defaults();
+
+private:
+    std::unique_ptr<enPSCreationParameters> part_;
+};
+
+// Scripts read and write the part in place: its address for the script glue, made on the way.
+inline enPSCreationParameters* ScriptFieldAddress(enPSCreationParametersPart& field) {
+    return &field.edit();
+}
 
 struct enEffectsEmitterCreationParameters {
     int32_t EmitEffectType = 0;
@@ -188,7 +227,7 @@ struct enEffectsCreationParameters {
     int32_t ActivityType = 3;
     int32_t effectUsageType = 0;
     enEffectsEmitterCreationParameters EffectsEmitter;
-    enPSCreationParameters PS;
+    enPSCreationParametersPart PS;
     // Aim mode, hit mode, flight-path type, interpolation mode, flight mode, stop flag.
     int32_t trajectory[kTrajectoryWords] = {0, 0, 19, 0, 0, 0};
     enGeometryCreationParameters Geometry;

@@ -64,7 +64,8 @@ void ClearInputWindows() {
 void InstallWindowTreeStartUp(XStartUpHooks& hooks) {
     // The fonts and the intro's pictures convert while the window and the device start.
     gEngineFactories.loadAhead = [] {
-        if (gEngine && gEngine->fileSystem) QueueFirstPicturesAhead(*gEngine->fileSystem);
+        if (gEngine && gEngine->fileSystem && gEngine->resourceManager)
+            QueueFirstPicturesAhead(*gEngine->fileSystem, *gEngine->resourceManager);
     };
     hooks.createDesktop = [] {
         // Every button looks its record up by name from the first window on; the file is read

@@ -10,7 +10,10 @@
 #      side 1); Anna's open lobby offers her to join him at the table, and she answers later.
 #   2. Anna opens the game through the games tab's row and play button while Bert sits at its
 #      table: both programs are at the table, and each turn goes live through the chat to the
-#      other, which shows it as it is played and begins its own turn at its end.
+#      other, which shows it as it is played and begins its own turn at its end. The file system
+#      of Anna's saved games (a small one of its own, where the machine lets the walk make one)
+#      fills during her first turn: its end says the turn could not be stored and keeps it open;
+#      with room again, the end-phase button ends it again and it is sent.
 #   3. Bert's program is killed in the middle of his second turn, after some of its commands; Anna's
 #      screen leaves the game. Bert starts again and opens the game: his turn begins again from
 #      its start, with everything the server accepted there. Anna's lobby offers her to join him
@@ -46,6 +49,7 @@ start_servers --drop-reply 68:20:3
 # Bert is not online when Anna challenges him: her player table lists offline players too.
 make_player anna Anna secret OfflineFilter=0
 make_player bert Bert pw
+offer_small_disk anna
 
 # The victory screen is shown and has come in: its button bar stands still (inside the bar's
 # rounded ends: the screen around them lets the battlefield's water through).
@@ -102,9 +106,29 @@ wait_for_line 'phase 2 of side 2 begins'
 wait_for_line 'tip 24 shown'
 shot turn1
 
-# Anna's first turn, shown live on Bert's; its end begins his second.
+# Anna's first turn, shown live on Bert's; its end begins his second. Where this machine makes a
+# small file system for her saved games, it fills during the turn: its end cannot store the turn,
+# her screen says so and why, and the turn stays open and unsent; once there is room, her
+# end-phase button ends it again and it is sent.
+as anna
+boxes=$(count_starting 'message box made')
+[ -z "${small_disk_player:-}" ] || fill_disk
 play_on anna 'SendTurn from onBeginEndTurn; player = Anna, opponent = Bert'
+full_disk_began=$SECONDS
+if [ -n "${small_disk_player:-}" ]; then
+  wait_for_line "ERROR: onBeginEndTurn: the turn was not sent, it could not be stored: No space left on device"
+  waiting more_starting 'message box made' "$boxes" || stop_with "Anna's screen never said the turn was not stored"
+  # The box, in the middle of the screen, drawn.
+  wait_region_still $((width / 2 - 150)) $((height / 2 - 60)) 300 120
+  shot turn_not_stored
+  ! logged 'Turn accepted.' || stop_with "a turn that could not be stored was sent"
+  keys Return
+  free_disk
+  # The end-phase button, at the bottom right of the right panel, ends the turn again.
+  click $((width - 94)) $((height - 30))
+fi
 hand_over anna
+[ -z "${small_disk_player:-}" ] || echo "Anna's turn refused by her full disk and sent after: $((SECONDS - full_disk_began)) s" >&2
 as bert
 wait_for_line 'phase 2 of side 1 begins' 2
 wait_for_line 'tip 24 shown' 2
@@ -213,6 +237,10 @@ turn_bytes=$(od -An -tu4 -j8 -N4 "$bert_game/packet.in" | tr -d ' ')
 cat "$bert_game/history.bin" <(tail -c +13 "$bert_game/packet.in" | head -c "$turn_bytes") |
   cmp - "$(game_folder anna)/history.bin" || fail "Bert's history and waiting turn are not Anna's history"
 
+# Anna's log has the turn that her full file system could not store as its errors.
+allowed_error='^ERROR: \(Could not store turn\. Packet in has been left intact\.'
+allowed_error+='\|XGameData::SendTurn: the turn of game 1 could not be stored as packet\.out: No space left on device'
+allowed_error+='\|onBeginEndTurn: the turn was not sent, it could not be stored: No space left on device\)$'
 end_program anna
 # Bert's log has the broken reply as its one error.
 allowed_error='^ERROR: XPacket::Receive: stream ended before item 1$' end_program bert

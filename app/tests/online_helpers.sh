@@ -41,12 +41,50 @@ make_player() {
   start_display "$1"
 }
 
-# Starts the program of player NAME (again after a kill: the same folders).
+# Starts the program of player NAME (again after a kill: the same folders). The player whose
+# name is in small_disk_player runs with the saved-games folder of the user folder on a small file
+# system of its own (on_small_disk.sh), which the walk fills and empties (fill_disk, free_disk).
 start_program() {
   as "$1"
+  local launcher=()
+  [ "${small_disk_player:-}" != "$1" ] ||
+    launcher=(bash "$(dirname "${BASH_SOURCE[0]}")/on_small_disk.sh" "$home/Quorvath/save" "$small_disk_kb")
   start_quorvath
   eval "pid_$1=$game window_$1=$window"
 }
+
+# Whether this machine lets a walk make a small file system (an unprivileged mount namespace with
+# a tmpfs); small_disk_player is set to NAME when it does, and the walk says once when it does not.
+offer_small_disk() {
+  mkdir -p "$work/probe"
+  if bash "$(dirname "${BASH_SOURCE[0]}")/on_small_disk.sh" --probe "$work/probe"; then
+    small_disk_player=$1
+  else
+    echo "the full-disk step is skipped: this machine makes no small file system without root (unshare -rm with a tmpfs)" >&2
+  fi
+  rmdir "$work/probe"
+}
+small_disk_kb=512
+
+# What the programs of the walk see at the path given: player NAME's program sees its small file
+# system there (through its own view of the files), the others the machine's files.
+seen_by() {
+  if [ "${small_disk_player:-}" = "$1" ]; then
+    local v=pid_$1
+    echo "/proc/${!v}/root$2"
+  else
+    echo "$2"
+  fi
+}
+
+# The small file system of the current player is filled to the last byte, or emptied again.
+fill_disk() {
+  local filler
+  filler=$(seen_by "$player" "$home/Quorvath/save/filler")
+  dd if=/dev/zero of="$filler" bs=64k 2>/dev/null && fail "$player's small file system never filled"
+  [ -s "$filler" ] || fail "$player's small file system could not be written through $filler"
+}
+free_disk() { rm -f "$(seen_by "$player" "$home/Quorvath/save/filler")"; }
 
 # The walk helpers act on player NAME's program from here on.
 as() {
@@ -116,7 +154,7 @@ shown_since() {
 
 # Player NAME's folder of game 1 (the profile's folder is the alias with a suffix that encodes it
 # as a file name).
-game_folder() { echo "$work/$1/home/Quorvath/save/$(alias_of "$1")"\'*/net/000000001; }
+game_folder() { echo "$(seen_by "$1" "$work/$1/home/Quorvath/save")/$(alias_of "$1")"\'*/net/000000001; }
 # The turn counts of sides 1 and 2 in player NAME's stored record of game 1 ("info.bin": the two
 # 32-bit counts at byte 108).
 record_turns() { od -An -tu4 -j108 -N8 "$(game_folder "$1")/info.bin" | awk '{ print $1, $2 }'; }

@@ -691,8 +691,10 @@ point_at_servers() {
 
 # Starts the program in the scratch game folder with the current user folder (its id in game and
 # pid, its errors added to program_stderr, by default $work/stderr) and waits for its first frame.
+# A walk may set the array launcher to a command that runs the program (and replaces itself by
+# it, keeping the id).
 start_quorvath() {
-  (cd "$scratch" && exec ./quorvath) 2>>"${program_stderr:-$work/stderr}" &
+  (cd "$scratch" && exec ${launcher[@]+"${launcher[@]}"} ./quorvath) 2>>"${program_stderr:-$work/stderr}" &
   game=$!
   pid=$game
   programs+=("$game")

@@ -38,6 +38,7 @@
 #include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/input/input_system.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/files.h"
 #include "platform/window/main_window.h"
 #include "scene/battlefield/battlefield_view.h"
@@ -204,7 +205,11 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                     return;
                 }
                 const uint64_t drawsBefore = device->drawsMade();
+                const double cpuBefore = plat::ProcessCpuMs();
                 for (auto _ : state) renderer.drawFrame();
+                // Every thread's processor time: a software rasterizer shades on threads of its own.
+                state.counters["process_cpu_ms"] = (plat::ProcessCpuMs() - cpuBefore) /
+                                                   static_cast<double>(std::max<int64_t>(1, state.iterations()));
                 if (setup.countFragments) {
                     qrvbench::ReportFragmentCounts(state, renderer.fragmentCounts(), frameWidth, frameHeight);
                     renderer.countFragments(false);

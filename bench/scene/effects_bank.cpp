@@ -38,8 +38,12 @@ size_t StringBytes(const std::string& s) {
 size_t TemplateBytes(const enEffectsCreationParameters& t) {
     size_t bytes = sizeof(t) + StringBytes(t.onCreate) + StringBytes(t.FileName) +
                    StringBytes(t.Geometry.TextureSkinFileName);
-    for (const enParticleTypeParams& p : t.PS.PSDescription.ParticleTypesParams)
-        bytes += StringBytes(p.TextureName);
+    // Particle records are held only where a template made them.
+    if (t.PS.made()) {
+        bytes += sizeof(enPSCreationParameters);
+        for (const enParticleTypeParams& p : t.PS->PSDescription.ParticleTypesParams)
+            bytes += StringBytes(p.TextureName);
+    }
     bytes += t.childEffects.capacity() * sizeof(enChildEffectEntry);
     bytes += t.interpolators.capacity() * sizeof(enInterpolatorEntry);
     return bytes;

@@ -19,6 +19,7 @@
 #include "bench/screens/ingame_program.h"
 #include "ingame/game_main.h"
 #include "ingame/undo/undo_partners.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/units/move_cmd.h"
@@ -56,8 +57,8 @@ bool RewoundToPhaseStart(XGameData& game, const Units& units) {
 // No camera flights or pauses: only the work of the undo is timed.
 class UndoBenchPartners : public XUndoPartners {
 public:
-    void WaitForCamera(XGameMain&) override {}
-    void Delay(XGameMain&, uint32_t) override {}
+    void WaitForCamera(XUndoScreen&) override {}
+    void Delay(XUndoScreen&, uint32_t) override {}
     bool IsObjectInView(int32_t) override { return true; }
     int32_t ModelOwnerUid(int32_t) override { return 0; }
     bool ModelHex(int32_t, XPOS*) override { return false; }
@@ -91,7 +92,7 @@ void UndoBenchFillTurn(XGameMain& screen, long commands) {
     XGameData& game = *screen.GetGame();
     XHistory& history = game.GetMainHistory();
     history.Clear();
-    screen.RestorePhaseSnapshot();
+    screen.Undo().RestorePhaseSnapshot();
     history.AddAndApply(std::make_unique<XEndPhaseCmd>(1, kPhaseCombat, 1), false);
     for (long k = 0; k < commands; ++k) {
         const long i = k % kUndoBenchUnits;
@@ -112,7 +113,7 @@ void BM_Undo(benchmark::State& state) {
     SetBattlefieldView(&view);
     UndoBenchPartners partners;
     auto* screen = new XGameMain();
-    screen->SetUndoPartners(&partners);
+    screen->Undo().SetPartners(&partners);
     screen->SetGame(UndoBenchGame());
     screen->TakePhaseSnapshot();
     const long commands = state.range(0);
@@ -167,8 +168,8 @@ BENCHMARK(BM_Rewind)->Apply(TurnSizes);
 // The real view is asked about its models; only the camera's flights and the pauses are skipped.
 class NoWaitPartners : public XUndoPartners {
 public:
-    void WaitForCamera(XGameMain&) override {}
-    void Delay(XGameMain&, uint32_t) override {}
+    void WaitForCamera(XUndoScreen&) override {}
+    void Delay(XUndoScreen&, uint32_t) override {}
     bool IsObjectInView(int32_t) override { return true; }
 };
 
@@ -272,7 +273,7 @@ Battlefield* StartBattlefield() {
         b.error = "the game could not be filled with movable units";
         return nullptr;
     }
-    screen.SetUndoPartners(&b.partners);
+    screen.Undo().SetPartners(&b.partners);
     // The set-ups go where a finished turn's commands go, so that each turn starts with an empty
     // main history (a set-up command deleted takes its unit with it).
     game.GetMainHistory().AppendTo(game.GetPreviousHistory(), false, true);
@@ -283,7 +284,7 @@ Battlefield* StartBattlefield() {
 
 void StopBattlefield() {
     if (!gBattlefield) return;
-    if (gGameMain) gGameMain->SetUndoPartners(nullptr);
+    if (gGameMain) gGameMain->Undo().SetPartners(nullptr);
     gBattlefield->program.Stop();
     delete gBattlefield;
     gBattlefield = nullptr;
@@ -305,7 +306,7 @@ void BM_UndoOnTheBattlefield(benchmark::State& state) {
         // The turn: the entry into combat, then N scripted steps out and back; the view is
         // rebuilt to show it, as it stands once the moves have been played.
         history.Clear();
-        screen.RestorePhaseSnapshot();
+        screen.Undo().RestorePhaseSnapshot();
         history.AddAndApply(std::make_unique<XEndPhaseCmd>(1, kPhaseCombat, 1), false);
         int32_t lastUnit = 0;
         for (long k = 0; k < commands; ++k) {

@@ -31,6 +31,13 @@ constexpr int32_t kDistortionMaterial = 52;
 constexpr int32_t kShadowReceiverMaterial = 24;
 // The most samples the ground's texture takes along the slant of the view.
 constexpr uint32_t kGroundAnisotropy = 8;
+
+// Terrain drawn by the patch vertex program (kinds 1 and 19) through the texture stages: the
+// program gives every vertex alpha 1 and the terrain materials pass the vertex alpha on
+// unchanged, so such a patch is opaque.
+bool OpaqueTerrainItem(const enRenderItem& item) {
+    return item.pixelShader == 0 && (item.vertexShader == 1 || item.vertexShader == 19);
+}
 constexpr int32_t kShadowCasterMaterialPlain = 9;
 constexpr uint32_t kUsageRenderTarget = 3;
 constexpr uint32_t kUsageShadowTarget = 8;
@@ -218,6 +225,11 @@ void enRenderer::drawTerrain(bool reflectionPass) {
             device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfAnisotropic);
             device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, kGroundAnisotropy);
         }
+        // The patch programs light every vertex with alpha 1 and the patch materials take that
+        // alpha: the ground covers what lies behind it, and blending it would only make every
+        // pixel read and weigh the colour beneath it by nothing (a tenth of a calm frame on a
+        // software rasteriser).
+        if (OpaqueTerrainItem(*item)) device_.setRenderState(gfx::kRsAlphaBlendEnable, 0);
         if (gView) {
             float columns = 1, rows = 1, width = 1, depth = 1;
             gView->mapMeasures(&columns, &rows, &width, &depth);

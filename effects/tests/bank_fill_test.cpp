@@ -60,6 +60,23 @@ TEST(BankFill, UnwrittenKindsEqualTheDefaultTemplate) {
     }
 }
 
+// Only particle systems hold particle records of their own: every other template reads the
+// default ones, which keeps the bank a tenth of its size (1801 templates of ten particle types).
+TEST(BankFill, OnlyParticleSystemTemplatesHoldParticleRecords) {
+    size_t made = 0;
+    for (int32_t kind = 0; kind < enEffectsFactory::kKindCount; ++kind) {
+        const enEffectsCreationParameters& entry = Bank(kind);
+        if (entry.PS.made()) {
+            ++made;
+            EXPECT_EQ(entry.EffectClassType, 3) << kind;
+        } else {
+            EXPECT_TRUE(entry.PS.get() == enPSCreationParameters{}) << kind;
+        }
+    }
+    EXPECT_EQ(made, KindsOfClassType(3).size());
+    EXPECT_FALSE(FilledBank().defaultTemplate().PS.made());
+}
+
 // The engine's start-up builds the factory on a thread of its own from its first step: the factory
 // that its "Effects" step takes is filled as one made there and then; without that first step the
 // step builds its own.
@@ -106,9 +123,9 @@ TEST(BankFill, DefaultTemplateHoldsTheDocumentedValues) {
     EXPECT_EQ(d.OrientedSprite.BindAxis, (gfx::Vec3{0, -1, 0}));
     EXPECT_EQ(d.OrientedSprite.xsize, 10.0f);
     EXPECT_EQ(d.OrientedSprite.IsAxisInLocalSpace, 1);
-    EXPECT_EQ(d.PS.PSDescription.EmitterLifeTime, 10000.0f);
-    EXPECT_EQ(d.PS.PSDescription.ParticleTypesNumber, 1);
-    for (const enParticleTypeParams& record : d.PS.PSDescription.ParticleTypesParams)
+    EXPECT_EQ(d.PS->PSDescription.EmitterLifeTime, 10000.0f);
+    EXPECT_EQ(d.PS->PSDescription.ParticleTypesNumber, 1);
+    for (const enParticleTypeParams& record : d.PS->PSDescription.ParticleTypesParams)
         EXPECT_EQ(record.TextureName, "smoke.dds");
     const int32_t trajectory[] = {0, 0, 19, 0, 0, 0};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(d.trajectory[i], trajectory[i]);

@@ -9,7 +9,7 @@ namespace {
 using namespace effectstest;
 
 const enParticleTypeParams& Record(int32_t kind, int32_t index) {
-    return Bank(kind).PS.PSDescription.ParticleTypesParams[index];
+    return Bank(kind).PS->PSDescription.ParticleTypesParams[index];
 }
 
 bool IsBurst(const enParticleTypeParams& p) {
@@ -36,7 +36,7 @@ TEST(ParticleTemplates, RecordCountsAndEmissionPatterns) {
     int byCount[6] = {};
     int bursts = 0, plainStreams = 0, startedStreams = 0, filled = 0;
     for (int32_t kind : kinds) {
-        const enParticleEmitter& emitter = Bank(kind).PS.PSDescription;
+        const enParticleEmitter& emitter = Bank(kind).PS->PSDescription;
         ASSERT_GE(emitter.ParticleTypesNumber, 1);
         ASSERT_LE(emitter.ParticleTypesNumber, 5);
         ++byCount[emitter.ParticleTypesNumber];
@@ -225,7 +225,7 @@ TEST(ParticleTemplates, FlameJetInFull) {
 
 TEST(ParticleTemplates, Exceptions) {
     // Kind 61 keeps a second record beyond its count.
-    EXPECT_EQ(Bank(61).PS.PSDescription.ParticleTypesNumber, 1);
+    EXPECT_EQ(Bank(61).PS->PSDescription.ParticleTypesNumber, 1);
     const enParticleTypeParams& second = Record(61, 1);
     EXPECT_EQ(second.TextureName, "smoke.dds");
     EXPECT_EQ(second.ParticlesPerSecond, 50.0f);

@@ -24,7 +24,7 @@ TEST(TemplateRecord, ACopyEqualsItsTemplateAndChangesNothingInTheBank) {
         EXPECT_TRUE(SameTemplate(copy, *factory.templateEntry(kind), &why)) << kind << ": " << why;
         copy.FileName = "changed";
         copy.childEffects.push_back({5, {}});
-        copy.PS.PSDescription.ParticleTypesParams[9].TextureName = "other.dds";
+        copy.PS->PSDescription.ParticleTypesParams[9].TextureName = "other.dds";
         EXPECT_FALSE(SameTemplate(copy, *factory.templateEntry(kind)));
         EXPECT_TRUE(SameTemplate(*factory.templateEntry(kind), Bank(kind))) << kind;
     }
@@ -53,12 +53,28 @@ TEST(TemplateRecord, AssignmentReplacesTheLists) {
 
 TEST(TemplateRecord, RecordsBeyondTheCountAreKeptAndCopied) {
     enEffectsCreationParameters record = Bank(37);
-    ASSERT_EQ(record.PS.PSDescription.ParticleTypesNumber, 3);
-    record.PS.PSDescription.ParticleTypesParams[3].TextureName = "fourth.dds";
-    record.PS.PSDescription.ParticleTypesParams[9].BaseSize = 9.0f;
+    ASSERT_EQ(record.PS->PSDescription.ParticleTypesNumber, 3);
+    record.PS->PSDescription.ParticleTypesParams[3].TextureName = "fourth.dds";
+    record.PS->PSDescription.ParticleTypesParams[9].BaseSize = 9.0f;
     const enEffectsCreationParameters copy = record;
-    EXPECT_EQ(copy.PS.PSDescription.ParticleTypesParams[3].TextureName, "fourth.dds");
-    EXPECT_EQ(copy.PS.PSDescription.ParticleTypesParams[9].BaseSize, 9.0f);
+    EXPECT_EQ(copy.PS->PSDescription.ParticleTypesParams[3].TextureName, "fourth.dds");
+    EXPECT_EQ(copy.PS->PSDescription.ParticleTypesParams[9].BaseSize, 9.0f);
+}
+
+// Scripts keep pointers into a template's particle records: once made they stay where they are
+// when the template is assigned over, even from one without particle records of its own.
+TEST(TemplateRecord, ParticleRecordsStayInPlaceWhenTheTemplateIsAssignedOver) {
+    enEffectsCreationParameters record = Bank(37);
+    ASSERT_TRUE(record.PS.made());
+    const enPSCreationParameters* where = &record.PS.edit();
+    record = Bank(0);
+    EXPECT_EQ(&record.PS.edit(), where);
+    EXPECT_TRUE(record.PS.get() == enPSCreationParameters{});
+    record = Bank(37);
+    EXPECT_EQ(&record.PS.edit(), where);
+    EXPECT_TRUE(SameTemplate(record, Bank(37)));
+    enEffectsCreationParameters plain = Bank(0);
+    EXPECT_FALSE(plain.PS.made()) << "a copy of a template without particle records makes none";
 }
 
 TEST(TemplateRecord, AddInterpolatorCopiesTheCurve) {

@@ -43,8 +43,6 @@ struct XHoverState {
     // refresh.
     XHelpMessageCtrl* hintPanel = nullptr;
     float lastHintTime = 0.0f;
-    // The quick menu's grid as the previous frame saw it.
-    uint8_t gridShownBefore = 0;
 };
 
 // Process-wide: [dialogs] ShowTextTips as the latest screen read it at its start.

@@ -3,8 +3,8 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
-#include "ingame/game_main.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/network/network_room.h"
+#include "ingame/network/network_screen.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "ui/controls/dialogs/message_box.h"
@@ -45,7 +45,8 @@ std::wstring ChessClockOutText(XClockOutWarning warning, int32_t days) {
     return FormatText(GetText(key), days, GetText(DayWordKey(days)));
 }
 
-void XGameMain::WarnOfChessClockOut(const XNetGameTurns& record) {
+void XNetworkRoom::WarnOfChessClockOut(const XNetGameTurns& record) {
+    const XGameData* game = screen_.GetGame();
     if (!game) return;
     XClockOutCheck check;
     check.flags = record.flags;
@@ -55,9 +56,7 @@ void XGameMain::WarnOfChessClockOut(const XNetGameTurns& record) {
     check.localSide = game->GetLocalSide();
     check.localToMove = game->IsLocalTurn();
     check.serverNow = GetNetPlay().ServerNow();
-    bool warned = turnEnd.chessClockOutWarned != 0;
-    const XClockOutWarning warning = StepChessClockOutWarning(check, warned);
-    turnEnd.chessClockOutWarned = warned ? 1 : 0;
+    const XClockOutWarning warning = StepChessClockOutWarning(check, clockOutWarned_);
     if (warning == XClockOutWarning::kNone) return;
     LogNotice("The chess clock of the %s ran out in game %d",
               warning == XClockOutWarning::kLocal ? "local side" : "opponent", game->GetGameId());

@@ -1,16 +1,15 @@
 // The network status of the tick: the turn and watch indicators, the chess clock of a network
 // game, the warning that a chess clock has run out, and the time-out at the clock's end.
+#include <memory>
+
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/game_main.h"
 #include "ingame/network/chess_clock_status.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
+#include "ingame/network/network_screen.h"
 #include "ingame/network/turn_indicators.h"
-#include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/ingame_sounds.h"
-#include "ingame/pipeline/playback_state.h"
-#include "ingame/screen_mode.h"
-#include "ingame/screen_widgets.h"
 #include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/turns/surrender_cmd.h"
 #include "model/commands/units/setup_cmd.h"
@@ -34,66 +33,77 @@ bool IsLimitedClock(const XNetGameTurns& record) {
 
 }  // namespace
 
-void XGameMain::SetUpChessClockLabel() {
-    if (!game || (game->GetModeFlags() & kModeNetwork) == 0 || widgets.chessClockText) return;
+void XNetworkRoom::SetUpChessClockLabel() {
+    XGameData* game = screen_.GetGame();
+    if (!game || (game->GetModeFlags() & kModeNetwork) == 0 || clockLabel_) return;
     XNetGameTurns record;
     if (!GetNetPlay().GetGameTurns(game->GetGameId(), &record) || !IsLimitedClock(record)) return;
-    widgets.chessClockShownSeconds = -1000000;
-    if (screenMode.bothSidesMode) return;
-    widgets.chessClockText = new XTextCtrl(std::wstring(), kClockLabelColour, gUIFonts[1], -1);
-    AddChild(widgets.chessClockText, true);
+    clockShownSeconds_ = -1000000;
+    if (screen_.ShowsBothSides()) return;
+    clockLabel_ = new XTextCtrl(std::wstring(), kClockLabelColour, gUIFonts[1], -1);
+    screen_.Window().AddChild(clockLabel_, true);
 }
 
-void XGameMain::UpdateNetworkStatus() {
-    if (!game || game->GetModeFlags() != kModeNetwork || phaseFlow.victoryState != 0) return;
+void XNetworkRoom::DestroyChessClockLabel() {
+    if (!clockLabel_) return;
+    clockLabel_->Destroy();
+    clockLabel_ = nullptr;
+}
+
+void XNetworkRoom::UpdateStatus() {
+    XGameData* game = screen_.GetGame();
+    if (!game || game->GetModeFlags() != kModeNetwork || screen_.IsGameOver()) return;
     if (game->chessClockLimit >= kUnlimitedChessClock) return;
     ApplyTurnIndicators(NetworkTurnIndicators(game->IsLocalTurn(), game->GetPhase() == kPhaseShowMovement,
                                               game->GetGodMode() != 0));
-    UpdateWatchIndicator(GetPlayersOnlineState());
+    UpdateWatchIndicator(PlayersOnlineState());
     XNetPlay& net = GetNetPlay();
     XNetGameTurns record;
     if (!net.GetGameTurns(game->GetGameId(), &record)) return;
     const bool showMovement = game->GetPhase() == kPhaseShowMovement;
     if (IsLimitedClock(record)) CountDownChessClock(showMovement);
     WarnOfChessClockOut(record);
+    game = screen_.GetGame();
     if (!game) return;
-    if (!showMovement && game->chessClockLimit < 0.0f && !turnEnd.chessClockTimeOutHandled) TimeOutTurn();
+    if (!showMovement && game->chessClockLimit < 0.0f && !timeOutHandled_) TimeOutTurn();
 }
 
-void XGameMain::CountDownChessClock(bool showMovement) {
+void XNetworkRoom::CountDownChessClock(bool showMovement) {
+    XGameData* game = screen_.GetGame();
     XNetPlay& net = GetNetPlay();
     XClockFrame frame;
     frame.delta = UIClock().FrameStep();
     frame.serverSessionOn = net.HasGameServer() && net.IsServerSessionOn();
-    frame.presence = GetPlayersOnlineState();
+    frame.presence = PlayersOnlineState();
     frame.localSide = game->GetLocalSide();
     frame.side1EndTurns = game->CountEndTurns(1, true, false);
     frame.showMovement = showMovement;
     frame.localToMove = game->IsLocalTurn();
     frame.personaGame = net.IsPersonaGame();
-    frame.playbackPaused = playback.playbackPaused != 0;
+    frame.playbackPaused = screen_.IsPlaybackPaused();
     frame.beepTime = GetSettingInt("network", "BeepTime", kDefaultBeepTime);
-    const XClockStep step = StepChessClock(game->chessClockLimit, widgets.chessClockShownSeconds, frame);
+    const XClockStep step = StepChessClock(game->chessClockLimit, clockShownSeconds_, frame);
     game->chessClockLimit = step.clock;
     if (step.textChanged) {
-        if (widgets.chessClockText) {
-            widgets.chessClockText->SetText(step.text);
-            widgets.chessClockText->SetColor(0xFF000000u | step.colour);
-            widgets.chessClockText->MoveToInParent((GetWidth() - widgets.chessClockText->GetWidth()) / 2,
-                                                   kClockLabelTop);
+        if (clockLabel_) {
+            clockLabel_->SetText(step.text);
+            clockLabel_->SetColor(0xFF000000u | step.colour);
+            clockLabel_->MoveToInParent((screen_.Window().GetWidth() - clockLabel_->GetWidth()) / 2,
+                                        kClockLabelTop);
         }
         if (step.beep) GetIngameSounds().PlayFile("./data/beep.wav");
     }
 }
 
-void XGameMain::TimeOutTurn() {
-    if (turnEnd.chessClockTimeOutHandled) return;
+void XNetworkRoom::TimeOutTurn() {
+    if (timeOutHandled_) return;
     // Marked first: the dialogs closed and the end of the turn run nested loops whose ticks must
     // not time the turn out again.
-    turnEnd.chessClockTimeOutHandled = 1;
-    XWinRef self(this);
-    phaseFlow.waitingForOpponent = 0;
+    timeOutHandled_ = true;
+    XWinRef self(&screen_.Window());
+    screen_.ForgetWaitForOpponent();
     if (XWin* dialog = FrontModal()) dialog->Close(1);
+    XGameData* game = screen_.GetGame();
     if (!game) return;
     XHistory& history = game->GetMainHistory();
     const int32_t side = game->GetLocalSide();
@@ -115,11 +125,12 @@ void XGameMain::TimeOutTurn() {
             } else if (type != cmdtype::kDiscloseCountry) {
                 break;
             }
-            RewindPhase(0, true, false);
+            screen_.TakeBackForTimeOut();
+            game = screen_.GetGame();
             if (type == cmdtype::kDiscloseCountry || !game || history.CountApplied() >= applied) break;
         }
     }
-    if (!game) return;
+    if (!screen_.GetGame()) return;
     LogNotice("The chess clock ran out: the turn of side %d ends", side);
-    onBeginEndTurn();
+    screen_.EndTurnForTimeOut();
 }

@@ -1,27 +1,31 @@
 // What the screen reads of a network game's stored record for its playback, the quick menu and
 // the victory screen: the chess clock value, whether the local side's clock still has time and
 // whose turn it is.
-#include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
+#include "ingame/network/network_screen.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/games/chess_clock.h"
 
-void XGameMain::SetChessClockFromRecord() {
+void XNetworkRoom::SetChessClockFromRecord() {
+    XGameData* game = screen_.GetGame();
     if (!game) return;
     XNetGameTurns record;
     if (!GetNetPlay().GetGameTurns(game->GetGameId(), &record)) return;
     game->chessClockLimit = static_cast<float>(record.chessClock);
 }
 
-bool XGameMain::RecordLocalSideToMove() {
+bool XNetworkRoom::RecordLocalSideToMove() {
+    XGameData* game = screen_.GetGame();
     if (!game) return true;
     XNetGameTurns record;
     if (!GetNetPlay().GetGameTurns(game->GetGameId(), &record)) return true;
     return IsSideToMove(game->GetLocalSide(), record.side1, record.side2);
 }
 
-bool XGameMain::RecordClockTimeLeft() {
+bool XNetworkRoom::RecordClockTimeLeft() {
+    XGameData* game = screen_.GetGame();
     if (!game) return true;
     XNetPlay& net = GetNetPlay();
     XNetGameTurns record;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class XGameData;
+
 enum class XBannerPlayer : uint8_t { kHuman, kComputer, kPersona };
 
 struct XTurnBannerFacts {
@@ -33,3 +35,7 @@ struct XTurnBannerText {
 };
 
 XTurnBannerText TurnBannerText(const XTurnBannerFacts& facts);
+// The facts of the running game: the local player's and the opponent's gender (-1 unknown) come
+// from the online store.
+XTurnBannerFacts TurnBannerFactsOf(const XGameData& game, bool personaGame, int32_t localGender,
+                                   int32_t opponentGender);

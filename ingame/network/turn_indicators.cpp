@@ -1,11 +1,11 @@
-// The header's turn indicators: the rules, and the screen's pictures they add and take off.
+// The header's turn indicators: the rules, and the pictures the network room adds to the screen
+// and takes off.
 #include "ingame/network/turn_indicators.h"
 
 #include "core/base/user_data/log.h"
-#include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
-#include "ingame/screen_mode.h"
-#include "ingame/screen_widgets.h"
+#include "ingame/network/network_room.h"
+#include "ingame/network/network_screen.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "ui/controls/pictures/icon.h"
@@ -38,11 +38,36 @@ XTurnIndicatorChanges ReplayTurnIndicators(bool side1ToMove, bool godMode) {
     return ForActingSide(side1ToMove, godMode);
 }
 
-bool XGameMain::IsIndicatorShown(const XKeptWindow& indicator) const {
-    return indicator && indicator->parent == this;
+const XKeptWindow& XNetworkRoom::Indicator(XIndicator which) const {
+    switch (which) {
+        case XIndicator::kYourTurn:
+            return yourTurn_;
+        case XIndicator::kOpponentTurn:
+            return opponentTurn_;
+        case XIndicator::kWatch:
+            break;
+    }
+    return watch_;
 }
 
-void XGameMain::ChangeIndicator(XKeptWindow& indicator, const char* picture, XIndicatorChange change) {
+bool XNetworkRoom::IsShown(XIndicator which) const {
+    return IsIndicatorShown(Indicator(which));
+}
+
+XWin* XNetworkRoom::ShownTurnIndicator() const {
+    if (IsIndicatorShown(yourTurn_)) return yourTurn_.get();
+    return IsIndicatorShown(opponentTurn_) ? opponentTurn_.get() : nullptr;
+}
+
+XWin* XNetworkRoom::ShownWatchIndicator() const {
+    return IsIndicatorShown(watch_) ? watch_.get() : nullptr;
+}
+
+bool XNetworkRoom::IsIndicatorShown(const XKeptWindow& indicator) const {
+    return indicator && indicator->parent == &screen_.Window();
+}
+
+void XNetworkRoom::ChangeIndicator(XKeptWindow& indicator, const char* picture, XIndicatorChange change) {
     if (change == XIndicatorChange::kLeave) return;
     if (change == XIndicatorChange::kHide) {
         if (IsIndicatorShown(indicator)) indicator->RemoveFromParent();
@@ -50,36 +75,37 @@ void XGameMain::ChangeIndicator(XKeptWindow& indicator, const char* picture, XIn
     }
     if (IsIndicatorShown(indicator)) return;
     if (!indicator) indicator.reset(new XIcon(picture, L""));
-    AddChild(indicator.get(), true);
+    screen_.Window().AddChild(indicator.get(), true);
 }
 
-void XGameMain::ApplyTurnIndicators(const XTurnIndicatorChanges& changes) {
-    ChangeIndicator(widgets.opponentTurnIndicator, kOpponentTurnPicture, changes.opponentTurn);
-    ChangeIndicator(widgets.yourTurnIndicator, kYourTurnPicture, changes.yourTurn);
+void XNetworkRoom::ApplyTurnIndicators(const XTurnIndicatorChanges& changes) {
+    ChangeIndicator(opponentTurn_, kOpponentTurnPicture, changes.opponentTurn);
+    ChangeIndicator(yourTurn_, kYourTurnPicture, changes.yourTurn);
 }
 
-void XGameMain::UpdateWatchIndicator(int32_t presence) {
+void XNetworkRoom::UpdateWatchIndicator(int32_t presence) {
     if (!GetNetPlay().HasChat()) return;
-    const bool shown = IsIndicatorShown(widgets.watchIndicator);
+    const bool shown = IsIndicatorShown(watch_);
     if (presence == 2) {
         if (shown) return;
-        ChangeIndicator(widgets.watchIndicator, kWatchPicture, XIndicatorChange::kShow);
+        ChangeIndicator(watch_, kWatchPicture, XIndicatorChange::kShow);
         LogNotice("Opponent is started watching...");
-        LayoutHeader();
+        screen_.RelayoutHeader();
     } else if (shown) {
-        ChangeIndicator(widgets.watchIndicator, kWatchPicture, XIndicatorChange::kHide);
+        ChangeIndicator(watch_, kWatchPicture, XIndicatorChange::kHide);
         LogNotice("Opponent finished watching...");
     }
 }
 
-void XGameMain::ReleaseIndicators() {
-    widgets.yourTurnIndicator.reset();
-    widgets.opponentTurnIndicator.reset();
-    widgets.watchIndicator.reset();
+void XNetworkRoom::ReleaseIndicators() {
+    yourTurn_.reset();
+    opponentTurn_.reset();
+    watch_.reset();
 }
 
-void XGameMain::UpdateReplayIndicators() {
-    if (!game || (game->GetModeFlags() & kModeReplay) == 0 || screenMode.watchMode) return;
+void XNetworkRoom::UpdateReplayIndicators() {
+    const XGameData* game = screen_.GetGame();
+    if (!game || (game->GetModeFlags() & kModeReplay) == 0 || screen_.InWatchMode()) return;
     const bool side1ToMove =
         IsSideToMove(1, game->CountEndTurns(1, true, false), game->CountEndTurns(2, true, false));
     ApplyTurnIndicators(ReplayTurnIndicators(side1ToMove, game->GetGodMode() != 0));

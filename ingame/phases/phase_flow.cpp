@@ -11,23 +11,20 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "core/engine/frame_timer.h"
-#include "ingame/computer_player_state.h"
-#include "ingame/game_main.h"
-#include "ingame/hud/hud_panels.h"
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_flow_texts.h"
-#include "ingame/screen_mode.h"
+#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/game_data.h"
 #include "script/presentation/presentation_functions.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_events.h"
-#include "ui/controls/dialogs/message_box.h"
 #include "ui/controls/dialogs/std_dialog.h"
 #include "ui/controls/dialogs/tip_table.h"
-#include "ui/focus.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -75,98 +72,87 @@ void CameraFromAngles(const float angles[3], const float position[3], float out[
 
 }  // namespace
 
-int32_t XGameMain::AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText) {
-    if (screenMode.watchMode || !parent) return FindTip(id).enterAnswer;
-    XWinRef self(this);
-    return ShowTipDialog(id, text.empty() ? nullptr : text.c_str(), moreText.empty() ? nullptr : moreText.c_str());
+void XPhasesRoom::RequestPhase(int32_t phase) {
+    if (!Game()) return;
+    screen_.AddCommand(std::make_unique<XEndPhaseCmd>(0, phase, Game()->GetLocalSide()));
 }
 
-int32_t XGameMain::AskFlowBox(const std::wstring& text, uint32_t buttons) {
-    XWinRef self(this);
-    return (new XMessageBox(text, buttons, nullptr, 0))->DoModal(true);
+void XPhasesRoom::RefreshRightPanel() {
+    screen_.RefreshPhaseTitle();
 }
 
-void XGameMain::RequestPhase(int32_t phase) {
-    if (!game) return;
-    AddCommand(std::make_unique<XEndPhaseCmd>(0, phase, game->GetLocalSide()));
-}
-
-void XGameMain::RefreshRightPanel() {
-    hud->UpdatePhaseTitle();
-}
-
-void XGameMain::VisitCountry(const XCountry& country) {
-    ShowEvent(XViewEvent(kCameraToObjectEvent, country.GetUid(), 0));
+void XPhasesRoom::VisitCountry(const XCountry& country) {
+    screen_.ShowEvent(XViewEvent(kCameraToObjectEvent, country.GetUid(), 0));
 }
 
 
-void XGameMain::EnterPhase(int32_t phase) {
-    if (!game) return;
-    XWinRef self(this);
-    ClearSelection();
-    AddCommand(std::make_unique<XEndPhaseCmd>(game->GetPhase(), phase, game->GetLocalSide()));
-    game->SetPhase(phase);
-    ApplyPendingCommand();
-    if (!game) return;
-    game->SetPhase(phase);
+void XPhasesRoom::EnterPhase(int32_t phase) {
+    if (!Game()) return;
+    XWinRef self(&screen_.Window());
+    screen_.ClearSelection();
+    screen_.AddCommand(std::make_unique<XEndPhaseCmd>(Game()->GetPhase(), phase, Game()->GetLocalSide()));
+    Game()->SetPhase(phase);
+    screen_.ApplyPendingCommand();
+    if (!Game()) return;
+    Game()->SetPhase(phase);
     RefreshRightPanel();
 }
 
-void XGameMain::AnnouncePhase(int32_t phase) {
-    if (!game) return;
-    if (auto* parser = dynamic_cast<XLuaScriptParser*>(game->GetScenarioScript())) {
+void XPhasesRoom::AnnouncePhase(int32_t phase) {
+    if (!Game()) return;
+    if (auto* parser = dynamic_cast<XLuaScriptParser*>(Game()->GetScenarioScript())) {
         parser->GetScriptEventRecord().nRegion = phase;
         parser->FireEvent(kEventBeginPhase, true);
     }
-    phaseFlow.phaseBegun = 1;
-    LogDebug("phase %d of side %d begins", phase, game ? game->GetLocalSide() : 0);
+    screen_.Flow().phaseBegun = 1;
+    LogDebug("phase %d of side %d begins", phase, Game() ? Game()->GetLocalSide() : 0);
 }
 
-void XGameMain::SetPhase(int32_t phase, bool record) {
-    if (!game) return;
-    XWinRef self(this);
-    ClearSelection();
+void XPhasesRoom::SetPhase(int32_t phase, bool record) {
+    if (!Game()) return;
+    XWinRef self(&screen_.Window());
+    screen_.ClearSelection();
     if (record && phase != kPhaseShowMovement) {
-        AddCommand(std::make_unique<XEndPhaseCmd>(game->GetPhase(), phase, game->GetLocalSide()));
-        game->SetPhase(phase);
-        ApplyPendingCommand();
-        if (!game) return;
+        screen_.AddCommand(std::make_unique<XEndPhaseCmd>(Game()->GetPhase(), phase, Game()->GetLocalSide()));
+        Game()->SetPhase(phase);
+        screen_.ApplyPendingCommand();
+        if (!Game()) return;
     }
-    game->SetPhase(phase);
+    Game()->SetPhase(phase);
     RefreshRightPanel();
 }
 
-int XGameMain::BeginGuerillaPhase() {
-    if (!game) return 0;
-    XWinRef self(this);
-    SetFocus(this);
+int XPhasesRoom::BeginGuerillaPhase() {
+    if (!Game()) return 0;
+    XWinRef self(&screen_.Window());
+    screen_.TakeFocus();
     SetTimeScale(1.0f, 1.0f);
-    turnEnd.chessClockTimeOutHandled = 0;
+    screen_.ForgetChessClockTimeOut();
     RestoreMusicVolume();
-    if (game->CountEndTurns(1, false, true) == 0) ShowHotSeatTurn();
-    if (!game) return 0;
+    if (Game()->CountEndTurns(1, false, true) == 0) screen_.ShowHotSeatTurn();
+    if (!Game()) return 0;
 
-    TakePhaseSnapshot();
-    UpdateTurnsLeft();
-    SelectCountry(0, 0);
+    screen_.TakePhaseSnapshot();
+    screen_.UpdateTurnsLeft();
+    screen_.SelectCountry(0, 0);
 
     XCountryPtrList guerilla;
-    game->CollectGuerillaCountries(guerilla);
+    Game()->CollectGuerillaCountries(guerilla);
 
     if (XBattlefieldView* view = GetBattlefieldView()) {
-        if (std::fabs(game->savedCamera[0] - kUnsetCameraMark) > kUnsetCameraTolerance) {
-            view->FlyCamera(game->savedCamera.data(), kPhaseFlightSpeed);
-        } else if (game->GetModeFlags() == kModeNetwork) {
+        if (std::fabs(Game()->savedCamera[0] - kUnsetCameraMark) > kUnsetCameraTolerance) {
+            view->FlyCamera(Game()->savedCamera.data(), kPhaseFlightSpeed);
+        } else if (Game()->GetModeFlags() == kModeNetwork) {
             float angles[3] = {0, 0, 0}, position[3] = {0, 0, 0};
-            LoadGameCamera(angles, position);
+            screen_.LoadGameCamera(angles, position);
             float camera[16];
             CameraFromAngles(angles, position, camera);
             view->FlyCamera(camera, kPhaseFlightSpeed);
-        } else if ((game->GetModeFlags() & kModesLocal) && !(game->GetModeFlags() & kModeReplay)) {
+        } else if ((Game()->GetModeFlags() & kModesLocal) && !(Game()->GetModeFlags() & kModeReplay)) {
             // A side's first turn after the other side's moves were shown: back to its own capital,
             // not where the display of those moves left the camera.
             float camera[16];
-            if (FirstViewCamera(*view, *game, camera)) view->FlyCamera(camera, kPhaseFlightSpeed);
+            if (FirstViewCamera(*view, *Game(), camera)) view->FlyCamera(camera, kPhaseFlightSpeed);
         }
     }
 
@@ -176,34 +162,34 @@ int XGameMain::BeginGuerillaPhase() {
     }
 
     EnterPhase(kPhaseGuerilla);
-    if (!game) return 0;
+    if (!Game()) return 0;
     // The chooser offers the guerilla units once a country is picked.
-    MarkPurchaseCountries(nullptr);
+    screen_.MarkPurchaseCountries();
     AnnouncePhase(kPhaseGuerilla);
-    if ((game->GetModeFlags() & kModeReplay) == 0 && game->GetPhase() != kPhaseShowMovement)
-        PickSoundVariant(kGuerillaPhaseSounds);
+    if ((Game()->GetModeFlags() & kModeReplay) == 0 && Game()->GetPhase() != kPhaseShowMovement)
+        screen_.PickSoundVariant(kGuerillaPhaseSounds);
 
     for (XCountry* country : guerilla) {
-        if (!game) return 0;
-        const XPOS focus = GetGuerillaFocusHex(country);
-        FlyCameraToHex(focus.x, focus.y, true);
-        if (!game || !IsTipEnabled(kTipGuerilla)) break;
+        if (!Game()) return 0;
+        const XPOS focus = screen_.GetGuerillaFocusHex(country);
+        screen_.FlyCameraToHex(focus.x, focus.y, true);
+        if (!Game() || !IsTipEnabled(kTipGuerilla)) break;
         const std::wstring title = FormatText(GetText("tip_003"), country->GetName());
         std::wstring text = FormatText(GetText("tip_023"), country->revenueDose);
-        if (game->IsLocalAlly(country))
+        if (Game()->IsLocalAlly(country))
             text += FormatText(GetText("tip_024"), country->GetName(), country->contribution);
         text += L"[/chapter]";
-        AskPhaseTip(kTipGuerilla, title, text);
+        AskTip(kTipGuerilla, title, text);
     }
     return 0;
 }
 
-int XGameMain::OnBeginDeployment() {
-    if (!game) return 0;
-    XWinRef self(this);
+int XPhasesRoom::OnBeginDeployment() {
+    if (!Game()) return 0;
+    XWinRef self(&screen_.Window());
     LogNotice("OnBeginDeployment");
     XCountryPtrList matter;
-    game->CollectMoneyCountries(matter);
+    Game()->CollectMoneyCountries(matter);
     if (matter.empty()) {
         RequestPhase(kPhaseDisclose);
         return 0;
@@ -211,113 +197,121 @@ int XGameMain::OnBeginDeployment() {
     const std::vector<XCountry*> ending = RevenueEndingOf(matter);
 
     EnterPhase(kPhaseDeployment);
-    if (!game) return 0;
+    if (!Game()) return 0;
     // The guerilla phase's markers go before the bank's are shown.
-    ClearCountryMarkers();
-    SelectCountry(0, 0);
+    screen_.ClearCountryMarkers();
+    screen_.SelectCountry(0, 0);
     AnnouncePhase(kPhaseDeployment);
 
     XCountryPtrList deployment;
-    game->CollectDeploymentCountries(deployment);
+    Game()->CollectDeploymentCountries(deployment);
     if (deployment.empty()) return 0;
-    const bool assault = (game->GetModeFlags() & kModeAssault) != 0;
+    const bool assault = (Game()->GetModeFlags() & kModeAssault) != 0;
 
     bool toured = false;
     if (IsTipEnabled(kTipRevenueMany)) {
         int32_t answer = 0;
         if (deployment.size() == 1) {
             if (assault)
-                answer = AskPhaseTip(kTipDrop);
+                answer = AskTip(kTipDrop);
             else
-                answer = AskPhaseTip(kTipRevenueOne, FormatText(GetText("tip_010a"), deployment[0]->GetName()),
+                answer = AskTip(kTipRevenueOne, FormatText(GetText("tip_010a"), deployment[0]->GetName()),
                                      std::wstring());
         } else {
-            answer = AskPhaseTip(assault ? kTipDrop : kTipRevenueMany);
+            answer = AskTip(assault ? kTipDrop : kTipRevenueMany);
         }
-        if (!game) return 0;
+        if (!Game()) return 0;
         if (answer == kAnswerShowCountries || answer == kAnswerShowCountry) {
             toured = true;
             for (XCountry* country : deployment) {
                 VisitCountry(*country);
                 for (XCountry* last : ending)
                     if (last == country)
-                        AskPhaseTip(kTipLastRevenueOne, FormatText(GetText("warning_007"), country->GetName()),
+                        AskTip(kTipLastRevenueOne, FormatText(GetText("warning_007"), country->GetName()),
                                     std::wstring());
-                if (!game) return 0;
+                if (!Game()) return 0;
             }
         }
     }
     if (!toured) {
         if (ending.size() == 1) {
             VisitCountry(*ending[0]);
-            AskPhaseTip(kTipLastRevenueOne, FormatText(GetText("warning_007"), ending[0]->GetName()),
+            AskTip(kTipLastRevenueOne, FormatText(GetText("warning_007"), ending[0]->GetName()),
                         std::wstring());
         } else if (ending.size() > 1) {
             std::vector<std::wstring> names;
             for (const XCountry* c : ending) names.push_back(c->GetName());
             const std::wstring list = JoinNamesWithConjunction(names, GetText("warning_007a"));
             const int32_t answer =
-                AskPhaseTip(kTipLastRevenueMany, FormatText(GetText("warning_007"), list), std::wstring());
-            if (answer == kAnswerShowCountries && game)
+                AskTip(kTipLastRevenueMany, FormatText(GetText("warning_007"), list), std::wstring());
+            if (answer == kAnswerShowCountries && Game())
                 for (const XCountry* c : ending) VisitCountry(*c);
         }
     }
-    if (!game) return 0;
-    MarkPurchaseCountries(nullptr);
-    if (game->GetModeFlags() == kModeAssault) SelectCountry(deployment[0]->id, 0);
+    if (!Game()) return 0;
+    screen_.MarkPurchaseCountries();
+    if (Game()->GetModeFlags() == kModeAssault) screen_.SelectCountry(deployment[0]->id, 0);
     return 0;
 }
 
-int XGameMain::BeginDisclosePhase() {
-    if (!game) return 0;
-    XWinRef self(this);
+int XPhasesRoom::BeginDisclosePhase() {
+    if (!Game()) return 0;
+    XWinRef self(&screen_.Window());
     XCountryPtrList allies;
-    game->CollectSecretAllies(allies);
+    Game()->CollectSecretAllies(allies);
     if (allies.empty()) {
         RequestPhase(kPhaseEndTurn);
         return 0;
     }
-    MarkPurchaseCountries(nullptr);
+    screen_.MarkPurchaseCountries();
     EnterPhase(kPhaseDisclose);
-    if (!game) return 0;
+    if (!Game()) return 0;
     // The deployment's markers go: their labels would read the disclose money, $0 over a capital
     // whose bank still holds what the purchases left.
-    ClearCountryMarkers();
-    MarkPurchaseCountries(nullptr);
-    SelectCountry(0, 0);
+    screen_.ClearCountryMarkers();
+    screen_.MarkPurchaseCountries();
+    screen_.SelectCountry(0, 0);
     AnnouncePhase(kPhaseDisclose);
 
-    if (game->CountLocalEndTurns(false) > 0) {
-        AskPhaseTip(kTipDiscloseLater);
+    if (Game()->CountLocalEndTurns(false) > 0) {
+        AskTip(kTipDiscloseLater);
     } else if (IsTipEnabled(kTipDiscloseFirst) &&
-               AskPhaseTip(kTipDiscloseFirst, FirstDiscloseTipText(), std::wstring()) == kAnswerShowAllies) {
-        if (!game) return 0;
+               AskTip(kTipDiscloseFirst, FirstDiscloseTipText(), std::wstring()) == kAnswerShowAllies) {
+        if (!Game()) return 0;
         XCountryPtrList shown;
-        game->CollectSecretAllies(shown);
+        Game()->CollectSecretAllies(shown);
         for (const XCountry* c : shown) VisitCountry(*c);
     }
     return 0;
 }
 
-std::wstring XGameMain::FirstDiscloseTipText() const {
+std::wstring XPhasesRoom::FirstDiscloseTipText() const {
     // A scenario that obliges the first disclosure refuses the end of the phase until it is made:
     // the introduction says so, so that its buttons are never read as a way around it.
-    const int32_t obliged = game ? game->GetObligedDisclosures() : 0;
+    const int32_t obliged = Game() ? Game()->GetObligedDisclosures() : 0;
     if (obliged <= 0) return std::wstring();
     if (obliged == 1) return GetText("tip_001_must_one");
     return FormatText(GetText("tip_001_must"), obliged);
 }
 
-void XGameMain::BeginShowMovement() {
-    if (!game) return;
-    XWinRef self(this);
-    if (game->GetModeFlags() & kModeHotSeat) ShowHotSeatTurn();
-    if (!game) return;
+void XPhasesRoom::BeginShowMovement() {
+    if (!Game()) return;
+    XWinRef self(&screen_.Window());
+    if (Game()->GetModeFlags() & kModeHotSeat) screen_.ShowHotSeatTurn();
+    if (!Game()) return;
     {
-        std::lock_guard<XCriticalSection> guard(computerPlayer.screenLock);
-        ClearSelection();
-        game->SetPhase(kPhaseShowMovement);
+        std::lock_guard<XCriticalSection> guard(screen_.ScreenLock());
+        screen_.ClearSelection();
+        Game()->SetPhase(kPhaseShowMovement);
         RefreshRightPanel();
     }
     LogNotice("Show Movement");
+}
+
+XGameData* XPhasesRoom::Game() const {
+    return screen_.Game();
+}
+
+int32_t XPhasesRoom::AskTip(int32_t id, const std::wstring& text, const std::wstring& moreText) {
+    return screen_.AskPhaseTip(id, text, moreText);
 }

@@ -7,17 +7,18 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
-#include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_flow_texts.h"
+#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/ingame_sounds.h"
-#include "ingame/screen_mode.h"
 #include "ingame/waits/invisible_camera_dialog.h"
 #include "ingame/waits/invisible_sound_dialog.h"
 #include "model/game_data.h"
 #include "ui/controls/dialogs/std_dialog.h"
 #include "ui/controls/dialogs/tip_table.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -54,20 +55,20 @@ std::vector<std::wstring> NamesOf(const XCountryPtrList& countries) {
 
 }  // namespace
 
-int XGameMain::EndGuerillaPhase() {
-    if (!game) return 0;
-    XWinRef self(this);
+int XPhasesRoom::EndGuerillaPhase() {
+    if (!Game()) return 0;
+    XWinRef self(&screen_.Window());
     XCountryPtrList guerilla;
-    game->CollectGuerillaCountries(guerilla);
-    if (!screenMode.bothSidesMode) {
+    Game()->CollectGuerillaCountries(guerilla);
+    if (!screen_.BothSides()) {
         // Guerillas must stand wherever a hex of the country is free.
         for (const XCountry* country : guerilla) {
             for (const XPOS& hex : country->landHexes) {
-                if (game->GetUnitAt(hex)) continue;
+                if (Game()->GetUnitAt(hex)) continue;
                 LogDebug("guerillas wanted: country %d, money %d, free hex %d %d", country->id, country->guerillaMoney,
                          hex.x, hex.y);
                 VisitCountry(*country);
-                return AskPhaseTip(kTipNoFreeGuerillaHex);
+                return AskTip(kTipNoFreeGuerillaHex);
             }
         }
         if (!guerilla.empty()) {
@@ -75,12 +76,12 @@ int XGameMain::EndGuerillaPhase() {
             text += JoinNamesWithCommas(NamesOf(guerilla));
             text += GetText("warning_003");
             for (const XCountry* country : guerilla) VisitCountry(*country);
-            if (AskPhaseTip(kTipGuerillaLeft, text, std::wstring()) == kAnswerKeepPhase) return 0;
-            if (!game) return 0;
+            if (AskTip(kTipGuerillaLeft, text, std::wstring()) == kAnswerKeepPhase) return 0;
+            if (!Game()) return 0;
         }
     }
-    HideNewUnitChooser();
-    SelectCountry(0, 0);
+    screen_.HideNewUnitChooser();
+    screen_.SelectCountry(0, 0);
     RequestPhase(kPhaseCombat);
     return 1;
 }
@@ -102,7 +103,7 @@ enum class WarningTour { kPhaseKept, kTourDone, kEndNow };
 // One warning tour over units: each is selected, the camera flies to it, the tip asks. The
 // player keeps the phase, lets the tour go to its end, or ends the phase at once: that answer
 // stands for every warning still to come, so one question can end the whole phase.
-static WarningTour WarnAboutUnits(XGameMain& screen, std::vector<int32_t> units, int32_t lastTip, int32_t moreTip,
+static WarningTour WarnAboutUnits(XPhaseScreen& screen, std::vector<int32_t> units, int32_t lastTip, int32_t moreTip,
                               int32_t keepAnswer) {
     while (!units.empty() && IsTipEnabled(lastTip)) {
         const int32_t id = units.front();
@@ -112,12 +113,12 @@ static WarningTour WarnAboutUnits(XGameMain& screen, std::vector<int32_t> units,
             screen.ShowEvent(XViewEvent(kEndPhaseCameraEvent, id, 0));
             (new XInvisibleCameraDialog())->DoModal(true);
         }
-        if (!screen.GetGame()) return WarningTour::kPhaseKept;
-        screen.phaseFlow.idleAttackerWarned.insert(id);
-        screen.phaseFlow.forgottenUnitWarned.insert(id);
+        if (!screen.Game()) return WarningTour::kPhaseKept;
+        screen.Flow().idleAttackerWarned.insert(id);
+        screen.Flow().forgottenUnitWarned.insert(id);
         const int32_t tip = units.empty() ? lastTip : moreTip;
-        const bool shown = !screen.screenMode.watchMode && screen.parent;
-        const int32_t answer = screen.AskPhaseTip(tip);
+        const bool shown = screen.ShowsDialogs();
+        const int32_t answer = screen.AskPhaseTip(tip, std::wstring(), std::wstring());
         if (shown && answer == keepAnswer) return WarningTour::kPhaseKept;
         if (shown && answer == kAnswerEndAtOnce) return WarningTour::kEndNow;
         PlayPhaseTipVoice(tip);
@@ -125,21 +126,21 @@ static WarningTour WarnAboutUnits(XGameMain& screen, std::vector<int32_t> units,
     return WarningTour::kTourDone;
 }
 
-int XGameMain::OnEndCombat() {
-    if (!game) return 0;
-    XWinRef self(this);
+int XPhasesRoom::OnEndCombat() {
+    if (!Game()) return 0;
+    XWinRef self(&screen_.Window());
     LogNotice("OnEndCombat");
     static XByteGrid mask;
-    game->BuildMoveMask(mask, game->GetLocalSide());
+    Game()->BuildMoveMask(mask, Game()->GetLocalSide());
 
     std::vector<int32_t> idle;
-    for (const auto& [id, unit] : game->GetUnitStore().Units()) {
-        if (!unit || game->IsEnemyUnit(*unit) || phaseFlow.idleAttackerWarned.count(id)) continue;
-        if (!CanFireThisPhase(*unit, false, true)) continue;
-        if (game->CanUnitStillAttack(*unit, &mask)) idle.push_back(id);
+    for (const auto& [id, unit] : Game()->GetUnitStore().Units()) {
+        if (!unit || Game()->IsEnemyUnit(*unit) || screen_.Flow().idleAttackerWarned.count(id)) continue;
+        if (!screen_.CanFireThisPhase(*unit, false, true)) continue;
+        if (Game()->CanUnitStillAttack(*unit, &mask)) idle.push_back(id);
     }
-    const WarningTour idleTour = WarnAboutUnits(*this, idle, kTipIdleLast, kTipIdleMore, kAnswerIdleKeep);
-    if (idleTour == WarningTour::kPhaseKept || !game) return 0;
+    const WarningTour idleTour = WarnAboutUnits(screen_, idle, kTipIdleLast, kTipIdleMore, kAnswerIdleKeep);
+    if (idleTour == WarningTour::kPhaseKept || !Game()) return 0;
     if (idleTour == WarningTour::kEndNow) {
         RequestPhase(kPhaseDeployment);
         return 1;
@@ -147,37 +148,37 @@ int XGameMain::OnEndCombat() {
 
     std::vector<int32_t> forgotten;
     XUnitPtrList own;
-    game->CollectLocalUnits(own);
+    Game()->CollectLocalUnits(own);
     for (XUnit* unit : own) {
-        if (!unit || unit->GetType() >= kFirstObjectType || phaseFlow.forgottenUnitWarned.count(unit->id))
+        if (!unit || unit->GetType() >= kFirstObjectType || screen_.Flow().forgottenUnitWarned.count(unit->id))
             continue;
-        if (game->GetMainHistory().GetUnitCommand(unit->id)) continue;
-        if (CanFireThisPhase(*unit, false, false)) forgotten.push_back(unit->id);
+        if (Game()->GetMainHistory().GetUnitCommand(unit->id)) continue;
+        if (screen_.CanFireThisPhase(*unit, false, false)) forgotten.push_back(unit->id);
     }
-    if (WarnAboutUnits(*this, forgotten, kTipForgottenLast, kTipForgottenMore, kAnswerKeepPhase) ==
+    if (WarnAboutUnits(screen_, forgotten, kTipForgottenLast, kTipForgottenMore, kAnswerKeepPhase) ==
             WarningTour::kPhaseKept ||
-        !game)
+        !Game())
         return 0;
 
     RequestPhase(kPhaseDeployment);
     return 1;
 }
 
-int XGameMain::EndDeploymentPhase() {
-    if (!game) return 0;
-    XWinRef self(this);
+int XPhasesRoom::EndDeploymentPhase() {
+    if (!Game()) return 0;
+    XWinRef self(&screen_.Window());
     XCountryPtrList deployment;
-    game->CollectDeploymentCountries(deployment);
-    const bool assault = (game->GetModeFlags() & kModeAssault) != 0;
+    Game()->CollectDeploymentCountries(deployment);
+    const bool assault = (Game()->GetModeFlags() & kModeAssault) != 0;
     if (assault && IsTipEnabled(kTipDropUnspent) && !deployment.empty()) {
         // In the drop all money must be spent.
-        AskPhaseTip(kTipDropUnspent);
+        AskTip(kTipDropUnspent);
         return 0;
     }
 
     XCountryPtrList spentNothing;
     for (XCountry* country : deployment) {
-        if (game->GetMainHistory().GetSetupSpendingThisPhase(country->id) > 0) {
+        if (Game()->GetMainHistory().GetSetupSpendingThisPhase(country->id) > 0) {
             LogNotice("Exclude %s from SpentNothingList", WStringToString(country->GetName()).c_str());
             continue;
         }
@@ -188,10 +189,10 @@ int XGameMain::EndDeploymentPhase() {
         const std::wstring text = FormatText(GetText(one ? "warning_009" : "warning_008"),
                                              JoinNamesWithCommas(NamesOf(spentNothing)));
         for (size_t i = 0; i < spentNothing.size(); ++i) {
-            if (screenMode.watchMode || !parent) break;
+            if (!screen_.ShowsDialogs()) break;
             VisitCountry(*spentNothing[i]);
-            const int32_t answer = AskPhaseTip(one ? kTipSpentNothingOne : kTipSpentNothingMany, text, std::wstring());
-            if (!game) return 0;
+            const int32_t answer = AskTip(one ? kTipSpentNothingOne : kTipSpentNothingMany, text, std::wstring());
+            if (!Game()) return 0;
             if (answer == kAnswerKeepPhase) return 0;
             if (answer == kAnswerEndNow) break;
             // Showing the next country; after the last one the tour starts again.
@@ -199,44 +200,44 @@ int XGameMain::EndDeploymentPhase() {
         }
     }
 
-    HideNewUnitChooser();
-    SelectCountry(0, 0);
-    if (assault) ShowAssaultLanding();
-    if (!game) return 0;
+    screen_.HideNewUnitChooser();
+    screen_.SelectCountry(0, 0);
+    if (assault) screen_.ShowAssaultLanding();
+    if (!Game()) return 0;
     RequestPhase(kPhaseDisclose);
     return 1;
 }
 
-int XGameMain::EndDisclosePhase() {
-    if (!game) return 0;
-    XWinRef self(this);
-    if (!screenMode.bothSidesMode && !DisclosedMoneySpent()) {
-        AskPhaseTip(GetChooserCountry() != 0 ? kTipDiscloseChosen : kTipDiscloseLeft);
+int XPhasesRoom::EndDisclosePhase() {
+    if (!Game()) return 0;
+    XWinRef self(&screen_.Window());
+    if (!screen_.BothSides() && !screen_.DisclosedMoneySpent()) {
+        AskTip(screen_.ChooserCountry() != 0 ? kTipDiscloseChosen : kTipDiscloseLeft);
         return 0;
     }
 
     XNetPlay& net = GetNetPlay();
-    const bool boxesShown = !screenMode.watchMode && parent;
-    if ((game->GetModeFlags() & kModeNetwork) && net.HasChat() && boxesShown) {
-        const int32_t presence = net.GetPlayerPresence(WStringToString(game->GetOpponent().GetName()));
-        if (net.IsServerSessionOn() && GetPlayersOnlineState() < 2 && game->CountLocalEndTurns(false) == 0) {
+    const bool boxesShown = screen_.ShowsDialogs();
+    if ((Game()->GetModeFlags() & kModeNetwork) && net.HasChat() && boxesShown) {
+        const int32_t presence = net.GetPlayerPresence(WStringToString(Game()->GetOpponent().GetName()));
+        if (net.IsServerSessionOn() && screen_.PlayersOnline() < 2 && Game()->CountLocalEndTurns(false) == 0) {
             const char* key = presence == kPresenceOffline ? "wait_to_send_turn_offline" : "wait_to_send_turn";
-            const int32_t answer = AskFlowBox(GetText(key), kWaitBoxButtons);
-            if (!game) return 0;
+            const int32_t answer = screen_.AskFlowBox(GetText(key), kWaitBoxButtons);
+            if (!Game()) return 0;
             if (answer == kBoxConfirmed) {
-                if (GetPlayersOnlineState() < 2) {
+                if (screen_.PlayersOnline() < 2) {
                     // The phase ends when the opponent joins.
-                    phaseFlow.waitingForOpponent = 1;
+                    screen_.Flow().waitingForOpponent = 1;
                     return 0;
                 }
-                AskFlowBox(GetText("opponent_join"), kJoinBoxButtons);
-                if (!game) return 0;
+                screen_.AskFlowBox(GetText("opponent_join"), kJoinBoxButtons);
+                if (!Game()) return 0;
             }
         }
     }
 
-    HideNewUnitChooser();
-    SelectCountry(0, 0);
+    screen_.HideNewUnitChooser();
+    screen_.SelectCountry(0, 0);
     RequestPhase(kPhaseEndTurn);
     return 1;
 }

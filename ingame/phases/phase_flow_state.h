@@ -24,14 +24,10 @@ struct XPhaseFlowState {
 };
 
 // Program-wide flags of the end of turn: a turn is being ended (or sent), the network-lag box is
-// open, the player chose to play on after a victory in this run; the chess clock ran out and
-// ended the local side's turn (the network status of the tick sets it once per time-out; a new
-// screen and the next guerilla phase clear it); and the warning that the chess clock of the side
-// to move has run out was shown (cleared while that clock has time).
+// open, the player chose to play on after a victory in this run. (The chess clock's time-out and
+// its warning are the network room's.)
 struct XTurnEndFlags {
     uint8_t endingTurn = 0;
     uint8_t lagBoxOpen = 0;
     uint8_t continueAfterVictory = 0;
-    uint8_t chessClockTimeOutHandled = 0;
-    uint8_t chessClockOutWarned = 0;
 };

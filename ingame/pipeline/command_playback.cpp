@@ -14,7 +14,9 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/pipeline/playback_state.h"
@@ -199,7 +201,7 @@ bool XPlaybackStep::PausedDisplay() {
         if (!Game()) return true;
         if (history.CountEndTurns(Game()->GetOpponentSide(), false) > 0 &&
             screen.GetPlayersOnlineState() == 2) {
-            screen.SetChessClockFromRecord();
+            screen.Network().SetChessClockFromRecord();
             XHudPanels& hud = screen.Hud();
             hud.SetCombatSpeedPauseEnabled(true);
             hud.ResumeCombatSpeed();
@@ -231,7 +233,7 @@ bool XPlaybackStep::PullMovementCommands() {
     if (waiting || net.IsPersonaGame()) screen.PullReceivedCommands();
     if (!Game()) return true;
     if ((flags & kModeNetwork) && history.CountEndTurns(Game()->GetOpponentSide(), false) > 0)
-        screen.SetChessClockFromRecord();
+        screen.Network().SetChessClockFromRecord();
     return false;
 }
 
@@ -461,7 +463,7 @@ int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
     bool freeCamera = screen.screenMode.watchMode != 0;
     if (!screen.screenMode.watchMode) {
         freeCamera = GetSettingInt("replay", replay ? "ReplayFreeCamera" : "IngameFreeCamera", 0) != 0;
-        if (replay) screen.LayoutHeader();
+        if (replay) screen.HudRoom().LayoutHeader();
     }
     float point[3] = {0.0f, 0.0f, 0.0f};
     float nearHeight = 0.0f, farHeight = 0.0f;

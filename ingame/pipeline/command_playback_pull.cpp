@@ -7,6 +7,7 @@
 #include "core/base/engine_time.h"
 #include "core/base/streams/memory_stream.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
@@ -94,7 +95,7 @@ int XGameMain::BeginCombatPhase() {
     ApplyPendingCommand();
     if (!game) return 0;
     SetPhase(kPhaseCombat, false);
-    RefreshHud();
+    hudRoom.Refresh();
     AnnouncePhase(kPhaseCombat);
     if (!screenMode.watchMode && parent) ShowTipDialog(kPullTipCombat, nullptr, nullptr);
     return 0;

@@ -28,8 +28,6 @@ struct XPlaybackState {
     // The victory check has run after the scenario events of the commands shown since the last
     // command entered the history.
     uint8_t victoryCheckDone = 0;
-    // The turn-signalled flag of the movement display's refresh.
-    uint8_t turnSignalled = 0;
     // The camera parked before the computer's turn, and whether it still has to fly back.
     std::array<float, 16> savedCamera{};
     uint8_t cameraReturnPending = 0;

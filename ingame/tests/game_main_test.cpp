@@ -7,6 +7,7 @@
 #include <future>
 
 #include "ingame/computer_player_state.h"
+#include "ingame/network/network_room.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
@@ -141,18 +142,18 @@ TEST_F(GameMainTest, TheWorkerIsAskedToStopAndJoinedNeverKilled) {
     std::atomic<bool> waitEnded{false};
     std::promise<void> entered;
     std::future<void> inPass = entered.get_future();
-    screen->computerPlayer.worker = std::make_unique<XPersonaWorker>(
+    screen->Network().AdoptPersonaWorker(std::make_unique<XPersonaWorker>(
         [&](XPersonaWorker& w) {
             if (w.Passes() == 0) entered.set_value();
             if (!w.Wait(std::chrono::minutes(1))) waitEnded = true;
         },
-        std::chrono::milliseconds(10));
+        std::chrono::milliseconds(10)));
     ASSERT_EQ(inPass.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     net.SetPersonaGame(true);
     XWinRef keep(screen);
     screen->StopAIThread();
-    EXPECT_EQ(screen->computerPlayer.aiStopRequest, 1);
-    EXPECT_EQ(screen->computerPlayer.worker, nullptr) << "joined";
+    EXPECT_TRUE(screen->Network().PersonaStopRequested());
+    EXPECT_EQ(screen->Network().PersonaWorker(), nullptr) << "joined";
     EXPECT_TRUE(waitEnded);
     EXPECT_EQ(net.calls, (std::vector<std::string>{"clear persona stream"}));
     EXPECT_FALSE(net.IsPersonaGame());

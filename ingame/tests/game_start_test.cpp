@@ -15,38 +15,42 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/game_start.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/menu_background.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
-#include "ui/focus.h"
-#include "ui/window_registry.h"
 #include "ingame/tests/views_test_support.h"
+#include "lua.hpp"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
-#include "model/links/computer_player.h"
+#include "model/games/local_game.h"
 #include "model/history/shared_command_streams.h"
 #include "model/history/turn_handover.h"
-#include "model/games/local_game.h"
+#include "model/links/computer_player.h"
 #include "model/links/local_game_link.h"
 #include "model/maps/map_description.h"
 #include "model/maps/map_file.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
-#include "script/scenario/lua_script_parser.h"
 #include "script/host/lua_vm.h"
+#include "script/host/script_hosts.h"
+#include "script/scenario/lua_script_parser.h"
 #include "script/scenario/running_scenario_scripts.h"
 #include "script/scenario/scenario_events.h"
 #include "script/scenario/scenario_factory.h"
 #include "script/scenario/scenario_local_game_link.h"
 #include "script/scenario/scenario_paths.h"
-#include "script/host/script_hosts.h"
-#include "script/tests/script_test_support.h"
 #include "script/scenario/unit_script.h"
-#include "lua.hpp"
+#include "script/tests/script_test_support.h"
+#include "ui/focus.h"
+#include "ui/window_registry.h"
 
 namespace {
+
+using XIndicator = XNetworkRoom::XIndicator;
 
 // A computer player that ends its turn at once and hands it over.
 class QuickComputer : public XAITemplate {
@@ -330,9 +334,10 @@ TEST_F(GameStartTest, AGameStartedInTheScreenOfAReplayShowsNoneOfTheReplaysTurnP
     StartScreen* screen = Start("hotseat.scl", kModeHotSeat, 1, kModeReplay);
     ASSERT_NE(screen, nullptr);
     screen->screenMode.watchMode = 0;
-    screen->UpdateReplayIndicators();
-    const XWin* shown = screen->widgets.yourTurnIndicator ? screen->widgets.yourTurnIndicator.get()
-                                                          : screen->widgets.opponentTurnIndicator.get();
+    screen->Network().UpdateReplayIndicators();
+    const XWin* shown = screen->Network().Indicator(XIndicator::kYourTurn)
+                            ? screen->Network().Indicator(XIndicator::kYourTurn).get()
+                            : screen->Network().Indicator(XIndicator::kOpponentTurn).get();
     ASSERT_NE(shown, nullptr);
     const int32_t id = shown->id;
     ClearRunningScenarioScripts();
@@ -340,7 +345,8 @@ TEST_F(GameStartTest, AGameStartedInTheScreenOfAReplayShowsNoneOfTheReplaysTurnP
     ASSERT_TRUE(StartIn(screen, "hotseat.scl", kModeHotSeat, 1));
     // Gone from the tree and from the registry, not only from the screen.
     EXPECT_EQ(FindWindowById(id), nullptr);
-    EXPECT_FALSE(screen->widgets.yourTurnIndicator || screen->widgets.opponentTurnIndicator);
+    EXPECT_FALSE(screen->Network().Indicator(XIndicator::kYourTurn) ||
+                 screen->Network().Indicator(XIndicator::kOpponentTurn));
 }
 
 TEST_F(GameStartTest, TheBannersPronounsComeFromThePlayersRecordsTheOnlineStoreKnows) {
@@ -371,8 +377,8 @@ TEST_F(GameStartTest, TheBannersPronounsComeFromThePlayersRecordsTheOnlineStoreK
         net.genders = c.known;
         start();
         ASSERT_EQ(WStringToString(screen->GetGame()->GetLocalPlayer().GetName()), "Ann");
-        EXPECT_EQ(screen->widgets.playerGenders[0], c.local) << "the local player's";
-        EXPECT_EQ(screen->widgets.playerGenders[1], c.opponent) << "the opponent's";
+        EXPECT_EQ(screen->HudRoom().PlayerGender(0), c.local) << "the local player's";
+        EXPECT_EQ(screen->HudRoom().PlayerGender(1), c.opponent) << "the opponent's";
     }
 }
 

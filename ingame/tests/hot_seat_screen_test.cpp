@@ -6,35 +6,36 @@
 #include <filesystem>
 #include <memory>
 
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
-#include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/ingame_test_support.h"
+#include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/waits/toolkit_scene_dialogs.h"
-#include "ui/modal_stack.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/units/move_cmd.h"
 #include "model/game_data.h"
-#include "model/history/shared_command_streams.h"
 #include "model/games/local_game.h"
+#include "model/history/shared_command_streams.h"
 #include "model/links/local_game_link.h"
 #include "model/maps/map_description.h"
 #include "model/maps/map_file.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
-#include "script/scenario/lua_script_parser.h"
 #include "script/host/lua_vm.h"
+#include "script/host/script_hosts.h"
+#include "script/scenario/lua_script_parser.h"
 #include "script/scenario/running_scenario_scripts.h"
 #include "script/scenario/scenario_events.h"
 #include "script/scenario/scenario_factory.h"
 #include "script/scenario/scenario_local_game_link.h"
 #include "script/scenario/scenario_paths.h"
-#include "script/host/script_hosts.h"
-#include "script/tests/script_test_support.h"
 #include "script/scenario/unit_script.h"
+#include "script/tests/script_test_support.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/input_routing.h"
+#include "ui/modal_stack.h"
 
 namespace {
 
@@ -194,13 +195,14 @@ TEST_F(HotSeatScreenTest, TheComputerCopyAndReplaysFireNoScenarioEvents) {
 }
 
 TEST_F(HotSeatScreenTest, TheHeaderShowsTheScenarioTitleAtTheRightEdge) {
-    screen->LayoutHeader();
-    ASSERT_NE(screen->widgets.headerTexts[0], nullptr);
-    EXPECT_FALSE(screen->widgets.headerTexts[0]->GetText().empty());
-    EXPECT_EQ(screen->widgets.headerTexts[0]->parent, screen);
+    screen->HudRoom().LayoutHeader();
+    ASSERT_NE(screen->HudRoom().HeaderText(kHeaderTitle), nullptr);
+    EXPECT_FALSE(screen->HudRoom().HeaderText(kHeaderTitle)->GetText().empty());
+    EXPECT_EQ(screen->HudRoom().HeaderText(kHeaderTitle)->parent, screen);
     screen->screenMode.watchMode = 1;
-    screen->LayoutHeader();
-    EXPECT_TRUE(screen->widgets.headerTexts[0]->GetText().empty()) << "watch mode empties the header";
+    screen->HudRoom().LayoutHeader();
+    EXPECT_TRUE(screen->HudRoom().HeaderText(kHeaderTitle)->GetText().empty())
+        << "watch mode empties the header";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/base/engine_time.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
@@ -191,7 +192,7 @@ TEST_F(TickTest, RightPanelModes) {
         RecordingScreen* screen = NewScreen();
         screen->SetGame(BareGame(c.flags, c.phase));
         ingametest::PlainHud(*screen).rightPanelMode = -7;
-        screen->RefreshHud();
+        screen->HudRoom().Refresh();
         EXPECT_EQ(ingametest::PlainHud(*screen).rightPanelMode, c.mode) << c.flags << " phase " << c.phase;
         XGameMain::CloseCurrent();
     }
@@ -203,7 +204,7 @@ TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
     RecordingScreen* screen = NewScreen();
     screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
     XHistory& history = screen->GetGame()->GetMainHistory();
-    screen->RefreshHud();
+    screen->HudRoom().Refresh();
     EXPECT_TRUE(ingametest::PlainHud(*screen).panelsAttached);
     EXPECT_TRUE(ingametest::PlainHud(*screen).endPhaseEnabled);
     EXPECT_FALSE(ingametest::PlainHud(*screen).rewindEnabled) << "nothing applied yet";
@@ -215,27 +216,27 @@ TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
 
     history.AddAndApply(std::make_unique<XSetupCmd>(1, 1, 2, 2, kPhaseCombat), false);
     history.AddAndApply(std::make_unique<XMessageCmd2>(), false);
-    screen->RefreshHud();
+    screen->HudRoom().Refresh();
     EXPECT_TRUE(ingametest::PlainHud(*screen).rewindEnabled);
 
     screen->Undo().SetBusy(XUndoRoom::XWay::kPhase, true);
-    screen->RefreshHud();
+    screen->HudRoom().Refresh();
     EXPECT_FALSE(ingametest::PlainHud(*screen).rewindEnabled);
     EXPECT_FALSE(ingametest::PlainHud(*screen).endPhaseEnabled);
     screen->Undo().SetBusy(XUndoRoom::XWay::kPhase, false);
 
     // The phase's end is asked for and waits to be applied: Enter must not ask again.
     history.Append(std::make_unique<XEndPhaseCmd>(kPhaseCombat, kPhaseDeployment, 1));
-    screen->RefreshHud();
+    screen->HudRoom().Refresh();
     EXPECT_FALSE(ingametest::PlainHud(*screen).endPhaseEnabled) << "a phase end waits";
     history.DropCurrent();
-    screen->RefreshHud();
+    screen->HudRoom().Refresh();
     EXPECT_TRUE(ingametest::PlainHud(*screen).endPhaseEnabled);
 
     // Busy: a flight the player may interrupt.
     screen->playback.cameraState = 2;
     ingametest::PlainHud(*screen).combatSpeedShown = true;
-    screen->RefreshHud();
+    screen->HudRoom().Refresh();
     EXPECT_FALSE(ingametest::PlainHud(*screen).panelsAttached);
     EXPECT_FALSE(ingametest::PlainHud(*screen).combatSpeedShown);
     EXPECT_FALSE(view.hitPoints);
@@ -247,30 +248,30 @@ TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
     ingametest::PlainHud(*screen).undoEnabled = ingametest::PlainHud(*screen).rewindEnabled = true;
     ingametest::PlainHud(*screen).panelsAttached = false;
     history.Append(std::make_unique<XEndPhaseCmd>(0, 1, 1));
-    screen->playback.turnSignalled = 0;
-    screen->RefreshHud();
+    screen->HudRoom().SetTurnSignalled(false);
+    screen->HudRoom().Refresh();
     EXPECT_FALSE(ingametest::PlainHud(*screen).undoEnabled);
     EXPECT_FALSE(ingametest::PlainHud(*screen).rewindEnabled);
-    EXPECT_EQ(screen->playback.turnSignalled, 1);
+    EXPECT_TRUE(screen->HudRoom().TurnSignalled());
     EXPECT_FALSE(ingametest::PlainHud(*screen).panelsAttached);
     history.DropCurrent();
-    screen->RefreshHud();
+    screen->HudRoom().Refresh();
     EXPECT_TRUE(ingametest::PlainHud(*screen).panelsAttached);
     EXPECT_FALSE(ingametest::PlainHud(*screen).combatSpeedShown) << "side 1 has ended no turn yet";
     // The other hot-seat side watches side 1's first turn: its end lies ahead in the turn being
     // shown, not in the previous turns, and the bar is there to speed up or skip the display.
     history.Append(std::make_unique<XEndTurnCmd>(1));
-    screen->RefreshHud();
+    screen->HudRoom().Refresh();
     EXPECT_TRUE(ingametest::PlainHud(*screen).combatSpeedShown) << "side 1's first turn is being shown";
     EXPECT_FALSE(ingametest::PlainHud(*screen).pauseOnly);
     history.DropCurrent();
     ingametest::PlainHud(*screen).combatSpeedShown = false;
     screen->GetGame()->SetModeFlags(kModeReplay);
-    screen->RefreshHud();
+    screen->HudRoom().Refresh();
     EXPECT_TRUE(ingametest::PlainHud(*screen).combatSpeedShown) << "replays show the playback control";
     EXPECT_FALSE(ingametest::PlainHud(*screen).pauseOnly);
     screen->GetGame()->SetModeFlags(kModeHotSeatNoCopy);
-    screen->RefreshHud();
+    screen->HudRoom().Refresh();
     EXPECT_TRUE(ingametest::PlainHud(*screen).pauseOnly) << "LAN games have the pause button only";
 }
 

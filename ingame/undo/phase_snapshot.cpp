@@ -1,28 +1,21 @@
 // The screen's side of the phase snapshot: the room keeps it, the screen drops the scenario events
 // the commands applied after a restore make again.
-#include "ingame/game_main.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/undo/undo_screen.h"
 #include "script/scenario/scenario_events.h"
 
-void XGameMain::SetUndoPartners(XUndoPartners* partners) {
-    undoRoom.SetPartners(partners);
-}
-
-XUndoPartners& XGameMain::UndoPartners() {
-    return undoRoom.Partners();
-}
-
-void XGameMain::TakePhaseSnapshot() {
+void XUndoRoom::TakePhaseSnapshot() {
+    XGameData* game = screen_.Game();
     if (!game) {
-        undoRoom.DropSnapshot();
+        DropSnapshot();
         return;
     }
-    undoRoom.TakeSnapshot(*game);
+    TakeSnapshot(*game);
 }
 
-void XGameMain::RestorePhaseSnapshot() {
+void XUndoRoom::RestorePhaseSnapshot() {
     // Both are made again by the commands applied after the restore.
-    pendingScriptEvents.clear();
+    screen_.ClearPendingScriptEvents();
     gFiredScenarioEvents.clear();
-    undoRoom.RestoreSnapshot(game.get());
+    RestoreSnapshot(screen_.Game());
 }

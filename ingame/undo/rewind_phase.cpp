@@ -3,11 +3,9 @@
 #include <vector>
 
 #include "core/base/user_data/log.h"
-#include "ingame/clicks/selection_state.h"
-#include "ingame/game_main.h"
-#include "ingame/pipeline/playback_state.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/undo/undo_screen.h"
 #include "ingame/undo/undo_support.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
@@ -18,6 +16,7 @@
 #include "model/units/unit_desc.h"
 #include "platform/input/scan_codes.h"
 #include "ui/input_routing.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -41,17 +40,17 @@ void RewindUpdateHover() {
 
 }  // namespace
 
-void XGameMain::ReplayPhaseFromSnapshot() {
+void XUndoRoom::ReplayPhaseFromSnapshot() {
     RestorePhaseSnapshot();
-    game->GetMainHistory().RedoTillNext(false);
-    TakeShootersMoves();
+    screen_.Game()->GetMainHistory().RedoTillNext(false);
+    screen_.TakeShootersMoves();
 }
 
-int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
-    if (XBattlefieldView* view = GetBattlefieldView()) view->StopCameraFlight();
-    playback.cameraState = kCameraIdle;
+int XUndoRoom::RewindPhase(int32_t mode, bool quiet, bool interactive) {
+    screen_.StopCameraFlight();
     if (!quiet) AnnounceUndo(mode, -1);
     if (mode < 0) return UndoWholePhase(interactive);
+    XGameData* game = screen_.Game();
     if (!game) return 0;
     XHistory& history = game->GetMainHistory();
     if (!interactive) {
@@ -59,10 +58,10 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
         ReplayPhaseFromSnapshot();
         return 1;
     }
-    if (undoRoom.IsBusy()) return 0;
-    XWinRef self(this);
-    XUndoPartners& partners = UndoPartners();
-    partners.DismissPassengersPanel(*this);
+    if (IsBusy()) return 0;
+    XWinRef self(&screen_.Window());
+    XUndoPartners& partners = Partners();
+    partners.DismissPassengersPanel(screen_);
     const XBasicCmd* last = history.GetPrevious();
     if (!last) return 0;
 
@@ -72,7 +71,7 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
         if (history.GetLastAppliedType() == 0) return 0;
         LogNotice("REWIND THRU PHASE");
         XUndoCursor cursor;
-        const int32_t remembered = selection.selectedUnit;
+        const int32_t remembered = screen_.SelectedUnit();
         history.EraseLastApplied();
         RewindThroughPhase(phase);
         ReselectUnit(remembered);
@@ -81,23 +80,26 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
 
     LogNotice("REWIND");
     XUndoCursor cursor;
-    XUndoRoom::XBusy busy(undoRoom, XUndoRoom::XWay::kPhase);
+    XBusy busy(*this, XWay::kPhase);
     const int32_t actor = last->GetActiveUnit();
     if (const XCountry* country = game->GetCountries().FindByUid(actor)) {
-        partners.FocusCountry(*this, country->id, false);
+        partners.FocusCountry(screen_, country->id, false);
     } else if (const XUnit* unit = game->GetUnit(actor)) {
         if (unit->carried && unit->baseId != 0) {
-            partners.FocusCamera(*this, unit->baseId, false);
+            partners.FocusCamera(screen_, unit->baseId, false);
         } else if (!partners.IsObjectInView(actor)) {
-            partners.FocusCamera(*this, actor, false);
+            partners.FocusCamera(screen_, actor, false);
         }
     }
-    partners.WaitForCamera(*this);
+    partners.WaitForCamera(screen_);
+    // The wait ran frames: the game may have been left meanwhile.
+    game = screen_.Game();
     if (!game) return 0;
 
     XViewPicture picture;
     CaptureViewPicture(picture);
-    last = history.GetPrevious();
+    XHistory& current = game->GetMainHistory();
+    last = current.GetPrevious();
     if (!last) return 0;
     const int32_t removedType = last->GetTypeId();
     int32_t setupCountry = 0;
@@ -107,70 +109,70 @@ int XGameMain::RewindPhase(int32_t mode, bool quiet, bool interactive) {
         setupCountry = setup.CountryId();
         if (const UNIT* desc = GetUnitDesc(setup.UnitType())) setupGroup = desc->group;
     }
-    const int32_t remembered = selection.selectedUnit;
-    partners.ClearSelection(*this);
-    history.EraseLastApplied();
+    const int32_t remembered = screen_.SelectedUnit();
+    partners.ClearSelection(screen_);
+    current.EraseLastApplied();
     ReplayPhaseFromSnapshot();
 
-    ClearViewRefreshQueue();
+    screen_.ClearViewRefreshQueue();
     ReconcileUnitViews(picture);
-    FlushViewRefreshes();
+    screen_.FlushViewRefreshes();
     RefreshCapitalFlags(picture);
     if (removedType == cmdtype::kSetup) {
-        partners.SelectCountry(*this, setupCountry, -1);
-        partners.ShowChooserTab(*this, setupGroup);
-        partners.ShowCountryPanel(*this, setupCountry, true);
+        partners.SelectCountry(screen_, setupCountry, -1);
+        partners.ShowChooserTab(screen_, setupGroup);
+        partners.ShowCountryPanel(screen_, setupCountry, true);
     } else if (removedType == cmdtype::kDiscloseCountry) {
-        partners.SelectCountry(*this, 0, 0);
+        partners.SelectCountry(screen_, 0, 0);
     }
-    selection.lastActor = 0;
-    selection.lastCarrier = 0;
+    screen_.ForgetLastActor();
     ReselectUnit(remembered);
     if (RewindIsPurchasePhase(game->GetPhase())) {
-        RefreshMoneyMarkers();
-        const int32_t chosenType = partners.GetChooserUnitType(*this);
-        if (chosenType != 43) partners.HighlightSetupHexes(*this, GetChooserCountry(), chosenType, true);
+        screen_.RefreshMoneyMarkers();
+        const int32_t chosenType = partners.GetChooserUnitType(screen_);
+        if (chosenType != 43) partners.HighlightSetupHexes(screen_, screen_.ChooserCountry(), chosenType, true);
     }
-    RefreshCountryOwners(true);
+    screen_.RefreshCountryOwners();
     if (removedType == cmdtype::kMove) {
-        partners.Delay(*this, kUndoMoveDelayMs);
-        if (!game) return 0;
-        if (!partners.IsObjectInView(actor)) partners.FocusCamera(*this, actor, false);
+        partners.Delay(screen_, kUndoMoveDelayMs);
+        if (!screen_.Game()) return 0;
+        if (!partners.IsObjectInView(actor)) partners.FocusCamera(screen_, actor, false);
     }
     RewindUpdateHover();
     return 0;
 }
 
-void XGameMain::RewindThroughPhase(int32_t phase) {
+void XUndoRoom::RewindThroughPhase(int32_t phase) {
+    XGameData* game = screen_.Game();
     if (!game) return;
-    XUndoRoom::XBusy busy(undoRoom, XUndoRoom::XWay::kPhase);
-    XUndoPartners& partners = UndoPartners();
+    XBusy busy(*this, XWay::kPhase);
+    XUndoPartners& partners = Partners();
     XHistory& history = game->GetMainHistory();
-    ClearCountryMarkers();
+    screen_.ClearCountryMarkers();
     XViewPicture picture;
     CaptureViewPicture(picture);
     ReplayPhaseFromSnapshot();
     RefreshDeadUnitViews();
     RefreshCapitalFlags(picture);
-    if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(*this, phase);
-    selection.lastActor = 0;
-    selection.lastCarrier = 0;
-    HideNewUnitChooser();
-    RefreshCountryOwners(true);
+    if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(screen_, phase);
+    screen_.ForgetLastActor();
+    screen_.HideNewUnitChooser();
+    screen_.RefreshCountryOwners();
     if (game->GetPhase() == kPhaseCombat) {
-        ClearCountryMarkers();
-        ShowFireArrowsOfUnit(0);
+        screen_.ClearCountryMarkers();
+        screen_.ShowFireArrowsOfUnit(0);
     } else {
         std::vector<int32_t> spent;
         history.CollectSetupsSincePhase(spent);
-        MarkSpentCountries(spent);
-        partners.SelectCountry(*this, 0, 0);
-        partners.RefreshChooserItemStates(*this, game->GetPhase(), 0);
+        screen_.MarkSpentCountries(spent);
+        partners.SelectCountry(screen_, 0, 0);
+        partners.RefreshChooserItemStates(screen_, game->GetPhase(), 0);
     }
     RewindUpdateHover();
 }
 
-int XGameMain::UndoWholePhase(bool interactive) {
+int XUndoRoom::UndoWholePhase(bool interactive) {
+    XGameData* game = screen_.Game();
     if (!game) return 0;
     XHistory& history = game->GetMainHistory();
     if (!interactive) {
@@ -184,34 +186,33 @@ int XGameMain::UndoWholePhase(bool interactive) {
         ReplayPhaseFromSnapshot();
         return 1;
     }
-    if (undoRoom.IsBusy()) return 0;
-    XWinRef self(this);
-    XUndoPartners& partners = UndoPartners();
-    partners.DismissPassengersPanel(*this);
+    if (IsBusy()) return 0;
+    XWinRef self(&screen_.Window());
+    XUndoPartners& partners = Partners();
+    partners.DismissPassengersPanel(screen_);
     LogNotice("UNDO WHOLE PHASE");
     XUndoCursor cursor;
     const XBasicCmd* last = history.GetPrevious();
     if (!last) return 0;
-    const int32_t remembered = selection.selectedUnit;
+    const int32_t remembered = screen_.SelectedUnit();
     XViewPicture picture;
 
     if (last->GetTypeId() != cmdtype::kEndPhase) {
-        XUndoRoom::XBusy busy(undoRoom, XUndoRoom::XWay::kPhase);
+        XBusy busy(*this, XWay::kPhase);
         CaptureViewPicture(picture);
-        partners.ClearSelection(*this);
+        partners.ClearSelection(screen_);
         RewindEraseBackToPhaseStart(history);
         ReplayPhaseFromSnapshot();
-        ClearViewRefreshQueue();
+        screen_.ClearViewRefreshQueue();
         ReconcileUnitViews(picture);
         RefreshCapitalFlags(picture);
-        FlushViewRefreshes();
-        selection.lastActor = 0;
-        selection.lastCarrier = 0;
+        screen_.FlushViewRefreshes();
+        screen_.ForgetLastActor();
         ReselectUnit(remembered);
-        RefreshMoneyMarkers();
-        partners.SelectCountry(*this, 0, 0);
-        partners.RefreshChooserItemStates(*this, game->GetPhase(), 0);
-        RefreshCountryOwners(true);
+        screen_.RefreshMoneyMarkers();
+        partners.SelectCountry(screen_, 0, 0);
+        partners.RefreshChooserItemStates(screen_, game->GetPhase(), 0);
+        screen_.RefreshCountryOwners();
         RewindUpdateHover();
         return 0;
     }
@@ -219,49 +220,49 @@ int XGameMain::UndoWholePhase(bool interactive) {
     // A phase boundary: the previous phase goes entirely.
     if (history.GetLastAppliedType() == 0) return 0;
     const int32_t phase = RewindPhaseLeft(*last, game->GetPhase());
-    partners.ClearSelection(*this);
-    XUndoRoom::XBusy busy(undoRoom, XUndoRoom::XWay::kPhase);
-    ClearCountryMarkers();
+    partners.ClearSelection(screen_);
+    XBusy busy(*this, XWay::kPhase);
+    screen_.ClearCountryMarkers();
     history.EraseLastApplied();
     ReplayPhaseFromSnapshot();
     RefreshDeadUnitViews();
     CaptureViewPicture(picture);
     RewindEraseBackToPhaseStart(history);
     ReplayPhaseFromSnapshot();
-    ClearViewRefreshQueue();
+    screen_.ClearViewRefreshQueue();
     ReconcileUnitViews(picture);
     RefreshCapitalFlags(picture);
-    FlushViewRefreshes();
-    if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(*this, phase);
-    selection.lastActor = 0;
-    selection.lastCarrier = 0;
-    HideNewUnitChooser();
+    screen_.FlushViewRefreshes();
+    if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(screen_, phase);
+    screen_.ForgetLastActor();
+    screen_.HideNewUnitChooser();
     ReselectUnit(remembered);
-    RefreshCountryOwners(true);
+    screen_.RefreshCountryOwners();
     if (game->GetPhase() == kPhaseCombat) {
-        ShowFireArrowsOfUnit(0);
+        screen_.ShowFireArrowsOfUnit(0);
     } else {
         std::vector<int32_t> spent;
         history.CollectSetupsSincePhase(spent);
-        MarkSpentCountries(spent);
-        partners.SelectCountry(*this, 0, 0);
-        partners.RefreshChooserItemStates(*this, game->GetPhase(), 0);
+        screen_.MarkSpentCountries(spent);
+        partners.SelectCountry(screen_, 0, 0);
+        partners.RefreshChooserItemStates(screen_, game->GetPhase(), 0);
     }
     RewindUpdateHover();
     return 0;
 }
 
-void XGameMain::OnRewindButton() {
-    if (undoRoom.IsBusy() || !game) return;
+void XUndoRoom::OnRewindButton() {
+    XGameData* game = screen_.Game();
+    if (IsBusy() || !game) return;
     // With the chooser open on a country, the first press only closes it, unless the last thing
     // done was a purchase in that very country.
-    const int32_t chooserCountry = GetChooserCountry();
+    const int32_t chooserCountry = screen_.ChooserCountry();
     if (chooserCountry != 0 && game->GetPhase() != kPhaseDisclose) {
         const XBasicCmd* last = game->GetMainHistory().GetPrevious();
         const bool purchaseThere = last && last->GetTypeId() == cmdtype::kSetup &&
                                    static_cast<const XSetupCmd*>(last)->CountryId() == chooserCountry;
         if (!purchaseThere) {
-            UndoPartners().SelectCountry(*this, 0, 0);
+            Partners().SelectCountry(screen_, 0, 0);
             return;
         }
     }

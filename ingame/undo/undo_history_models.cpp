@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "ingame/game_main.h"
 #include "ingame/undo/undo_partners.h"
+#include "ingame/undo/undo_room.h"
+#include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/units/unit_roles.h"
 
-void XGameMain::RemoveHistoryModels() {
+void XUndoRoom::RemoveHistoryModels() {
+    XGameData* game = screen_.Game();
     XBattlefieldView* view = GetBattlefieldView();
     if (!game || !view) return;
     game->GetCountries().ForEachCountry([&](XCountry& country) {
@@ -24,8 +26,8 @@ void XGameMain::RemoveHistoryModels() {
     std::vector<int32_t> ids;
     game->GetMainHistory().CollectSetupUnitIds(ids);
     game->GetPreviousHistory().CollectSetupUnitIds(ids);
-    RemoveAllFireArrows();
+    screen_.RemoveAllFireArrows();
     for (int32_t id : ids)
         if (!game->IsCountryUid(id)) view->PlayEvent(XViewEvent(kViewEventUnitRemoved, id, 0));
-    UndoPartners().RemoveDynamicGeometry();
+    Partners().RemoveDynamicGeometry();
 }

@@ -2,8 +2,7 @@
 #include "ingame/undo/undo_partners.h"
 
 #include "ingame/clicks/click_panels.h"
-#include "ingame/game_main.h"
-#include "ingame/hud/hud_panels.h"
+#include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/x3d_viewport.h"
 #include "ingame/waits/invisible_camera_dialog.h"
@@ -22,57 +21,57 @@ enTransform* UndoModelOf(int32_t uid) {
 
 }  // namespace
 
-void XUndoPartners::ClearSelection(XGameMain& screen) {
+void XUndoPartners::ClearSelection(XUndoScreen& screen) {
     screen.ClearSelection();
 }
 
-void XUndoPartners::SelectCountry(XGameMain& screen, int32_t countryId, int32_t flag) {
+void XUndoPartners::SelectCountry(XUndoScreen& screen, int32_t countryId, int32_t flag) {
     screen.SelectCountry(countryId, flag);
 }
 
-void XUndoPartners::ShowCountryPanel(XGameMain& screen, int32_t countryId, bool force) {
+void XUndoPartners::ShowCountryPanel(XUndoScreen& screen, int32_t countryId, bool force) {
     screen.ShowCountryPanel(countryId, force);
 }
 
 // The game's own chooser, as a click on a set-up hex shows it.
-void XUndoPartners::ShowChooserTab(XGameMain& /*screen*/, int32_t group) {
+void XUndoPartners::ShowChooserTab(XUndoScreen& /*screen*/, int32_t group) {
     GetClickPanels().ShowChooserTab(group);
 }
 
-int32_t XUndoPartners::GetChooserUnitType(XGameMain& screen) {
-    return screen.Hud().ChooserUnitType();
+int32_t XUndoPartners::GetChooserUnitType(XUndoScreen& screen) {
+    return screen.ChooserUnitType();
 }
 
-void XUndoPartners::RefreshChooserItemStates(XGameMain& screen, int32_t phase, int32_t countryId) {
-    screen.Hud().SetChooserCountry(phase, countryId);
+void XUndoPartners::RefreshChooserItemStates(XUndoScreen& screen, int32_t phase, int32_t countryId) {
+    screen.SetChooserCountry(phase, countryId);
 }
 
-void XUndoPartners::HighlightSetupHexes(XGameMain& screen, int32_t countryId, int32_t unitType, bool show) {
+void XUndoPartners::HighlightSetupHexes(XUndoScreen& screen, int32_t countryId, int32_t unitType, bool show) {
     screen.HighlightSetupHexes(countryId, unitType, show);
 }
 
-void XUndoPartners::DismissPassengersPanel(XGameMain& screen) {
-    if (screen.Hud().IsPassengersPanelShown()) screen.Hud().DismissPassengers();
+void XUndoPartners::DismissPassengersPanel(XUndoScreen& screen) {
+    screen.DismissPassengersPanel();
 }
 
-void XUndoPartners::SetPhase(XGameMain& screen, int32_t phase) {
-    screen.SetPhase(phase, false);
+void XUndoPartners::SetPhase(XUndoScreen& screen, int32_t phase) {
+    screen.SetPhase(phase);
 }
 
-void XUndoPartners::FocusCamera(XGameMain& screen, int32_t objectId, bool wait) {
+void XUndoPartners::FocusCamera(XUndoScreen& screen, int32_t objectId, bool wait) {
     screen.FocusCamera(objectId, wait);
 }
 
-void XUndoPartners::FocusCountry(XGameMain& screen, int32_t countryId, bool wait) {
+void XUndoPartners::FocusCountry(XUndoScreen& screen, int32_t countryId, bool wait) {
     screen.FocusCountry(countryId, wait);
 }
 
-void XUndoPartners::WaitForCamera(XGameMain& /*screen*/) {
+void XUndoPartners::WaitForCamera(XUndoScreen& /*screen*/) {
     XBattlefieldView* view = GetBattlefieldView();
     if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
 }
 
-void XUndoPartners::Delay(XGameMain& /*screen*/, uint32_t ms) {
+void XUndoPartners::Delay(XUndoScreen& /*screen*/, uint32_t ms) {
     (new XInvisibleDelayDialog(ms))->DoModal(true);
 }
 

@@ -2,14 +2,14 @@
 // What taking moves back asks of the rest of the in-game screen: the selection, the new-unit
 // chooser and the country panel, the passengers panel, the phase change, camera flights and the
 // waits for them, and the questions about the 3D view's models that reconciling the view needs.
-// The plain set (XUndoPartners itself) answers from the screen's own members, its HUD and the
+// The plain set (XUndoPartners itself) answers through the screen's undo interface and from the
 // running 3D view; tests replace it to record the calls.
 #include <cstdint>
 #include <vector>
 
 #include "model/grid/xpos.h"
 
-class XGameMain;
+class XUndoScreen;
 
 class XUndoPartners {
 public:
@@ -17,26 +17,26 @@ public:
 
     // ---- Selection and panels -----------------------------------------------------------------
     // Deselects the selected unit (the plain set forgets it and the chosen weapon).
-    virtual void ClearSelection(XGameMain& screen);
-    virtual void SelectCountry(XGameMain& screen, int32_t countryId, int32_t flag);
-    virtual void ShowCountryPanel(XGameMain& screen, int32_t countryId, bool force);
+    virtual void ClearSelection(XUndoScreen& screen);
+    virtual void SelectCountry(XUndoScreen& screen, int32_t countryId, int32_t flag);
+    virtual void ShowCountryPanel(XUndoScreen& screen, int32_t countryId, bool force);
     // The chooser: the tab of a unit group, its chosen unit type (43 none), its item states.
-    virtual void ShowChooserTab(XGameMain& screen, int32_t group);
-    virtual int32_t GetChooserUnitType(XGameMain& screen);
-    virtual void RefreshChooserItemStates(XGameMain& screen, int32_t phase, int32_t countryId);
-    virtual void HighlightSetupHexes(XGameMain& screen, int32_t countryId, int32_t unitType, bool show);
+    virtual void ShowChooserTab(XUndoScreen& screen, int32_t group);
+    virtual int32_t GetChooserUnitType(XUndoScreen& screen);
+    virtual void RefreshChooserItemStates(XUndoScreen& screen, int32_t phase, int32_t countryId);
+    virtual void HighlightSetupHexes(XUndoScreen& screen, int32_t countryId, int32_t unitType, bool show);
     // Closes the passengers panel when it is shown.
-    virtual void DismissPassengersPanel(XGameMain& screen);
+    virtual void DismissPassengersPanel(XUndoScreen& screen);
     // Enters the phase without a command (the plain set sets the game's phase).
-    virtual void SetPhase(XGameMain& screen, int32_t phase);
+    virtual void SetPhase(XUndoScreen& screen, int32_t phase);
 
     // ---- Camera ---------------------------------------------------------------------------------
-    virtual void FocusCamera(XGameMain& screen, int32_t objectId, bool wait);
-    virtual void FocusCountry(XGameMain& screen, int32_t countryId, bool wait);
+    virtual void FocusCamera(XUndoScreen& screen, int32_t objectId, bool wait);
+    virtual void FocusCountry(XUndoScreen& screen, int32_t countryId, bool wait);
     // Runs frames until the camera's flight has ended.
-    virtual void WaitForCamera(XGameMain& screen);
+    virtual void WaitForCamera(XUndoScreen& screen);
     // Runs frames for at least the milliseconds.
-    virtual void Delay(XGameMain& screen, uint32_t ms);
+    virtual void Delay(XUndoScreen& screen, uint32_t ms);
 
     // ---- The 3D view's models -------------------------------------------------------------------
     // Whether the object's model stands inside the visible part of the view.
@@ -51,5 +51,5 @@ public:
 
     // ---- Rules of the capital flags -------------------------------------------------------------
     // A country whose capital never carries a flag.
-    virtual bool IsFlagExempt(XGameMain& /*screen*/, int32_t /*countryId*/) { return false; }
+    virtual bool IsFlagExempt(XUndoScreen& /*screen*/, int32_t /*countryId*/) { return false; }
 };

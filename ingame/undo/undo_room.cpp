@@ -19,7 +19,7 @@ void XUndoRoom::XBusy::Release() {
     room_.SetBusy(way_, false);
 }
 
-XUndoRoom::XUndoRoom() = default;
+XUndoRoom::XUndoRoom(XUndoScreen& screen) : screen_(screen) {}
 XUndoRoom::~XUndoRoom() = default;
 
 void XUndoRoom::SetBusy(XWay way, bool busy) {

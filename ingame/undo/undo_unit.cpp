@@ -4,12 +4,10 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
-#include "ingame/clicks/selection_state.h"
-#include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
-#include "ingame/pipeline/playback_state.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/undo/undo_screen.h"
 #include "ingame/undo/undo_support.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
@@ -17,6 +15,7 @@
 #include "model/commands/units/fire_cmd.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -31,13 +30,14 @@ bool UndoIsPurchasePhase(int32_t phase) {
 
 }  // namespace
 
-int XGameMain::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
+int XUndoRoom::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                         bool interactive) {
-    if (undoRoom.IsBusy() || !game) return 0;
-    XWinRef self(this);
-    XUndoPartners& partners = UndoPartners();
-    const int32_t remembered = selection.selectedUnit;
-    if (interactive) partners.ClearSelection(*this);
+    XGameData* game = screen_.Game();
+    if (IsBusy() || !game) return 0;
+    XWinRef self(&screen_.Window());
+    XUndoPartners& partners = Partners();
+    const int32_t remembered = screen_.SelectedUnit();
+    if (interactive) partners.ClearSelection(screen_);
 
     XHistory& history = game->GetMainHistory();
     const XUnit* unit = game->GetUnit(unitId);
@@ -49,25 +49,24 @@ int XGameMain::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* 
         if (secondFire) AnnounceUndo(unitId, UndoWeaponOf(secondFire));
     }
 
-    XBattlefieldView* view = GetBattlefieldView();
-    if (view) view->StopCameraFlight();
-    playback.cameraState = kCameraIdle;
+    screen_.StopCameraFlight();
     XUndoCursor cursor;
     const int32_t removedType = latest->GetTypeId();
-    XUndoRoom::XBusy busy(undoRoom, XUndoRoom::XWay::kUnit);
+    XBusy busy(*this, XWay::kUnit);
     XViewPicture picture;
 
     if (interactive) {
-        partners.DismissPassengersPanel(*this);
+        partners.DismissPassengersPanel(screen_);
         const int32_t carrier = unit->carried ? unit->baseId : 0;
         if (carrier != 0) {
-            partners.FocusCamera(*this, carrier, false);
-            partners.WaitForCamera(*this);
+            partners.FocusCamera(screen_, carrier, false);
+            partners.WaitForCamera(screen_);
         } else if (!partners.IsObjectInView(unitId)) {
-            partners.FocusCamera(*this, unitId, false);
-            partners.WaitForCamera(*this);
+            partners.FocusCamera(screen_, unitId, false);
+            partners.WaitForCamera(screen_);
         }
         // The wait ran frames: the game may have been left meanwhile.
+        game = screen_.Game();
         if (!game) return 0;
         CaptureViewPicture(picture);
     }
@@ -81,26 +80,27 @@ int XGameMain::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* 
     }
     RestorePhaseSnapshot();
     main.ReplayDroppingFailures();
-    TakeShootersMoves();
+    screen_.TakeShootersMoves();
     if (!interactive) return 1;
 
-    ClearViewRefreshQueue();
+    screen_.ClearViewRefreshQueue();
     ReconcileUnitViews(picture);
-    FlushViewRefreshes();
+    screen_.FlushViewRefreshes();
     RefreshCapitalFlags(picture);
-    if (!UndoIsPurchasePhase(game->GetPhase())) RefreshCountryOwners(true);
+    if (!UndoIsPurchasePhase(game->GetPhase())) screen_.RefreshCountryOwners();
     if (removedType == cmdtype::kMove) {
-        partners.Delay(*this, kUndoMoveDelayMs);
-        if (!game) return 0;
-        if (!partners.IsObjectInView(unitId)) partners.FocusCamera(*this, unitId, false);
+        partners.Delay(screen_, kUndoMoveDelayMs);
+        if (!screen_.Game()) return 0;
+        if (!partners.IsObjectInView(unitId)) partners.FocusCamera(screen_, unitId, false);
     }
     busy.Release();
     ReselectUnit(remembered);
     return 0;
 }
 
-int XGameMain::UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet) {
+int XUndoRoom::UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet) {
     LogNotice("XGameMain::UndoFire, unit = %d, nWeap = %d", unitId, weapon);
+    XGameData* game = screen_.Game();
     const XUnit* unit = game ? game->GetUnit(unitId) : nullptr;
     if (unit && game->GetMainHistory().FindFire(unitId, weapon) != 0) {
         const XHistory& history = game->GetMainHistory();
@@ -119,31 +119,33 @@ int XGameMain::UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool q
     return 0;
 }
 
-void XGameMain::OnUndoButton() {
-    if (selection.selectedUnit == 0) return;
-    UndoUnit(selection.selectedUnit, nullptr, nullptr, false, true);
-    selection.lastActor = 0;
-    selection.lastCarrier = 0;
+void XUndoRoom::OnUndoButton() {
+    const int32_t selected = screen_.SelectedUnit();
+    if (selected == 0) return;
+    UndoUnit(selected, nullptr, nullptr, false, true);
+    screen_.ForgetLastActor();
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
 }
 
-void XGameMain::ReselectUnit(int32_t unitId) {
+void XUndoRoom::ReselectUnit(int32_t unitId) {
+    XGameData* game = screen_.Game();
     if (unitId != 0 && game && game->GetUnit(unitId)) {
-        SelectUnit(unitId, -1);
+        screen_.SelectUnit(unitId);
     } else {
-        UndoPartners().ClearSelection(*this);
+        Partners().ClearSelection(screen_);
     }
 }
 
-void XGameMain::AnnounceUndo(int32_t unitId, int32_t weapon) {
+void XUndoRoom::AnnounceUndo(int32_t unitId, int32_t weapon) {
+    XGameData* game = screen_.Game();
     if (!game || !(game->GetModeFlags() & kModeNetwork)) return;
     // The rule by which the player's own commands go out: an undo must never reach a peer that
     // was not sent the commands it takes back (a built-in persona plays from its own copy).
     XNetPlay& net = GetNetPlay();
-    const bool opponentPresent = GetPlayersOnlineState() == 2 && !net.IsPersonaGame();
-    if (!opponentPresent && !IsWatchedByObserver()) return;
+    const bool opponentPresent = screen_.PlayersOnline() == 2 && !net.IsPersonaGame();
+    if (!opponentPresent && !screen_.IsWatchedByObserver()) return;
     XCmdUndo undo(unitId, weapon);
-    XMemoryStream stream(XUndoRoom::kSnapshotBytes);
+    XMemoryStream stream(kSnapshotBytes);
     if (!undo.Write(stream)) {
         LogError("XGameMain::AnnounceUndo: the undo of unit %d could not be written", unitId);
         return;
@@ -154,7 +156,8 @@ void XGameMain::AnnounceUndo(int32_t unitId, int32_t weapon) {
     net.SendHistoryChunk(std::to_string(game->GetGameId()), frames, std::string());
 }
 
-int XGameMain::ApplyReceivedUndo(int32_t unitId, int32_t weapon, bool interactive) {
+int XUndoRoom::ApplyReceivedUndo(int32_t unitId, int32_t weapon, bool interactive) {
+    XGameData* game = screen_.Game();
     if (!game) return 0;
     // The opponent may take back only its own commands, and only those of the turn being shown.
     if (game->GetPhase() != kPhaseShowMovement) {

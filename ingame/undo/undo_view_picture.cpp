@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
-#include "ingame/board/board_room.h"
-#include "ingame/game_main.h"
 #include "ingame/undo/undo_partners.h"
+#include "ingame/undo/undo_room.h"
+#include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
@@ -21,17 +21,19 @@ constexpr int32_t kPictureUnitTypes = 43;
 
 }  // namespace
 
-int32_t XGameMain::CapitalFlagState(int32_t countryId) {
+int32_t XUndoRoom::CapitalFlagState(int32_t countryId) {
+    XGameData* game = screen_.Game();
     const XCountry* country = game ? game->GetCountry(countryId) : nullptr;
-    if (!country || country->IsNeutral() || UndoPartners().IsFlagExempt(*this, countryId)) return 0;
+    if (!country || country->IsNeutral() || Partners().IsFlagExempt(screen_, countryId)) return 0;
     const int32_t side = country->IsAllyOf(1) ? 16 : country->IsAllyOf(2) ? 32 : 0;
     if (country->IsDisclosed()) return side | 2;
     if (game->IsLocalSecretAlly(country) || game->CheckDisclosureRule(country)) return side | 1;
     return 0;
 }
 
-void XGameMain::CaptureViewPicture(XViewPicture& picture) {
+void XUndoRoom::CaptureViewPicture(XViewPicture& picture) {
     picture.clear();
+    XGameData* game = screen_.Game();
     if (!game) return;
     const XHistory& history = game->GetMainHistory();
     for (const auto& [id, unit] : game->GetUnitStore().Units()) {
@@ -61,15 +63,16 @@ void XGameMain::CaptureViewPicture(XViewPicture& picture) {
     });
 }
 
-void XGameMain::ReconcileUnitViews(XViewPicture& picture) {
+void XUndoRoom::ReconcileUnitViews(XViewPicture& picture) {
+    XGameData* game = screen_.Game();
     if (!game) return;
-    XUndoPartners& partners = UndoPartners();
+    XUndoPartners& partners = Partners();
     XBattlefieldView* view = GetBattlefieldView();
     XHistory& history = game->GetMainHistory();
-    const bool combat = IsCombatPhaseRecorded();
+    const bool combat = screen_.IsCombatPhaseRecorded();
     const auto queueArrow = [&](const XFireRecord& shot) {
         int32_t key = 0;
-        if (combat && FireArrowKeyOf(shot, &key)) QueueViewRefresh({key, kRefreshPlaceArrow, 0});
+        if (combat && screen_.FireArrowKeyOf(shot, &key)) screen_.QueueArrowPlacement(key);
     };
     // The view drops an object taken out of its tree: every target taken out is placed anew at
     // the end, or its model removed when the unit is gone.
@@ -82,9 +85,9 @@ void XGameMain::ReconcileUnitViews(XViewPicture& picture) {
     // 1. Models hanging under the wrong object or standing on the wrong hex.
     for (const auto& [id, unit] : game->GetUnitStore().Units()) {
         const int32_t owner = partners.ModelOwnerUid(id);
-        if (owner != 0 && owner != unit->baseId) RefreshUnitView(game->GetUnit(owner), false);
+        if (owner != 0 && owner != unit->baseId) screen_.RefreshUnitView(game->GetUnit(owner));
         XPOS shown;
-        if (partners.ModelHex(id, &shown) && shown != unit->pos) RefreshUnitView(unit.get(), false);
+        if (partners.ModelHex(id, &shown) && shown != unit->pos) screen_.RefreshUnitView(unit.get());
     }
 
     // 2. Models still playing a scene command: they and everything they fought are placed anew.
@@ -97,13 +100,13 @@ void XGameMain::ReconcileUnitViews(XViewPicture& picture) {
         history.CollectUnitInvolvement(id, involved);
         for (const XBasicCmd* command : involved) {
             const int32_t other = command->GetActiveUnit() == id ? command->GetPassiveUnit() : command->GetActiveUnit();
-            if (other != id) RefreshUnitView(game->GetUnit(other), false);
+            if (other != id) screen_.RefreshUnitView(game->GetUnit(other));
         }
-        RefreshUnitView(game->GetUnit(id), false);
+        screen_.RefreshUnitView(game->GetUnit(id));
         history.CollectFires(id, shots);
         for (const XFireRecord& shot : shots) {
             removeTargetObject(shot);
-            RefreshUnitView(game->GetUnit(shot.target), false);
+            screen_.RefreshUnitView(game->GetUnit(shot.target));
             queueArrow(shot);
         }
     }
@@ -118,39 +121,36 @@ void XGameMain::ReconcileUnitViews(XViewPicture& picture) {
         if (!unit) {
             // Taken out of the game: its model goes unless its carrier's refresh takes it along.
             if (record.carrierId == 0 || IsCarrierUnitType(record.carrierType))
-                QueueViewRefresh({record.id, kRefreshRemoveUnit, 0});
+                screen_.QueueModelRemoval(record.id);
             std::vector<XFireRecord> before = record.fires;
-            DiffFireArrows(record.id, before, now);
+            screen_.DiffFireArrows(record.id, before, now);
             continue;
         }
         const bool changed = unit->pos != record.hex || unit->GetMovePoints(0) != record.movePoints ||
                              unit->hitPoints != record.hitPoints;
         const bool baseChanged = unit->baseId != record.carrierId;
-        XRecordedBase base;
-        base.hex = record.hex;
-        base.baseId = record.carrierId;
-        base.baseType = record.carrierId != 0 ? record.carrierType : -1;
-        const int32_t baseAnswer = CompareBasePosition(base, *unit);
+        const int32_t baseType = record.carrierId != 0 ? record.carrierType : -1;
+        const int32_t baseAnswer = screen_.CompareBasePosition(record.hex, record.carrierId, baseType, *unit);
         if (changed || baseChanged)
             for (const XFireRecord& shot : record.fires) removeTargetObject(shot);
         if (baseAnswer < 0) {
             // Out of a carrier: the model that hung under the carrier goes and is placed anew.
-            QueueViewRefresh({record.id, kRefreshRemoveUnit, 0});
-            RefreshUnitView(unit, false);
+            screen_.QueueModelRemoval(record.id);
+            screen_.RefreshUnitView(unit);
         } else if (changed || baseChanged) {
-            RefreshUnitView(unit, false);
+            screen_.RefreshUnitView(unit);
         }
         history.CollectFires(record.id, now);
         std::vector<XFireRecord> before = record.fires;
         std::vector<XFireRecord> after = now;
-        const bool shotsDiffer = DiffFireArrows(record.id, before, after) != 0;
+        const bool shotsDiffer = screen_.DiffFireArrows(record.id, before, after) != 0;
         if (shotsDiffer)
             for (const XFireRecord& shot : before) removeTargetObject(shot);
         if (changed || baseChanged || shotsDiffer) {
             for (const std::vector<XFireRecord>* list : {&record.fires, &now}) {
                 for (const XFireRecord& shot : *list) {
                     if (!busy.count(shot.target)) continue;
-                    RefreshUnitView(game->GetUnit(shot.target), false);
+                    screen_.RefreshUnitView(game->GetUnit(shot.target));
                     queueArrow(shot);
                 }
             }
@@ -159,15 +159,15 @@ void XGameMain::ReconcileUnitViews(XViewPicture& picture) {
 
     // Units the picture did not know (brought back by the replay) get their models.
     for (const auto& [id, unit] : game->GetUnitStore().Units())
-        if (!recorded.count(id)) RefreshUnitView(unit.get(), false);
+        if (!recorded.count(id)) screen_.RefreshUnitView(unit.get());
 
     // The targets taken out of the tree, and the arrows of the phase's shots at them, which aimed
     // at the objects that are gone.
     for (int32_t target : takenOut) {
         if (XUnit* unit = game->GetUnit(target)) {
-            RefreshUnitView(unit, false);
+            screen_.RefreshUnitView(unit);
         } else {
-            QueueViewRefresh({target, kRefreshRemoveUnit, 0});
+            screen_.QueueModelRemoval(target);
         }
     }
     if (!takenOut.empty()) {
@@ -177,24 +177,26 @@ void XGameMain::ReconcileUnitViews(XViewPicture& picture) {
     }
 }
 
-void XGameMain::RefreshCapitalFlags(const XViewPicture& picture) {
+void XUndoRoom::RefreshCapitalFlags(const XViewPicture& picture) {
+    XGameData* game = screen_.Game();
     if (!game) return;
     for (const XViewPictureRecord& record : picture) {
         if (record.kind != kPictureCountry) continue;
         const XCountry* country = game->GetCountries().FindByUid(record.id);
         if (!country) continue;
-        SetCapitalFlag(record.id, record.flagState, CapitalFlagState(country->id));
+        screen_.SetCapitalFlag(record.id, record.flagState, CapitalFlagState(country->id));
     }
 }
 
-void XGameMain::RefreshDeadUnitViews() {
+void XUndoRoom::RefreshDeadUnitViews() {
+    XGameData* game = screen_.Game();
     if (!game) return;
-    ClearViewRefreshQueue();
+    screen_.ClearViewRefreshQueue();
     for (const auto& [id, unit] : game->GetUnitStore().Units()) {
         const int32_t type = unit->GetType();
         const bool shownType = type < kPictureUnitTypes || type == kPontoonUnitType;
         if (shownType && unit->hitPoints <= 0 && unit->GetMoveClass() != kPictureAircraftClass)
-            RefreshUnitView(unit.get(), false);
+            screen_.RefreshUnitView(unit.get());
     }
-    FlushViewRefreshes();
+    screen_.FlushViewRefreshes();
 }

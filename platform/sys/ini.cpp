@@ -89,26 +89,6 @@ size_t FirstLine(std::string_view text) {
     return text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 }
 
-// Splits INI text into classified lines.
-std::vector<Line> ParseLines(std::string_view text) {
-    std::vector<Line> lines;
-    // One allocation for the whole file: every write of a setting parses it.
-    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    for (size_t pos = FirstLine(text); pos < text.size();) {
-        lines.push_back(ParseLine(text, pos));
-        pos = lines.back().end;
-    }
-    return lines;
-}
-
-// Index of the first section line of that name, or lines.size().
-size_t FindSection(const std::vector<Line>& lines, std::string_view section) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::kSection && IniEqualNoCase(lines[i].name, section)) return i;
-    }
-    return lines.size();
-}
-
 bool HasAny(std::string_view s, const char* chars) {
     for (char c : s) {
         if (c == '\0' || std::strchr(chars, c) != nullptr) return true;
@@ -174,6 +154,62 @@ std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::s
     return std::nullopt;
 }
 
+namespace {
+
+// FNV-1a over the lower-cased section name, a byte that separates it from the key, and the
+// lower-cased key name.
+uint64_t NamesHash(std::string_view section, std::string_view key) {
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](unsigned char c) {
+        h ^= c;
+        h *= 1099511628211ull;
+    };
+    for (char c : section) mix(static_cast<unsigned char>(LowerAscii(c)));
+    mix(0xFF);
+    for (char c : key) mix(static_cast<unsigned char>(LowerAscii(c)));
+    return h;
+}
+
+}  // namespace
+
+IniIndex::IniIndex(std::string text) : text_(std::move(text)) {
+    const std::string_view view(text_);
+    std::string_view section;
+    bool inSection = false;  // lines before the first section header belong to none
+    for (size_t pos = FirstLine(view); pos < view.size();) {
+        const Line line = ParseLine(view, pos);
+        pos = line.end;
+        if (line.kind == LineKind::kSection) {
+            section = line.name;
+            inSection = true;
+        } else if (inSection && line.kind == LineKind::kKey) {
+            auto at = [&view](std::string_view part) { return static_cast<size_t>(part.data() - view.data()); };
+            entries_.push_back(Entry{NamesHash(section, line.name), at(section), section.size(), at(line.name),
+                                     line.name.size(), at(line.value), line.value.size()});
+        }
+    }
+    // Equal hashes stay in file order: a section written twice is one section, and the first line
+    // of a key wins.
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.key < b.key;
+    });
+}
+
+std::optional<std::string_view> IniIndex::Find(std::string_view section, std::string_view key) const {
+    section = Trim(section);
+    key = Trim(key);
+    const uint64_t hash = NamesHash(section, key);
+    const std::string_view view(text_);
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), hash,
+                               [](const Entry& e, uint64_t h) { return e.hash < h; });
+    for (; it != entries_.end() && it->hash == hash; ++it) {
+        if (IniEqualNoCase(view.substr(it->section, it->sectionSize), section) &&
+            IniEqualNoCase(view.substr(it->key, it->keySize), key))
+            return view.substr(it->value, it->valueSize);
+    }
+    return std::nullopt;
+}
+
 bool IniWriteRefused(std::string_view section, std::string_view key, std::string_view value) {
     section = Trim(section);
     key = Trim(key);
@@ -195,15 +231,51 @@ std::optional<std::string> IniSetValue(const uint8_t* data, size_t size, std::st
     section = Trim(section);
     key = Trim(key);
     std::string encoded = EncodeValue(value);
-    std::vector<Line> lines = ParseLines(text);
-    const char* eol = (!lines.empty() && lines[0].end > lines[0].contentEnd + 1) ? "\r\n" : "\n";
+    // Line by line, without a table of the lines: every write of a setting passes over the file.
+    const size_t first = FirstLine(text);
+    const char* eol = "\n";
+    if (first < text.size()) {
+        const Line top = ParseLine(text, first);
+        if (top.end > top.contentEnd + 1) eol = "\r\n";
+    }
+    auto keyLine = [&](const Line& line) {
+        std::string out(text.substr(0, line.start));
+        // Keep the name as the file spells it and the line's own line break.
+        out.append(line.name);
+        out += '=';
+        out += encoded;
+        out.append(text.substr(line.contentEnd));
+        return out;
+    };
 
-    size_t s = FindSection(lines, section);
+    // The line the reader reads is the one replaced: the key's first line in any section of the
+    // name, in file order. On the way: the end of the first section of the name's last key line
+    // (or of its header), where a missing key goes, and whether the file's last line has text.
+    bool inSection = false;
+    bool sectionSeen = false;
+    bool inFirstSection = false;
+    size_t insertAt = 0;
+    bool lastLineHasText = false;
+    for (size_t pos = first; pos < text.size();) {
+        const Line line = ParseLine(text, pos);
+        pos = line.end;
+        lastLineHasText = line.contentEnd > line.start;
+        if (line.kind == LineKind::kSection) {
+            inSection = IniEqualNoCase(line.name, section);
+            inFirstSection = inSection && !sectionSeen;
+            if (inFirstSection) insertAt = line.end;
+            sectionSeen = sectionSeen || inSection;
+            continue;
+        }
+        if (inSection && line.kind == LineKind::kKey && IniEqualNoCase(line.name, key)) return keyLine(line);
+        if (inFirstSection && line.kind == LineKind::kKey) insertAt = line.end;
+    }
+
     std::string out;
-    if (s == lines.size()) {
+    if (!sectionSeen) {
         out.assign(text);
         if (!out.empty() && out.back() != '\n') out += eol;
-        if (!lines.empty() && lines.back().contentEnd > lines.back().start) out += eol;
+        if (lastLineHasText) out += eol;
         out += '[';
         out.append(section);
         out += ']';
@@ -214,32 +286,13 @@ std::optional<std::string> IniSetValue(const uint8_t* data, size_t size, std::st
         out += eol;
         return out;
     }
-
-    // The line the reader reads is the one replaced: the key's first line in any section of the
-    // name, in file order.
-    bool inSection = false;
-    for (size_t i = s; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::kSection) inSection = IniEqualNoCase(lines[i].name, section);
-        if (!inSection || lines[i].kind != LineKind::kKey || !IniEqualNoCase(lines[i].name, key)) continue;
-        // Keep the name as the file spells it and the line's own line break.
-        out.assign(text.substr(0, lines[i].start));
-        out.append(lines[i].name);
-        out += '=';
-        out += encoded;
-        out.append(text.substr(lines[i].contentEnd));
-        return out;
-    }
-    size_t last = s;  // the first section's last key line, or its header
-    for (size_t i = s + 1; i < lines.size() && lines[i].kind != LineKind::kSection; ++i) {
-        if (lines[i].kind == LineKind::kKey) last = i;
-    }
-    out.assign(text.substr(0, lines[last].end));
+    out.assign(text.substr(0, insertAt));
     if (out.empty() || out.back() != '\n') out += eol;  // the last line of the file had no break
     out.append(key);
     out += '=';
     out += encoded;
     out += eol;
-    out.append(text.substr(lines[last].end));
+    out.append(text.substr(insertAt));
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -16,6 +17,24 @@ namespace plat {
 // file order, wins.
 std::optional<std::string> IniFindValue(const uint8_t* data, size_t size, std::string_view section,
                                         std::string_view key);
+
+// The values of INI text found once, for many reads of one text: Find answers what IniFindValue
+// answers for the same text, without a scan of the text for each key. The index keeps its own
+// copy of the text and one table of its key lines (two allocations, whatever the text holds).
+class IniIndex {
+public:
+    explicit IniIndex(std::string text);
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+
+private:
+    // A key line: where its section's name, its own name and its value lie in text_.
+    struct Entry {
+        uint64_t hash;  // of both names, lower-cased
+        size_t section, sectionSize, key, keySize, value, valueSize;
+    };
+    std::string text_;
+    std::vector<Entry> entries_;  // by hash, then in file order
+};
 
 // The INI text with section/key set to value: the key's line that IniFindValue reads is replaced
 // in place, a missing key is added after the last key of the section's first header, a missing

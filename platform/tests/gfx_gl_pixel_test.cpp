@@ -684,6 +684,45 @@ TEST_F(GlPixelTest, CompressedTexturesKeepTheirOneBitAlpha) {
     EXPECT_TRUE(Near(Pixel(1, 3), 0xFFFF8000u, 8));
 }
 
+// Compressed textures show the texels their blocks hold, whether the driver samples the blocks
+// or (on a software rasteriser) the device keeps them unpacked: each texel of every format, on
+// whole and cut blocks alike, drawn one to one against the blocks decoded here.
+TEST_F(GlPixelTest, CompressedTexturesShowTheTexelsOfTheirBlocks) {
+    struct Case {
+        Format format;
+        uint32_t w, h;
+    };
+    const Case cases[] = {{kFmtDxt1, 8, 8}, {kFmtDxt3, 8, 6}, {kFmtDxt5, 6, 8}, {kFmtDxt1, 2, 2}};
+    device->setRenderState(kRsZEnable, kZbFalse);
+    for (const Case& c : cases) {
+        std::vector<uint32_t> texels(c.w * c.h);
+        for (uint32_t y = 0; y < c.h; ++y)
+            for (uint32_t x = 0; x < c.w; ++x)
+                texels[y * c.w + x] = 0xFF000000u | (x * 31u) << 16 | (y * 29u) << 8 | ((x + y) * 13u);
+        std::shared_ptr<Texture> t = MakeTexture(c.w, c.h, texels, c.format);
+        LockedRect locked;
+        ASSERT_EQ(t->lockRect(0, 0, &locked, nullptr, kLockReadOnly), kOk);
+        std::vector<uint32_t> decoded(c.w * c.h);
+        ASSERT_TRUE(ConvertToBgra(c.format, locked.bits, static_cast<uint32_t>(locked.pitch), c.w, c.h,
+                                  reinterpret_cast<uint8_t*>(decoded.data())));
+        t->unlockRect(0, 0);
+        device->setTexture(0, t);
+        Stage(0, kTopSelectArg1, kTaTexture, kTaCurrent);
+        device->setTextureStageState(0, kTssMagFilter, kTexfPoint);
+        device->setTextureStageState(0, kTssMinFilter, kTexfPoint);
+        device->clear(kClearTarget, 0xFF000000u, 1.0f, 0);
+        Rect(-0.5f, -0.5f, c.w - 0.5f, c.h - 0.5f, 0xFFFFFFFFu);
+        const std::vector<uint32_t> p = ReadBack();
+        int wrong = 0;
+        for (uint32_t y = 0; y < c.h; ++y)
+            for (uint32_t x = 0; x < c.w; ++x)
+                wrong += Near(p[y * kSize + x], decoded[y * c.w + x] | 0xFF000000u, 2) ? 0 : 1;
+        EXPECT_EQ(wrong, 0) << "format " << c.format << ", " << c.w << " x " << c.h;
+        // The texels are not all alike: a decoder that gave one colour would fail above.
+        EXPECT_NE(decoded.front() & 0xFFFFFF, decoded.back() & 0xFFFFFF);
+    }
+}
+
 // Render targets: what is drawn at the top of a target texture is at v = 0 when it is used.
 TEST_F(GlPixelTest, RenderTargetTexturesKeepTheirRowsTopDown) {
     std::shared_ptr<Texture> target;

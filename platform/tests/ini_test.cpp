@@ -24,6 +24,18 @@ std::optional<std::string> Set(const std::string& text, const char* section, con
     return plat::IniSetValue(reinterpret_cast<const uint8_t*>(text.data()), text.size(), section, key, value);
 }
 
+// The text scanned for the key, and the text's index, must give the same answer.
+std::optional<std::string> FindBothWays(const std::string& text, const char* section, const char* key) {
+    std::optional<std::string> scanned = Find(text, section, key);
+    const plat::IniIndex index(text);
+    const std::optional<std::string_view> indexed = index.Find(section, key);
+    EXPECT_EQ(scanned.has_value(), indexed.has_value()) << text;
+    if (scanned && indexed) {
+        EXPECT_EQ(*scanned, *indexed) << text;
+    }
+    return scanned;
+}
+
 TEST(IniParse, FindsValuesAsThePrivateProfileReadDoes) {
     struct Case {
         const char* text;
@@ -57,10 +69,16 @@ TEST(IniParse, FindsValuesAsThePrivateProfileReadDoes) {
         {"[a]\n;k=1\n", "a", "k", nullptr},
         {"[a]\nk\n", "a", "k", nullptr},
         {"[a\nk=1\n", "a", "k", nullptr},  // not a section header
+        {"[a]\n[b\nk=1\n", "a", "k", "1"},  // nor here: the section goes on
+        {"[]\nk=1\n", "", "k", "1"},
+        {"[a]\nk=1\n", " a ", "\tk", "1"},
+        {"[a]\nk=1\n", "a\nk", "k", nullptr},
+        {"[a]\nk=1\n", "a", "", nullptr},
+        {"[a]\n\r\n  \nk=1\n", "a", "k", "1"},
         {"", "a", "k", nullptr},
     };
     for (const Case& c : cases) {
-        std::optional<std::string> v = Find(c.text, c.section, c.key);
+        std::optional<std::string> v = FindBothWays(c.text, c.section, c.key);
         if (c.expected) {
             ASSERT_TRUE(v.has_value()) << c.text;
             EXPECT_EQ(*v, c.expected) << c.text;

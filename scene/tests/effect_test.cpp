@@ -245,9 +245,9 @@ TEST_F(EffectTest, TemplateRecordsCopyDeeplyAndStartWithTheDefaultTemplate) {
     EXPECT_EQ(record.MaterialColors.emissive, (gfx::ColorValue{1, 1, 1, 1}));
     EXPECT_EQ(record.MaterialColors.diffuse, (gfx::ColorValue{0, 0, 0, 1}));
     EXPECT_EQ(record.trajectory[2], 19);
-    EXPECT_EQ(record.PS.PSDescription.EmitterLifeTime, 10000.0f);
-    EXPECT_EQ(record.PS.PSDescription.ParticleTypesNumber, 1);
-    const enParticleTypeParams& type = record.PS.PSDescription.ParticleTypesParams[9];
+    EXPECT_EQ(record.PS->PSDescription.EmitterLifeTime, 10000.0f);
+    EXPECT_EQ(record.PS->PSDescription.ParticleTypesNumber, 1);
+    const enParticleTypeParams& type = record.PS->PSDescription.ParticleTypesParams[9];
     EXPECT_EQ(type.TextureName, "smoke.dds");
     EXPECT_EQ(type.Material, 7);
     EXPECT_EQ(type.BaseLifeTimeVariance, 0.2f);
@@ -263,8 +263,8 @@ TEST_F(EffectTest, TemplateRecordsCopyDeeplyAndStartWithTheDefaultTemplate) {
 
     auto source = std::make_unique<enEffectsCreationParameters>();
     source->FileName = std::string(300, 'f');
-    source->PS.PSDescription.ParticleTypesParams[6].TextureName = std::string(100, 't');
-    source->PS.PSDescription.ParticleTypesNumber = 3;
+    source->PS->PSDescription.ParticleTypesParams[6].TextureName = std::string(100, 't');
+    source->PS->PSDescription.ParticleTypesNumber = 3;
     source->childEffects.push_back({12, {}});
     source->childEffects.back().parameters.setRadius(4.0f);
     enInterpolator curve;
@@ -276,7 +276,7 @@ TEST_F(EffectTest, TemplateRecordsCopyDeeplyAndStartWithTheDefaultTemplate) {
     copy = *source;
     source.reset();
     EXPECT_EQ(copy.FileName.size(), 300u);
-    EXPECT_EQ(copy.PS.PSDescription.ParticleTypesParams[6].TextureName, std::string(100, 't'));
+    EXPECT_EQ(copy.PS->PSDescription.ParticleTypesParams[6].TextureName, std::string(100, 't'));
     ASSERT_EQ(copy.childEffects.size(), 1u);
     EXPECT_EQ(copy.childEffects[0].parameters.radius(), 4.0f);
     ASSERT_EQ(copy.interpolators.size(), 1u);

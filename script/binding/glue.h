@@ -23,3 +23,10 @@
 #define tolua_isusertype(L, lo, type, def, err) ScriptBindingIsUsertype((L), (lo), (type), (def), (err))
 #define tolua_tousertype(L, narg, def) ScriptBindingToUsertype((L), (narg), (def))
 #define tolua_register_gc(L, lo) ScriptBindingTakeOwnership((L), (lo))
+
+// The address of a record member that scripts read and write in place. A member type that keeps
+// its record apart (made on first use) declares its own overload beside it.
+template <class T>
+T* ScriptFieldAddress(T& field) {
+    return &field;
+}

@@ -94,7 +94,7 @@ function classVariable:supcode()
     elseif kind == "cppstring" then
         emit(" lua_pushlstring(tolua_S,", field, ".data(),", field, ".size());")
     elseif kind == "record" then
-        emit(" tolua_pushusertype(tolua_S,(void*)&", field, ",\"", t, "\");")
+        emit(" tolua_pushusertype(tolua_S,(void*)ScriptFieldAddress(", field, "),\"", t, "\");")
     elseif kind == "pointer" then
         emit(" tolua_pushusertype(tolua_S,(void*)", field, ",\"", t, "\");")
     end

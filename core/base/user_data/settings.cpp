@@ -26,12 +26,12 @@ struct SettingsState {
     bool batchDirty = false;
     std::string batchPath;
     std::string batchText;
-    // The current file's text as last read outside a batch, so that a key asked for the first
-    // time costs a search in memory instead of a read of the whole file. Every write, the end of
-    // a batch and ClearSettingsCache drop it.
+    // The current file's values as last read outside a batch, indexed once, so that a key asked
+    // for the first time costs a look-up instead of a read of the whole file or a scan of its
+    // text. Every write, the end of a batch and ClearSettingsCache drop it.
     bool fileKept = false;
     std::string filePath;
-    std::optional<std::string> fileText;  // nothing: the file could not be read
+    std::optional<plat::IniIndex> fileIndex;  // nothing: the file could not be read
 };
 
 SettingsState& State() {
@@ -133,35 +133,41 @@ bool InBatch(const SettingsState& s) {
     return s.batchActive && s.path == s.batchPath;
 }
 
-// The value of section/key in text, else the default without its trailing blanks, as the file
-// reader gives it.
-std::string ValueIn(const std::string* text, const char* section, const char* key, const std::string& fallback) {
-    if (text) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(text->data());
-        if (std::optional<std::string> v = plat::IniFindValue(bytes, text->size(), section, key)) return *v;
-    }
+// The default without its trailing blanks, as the file reader gives it.
+std::string DefaultValue(const std::string& fallback) {
     size_t e = fallback.size();
     while (e > 0 && (fallback[e - 1] == ' ' || fallback[e - 1] == '\t')) --e;
     return fallback.substr(0, e);
 }
 
+// The value of section/key in text, else the default.
+std::string ValueIn(const std::string& text, const char* section, const char* key, const std::string& fallback) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    if (std::optional<std::string> v = plat::IniFindValue(bytes, text.size(), section, key)) return *v;
+    return DefaultValue(fallback);
+}
+
 void DropFileText(SettingsState& s) {
     s.fileKept = false;
-    s.fileText.reset();
+    s.fileIndex.reset();
 }
 
 // The value of section/key in the current file (or in the open batch's text). Names too long for
 // the value caches are read from the file itself each time, as those caches never hold them.
 std::string ReadValue(SettingsState& s, const char* section, const char* key, const std::string& fallback) {
-    if (InBatch(s)) return ValueIn(&s.batchText, section, key, fallback);
+    if (InBatch(s)) return ValueIn(s.batchText, section, key, fallback);
     if (std::strlen(section) + std::strlen(key) > kSettingKeyMax)
         return plat::ReadIniString(s.path, section, key, fallback);
     if (!s.fileKept || s.filePath != s.path) {
-        s.fileText = plat::ReadIniFileForUpdate(s.path);
+        s.fileIndex.reset();
+        if (std::optional<std::string> text = plat::ReadIniFileForUpdate(s.path)) s.fileIndex.emplace(std::move(*text));
         s.filePath = s.path;
         s.fileKept = true;
     }
-    return ValueIn(s.fileText ? &*s.fileText : nullptr, section, key, fallback);
+    if (s.fileIndex) {
+        if (std::optional<std::string_view> v = s.fileIndex->Find(section, key)) return std::string(*v);
+    }
+    return DefaultValue(fallback);
 }
 
 void WriteThrough(const char* operation, const char* section, const char* key, const std::string& value) {

@@ -163,6 +163,20 @@ int32_t enTexture::restoreDeviceObjects() {
     return recreate();
 }
 
+int32_t TextureUsageTypeFor(enResourceManager& manager, const std::string& name, int32_t defaultUsageType) {
+    enIniFileParser* description = manager.getParameters(name);
+    int32_t usage = defaultUsageType;
+    if (description) {
+        // As loadParameters reads it.
+        description->reset();
+        int32_t value = 0;
+        if (description->findSection(name, 0) >= 0 && description->getInt(value, "UsageType", 0, 0) == 0)
+            usage = value;
+        manager.releaseParameters(description);
+    }
+    return usage;
+}
+
 int32_t enTexture::loadParameters(enIniFileParser* description) {
     usageType = kUsageTypeNotSet;
     if (!description) return 0;

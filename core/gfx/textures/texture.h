@@ -13,7 +13,13 @@
 #include "platform/gfx/gfx_device.h"
 
 class enIniFileParser;
+class enResourceManager;
 class enTexture;
+
+// The usage type a load of the named picture through the manager gives its texture: the
+// "UsageType" of its description when that says one, else the loader's default. Whoever converts
+// a picture ahead of its load converts it as the load will, or the load cannot take it.
+int32_t TextureUsageTypeFor(enResourceManager& manager, const std::string& name, int32_t defaultUsageType);
 
 // The texture slots of a scene material and the per-stage texture coordinate offset and scale
 // that an animated atlas sets.

@@ -428,6 +428,31 @@ TEST_F(RendererTest, TheGroundFiltersAnisotropicallyExceptOnASoftwareRasterizer)
     }
 }
 
+// Patches drawn by the terrain patch program through the texture stages are opaque (the program
+// lights every vertex with alpha 1 and the terrain materials keep it), so they draw without
+// blending; any other program or a pixel program keeps the material's blend, in either pass.
+TEST_F(RendererTest, OpaqueTerrainPatchesDrawWithoutBlending) {
+    struct Case {
+        int32_t material, vertexShader, pixelShader;
+        uint32_t blend;
+    };
+    const Case cases[] = {
+        {38, 19, 0, 0}, {25, 1, 0, 0}, {42, 19, 0, 0}, {38, 4, 0, 1}, {38, 19, 17, 1}, {44, 0, 0, 1},
+    };
+    for (bool reflectionPass : {false, true}) {
+        for (const Case& c : cases) {
+            enRenderItem terrain = Item(c.material, 50);
+            terrain.vertexShader = c.vertexShader;
+            terrain.pixelShader = c.pixelShader;
+            renderer->addToDrawList(&terrain, true, false);
+            renderer->flushDrawLists(reflectionPass);
+            EXPECT_EQ(null().renderState(gfx::kRsAlphaBlendEnable), c.blend)
+                << "material " << c.material << ", vertex program " << c.vertexShader << ", pixel program "
+                << c.pixelShader << (reflectionPass ? ", reflection pass" : "");
+        }
+    }
+}
+
 TEST_F(RendererTest, MiniMapTargetsAreMadeOnceInTheirSlots) {
     renderer->initMiniMapTargets();
     for (int slot = 0; slot < enRenderer::kMiniMapSlots; ++slot) {

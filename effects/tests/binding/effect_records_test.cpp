@@ -7,6 +7,8 @@
 namespace {
 
 using bindingtest::EngineBindingTest;
+using effectstest::Bank;
+using effectstest::SameTemplate;
 
 class EffectRecordsTest : public EngineBindingTest {};
 
@@ -69,7 +71,7 @@ TEST_F(EffectRecordsTest, ParticleTypesAndCurvesAreBoundedArraysIntoTheTemplate)
         e.ParticleTypesNumber = 2
         return e.ParticleTypesParams[2].InitialNumberOfParticles)"),
               "4294967295");
-    const enParticleEmitter& e = factory.templateEntry(30)->PS.PSDescription;
+    const enParticleEmitter& e = factory.templateEntry(30)->PS->PSDescription;
     EXPECT_EQ(e.ParticleTypesParams[2].TextureName, "spark.dds");
     EXPECT_EQ(e.ParticleTypesParams[0].TextureName, "other.dds");
     EXPECT_EQ(e.ParticleTypesParams[1].SizeOverTime.keys[0].TimePercent, 50.0f);
@@ -95,6 +97,42 @@ TEST_F(EffectRecordsTest, ParticleTypesAndCurvesAreBoundedArraysIntoTheTemplate)
         const std::string outcome = eval(r.code);
         EXPECT_NE(outcome.find(r.error), std::string::npos) << r.code << " gave " << outcome;
     }
+}
+
+// A template that is no particle system holds no particle records until something changes them;
+// a script reaches them as it reaches any template's, changes them in place and copies them whole.
+TEST_F(EffectRecordsTest, AScriptReachesTheParticleRecordsOfATemplateWithoutThem) {
+    ASSERT_TRUE(started);
+    const int32_t plain = 20;
+    ASSERT_NE(factory.templateEntry(plain)->EffectClassType, 3);
+    ASSERT_FALSE(factory.templateEntry(plain)->PS.made());
+    EXPECT_EQ(eval(R"(
+        local e = getEffectDescriptionP(20).PS.PSDescription
+        local before = e.ParticleTypesParams[2].TextureName
+        e.ParticleTypesParams[2].BaseSize = 7
+        e.ParticleTypesNumber = 2
+        return before .. ' ' .. getEffectDescriptionP(20).PS.PSDescription.ParticleTypesParams[2].BaseSize)"),
+              "smoke.dds 7");
+    const enParticleEmitter& e = factory.templateEntry(plain)->PS->PSDescription;
+    EXPECT_EQ(e.ParticleTypesParams[1].BaseSize, 7.0f);
+    EXPECT_EQ(e.ParticleTypesNumber, 2);
+    // A whole part assigned: the values are copied, the two templates stay apart.
+    EXPECT_EQ(eval(R"(
+        local a = getEffectDescriptionP(21)
+        a.PS = getEffectDescriptionP(37).PS
+        a.PS.PSDescription.ParticleTypesNumber = 9
+        return getEffectDescriptionP(37).PS.PSDescription.ParticleTypesNumber)"),
+              "3");
+    EXPECT_TRUE(SameTemplate(*factory.templateEntry(37), Bank(37)));
+    EXPECT_EQ(factory.templateEntry(21)->PS->PSDescription.ParticleTypesParams[2].TextureName,
+              Bank(37).PS->PSDescription.ParticleTypesParams[2].TextureName);
+    EXPECT_EQ(factory.templateEntry(21)->PS->PSDescription.ParticleTypesNumber, 9);
+    // A copy of a template without particle records reads the defaults, and its own changes stay its own.
+    EXPECT_EQ(eval(R"(
+        local c = getEffectDescription(22)
+        c.PS.PSDescription.EmitterLifeTime = 5
+        return c.PS.PSDescription.EmitterLifeTime .. ' ' .. getEffectDescriptionP(22).PS.PSDescription.EmitterLifeTime)"),
+              "5 10000");
 }
 
 TEST_F(EffectRecordsTest, TemplateCurveListTakesOnlyCurvesOnNamedFields) {

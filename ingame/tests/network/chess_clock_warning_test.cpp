@@ -8,6 +8,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/tests/support/log_capture.h"
 #include "ingame/network/chess_clock_warning.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "ui/controls/dialogs/message_box.h"
@@ -123,7 +124,7 @@ class ChessClockWarningScreenTest : public flowtest::FlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
-        XGameMain::turnEnd.chessClockOutWarned = 0;
+        XNetworkRoom::ForgetClockOutWarning();
         Game().SetModeFlags(kModeNetwork);
         Game().SetGameId(5);
         Game().SetPhase(kPhaseCombat);
@@ -143,7 +144,7 @@ protected:
         SetNetPlay(&net);
         gTextTable.erase("ingame_chess_clock_out");
         gTextTable.erase("ingame_chess_clock_out_opp");
-        XGameMain::turnEnd.chessClockOutWarned = 0;
+        XNetworkRoom::ForgetClockOutWarning();
         FlowFixture::TearDown();
     }
     // The clock of the side to move started `used` seconds before the server's now with a
@@ -167,22 +168,22 @@ TEST_F(ChessClockWarningScreenTest, ARunOutClockIsToldOnceAndAgainAfterItHadTime
     const std::string line = std::string("The chess clock of the ") +
                              (Game().IsLocalTurn() ? "local side" : "opponent") + " ran out in game 5";
     ClockOfTheSideToMove(14 * kDay, kDay);
-    screen->UpdateNetworkStatus();
+    screen->Network().UpdateStatus();
     EXPECT_EQ(Boxes(), 0);
 
     // The server's clock passes the end of the bank: one box, however many frames follow.
     warningNet.now = kNow + 13 * kDay;
-    for (int frame = 0; frame < 4; ++frame) screen->UpdateNetworkStatus();
+    for (int frame = 0; frame < 4; ++frame) screen->Network().UpdateStatus();
     EXPECT_EQ(Boxes(), 1);
     EXPECT_EQ(log.Count(line), 1);
-    EXPECT_EQ(XGameMain::turnEnd.chessClockOutWarned, 1);
+    EXPECT_TRUE(XNetworkRoom::ClockOutWarned());
 
     // Reloaded clocks with time on them clear the warning; running out again tells again.
     ClockOfTheSideToMove(30 * kDay, kDay);
-    screen->UpdateNetworkStatus();
-    EXPECT_EQ(XGameMain::turnEnd.chessClockOutWarned, 0);
+    screen->Network().UpdateStatus();
+    EXPECT_FALSE(XNetworkRoom::ClockOutWarned());
     ClockOfTheSideToMove(14 * kDay, 15 * kDay);
-    screen->UpdateNetworkStatus();
+    screen->Network().UpdateStatus();
     EXPECT_EQ(Boxes(), 2);
     EXPECT_EQ(log.Count(line), 2);
 }
@@ -206,7 +207,7 @@ TEST_F(ChessClockWarningScreenTest, NoWarningOutsideAChessClockGameBothPlayOrAft
         screen->phaseFlow.victoryState = c.victory;
         Game().SetModeFlags(c.mode);
         Game().chessClockLimit = c.clock;
-        screen->UpdateNetworkStatus();
+        screen->Network().UpdateStatus();
         EXPECT_EQ(Boxes(), 0) << c.what;
     }
 }

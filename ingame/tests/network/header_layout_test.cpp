@@ -1,7 +1,9 @@
 // The header's middle column: the band between the version text and the minimap, the versus line
 // and turn banner of deathmatch and LAN games, the chess clock under the banner and the turn
 // pictures under both.
-#include "ingame/header_layout.h"
+#include "ingame/hud/room/header_layout.h"
+#include "ingame/hud/room/hud_room.h"
+#include "ingame/network/network_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 
@@ -18,6 +20,8 @@
 #include "ui/controls/text/text_ctrl_ex.h"
 
 namespace {
+
+using XIndicator = XNetworkRoom::XIndicator;
 
 TEST(HeaderLayoutTest, TheBandIsTwiceTheNarrowerFreeHalf) {
     const struct {
@@ -75,12 +79,12 @@ protected:
     }
     XTextCtrl* AddClock() {
         auto* clock = new XTextCtrl(L"14:59", 0xFFFF0000, nullptr, -1);
-        screen->widgets.chessClockText = clock;
+        screen->Network().AdoptChessClockLabel(clock);
         screen->AddChild(clock, true);
         return clock;
     }
-    XTextCtrl* Versus() { return screen->widgets.headerTexts[kHeaderVersus]; }
-    XWin* Turn() { return screen->widgets.yourTurnIndicator.get(); }
+    XTextCtrl* Versus() { return screen->HudRoom().HeaderText(kHeaderVersus); }
+    XWin* Turn() { return screen->Network().Indicator(XIndicator::kYourTurn).get(); }
 
     const std::vector<std::pair<std::string, std::wstring>> kHeaderTexts = {
         {"ni_057", L"#%d %s-%s"},
@@ -97,9 +101,9 @@ protected:
 };
 
 TEST_F(HeaderScreenTest, ADeathmatchShowsTheVersusLineTheBannerTheClockAndThePicturesInAColumn) {
-    screen->ApplyTurnIndicators(NetworkTurnIndicators(true, false, false));
+    screen->Network().ApplyTurnIndicators(NetworkTurnIndicators(true, false, false));
     XTextCtrl* clock = AddClock();
-    screen->LayoutHeader();
+    screen->HudRoom().LayoutHeader();
 
     // 800 pixels wide (the fixture's screen), no minimap, a version text of 60: 2 x (400 - 70).
     XTextCtrl* versus = Versus();
@@ -107,9 +111,9 @@ TEST_F(HeaderScreenTest, ADeathmatchShowsTheVersusLineTheBannerTheClockAndThePic
     EXPECT_EQ(versus->rect.top, 40);
     EXPECT_EQ(versus->rect.left + versus->GetWidth() / 2, 400);
 
-    const XTextCtrlEx* banner = screen->widgets.turnBanner;
+    const XTextCtrlEx* banner = screen->HudRoom().TurnBanner();
     ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(screen->widgets.turnBannerText, L"turn 0");
+    EXPECT_EQ(screen->HudRoom().TurnBannerText(), L"turn 0");
     EXPECT_EQ(banner->GetWidth(), 660);
     EXPECT_EQ(banner->GetHeight(), 13);
     EXPECT_EQ(banner->rect.left, 70);
@@ -140,37 +144,38 @@ TEST_F(HeaderScreenTest, TheVersusLineOfAGameWithoutIdAndTheHeaderOfOtherGames) 
         Game().SetModeFlags(c.modeFlags);
         Game().SetScenarioType(c.scenarioType);
         Game().SetGameId(c.gameId);
-        screen->LayoutHeader();
+        screen->HudRoom().LayoutHeader();
         EXPECT_EQ(Versus()->GetText(), c.versus) << c.modeFlags << " " << c.scenarioType << " " << c.gameId;
-        EXPECT_EQ(screen->widgets.turnBannerText, c.banner) << c.modeFlags << " " << c.scenarioType;
+        EXPECT_EQ(screen->HudRoom().TurnBannerText(), c.banner) << c.modeFlags << " " << c.scenarioType;
     }
     // The LAN banner stands right under the quick menu.
     Game().SetModeFlags(kModeHotSeatNoCopy);
     Game().SetScenarioType(1);
-    screen->LayoutHeader();
-    EXPECT_EQ(screen->widgets.turnBanner->rect.top, 40);
+    screen->HudRoom().LayoutHeader();
+    EXPECT_EQ(screen->HudRoom().TurnBanner()->rect.top, 40);
 }
 
 TEST_F(HeaderScreenTest, WithoutABannerThePicturesStandUnderTheQuickMenuAndTheClock) {
     Game().SetScenarioType(1);
-    screen->ApplyTurnIndicators(NetworkTurnIndicators(true, false, false));
-    screen->LayoutHeader();
+    screen->Network().ApplyTurnIndicators(NetworkTurnIndicators(true, false, false));
+    screen->HudRoom().LayoutHeader();
     EXPECT_EQ(Turn()->rect.top, 45);
     XTextCtrl* clock = AddClock();
     clock->SetSize(40, 16);
     clock->MoveToInParent(100, 60);  // where the clock step puts it
-    screen->LayoutHeader();
+    screen->HudRoom().LayoutHeader();
     EXPECT_EQ(Turn()->rect.top, 81) << "5 under the clock, not 35 under the quick menu";
 }
 
 TEST_F(HeaderScreenTest, WatchModeEmptiesEveryHeaderText) {
-    screen->LayoutHeader();
+    screen->HudRoom().LayoutHeader();
     ASSERT_FALSE(Versus()->GetText().empty());
     screen->screenMode.watchMode = 1;
-    screen->LayoutHeader();
-    for (XTextCtrl* text : screen->widgets.headerTexts) EXPECT_TRUE(text->GetText().empty());
-    EXPECT_TRUE(screen->widgets.turnBannerText.empty());
-    for (const XTextCtrlEx::XLine& line : screen->widgets.turnBanner->Lines())
+    screen->HudRoom().LayoutHeader();
+    for (XHeaderText which : {kHeaderTitle, kHeaderAuxiliary, kHeaderVersus})
+        EXPECT_TRUE(screen->HudRoom().HeaderText(which)->GetText().empty());
+    EXPECT_TRUE(screen->HudRoom().TurnBannerText().empty());
+    for (const XTextCtrlEx::XLine& line : screen->HudRoom().TurnBanner()->Lines())
         EXPECT_TRUE(line.label->GetText().empty());
 }
 
@@ -184,17 +189,17 @@ TEST_F(HeaderScreenTest, TheBannerSpeaksOfTheOpponentOrOfThePositionsSide) {
     main.MoveToEnd();
     Game().SetPhase(kPhaseShowMovement);
     const std::wstring name = Game().GetPlayerBySide(opponent).GetName();
-    screen->LayoutHeader();
-    EXPECT_EQ(screen->widgets.turnBannerText, L"player_turn " + name + L" 0 His Combat");
+    screen->HudRoom().LayoutHeader();
+    EXPECT_EQ(screen->HudRoom().TurnBannerText(), L"player_turn " + name + L" 0 His Combat");
 
     main.Append(std::make_unique<XEndTurnCmd>(opponent));
-    screen->LayoutHeader();
-    EXPECT_EQ(screen->widgets.turnBannerText, L"show_movement 1 " + name + L" His Combat")
+    screen->HudRoom().LayoutHeader();
+    EXPECT_EQ(screen->HudRoom().TurnBannerText(), L"show_movement 1 " + name + L" His Combat")
         << "an end of turn received, applied or not, finishes the opponent's turn";
 
     Game().GetPlayerBySide(opponent).computer = 1;
-    screen->LayoutHeader();
-    EXPECT_EQ(screen->widgets.turnBannerText, L"show_movement_ai 1 Combat");
+    screen->HudRoom().LayoutHeader();
+    EXPECT_EQ(screen->HudRoom().TurnBannerText(), L"show_movement_ai 1 Combat");
     Game().GetPlayerBySide(opponent).computer = 0;
 
     // A replay at its position: the side to move after the last applied end of turn; a built-in
@@ -203,8 +208,8 @@ TEST_F(HeaderScreenTest, TheBannerSpeaksOfTheOpponentOrOfThePositionsSide) {
     Game().SetModeFlags(kModeNetwork | kModeReplay);
     const int32_t next = main.GetSideToMove();
     Game().GetPlayerBySide(next).SetName(L"Oren_AI");
-    screen->LayoutHeader();
-    EXPECT_EQ(screen->widgets.turnBannerText, L"mentor_show_movement 0 Oren_AI Thinking");
+    screen->HudRoom().LayoutHeader();
+    EXPECT_EQ(screen->HudRoom().TurnBannerText(), L"mentor_show_movement 0 Oren_AI Thinking");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/tests/support/log_capture.h"
 #include "ingame/network/chess_clock_status.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/screen_widgets.h"
 #include "ingame/tests/phase_flow_test_support.h"
@@ -19,6 +20,8 @@
 #include "ui/window_registry.h"
 
 namespace {
+
+using XIndicator = XNetworkRoom::XIndicator;
 
 using flowtest::FlowFixture;
 
@@ -58,7 +61,7 @@ protected:
     flowtest::FlowScreen* MakeScreen() override { return NewScreen<RollbackScreen>(); }
     void SetUp() override {
         FlowFixture::SetUp();
-        XGameMain::turnEnd.chessClockTimeOutHandled = 0;
+        screen->Network().SetTimeOutHandled(false);
         Game().SetModeFlags(kModeNetwork);
         Game().SetGameId(5);
         Game().GetLocalPlayer().SetName(L"Ann");
@@ -71,7 +74,7 @@ protected:
     void TearDown() override {
         SetNetPlay(&net);
         gTextTable.erase("net_time_out");
-        XGameMain::turnEnd.chessClockTimeOutHandled = 0;
+        screen->Network().SetTimeOutHandled(false);
         FlowFixture::TearDown();
     }
 
@@ -99,18 +102,18 @@ protected:
 TEST_F(NetworkStatusTest, TheLabelCountsDownAndALimitAboveTwoHoursShowsNoClock) {
     Game().SetPhase(kPhaseCombat);
     Game().chessClockLimit = 62.0f;
-    screen->SetUpChessClockLabel();
-    ASSERT_NE(screen->widgets.chessClockText, nullptr);
-    screen->UpdateNetworkStatus();
+    screen->Network().SetUpChessClockLabel();
+    ASSERT_NE(screen->Network().ChessClockLabel(), nullptr);
+    screen->Network().UpdateStatus();
     EXPECT_FLOAT_EQ(Game().chessClockLimit, 61.5f);
-    EXPECT_EQ(screen->widgets.chessClockText->GetText(), L"01:01");
-    screen->UpdateNetworkStatus();
-    screen->UpdateNetworkStatus();
-    EXPECT_EQ(screen->widgets.chessClockText->GetText(), L"01:00");
+    EXPECT_EQ(screen->Network().ChessClockLabel()->GetText(), L"01:01");
+    screen->Network().UpdateStatus();
+    screen->Network().UpdateStatus();
+    EXPECT_EQ(screen->Network().ChessClockLabel()->GetText(), L"01:00");
 
     // A record of 121 minutes or more has no clock: nothing counts.
     clockNet.turns.chessClock = 7260;
-    screen->UpdateNetworkStatus();
+    screen->Network().UpdateStatus();
     EXPECT_FLOAT_EQ(Game().chessClockLimit, 60.5f);
 }
 
@@ -123,14 +126,14 @@ TEST_F(NetworkStatusTest, TheTimeOutRollsTheDisclosureBackAndEndsTheTurnOnce) {
     Applied(std::make_unique<XSetupCmd>(1, 2, 14, 4, kPhaseDisclose));
     Applied(std::make_unique<XSetupCmd>(1, 2, 14, 5, kPhaseDisclose));
     Game().chessClockLimit = 0.25f;
-    for (int frame = 0; frame < 4; ++frame) screen->UpdateNetworkStatus();
+    for (int frame = 0; frame < 4; ++frame) screen->Network().UpdateStatus();
 
     // The two purchases into the disclosed country and the disclosure go, the purchase into the
     // player's own country stays; the turn ends once however long the clock stays below zero.
     EXPECT_EQ(AppliedTypes(), std::vector<int32_t>{cmdtype::kSetup});
     EXPECT_EQ(Count("rewind 0 quiet direct"), 3);
     EXPECT_EQ(Count("end turn"), 1);
-    EXPECT_EQ(XGameMain::turnEnd.chessClockTimeOutHandled, 1);
+    EXPECT_TRUE(screen->Network().TimeOutHandled());
     EXPECT_LT(Game().chessClockLimit, 0.0f);
 }
 
@@ -142,7 +145,7 @@ TEST_F(NetworkStatusTest, TheRollBackStopsAtTheFirstPurchaseOfTheOwnMoney) {
     Applied(std::make_unique<XSetupCmd>(1, 2, 14, 4, kPhaseDisclose));
     Applied(std::make_unique<XSetupCmd>(1, 1, 4, 4, kPhaseDisclose));
     Game().chessClockLimit = -1.0f;
-    screen->UpdateNetworkStatus();
+    screen->Network().UpdateStatus();
     EXPECT_EQ(Count("rewind 0 quiet direct"), 0);
     EXPECT_EQ(AppliedTypes().size(), 3u);
     EXPECT_EQ(Count("end turn"), 1);
@@ -151,34 +154,34 @@ TEST_F(NetworkStatusTest, TheRollBackStopsAtTheFirstPurchaseOfTheOwnMoney) {
 TEST_F(NetworkStatusTest, NoTimeOutWhileTheOpponentsTurnIsShownOrWithoutAClock) {
     Game().SetPhase(kPhaseShowMovement);
     Game().chessClockLimit = -1.0f;
-    screen->UpdateNetworkStatus();
+    screen->Network().UpdateStatus();
     Game().SetPhase(kPhaseCombat);
     Game().chessClockLimit = kUnlimitedChessClock;
-    screen->UpdateNetworkStatus();
+    screen->Network().UpdateStatus();
     Game().SetModeFlags(kModeNetwork | kModeObserving);
     Game().chessClockLimit = -1.0f;
-    screen->UpdateNetworkStatus();
+    screen->Network().UpdateStatus();
     EXPECT_EQ(Count("end turn"), 0);
-    EXPECT_EQ(XGameMain::turnEnd.chessClockTimeOutHandled, 0);
+    EXPECT_FALSE(screen->Network().TimeOutHandled());
 }
 
 TEST_F(NetworkStatusTest, TheTurnIndicatorsFollowWhoseMoveItIs) {
-    auto shown = [&](const XKeptWindow& w) { return screen->IsIndicatorShown(w); };
+    auto shown = [&](XIndicator w) { return screen->Network().IsShown(w); };
     Game().SetPhase(kPhaseCombat);
     Game().chessClockLimit = 600.0f;
     const bool localTurn = Game().IsLocalTurn();
-    screen->UpdateNetworkStatus();
-    EXPECT_EQ(shown(screen->widgets.yourTurnIndicator), localTurn);
-    EXPECT_EQ(shown(screen->widgets.opponentTurnIndicator), !localTurn);
+    screen->Network().UpdateStatus();
+    EXPECT_EQ(shown(XIndicator::kYourTurn), localTurn);
+    EXPECT_EQ(shown(XIndicator::kOpponentTurn), !localTurn);
 
     // The movement display of the opponent's turn: the opponent's indicator whoever is to move.
     Game().SetPhase(kPhaseShowMovement);
-    screen->UpdateNetworkStatus();
-    EXPECT_FALSE(shown(screen->widgets.yourTurnIndicator));
-    EXPECT_TRUE(shown(screen->widgets.opponentTurnIndicator));
-    XWin* opponent = screen->widgets.opponentTurnIndicator.get();
-    screen->UpdateNetworkStatus();
-    EXPECT_EQ(screen->widgets.opponentTurnIndicator.get(), opponent);  // one picture, kept
+    screen->Network().UpdateStatus();
+    EXPECT_FALSE(shown(XIndicator::kYourTurn));
+    EXPECT_TRUE(shown(XIndicator::kOpponentTurn));
+    XWin* opponent = screen->Network().Indicator(XIndicator::kOpponentTurn).get();
+    screen->Network().UpdateStatus();
+    EXPECT_EQ(screen->Network().Indicator(XIndicator::kOpponentTurn).get(), opponent);  // one picture, kept
 }
 
 TEST_F(NetworkStatusTest, TheWatchIndicatorComesAndGoesWithBothPlayersPresentOnce) {
@@ -187,26 +190,26 @@ TEST_F(NetworkStatusTest, TheWatchIndicatorComesAndGoesWithBothPlayersPresentOnc
     clockNet.chat = true;
     Game().SetPhase(kPhaseCombat);
     Game().chessClockLimit = 600.0f;
-    for (int frame = 0; frame < 3; ++frame) screen->UpdateNetworkStatus();
-    EXPECT_TRUE(screen->IsIndicatorShown(screen->widgets.watchIndicator));
+    for (int frame = 0; frame < 3; ++frame) screen->Network().UpdateStatus();
+    EXPECT_TRUE(screen->Network().IsShown(XIndicator::kWatch));
     EXPECT_EQ(log.Count("Opponent is started watching..."), 1);
     // The watch picture stands centred 5 pixels under the turn indicator.
-    const XWin* turn = Game().IsLocalTurn() ? screen->widgets.yourTurnIndicator.get()
-                                            : screen->widgets.opponentTurnIndicator.get();
-    const XWin* watch = screen->widgets.watchIndicator.get();
+    const XWin* turn = Game().IsLocalTurn() ? screen->Network().Indicator(XIndicator::kYourTurn).get()
+                                            : screen->Network().Indicator(XIndicator::kOpponentTurn).get();
+    const XWin* watch = screen->Network().Indicator(XIndicator::kWatch).get();
     EXPECT_EQ(watch->rect.top, turn->rect.top + turn->GetHeight() + 5);
     EXPECT_EQ(watch->rect.left + watch->GetWidth() / 2, turn->rect.left + turn->GetWidth() / 2);
 
     clockNet.present = {"Ann"};
-    for (int frame = 0; frame < 3; ++frame) screen->UpdateNetworkStatus();
-    EXPECT_FALSE(screen->IsIndicatorShown(screen->widgets.watchIndicator));
+    for (int frame = 0; frame < 3; ++frame) screen->Network().UpdateStatus();
+    EXPECT_FALSE(screen->Network().IsShown(XIndicator::kWatch));
     EXPECT_EQ(log.Count("Opponent finished watching..."), 1);
 
     // Without the chat the picture is left alone.
     clockNet.present = {"Ann", "Bob"};
     clockNet.chat = false;
-    screen->UpdateNetworkStatus();
-    EXPECT_FALSE(screen->IsIndicatorShown(screen->widgets.watchIndicator));
+    screen->Network().UpdateStatus();
+    EXPECT_FALSE(screen->Network().IsShown(XIndicator::kWatch));
 }
 
 // The window registry holds a reference of its own on every window: a picture only released, not
@@ -217,17 +220,19 @@ protected:
         clockNet.chat = true;
         Game().SetPhase(kPhaseCombat);
         Game().chessClockLimit = 600.0f;
-        screen->UpdateNetworkStatus();
+        screen->Network().UpdateStatus();
         std::vector<int32_t> ids;
-        for (const XKeptWindow* w : {&screen->widgets.yourTurnIndicator, &screen->widgets.opponentTurnIndicator,
-                                     &screen->widgets.watchIndicator})
+        for (const XKeptWindow* w : {&screen->Network().Indicator(XIndicator::kYourTurn),
+                                     &screen->Network().Indicator(XIndicator::kOpponentTurn),
+                                     &screen->Network().Indicator(XIndicator::kWatch)})
             if (*w) ids.push_back((*w)->id);
         ASSERT_EQ(ids.size(), 2u);  // one turn indicator and the watch picture
         for (int32_t id : ids) ASSERT_NE(FindWindowById(id), nullptr);
         end();
         for (int32_t id : ids) EXPECT_EQ(FindWindowById(id), nullptr) << "window " << id << " left behind";
-        EXPECT_FALSE(screen->widgets.yourTurnIndicator || screen->widgets.opponentTurnIndicator ||
-                     screen->widgets.watchIndicator);
+        EXPECT_FALSE(screen->Network().Indicator(XIndicator::kYourTurn) ||
+                     screen->Network().Indicator(XIndicator::kOpponentTurn) ||
+                     screen->Network().Indicator(XIndicator::kWatch));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ingame/computer_player_state.h"
+#include "ingame/network/network_room.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/tests/playback_test_support.h"
@@ -117,7 +118,7 @@ protected:
         screen->SetAIGame(std::move(persona));
     }
     void TearDown() override {
-        screen->StopPersonaWorker();
+        screen->Network().StopPersonaWorker();
         SetNetPlay(&net);
         SetComputerPlayerFactory(nullptr);
         // The screen goes before the fixture sweeps the window tree, as the program's screens do:
@@ -127,10 +128,10 @@ protected:
     }
     // Waits (with a generous limit) for the worker to reach the stage.
     bool ReachesStage(uint8_t stage) {
-        XPersonaWorker& worker = *screen->computerPlayer.worker;
-        for (int i = 0; i < 400 && screen->computerPlayer.personaStage != stage; ++i)
+        XPersonaWorker& worker = *screen->Network().PersonaWorker();
+        for (int i = 0; i < 400 && screen->Network().PersonaStage() != stage; ++i)
             worker.WaitForPasses(worker.Passes() + 1, 25ms);
-        return screen->computerPlayer.personaStage == stage;
+        return screen->Network().PersonaStage() == stage;
     }
     // Opens a game in which Anna plays side 2 and the persona, side 1, has the first turn.
     bool StartWithPersonaFirst() {
@@ -163,7 +164,7 @@ protected:
 };
 
 TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItMayGo) {
-    ASSERT_TRUE(screen->StartPersonaWorker());
+    ASSERT_TRUE(screen->Network().StartPersonaWorker());
     ASSERT_NE(factory.made, nullptr);
     screen->RequestPersonaTurn();
     ASSERT_TRUE(ReachesStage(kPersonaPlayed));
@@ -176,30 +177,30 @@ TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItM
     EXPECT_EQ(screen->GetGame()->GetMainHistory().Count(), shown + 1);
 
     // The human's turn has not arrived: asked once, then not again within the second.
-    screen->ServicePersona();
+    screen->Network().ServicePersona();
     clock.Advance(500);
-    screen->ServicePersona();
+    screen->Network().ServicePersona();
     EXPECT_EQ(Count(personaNet.calls, "may 31 side 1 send"), 1);
-    EXPECT_EQ(screen->computerPlayer.personaStage, kPersonaPlayed);
+    EXPECT_EQ(screen->Network().PersonaStage(), kPersonaPlayed);
     clock.Advance(600);
     personaNet.arrived = true;
-    screen->ServicePersona();
+    screen->Network().ServicePersona();
     EXPECT_EQ(Count(personaNet.calls, "may 31 side 1 send"), 2);
     ASSERT_TRUE(ReachesStage(kPersonaSent));
     EXPECT_NE(factory.made->finishedOn, std::this_thread::get_id());
     EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseEndTurn);  // nothing of the screen from the worker
 
-    screen->ServicePersona();
+    screen->Network().ServicePersona();
     EXPECT_EQ(Count(personaNet.calls, "update 0 31 Oren_AI"), 1);
     EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement);
     EXPECT_EQ(screen->playback.cameraReturnPending, 1);
-    EXPECT_EQ(screen->computerPlayer.personaStage, kPersonaIdle);
+    EXPECT_EQ(screen->Network().PersonaStage(), kPersonaIdle);
     EXPECT_EQ(log.Count("Show Movement"), 1);
 }
 
 TEST_F(PersonaPlayTest, APersonaThatMovesFirstPlaysAsTheGameOpensAndThePersonsTurnFollows) {
     ASSERT_TRUE(StartWithPersonaFirst());
-    ASSERT_NE(screen->computerPlayer.worker, nullptr);
+    ASSERT_NE(screen->Network().PersonaWorker(), nullptr);
     ASSERT_NE(factory.made, nullptr);
     ASSERT_TRUE(ReachesStage(kPersonaPlayed)) << "the persona is asked for its turn as the game opens";
     EXPECT_NE(factory.made->playedOn, std::this_thread::get_id());
@@ -211,7 +212,7 @@ TEST_F(PersonaPlayTest, APersonaThatMovesFirstPlaysAsTheGameOpensAndThePersonsTu
         clock.Advance(250);
         gEngineTime += 0.25f;
         screen->Tick();
-        if (screen->computerPlayer.personaStage == kPersonaMaySend) {
+        if (screen->Network().PersonaStage() == kPersonaMaySend) {
             ASSERT_TRUE(ReachesStage(kPersonaSent));
         }
     }
@@ -224,8 +225,8 @@ TEST_F(PersonaPlayTest, APersonaThatMovesFirstPlaysAsTheGameOpensAndThePersonsTu
     XGameData& shown = *screen->GetGame();
     EXPECT_EQ(shown.CountEndTurns(1, true, false), 1) << "the persona's whole turn reached the displayed game";
     EXPECT_TRUE(shown.IsLocalTurn());
-    EXPECT_EQ(screen->computerPlayer.personaStage, kPersonaIdle);
-    EXPECT_EQ(screen->computerPlayer.aiPlayRequest, 0) << "nothing more is asked of the persona";
+    EXPECT_EQ(screen->Network().PersonaStage(), kPersonaIdle);
+    EXPECT_FALSE(screen->Network().PersonaTurnRequested()) << "nothing more is asked of the persona";
 }
 
 TEST_F(PersonaPlayTest, APersonsPhaseBegunBeforeTheSentTurnIsSeenStays) {
@@ -233,9 +234,9 @@ TEST_F(PersonaPlayTest, APersonsPhaseBegunBeforeTheSentTurnIsSeenStays) {
     // the display shows its end of turn and begins Anna's guerilla phase first.
     ASSERT_TRUE(StartWithPersonaFirst());
     ASSERT_TRUE(ReachesStage(kPersonaPlayed));
-    screen->ServicePersona();
+    screen->Network().ServicePersona();
     // The worker may take the leave to send and send before this thread looks again.
-    const auto stage = screen->computerPlayer.personaStage.load();
+    const auto stage = screen->Network().PersonaStage();
     ASSERT_TRUE(stage == kPersonaMaySend || stage == kPersonaSent) << "stage " << static_cast<int>(stage);
     ASSERT_TRUE(ReachesStage(kPersonaSent));
     for (int frame = 0; frame < 400 && !screen->Has("begin 1"); ++frame) {
@@ -247,23 +248,23 @@ TEST_F(PersonaPlayTest, APersonsPhaseBegunBeforeTheSentTurnIsSeenStays) {
     // The screen's begin handler, a stand-in here, enters the phase.
     screen->GetGame()->SetPhase(kPhaseGuerilla);
 
-    screen->ServicePersona();
+    screen->Network().ServicePersona();
     EXPECT_EQ(Count(personaNet.calls, "update 0 31 Tavi_AI"), 1) << "the turn is still uploaded";
-    EXPECT_EQ(screen->computerPlayer.personaStage, kPersonaIdle);
+    EXPECT_EQ(screen->Network().PersonaStage(), kPersonaIdle);
     EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseGuerilla) << "Anna's phase is not reset to the movement display";
     EXPECT_EQ(log.Count("Show Movement"), 0);
 }
 
 TEST_F(PersonaPlayTest, LeavingTheGameStopsAndJoinsTheWorker) {
-    ASSERT_TRUE(screen->StartPersonaWorker());
+    ASSERT_TRUE(screen->Network().StartPersonaWorker());
     EXPECT_EQ(gNetworkAIGame, 1) << "the model hands turns over through the persona's streams";
     screen->StopAIThread();
-    EXPECT_EQ(screen->computerPlayer.worker, nullptr);
+    EXPECT_EQ(screen->Network().PersonaWorker(), nullptr);
     EXPECT_EQ(gNetworkAIGame, 0);
     EXPECT_FALSE(personaNet.IsPersonaGame());
     // Without the persona's copy there is no worker.
     screen->SetAIGame(nullptr);
-    EXPECT_FALSE(screen->StartPersonaWorker());
+    EXPECT_FALSE(screen->Network().StartPersonaWorker());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/base/user_data/user_folders.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/end_of_turn_rules.h"
 #include "ingame/phases/end_of_turn_rules.h"
 #include "ingame/phases/phase_flow_state.h"
@@ -249,7 +250,7 @@ TEST_F(EndOfTurnTest, ATurnTheDiskCannotStoreStaysOpenAndIsSentByTheNextEnd) {
     ASSERT_EQ(screen->boxes.size(), 1u);
     EXPECT_EQ(screen->boxes[0], L"not stored: No space left on device");
     EXPECT_TRUE(turnNet.calls.empty()) << "nothing asked of the server";
-    EXPECT_FALSE(screen->HasOpponentLeft()) << "the open turn is the player's, not a departure";
+    EXPECT_FALSE(screen->Network().HasOpponentLeft()) << "the open turn is the player's, not a departure";
 
     // Ending again while the disk is still full changes nothing and says so again.
     EXPECT_EQ(screen->EndTurnAgain(), 0);

@@ -5,6 +5,7 @@
 
 #include "core/base/user_data/settings.h"
 #include "ingame/board/unit_views.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_flow_texts.h"
 #include "ingame/saves/saved_game_folders.h"
@@ -69,14 +70,14 @@ TEST_F(PhaseFlowTest, ATurnWithNothingToDoRunsCombatThenTheEndOfTurn) {
 }
 
 TEST_F(PhaseFlowTest, ATurnEndedByTheChessClockIsForgottenAtTheNextTurnAndByANewScreen) {
-    XGameMain::turnEnd.chessClockTimeOutHandled = 1;
+    screen->Network().SetTimeOutHandled(true);
     RequestGuerilla();
     RunPendingRequests(*screen);
-    EXPECT_EQ(XGameMain::turnEnd.chessClockTimeOutHandled, 0);
+    EXPECT_FALSE(screen->Network().TimeOutHandled());
     // The screen's second-stage construction, which a new screen runs.
-    XGameMain::turnEnd.chessClockTimeOutHandled = 1;
+    screen->Network().SetTimeOutHandled(true);
     screen->Init();
-    EXPECT_EQ(XGameMain::turnEnd.chessClockTimeOutHandled, 0);
+    EXPECT_FALSE(screen->Network().TimeOutHandled());
 }
 
 TEST_F(PhaseFlowTest, TheGuerillaPhaseIsIntroducedPerCountryAndCannotEndWhileAHexIsFree) {

@@ -16,6 +16,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/user_folders.h"
 #include "ingame/computer_player_state.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/replays/replay_names.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
@@ -173,9 +174,9 @@ TEST_F(ReplayScreenTest, TheHeaderShowsTheTextOfAReplaysTitleKey) {
                                 record.side1Name, record.side2Name, kModeHotSeat, record.gameType));
         auto* watcher = NewScreen();
         ASSERT_TRUE(watcher->LoadReplay(path, false, 0, 0)) << c.stored;
-        watcher->LayoutHeader();
-        ASSERT_NE(watcher->widgets.headerTexts[0], nullptr) << c.stored;
-        EXPECT_EQ(watcher->widgets.headerTexts[0]->GetText(), c.shown) << c.stored;
+        watcher->HudRoom().LayoutHeader();
+        ASSERT_NE(watcher->HudRoom().HeaderText(kHeaderTitle), nullptr) << c.stored;
+        EXPECT_EQ(watcher->HudRoom().HeaderText(kHeaderTitle)->GetText(), c.shown) << c.stored;
     }
     gTextTable.erase("scn_replay_test_title");
 }

@@ -58,9 +58,9 @@ TEST_F(RewindTest, ANonInteractiveRewindRemovesOneCommandAndReportsDone) {
     EXPECT_EQ(screen->RewindPhase(0, true, false), 1);
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase, cmdtype::kMove}));
     EXPECT_EQ(game->GetUnit(kInfantry)->pos, XPOS(6, 4));
-    EXPECT_EQ(screen->UndoWholePhase(false), 1);
+    EXPECT_EQ(screen->Undo().UndoWholePhase(false), 1);
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase}));
-    EXPECT_EQ(screen->UndoWholePhase(false), 0) << "the turn's first phase change is never taken back";
+    EXPECT_EQ(screen->Undo().UndoWholePhase(false), 0) << "the turn's first phase change is never taken back";
 }
 
 TEST_F(RewindTest, ARewindAtAPhaseBoundaryReentersThePreviousPhase) {
@@ -158,7 +158,7 @@ TEST_F(RewindTest, EnteringAPhaseAgainGivesTheDeadLandAndSeaUnitsAndPontoonsThei
         XUnit* unit = gametest::AddUnit(*game, c.type, id, XPOS(8 + (id % 2), 7 + 2 * (id - 100)));
         unit->hitPoints = c.hitPoints;
         shown.events.clear();
-        screen->RefreshDeadUnitViews();
+        screen->Undo().RefreshDeadUnitViews();
         const auto isSetup = [&](const XViewEvent& e) {
             return e.kind == kViewEventSetup && e.executor == id;
         };

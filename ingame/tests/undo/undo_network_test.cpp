@@ -77,7 +77,7 @@ TEST_F(UndoNetworkTest, UndosAreAnnouncedByTheRuleThatSendsCommands) {
         screen->OnUndoButton();
         EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase})) << "the undo works locally";
         EXPECT_EQ(Sent(), c.sent);
-        screen->RestorePhaseSnapshot();
+        screen->Undo().RestorePhaseSnapshot();
     }
     net.SetPersonaGame(false);
 }
@@ -156,7 +156,7 @@ TEST_F(UndoNetworkTest, ReceivedUndosActOnlyOnTheShownSideInTheMovementDisplay) 
         EXPECT_EQ(log.Count("XCmdUndo refused") - before, c.refusals);
         EXPECT_TRUE(net.chunks.empty()) << "a received undo is never announced again";
         EXPECT_FALSE(screen->Undo().IsBusy());
-        screen->RestorePhaseSnapshot();
+        screen->Undo().RestorePhaseSnapshot();
     }
     game->GetPreviousHistory().Clear();
 }
@@ -183,13 +183,13 @@ TEST_F(UndoNetworkTest, CapitalFlagStates) {
         country->disclosed = c.disclosed;
         struct ExemptPartners : FakePartners {
             using FakePartners::FakePartners;
-            bool IsFlagExempt(XGameMain&, int32_t) override { return true; }
+            bool IsFlagExempt(XUndoScreen&, int32_t) override { return true; }
         } exempt{shown};
-        screen->SetUndoPartners(c.exempt ? static_cast<XUndoPartners*>(&exempt) : &partners);
-        EXPECT_EQ(screen->CapitalFlagState(kCountry), c.state);
-        screen->SetUndoPartners(&partners);
+        screen->Undo().SetPartners(c.exempt ? static_cast<XUndoPartners*>(&exempt) : &partners);
+        EXPECT_EQ(screen->Undo().CapitalFlagState(kCountry), c.state);
+        screen->Undo().SetPartners(&partners);
     }
-    EXPECT_EQ(screen->CapitalFlagState(99), 0) << "no such country";
+    EXPECT_EQ(screen->Undo().CapitalFlagState(99), 0) << "no such country";
 }
 
 TEST_F(UndoNetworkTest, AFlagThatChangesWithTheUndoIsRebuilt) {

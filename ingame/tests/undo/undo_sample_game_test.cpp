@@ -353,7 +353,7 @@ TEST_F(UndoSampleGameButtonsTest, TheGamesOwnPartnersShowTheChoosersTabOfATakenB
     chooser->SetCountry(kPhaseDeployment, countryId);
     const int32_t other = chooser->GetTab() == 1 ? 0 : 1;
     XUndoPartners partners;
-    partners.ShowChooserTab(*screen, other);
+    partners.ShowChooserTab(screen->Undo().Screen(), other);
     EXPECT_EQ(chooser->GetTab(), other);
 }
 

@@ -13,6 +13,7 @@
 #include "ingame/tests/views_test_support.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/undo/undo_screen.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/commands/units/move_cmd.h"
@@ -59,31 +60,31 @@ public:
 class FakePartners : public XUndoPartners {
 public:
     explicit FakePartners(ModelTableView& v) : view(v) {}
-    void ClearSelection(XGameMain& screen) override {
+    void ClearSelection(XUndoScreen& screen) override {
         calls.push_back("clear selection");
         XUndoPartners::ClearSelection(screen);
     }
-    void SelectCountry(XGameMain&, int32_t id, int32_t flag) override {
+    void SelectCountry(XUndoScreen&, int32_t id, int32_t flag) override {
         calls.push_back("select country " + std::to_string(id) + " " + std::to_string(flag));
     }
-    void ShowCountryPanel(XGameMain&, int32_t id, bool) override { calls.push_back("country panel " + std::to_string(id)); }
-    void ShowChooserTab(XGameMain&, int32_t group) override { calls.push_back("tab " + std::to_string(group)); }
-    void RefreshChooserItemStates(XGameMain&, int32_t phase, int32_t id) override {
+    void ShowCountryPanel(XUndoScreen&, int32_t id, bool) override { calls.push_back("country panel " + std::to_string(id)); }
+    void ShowChooserTab(XUndoScreen&, int32_t group) override { calls.push_back("tab " + std::to_string(group)); }
+    void RefreshChooserItemStates(XUndoScreen&, int32_t phase, int32_t id) override {
         calls.push_back("item states " + std::to_string(phase) + " " + std::to_string(id));
     }
-    void DismissPassengersPanel(XGameMain&) override { calls.push_back("dismiss passengers"); }
-    void SetPhase(XGameMain& screen, int32_t phase) override {
+    void DismissPassengersPanel(XUndoScreen&) override { calls.push_back("dismiss passengers"); }
+    void SetPhase(XUndoScreen& screen, int32_t phase) override {
         calls.push_back("phase " + std::to_string(phase));
         XUndoPartners::SetPhase(screen, phase);
     }
-    void FocusCamera(XGameMain&, int32_t id, bool) override { calls.push_back("focus " + std::to_string(id)); }
-    void FocusCountry(XGameMain&, int32_t id, bool) override { calls.push_back("focus country " + std::to_string(id)); }
-    void WaitForCamera(XGameMain& screen) override {
+    void FocusCamera(XUndoScreen&, int32_t id, bool) override { calls.push_back("focus " + std::to_string(id)); }
+    void FocusCountry(XUndoScreen&, int32_t id, bool) override { calls.push_back("focus country " + std::to_string(id)); }
+    void WaitForCamera(XUndoScreen&) override {
         calls.push_back("wait camera");
-        busyDuringWait = screen.Undo().IsBusy();
+        busyDuringWait = room && room->IsBusy();
         if (duringWait) duringWait();
     }
-    void Delay(XGameMain&, uint32_t ms) override { calls.push_back("delay " + std::to_string(ms)); }
+    void Delay(XUndoScreen&, uint32_t ms) override { calls.push_back("delay " + std::to_string(ms)); }
     bool IsObjectInView(int32_t uid) override { return inView.count(uid) != 0; }
     int32_t ModelOwnerUid(int32_t uid) override {
         auto it = view.models.find(uid);
@@ -102,6 +103,8 @@ public:
     std::vector<std::string> calls;
     std::set<int32_t> inView;
     std::vector<int32_t> busy;
+    // The room whose busy state a wait reports.
+    const XUndoRoom* room = nullptr;
     bool busyDuringWait = false;
     std::function<void()> duringWait;
 };
@@ -132,7 +135,8 @@ protected:
         gametest::InstallUnitTypes();
         SetBattlefieldView(&shown);
         screen = NewScreen<UndoScreen>();
-        screen->SetUndoPartners(&partners);
+        screen->Undo().SetPartners(&partners);
+        partners.room = &screen->Undo();
         screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
         game = screen->GetGame();
         gametest::SetUpBoard(*game, 16, 16, 2);

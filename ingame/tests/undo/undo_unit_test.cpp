@@ -51,13 +51,13 @@ TEST_F(UndoUnitTest, AChangedShooterLeavesItsTargetsModelInTheView) {
     ASSERT_EQ(Apply(std::make_unique<XFireCmd>(kTank, kEnemy)), 1);
     ShowAfresh();
     ASSERT_EQ(shown.models.count(kEnemy), 1u);
-    XGameMain::XViewPicture picture;
-    screen->CaptureViewPicture(picture);
-    for (XGameMain::XViewPictureRecord& record : picture)
-        if (record.kind == XGameMain::kPictureUnit && record.id == kTank) record.movePoints += 1;
+    XViewPicture picture;
+    screen->Undo().CaptureViewPicture(picture);
+    for (XViewPictureRecord& record : picture)
+        if (record.kind == kPictureUnit && record.id == kTank) record.movePoints += 1;
 
     screen->ClearViewRefreshQueue();
-    screen->ReconcileUnitViews(picture);
+    screen->Undo().ReconcileUnitViews(picture);
     screen->FlushViewRefreshes();
     EXPECT_NE(std::find(shown.outOfTree.begin(), shown.outOfTree.end(), kEnemy), shown.outOfTree.end())
         << "the target's object was taken out";
@@ -94,7 +94,7 @@ TEST_F(UndoUnitTest, FireUndoByWeapon) {
         ExpectViewMatchesRebuild(c.what);
         // Back to the start for the next case.
         History().Clear();
-        screen->RestorePhaseSnapshot();
+        screen->Undo().RestorePhaseSnapshot();
     }
 }
 
@@ -177,7 +177,7 @@ TEST_F(UndoUnitTest, TheSnapshotComesBackWhole) {
     tank->MoveTo(6, 6);
     game->GetCountry(kCountry)->bank = 77;
     gEventRegions.clear();
-    screen->RestorePhaseSnapshot();
+    screen->Undo().RestorePhaseSnapshot();
     tank = game->GetUnit(kTank);
     ASSERT_NE(tank, nullptr);
     EXPECT_EQ(tank->pos, XPOS(2, 2));

@@ -10,6 +10,7 @@
 #include "frontend/root/ingame_links.h"
 #include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
 #include "lobby/links/online_net_play.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
@@ -118,10 +119,10 @@ TEST_F(GameEndOverRecordTest, ThePlaybackTakesTheChessClockFromTheRecord) {
     Store(record);
     XGameData& game = Screen(1);
     game.chessClockLimit = 20.0f;
-    gGameMain->SetChessClockFromRecord();
+    gGameMain->Network().SetChessClockFromRecord();
     EXPECT_EQ(game.chessClockLimit, 1500.0f);
     game.SetGameId(13);
-    gGameMain->SetChessClockFromRecord();
+    gGameMain->Network().SetChessClockFromRecord();
     EXPECT_EQ(game.chessClockLimit, 1500.0f) << "an unknown game leaves the clock";
 }
 

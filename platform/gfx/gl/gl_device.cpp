@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -26,6 +27,13 @@ bool HasExtension(const char* name) {
         if (e && std::strcmp(e, name) == 0) return true;
     }
     return false;
+}
+
+// Mesa's rasterisers that shade on the processor.
+bool IsSoftwareRenderer(const std::string& renderer) {
+    std::string lower = renderer;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower.find("llvmpipe") != std::string::npos || lower.find("softpipe") != std::string::npos;
 }
 
 GLenum GlCompare(uint32_t f) {
@@ -454,6 +462,7 @@ public:
         glGetIntegerv(GL_MINOR_VERSION, &minor);
         identifier_.driverVersionHigh = (static_cast<uint32_t>(major) << 16) | static_cast<uint32_t>(minor);
         life_->s3tc = HasExtension("GL_EXT_texture_compression_s3tc");
+        life_->unpackDxt = IsSoftwareRenderer(identifier_.description);
         GLint maxTexture = 2048;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
         GLfloat pointRange[2] = {1, 64};
@@ -525,7 +534,7 @@ public:
     int32_t checkDeviceFormat(uint32_t adapter, DeviceType type, Format, uint32_t usage,
                               ResourceType resourceType, Format format) override {
         if (adapter != 0 || type != kDevTypeHal) return kErrInvalidCall;
-        const GlFormat gl = GlFormatOf(format, life_->s3tc);
+        const GlFormat gl = GlFormatOf(format, life_->s3tc, life_->unpackDxt);
         if (!gl.supported) return kErrNotAvailable;
         if (usage & kUsageDepthStencil) return gl.depth ? kOk : kErrNotAvailable;
         if (gl.depth) return kErrNotAvailable;
@@ -1729,7 +1738,7 @@ int32_t GlDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels
                                 Format format, Pool pool, std::shared_ptr<Texture>* out) {
     if (!out || width == 0 || height == 0 || width > caps_.maxTextureWidth || height > caps_.maxTextureHeight)
         return kErrInvalidCall;
-    const GlFormat gl = GlFormatOf(format, life_->s3tc);
+    const GlFormat gl = GlFormatOf(format, life_->s3tc, life_->unpackDxt);
     if (!gl.supported || (gl.depth != ((usage & kUsageDepthStencil) != 0))) return kErrInvalidCall;
     if ((usage & (kUsageRenderTarget | kUsageDepthStencil)) && pool != kPoolDefault) return kErrInvalidCall;
     const uint32_t full = FullMipCount(width, height);
@@ -1744,7 +1753,7 @@ int32_t GlDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels
 int32_t GlDevice::createCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, Format format, Pool pool,
                                     std::shared_ptr<Texture>* out) {
     if (!out || edge == 0 || edge > caps_.maxTextureWidth) return kErrInvalidCall;
-    const GlFormat gl = GlFormatOf(format, life_->s3tc);
+    const GlFormat gl = GlFormatOf(format, life_->s3tc, life_->unpackDxt);
     if (!gl.supported || gl.depth) return kErrInvalidCall;
     const uint32_t full = FullMipCount(edge, edge);
     const uint32_t count = levels == 0 || levels > full ? full : levels;

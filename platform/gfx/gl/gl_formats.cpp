@@ -41,7 +41,13 @@ GlFormat Depth(uint32_t internal, uint32_t format, uint32_t type, bool stencil) 
 
 }  // namespace
 
-GlFormat GlFormatOf(Format format, bool s3tc) {
+GlFormat GlFormatOf(Format format, bool s3tc, bool unpack) {
+    if (unpack && (format == kFmtDxt1 || format == kFmtDxt2 || format == kFmtDxt3 || format == kFmtDxt4 ||
+                   format == kFmtDxt5)) {
+        GlFormat f = Plain(GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE);
+        f.unpacked = true;
+        return f;
+    }
     switch (format) {
         // The pixel bytes are B, G, R, A in memory: the BGRA order of GL.
         case kFmtA8R8G8B8:

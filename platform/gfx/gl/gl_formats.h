@@ -13,6 +13,8 @@ struct GlFormat {
     uint32_t format = 0;
     uint32_t type = 0;
     bool compressed = false;
+    // A compressed format kept unpacked as B, G, R, A bytes: uploads decode its blocks.
+    bool unpacked = false;
     // GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA, GL_ZERO or GL_ONE for r, g, b, a.
     int32_t swizzle[4] = {0, 0, 0, 0};
     bool hasSwizzle = false;
@@ -21,7 +23,7 @@ struct GlFormat {
 };
 
 // The mapping of a format (unsupported when GL has no fitting one; compressed formats only with
-// S3TC).
-GlFormat GlFormatOf(Format format, bool s3tc);
+// S3TC, or unpacked when unpack is set).
+GlFormat GlFormatOf(Format format, bool s3tc, bool unpack = false);
 
 }  // namespace plat::gfx

@@ -25,6 +25,9 @@ namespace plat::gfx {
 struct GlLife {
     bool alive = true;
     bool s3tc = false;
+    // Compressed textures are kept unpacked: a software rasteriser decodes a block for every
+    // texel it filters, several times a pixel, where a plain texel is one read.
+    bool unpackDxt = false;
     // What was uploaded into buffers and textures since the last present: part of what the
     // next frame shows.
     FrameSignature uploads;

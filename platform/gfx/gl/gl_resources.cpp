@@ -145,7 +145,17 @@ void GlTexture::uploadLevel(uint32_t face, uint32_t level, const uint8_t* bytes)
     life_->uploads.mixSampled(bytes, LevelBytes(format_, static_cast<uint32_t>(w), static_cast<uint32_t>(h)));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    if (gl_.compressed) {
+    if (gl_.unpacked) {
+        std::vector<uint8_t> bgra(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        const uint32_t pitch = static_cast<uint32_t>(LevelBytes(format_, static_cast<uint32_t>(w), 4));
+        ConvertToBgra(format_, bytes, pitch, static_cast<uint32_t>(w), static_cast<uint32_t>(h), bgra.data());
+        if (type_ == kRtypeCubeTexture) {
+            glTextureSubImage3D(name_, static_cast<GLint>(level), 0, 0, static_cast<GLint>(face), w, h, 1,
+                                gl_.format, gl_.type, bgra.data());
+        } else {
+            glTextureSubImage2D(name_, static_cast<GLint>(level), 0, 0, w, h, gl_.format, gl_.type, bgra.data());
+        }
+    } else if (gl_.compressed) {
         const GLsizei size =
             static_cast<GLsizei>(LevelBytes(format_, static_cast<uint32_t>(w), static_cast<uint32_t>(h)));
         if (type_ == kRtypeCubeTexture) {
@@ -165,7 +175,7 @@ void GlTexture::uploadLevel(uint32_t face, uint32_t level, const uint8_t* bytes)
 
 bool GlTexture::readLevel(uint32_t face, uint32_t level, std::vector<uint8_t>* out) {
     makeStorage();
-    if (!life_->alive || !name_ || gl_.compressed || gl_.depth) return false;
+    if (!life_->alive || !name_ || gl_.compressed || gl_.unpacked || gl_.depth) return false;
     const SurfaceDesc d = desc(level);
     out->assign(d.size, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

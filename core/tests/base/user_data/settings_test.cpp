@@ -101,6 +101,28 @@ TEST_F(SettingsTest, WritesGoToTheFileAtOnceAndReadsComeFromTheCache) {
     EXPECT_EQ(GetSettingString("net", "server", ""), "example.org");
 }
 
+// The store reads a file once for many first reads of its keys; what it reads must be what the
+// file says, as a user writes it (a second "[network]" added at its end), and what a write or a
+// change behind its back makes it say.
+TEST_F(SettingsTest, FirstReadsOfKeysFollowTheFileAsWrittenAndRewritten) {
+    Write("settings.ini", "[network]\nbattlenet=a.example\n[Misc]\nShowAI=1\n[NETWORK]\nbattlenet=b\nchat=c\n");
+    EXPECT_EQ(GetSettingString("network", "battlenet", "none"), "a.example");
+    EXPECT_EQ(GetSettingString("Network", "chat", "none"), "c");
+    EXPECT_EQ(GetSettingInt("misc", "showai", 0), 1);
+    EXPECT_EQ(GetSettingInt("misc", "missing", 4), 4);
+    // A write outside a batch goes to the file; the next key asked for the first time reads the
+    // file as the write left it.
+    SetSettingInt("Misc", "Other", 9);
+    Write("settings.ini", ReadBack("settings.ini") + "[misc]\nlate=3\n");
+    EXPECT_EQ(GetSettingInt("misc", "late", 0), 3);
+    // Changed behind the store's back: only a cleared cache reads it again.
+    Write("settings.ini", "[network]\nchat=d\n");
+    EXPECT_EQ(GetSettingString("network", "chat", "none"), "c");
+    ClearSettingsCache();
+    EXPECT_EQ(GetSettingString("network", "chat", "none"), "d");
+    EXPECT_EQ(GetSettingString("network", "battlenet", "none"), "none");
+}
+
 TEST_F(SettingsTest, SectionAndKeyIgnoreCaseInFileAndCache) {
     Write("settings.ini", "[Misc]\nShowAI=1\n");
     EXPECT_EQ(GetSettingInt("misc", "showai", 0), 1);

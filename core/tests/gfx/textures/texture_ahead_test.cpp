@@ -76,6 +76,33 @@ TEST_F(TextureAheadTest, ALoadTakesItsLevelsMadeAheadAndMakesTheTextureTheUsualL
     usual->Release();
 }
 
+// A picture whose description gives it a usage type of its own (the interface's font sheets) is
+// loaded with that type, so it is converted ahead with it: queued with the loader's default type
+// instead, it was converted twice, once ahead for nothing and once more by its load.
+TEST_F(TextureAheadTest, APictureIsConvertedAheadWithTheUsageTypeOfItsDescription) {
+    const std::vector<uint8_t> sheet = PatternDds(32, 7), plain = PatternDds(32, 8);
+    WriteData("sheet.dds", sheet);
+    WriteData("plain.dds", plain);
+    WriteText("resources.ini", "[sheet.dds]\r\nUsageType 6\r\n");
+    MakeDevice(DefaultConfig(), true);
+    ASSERT_FALSE(TextureLoadOptionsFor(6) == TextureLoadOptionsFor(1)) << "the case would show nothing";
+    ASSERT_NE(TextureLoadOptionsFor(6).format, gfx::kFmtUnknown);
+    EXPECT_EQ(TextureUsageTypeFor(*resources, "sheet.dds", 1), 6);
+    EXPECT_EQ(TextureUsageTypeFor(*resources, "plain.dds", 1), 1);
+    EXPECT_EQ(TextureUsageTypeFor(*resources, "missing.dds", 3), 3);
+    QueueTexturesAhead({{sheet, TextureUsageTypeFor(*resources, "sheet.dds", 1)},
+                        {plain, TextureUsageTypeFor(*resources, "plain.dds", 1)}});
+    StartTexturesAhead();
+    enTexture* loadedSheet = Load("sheet.dds", 1);
+    enTexture* loadedPlain = Load("plain.dds", 1);
+    ASSERT_NE(loadedSheet, nullptr);
+    ASSERT_NE(loadedPlain, nullptr);
+    EXPECT_EQ(loadedSheet->usageType, 6);
+    EXPECT_EQ(ForgetTexturesAhead(), 0u) << "each load took the picture converted ahead for it";
+    loadedSheet->Release();
+    loadedPlain->Release();
+}
+
 TEST_F(TextureAheadTest, OnlyTheSameBytesWithTheSameOptionsAreTakenAndOnlyOnce) {
     const std::vector<uint8_t> picture = PatternDds(16, 1), other = PatternDds(16, 2);
     MakeDevice();

@@ -13,6 +13,7 @@
 #include "ingame/hud/combat/fire_button.h"
 #include "ingame/hud/combat/passangers_info_ctrl.h"
 #include "ingame/hud/combat/select_desant_button.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/tests/ingame_test_support.h"
@@ -167,7 +168,7 @@ TEST_F(TolvCombatPanelsTest, TheBarFollowsTheMovementDisplayAndThePausedFlag) {
     EXPECT_EQ(bar->GetSpeed(), 3.0f);
 
     SetTimeScale(1.0f, 0.0f);
-    second->RefreshHud();
+    second->HudRoom().Refresh();
     EXPECT_EQ(bar->parent, second) << "a replay in the movement display shows the bar";
     EXPECT_TRUE(panels.IsCombatSpeedShown());
     EXPECT_EQ(gTimeScale, 3.0f);
@@ -181,17 +182,17 @@ TEST_F(TolvCombatPanelsTest, TheBarFollowsTheMovementDisplayAndThePausedFlag) {
 
     // Leaving the movement display: scale 1 although the stored speed is 3.
     second->GetGame()->SetPhase(kPhaseCombat);
-    second->RefreshHud();
+    second->HudRoom().Refresh();
     EXPECT_EQ(bar->parent, nullptr);
     EXPECT_EQ(gTimeScale, 1.0f);
     second->GetGame()->SetPhase(kPhaseShowMovement);
-    second->RefreshHud();
+    second->HudRoom().Refresh();
     EXPECT_EQ(gTimeScale, 3.0f);
 
     panels.ShowCombatSpeedReplayEnd();
     EXPECT_EQ(second->playback.playbackPaused, 1);
     EXPECT_TRUE(bar->IsReplayEnd());
-    second->RefreshHud();
+    second->HudRoom().Refresh();
     EXPECT_TRUE(bar->IsReplayEnd()) << "the refresh keeps the end of the replay";
 
     panels.ResetCombatSpeed();

@@ -12,7 +12,8 @@ struct XHeaderBand {
     int32_t top = 0;
 };
 
-XHeaderBand HeaderBand(int32_t screenWidth, int32_t minimapWidth, int32_t versionTextWidth, int32_t quickMenuBottom);
+XHeaderBand HeaderBand(int32_t screenWidth, int32_t minimapWidth, int32_t versionTextWidth,
+                       int32_t quickMenuBottom);
 
 // The top of the turn picture: 5 pixels under what stands above it, 35 when the chess clock is
 // shown (it stands in between), and never over the clock itself.

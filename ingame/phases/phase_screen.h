@@ -1,0 +1,78 @@
+#pragma once
+// What the phase flow (the begin and end handlers of the phases and their shared steps) needs of
+// the in-game screen: its game, its window and whether it shows dialogs, the flow's own record,
+// the commands it issues, the selection and the new-unit chooser, the country markers, the camera,
+// the tips and boxes it asks, and the handlers of other rooms it calls. The screen implements it.
+#include <cstdint>
+#include <string>
+
+#include "core/base/critical_section.h"
+#include "model/commands/basic_cmd.h"
+#include "model/grid/xpos.h"
+#include "model/links/view_event.h"
+
+class XCountry;
+class XGameData;
+class XUnit;
+class XWin;
+struct XPhaseFlowState;
+
+class XPhaseScreen {
+public:
+    virtual ~XPhaseScreen() = default;
+
+    // ---- The game and the screen ----------------------------------------------------------------
+    // The running game; null when none (a modal wait may have left it meanwhile).
+    virtual XGameData* Game() const = 0;
+    // The screen's window, held while modal waits run frames.
+    virtual XWin& Window() = 0;
+    // The tips and boxes are shown: outside watch mode, on a screen in the window tree.
+    virtual bool ShowsDialogs() const = 0;
+    // One player plays both sides.
+    virtual bool BothSides() const = 0;
+    virtual XPhaseFlowState& Flow() = 0;
+    // Held while the phase changes under the computer player's eyes.
+    virtual XCriticalSection& ScreenLock() = 0;
+    // The screen takes the keyboard focus.
+    virtual void TakeFocus() = 0;
+    // A new guerilla phase may be timed out by the chess clock again.
+    virtual void ForgetChessClockTimeOut() = 0;
+
+    // ---- Commands -------------------------------------------------------------------------------
+    virtual void AddCommand(XBasicCmdPtr cmd) = 0;
+    virtual void ApplyPendingCommand() = 0;
+    virtual void ShowEvent(const XViewEvent& ev) = 0;
+    virtual int32_t PickSoundVariant(int32_t group) = 0;
+    virtual void TakePhaseSnapshot() = 0;
+
+    // ---- Selection, chooser, panels and markers -------------------------------------------------
+    virtual void ClearSelection() = 0;
+    virtual void SelectUnit(int32_t unitId, int32_t flag) = 0;
+    virtual void SelectCountry(int32_t countryId, int32_t flag) = 0;
+    virtual int32_t ChooserCountry() const = 0;
+    virtual void HideNewUnitChooser() = 0;
+    // The right panel's phase title.
+    virtual void RefreshPhaseTitle() = 0;
+    virtual void UpdateTurnsLeft() = 0;
+    // The countries with money to spend are marked on the minimap.
+    virtual void MarkPurchaseCountries() = 0;
+    virtual void ClearCountryMarkers() = 0;
+
+    // ---- Camera -----------------------------------------------------------------------------------
+    virtual void FlyCameraToHex(int32_t col, int32_t row, bool wait) = 0;
+    virtual XPOS GetGuerillaFocusHex(XCountry* country) = 0;
+    // The per-game camera file's angles and position.
+    virtual void LoadGameCamera(float angles[3], float position[3]) = 0;
+
+    // ---- Questions --------------------------------------------------------------------------------
+    virtual int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText) = 0;
+    virtual int32_t AskFlowBox(const std::wstring& text, uint32_t buttons) = 0;
+
+    // ---- Handlers of the other rooms ----------------------------------------------------------------
+    virtual void ShowHotSeatTurn() = 0;
+    virtual void ShowAssaultLanding() = 0;
+    virtual bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) = 0;
+    virtual bool DisclosedMoneySpent() = 0;
+    // 0 none, 1 one, 2 both players in the game's room of the chat.
+    virtual int32_t PlayersOnline() = 0;
+};
