@@ -113,20 +113,24 @@ struct AiVsAiResult {
     }
 };
 
-// Land, sea and air units among those a side bought: aircraft are movement class 4, ships the types
-// of the naval group (deep-water class 8 and the coastal class 3), everything else fights on land.
+// Land, sea and air units among those a side bought, by the type's movement class: aircraft are
+// class 4, ships the deep-water class 8 (landing platforms too) and the coastal class 3; amphibians
+// and everything else fight on land.
 struct BoughtByKind {
     int64_t land = 0, sea = 0, air = 0;
 };
 inline constexpr int32_t kAircraftClass = 4;
-inline constexpr int32_t kNavalGroup = 1;
+inline constexpr int32_t kCoastalClass = 3;
+inline constexpr int32_t kDeepWaterClass = 8;
 inline BoughtByKind KindsBought(const AiVsAiResult& r, int side) {
     BoughtByKind kinds;
     for (size_t type = 0; type < r.boughtByType[side].size(); ++type) {
         const int64_t n = r.boughtByType[side][type];
         if (n == 0) continue;
-        const UNIT* desc = GetUnitDesc(static_cast<int32_t>(type));
-        (desc->ability == kAircraftClass ? kinds.air : desc->group == kNavalGroup ? kinds.sea : kinds.land) += n;
+        const int32_t moveClass = GetUnitDesc(static_cast<int32_t>(type))->ability;
+        (moveClass == kAircraftClass                                    ? kinds.air
+         : moveClass == kDeepWaterClass || moveClass == kCoastalClass ? kinds.sea
+                                                                        : kinds.land) += n;
     }
     return kinds;
 }

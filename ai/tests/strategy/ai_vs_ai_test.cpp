@@ -127,9 +127,9 @@ TEST_F(AiVsAi, ALongGameWithTransportsStaysOneGameOnBothCopies) {
                 r.IssueErrorText().c_str());
 }
 
-// The soak's purchases by kind read the unit table: bombers are the aircraft, every type of the
-// naval group (deep-water ships and the coastal hovercraft) counts at sea, amphibians and land
-// transports on land.
+// The soak's purchases by kind read the unit table: bombers are the aircraft, deep-water ships
+// (landing platforms too) and the coastal hovercraft count at sea, amphibians and land transports
+// on land.
 TEST_F(AiVsAi, PurchasesAreCountedByTheKindOfTheUnitType) {
     const struct {
         int32_t type;
@@ -141,6 +141,7 @@ TEST_F(AiVsAi, PurchasesAreCountedByTheKindOfTheUnitType) {
         {10, 0, 1, 0},  // sea transport, deep water
         {9, 0, 1, 0},   // battleship
         {27, 0, 1, 0},  // hovercraft, coastal
+        {32, 0, 1, 0},  // landing platform: deep water, though not of the naval chooser tab
         {11, 0, 0, 1},  // bomber
         {24, 0, 0, 1},  // bomber of the other race
     };
