@@ -58,7 +58,8 @@ public:
 private:
     bool Eligible(size_t i) const {
         const ai2TacticUnit& u = m_.open[i];
-        return u.Kind() != kAssignAirKind && u.CodeAt(u.currentStep) != kCodeBoard && variants_[i].start != kNoPos;
+        return u.Kind() != kAssignAirKind && u.CodeAt(u.currentStep) != kCodeBoard &&
+               variants_[i].start != kNoPos;
     }
 
     // What unit u gives up by leaving its destination: fixed while the destinations stand, so it
@@ -98,7 +99,8 @@ private:
         for (size_t i = 0; i < n_; ++i) {
             variants_[i].destination = variants_[i].savedDestination;
             const XPOS d = variants_[i].destination;
-            if (d != kNoPos && m_.assignment_.Contains(d.x, d.y)) m_.assignment_.At(d) = static_cast<int32_t>(i);
+            if (d != kNoPos && m_.assignment_.Contains(d.x, d.y))
+                m_.assignment_.At(d) = static_cast<int32_t>(i);
         }
     }
 
@@ -108,7 +110,8 @@ private:
         for (int32_t steps = 0; steps < kAssignChainLimit; ++steps) {
             variants_[at].group = g;
             const int32_t next = m_.AssignedAt(variants_[at].start);
-            if (next < 0 || static_cast<size_t>(next) == at || variants_[static_cast<size_t>(next)].group == g)
+            if (next < 0 || static_cast<size_t>(next) == at ||
+                variants_[static_cast<size_t>(next)].group == g)
                 return true;
             at = static_cast<size_t>(next);
         }

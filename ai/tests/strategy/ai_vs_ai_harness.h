@@ -128,9 +128,9 @@ inline BoughtByKind KindsBought(const AiVsAiResult& r, int side) {
         const int64_t n = r.boughtByType[side][type];
         if (n == 0) continue;
         const int32_t moveClass = GetUnitDesc(static_cast<int32_t>(type))->ability;
-        (moveClass == kAircraftClass                                    ? kinds.air
+        (moveClass == kAircraftClass                                  ? kinds.air
          : moveClass == kDeepWaterClass || moveClass == kCoastalClass ? kinds.sea
-                                                                        : kinds.land) += n;
+                                                                      : kinds.land) += n;
     }
     return kinds;
 }
@@ -257,7 +257,8 @@ inline AiVsAiResult PlayAiVsAi(const std::filesystem::path& folder, const std::s
         result.bought[side] = purchasesAfter.units[side] - purchasesBefore.units[side];
         result.disclosed[side] = purchasesAfter.disclosures[side] - purchasesBefore.disclosures[side];
         for (size_t type = 0; type < purchasesAfter.byType[side].size(); ++type)
-            result.boughtByType[side][type] = purchasesAfter.byType[side][type] - purchasesBefore.byType[side][type];
+            result.boughtByType[side][type] =
+                purchasesAfter.byType[side][type] - purchasesBefore.byType[side][type];
     }
     if (auto bytes = plat::ReadWholeFile(replay.string())) result.replay = *bytes;
     result.replayDigest = Crc32(result.replay.data(), result.replay.size());

@@ -50,8 +50,8 @@ void PrintTurnTraces(const aitest::AiVsAiResult& r) {
                 bought += own[i].bought;
             }
             const auto n = static_cast<double>(end - start);
-            std::printf(" [%zu-%zu] %.1f/%.1f %d %lld", start + 1, end, moved / n, owned / n, own[end - 1].money,
-                        static_cast<long long>(bought));
+            std::printf(" [%zu-%zu] %.1f/%.1f %d %lld", start + 1, end, moved / n, owned / n,
+                        own[end - 1].money, static_cast<long long>(bought));
         }
         std::printf("\n");
     }
@@ -64,8 +64,8 @@ void PrintTurnTraces(const aitest::AiVsAiResult& r) {
             std::printf("\n");
         }
         for (size_t i = 0; i < r.turns.size(); ++i)
-            std::printf("    turn %zu side %d moved %d of %d, money %d, bought %lld\n", i / 2 + 1, r.turns[i].side,
-                        r.turns[i].moved, r.turns[i].owned, r.turns[i].money,
+            std::printf("    turn %zu side %d moved %d of %d, money %d, bought %lld\n", i / 2 + 1,
+                        r.turns[i].side, r.turns[i].moved, r.turns[i].owned, r.turns[i].money,
                         static_cast<long long>(r.turns[i].bought));
     }
 }
@@ -97,16 +97,20 @@ TEST_F(AiVsAiSoak, LongGamesStayLegal) {
             const aitest::BoughtByKind one = aitest::KindsBought(r, 1);
             const aitest::BoughtByKind two = aitest::KindsBought(r, 2);
             std::printf(
-                "%s seed %lld: play 0x%08x, winner %d, %d half turns, refused %lld/%lld/%lld, parted %lld, issuing "
-                "errors %s, bought land/sea/air %lld/%lld/%lld and %lld/%lld/%lld, disclosed %lld/%lld, units left "
+                "%s seed %lld: play 0x%08x, winner %d, %d half turns, refused %lld/%lld/%lld, parted %lld, "
+                "issuing "
+                "errors %s, bought land/sea/air %lld/%lld/%lld and %lld/%lld/%lld, disclosed %lld/%lld, "
+                "units left "
                 "%d/%d, balance %d\n",
                 s.path, static_cast<long long>(seed), r.replayDigest, r.Winner(), r.halfTurns,
                 static_cast<long long>(r.refusedIssued), static_cast<long long>(r.refusedReceived),
-                static_cast<long long>(r.refusedChecked), static_cast<long long>(r.partedTurns + r.divergences),
-                r.IssueErrorText().c_str(), static_cast<long long>(one.land), static_cast<long long>(one.sea),
-                static_cast<long long>(one.air), static_cast<long long>(two.land), static_cast<long long>(two.sea),
-                static_cast<long long>(two.air), static_cast<long long>(r.disclosed[1]),
-                static_cast<long long>(r.disclosed[2]), r.unitsLeft[1], r.unitsLeft[2], r.lastBalance);
+                static_cast<long long>(r.refusedChecked),
+                static_cast<long long>(r.partedTurns + r.divergences), r.IssueErrorText().c_str(),
+                static_cast<long long>(one.land), static_cast<long long>(one.sea),
+                static_cast<long long>(one.air), static_cast<long long>(two.land),
+                static_cast<long long>(two.sea), static_cast<long long>(two.air),
+                static_cast<long long>(r.disclosed[1]), static_cast<long long>(r.disclosed[2]),
+                r.unitsLeft[1], r.unitsLeft[2], r.lastBalance);
             PrintTurnTraces(r);
             std::fflush(stdout);  // a long run shows each game as it ends
             ++t.games;
@@ -130,14 +134,15 @@ TEST_F(AiVsAiSoak, LongGamesStayLegal) {
             "%lld half turns; %lld refused, %lld parted, %lld unchecked, %lld issuing errors; bought "
             "land/sea/air side 1 %lld/%lld/%lld, side 2 %lld/%lld/%lld; disclosed %lld/%lld\n",
             s.path, static_cast<long long>(first), static_cast<long long>(first + seeds - 1), turns,
-            static_cast<long long>(t.games), static_cast<long long>(t.won[1]), static_cast<long long>(t.won[2]),
-            static_cast<long long>(t.won[0]), static_cast<long long>(t.halfTurns),
-            static_cast<long long>(t.refused), static_cast<long long>(t.parted),
-            static_cast<long long>(t.unchecked), static_cast<long long>(t.errors),
-            static_cast<long long>(t.kinds[1].land), static_cast<long long>(t.kinds[1].sea),
-            static_cast<long long>(t.kinds[1].air), static_cast<long long>(t.kinds[2].land),
-            static_cast<long long>(t.kinds[2].sea), static_cast<long long>(t.kinds[2].air),
-            static_cast<long long>(t.disclosed[1]), static_cast<long long>(t.disclosed[2]));
+            static_cast<long long>(t.games), static_cast<long long>(t.won[1]),
+            static_cast<long long>(t.won[2]), static_cast<long long>(t.won[0]),
+            static_cast<long long>(t.halfTurns), static_cast<long long>(t.refused),
+            static_cast<long long>(t.parted), static_cast<long long>(t.unchecked),
+            static_cast<long long>(t.errors), static_cast<long long>(t.kinds[1].land),
+            static_cast<long long>(t.kinds[1].sea), static_cast<long long>(t.kinds[1].air),
+            static_cast<long long>(t.kinds[2].land), static_cast<long long>(t.kinds[2].sea),
+            static_cast<long long>(t.kinds[2].air), static_cast<long long>(t.disclosed[1]),
+            static_cast<long long>(t.disclosed[2]));
         std::printf("%s: computer turns' CPU time median %.0f ms, 95th percentile %.0f ms, longest %.0f ms\n",
                     s.path, aitest::Percentile(t.turnCpuMs, 0.5), aitest::Percentile(t.turnCpuMs, 0.95),
                     aitest::Percentile(t.turnCpuMs, 1.0));

@@ -122,9 +122,9 @@ TEST_F(AiVsAi, ALongGameWithTransportsStaysOneGameOnBothCopies) {
     }
     EXPECT_GT(movedBySide[1], 0);
     EXPECT_GT(movedBySide[2], 0);
-    std::printf("%s seed %u: winner %d after %d half turns, %lld moves, %lld loads, issuing errors %s\n", s.path,
-                kSeed, r.Winner(), r.halfTurns, static_cast<long long>(r.moves), static_cast<long long>(r.loads),
-                r.IssueErrorText().c_str());
+    std::printf("%s seed %u: winner %d after %d half turns, %lld moves, %lld loads, issuing errors %s\n",
+                s.path, kSeed, r.Winner(), r.halfTurns, static_cast<long long>(r.moves),
+                static_cast<long long>(r.loads), r.IssueErrorText().c_str());
 }
 
 // The soak's purchases by kind read the unit table: bombers are the aircraft, deep-water ships
