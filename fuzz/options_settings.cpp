@@ -127,10 +127,16 @@ OptionsProgram& TheProgram() {
             SetUIFont(i, font);
             font->Release();
         }
+        // One stand-in picture for every window: what the dialogs store never depends on a
+        // picture's state, and making thousands of them per input was a good part of the run.
         SetSpriteLoader([](const std::string&) {
-            auto* sprite = new enComplexSprite();
-            sprite->width = sprite->height = 16.0f;
-            return sprite;
+            static enComplexSprite* shared = [] {
+                auto* sprite = new enComplexSprite();
+                sprite->width = sprite->height = 16.0f;
+                return sprite;
+            }();
+            shared->AddRef();
+            return shared;
         });
         SetUIClock(&p->clock);
         // A dialog asked for on the way (the tree-shadow tip) is answered at once.
