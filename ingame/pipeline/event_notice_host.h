@@ -18,7 +18,9 @@ public:
     virtual void RefreshCountryOwner(int32_t countryId, bool show);
     // Whether the 3D scene holds the object with the id (one whose state word is 0 counts as none).
     virtual bool HasSceneObject(int32_t uid);
-    // Whether the country's capital flag is withdrawn (no flag may stand over it).
+    // Whether the country's capital flag is withdrawn (no flag may stand over it). The game's rules
+    // withdraw no country's flag (nothing in a country record or a scenario says so), so the
+    // screen's host answers no; tests answer yes to reach the removal of a withdrawn flag.
     virtual bool IsFlagWithdrawn(int32_t countryId);
     // The camera flies to the country and the screen waits for it.
     virtual void FocusCountry(int32_t countryId);

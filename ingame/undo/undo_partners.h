@@ -50,6 +50,9 @@ public:
     virtual void RemoveDynamicGeometry();
 
     // ---- Rules of the capital flags -------------------------------------------------------------
-    // A country whose capital never carries a flag.
+    // A country whose capital never carries a flag. The game's rules mark no country so (neither
+    // the country records nor the scenarios carry such a mark), so the plain set answers no for
+    // every country; the question stays here for the flag state's sake, and tests answer yes to
+    // reach the exempt path.
     virtual bool IsFlagExempt(XUndoScreen& /*screen*/, int32_t /*countryId*/) { return false; }
 };
