@@ -6,8 +6,7 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "ingame/board/board_room.h"
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
@@ -35,7 +34,6 @@ XGameMain* gGameMain = nullptr;
 
 XPlaybackGlobals XGameMain::playbackGlobals;
 XTurnEndFlags XGameMain::turnEnd;
-XTipSwitches XGameMain::tipSwitches;
 
 static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
                   XGameMain::kCameraFlyBack == XPlaybackState::kCameraFlyBack,
@@ -58,8 +56,7 @@ struct XGameMain::XRecords {
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
     XScreenWidgets widgets;
-    XHoverState hover;
-    XSelectionState selection;
+    XClicksRoom clicksRoom;
     XPhaseFlowState phaseFlow;
     XPlaybackState playback;
     // What the undo room asks of the screen: made before the room, gone after it.
@@ -89,8 +86,6 @@ void ReadEngineDrawingSwitches() {
 XGameMain::XGameMain()
     : records(std::make_unique<XRecords>(*this)),
       widgets(records->widgets),
-      hover(records->hover),
-      selection(records->selection),
       phaseFlow(records->phaseFlow),
       playback(records->playback),
       screenMode(records->screenMode),
@@ -101,11 +96,12 @@ XGameMain::XGameMain()
       boardRoom(records->boardRoom),
       networkRoom(records->networkRoom),
       hudRoom(records->hudRoom),
+      clicksRoom(records->clicksRoom),
+      hover(clicksRoom.hover_),
+      selection(clicksRoom.selection_),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
-    hover.distanceStart = XPOS(-1, -1);
-    hover.mouseHex = XPOS(-1, -1);
-    hover.mousePoint = XPoint{0, 0};
+    clicksRoom.ResetHover();
     // The previous screen is gone before this one exists.
     CloseCurrent();
     Init();
@@ -115,7 +111,7 @@ XGameMain::XGameMain()
 bool XGameMain::Init() {
     playbackGlobals.observerCatchUp = 0;
     networkRoom.Reset();
-    hover.distanceStart = XPOS(-1, -1);
+    clicksRoom.SetDistanceStart(XPOS(-1, -1));
     playback.cameraReturnPending = 0;
     playback.savedCamera = kInitialSavedCamera;
 
@@ -127,12 +123,9 @@ bool XGameMain::Init() {
     MoveTo(0, 0);
     SetSize(screen.width, screen.height);
     SetFlags(flags | kWinFocusable);
-    selection.selectedUnit = 0;
-    selection.lastActor = 0;
-    selection.chosenWeapon = -1;
-    hover.threatView = 0;
+    clicksRoom.ResetSelection();
 
-    tipSwitches.textTipsOn = GetSettingInt("dialogs", "ShowTextTips", 1) != 0 ? 1 : 0;
+    XClicksRoom::SetTextTipsOn(GetSettingInt("dialogs", "ShowTextTips", 1) != 0);
     if (XBattlefieldView* view = GetBattlefieldView()) view->SetScreenSize(screen.width, screen.height);
 
     undoRoom.Reset();
@@ -147,7 +140,7 @@ bool XGameMain::Init() {
     phaseFlow.scriptedOutcome = 0;
     screenMode.watchMode = 0;
     phaseFlow.phaseBegun = 0;
-    hover.hoverFlags[0] = hover.hoverFlags[1] = 0;
+    clicksRoom.ClearHoverFlags();
     return true;
 }
 

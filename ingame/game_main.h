@@ -45,6 +45,7 @@ class XPhasesRoom;
 class XPhaseScreen;
 class XSavesRoom;
 class XBoardRoom;
+class XClicksRoom;
 class enScreenText;
 class XUnit;
 struct XFireRecord;
@@ -57,7 +58,6 @@ struct XPlaybackState;
 struct XScreenMode;
 struct XScreenWidgets;
 struct XSelectionState;
-struct XTipSwitches;
 struct XTurnEndFlags;
 struct XViewRefreshEntry;
 struct XSavedGameRecord;
@@ -495,6 +495,9 @@ public:
     XNetworkRoom& Network() const { return networkRoom; }
     // The HUD room: the refresh of the panels every frame and the header (hud/room/hud_room.h).
     XHudRoom& HudRoom() const { return hudRoom; }
+    // The clicks room: the selection, the hover, the threat view and the distance tool
+    // (clicks/clicks_room.h).
+    XClicksRoom& Clicks() const { return clicksRoom; }
 
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
     // keep it; a file that reads a record includes the room's header. The records live together
@@ -506,8 +509,6 @@ private:
 
 public:
     XScreenWidgets& widgets;
-    XHoverState& hover;
-    XSelectionState& selection;
     XPhaseFlowState& phaseFlow;
     XPlaybackState& playback;
     XScreenMode& screenMode;
@@ -515,7 +516,6 @@ public:
     // Process-wide: kept from one screen to the next.
     static XPlaybackGlobals playbackGlobals;
     static XTurnEndFlags turnEnd;
-    static XTipSwitches tipSwitches;
 
 private:
     // What the undo room and the phase flow ask of the screen (game_main_rooms.cpp), made with the
@@ -531,6 +531,11 @@ private:
     XBoardRoom& boardRoom;
     XNetworkRoom& networkRoom;
     XHudRoom& hudRoom;
+    XClicksRoom& clicksRoom;
+    // The clicks room's records, which the screen's click, hover and selection handlers still
+    // work on.
+    XHoverState& hover;
+    XSelectionState& selection;
 
     // What the network room asks of the screen (game_main_network.cpp).
     XGameData* PersonaCopy() const override { return aiGame.get(); }

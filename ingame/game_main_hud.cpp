@@ -1,6 +1,6 @@
 // The screen's side of the HUD room: the replay bar the front end resumes, and what the room asks
 // of the screen.
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
@@ -25,7 +25,7 @@ bool XGameMain::IsUndoBusy() const {
 }
 
 int32_t XGameMain::SelectedUnit() const {
-    return selection.selectedUnit;
+    return clicksRoom.SelectedUnit();
 }
 
 bool XGameMain::IsEndingTurn() const {

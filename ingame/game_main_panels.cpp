@@ -1,5 +1,5 @@
 // The screen's requests to its panels on behalf of the views and the game start.
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/front_end_link.h"
 #include "ingame/hud/hud_panels.h"
@@ -23,10 +23,11 @@ void XGameMain::ApplyQuickMenuLayout() {
 }
 
 void XGameMain::PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap) {
-    if (!hover.hintPanel) return;
-    hover.hintPanel->SetMaxWidth(maxWidth);
-    const int32_t height = hover.hintPanel->rect.bottom - hover.hintPanel->rect.top;
-    hover.hintPanel->MoveTo(x, GetScreenSize().height - height - bottomGap);
+    XHelpMessageCtrl* hints = clicksRoom.HintPanel();
+    if (!hints) return;
+    hints->SetMaxWidth(maxWidth);
+    const int32_t height = hints->rect.bottom - hints->rect.top;
+    hints->MoveTo(x, GetScreenSize().height - height - bottomGap);
 }
 
 void XGameMain::RefreshReplayBar() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ingame/board/board_room.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -39,12 +39,11 @@ public:
     void ClearPendingScriptEvents() override { screen_.pendingScriptEvents.clear(); }
     void TakeShootersMoves() override { screen_.TakeShootersMoves(); }
 
-    int32_t SelectedUnit() const override { return screen_.selection.selectedUnit; }
+    int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }
     void SelectUnit(int32_t unitId) override { screen_.SelectUnit(unitId, -1); }
     void ClearSelection() override { screen_.ClearSelection(); }
     void ForgetLastActor() override {
-        screen_.selection.lastActor = 0;
-        screen_.selection.lastCarrier = 0;
+        screen_.clicksRoom.ForgetLastActor();
     }
 
     void RefreshUnitView(XUnit* unit) override { screen_.RefreshUnitView(unit, false); }

@@ -4,6 +4,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/context_hints.h"
 #include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/selection_rules.h"
@@ -145,7 +146,7 @@ void XGameMain::OnUpdate() {
         enLuaVM* host = EnsureGameLuaVM();
         if (host && host->hasFunction("OnUpdate")) host->doString("OnUpdate()");
     }
-    if (!tipSwitches.textTipsOn || HasPrompting()) return;
+    if (!XClicksRoom::TextTipsOn() || HasPrompting()) return;
     const int32_t phase = g->GetPhase();
     const bool hasCountry = panels.ChooserCountry() != 0;
     if (phase == 1) {

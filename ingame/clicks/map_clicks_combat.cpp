@@ -6,7 +6,7 @@
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/view/event_playback.h"
 #include "model/commands/units/bomb_cmd.h"
@@ -85,7 +85,7 @@ XCombatClick::XCombatClick(XGameMain& screen, XGameData& g, int32_t column, int3
       implicit(SelImplicitUndoOn()),
       hex(column, row),
       clicked(g.IsOnMap(column, row) ? g.GetUnitAt(hex) : nullptr),
-      selected(g.GetUnit(screen.selection.selectedUnit)),
+      selected(g.GetUnit(screen.Clicks().SelectedUnit())),
       hexCountry(g.IsOnMap(column, row) ? g.GetCountryAt(hex) : nullptr),
       capitalHex(hexCountry && hexCountry->IsCapitalAt(column, row)),
       capitalUnits(capitalHex ? g.CountUnitsInCapital(hexCountry->id) : 0),
@@ -95,17 +95,17 @@ XCombatClick::XCombatClick(XGameMain& screen, XGameData& g, int32_t column, int3
 }
 
 int XCombatClick::Run(bool alt) {
-    XSelectionState& selection = screen.selection;
+    const XClicksRoom& clicks = screen.Clicks();
     // 1. What the scenario's hex-click handler reads.
     if (XLuaScriptParser* parser = dynamic_cast<XLuaScriptParser*>(g.GetScenarioScript())) {
         SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();
         record.x = column;
         record.y = row;
-        record.UnitID = selection.selectedUnit;
+        record.UnitID = clicks.SelectedUnit();
         record.DeadUnitID = clicked ? clicked->id : 0;
     }
     // 2. Alt selects an own unit whatever else the click could do.
-    if (alt && clicked && CombatOwnUnit(g, *clicked) && clicked->id != selection.selectedUnit) {
+    if (alt && clicked && CombatOwnUnit(g, *clicked) && clicked->id != clicks.SelectedUnit()) {
         screen.SelectUnit(clicked->id, 0);
         return 1;
     }
@@ -163,8 +163,7 @@ int XCombatClick::Unload(XUnit& selected) {
         }
         screen.AddCommand(std::make_unique<XUnloadCmd>(carrierId, selectedId, column, row));
         screen.SelectUnit(selectedId, 0);
-        screen.selection.lastActor = selectedId;
-        screen.selection.lastCarrier = carrierId;
+        screen.Clicks().SetLastActor(selectedId, carrierId);
     } else if (capitalHex && capitalUnits > 0) {
         screen.ShowCapitalPanel(hexCountry->id, column, row);
     } else {
@@ -284,7 +283,7 @@ int XCombatClick::Fire(XUnit& selected, int32_t clickedId, bool twoWeapons, int3
         screen.IssueFire(selectedId, clickedId, -1);
     } else if (twoWeapons) {
         screen.ChooseWeapons(&selected);
-        const int32_t weapon = screen.selection.chosenWeapon;
+        const int32_t weapon = screen.Clicks().ChosenWeapon();
         if (weapon != 0 && weapon != 1) return 1;
         const int32_t target = g.GetMainHistory().FindFire(selectedId, weapon);
         if (target == clickedId) {
@@ -303,15 +302,14 @@ int XCombatClick::Fire(XUnit& selected, int32_t clickedId, bool twoWeapons, int3
         }
         screen.IssueFire(selectedId, clickedId, -1);
     }
-    screen.selection.lastActor = selectedId;
-    screen.selection.lastCarrier = 0;
+    screen.Clicks().SetLastActor(selectedId, 0);
     return 1;
 }
 
 std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) {
     const int32_t selectedId = selected.id;
     const int32_t clickedId = clicked.id;
-    const XSelectionState& selection = screen.selection;
+    const XClicksRoom& clicks = screen.Clicks();
     // Into another carrier from the one it rides in.
     if (selected.carried) {
         XUnit* carrier = g.GetUnit(selected.baseId);
@@ -329,8 +327,7 @@ std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) 
     }
     // Boarding: not again into the carrier just left, nor right after a fire.
     if (!CanUnitBoard(clicked, selected) ||
-        (selectedId == selection.lastActor &&
-         (selection.lastCarrier == 0 || selection.lastCarrier == clickedId)))
+        (selectedId == clicks.LastActor() && (clicks.LastCarrier() == 0 || clicks.LastCarrier() == clickedId)))
         return std::nullopt;
     if (Blocked(selected)) return 0;
     if (screen.HasFired(selectedId)) {

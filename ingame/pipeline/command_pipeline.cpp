@@ -7,7 +7,7 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
@@ -78,10 +78,7 @@ void XGameMain::AddCommand(XBasicCmdPtr cmd) {
         }
     }
 
-    if (selection.lastActor != 0 && selection.lastActor == activeUnit) {
-        selection.lastActor = 0;
-        selection.lastCarrier = 0;
-    }
+    if (clicksRoom.LastActor() != 0 && clicksRoom.LastActor() == activeUnit) clicksRoom.ForgetLastActor();
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
 }
 
@@ -93,7 +90,7 @@ void XGameMain::ApplyPendingCommand() {
     history.RedoNext(true);
     if (!game) return;
     const int32_t flags = game->GetModeFlags();
-    if (!(flags & kModeReplay)) SelectUnit(selection.selectedUnit, 0);
+    if (!(flags & kModeReplay)) SelectUnit(clicksRoom.SelectedUnit(), 0);
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
     phaseFlow.phaseBegun = 1;
     playback.victoryCheckDone = 0;

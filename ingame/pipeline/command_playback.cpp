@@ -10,8 +10,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
@@ -394,8 +393,8 @@ bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& 
         if (screen.CheckForVictory(0) || !Game()) return true;
         const int32_t target = end->PhaseEntered();
         history.DropCurrent();
-        if (screen.hover.threatView) {
-            screen.hover.threatView = 0;
+        if (screen.Clicks().IsThreatViewOn()) {
+            screen.Clicks().SetThreatView(false);
         } else {
             screen.ClearMoveRange();
         }
@@ -445,7 +444,7 @@ void XPlaybackStep::ConsiderCloseCamera(const XBasicCmd& pending) {
     XPlaybackGlobals& globals = XGameMain::playbackGlobals;
     GetPlaybackCamera().GetPositionAndAngles(globals.closeCameraPosition, globals.closeCameraAngles);
     globals.closeCameraPace = gTimeScale;
-    globals.closeCameraUnit = screen.selection.selectedUnit;
+    globals.closeCameraUnit = screen.Clicks().SelectedUnit();
     screen.ClearSelection();
     screen.playback.cameraState = chosen;
 }

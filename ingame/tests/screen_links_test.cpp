@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
@@ -221,7 +221,7 @@ TEST_F(ScreenLinksTest, TheChooserMovesTheHintPanelAsideAndBack) {
     game.SetPhase(kPhaseDeployment);
     auto* hints = new XHelpMessageCtrl();
     screen->AddChild(hints, false);
-    screen->hover.hintPanel = hints;
+    screen->Clicks().SetHintPanel(hints);
     hints->AddMessage(L"A hint");
     const int32_t height = hints->GetHeight();
     XCountry* country = nullptr;

@@ -1,6 +1,6 @@
 #include "ingame/hud/combat/screen_combat_host.h"
 
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/network/net_play.h"
@@ -21,8 +21,8 @@ void XScreenCombatHost::ShowSelectedUnitInfo() {
     XRightPanelCtrl* panel = rightPanel_ ? rightPanel_() : nullptr;
     XGameData* game = screen_.GetGame();
     if (panel)
-        panel->ShowUnitInfo(game && screen_.selection.selectedUnit != 0
-                                ? game->GetUnit(screen_.selection.selectedUnit)
+        panel->ShowUnitInfo(game && screen_.Clicks().SelectedUnit() != 0
+                                ? game->GetUnit(screen_.Clicks().SelectedUnit())
                                 : nullptr);
 }
 

@@ -3,8 +3,7 @@
 // selection and the next idle unit.
 #include <gtest/gtest.h>
 
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/view/battlefield_overlays.h"
 #include "ingame/view/event_playback.h"
@@ -122,7 +121,7 @@ TEST_F(UnitActionTest, MoveRangeAboardACarrierIsOneHexAndEmptyWhenBlockedByFire)
 TEST_F(UnitActionTest, SelectingRaisesTheSelectEventWithTheRangeRingAndAircraftSelectTheirBaseFirst) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     s->SelectUnit(kClickInfantry, 0);
-    EXPECT_EQ(s->selection.selectedUnit, kClickInfantry);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickInfantry);
     ASSERT_FALSE(view.events.empty());
     EXPECT_EQ(view.events.back().kind, viewevent::kSelect);
     EXPECT_EQ(view.events.back().values[0], 1);
@@ -135,12 +134,12 @@ TEST_F(UnitActionTest, SelectingRaisesTheSelectEventWithTheRangeRingAndAircraftS
     EXPECT_EQ(selects, (std::vector<int32_t>{CountryUid(1), CountryUid(1), kClickFighter}));
     // Enemy units, bases and other phases are not selected.
     s->SelectUnit(kClickEnemy, 0);
-    EXPECT_EQ(s->selection.selectedUnit, kClickFighter);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickFighter);
     s->SelectUnit(CountryUid(1), 0);
-    EXPECT_EQ(s->selection.selectedUnit, kClickFighter);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickFighter);
     game->SetPhase(kPhaseDeployment);
     s->SelectUnit(kClickInfantry, 0);
-    EXPECT_EQ(s->selection.selectedUnit, kClickFighter);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickFighter);
 }
 
 // The fighter in its capital at (2, 4) bombs within 60 / 20 = 3 hexes. A mark is the selection's
@@ -183,14 +182,14 @@ TEST_F(UnitActionTest, ASelectedAircraftMarksWhatAClickWouldBomb) {
         view.events.clear();
         s->SelectUnit(c.selected, 0);
         EXPECT_EQ(BombTargetMarks(view.events), c.marked) << c.name;
-        EXPECT_EQ(s->selection.bombTargetMarks, c.marked) << c.name;
+        EXPECT_EQ(s->Clicks().BombTargetMarks(), c.marked) << c.name;
         view.events.clear();
         s->ClearSelection();
         std::vector<int32_t> unmarked;
         for (int32_t id : Deselected(view.events))
             if (id == kClickEnemy) unmarked.push_back(id);
         EXPECT_EQ(unmarked, c.marked) << c.name;
-        EXPECT_TRUE(s->selection.bombTargetMarks.empty()) << c.name;
+        EXPECT_TRUE(s->Clicks().BombTargetMarks().empty()) << c.name;
         s->Destroy();
     }
 }
@@ -199,7 +198,7 @@ TEST_F(UnitActionTest, ABombTargetThatWasAThreatMarkKeepsItsMark) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     Unit(kClickEnemy)->MoveTo(5, 5);
     s->SelectUnit(kClickFighter, 0);
-    s->hover.threatMarks = {kClickEnemy, kClickFarEnemy};
+    s->Clicks().SetThreatMarks({kClickEnemy, kClickFarEnemy});
     view.events.clear();
     s->ClearHoverMarks();
     // The deselect takes every look off the model; the target's mark comes back after it.
@@ -214,16 +213,16 @@ TEST_F(UnitActionTest, NextIdleUnitTakesHigherIdsThenWraps) {
     // The last own unit by id: the next is the lowest that can act.
     s->SelectUnit(kClickShip, 0);
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selection.selectedUnit, kClickInfantry);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickInfantry);
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selection.selectedUnit, kClickTank);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickTank);
     // With no unit able to act nothing changes.
     for (const auto& [id, unit] : game->GetUnitStore().Units())
         if (id < kSide2FirstUnitId)
             for (int32_t weapon : {-1, 0, 1}) history->fires[{id, weapon}] = kClickEnemy;
     for (const auto& [id, unit] : game->GetUnitStore().Units()) unit->movesLeft = 0;
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selection.selectedUnit, kClickTank);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickTank);
     EXPECT_TRUE(s->AllUnitsActed());
 }
 

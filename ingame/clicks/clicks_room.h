@@ -1,0 +1,97 @@
+#pragma once
+// The clicks room: what the player's pointer chose and what it points at. It keeps the selection
+// (the selected unit, the weapon of its next shot, the units that acted last, the country panel's
+// country, the bomb target marks) and the hover (the mouse's hex and point, the cursor kind, the
+// threat view and its marks, the distance tool, the hint panel), and the process-wide switch of
+// the text tips. The other rooms read them through the small accessors below; the few changes
+// they make (a selection dropped by the phase display, the last actor forgotten by a command)
+// have their own setters.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/selection_state.h"
+#include "model/grid/xpos.h"
+#include "ui/polygon_region.h"
+
+class XHelpMessageCtrl;
+
+class XClicksRoom {
+public:
+    XClicksRoom() = default;
+    XClicksRoom(const XClicksRoom&) = delete;
+    XClicksRoom& operator=(const XClicksRoom&) = delete;
+
+    // ---- The selection ----------------------------------------------------------------------------
+    // 0 when no unit is selected.
+    int32_t SelectedUnit() const { return selection_.selectedUnit; }
+    // The weapon of the next shot, -1 before the weapon choice.
+    int32_t ChosenWeapon() const { return selection_.chosenWeapon; }
+    // The unit that acted last and the carrier it left or entered (0 none).
+    int32_t LastActor() const { return selection_.lastActor; }
+    int32_t LastCarrier() const { return selection_.lastCarrier; }
+    // The country the country panel showed last.
+    int32_t LastShownCountry() const { return selection_.lastShownCountry; }
+    // The units marked as what a click of the selected aircraft would bomb.
+    const std::vector<int32_t>& BombTargetMarks() const { return selection_.bombTargetMarks; }
+
+    // The record alone changes: no view event, no panel (the callers show what they need).
+    void SetSelectedUnit(int32_t unitId) { selection_.selectedUnit = unitId; }
+    // The low byte of the weapon choice's answer (it adds 0x100 for a weapon that has fired).
+    void SetChosenWeapon(int32_t weapon) { selection_.chosenWeapon = weapon; }
+    void SetLastActor(int32_t actor, int32_t carrier) {
+        selection_.lastActor = actor;
+        selection_.lastCarrier = carrier;
+    }
+    void ForgetLastActor() { SetLastActor(0, 0); }
+    // A new screen or game: no unit selected, no actor, no weapon chosen, the threat view off.
+    void ResetSelection() {
+        selection_.selectedUnit = 0;
+        selection_.lastActor = 0;
+        selection_.chosenWeapon = -1;
+        hover_.threatView = 0;
+    }
+
+    // ---- The hover --------------------------------------------------------------------------------
+    XPOS MouseHex() const { return hover_.mouseHex; }
+    XPoint MousePoint() const { return hover_.mousePoint; }
+    // The cursor kind the hover set last (0 to 14).
+    int32_t HoverCursor() const { return hover_.hoverCursor; }
+    bool IsThreatViewOn() const { return hover_.threatView != 0; }
+    // The units the hover marks as threats to the hovered hex.
+    const std::vector<int32_t>& ThreatMarks() const { return hover_.threatMarks; }
+    // The distance tool's start ({-1, -1} before the first click) and its label.
+    XPOS DistanceStart() const { return hover_.distanceStart; }
+    const std::wstring& DistanceLabel() const { return hover_.distanceLabel; }
+    // The hint panel at the lower left, null until its first use; the engine time of its last
+    // refresh.
+    XHelpMessageCtrl* HintPanel() const { return hover_.hintPanel; }
+    float LastHintTime() const { return hover_.lastHintTime; }
+
+    // The threat view goes off without its marks being touched (the caller clears the view).
+    void SetThreatView(bool on) { hover_.threatView = on ? 1 : 0; }
+    void SetThreatMarks(std::vector<int32_t> units) { hover_.threatMarks = std::move(units); }
+    void SetDistanceStart(XPOS hex) { hover_.distanceStart = hex; }
+    void SetHintPanel(XHelpMessageCtrl* panel) { hover_.hintPanel = panel; }
+    void SetLastHintTime(float engineTime) { hover_.lastHintTime = engineTime; }
+    // A new screen: the distance tool and the mouse point nowhere.
+    void ResetHover() {
+        hover_.distanceStart = XPOS(-1, -1);
+        hover_.mouseHex = XPOS(-1, -1);
+        hover_.mousePoint = XPoint{0, 0};
+    }
+    void ClearHoverFlags() { hover_.hoverFlags[0] = hover_.hoverFlags[1] = 0; }
+
+    // ---- The text tips (process-wide: [dialogs] ShowTextTips as the latest screen read it) -------
+    static bool TextTipsOn() { return tipSwitches_.textTipsOn != 0; }
+    static void SetTextTipsOn(bool on) { tipSwitches_.textTipsOn = on ? 1 : 0; }
+
+private:
+    // The screen's handlers of clicks, hover and selection work on the records directly.
+    friend class XGameMain;
+
+    XHoverState hover_;
+    XSelectionState selection_;
+    static XTipSwitches tipSwitches_;
+};
