@@ -6,6 +6,7 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "ingame/board/board_room.h"
+#include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/hud/hud_panels.h"
@@ -46,6 +47,8 @@ struct XGameMain::XRecords {
     // before them.
     explicit XRecords(XGameMain& screen)
         : hudRoom(screen),
+          clickLink(MakeClickLink(screen)),
+          clicksRoom(*clickLink),
           undoLink(MakeUndoLink(screen)),
           undoRoom(*undoLink),
           phaseLink(MakePhaseLink(screen)),
@@ -56,6 +59,8 @@ struct XGameMain::XRecords {
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
     XScreenWidgets widgets;
+    // What the clicks room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XClickScreen> clickLink;
     XClicksRoom clicksRoom;
     XPhaseFlowState phaseFlow;
     XPlaybackState playback;

@@ -46,6 +46,7 @@ class XPhaseScreen;
 class XSavesRoom;
 class XBoardRoom;
 class XClicksRoom;
+class XClickScreen;
 class enScreenText;
 class XUnit;
 struct XFireRecord;
@@ -145,7 +146,6 @@ public:
 
     // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
     virtual void OnUpdate();
-    virtual void MarkThreateningUnits(XPOS hex);
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     virtual void SelectNextIdleUnit();
     // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
@@ -402,9 +402,6 @@ public:
     void ShowMoveRange(int32_t unitId);
     // The hexes of the country where the type can be set up now; with show they are marked.
     virtual int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
-    bool OpenHexContents(int32_t column, int32_t row);
-    bool ShowCargoPanel(XUnit* carrier, int32_t column, int32_t row);
-    bool ShowCapitalPanel(int32_t countryId, int32_t column, int32_t row);
     bool CanMoveThisPhase(const XUnit& unit, bool allowImplicit);
     virtual bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
     int32_t GetFirePower(const XUnit& unit, int32_t targetId);
@@ -429,36 +426,19 @@ public:
     void FocusCamera(int32_t uid, bool wait);
     void FocusCountry(int32_t countryId, bool wait);
     bool IsInputAllowed();
-    // 0 off, 1 waiting for the start, 2 measuring.
-    int32_t GetDistanceToolState();
+    // The screen's windows, then the clicks room's pointer: the mouse's hex and the distance
+    // tool's label (game_main_clicks.cpp).
     void Draw() override;
-    // Map clicks.
+    // The clicks room's map clicks and hover, as the 3D view's map calls reach the screen
+    // (game_main_clicks.cpp; tests override them to record the calls).
     int OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
     int OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid);
-    // A click on a unit placed this phase takes the placement back.
-    void UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row);
-    // Developer: Left Alt and a right click turn a unit by 15 degrees.
-    void TurnUnitByGodClick(XUnit& unit);
-    int OnSetupClick(int32_t column, int32_t row);
-    bool OnDiscloseClick(int32_t column, int32_t row);
-    int OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
-    void MoveUnitTo(int32_t unitId, int32_t column, int32_t row);
-    // The view lets go of the old base, then the transfer command.
-    void RebaseAircraft(int32_t aircraftId, int32_t baseUid);
-    int IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon);
-    // A single-weapon shot takes its shooter's remaining movement points outside its command; a
-    // replay of the turn gives them back, so the undo and the rewind take them again after it.
-    void TakeShootersMoves();
-    void ChooseWeapons(XUnit* unit);
-    // Hover, hints, tips and the threat view.
     int OnMapHover(int32_t column, int32_t row);
-    // The cursor kind a left click on the hex would show (0 to 14).
-    int32_t HoverCursorKind(int32_t column, int32_t row);
+    // The quick menu's threat view (the front end's interface).
     void ToggleThreatView() override;
+    // Hints and tips.
     // The combat phase's lines of the hint panel.
     void AddCombatHints();
-    // 15 to invade; 0 when no tip can be shown.
-    int32_t ConfirmInvasion(XCountry* country);
     // The tip's answer; 0 in watch mode or while the screen is off the window tree.
     virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
 
@@ -524,6 +504,9 @@ private:
     static std::unique_ptr<XUndoScreen> MakeUndoLink(XGameMain& screen);
     class XPhaseLink;
     static std::unique_ptr<XPhaseScreen> MakePhaseLink(XGameMain& screen);
+    // What the clicks room asks of the screen (game_main_clicks.cpp).
+    class XClickLink;
+    static std::unique_ptr<XClickScreen> MakeClickLink(XGameMain& screen);
     // The rooms, in the same block as the records.
     XUndoRoom& undoRoom;
     XPhasesRoom& phasesRoom;

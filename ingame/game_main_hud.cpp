@@ -33,5 +33,5 @@ bool XGameMain::IsEndingTurn() const {
 }
 
 void XGameMain::ClearThreatMarks() {
-    MarkThreateningUnits(XPOS(-1, -1));
+    clicksRoom.MarkThreateningUnits(XPOS(-1, -1));
 }

@@ -37,7 +37,7 @@ public:
         screen_.playback.cameraState = kCameraIdle;
     }
     void ClearPendingScriptEvents() override { screen_.pendingScriptEvents.clear(); }
-    void TakeShootersMoves() override { screen_.TakeShootersMoves(); }
+    void TakeShootersMoves() override { screen_.clicksRoom.TakeShootersMoves(); }
 
     int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }
     void SelectUnit(int32_t unitId) override { screen_.SelectUnit(unitId, -1); }

@@ -5,7 +5,9 @@
 // threat view and its marks, the distance tool, the hint panel), and the process-wide switch of
 // the text tips. The other rooms read them through the small accessors below; the few changes
 // they make (a selection dropped by the phase display, the last actor forgotten by a command)
-// have their own setters.
+// have their own setters. Its procedures (the map clicks of every phase, the orders they end in,
+// the hex's panels, the hover, the threat view and the distance tool) reach the screen only
+// through XClickScreen.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,11 +17,14 @@
 #include "model/grid/xpos.h"
 #include "ui/polygon_region.h"
 
+class XClickScreen;
+class XCountry;
 class XHelpMessageCtrl;
+class XUnit;
 
 class XClicksRoom {
 public:
-    XClicksRoom() = default;
+    explicit XClicksRoom(XClickScreen& screen) : screen_(screen) {}
     XClicksRoom(const XClicksRoom&) = delete;
     XClicksRoom& operator=(const XClicksRoom&) = delete;
 
@@ -83,14 +88,62 @@ public:
     }
     void ClearHoverFlags() { hover_.hoverFlags[0] = hover_.hoverFlags[1] = 0; }
 
+    // ---- Map clicks (map_clicks.cpp, map_clicks_setup.cpp, map_clicks_combat.cpp) ---------------
+    // A left click on the hex (the unit picked in the 3D view, Alt held): the distance tool, the
+    // implicit undo of a placement, and the click of the phase. 0.
+    int OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
+    // A right click: the unit's help, the developer's turn of a unit, the deselection, and the
+    // cancelling of a disclosure. 0.
+    int OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid);
+    // A click on a unit placed this phase takes the placement back.
+    void UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row);
+    // Developer: Left Alt and a right click turn a unit by 15 degrees.
+    void TurnUnitByGodClick(XUnit& unit);
+    int OnSetupClick(int32_t column, int32_t row);
+    bool OnDiscloseClick(int32_t column, int32_t row);
+    int OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
+
+    // ---- The orders a click ends in (map_clicks_moves.cpp, map_clicks_combat.cpp) ----------------
+    void MoveUnitTo(int32_t unitId, int32_t column, int32_t row);
+    // The view lets go of the old base, then the transfer command.
+    void RebaseAircraft(int32_t aircraftId, int32_t baseUid);
+    int IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon);
+    // A single-weapon shot takes its shooter's remaining movement points outside its command; a
+    // replay of the turn gives them back, so the undo and the rewind take them again after it.
+    void TakeShootersMoves();
+    // The weapon choice of a two-weapon unit, modally; the choice lands in ChosenWeapon().
+    void ChooseWeapons(XUnit* unit);
+    // 15 to invade; 0 when no tip can be shown (invasion_question.cpp).
+    int32_t ConfirmInvasion(XCountry* country);
+
+    // ---- The panels a click opens on a hex (selection_panels.cpp) --------------------------------
+    bool OpenHexContents(int32_t column, int32_t row);
+    bool ShowCargoPanel(XUnit* carrier, int32_t column, int32_t row);
+    bool ShowCapitalPanel(int32_t countryId, int32_t column, int32_t row);
+
+    // ---- Hover, threat view and distance tool (map_hover.cpp, threat_view.cpp, selection_draw.cpp)
+    int OnMapHover(int32_t column, int32_t row);
+    // The cursor kind a left click on the hex would show (0 to 14).
+    int32_t HoverCursorKind(int32_t column, int32_t row);
+    void ClearHoverMarks();
+    void MarkThreateningUnits(XPOS hex);
+    void ToggleThreatView();
+    // 0 off, 1 waiting for the start, 2 measuring.
+    int32_t GetDistanceToolState() const;
+    // After the screen's windows are drawn: the mouse's hex, and the distance tool's label beside
+    // the cursor.
+    void DrawPointer();
+
     // ---- The text tips (process-wide: [dialogs] ShowTextTips as the latest screen read it) -------
     static bool TextTipsOn() { return tipSwitches_.textTipsOn != 0; }
     static void SetTextTipsOn(bool on) { tipSwitches_.textTipsOn = on ? 1 : 0; }
 
 private:
-    // The screen's handlers of clicks, hover and selection work on the records directly.
+    // The screen's handlers of the selection, the unit action tests and the hints still work on the
+    // records directly.
     friend class XGameMain;
 
+    XClickScreen& screen_;
     XHoverState hover_;
     XSelectionState selection_;
     static XTipSwitches tipSwitches_;

@@ -186,41 +186,6 @@ void XGameMain::OnUpdate() {
     panels.PlaceHints(chooserShown ? kHintXWithChooser : kHintXPlain, screen.height - kHintBottomGap);
 }
 
-int32_t XGameMain::ConfirmInvasion(XCountry* country) {
-    XGameData* g = GetGame();
-    if (!g || !country) return 0;
-    const int32_t local = g->GetLocalSide();
-    int32_t opponentsAllies = 0, others = 0, open = 0;
-    g->GetCountries().CountSecretAllies(g->GetOpponentSide(), country->sizeClass, opponentsAllies, others, open);
-    std::wstring first;
-    if (opponentsAllies == 0 && g->CheckInvasionRule(country, local)) {
-        XCountryPtrList allies;
-        g->CollectSecretAllies(allies);
-        std::wstring names;
-        JoinCountryNames(allies, names);
-        first = FormatText(GetText(allies.size() == 1 ? "tip_008a" : "tip_008b"), country->GetName(), names);
-    } else {
-        first = FormatText(GetText("tip_008"), country->GetName());
-    }
-    std::wstring second = FormatText(GetText("tip_030"), country->revenueDose);
-    if (country->IsDisclosedEnemyOf(local) && !country->HasConqueror()) {
-        second += FormatText(GetText("tip_031"), country->contribution, country->guerillaMoney);
-    } else if (g->CheckDisclosureRule(country)) {
-        second += FormatText(GetText("tip_032a"), country->disclosureMoney);
-    } else {
-        bool opponentAllyOfClass = false;
-        for (int32_t id = 1; id <= kMaxCountryId; ++id) {
-            const XCountry* other = g->GetCountry(id);
-            if (other && other->sizeClass == country->sizeClass && other->IsSecretAllyOf(g->GetOpponentSide()))
-                opponentAllyOfClass = true;
-        }
-        if (opponentAllyOfClass) second += FormatText(GetText("tip_032"), country->disclosureMoney);
-    }
-    second += L"[/chapter]";
-    if (!parent || screenMode.watchMode) return 0;
-    return ShowTip(37, first, second);
-}
-
 int32_t XGameMain::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
     if (screenMode.watchMode || !parent) return 0;
     XGameData* g = GetGame();

@@ -1,6 +1,7 @@
 #include "ingame/hud/new_unit_chooser_host.h"
 
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/screen_mode.h"
 #include "model/game_data.h"
@@ -75,7 +76,7 @@ int32_t XNewUnitChooserHost::OnNewUnitTypeChosen(int32_t countryId, const UNIT& 
     if (IsBothSidesMode()) return 1;
     if (type.ability != 4 || !flag) return gGameMain->HighlightSetupHexes(countryId, type.type, flag);
     gGameMain->ClearHoverMarks();
-    gGameMain->OnSetupClick(country->capital.x, country->capital.y);
+    gGameMain->Clicks().OnSetupClick(country->capital.x, country->capital.y);
     return 0;
 }
 

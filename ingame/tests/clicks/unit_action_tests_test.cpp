@@ -234,14 +234,14 @@ TEST_F(UnitActionTest, NotAllUnitsHaveActedOnAFreshBattlefield) {
 TEST_F(UnitActionTest, TheDistanceToolCountsAStartAtColumnOrRowZeroAsNotSet) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     front.distanceTool = true;
-    EXPECT_EQ(s->GetDistanceToolState(), 1);
+    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 1);
     s->OnMapClick(0, 4, 0, false);
-    EXPECT_EQ(s->GetDistanceToolState(), 1);
+    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 1);
     s->OnMapClick(4, 4, 0, false);
-    EXPECT_EQ(s->GetDistanceToolState(), 2);
+    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 2);
     s->OnMapClick(6, 4, 0, false);
     EXPECT_FALSE(front.distanceTool);
-    EXPECT_EQ(s->GetDistanceToolState(), 0);
+    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/chosen_unit_type.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_start.h"
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/money_ctrl.h"
@@ -291,7 +292,7 @@ TEST_F(HotSeatMousePlayGlTest, TheDistanceToolMeasuresFromTheClickedHexToTheCurs
     ASSERT_EQ(HexDistanceBetween(start, end), 4);
     ClickHex(start);
     EXPECT_TRUE(screen->Clicks().DistanceStart() == start);
-    EXPECT_EQ(screen->GetDistanceToolState(), 2);
+    EXPECT_EQ(screen->Clicks().GetDistanceToolState(), 2);
     const XPoint cursor = HexPoint(end);
     MoveMouse(cursor.x, cursor.y);
     const std::vector<uint32_t> pixels = DrawFrame();
