@@ -102,8 +102,6 @@ XGameMain::XGameMain()
       networkRoom(records->networkRoom),
       hudRoom(records->hudRoom),
       clicksRoom(records->clicksRoom),
-      hover(clicksRoom.hover_),
-      selection(clicksRoom.selection_),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
     clicksRoom.ResetHover();

@@ -52,13 +52,11 @@ class XUnit;
 struct XFireRecord;
 // The state records, each declared in the room whose handlers keep it.
 struct XComputerPlayerState;
-struct XHoverState;
 struct XPhaseFlowState;
 struct XPlaybackGlobals;
 struct XPlaybackState;
 struct XScreenMode;
 struct XScreenWidgets;
-struct XSelectionState;
 struct XTurnEndFlags;
 struct XViewRefreshEntry;
 struct XSavedGameRecord;
@@ -394,53 +392,23 @@ public:
     virtual void PlayComputerTurn();
     // Minimises the main window by misc "HideAIThinking" and the window's mode; whether it did.
     virtual bool MinimiseWhileComputerPlays(int32_t hideSetting);
-    // ---- Selection, move range, unit action tests, map clicks, hover, hints and the threat view
-    // (selection*.cpp, unit_action_tests*.cpp, map_clicks*.cpp, map_hover*.cpp, context_hints*.cpp,
-    // threat_view*.cpp) ---------------------------------------------------------------------------
-    // Selection and the combat phase's tests.
-    void ClearAirSelection(bool clear);
-    void ShowMoveRange(int32_t unitId);
+    // ---- The clicks room's handlers the screen keeps (game_main_clicks.cpp): the seams tests
+    // override (the room asks them through the screen, so that an override sees its calls), the
+    // map calls of the 3D view, the front end's threat view and the window's drawing ---------------
     // The hexes of the country where the type can be set up now; with show they are marked.
     virtual int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
-    bool CanMoveThisPhase(const XUnit& unit, bool allowImplicit);
     virtual bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
-    int32_t GetFirePower(const XUnit& unit, int32_t targetId);
-    bool CanUnitStillAct(XUnit& unit, const XByteGrid* mask);
     virtual bool AllUnitsActed();
-    // The unit's own fire, or its cargo's, keeps it where it stands (the implicit undo aside).
-    bool IsFireBlocked(const XUnit& unit);
-    bool HasFired(int32_t unitId);
-    int32_t GetSelectedAirBase();
-    bool IsAirSelected();
-    // The units a click would bomb with the aircraft: it may still fire this phase, the target
-    // stands within its bombing reach and has hit points left.
-    void CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>& targets);
-    // Marks what a click of the selected aircraft would bomb (the ring of the selection's first look); the
-    // marks of the previous selection go first.
-    void MarkBombTargets();
-    void ClearBombTargetMarks();
     virtual bool DisclosedMoneySpent();
-    // The country's money of this phase buys a unit it may set up somewhere.
-    bool CanStillBuyIn(const XCountry& country);
-    void ShowCountryPanel(int32_t countryId, bool force);
-    void FocusCamera(int32_t uid, bool wait);
-    void FocusCountry(int32_t countryId, bool wait);
-    bool IsInputAllowed();
+    // The tip's answer; 0 in watch mode or while the screen is off the window tree.
+    virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
     // The screen's windows, then the clicks room's pointer: the mouse's hex and the distance
-    // tool's label (game_main_clicks.cpp).
+    // tool's label.
     void Draw() override;
-    // The clicks room's map clicks and hover, as the 3D view's map calls reach the screen
-    // (game_main_clicks.cpp; tests override them to record the calls).
     int OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
     int OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid);
     int OnMapHover(int32_t column, int32_t row);
-    // The quick menu's threat view (the front end's interface).
     void ToggleThreatView() override;
-    // Hints and tips.
-    // The combat phase's lines of the hint panel.
-    void AddCombatHints();
-    // The tip's answer; 0 in watch mode or while the screen is off the window tree.
-    virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
 
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const override { return game.get(); }
@@ -515,10 +483,6 @@ private:
     XNetworkRoom& networkRoom;
     XHudRoom& hudRoom;
     XClicksRoom& clicksRoom;
-    // The clicks room's records, which the screen's click, hover and selection handlers still
-    // work on.
-    XHoverState& hover;
-    XSelectionState& selection;
 
     // What the network room asks of the screen (game_main_network.cpp).
     XGameData* PersonaCopy() const override { return aiGame.get(); }

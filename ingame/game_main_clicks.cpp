@@ -15,6 +15,7 @@
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
+#include "model/grid/xpos.h"
 
 class XGameMain::XClickLink final : public XClickScreen {
 public:
@@ -28,32 +29,32 @@ public:
         return screen_.undoRoom.IsBusy() || screen_.phaseFlow.victoryState != 0 || screen_.playback.cameraState > 0;
     }
     void MarkGameChanged() override { screen_.savesRoom.MarkChanged(); }
+    bool IsPlaybackPaused() const override { return screen_.playback.playbackPaused != 0; }
+    bool IsCameraFlightRunning() const override { return screen_.playback.cameraState > 0; }
+    void NoteUnitSelected(int32_t unitId) override { screen_.phaseFlow.forgottenUnitWarned.insert(unitId); }
 
     void AddCommand(XBasicCmdPtr cmd) override { screen_.AddCommand(std::move(cmd)); }
     void ShowEvent(const XViewEvent& ev) override { screen_.ShowEvent(ev); }
 
     void SelectUnit(int32_t unitId, int32_t flag) override { screen_.SelectUnit(unitId, flag); }
-    void ClearSelection() override { screen_.ClearSelection(); }
-    void ShowMoveRange(int32_t unitId) override { screen_.ShowMoveRange(unitId); }
     void ClearMoveRange() override { screen_.ClearMoveRange(); }
-    void MarkBombTargets() override { screen_.MarkBombTargets(); }
     void ClearHoverMarks() override { screen_.ClearHoverMarks(); }
     bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) override {
         return screen_.CanFireThisPhase(unit, allowImplicit, ignoreCarrier);
     }
-    bool IsFireBlocked(const XUnit& unit) override { return screen_.IsFireBlocked(unit); }
-    bool HasFired(int32_t unitId) override { return screen_.HasFired(unitId); }
-    int32_t GetFirePower(const XUnit& unit, int32_t targetId) override { return screen_.GetFirePower(unit, targetId); }
-
-    void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
-    void ShowCountryPanel(int32_t countryId, bool force) override { screen_.ShowCountryPanel(countryId, force); }
     int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) override {
         return screen_.HighlightSetupHexes(countryId, unitType, show);
     }
     bool DisclosedMoneySpent() override { return screen_.DisclosedMoneySpent(); }
+    int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) override {
+        return screen_.ShowTip(tipId, text, moreText);
+    }
+
+    void ClearSelection() override { screen_.ClearSelection(); }
+
+    void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
     void RefreshMoneyMarkers() override { screen_.RefreshMoneyMarkers(); }
     void RefreshCountryOwners() override { screen_.RefreshCountryOwners(true); }
-    void FocusCountry(int32_t countryId, bool wait) override { screen_.FocusCountry(countryId, wait); }
 
     int UndoUnit(int32_t unitId) override { return screen_.UndoUnit(unitId, nullptr, nullptr, false, true); }
     int UndoFire(int32_t unitId, int32_t weapon) override { return screen_.UndoFire(unitId, weapon, true); }
@@ -62,16 +63,52 @@ public:
     int EndDisclosePhase() override { return screen_.EndDisclosePhase(); }
     int EndDeploymentPhase() override { return screen_.EndDeploymentPhase(); }
 
-    int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) override {
-        return screen_.ShowTip(tipId, text, moreText);
-    }
-
 private:
     XGameMain& screen_;
 };
 
 std::unique_ptr<XClickScreen> XGameMain::MakeClickLink(XGameMain& screen) {
     return std::make_unique<XClickLink>(screen);
+}
+
+void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
+    clicksRoom.SelectUnit(unitId, flag);
+}
+
+void XGameMain::SelectNextIdleUnit() {
+    clicksRoom.SelectNextIdleUnit();
+}
+
+void XGameMain::ClearMoveRange() {
+    clicksRoom.ClearMoveRange();
+}
+
+int32_t XGameMain::HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) {
+    return clicksRoom.HighlightSetupHexes(countryId, unitType, show);
+}
+
+bool XGameMain::CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) {
+    return clicksRoom.CanFireThisPhase(unit, allowImplicit, ignoreCarrier);
+}
+
+bool XGameMain::AllUnitsActed() {
+    return clicksRoom.AllUnitsActed();
+}
+
+bool XGameMain::DisclosedMoneySpent() {
+    return clicksRoom.DisclosedMoneySpent();
+}
+
+void XGameMain::OnUpdate() {
+    clicksRoom.OnUpdate();
+}
+
+int32_t XGameMain::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
+    return clicksRoom.ShowTip(tipId, text, moreText);
+}
+
+void XGameMain::PreviewBalloon(XPOS hex) {
+    clicksRoom.PreviewBalloon(hex);
 }
 
 int XGameMain::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {

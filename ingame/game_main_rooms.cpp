@@ -85,7 +85,9 @@ public:
     }
     void HideNewUnitChooser() override { screen_.HideNewUnitChooser(); }
     void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
-    void ShowCountryPanel(int32_t countryId, bool force) override { screen_.ShowCountryPanel(countryId, force); }
+    void ShowCountryPanel(int32_t countryId, bool force) override {
+        screen_.clicksRoom.ShowCountryPanel(countryId, force);
+    }
     void HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) override {
         screen_.HighlightSetupHexes(countryId, unitType, show);
     }
@@ -94,8 +96,8 @@ public:
     }
     void SetPhase(int32_t phase) override { screen_.SetPhase(phase, false); }
 
-    void FocusCamera(int32_t objectId, bool wait) override { screen_.FocusCamera(objectId, wait); }
-    void FocusCountry(int32_t countryId, bool wait) override { screen_.FocusCountry(countryId, wait); }
+    void FocusCamera(int32_t objectId, bool wait) override { screen_.clicksRoom.FocusCamera(objectId, wait); }
+    void FocusCountry(int32_t countryId, bool wait) override { screen_.clicksRoom.FocusCountry(countryId, wait); }
 
     int32_t PlayersOnline() override { return screen_.GetPlayersOnlineState(); }
     bool IsWatchedByObserver() override { return screen_.IsWatchedByObserver(); }

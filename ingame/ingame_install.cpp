@@ -43,7 +43,7 @@ public:
         if (gGameMain) gGameMain->ShowEvent(event);
     }
     void ClearAirSelection(bool clear) override {
-        if (gGameMain) gGameMain->ClearAirSelection(clear);
+        if (gGameMain) gGameMain->Clicks().ClearAirSelection(clear);
     }
     bool IsShowAIOn() const override { return gGameMain && gGameMain->screenMode.showAI; }
     void OnMapLoaded(const std::string& name, bool archive, bool force, const XHexGrid& grid) override {

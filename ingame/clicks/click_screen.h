@@ -1,9 +1,10 @@
 #pragma once
-// What the clicks room (the map clicks, the hover, the threat view and the distance tool) needs of
-// the in-game screen, and nothing more: its game and window, whether it takes a click now, the
-// commands and view events a click issues, and the handlers of the screen and its other rooms a
-// click calls (the selection, the move range, the undo, the end of a phase, the country views,
-// the tips). The screen implements it; the handlers tests override reach the room through it.
+// What the clicks room (the selection, the map clicks, the hover, the hints, the threat view and
+// the distance tool) needs of the in-game screen, and nothing more: its game and window, whether it
+// takes a click now, the commands and view events a click issues, and the handlers of the screen
+// and its other rooms a click calls (the undo, the end of a phase, the country views). The
+// screen's handlers that tests override as seams (the selection, the move range, the tests of a
+// unit's fire, the tips) are asked through it too, so that an override sees the room's calls.
 #include <cstdint>
 #include <string>
 
@@ -32,34 +33,36 @@ public:
     virtual bool IsClickHeldBack() const = 0;
     // The running game differs from its last save.
     virtual void MarkGameChanged() = 0;
+    // The playback stands paused (a camera flight then does not hold input back).
+    virtual bool IsPlaybackPaused() const = 0;
+    // A camera flight of the playback runs (the hints wait for it).
+    virtual bool IsCameraFlightRunning() const = 0;
+    // The unit was selected: the end of the phase no longer warns that it was forgotten.
+    virtual void NoteUnitSelected(int32_t unitId) = 0;
 
     // ---- Commands and the 3D view ----------------------------------------------------------------
     virtual void AddCommand(XBasicCmdPtr cmd) = 0;
     virtual void ShowEvent(const XViewEvent& ev) = 0;
 
-    // ---- Selection, move range and the tests of a unit's action ----------------------------------
+    // ---- The screen's seams over the room's own handlers ------------------------------------------
     virtual void SelectUnit(int32_t unitId, int32_t flag) = 0;
-    virtual void ClearSelection() = 0;
-    virtual void ShowMoveRange(int32_t unitId) = 0;
     virtual void ClearMoveRange() = 0;
-    virtual void MarkBombTargets() = 0;
     // The hover's threat marks go (a bomb target among them gets its mark back).
     virtual void ClearHoverMarks() = 0;
     virtual bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) = 0;
-    // The unit's own fire, or its cargo's, keeps it where it stands.
-    virtual bool IsFireBlocked(const XUnit& unit) = 0;
-    virtual bool HasFired(int32_t unitId) = 0;
-    virtual int32_t GetFirePower(const XUnit& unit, int32_t targetId) = 0;
-
-    // ---- Countries, the new-unit chooser and the camera -------------------------------------------
-    // Points the new-unit chooser at a country (0 closes it).
-    virtual void SelectCountry(int32_t countryId, int32_t flag) = 0;
-    virtual void ShowCountryPanel(int32_t countryId, bool force) = 0;
     virtual int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) = 0;
     virtual bool DisclosedMoneySpent() = 0;
+    // The tip's answer; 0 in watch mode or while the screen is off the window tree.
+    virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) = 0;
+
+    // ---- The selection's end (the phase display's handler) ---------------------------------------
+    virtual void ClearSelection() = 0;
+
+    // ---- Countries and the new-unit chooser ---------------------------------------------------------
+    // Points the new-unit chooser at a country (0 closes it).
+    virtual void SelectCountry(int32_t countryId, int32_t flag) = 0;
     virtual void RefreshMoneyMarkers() = 0;
     virtual void RefreshCountryOwners() = 0;
-    virtual void FocusCountry(int32_t countryId, bool wait) = 0;
 
     // ---- The undo and the end of the placement phases --------------------------------------------
     virtual int UndoUnit(int32_t unitId) = 0;
@@ -69,8 +72,4 @@ public:
     virtual int EndGuerillaPhase() = 0;
     virtual int EndDisclosePhase() = 0;
     virtual int EndDeploymentPhase() = 0;
-
-    // ---- Questions ------------------------------------------------------------------------------
-    // The tip's answer; 0 in watch mode or while the screen is off the window tree.
-    virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) = 0;
 };

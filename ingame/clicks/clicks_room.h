@@ -5,9 +5,10 @@
 // threat view and its marks, the distance tool, the hint panel), and the process-wide switch of
 // the text tips. The other rooms read them through the small accessors below; the few changes
 // they make (a selection dropped by the phase display, the last actor forgotten by a command)
-// have their own setters. Its procedures (the map clicks of every phase, the orders they end in,
-// the hex's panels, the hover, the threat view and the distance tool) reach the screen only
-// through XClickScreen.
+// have their own setters. Its procedures (the selection, the tests of a unit's action, the move
+// range, the map clicks of every phase and the orders they end in, the hex's panels, the hover, the
+// hints and tips, the threat view and the distance tool) reach the screen only through
+// XClickScreen.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class XClickScreen;
 class XCountry;
 class XHelpMessageCtrl;
 class XUnit;
+template <class T>
+class XValueGrid;
+using XByteGrid = XValueGrid<uint8_t>;
 
 class XClicksRoom {
 public:
@@ -88,6 +92,60 @@ public:
     }
     void ClearHoverFlags() { hover_.hoverFlags[0] = hover_.hoverFlags[1] = 0; }
 
+    // ---- Selecting (selection.cpp) ----------------------------------------------------------------
+    // Selects an own unit in the combat phase: its move range, its panel, its selection ring and
+    // the bomb targets; the scenario's hex-click event unless the unit was selected already (flag 1
+    // raises it anyway, -1 never).
+    void SelectUnit(int32_t unitId, int32_t flag);
+    // With clear, a selected aircraft is deselected.
+    void ClearAirSelection(bool clear);
+    // The next own unit, by id, that can still act; the camera flies to it.
+    void SelectNextIdleUnit();
+    int32_t GetSelectedAirBase();
+    bool IsAirSelected();
+    // The units a click would bomb with the aircraft: it may still fire this phase, the target
+    // stands within its bombing reach and has hit points left.
+    void CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>& targets);
+    // Marks what a click of the selected aircraft would bomb; the previous marks go first.
+    void MarkBombTargets();
+    void ClearBombTargetMarks();
+    // The country's money of this phase buys a unit it may set up somewhere.
+    bool CanStillBuyIn(const XCountry& country);
+    // Every disclosed ally's money of this phase is spent (or cannot buy anything); else the first
+    // ally with money is chosen.
+    bool DisclosedMoneySpent();
+    void ShowCountryPanel(int32_t countryId, bool force);
+    void FocusCamera(int32_t uid, bool wait);
+    void FocusCountry(int32_t countryId, bool wait);
+    bool IsInputAllowed();
+
+    // ---- The tests of a unit's action (unit_action_tests.cpp) ------------------------------------
+    bool HasFired(int32_t unitId);
+    // The unit's own fire, or its cargo's, keeps it where it stands (the implicit undo aside).
+    bool IsFireBlocked(const XUnit& unit);
+    bool CanMoveThisPhase(const XUnit& unit, bool allowImplicit);
+    bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
+    int32_t GetFirePower(const XUnit& unit, int32_t targetId);
+    bool CanUnitStillAct(XUnit& unit, const XByteGrid* mask);
+    bool AllUnitsActed();
+
+    // ---- The move range and the set-up hexes (selection_range.cpp) -------------------------------
+    void ShowMoveRange(int32_t unitId);
+    // Takes the highlight away, and with it the threat view's capital links.
+    void ClearMoveRange();
+    // The hexes of the country where the type can be set up now; with show they are marked.
+    int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
+
+    // ---- Hints and tips (context_hints.cpp) -------------------------------------------------------
+    // The hint panel's lines, after the scenario's own OnUpdate().
+    void OnUpdate();
+    // The combat phase's lines of the hint panel.
+    void AddCombatHints();
+    // The tip's answer; 0 in watch mode or while the screen is off the window tree.
+    int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
+    // Developer: a balloon of the next style at the hex, its script line on the clipboard.
+    void PreviewBalloon(XPOS hex);
+
     // ---- Map clicks (map_clicks.cpp, map_clicks_setup.cpp, map_clicks_combat.cpp) ---------------
     // A left click on the hex (the unit picked in the 3D view, Alt held): the distance tool, the
     // implicit undo of a placement, and the click of the phase. 0.
@@ -139,10 +197,6 @@ public:
     static void SetTextTipsOn(bool on) { tipSwitches_.textTipsOn = on ? 1 : 0; }
 
 private:
-    // The screen's handlers of the selection, the unit action tests and the hints still work on the
-    // records directly.
-    friend class XGameMain;
-
     XClickScreen& screen_;
     XHoverState hover_;
     XSelectionState selection_;

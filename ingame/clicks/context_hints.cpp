@@ -4,14 +4,10 @@
 #include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/context_hints.h"
-#include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/clicks/selection_state.h"
-#include "ingame/game_main.h"
-#include "ingame/pipeline/playback_state.h"
-#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
 #include "ingame/waits/scene_dialogs.h"
@@ -59,10 +55,10 @@ void JoinCountryNames(const XCountryPtrList& countries, std::wstring& out) {
     }
 }
 
-void XGameMain::AddCombatHints() {
-    XGameData* g = GetGame();
+void XClicksRoom::AddCombatHints() {
+    XGameData* g = screen_.Game();
     XClickPanels& panels = GetClickPanels();
-    XUnit* selected = g->GetUnit(selection.selectedUnit);
+    XUnit* selected = g->GetUnit(selection_.selectedUnit);
     if (!selected) {
         HintAdd(panels, "bhelp_select_unit");
         return;
@@ -103,7 +99,7 @@ void XGameMain::AddCombatHints() {
         if (ownUnits > 1) HintAdd(panels, "bhelp_select_another_unit");
         return;
     }
-    const bool canFire = CanFireThisPhase(*selected, false, false);
+    const bool canFire = screen_.CanFireThisPhase(*selected, false, false);
     const bool canMove = CanMoveThisPhase(*selected, false);
     if (aircraft) {
         if (canFire && targets > 0) HintAdd(panels, "bhelp_008");
@@ -125,17 +121,17 @@ void XGameMain::AddCombatHints() {
     }
 }
 
-void XGameMain::OnUpdate() {
+void XClicksRoom::OnUpdate() {
     XClickPanels& panels = GetClickPanels();
     panels.ClearHints();
     HidePrompting();
-    XGameData* g = GetGame();
-    if (!g || SelGodMode(*g) || screenMode.watchMode || g->GetPhase() >= 6) return;
+    XGameData* g = screen_.Game();
+    if (!g || SelGodMode(*g) || screen_.InWatchMode() || g->GetPhase() >= 6) return;
     XBattlefieldView* view = GetBattlefieldView();
-    if (panels.IsChatShown() || GetSceneDialogs().IsBriefingShown() || playback.cameraState > 0 ||
+    if (panels.IsChatShown() || GetSceneDialogs().IsBriefingShown() || screen_.IsCameraFlightRunning() ||
         (view && view->IsCameraFlying()))
         return;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     const bool chooserShown = panels.IsChooserShown();
     const XScreenSize screen = GetScreenSize();
     panels.SetHintWidth(screen.width - (chooserShown ? kHintWidthWithChooser : kHintWidthPlain));
@@ -166,7 +162,7 @@ void XGameMain::OnUpdate() {
             HintAdd(panels, "bhelp_015");
         } else if (g->GetRemainingDisclosures() > 0) {
             HintAdd(panels, "bhelp_016");
-            if (DisclosedMoneySpent()) HintAdd(panels, "bhelp_or_end_phase");
+            if (screen_.DisclosedMoneySpent()) HintAdd(panels, "bhelp_or_end_phase");
         } else {
             HintAdd(panels, "bhelp_end_phase");
         }
@@ -186,9 +182,9 @@ void XGameMain::OnUpdate() {
     panels.PlaceHints(chooserShown ? kHintXWithChooser : kHintXPlain, screen.height - kHintBottomGap);
 }
 
-int32_t XGameMain::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
-    if (screenMode.watchMode || !parent) return 0;
-    XGameData* g = GetGame();
+int32_t XClicksRoom::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
+    if (screen_.InWatchMode() || !screen_.Window().parent) return 0;
+    XGameData* g = screen_.Game();
     std::wstring shown = text;
     if (g && (g->GetModeFlags() & 0x80) != 0) {
         if (tipId == 18) tipId = 45;
@@ -200,9 +196,9 @@ int32_t XGameMain::ShowTip(int32_t tipId, const std::wstring& text, const std::w
     return ShowTipDialog(tipId, shown.empty() ? nullptr : shown.c_str(), moreText.empty() ? nullptr : moreText.c_str());
 }
 
-void XGameMain::PreviewBalloon(XPOS hex) {
-    XWinRef self(this);
-    const int32_t style = hover.balloonStyle;
+void XClicksRoom::PreviewBalloon(XPOS hex) {
+    XWinRef self(&screen_.Window());
+    const int32_t style = hover_.balloonStyle;
     auto* balloon = new XBallonBox(L"Oh! What a wonderful feature is made! Good! Yeah...", style, kBalloonLayout);
     const char* styleName = style == 1 ? "MBS_LEFT" : style == 2 ? "MBS_RIGHT" : "MBS_CENTER";
     const std::string line = FormatTextNarrow("ShowBallon(???, -1, %s, %d, %d, \"\")", styleName, hex.x, hex.y);
@@ -218,7 +214,7 @@ void XGameMain::PreviewBalloon(XPOS hex) {
     }
     const int32_t width = balloon->rect.right - balloon->rect.left;
     const int32_t height = balloon->rect.bottom - balloon->rect.top;
-    AddChild(balloon, false);
+    screen_.Window().AddChild(balloon, false);
     if (style == 2)
         balloon->MoveTo(x - width, y - height);
     else if (style == 1)
@@ -228,5 +224,5 @@ void XGameMain::PreviewBalloon(XPOS hex) {
     auto* delay = new XInvisibleDelayDialog(kBalloonMs);
     delay->DoModal(true);
     balloon->Destroy();
-    hover.balloonStyle = style >= 4 ? 1 : style + 1;
+    hover_.balloonStyle = style >= 4 ? 1 : style + 1;
 }

@@ -105,7 +105,7 @@ void XClicksRoom::UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row)
     XClickPanels& panels = GetClickPanels();
     panels.ShowChooserTab(group);
     panels.SelectChooserType(type);
-    screen_.ShowCountryPanel(countryId, true);
+    ShowCountryPanel(countryId, true);
     screen_.RefreshMoneyMarkers();
     if (const UNIT* chosen = panels.ChosenType()) screen_.HighlightSetupHexes(countryId, chosen->type, true);
     if (countryId != 0) screen_.RefreshCountryOwners();
@@ -136,7 +136,7 @@ int XClicksRoom::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid)
     XClickPanels& panels = GetClickPanels();
     if (phase != 4 || god) {
         screen_.SelectCountry(0, 0);
-        screen_.ShowCountryPanel(onGrid ? g->GetGrid().GetCountryIdAt(XPOS(column, row)) : 0, true);
+        ShowCountryPanel(onGrid ? g->GetGrid().GetCountryIdAt(XPOS(column, row)) : 0, true);
         if (onGrid && !panels.IsPassengersPanelShown()) screen_.ClearSelection();
         return 0;
     }
@@ -149,7 +149,7 @@ int XClicksRoom::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid)
         screen_.OnRewindButton();
         return 0;
     }
-    screen_.FocusCountry(chosen->id, true);
+    FocusCountry(chosen->id, true);
     if (screen_.ShowTip(9, L"", L"") != 8) return 0;
     // Back command by command until the disclosure itself is undone, and no further than the
     // history goes.

@@ -61,7 +61,7 @@ private:
     void OpenPicked() {
         if (picked) room.ShowCapitalPanel(picked->id, picked->capital.x, picked->capital.y);
     }
-    bool Blocked(const XUnit& unit) { return !god && !implicit && screen.IsFireBlocked(unit); }
+    bool Blocked(const XUnit& unit) { return !god && !implicit && room.IsFireBlocked(unit); }
 
     XClicksRoom& room;
     XClickScreen& screen;
@@ -162,7 +162,7 @@ int XCombatClick::Unload(XUnit& selected) {
     if (carrier && g.CanUnload(carrier, &selected, column, row)) {
         const int32_t carrierId = carrier->id;
         if (CombatIsInvasion(g, hexCountry) && room.ConfirmInvasion(hexCountry) != 15) return 1;
-        if (screen.HasFired(selectedId)) {
+        if (room.HasFired(selectedId)) {
             if (screen.ShowTip(10, L"", L"") == 6) return 1;
             screen.UndoFire(selectedId, -1);
         }
@@ -178,7 +178,7 @@ int XCombatClick::Unload(XUnit& selected) {
 }
 
 int XCombatClick::Move(XUnit& selected) {
-    if (!god && !implicit && !capitalHex && screen.IsFireBlocked(selected)) return 0;
+    if (!god && !implicit && !capitalHex && room.IsFireBlocked(selected)) return 0;
     static XByteGrid mask;
     g.BuildMoveMask(mask, g.GetLocalSide());
     XPathStepList steps;
@@ -194,12 +194,12 @@ int XCombatClick::Move(XUnit& selected) {
     const int32_t selectedId = selected.id;
     screen.ClearMoveRange();
     room.MoveUnitTo(selectedId, column, row);
-    screen.ShowMoveRange(selectedId);
+    room.ShowMoveRange(selectedId);
     return 1;
 }
 
 bool XCombatClick::RebaseTo(int32_t aircraftId, int32_t baseUid) {
-    if (screen.HasFired(aircraftId)) {
+    if (room.HasFired(aircraftId)) {
         if (screen.ShowTip(11, L"", L"") == 6) return false;
         screen.UndoUnit(aircraftId);
     }
@@ -215,13 +215,13 @@ int XCombatClick::AircraftOnUnit(XUnit& selected, XUnit& clicked) {
         return 1;
     }
     if (screen.CanFireThisPhase(selected, true, false) && g.CanBomb(selectedId, clickedId, true)) {
-        if (!god && screen.HasFired(selectedId)) {
+        if (!god && room.HasFired(selectedId)) {
             if (screen.ShowTip(12, L"", L"") == 1) return 1;
             screen.UndoUnit(selectedId);
         }
         screen.AddCommand(std::make_unique<XBombCmd>(selectedId, clickedId));
         // The bombed unit is the aircraft's target now: a click on it bombs nothing more.
-        screen.MarkBombTargets();
+        room.MarkBombTargets();
         return 1;
     }
     if (clicked.IsSpecialCarrier()) {
@@ -321,7 +321,7 @@ std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) 
         if (!carrier || !g.CanReload(&clicked, carrier, &selected)) return std::nullopt;
         const int32_t carrierId = carrier->id;
         if (Blocked(selected)) return 0;
-        if (screen.HasFired(selectedId)) {
+        if (room.HasFired(selectedId)) {
             if (screen.ShowTip(10, L"", L"") == 6) return 1;
             screen.UndoFire(selectedId, -1);
         }
@@ -335,7 +335,7 @@ std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) 
         (selectedId == clicks.LastActor() && (clicks.LastCarrier() == 0 || clicks.LastCarrier() == clickedId)))
         return std::nullopt;
     if (Blocked(selected)) return 0;
-    if (screen.HasFired(selectedId)) {
+    if (room.HasFired(selectedId)) {
         if (screen.ShowTip(10, L"", L"") == 6) return 1;
         screen.UndoFire(selectedId, -1);
     }

@@ -69,7 +69,7 @@ void XClicksRoom::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
         destination = step.pos;
     }
     if (destination == start) return;
-    if (screen_.HasFired(unitId)) {
+    if (HasFired(unitId)) {
         if (screen_.ShowTip(10, L"", L"") == 6) return;
         screen_.UndoFire(unitId, -1);
     }
@@ -79,7 +79,7 @@ void XClicksRoom::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
         std::vector<int32_t> cargo;
         for (int slot = 0; slot < unit->GetCargoCount(); ++slot) cargo.push_back(unit->GetCargo(slot));
         for (int32_t id : cargo) {
-            if (!screen_.HasFired(id)) continue;
+            if (!HasFired(id)) continue;
             if (screen_.ShowTip(10, L"", L"") == 6) return;
             screen_.UndoFire(id, -1);
         }

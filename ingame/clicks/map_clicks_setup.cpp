@@ -45,12 +45,12 @@ int XClicksRoom::OnSetupClick(int32_t column, int32_t row) {
         else
             screen_.AddCommand(std::make_unique<XSetupCmd>(type->type, country->id, target.x, target.y, phase, -1));
         screen_.HighlightSetupHexes(country->id, type->type, true);
-        screen_.ShowCountryPanel(country->id, true);
+        ShowCountryPanel(country->id, true);
         if (g->GetAvailableMoney(country, 0, 0) > 0 || (g->GetModeFlags() & 0x80) != 0) {
             screen_.RefreshMoneyMarkers();
         } else {
             screen_.SelectCountry(0, 0);
-            screen_.ShowCountryPanel(country->id, true);
+            ShowCountryPanel(country->id, true);
         }
         if (phase == 1) {
             XCountryPtrList left;
@@ -71,7 +71,7 @@ int XClicksRoom::OnSetupClick(int32_t column, int32_t row) {
         return 0;
     }
     if (GetSettingInt("dialogs", "ExplainWrongDsclClicks", 1) != 0) {
-        screen_.FocusCountry(current, false);
+        FocusCountry(current, false);
         const XCountry* chosen = g->GetCountry(current);
         const std::wstring name = chosen ? chosen->GetName() : std::wstring();
         screen_.ShowTip(38, FormatText(GetText("warning_056"), name, name), L"");

@@ -38,7 +38,7 @@ int32_t XClicksRoom::HoverCursorKind(int32_t column, int32_t row) {
     int32_t kind = 0;
     if (selected) {
         const bool aircraft = selected->GetMoveClass() == kSelAircraftClass;
-        const bool blocked = !god && !implicit && screen_.IsFireBlocked(*selected);
+        const bool blocked = !god && !implicit && IsFireBlocked(*selected);
         XUnit* carrier = selected->carried ? g->GetUnit(selected->baseId) : nullptr;
         if (!unit) {
             if (blocked) {
@@ -55,7 +55,7 @@ int32_t XClicksRoom::HoverCursorKind(int32_t column, int32_t row) {
                 if (aircraft) {
                     kind = 9;
                 } else {
-                    const int32_t power = screen_.GetFirePower(*selected, unit->id);
+                    const int32_t power = GetFirePower(*selected, unit->id);
                     kind = power >= 1 && power <= 5 ? power + 1 : 1;
                 }
             }
@@ -131,7 +131,7 @@ int XClicksRoom::OnMapHover(int32_t column, int32_t row) {
     if (SelScriptPending()) kind = 0;
     screen_.Window().SetCursorKind(kind);
     hover_.hoverCursor = kind;
-    if (panels.ChooserCountry() == 0) screen_.ShowCountryPanel(countryId, true);
+    if (panels.ChooserCountry() == 0) ShowCountryPanel(countryId, true);
     MarkThreateningUnits(hex);
     return 1;
 }
@@ -146,7 +146,7 @@ void XClicksRoom::ClearHoverMarks() {
     hover_.threatMarks.clear();
     // A deselect takes every look off a model: a bomb target that was also a threat gets its mark
     // back.
-    if (bombTargetLost) screen_.MarkBombTargets();
+    if (bombTargetLost) MarkBombTargets();
 }
 
 void XClicksRoom::MarkThreateningUnits(XPOS hex) {

@@ -21,7 +21,7 @@ void XClicksRoom::ToggleThreatView() {
     const bool wasOn = hover_.threatView != 0;
     screen_.ClearMoveRange();
     if (wasOn) {
-        screen_.ShowMoveRange(selection_.selectedUnit);
+        ShowMoveRange(selection_.selectedUnit);
         const int32_t chooser = GetClickPanels().ChooserCountry();
         if (chooser != 0) screen_.SelectCountry(chooser, 0);
     } else {

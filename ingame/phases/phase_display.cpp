@@ -56,7 +56,7 @@ int XGameMain::ClearSelection() {
             clicksRoom.ForgetLastActor();
         }
     }
-    ClearBombTargetMarks();
+    clicksRoom.ClearBombTargetMarks();
     ClearHoverMarks();
     hud->ShowNoUnit();
     clicksRoom.SetSelectedUnit(0);

@@ -143,7 +143,7 @@ TEST_F(ScreenLinksTest, TheScriptsQueriesReadTheCountryPanelAndTheLandingDisplay
     });
     ASSERT_NE(country, nullptr);
     RunScript("before = GetSelectedCountry() landingBefore = IsDesantInfoDisplaying()");
-    screen->ShowCountryPanel(country->id, true);
+    screen->Clicks().ShowCountryPanel(country->id, true);
     screen->playback.cameraState = XGameMain::kCameraLanding;
     RunScript("after = GetSelectedCountry() landingAfter = IsDesantInfoDisplaying()");
     EXPECT_EQ(ScriptNumber("before"), 0);
