@@ -143,6 +143,9 @@ public:
     void RefreshBriefing();
 
     // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
+    // The hints, the selection, the balloon preview and the move range hand over to the clicks
+    // room (game_main_clicks.cpp): the tick, the keys and the other rooms call them here, and tests
+    // override them to record the calls.
     virtual void OnUpdate();
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     virtual void SelectNextIdleUnit();
@@ -443,8 +446,8 @@ public:
     XNetworkRoom& Network() const { return networkRoom; }
     // The HUD room: the refresh of the panels every frame and the header (hud/room/hud_room.h).
     XHudRoom& HudRoom() const { return hudRoom; }
-    // The clicks room: the selection, the hover, the threat view and the distance tool
-    // (clicks/clicks_room.h).
+    // The clicks room: the selection and the tests of a unit's action, the map clicks, the hover,
+    // the hints, the threat view and the distance tool (clicks/clicks_room.h).
     XClicksRoom& Clicks() const { return clicksRoom; }
 
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
