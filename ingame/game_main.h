@@ -17,9 +17,7 @@
 #include <vector>
 
 #include "ingame/game_screen.h"
-#include "ingame/hud/room/hud_screen.h"
 #include "ingame/kept_window.h"
-#include "ingame/network/network_screen.h"
 #include "ingame/phase_title.h"
 #include "model/commands/basic_cmd.h"
 #include "model/grid/xpos.h"
@@ -28,14 +26,17 @@
 #include "ui/win.h"
 
 class XAITemplate;
+class XComputerPlayerRoom;
 class XCountry;
 class XGameData;
 class XHelpMessageCtrl;
 class XHudPanels;
 class XHudRoom;
+class XHudScreen;
 class XMemoryStream;
 class XNetPlay;
 class XNetworkRoom;
+class XNetworkScreen;
 class XPacket;
 class XPromptHost;
 class XTextCtrl;
@@ -49,7 +50,6 @@ class enScreenText;
 class XUnit;
 struct XFireRecord;
 // The state records, each declared in the room whose handlers keep it.
-struct XComputerPlayerState;
 struct XHoverState;
 struct XPhaseFlowState;
 struct XPlaybackGlobals;
@@ -65,7 +65,7 @@ template <class T>
 class XValueGrid;
 using XByteGrid = XValueGrid<uint8_t>;
 
-class XGameMain : public XWin, public XGameScreen, private XNetworkScreen, private XHudScreen {
+class XGameMain : public XWin, public XGameScreen {
 public:
     // Camera state word: idle, and the state a click or key sends a flight to (fly back).
     // (The playback's record starts idle: game_main.cpp checks that both agree.)
@@ -495,6 +495,9 @@ public:
     XNetworkRoom& Network() const { return networkRoom; }
     // The HUD room: the refresh of the panels every frame and the header (hud/room/hud_room.h).
     XHudRoom& HudRoom() const { return hudRoom; }
+    // The computer player of the second copy, whether it plays to the end, and the locks its
+    // worker shares with the screen (computer_player/computer_player_room.h).
+    XComputerPlayerRoom& ComputerPlayer() const { return computerPlayerRoom; }
 
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
     // keep it; a file that reads a record includes the room's header. The records live together
@@ -511,7 +514,6 @@ public:
     XPhaseFlowState& phaseFlow;
     XPlaybackState& playback;
     XScreenMode& screenMode;
-    XComputerPlayerState& computerPlayer;
     // Process-wide: kept from one screen to the next.
     static XPlaybackGlobals playbackGlobals;
     static XTurnEndFlags turnEnd;
@@ -531,30 +533,14 @@ private:
     XBoardRoom& boardRoom;
     XNetworkRoom& networkRoom;
     XHudRoom& hudRoom;
+    XComputerPlayerRoom& computerPlayerRoom;
 
-    // What the network room asks of the screen (game_main_network.cpp).
-    XGameData* PersonaCopy() const override { return aiGame.get(); }
-    XComputerPlayerState& ComputerPlayer() override { return computerPlayer; }
-    bool ShowsBothSides() const override;
-    bool InWatchMode() const override;
-    bool IsPlaybackPaused() const override;
-    bool HoldsUnsentTurn() const override;
-    void RelayoutHeader() override;
-    void ForgetWaitForOpponent() override;
-    void TakeBackForTimeOut() override;
-    void EndTurnForTimeOut() override;
-    void ReturnCameraAfterPersona() override;
-    void ShowPersonaMovement() override;
-
-    // What the HUD room asks of the screen (game_main_hud.cpp).
-    XHudPanels& Panels() const override { return *hud; }
-    const XNetworkRoom& NetworkPictures() const override { return networkRoom; }
-    bool HasPendingNotices() const override { return !pendingScriptEvents.empty(); }
-    int32_t CameraState() const override;
-    bool IsUndoBusy() const override;
-    int32_t SelectedUnit() const override;
-    bool IsEndingTurn() const override;
-    void ClearThreatMarks() override;
+    // What the network room and the HUD room ask of the screen (game_main_network.cpp,
+    // game_main_hud.cpp), made with the records block before their rooms.
+    class XNetworkLink;
+    static std::unique_ptr<XNetworkScreen> MakeNetworkLink(XGameMain& screen);
+    class XHudLink;
+    static std::unique_ptr<XHudScreen> MakeHudLink(XGameMain& screen);
 
     // The scripted scene of the tick, when a resumed instance asked for one.
     void PlayScriptedScene();

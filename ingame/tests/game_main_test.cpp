@@ -6,7 +6,7 @@
 #include <chrono>
 #include <future>
 
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/network/network_room.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/screen_mode.h"

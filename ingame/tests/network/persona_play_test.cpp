@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/network/network_room.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/pipeline/playback_state.h"

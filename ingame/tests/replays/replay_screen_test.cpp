@@ -15,7 +15,7 @@
 #include "core/base/streams/packet.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/user_folders.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/replays/replay_names.h"
 #include "ingame/saves/saves_room.h"
@@ -252,7 +252,7 @@ TEST_F(ReplayScreenTest, TheWholeGameReplaysFromItsStartWithoutAComputerPlayer) 
     EXPECT_EQ(replay.GetMainHistory().Count(), commands);
     EXPECT_EQ(replay.GetMainHistory().CountApplied(), 0) << "from the start";
     EXPECT_EQ(computers.made, made) << "nobody plays in a replay";
-    EXPECT_EQ(screen->computerPlayer.ai, nullptr);
+    EXPECT_EQ(screen->ComputerPlayer().Player(), nullptr);
     replay.GetMainHistory().RedoToEnd(false);
     EXPECT_EQ(PictureOf(replay).units, end.units);
 }
