@@ -100,7 +100,6 @@ XGameMain::XGameMain()
       selection(records->selection),
       phaseFlow(records->phaseFlow),
       playback(records->playback),
-      screenMode(records->screenMode),
       undoRoom(records->undoRoom),
       phasesRoom(records->phasesRoom),
       savesRoom(records->savesRoom),
@@ -108,6 +107,7 @@ XGameMain::XGameMain()
       networkRoom(records->networkRoom),
       hudRoom(records->hudRoom),
       computerPlayerRoom(records->computerPlayerRoom),
+      screenMode(records->screenMode),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
@@ -196,6 +196,22 @@ void XGameMain::SetAIGame(std::unique_ptr<XGameData> copy) {
 
 bool XGameMain::IsExiting() const {
     return screenMode.exiting != 0;
+}
+
+void XGameMain::SetWatchMode(bool watching) {
+    screenMode.watchMode = watching ? 1 : 0;
+}
+
+void XGameMain::SetBothSidesMode(bool bothSides) {
+    screenMode.bothSidesMode = bothSides ? 1 : 0;
+}
+
+void XGameMain::SetShowAI(bool showAI) {
+    screenMode.showAI = showAI ? 1 : 0;
+}
+
+void XGameMain::SetExiting(bool exiting) {
+    screenMode.exiting = exiting ? 1 : 0;
 }
 
 bool XGameMain::IsGameOver() const {

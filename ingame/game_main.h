@@ -498,6 +498,14 @@ public:
     // The computer player of the second copy, whether it plays to the end, and the locks its
     // worker shares with the screen (computer_player/computer_player_room.h).
     XComputerPlayerRoom& ComputerPlayer() const { return computerPlayerRoom; }
+    // How the screen runs (screen_mode.h): watching, both sides on one screen, the ShowAI switch,
+    // leaving. Read by the rooms beside the screen; set by the screen's own steps, a replay's
+    // start and end, and tests.
+    const XScreenMode& Mode() const { return screenMode; }
+    void SetWatchMode(bool watching);
+    void SetBothSidesMode(bool bothSides);
+    void SetShowAI(bool showAI);
+    void SetExiting(bool exiting);
 
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
     // keep it; a file that reads a record includes the room's header. The records live together
@@ -513,7 +521,6 @@ public:
     XSelectionState& selection;
     XPhaseFlowState& phaseFlow;
     XPlaybackState& playback;
-    XScreenMode& screenMode;
     // Process-wide: kept from one screen to the next.
     static XPlaybackGlobals playbackGlobals;
     static XTurnEndFlags turnEnd;
@@ -534,6 +541,7 @@ private:
     XNetworkRoom& networkRoom;
     XHudRoom& hudRoom;
     XComputerPlayerRoom& computerPlayerRoom;
+    XScreenMode& screenMode;
 
     // What the network room and the HUD room ask of the screen (game_main_network.cpp,
     // game_main_hud.cpp), made with the records block before their rooms.

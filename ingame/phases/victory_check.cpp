@@ -104,7 +104,7 @@ bool ActOnVictoryChoice(XGameMain& screen, int32_t flags, int32_t side, uint32_t
         SendTurn(game);
     }
 
-    screen.screenMode.watchMode = 0;
+    screen.SetWatchMode(false);
     game.SetModeFlags(game.GetModeFlags() & ~kModeReplay);
     switch (result) {
         case kVictoryPlayAgain:

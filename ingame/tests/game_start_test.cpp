@@ -333,7 +333,7 @@ TEST_F(GameStartTest, RestartingTheScenarioBuildsTheGamesAgainFromTheStartCountr
 TEST_F(GameStartTest, AGameStartedInTheScreenOfAReplayShowsNoneOfTheReplaysTurnPictures) {
     StartScreen* screen = Start("hotseat.scl", kModeHotSeat, 1, kModeReplay);
     ASSERT_NE(screen, nullptr);
-    screen->screenMode.watchMode = 0;
+    screen->SetWatchMode(false);
     screen->Network().UpdateReplayIndicators();
     const XWin* shown = screen->Network().Indicator(XIndicator::kYourTurn)
                             ? screen->Network().Indicator(XIndicator::kYourTurn).get()

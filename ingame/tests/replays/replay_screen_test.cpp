@@ -80,7 +80,7 @@ TEST_F(ReplayScreenTest, AReplaySavedFromTheHotSeatGameLoadsAndPlaysToItsEndInWa
     XSrand(1);
     ASSERT_TRUE(watcher->LoadReplay(path, true, 0, 0));
     XGameData& replay = *watcher->GetGame();
-    EXPECT_EQ(watcher->screenMode.watchMode, 1);
+    EXPECT_EQ(watcher->Mode().watchMode, 1);
     EXPECT_EQ(watcher->Saves().ReplayPath(), path);
     EXPECT_NE(replay.GetModeFlags() & kModeReplay, 0);
     EXPECT_EQ(replay.GetPhase(), kPhaseShowMovement);
@@ -113,7 +113,7 @@ TEST_F(ReplayScreenTest, TheWatchedStartIsSkippedByTheSeededGeneratorWithinTheFi
     // Without watch mode nothing is skipped.
     ASSERT_TRUE(watcher->LoadReplay(path, false, 0, 0));
     EXPECT_EQ(watcher->GetGame()->GetMainHistory().CountApplied(), 0);
-    EXPECT_EQ(watcher->screenMode.watchMode, 0);
+    EXPECT_EQ(watcher->Mode().watchMode, 0);
 }
 
 TEST_F(ReplayScreenTest, AnOldReplayReadsWithItsDefaultsAndEmptyNamesShowTheDefaultTexts) {
@@ -245,7 +245,7 @@ TEST_F(ReplayScreenTest, TheWholeGameReplaysFromItsStartWithoutAComputerPlayer) 
     ASSERT_NE(screen->GetGame(), nullptr);
     XGameData& replay = *screen->GetGame();
     EXPECT_NE(&replay, &game);
-    EXPECT_EQ(screen->screenMode.watchMode, 1);
+    EXPECT_EQ(screen->Mode().watchMode, 1);
     EXPECT_TRUE(screen->Saves().ReplayPath().empty());
     EXPECT_EQ(replay.GetModeFlags(), kModeSingle | kModeReplay);
     EXPECT_EQ(replay.GetPhase(), kPhaseShowMovement);
