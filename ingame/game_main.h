@@ -133,8 +133,6 @@ public:
     int32_t GetPlayersOnlineState() override;
     // Ends the worker of a persona game and takes the screen off its parent.
     void StopAIThread() override;
-    // The persona is to play its turn (the worker wakes).
-    void RequestPersonaTurn();
 
     // ---- Script waits ---------------------------------------------------------------------------
     bool IsMobWaitDialogOpen();

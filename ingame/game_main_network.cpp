@@ -22,10 +22,6 @@ bool XGameMain::IsWatchedByObserver() {
     return networkRoom.IsWatchedByObserver();
 }
 
-void XGameMain::RequestPersonaTurn() {
-    networkRoom.RequestPersonaTurn();
-}
-
 void XGameMain::StopWaitingForOpponent() {
     // The player waited in the disclose phase for the opponent: the phase can end now.
     if (game && game->GetPhase() == kPhaseDisclose && phaseFlow.waitingForOpponent && DisclosedMoneySpent())

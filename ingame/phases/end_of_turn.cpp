@@ -17,6 +17,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/end_of_turn_rules.h"
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_state.h"
@@ -250,7 +251,7 @@ bool XGameMain::HandTurnToServer() {
         ParkCameraForAI();
         XBattlefieldView* view = GetBattlefieldView();
         if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
-        RequestPersonaTurn();
+        networkRoom.RequestPersonaTurn();
         computerPlayerRoom.SetPlaysToEnd(GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1);
     }
     AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());

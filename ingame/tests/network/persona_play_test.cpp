@@ -166,7 +166,7 @@ protected:
 TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItMayGo) {
     ASSERT_TRUE(screen->Network().StartPersonaWorker());
     ASSERT_NE(factory.made, nullptr);
-    screen->RequestPersonaTurn();
+    screen->Network().RequestPersonaTurn();
     ASSERT_TRUE(ReachesStage(kPersonaPlayed));
     EXPECT_NE(factory.made->playedOn, std::this_thread::get_id());
     EXPECT_NE(factory.made->playedOn, std::thread::id());
