@@ -10,6 +10,8 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/computer_player_state.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/hud_panels_screen.h"
+#include "ingame/hud/new_unit_chooser_host.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
@@ -19,7 +21,6 @@
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
-#include "ingame/screen_widgets.h"
 #include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
@@ -34,7 +35,6 @@
 XGameMain* gGameMain = nullptr;
 
 XPlaybackGlobals XGameMain::playbackGlobals;
-XTurnEndFlags XGameMain::turnEnd;
 XTipSwitches XGameMain::tipSwitches;
 
 static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
@@ -52,15 +52,14 @@ struct XGameMain::XRecords {
           undoRoom(*undoLink),
           phaseLink(MakePhaseLink(screen)),
           phasesRoom(*phaseLink),
-          networkRoom(screen) {}
+          networkRoom(screen),
+          hudPanelsLink(MakeHudPanelsLink(screen)) {}
 
     XHudRoom hudRoom;
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
-    XScreenWidgets widgets;
     XHoverState hover;
     XSelectionState selection;
-    XPhaseFlowState phaseFlow;
     XPlaybackState playback;
     // What the undo room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XUndoScreen> undoLink;
@@ -71,6 +70,8 @@ struct XGameMain::XRecords {
     XScreenMode screenMode;
     XComputerPlayerState computerPlayer;
     XNetworkRoom networkRoom;
+    // What the HUD's panels ask of the screen: made before the panels, gone after them.
+    std::unique_ptr<XHudPanelsScreen> hudPanelsLink;
 };
 
 namespace {
@@ -88,10 +89,8 @@ void ReadEngineDrawingSwitches() {
 
 XGameMain::XGameMain()
     : records(std::make_unique<XRecords>(*this)),
-      widgets(records->widgets),
       hover(records->hover),
       selection(records->selection),
-      phaseFlow(records->phaseFlow),
       playback(records->playback),
       screenMode(records->screenMode),
       computerPlayer(records->computerPlayer),
@@ -101,7 +100,7 @@ XGameMain::XGameMain()
       boardRoom(records->boardRoom),
       networkRoom(records->networkRoom),
       hudRoom(records->hudRoom),
-      hud(MakeHudPanels(*this)),
+      hud(MakeHudPanels(*records->hudPanelsLink)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
     hover.mouseHex = XPOS(-1, -1);
@@ -109,7 +108,11 @@ XGameMain::XGameMain()
     // The previous screen is gone before this one exists.
     CloseCurrent();
     Init();
-    phaseFlow.waitingForOpponent = 0;
+    phasesRoom.SetWaitingForOpponent(false);
+}
+
+XHudPanelsScreen& XGameMain::PanelsScreen() const {
+    return *records->hudPanelsLink;
 }
 
 bool XGameMain::Init() {
@@ -120,6 +123,7 @@ bool XGameMain::Init() {
     playback.savedCamera = kInitialSavedCamera;
 
     gGameMain = this;
+    SetNewUnitChooserScreen(&PanelsScreen());
     game.reset();
     screenMode.exiting = 0;
 
@@ -143,10 +147,9 @@ bool XGameMain::Init() {
     aiGame.reset();
     computerPlayer.ai.reset();
     playback.cameraState = kCameraIdle;
-    phaseFlow.victoryState = 0;
-    phaseFlow.scriptedOutcome = 0;
+    phasesRoom.ForgetResult();
     screenMode.watchMode = 0;
-    phaseFlow.phaseBegun = 0;
+    phasesRoom.SetPhaseBegun(false);
     hover.hoverFlags[0] = hover.hoverFlags[1] = 0;
     return true;
 }
@@ -154,6 +157,7 @@ bool XGameMain::Init() {
 void XGameMain::CloseCurrent() {
     if (gGameMain) gGameMain->Exit(false, 0, true, 0);
     gGameMain = nullptr;
+    SetNewUnitChooserScreen(nullptr);
     ReadEngineDrawingSwitches();
 }
 
@@ -170,14 +174,12 @@ XGameMain::~XGameMain() {
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
     hudRoom.DestroyHeader();
-    if (widgets.debugText) {
-        widgets.debugText->Destroy();
-        widgets.debugText = nullptr;
-    }
+    hudRoom.DestroyDebugText();
     networkRoom.DestroyChessClockLabel();
     networkRoom.ReleaseIndicators();
     playbackGlobals.observerCatchUp = 0;
     if (gGameMain == this) gGameMain = nullptr;
+    ForgetNewUnitChooserScreen(PanelsScreen());
     computerPlayer.ai.reset();
     aiGame.reset();
     pendingScriptEvents.clear();
@@ -192,11 +194,11 @@ bool XGameMain::IsExiting() const {
 }
 
 bool XGameMain::IsGameOver() const {
-    return phaseFlow.victoryState != 0;
+    return phasesRoom.Flow().victoryState != 0;
 }
 
 void XGameMain::SetServerEndState(int32_t state) {
-    phaseFlow.victoryState = state;
+    phasesRoom.SetVictoryState(state);
 }
 
 void XGameMain::Destroy() {

@@ -4,7 +4,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/undo/undo_room.h"
 
@@ -29,7 +29,7 @@ int32_t XGameMain::SelectedUnit() const {
 }
 
 bool XGameMain::IsEndingTurn() const {
-    return turnEnd.endingTurn != 0;
+    return XPhasesRoom::TurnEnd().endingTurn != 0;
 }
 
 void XGameMain::ClearThreatMarks() {

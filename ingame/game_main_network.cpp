@@ -6,7 +6,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/network_room.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
 #include "model/game_data.h"
@@ -25,9 +25,9 @@ void XGameMain::RequestPersonaTurn() {
 
 void XGameMain::StopWaitingForOpponent() {
     // The player waited in the disclose phase for the opponent: the phase can end now.
-    if (game && game->GetPhase() == kPhaseDisclose && phaseFlow.waitingForOpponent && DisclosedMoneySpent())
+    if (game && game->GetPhase() == kPhaseDisclose && phasesRoom.Flow().waitingForOpponent && DisclosedMoneySpent())
         EndDisclosePhase();
-    phaseFlow.waitingForOpponent = 0;
+    phasesRoom.SetWaitingForOpponent(false);
 }
 
 void XGameMain::StopAIThread() {
@@ -69,7 +69,7 @@ bool XGameMain::HoldsUnsentTurn() const {
 }
 
 void XGameMain::ForgetWaitForOpponent() {
-    phaseFlow.waitingForOpponent = 0;
+    phasesRoom.SetWaitingForOpponent(false);
 }
 
 void XGameMain::TakeBackForTimeOut() {
