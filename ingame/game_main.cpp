@@ -8,13 +8,15 @@
 #include "ingame/board/board_room.h"
 #include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/selection_state.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/hud_panels_screen.h"
 #include "ingame/hud/new_unit_chooser_host.h"
 #include "ingame/hud/room/hud_room.h"
+#include "ingame/hud/room/hud_screen.h"
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
+#include "ingame/network/network_screen.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
@@ -44,17 +46,20 @@ static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
 // Made in this order with the screen, and gone in the reverse: the network room, whose worker
 // plays through the computer player, goes before it.
 struct XGameMain::XRecords {
-    // The rooms ask the screen through the interfaces it implements, or through links made
-    // before them.
+    // The rooms ask the screen through links made before them.
     explicit XRecords(XGameMain& screen)
-        : hudRoom(screen),
+        : hudLink(MakeHudLink(screen)),
+          hudRoom(*hudLink),
           undoLink(MakeUndoLink(screen)),
           undoRoom(*undoLink),
           phaseLink(MakePhaseLink(screen)),
           phasesRoom(*phaseLink),
-          networkRoom(screen),
+          networkLink(MakeNetworkLink(screen)),
+          networkRoom(*networkLink),
           hudPanelsLink(MakeHudPanelsLink(screen)) {}
 
+    // What the HUD room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XHudScreen> hudLink;
     XHudRoom hudRoom;
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
@@ -68,7 +73,9 @@ struct XGameMain::XRecords {
     std::unique_ptr<XPhaseScreen> phaseLink;
     XPhasesRoom phasesRoom;
     XScreenMode screenMode;
-    XComputerPlayerState computerPlayer;
+    XComputerPlayerRoom computerPlayerRoom;
+    // What the network room asks of the screen.
+    std::unique_ptr<XNetworkScreen> networkLink;
     XNetworkRoom networkRoom;
     // What the HUD's panels ask of the screen: made before the panels, gone after them.
     std::unique_ptr<XHudPanelsScreen> hudPanelsLink;
@@ -92,14 +99,14 @@ XGameMain::XGameMain()
       hover(records->hover),
       selection(records->selection),
       playback(records->playback),
-      screenMode(records->screenMode),
-      computerPlayer(records->computerPlayer),
       undoRoom(records->undoRoom),
       phasesRoom(records->phasesRoom),
       savesRoom(records->savesRoom),
       boardRoom(records->boardRoom),
       networkRoom(records->networkRoom),
       hudRoom(records->hudRoom),
+      computerPlayerRoom(records->computerPlayerRoom),
+      screenMode(records->screenMode),
       hud(MakeHudPanels(*records->hudPanelsLink)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
@@ -145,7 +152,7 @@ bool XGameMain::Init() {
     screenMode.showAI = GetSettingInt("Misc", "ShowAI", 0) != 0 ? 1 : 0;
     playback.nextCommandTime = 0.0f;
     aiGame.reset();
-    computerPlayer.ai.reset();
+    computerPlayerRoom.ForgetPlayer();
     playback.cameraState = kCameraIdle;
     phasesRoom.ForgetResult();
     screenMode.watchMode = 0;
@@ -180,7 +187,7 @@ XGameMain::~XGameMain() {
     playbackGlobals.observerCatchUp = 0;
     if (gGameMain == this) gGameMain = nullptr;
     ForgetNewUnitChooserScreen(PanelsScreen());
-    computerPlayer.ai.reset();
+    computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     pendingScriptEvents.clear();
 }
@@ -191,6 +198,22 @@ void XGameMain::SetAIGame(std::unique_ptr<XGameData> copy) {
 
 bool XGameMain::IsExiting() const {
     return screenMode.exiting != 0;
+}
+
+void XGameMain::SetWatchMode(bool watching) {
+    screenMode.watchMode = watching ? 1 : 0;
+}
+
+void XGameMain::SetBothSidesMode(bool bothSides) {
+    screenMode.bothSidesMode = bothSides ? 1 : 0;
+}
+
+void XGameMain::SetShowAI(bool showAI) {
+    screenMode.showAI = showAI ? 1 : 0;
+}
+
+void XGameMain::SetExiting(bool exiting) {
+    screenMode.exiting = exiting ? 1 : 0;
 }
 
 bool XGameMain::IsGameOver() const {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/new_unit_chooser_host.h"
@@ -34,7 +34,7 @@ public:
     XWin& Window() override { return screen_; }
     bool ShowsDialogs() const override { return !screen_.screenMode.watchMode && screen_.parent; }
     bool BothSides() const override { return screen_.screenMode.bothSidesMode != 0; }
-    XCriticalSection& ScreenLock() override { return screen_.computerPlayer.screenLock; }
+    XCriticalSection& ScreenLock() override { return screen_.computerPlayerRoom.ScreenLock(); }
     void TakeFocus() override { SetFocus(&screen_); }
     void ForgetChessClockTimeOut() override { screen_.Network().SetTimeOutHandled(false); }
 
@@ -75,7 +75,7 @@ public:
     bool IsLeaving() const override { return screen_.screenMode.exiting != 0; }
     bool InWatchMode() const override { return screen_.screenMode.watchMode != 0; }
     bool OnWindowTree() const override { return screen_.parent != nullptr; }
-    void EndWatchMode() override { screen_.screenMode.watchMode = 0; }
+    void EndWatchMode() override { screen_.SetWatchMode(false); }
     void Leave(bool noMenu) override { screen_.Exit(noMenu, 0, true, 1); }
     void LetGoAsCurrentScreen() override {
         if (gGameMain != &screen_) return;
@@ -84,7 +84,7 @@ public:
     }
     int32_t AskScenarioForVictory() override { return screen_.AskScenarioForVictory(); }
     int32_t CheckDecisiveBalance() override { return screen_.CheckDecisiveBalance(); }
-    bool ComputerPlaysToEnd() const override { return screen_.computerPlayer.aiPlaysToEnd != 0; }
+    bool ComputerPlaysToEnd() const override { return screen_.computerPlayerRoom.PlaysToEnd(); }
     void OnRewindButton() override { screen_.OnRewindButton(); }
     void LogTurnHandover(const char* caller) override { screen_.LogTurnHandover(caller); }
     bool LoadSavedGame(const std::string& path) override { return screen_.LoadSavedGame(path); }
@@ -93,7 +93,7 @@ public:
     void RemoveHistoryModels() override { screen_.RemoveHistoryModels(); }
     void RefreshCountryOwners(bool withColour) override { screen_.RefreshCountryOwners(withColour); }
     void DropGames() override {
-        screen_.computerPlayer.ai.reset();
+        screen_.computerPlayerRoom.ForgetPlayer();
         screen_.aiGame.reset();
         screen_.game.reset();
     }

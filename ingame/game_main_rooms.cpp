@@ -9,7 +9,7 @@
 
 #include "ingame/board/board_room.h"
 #include "ingame/clicks/selection_state.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/pipeline/playback_state.h"

@@ -183,11 +183,11 @@ bool XPlaybackStep::HeldBack() {
     if (ScriptsRunning()) return true;
     if (PullMovementCommands()) return true;
     // 7.
-    if (!screen.screenMode.watchMode && !gModalStack.empty()) return true;
+    if (!screen.Mode().watchMode && !gModalStack.empty()) return true;
     // 8. An observer who is a whole turn behind sees the rest at once.
     if ((flags & kModeObserving) && history.CountEndTurns(1, false) + history.CountEndTurns(2, false) > 1) {
         screen.onSkipMovement();
-        if (!Game() || screen.screenMode.exiting) return true;
+        if (!Game() || screen.Mode().exiting) return true;
     }
     return EndOfCombatAnimating() || CameraBusy() || ShowingNotices() || CheckVictoryAfterEvents() ||
            EndCombatAutomatically();
@@ -300,7 +300,7 @@ bool XPlaybackStep::EndCombatAutomatically() {
     if (Game()->GetPhase() == kPhaseCombat && !history.GetCurrent() && screen.AllUnitsActed()) {
         if (!tipsShown || ShowTipDialog(kPlaybackTipEndCombat, nullptr, nullptr) == kPlaybackEndCombatYes)
             screen.OnEndCombat();
-        if (!Game() || screen.screenMode.exiting) return true;
+        if (!Game() || screen.Mode().exiting) return true;
     }
     return false;
 }
@@ -311,7 +311,7 @@ void XPlaybackStep::ReachedEnd() {
         EndPlaybackProcess(0);
         return;
     }
-    if (screen.screenMode.watchMode) {
+    if (screen.Mode().watchMode) {
         if (!screen.Saves().ReplayPath().empty()) {
             screen.LoadReplay(screen.Saves().ReplayPath(), true, 0, 0);
         } else {
@@ -418,7 +418,7 @@ bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& 
             default:
                 break;
         }
-        if (!Game() || screen.screenMode.exiting || screen.CheckForVictory(1) || !Game()) return true;
+        if (!Game() || screen.Mode().exiting || screen.CheckForVictory(1) || !Game()) return true;
         ++chainDepth;
         result = screen.PlayReceivedTurn();
         --chainDepth;
@@ -437,7 +437,7 @@ bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& 
 
 // 18c.
 void XPlaybackStep::ConsiderCloseCamera(const XBasicCmd& pending) {
-    const bool fancy = screen.screenMode.watchMode ||
+    const bool fancy = screen.Mode().watchMode ||
                        GetSettingInt("replay", replay ? "ReplayFancyCamera" : "IngameFancyCamera", 0) != 0;
     if (!fancy || screen.playback.cameraState >= 1) return;
     const int32_t chosen = screen.ChooseCloseCamera(pending);
@@ -460,8 +460,8 @@ int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
     playback.cameraState = 0;
     const float now = gEngineTime;
     if (now < playback.nextCommandTime) return 0;
-    bool freeCamera = screen.screenMode.watchMode != 0;
-    if (!screen.screenMode.watchMode) {
+    bool freeCamera = screen.Mode().watchMode != 0;
+    if (!screen.Mode().watchMode) {
         freeCamera = GetSettingInt("replay", replay ? "ReplayFreeCamera" : "IngameFreeCamera", 0) != 0;
         if (replay) screen.HudRoom().LayoutHeader();
     }

@@ -135,7 +135,7 @@ TEST_F(ReceivedCommandsTest, BeginningTheCombatPhase) {
             unit->hitPoints = 5;
         }
         s->SetGame(std::move(game));
-        s->screenMode.bothSidesMode = c.bothSides;
+        s->SetBothSidesMode(c.bothSides);
         s->Phases().NoteIdleAttacker(1);
         s->Phases().NoteIdleAttacker(2);
         s->Phases().NoteForgottenUnit(3);
