@@ -10,6 +10,8 @@
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/hud_panels_screen.h"
+#include "ingame/hud/new_unit_chooser_host.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/hud/room/hud_screen.h"
 #include "ingame/network/net_play.h"
@@ -21,7 +23,6 @@
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
-#include "ingame/screen_widgets.h"
 #include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
@@ -36,7 +37,6 @@
 XGameMain* gGameMain = nullptr;
 
 XPlaybackGlobals XGameMain::playbackGlobals;
-XTurnEndFlags XGameMain::turnEnd;
 
 static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
                   XGameMain::kCameraFlyBack == XPlaybackState::kCameraFlyBack,
@@ -56,18 +56,17 @@ struct XGameMain::XRecords {
           phaseLink(MakePhaseLink(screen)),
           phasesRoom(*phaseLink),
           networkLink(MakeNetworkLink(screen)),
-          networkRoom(*networkLink) {}
+          networkRoom(*networkLink),
+          hudPanelsLink(MakeHudPanelsLink(screen)) {}
 
     // What the HUD room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XHudScreen> hudLink;
     XHudRoom hudRoom;
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
-    XScreenWidgets widgets;
     // What the clicks room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XClickScreen> clickLink;
     XClicksRoom clicksRoom;
-    XPhaseFlowState phaseFlow;
     XPlaybackState playback;
     // What the undo room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XUndoScreen> undoLink;
@@ -80,6 +79,8 @@ struct XGameMain::XRecords {
     // What the network room asks of the screen.
     std::unique_ptr<XNetworkScreen> networkLink;
     XNetworkRoom networkRoom;
+    // What the HUD's panels ask of the screen: made before the panels, gone after them.
+    std::unique_ptr<XHudPanelsScreen> hudPanelsLink;
 };
 
 namespace {
@@ -97,8 +98,6 @@ void ReadEngineDrawingSwitches() {
 
 XGameMain::XGameMain()
     : records(std::make_unique<XRecords>(*this)),
-      widgets(records->widgets),
-      phaseFlow(records->phaseFlow),
       playback(records->playback),
       undoRoom(records->undoRoom),
       phasesRoom(records->phasesRoom),
@@ -109,13 +108,17 @@ XGameMain::XGameMain()
       clicksRoom(records->clicksRoom),
       computerPlayerRoom(records->computerPlayerRoom),
       screenMode(records->screenMode),
-      hud(MakeHudPanels(*this)),
+      hud(MakeHudPanels(*records->hudPanelsLink)),
       prompt(std::make_unique<XPromptHost>(this)) {
     clicksRoom.ResetHover();
     // The previous screen is gone before this one exists.
     CloseCurrent();
     Init();
-    phaseFlow.waitingForOpponent = 0;
+    phasesRoom.SetWaitingForOpponent(false);
+}
+
+XHudPanelsScreen& XGameMain::PanelsScreen() const {
+    return *records->hudPanelsLink;
 }
 
 bool XGameMain::Init() {
@@ -126,6 +129,7 @@ bool XGameMain::Init() {
     playback.savedCamera = kInitialSavedCamera;
 
     gGameMain = this;
+    SetNewUnitChooserScreen(&PanelsScreen());
     game.reset();
     screenMode.exiting = 0;
 
@@ -146,10 +150,9 @@ bool XGameMain::Init() {
     aiGame.reset();
     computerPlayerRoom.ForgetPlayer();
     playback.cameraState = kCameraIdle;
-    phaseFlow.victoryState = 0;
-    phaseFlow.scriptedOutcome = 0;
+    phasesRoom.ForgetResult();
     screenMode.watchMode = 0;
-    phaseFlow.phaseBegun = 0;
+    phasesRoom.SetPhaseBegun(false);
     clicksRoom.ClearHoverFlags();
     return true;
 }
@@ -157,6 +160,7 @@ bool XGameMain::Init() {
 void XGameMain::CloseCurrent() {
     if (gGameMain) gGameMain->Exit(false, 0, true, 0);
     gGameMain = nullptr;
+    SetNewUnitChooserScreen(nullptr);
     ReadEngineDrawingSwitches();
 }
 
@@ -173,14 +177,12 @@ XGameMain::~XGameMain() {
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
     hudRoom.DestroyHeader();
-    if (widgets.debugText) {
-        widgets.debugText->Destroy();
-        widgets.debugText = nullptr;
-    }
+    hudRoom.DestroyDebugText();
     networkRoom.DestroyChessClockLabel();
     networkRoom.ReleaseIndicators();
     playbackGlobals.observerCatchUp = 0;
     if (gGameMain == this) gGameMain = nullptr;
+    ForgetNewUnitChooserScreen(PanelsScreen());
     computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     pendingScriptEvents.clear();
@@ -211,11 +213,11 @@ void XGameMain::SetExiting(bool exiting) {
 }
 
 bool XGameMain::IsGameOver() const {
-    return phaseFlow.victoryState != 0;
+    return phasesRoom.Flow().victoryState != 0;
 }
 
 void XGameMain::SetServerEndState(int32_t state) {
-    phaseFlow.victoryState = state;
+    phasesRoom.SetVictoryState(state);
 }
 
 void XGameMain::Destroy() {

@@ -31,6 +31,7 @@ class XCountry;
 class XGameData;
 class XHelpMessageCtrl;
 class XHudPanels;
+class XHudPanelsScreen;
 class XHudRoom;
 class XHudScreen;
 class XMemoryStream;
@@ -52,12 +53,9 @@ class enScreenText;
 class XUnit;
 struct XFireRecord;
 // The state records, each declared in the room whose handlers keep it.
-struct XPhaseFlowState;
 struct XPlaybackGlobals;
 struct XPlaybackState;
 struct XScreenMode;
-struct XScreenWidgets;
-struct XTurnEndFlags;
 struct XViewRefreshEntry;
 struct XSavedGameRecord;
 template <class T>
@@ -323,10 +321,11 @@ public:
     void SaveReplayDialog() override;
     // The running local game from its start, in watch mode, played in a loop.
     virtual void ReplayWholeGame();
-    // ---- Phase and turn flow, end of turn and victory (end_of_turn*.cpp, victory_check*.cpp,
-    // turns_left.cpp). The phase flow's handlers and shared steps hand over to the phases room
-    // (phases/phases_room.h, through game_main_rooms.cpp); the playback, the clicks, the saves and
-    // tests call them here, tests override the handlers and the tip and box questions. ------------
+    // ---- Phase and turn flow, end of turn and victory (end_of_turn.cpp, turns_left.cpp). The phase
+    // flow's handlers and shared steps, the victory check, starting the scenario again and the
+    // per-game camera hand over to the phases room (phases/phases_room.h, through
+    // game_main_phases.cpp); the playback, the clicks, the saves, the right panel and tests call
+    // them here, tests override the handlers, the victory check and the tip and box questions. ---
     // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
     // guerilla phase, the answer of its tip) when the phase goes on.
     virtual int EndGuerillaPhase();
@@ -380,12 +379,6 @@ public:
     bool TurnAwaitsSending() const;
     void ReportUnstoredTurn(const std::string& why);
     void SwapHotSeatSides();
-    // Parts of the victory check: the local side's state in a network game record (won, lost,
-    // surrendered), the results written into the record (the opponent's too unless 0), the next
-    // scenario of the catalogue started.
-    int32_t LocalResultState() const;
-    void StoreNetworkResults(int32_t opponentState);
-    void StartNextScenario();
     // Seams: the scenario's victory check, the computer player's turn and the window's minimising
     // while it plays.
     virtual int32_t AskScenarioForVictory();
@@ -418,6 +411,8 @@ public:
     XGameData* GetAIGame() const { return aiGame.get(); }
     void SetAIGame(std::unique_ptr<XGameData> copy);
     XHudPanels& Hud() const { return *hud; }
+    // What the HUD's panels ask of the screen (game_main_panels.cpp), given to the panels.
+    XHudPanelsScreen& PanelsScreen() const;
     // The scripts' prompt balloon at the screen's lower left.
     XPromptHost& Prompt() const { return *prompt; }
     // Later parts put their panels in place of the plain set.
@@ -447,6 +442,9 @@ public:
     // The clicks room: the selection and the tests of a unit's action, the map clicks, the hover,
     // the hints, the threat view and the distance tool (clicks/clicks_room.h).
     XClicksRoom& Clicks() const { return clicksRoom; }
+    // The phases room: the phase flow, the victory check and the per-game camera, and the flow's
+    // record (phases/phases_room.h).
+    XPhasesRoom& Phases() const { return phasesRoom; }
     // The computer player of the second copy, whether it plays to the end, and the locks its
     // worker shares with the screen (computer_player/computer_player_room.h).
     XComputerPlayerRoom& ComputerPlayer() const { return computerPlayerRoom; }
@@ -468,16 +466,13 @@ private:
     std::unique_ptr<XRecords> records;
 
 public:
-    XScreenWidgets& widgets;
-    XPhaseFlowState& phaseFlow;
     XPlaybackState& playback;
     // Process-wide: kept from one screen to the next.
     static XPlaybackGlobals playbackGlobals;
-    static XTurnEndFlags turnEnd;
 
 private:
-    // What the undo room and the phase flow ask of the screen (game_main_rooms.cpp), made with the
-    // records block.
+    // What the undo room (game_main_rooms.cpp) and the phases room (game_main_phases.cpp) ask of the
+    // screen, made with the records block.
     class XUndoLink;
     static std::unique_ptr<XUndoScreen> MakeUndoLink(XGameMain& screen);
     class XPhaseLink;
@@ -485,6 +480,8 @@ private:
     // What the clicks room asks of the screen (game_main_clicks.cpp).
     class XClickLink;
     static std::unique_ptr<XClickScreen> MakeClickLink(XGameMain& screen);
+    class XHudPanelsLink;
+    static std::unique_ptr<XHudPanelsScreen> MakeHudPanelsLink(XGameMain& screen);
     // The rooms, in the same block as the records.
     XUndoRoom& undoRoom;
     XPhasesRoom& phasesRoom;

@@ -11,6 +11,7 @@
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
@@ -26,12 +27,13 @@ public:
     bool InWatchMode() const override { return screen_.screenMode.watchMode != 0; }
     bool ShowsDeveloperLabels() const override { return screen_.screenMode.showAI != 0; }
     bool IsClickHeldBack() const override {
-        return screen_.undoRoom.IsBusy() || screen_.phaseFlow.victoryState != 0 || screen_.playback.cameraState > 0;
+        return screen_.undoRoom.IsBusy() || screen_.phasesRoom.Flow().victoryState != 0 ||
+               screen_.playback.cameraState > 0;
     }
     void MarkGameChanged() override { screen_.savesRoom.MarkChanged(); }
     bool IsPlaybackPaused() const override { return screen_.playback.playbackPaused != 0; }
     bool IsCameraFlightRunning() const override { return screen_.playback.cameraState > 0; }
-    void NoteUnitSelected(int32_t unitId) override { screen_.phaseFlow.forgottenUnitWarned.insert(unitId); }
+    void NoteUnitSelected(int32_t unitId) override { screen_.phasesRoom.NoteForgottenUnit(unitId); }
 
     void AddCommand(XBasicCmdPtr cmd) override { screen_.AddCommand(std::move(cmd)); }
     void ShowEvent(const XViewEvent& ev) override { screen_.ShowEvent(ev); }

@@ -2,7 +2,7 @@
 
 #include "core/base/user_data/settings.h"
 #include "ingame/clicks/clicks_room.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/tolv_hud_panels.h"
@@ -117,7 +117,7 @@ public:
         GetPlaybackCamera().StartFlight(flight);
     }
     void SetScriptedOutcome(int32_t outcome) override {
-        if (gGameMain) gGameMain->phaseFlow.scriptedOutcome = outcome;
+        if (gGameMain) gGameMain->Phases().SetScriptedOutcome(outcome);
     }
     int32_t GetSelectedUnit() override { return gGameMain ? gGameMain->Clicks().SelectedUnit() : 0; }
     int32_t GetSelectedCountry() override { return gGameMain ? gGameMain->Clicks().LastShownCountry() : 0; }

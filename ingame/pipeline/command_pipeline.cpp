@@ -10,7 +10,7 @@
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/pipeline/sound_variants.h"
@@ -92,7 +92,7 @@ void XGameMain::ApplyPendingCommand() {
     const int32_t flags = game->GetModeFlags();
     if (!(flags & kModeReplay)) SelectUnit(clicksRoom.SelectedUnit(), 0);
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
-    phaseFlow.phaseBegun = 1;
+    Phases().SetPhaseBegun(true);
     playback.victoryCheckDone = 0;
 
     const XBasicCmd* applied = history.GetPrevious();

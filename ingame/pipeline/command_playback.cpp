@@ -16,7 +16,7 @@
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/saves/saves_room.h"
@@ -284,17 +284,17 @@ bool XPlaybackStep::CheckVictoryAfterEvents() {
     if (PlaybackHandlersPending()) return true;
     playback.victoryCheckDone = 1;
     screen.CheckForVictory(1);
-    return !Game() || screen.phaseFlow.victoryState != 0;
+    return !Game() || screen.Phases().Flow().victoryState != 0;
 }
 
 // 14. The automatic end of combat.
 bool XPlaybackStep::EndCombatAutomatically() {
-    XPhaseFlowState& phaseFlow = screen.phaseFlow;
+    const XPhaseFlowState& phaseFlow = screen.Phases().Flow();
     if (!((phaseFlow.phaseBegun || phaseFlow.victoryState != 0) && !EventsPending() && !replay &&
           !PlaybackAnimating(view) && PlaybackCameraIdle(view) && screen.playback.cameraState < 1))
         return false;
     if (PlaybackHandlersPending()) return true;
-    phaseFlow.phaseBegun = 0;
+    screen.Phases().SetPhaseBegun(false);
     if (screen.CheckForVictory(0) || !Game()) return true;
     if (Game()->GetPhase() == kPhaseCombat && !history.GetCurrent() && screen.AllUnitsActed()) {
         if (!tipsShown || ShowTipDialog(kPlaybackTipEndCombat, nullptr, nullptr) == kPlaybackEndCombatYes)

@@ -18,7 +18,7 @@
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
@@ -158,8 +158,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     ClearCountryMarkers();
     HideNewUnitChooser();
     GetSceneDialogs().ClearBriefing();
-    phaseFlow.victoryState = 0;
-    phaseFlow.scriptedOutcome = 0;
+    Phases().ForgetResult();
     ShowProgressBar(kLoadingScreenKind, nullptr);
     SetProgress(kLoadingProgress);
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ingame/clicks/clicks_room.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/playback_state.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/clicks/click_test_support.h"
@@ -43,7 +43,7 @@ TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsO
         {"watch mode", [](ClickScreen& s) { s.SetWatchMode(true); }},
         {"undoing", [](ClickScreen& s) { s.Undo().SetBusy(XUndoRoom::XWay::kUnit, true); }},
         {"rewinding", [](ClickScreen& s) { s.Undo().SetBusy(XUndoRoom::XWay::kPhase, true); }},
-        {"decided", [](ClickScreen& s) { s.phaseFlow.victoryState = 1; }},
+        {"decided", [](ClickScreen& s) { s.Phases().SetVictoryState(1); }},
         {"camera flight", [](ClickScreen& s) { s.playback.cameraState = 2; }},
         {"end-phase button off", [this](ClickScreen&) { panels.endPhaseActive = false; }},
     };
