@@ -116,8 +116,10 @@ select_at() {
 answer_tip() {
   local answered
   waiting tip_up "$1" "$3" || stop_with "never logged: tip $1 shown"
+  # Counted before the look: a key pressed earlier may answer the tip between the look and the
+  # count, and then the walk's own key finds no tip to answer.
+  answered=$(count_starting "tip $1 answered ")
   if tip_pending_is "$1"; then
-    answered=$(count_starting "tip $1 answered ")
     keys "$2"
     waiting more_starting "tip $1 answered " "$answered" || stop_with "tip $1 was never answered"
   fi
