@@ -16,7 +16,7 @@
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
@@ -33,13 +33,12 @@
 
 XGameMain* gGameMain = nullptr;
 
-XPlaybackGlobals XGameMain::playbackGlobals;
 XTurnEndFlags XGameMain::turnEnd;
 XTipSwitches XGameMain::tipSwitches;
 
-static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
-                  XGameMain::kCameraFlyBack == XPlaybackState::kCameraFlyBack,
-              "the screen's camera states are the playback's");
+static_assert(XGameMain::kCameraIdle == XPipelineRoom::kCameraIdle &&
+                  XGameMain::kCameraFlyBack == XPipelineRoom::kCameraFlyBack,
+              "the screen's camera states are the pipeline room's");
 
 // Made in this order with the screen, and gone in the reverse: the network room, whose worker
 // plays through the computer player, goes before it.
@@ -61,7 +60,7 @@ struct XGameMain::XRecords {
     XHoverState hover;
     XSelectionState selection;
     XPhaseFlowState phaseFlow;
-    XPlaybackState playback;
+    XPipelineRoom pipelineRoom;
     // What the undo room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XUndoScreen> undoLink;
     XUndoRoom undoRoom;
@@ -74,9 +73,6 @@ struct XGameMain::XRecords {
 };
 
 namespace {
-
-// The camera parked before the computer's turn starts looking straight down the map.
-constexpr std::array<float, 16> kInitialSavedCamera = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
 
 void ReadEngineDrawingSwitches() {
     if (XBattlefieldView* view = GetBattlefieldView())
@@ -92,7 +88,6 @@ XGameMain::XGameMain()
       hover(records->hover),
       selection(records->selection),
       phaseFlow(records->phaseFlow),
-      playback(records->playback),
       screenMode(records->screenMode),
       computerPlayer(records->computerPlayer),
       undoRoom(records->undoRoom),
@@ -101,6 +96,7 @@ XGameMain::XGameMain()
       boardRoom(records->boardRoom),
       networkRoom(records->networkRoom),
       hudRoom(records->hudRoom),
+      pipelineRoom(records->pipelineRoom),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
@@ -113,11 +109,9 @@ XGameMain::XGameMain()
 }
 
 bool XGameMain::Init() {
-    playbackGlobals.observerCatchUp = 0;
+    pipelineRoom.Reset();
     networkRoom.Reset();
     hover.distanceStart = XPOS(-1, -1);
-    playback.cameraReturnPending = 0;
-    playback.savedCamera = kInitialSavedCamera;
 
     gGameMain = this;
     game.reset();
@@ -136,13 +130,10 @@ bool XGameMain::Init() {
     if (XBattlefieldView* view = GetBattlefieldView()) view->SetScreenSize(screen.width, screen.height);
 
     undoRoom.Reset();
-    playback.playbackPaused = 0;
     savesRoom.MarkChanged();
     screenMode.showAI = GetSettingInt("Misc", "ShowAI", 0) != 0 ? 1 : 0;
-    playback.nextCommandTime = 0.0f;
     aiGame.reset();
     computerPlayer.ai.reset();
-    playback.cameraState = kCameraIdle;
     phaseFlow.victoryState = 0;
     phaseFlow.scriptedOutcome = 0;
     screenMode.watchMode = 0;
@@ -176,7 +167,7 @@ XGameMain::~XGameMain() {
     }
     networkRoom.DestroyChessClockLabel();
     networkRoom.ReleaseIndicators();
-    playbackGlobals.observerCatchUp = 0;
+    XPipelineRoom::SetObserverCatchUp(0);
     if (gGameMain == this) gGameMain = nullptr;
     computerPlayer.ai.reset();
     aiGame.reset();

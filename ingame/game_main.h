@@ -43,6 +43,7 @@ class XUndoRoom;
 class XUndoScreen;
 class XPhasesRoom;
 class XPhaseScreen;
+class XPipelineRoom;
 class XSavesRoom;
 class XBoardRoom;
 class enScreenText;
@@ -52,8 +53,6 @@ struct XFireRecord;
 struct XComputerPlayerState;
 struct XHoverState;
 struct XPhaseFlowState;
-struct XPlaybackGlobals;
-struct XPlaybackState;
 struct XScreenMode;
 struct XScreenWidgets;
 struct XSelectionState;
@@ -68,7 +67,7 @@ using XByteGrid = XValueGrid<uint8_t>;
 class XGameMain : public XWin, public XGameScreen, private XNetworkScreen, private XHudScreen {
 public:
     // Camera state word: idle, and the state a click or key sends a flight to (fly back).
-    // (The playback's record starts idle: game_main.cpp checks that both agree.)
+    // (The pipeline room starts idle: game_main.cpp checks that both agree.)
     static constexpr int32_t kCameraIdle = -1;
     static constexpr int32_t kCameraFlyBack = 3;
     // The state word while the landing display of an assault game runs.
@@ -495,6 +494,9 @@ public:
     XNetworkRoom& Network() const { return networkRoom; }
     // The HUD room: the refresh of the panels every frame and the header (hud/room/hud_room.h).
     XHudRoom& HudRoom() const { return hudRoom; }
+    // The pipeline room: the playback's camera state word, pace and pause, the close cameras and
+    // the camera parked while the computer plays (pipeline/pipeline_room.h).
+    XPipelineRoom& Pipeline() const { return pipelineRoom; }
 
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
     // keep it; a file that reads a record includes the room's header. The records live together
@@ -509,11 +511,9 @@ public:
     XHoverState& hover;
     XSelectionState& selection;
     XPhaseFlowState& phaseFlow;
-    XPlaybackState& playback;
     XScreenMode& screenMode;
     XComputerPlayerState& computerPlayer;
     // Process-wide: kept from one screen to the next.
-    static XPlaybackGlobals playbackGlobals;
     static XTurnEndFlags turnEnd;
     static XTipSwitches tipSwitches;
 
@@ -531,6 +531,7 @@ private:
     XBoardRoom& boardRoom;
     XNetworkRoom& networkRoom;
     XHudRoom& hudRoom;
+    XPipelineRoom& pipelineRoom;
 
     // What the network room asks of the screen (game_main_network.cpp).
     XGameData* PersonaCopy() const override { return aiGame.get(); }

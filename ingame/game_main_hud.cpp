@@ -5,7 +5,7 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/phases/phase_flow_state.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/undo/undo_room.h"
 
 void XGameMain::ResumeReplayBar() {
@@ -17,7 +17,7 @@ void XGameMain::RelayoutHeader() {
 }
 
 int32_t XGameMain::CameraState() const {
-    return playback.cameraState;
+    return pipelineRoom.CameraState();
 }
 
 bool XGameMain::IsUndoBusy() const {

@@ -7,7 +7,7 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "model/game_data.h"
 
@@ -31,7 +31,7 @@ void XGameMain::StopWaitingForOpponent() {
 }
 
 void XGameMain::StopAIThread() {
-    playbackGlobals.observerCatchUp = 0;
+    XPipelineRoom::SetObserverCatchUp(0);
     networkRoom.EndPersonaGame();
     RemoveFromParent();
 }
@@ -61,7 +61,7 @@ bool XGameMain::InWatchMode() const {
 }
 
 bool XGameMain::IsPlaybackPaused() const {
-    return playback.playbackPaused != 0;
+    return pipelineRoom.IsPaused();
 }
 
 bool XGameMain::HoldsUnsentTurn() const {
@@ -81,7 +81,7 @@ void XGameMain::EndTurnForTimeOut() {
 }
 
 void XGameMain::ReturnCameraAfterPersona() {
-    playback.cameraReturnPending = 1;
+    pipelineRoom.SetCameraReturnPending(true);
 }
 
 void XGameMain::ShowPersonaMovement() {

@@ -15,7 +15,7 @@
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_screen.h"
@@ -34,7 +34,7 @@ public:
     XWin& Window() override { return screen_; }
     void StopCameraFlight() override {
         if (XBattlefieldView* view = GetBattlefieldView()) view->StopCameraFlight();
-        screen_.playback.cameraState = kCameraIdle;
+        screen_.Pipeline().SetCameraState(kCameraIdle);
     }
     void ClearPendingScriptEvents() override { screen_.pendingScriptEvents.clear(); }
     void TakeShootersMoves() override { screen_.TakeShootersMoves(); }

@@ -1,15 +1,15 @@
 // The hint line at the lower left (after the scenario's own OnUpdate()), the screen's tips, the
 // invasion confirmation, and the balloon preview for scenario authors.
+#include "ingame/clicks/context_hints.h"
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/clicks/context_hints.h"
 #include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
@@ -131,7 +131,7 @@ void XGameMain::OnUpdate() {
     XGameData* g = GetGame();
     if (!g || SelGodMode(*g) || screenMode.watchMode || g->GetPhase() >= 6) return;
     XBattlefieldView* view = GetBattlefieldView();
-    if (panels.IsChatShown() || GetSceneDialogs().IsBriefingShown() || playback.cameraState > 0 ||
+    if (panels.IsChatShown() || GetSceneDialogs().IsBriefingShown() || pipelineRoom.CameraState() > 0 ||
         (view && view->IsCameraFlying()))
         return;
     XWinRef self(this);

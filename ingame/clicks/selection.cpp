@@ -7,7 +7,7 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/phases/phase_flow_state.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
@@ -202,7 +202,7 @@ void XGameMain::FocusCountry(int32_t countryId, bool wait) {
 bool XGameMain::IsInputAllowed() {
     if (screenMode.watchMode || !GetGame()) return false;
     XBattlefieldView* view = GetBattlefieldView();
-    if (view && view->IsCameraFlying() && !playback.playbackPaused) return false;
+    if (view && view->IsCameraFlying() && !pipelineRoom.IsPaused()) return false;
     return !IsScenarioScriptBusy();
 }
 

@@ -6,7 +6,7 @@
 #include "core/base/user_data/settings.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/close_camera.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
@@ -61,7 +61,7 @@ int XGameMain::onSkipMovement() {
     const bool oldSkip = GetSettingInt("misc", "OldSkip", 0) != 0;
     LogNotice("onSkipMovement begin");
     XSkipWaitCursor cursor;
-    playback.cameraState = kCameraIdle;
+    pipelineRoom.SetCameraState(kCameraIdle);
     // 3.
     RemoveHistoryModels();
     ClearAllUnitModels();

@@ -6,7 +6,7 @@
 #include "core/engine/frame_timer.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/close_camera.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
@@ -166,36 +166,37 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
 }
 
 int32_t XGameMain::ChooseCloseCamera(const XBasicCmd& cmd) {
-    if (!game) return playback.cameraState;
+    if (!game) return pipelineRoom.CameraState();
     int32_t shooterId = 0, targetId = 0;
-    if (!ShotUnits(cmd, &shooterId, &targetId)) return playback.cameraState;
+    if (!ShotUnits(cmd, &shooterId, &targetId)) return pipelineRoom.CameraState();
     const bool bomb = cmd.GetTypeId() == cmdtype::kBomb;
     const XUnit* shooter = game->GetUnit(shooterId);
     XUnit* target = game->GetUnit(targetId);
-    if (!target) return playback.cameraState;
+    if (!target) return pipelineRoom.CameraState();
     int32_t damage = 1;
     if (!bomb) {
-        if (!shooter || game->GetCapitalAt(shooter->pos.x, shooter->pos.y) != 0) return playback.cameraState;
+        if (!shooter || game->GetCapitalAt(shooter->pos.x, shooter->pos.y) != 0)
+            return pipelineRoom.CameraState();
         const auto* fire2 = dynamic_cast<const XFire2Cmd*>(&cmd);
         const bool second = fire2 && fire2->Weapon() == 1;
         damage = second ? shooter->damage2 : shooter->damage;
     }
-    if (game->GetCapitalAt(target->pos.x, target->pos.y) != 0) return playback.cameraState;
+    if (game->GetCapitalAt(target->pos.x, target->pos.y) != 0) return pipelineRoom.CameraState();
     // Only the shot that destroys the target.
-    if (target->hitPoints <= 0 || target->hitPoints - damage >= 1) return playback.cameraState;
+    if (target->hitPoints <= 0 || target->hitPoints - damage >= 1) return pipelineRoom.CameraState();
     const int32_t size = CloseTypeSize(target->GetType());
     if (screenMode.watchMode) {
         if (size >= 2 && XRand() % 10 == 0) return kCloseFlyClose;
         if (!bomb && XRand() % 5 == 0) return kCloseFrame;
-        return playback.cameraState;
+        return pipelineRoom.CameraState();
     }
-    if (playback.cameraShownUnits.count(targetId) != 0 || size <= 1) return playback.cameraState;
+    if (pipelineRoom.WasShownClose(targetId) || size <= 1) return pipelineRoom.CameraState();
     int32_t sameType = 0;
     for (const auto& [id, unit] : game->GetUnitStore().Units())
         if (unit && unit->side == target->side && unit->GetType() == target->GetType() && unit->hitPoints > 0)
             ++sameType;
-    if (size - 1 < sameType && target->GetCargoCount() == 0) return playback.cameraState;
-    playback.cameraShownUnits.insert(targetId);
+    if (size - 1 < sameType && target->GetCargoCount() == 0) return pipelineRoom.CameraState();
+    pipelineRoom.MarkShownClose(targetId);
     return XRand() % 4 < 3 ? kCloseFrame : kCloseFlyClose;
 }
 
@@ -204,17 +205,17 @@ int XGameMain::RunCloseCamera(const XBasicCmd& cmd) {
     ShotUnits(cmd, &shooterId, &targetId);
     XCameraFlight flight;
     flight.object = targetId;
-    switch (playback.cameraState) {
+    switch (pipelineRoom.CameraState()) {
         case kCloseFlyClose:
             flight.kind = XCameraFlight::kFlyClose;
             flight.speed = kCloseFlightSpeed;
             GetPlaybackCamera().StartFlight(flight);
-            playback.cameraState = kCloseFollow;
+            pipelineRoom.SetCameraState(kCloseFollow);
             return 1;
         case kCloseFollow:
             flight.kind = XCameraFlight::kFollow;
             GetPlaybackCamera().StartFlight(flight);
-            playback.cameraState = kCloseWait;
+            pipelineRoom.SetCameraState(kCloseWait);
             ApplyPendingCommand();
             return 1;
         case kCloseFrame:
@@ -223,11 +224,11 @@ int XGameMain::RunCloseCamera(const XBasicCmd& cmd) {
             flight.secondObject = shooterId;
             flight.flag = XRand() % 2;
             GetPlaybackCamera().StartFlight(flight);
-            playback.cameraState = kCloseSlow;
+            pipelineRoom.SetCameraState(kCloseSlow);
             return 1;
         case kCloseSlow:
             SetTimeScale(kSlowPace, kSlowTransition);
-            playback.cameraState = kCloseWait;
+            pipelineRoom.SetCameraState(kCloseWait);
             ApplyPendingCommand();
             return 1;
         default:
@@ -236,18 +237,19 @@ int XGameMain::RunCloseCamera(const XBasicCmd& cmd) {
 }
 
 void XGameMain::FlyCameraBack() {
+    const XPlaybackGlobals& origin = XPipelineRoom::CloseCameraOrigin();
     const bool replay = game && (game->GetModeFlags() & kModeReplay) != 0;
     if (!replay) {
         XCameraFlight flight;
         flight.kind = XCameraFlight::kToStored;
         flight.speed = kFlyBackSpeed;
         for (int i = 0; i < 3; ++i) {
-            flight.point[i] = playbackGlobals.closeCameraPosition[i];
-            flight.angles[i] = playbackGlobals.closeCameraAngles[i];
+            flight.point[i] = origin.closeCameraPosition[i];
+            flight.angles[i] = origin.closeCameraAngles[i];
         }
         GetPlaybackCamera().StartFlight(flight);
-        if (playbackGlobals.closeCameraUnit != 0) SelectUnit(playbackGlobals.closeCameraUnit, 0);
+        if (origin.closeCameraUnit != 0) SelectUnit(origin.closeCameraUnit, 0);
     }
-    SetTimeScale(playbackGlobals.closeCameraPace, kPaceBackTransition);
-    playback.cameraState = 0;
+    SetTimeScale(origin.closeCameraPace, kPaceBackTransition);
+    pipelineRoom.SetCameraState(0);
 }

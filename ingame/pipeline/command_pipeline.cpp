@@ -12,7 +12,7 @@
 #include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/ingame_sounds.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/pipeline/sound_variants.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
@@ -96,7 +96,7 @@ void XGameMain::ApplyPendingCommand() {
     if (!(flags & kModeReplay)) SelectUnit(selection.selectedUnit, 0);
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
     phaseFlow.phaseBegun = 1;
-    playback.victoryCheckDone = 0;
+    pipelineRoom.SetVictoryChecked(false);
 
     const XBasicCmd* applied = history.GetPrevious();
     if (history.CountApplied() == 0 || !applied) return;

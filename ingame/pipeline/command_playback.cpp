@@ -19,7 +19,7 @@
 #include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/close_camera.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
@@ -171,7 +171,7 @@ int XPlaybackStep::Run(int& chainDepth) {
     if (ChangePhase(*pending, chainDepth, result)) return result;
     ConsiderCloseCamera(*pending);
     // 18d.
-    const int32_t state = screen.playback.cameraState;
+    const int32_t state = screen.Pipeline().CameraState();
     if (state == 1 || state == 2 || state == 4 || state == 5) return screen.RunCloseCamera(*pending);
     return ShowPending(*pending);
 }
@@ -195,7 +195,7 @@ bool XPlaybackStep::HeldBack() {
 
 // 2. A paused display goes on by itself once the opponent's whole turn is there.
 bool XPlaybackStep::PausedDisplay() {
-    if (!screen.playback.playbackPaused) return false;
+    if (!screen.Pipeline().IsPaused()) return false;
     if ((flags & kModeNetwork) && Game()->GetPhase() == kPhaseShowMovement && !net.IsPersonaGame()) {
         screen.PullReceivedCommands();
         if (!Game()) return true;
@@ -205,11 +205,11 @@ bool XPlaybackStep::PausedDisplay() {
             XHudPanels& hud = screen.Hud();
             hud.SetCombatSpeedPauseEnabled(true);
             hud.ResumeCombatSpeed();
-            screen.playback.playbackPaused = 0;
+            screen.Pipeline().SetPaused(false);
             hud.SetCombatSpeedPauseEnabled(false);
         }
     }
-    return screen.playback.playbackPaused != 0;
+    return screen.Pipeline().IsPaused();
 }
 
 // 4, 5. A scripted sequence, or a busy scenario script.
@@ -221,7 +221,7 @@ bool XPlaybackStep::ScriptsRunning() {
     }
     if (IsScenarioScriptBusy()) {
         if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) screen.ShowEventNotices();
-        if (screen.playback.cameraState <= 0) return true;
+        if (screen.Pipeline().CameraState() <= 0) return true;
     }
     return false;
 }
@@ -254,22 +254,23 @@ bool XPlaybackStep::EndOfCombatAnimating() {
 
 // 10, 11. The camera flies back from a close look, or flies to a command.
 bool XPlaybackStep::CameraBusy() {
-    XPlaybackState& playback = screen.playback;
-    if (playback.cameraState == XGameMain::kCameraFlyBack) {
+    XPipelineRoom& pipelineRoom = screen.Pipeline();
+    if (pipelineRoom.CameraState() == XGameMain::kCameraFlyBack) {
         screen.FlyCameraBack();
         return true;
     }
-    if (playback.cameraState == 6) {
+    if (pipelineRoom.CameraState() == 6) {
         if (PlaybackCameraIdle(view) && !PlaybackAnimating(view))
-            playback.cameraState = XGameMain::kCameraFlyBack;
+            pipelineRoom.SetCameraState(XGameMain::kCameraFlyBack);
         return true;
     }
-    return !PlaybackCameraIdle(view) && playback.cameraState >= 0;
+    return !PlaybackCameraIdle(view) && pipelineRoom.CameraState() >= 0;
 }
 
 // 12. Notices of what the last command did.
 bool XPlaybackStep::ShowingNotices() {
-    if (!((!PlaybackCameraIdle(view) || screen.playback.cameraState <= 0) && EventsPending())) return false;
+    if (!((!PlaybackCameraIdle(view) || screen.Pipeline().CameraState() <= 0) && EventsPending()))
+        return false;
     if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) {
         screen.ShowEventNotices();
         if (view) view->UpdateHover();
@@ -280,10 +281,11 @@ bool XPlaybackStep::ShowingNotices() {
 
 // 13. The victory check after the events.
 bool XPlaybackStep::CheckVictoryAfterEvents() {
-    XPlaybackState& playback = screen.playback;
-    if (playback.victoryCheckDone || playback.cameraState >= 1 || !EventsPending() || replay) return false;
+    XPipelineRoom& pipelineRoom = screen.Pipeline();
+    if (pipelineRoom.VictoryChecked() || pipelineRoom.CameraState() >= 1 || !EventsPending() || replay)
+        return false;
     if (PlaybackHandlersPending()) return true;
-    playback.victoryCheckDone = 1;
+    pipelineRoom.SetVictoryChecked(true);
     screen.CheckForVictory(1);
     return !Game() || screen.phaseFlow.victoryState != 0;
 }
@@ -292,7 +294,7 @@ bool XPlaybackStep::CheckVictoryAfterEvents() {
 bool XPlaybackStep::EndCombatAutomatically() {
     XPhaseFlowState& phaseFlow = screen.phaseFlow;
     if (!((phaseFlow.phaseBegun || phaseFlow.victoryState != 0) && !EventsPending() && !replay &&
-          !PlaybackAnimating(view) && PlaybackCameraIdle(view) && screen.playback.cameraState < 1))
+          !PlaybackAnimating(view) && PlaybackCameraIdle(view) && screen.Pipeline().CameraState() < 1))
         return false;
     if (PlaybackHandlersPending()) return true;
     phaseFlow.phaseBegun = 0;
@@ -345,14 +347,14 @@ bool XPlaybackStep::PassedOver(const XBasicCmd& pending) {
         return true;
     }
     // 17. An observer who joined late passes over what was played before.
-    XPlaybackGlobals& globals = XGameMain::playbackGlobals;
-    if (!(flags & kModeObserving) || globals.observerCatchUp == 0) return false;
+    const int32_t catchUp = XPipelineRoom::ObserverCatchUp();
+    if (!(flags & kModeObserving) || catchUp == 0) return false;
     XGameData* game = Game();
     const int32_t ended = game->CountEndTurns(1, true, true) + game->CountEndTurns(2, true, true);
-    if (globals.observerCatchUp < ended) return false;
-    LogNotice("Skipping cmd: %d/%d/%d/%d/%d/%d/%d", ended, globals.observerCatchUp, type,
-              pending.GetVersion(), pending.GetActiveUnit(), pending.GetPassiveUnit(), game->GetPhase());
-    if (ended == globals.observerCatchUp && type == cmdtype::kEndTurn) globals.observerCatchUp = 0;
+    if (catchUp < ended) return false;
+    LogNotice("Skipping cmd: %d/%d/%d/%d/%d/%d/%d", ended, catchUp, type, pending.GetVersion(),
+              pending.GetActiveUnit(), pending.GetPassiveUnit(), game->GetPhase());
+    if (ended == catchUp && type == cmdtype::kEndTurn) XPipelineRoom::SetObserverCatchUp(0);
     history.SkipCurrent();
     return true;
 }
@@ -439,27 +441,32 @@ bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& 
 void XPlaybackStep::ConsiderCloseCamera(const XBasicCmd& pending) {
     const bool fancy = screen.screenMode.watchMode ||
                        GetSettingInt("replay", replay ? "ReplayFancyCamera" : "IngameFancyCamera", 0) != 0;
-    if (!fancy || screen.playback.cameraState >= 1) return;
+    if (!fancy || screen.Pipeline().CameraState() >= 1) return;
     const int32_t chosen = screen.ChooseCloseCamera(pending);
     if (chosen != 1 && chosen != 4) return;
-    XPlaybackGlobals& globals = XGameMain::playbackGlobals;
-    GetPlaybackCamera().GetPositionAndAngles(globals.closeCameraPosition, globals.closeCameraAngles);
-    globals.closeCameraPace = gTimeScale;
-    globals.closeCameraUnit = screen.selection.selectedUnit;
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    float angles[3] = {0.0f, 0.0f, 0.0f};
+    const XPlaybackGlobals& origin = XPipelineRoom::CloseCameraOrigin();
+    for (int i = 0; i < 3; ++i) {
+        position[i] = origin.closeCameraPosition[i];
+        angles[i] = origin.closeCameraAngles[i];
+    }
+    GetPlaybackCamera().GetPositionAndAngles(position, angles);
+    XPipelineRoom::SetCloseCameraOrigin(position, angles, gTimeScale, screen.selection.selectedUnit);
     screen.ClearSelection();
-    screen.playback.cameraState = chosen;
+    screen.Pipeline().SetCameraState(chosen);
 }
 
 // 18e.
 int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
-    XPlaybackState& playback = screen.playback;
+    XPipelineRoom& pipelineRoom = screen.Pipeline();
     if (Game()->GetPhase() != kPhaseShowMovement) {
         screen.ApplyPendingCommand();
         return 1;
     }
-    playback.cameraState = 0;
+    pipelineRoom.SetCameraState(0);
     const float now = gEngineTime;
-    if (now < playback.nextCommandTime) return 0;
+    if (now < pipelineRoom.NextCommandTime()) return 0;
     bool freeCamera = screen.screenMode.watchMode != 0;
     if (!screen.screenMode.watchMode) {
         freeCamera = GetSettingInt("replay", replay ? "ReplayFreeCamera" : "IngameFreeCamera", 0) != 0;
@@ -475,13 +482,10 @@ int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
             outside = height < nearHeight - kPlaybackHeightSlack || height > farHeight + kPlaybackHeightSlack;
         }
         // A camera that cannot bring the command into view does not hold the display forever.
-        if (playback.flownCommand != &pending) {
-            playback.flownCommand = &pending;
-            playback.flightsToCommand = 0;
-        }
-        if (outside && playback.flightsToCommand < kPlaybackMaxFlights) {
+        const int32_t flights = pipelineRoom.AimAt(pending);
+        if (outside && flights < kPlaybackMaxFlights) {
             if (!PlaybackAnimating(view) && !EventsPending() && PlaybackCameraIdle(view)) {
-                ++playback.flightsToCommand;
+                pipelineRoom.CountFlight();
                 XCameraFlight flight;
                 for (int i = 0; i < 3; ++i) flight.point[i] = point[i];
                 if (freeCamera) {
@@ -503,9 +507,9 @@ int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
     const float pace = gTimeScale > kPlaybackSlowestPace ? gTimeScale : kPlaybackSlowestPace;
     const int32_t type = pending.GetTypeId();
     if (type == cmdtype::kSetup) {
-        playback.nextCommandTime = now + kPlaybackSetupPause / pace;
+        pipelineRoom.SetNextCommandTime(now + kPlaybackSetupPause / pace);
     } else if (type != cmdtype::kDumbSetup) {
-        playback.nextCommandTime = now + kPlaybackCommandPause / pace;
+        pipelineRoom.SetNextCommandTime(now + kPlaybackCommandPause / pace);
     }
     screen.ApplyPendingCommand();
     return 1;

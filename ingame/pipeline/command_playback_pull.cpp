@@ -10,7 +10,7 @@
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/game_data.h"
@@ -62,13 +62,14 @@ void XGameMain::PullReceivedCommands() {
     }
     std::lock_guard<XCriticalSection> guard(aiGame->GetLock());
     if (!aiGame->directStream && aiGame->GetPersonaBuffer().Size() > 0 &&
-        (history.CountApplied() == 0 || gEngineTime - playback.lastPersonaPull >= kPersonaPullInterval)) {
+        (history.CountApplied() == 0 ||
+         gEngineTime - pipelineRoom.LastPersonaPull() >= kPersonaPullInterval)) {
         std::vector<uint8_t> frame;
         if (TakePersonaFrame(*aiGame, frame) && !frame.empty()) {
             EnsureSharedCommandStreams();
             gLiveCommandStream->Write(frame.data(), static_cast<int32_t>(frame.size()));
         }
-        playback.lastPersonaPull = gEngineTime;
+        pipelineRoom.SetLastPersonaPull(gEngineTime);
     }
     const std::vector<uint8_t> bytes = TakeSyncBytes();
     ReadFramesInto(history, bytes);

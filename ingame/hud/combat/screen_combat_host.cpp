@@ -4,7 +4,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/right_panel_ctrl.h"
 #include "ingame/network/net_play.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/undo/undo_partners.h"
 #include "model/game_data.h"
@@ -36,11 +36,11 @@ int32_t XScreenCombatHost::RightPanelWidth() {
 }
 
 bool XScreenCombatHost::IsPlaybackPaused() {
-    return screen_.playback.playbackPaused != 0;
+    return screen_.Pipeline().IsPaused();
 }
 
 void XScreenCombatHost::SetPlaybackPaused(bool paused) {
-    screen_.playback.playbackPaused = paused ? 1 : 0;
+    screen_.Pipeline().SetPaused(paused);
 }
 
 void XScreenCombatHost::OnSkipMovement() {

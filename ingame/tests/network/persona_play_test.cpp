@@ -14,14 +14,14 @@
 #include "ingame/computer_player_state.h"
 #include "ingame/network/network_room.h"
 #include "ingame/network/persona_worker.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/tests/playback_test_support.h"
-#include "model/links/computer_player.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/game_phases.h"
 #include "model/history/persona.h"
 #include "model/history/shared_command_streams.h"
+#include "model/links/computer_player.h"
 #include "model/player.h"
 
 namespace {
@@ -193,7 +193,7 @@ TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItM
     screen->Network().ServicePersona();
     EXPECT_EQ(Count(personaNet.calls, "update 0 31 Oren_AI"), 1);
     EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement);
-    EXPECT_EQ(screen->playback.cameraReturnPending, 1);
+    EXPECT_TRUE(screen->Pipeline().CameraReturnPending());
     EXPECT_EQ(screen->Network().PersonaStage(), kPersonaIdle);
     EXPECT_EQ(log.Count("Show Movement"), 1);
 }

@@ -10,7 +10,7 @@
 #include "ingame/clicks/hover_state.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/phases/phase_flow_state.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
@@ -75,16 +75,16 @@ TEST_F(CommandPlaybackTest, PausesBetweenShownCommandsByTypeAndPace) {
         Main(screen).Append(std::make_unique<ProbeCmd>(c.type));
         Main(screen).Append(std::make_unique<ProbeCmd>(c.type));
         gTimeScale = c.pace;
-        screen->playback.nextCommandTime = 0.0f;
+        screen->Pipeline().SetNextCommandTime(0.0f);
         ProbeCmd::applied = 0;
         EXPECT_EQ(screen->PlayReceivedTurn(), 1) << c.name;
         EXPECT_EQ(ProbeCmd::applied, 1) << c.name;
         if (c.pause < 0.0f) {
-            EXPECT_EQ(screen->playback.nextCommandTime, 0.0f) << c.name;
+            EXPECT_EQ(screen->Pipeline().NextCommandTime(), 0.0f) << c.name;
             XGameMain::CloseCurrent();
             continue;
         }
-        EXPECT_NEAR(screen->playback.nextCommandTime, 100.0f + c.pause, 1e-4) << c.name;
+        EXPECT_NEAR(screen->Pipeline().NextCommandTime(), 100.0f + c.pause, 1e-4) << c.name;
         // The second waits for its time on the engine clock.
         gEngineTime = 100.0f + c.pause * 0.9f;
         EXPECT_EQ(screen->PlayReceivedTurn(), 0) << c.name;
@@ -113,11 +113,11 @@ TEST_F(CommandPlaybackTest, WhatHoldsTheStepBack) {
     for (const auto& c : cases) {
         PlaybackScreen* screen = Screen(kModeHotSeat, c.phase);
         Main(screen).Append(std::make_unique<ProbeCmd>(1000));
-        screen->playback.playbackPaused = c.paused;
+        screen->Pipeline().SetPaused(c.paused);
         screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, c.undoBusy);
         view.flying = c.flying;
         // A flight the playback started itself holds the next command back.
-        if (c.flying) screen->playback.cameraState = 0;
+        if (c.flying) screen->Pipeline().SetCameraState(0);
         ProbeCmd::applied = 0;
         XDialog* dialog = nullptr;
         if (c.modal) {
@@ -132,7 +132,7 @@ TEST_F(CommandPlaybackTest, WhatHoldsTheStepBack) {
         }
         view.flying = false;
         screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, false);
-        screen->playback.playbackPaused = 0;
+        screen->Pipeline().SetPaused(false);
         XGameMain::CloseCurrent();
     }
 }
@@ -335,7 +335,7 @@ TEST_F(CommandPlaybackTest, OldBombsAndTransfersAreStillShown) {
 
 TEST_F(CommandPlaybackTest, ALateObserverSkipsSilentlyUntilCaughtUp) {
     PlaybackScreen* screen = Screen(kModeObserving, kPhaseShowMovement);
-    XGameMain::playbackGlobals.observerCatchUp = 1;
+    XPipelineRoom::SetObserverCatchUp(1);
     // Side 1's turn ended before; side 2's turn is being played.
     screen->GetGame()->GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(1));
     screen->GetGame()->GetPreviousHistory().MoveToEnd();
@@ -348,10 +348,10 @@ TEST_F(CommandPlaybackTest, ALateObserverSkipsSilentlyUntilCaughtUp) {
     EXPECT_EQ(log.Count("Skipping cmd: 1/1/1000/6/3/4/7"), 1);
     screen->PlayReceivedTurn();
     EXPECT_EQ(log.Count("Skipping cmd: 1/1/1001/6/"), 1);
-    EXPECT_EQ(XGameMain::playbackGlobals.observerCatchUp, 1);
+    EXPECT_EQ(XPipelineRoom::ObserverCatchUp(), 1);
     screen->PlayReceivedTurn();
     EXPECT_EQ(log.Count("Skipping cmd: 1/1/64/6/"), 1);
-    EXPECT_EQ(XGameMain::playbackGlobals.observerCatchUp, 0) << "the counted end of turn clears the count";
+    EXPECT_EQ(XPipelineRoom::ObserverCatchUp(), 0) << "the counted end of turn clears the count";
     EXPECT_EQ(ProbeCmd::applied, 0);
     // Caught up: the next command is shown.
     screen->PlayReceivedTurn();
@@ -451,7 +451,7 @@ TEST_F(CommandPlaybackTest, TheComputersEndOfTurnIsAppliedWithoutPause) {
     EXPECT_EQ(screen->PlayReceivedTurn(), 1);
     EXPECT_EQ(Main(screen).GetCurrent(), nullptr);
     EXPECT_TRUE(screen->Has("snapshot"));
-    EXPECT_EQ(screen->playback.nextCommandTime, 0.0f);
+    EXPECT_EQ(screen->Pipeline().NextCommandTime(), 0.0f);
 }
 
 TEST_F(CommandPlaybackTest, TheAutomaticEndOfCombat) {
@@ -491,12 +491,12 @@ TEST_F(CommandPlaybackTest, APausedDisplayGoesOnOnceTheOpponentsTurnIsThere) {
     screen->GetGame()->SetGameId(12);
     screen->GetGame()->GetLocalPlayer().SetName(L"me");
     screen->GetGame()->GetOpponent().SetName(L"you");
-    screen->playback.playbackPaused = 1;
+    screen->Pipeline().SetPaused(true);
     net.storedRecord = XNetGameTurns{};
     net.storedRecord->chessClock = 754;
     screen->GetGame()->chessClockLimit = 12.0f;
     screen->PlayReceivedTurn();
-    EXPECT_EQ(screen->playback.playbackPaused, 1) << "no end of turn yet";
+    EXPECT_TRUE(screen->Pipeline().IsPaused()) << "no end of turn yet";
     EXPECT_EQ(screen->GetGame()->chessClockLimit, 12.0f);
     // The end of turn arrives through the synchronisation stream.
     EnsureSharedCommandStreams();
@@ -506,7 +506,7 @@ TEST_F(CommandPlaybackTest, APausedDisplayGoesOnOnceTheOpponentsTurnIsThere) {
     frame.Seek(0, 0);
     frame.CopyTo(*gLiveCommandStream);
     screen->PlayReceivedTurn();
-    EXPECT_EQ(screen->playback.playbackPaused, 0);
+    EXPECT_FALSE(screen->Pipeline().IsPaused());
     EXPECT_EQ(screen->GetGame()->chessClockLimit, 754.0f) << "the clock as the stored record has it";
     EXPECT_EQ(gLiveCommandStream->SizeLocked(), 0);
     EXPECT_FALSE(ingametest::PlainHud(*screen).pauseEnabled) << "the pause button is disabled again";
