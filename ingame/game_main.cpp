@@ -17,6 +17,7 @@
 #include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
+#include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
@@ -47,6 +48,8 @@ struct XGameMain::XRecords {
     // before them.
     explicit XRecords(XGameMain& screen)
         : hudRoom(screen),
+          pipelineLink(MakePipelineLink(screen)),
+          pipelineRoom(*pipelineLink),
           undoLink(MakeUndoLink(screen)),
           undoRoom(*undoLink),
           phaseLink(MakePhaseLink(screen)),
@@ -60,6 +63,8 @@ struct XGameMain::XRecords {
     XHoverState hover;
     XSelectionState selection;
     XPhaseFlowState phaseFlow;
+    // The pipeline room and what it asks of the screen.
+    std::unique_ptr<XPipelineScreen> pipelineLink;
     XPipelineRoom pipelineRoom;
     // What the undo room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XUndoScreen> undoLink;
@@ -171,7 +176,7 @@ XGameMain::~XGameMain() {
     if (gGameMain == this) gGameMain = nullptr;
     computerPlayer.ai.reset();
     aiGame.reset();
-    pendingScriptEvents.clear();
+    pipelineRoom.ClearPendingEvents();
 }
 
 void XGameMain::SetAIGame(std::unique_ptr<XGameData> copy) {

@@ -44,6 +44,7 @@ class XUndoScreen;
 class XPhasesRoom;
 class XPhaseScreen;
 class XPipelineRoom;
+class XPipelineScreen;
 class XSavesRoom;
 class XBoardRoom;
 class enScreenText;
@@ -115,13 +116,14 @@ public:
     void ParkCameraForAI();
     bool IsThreatViewOn() const override;
 
-    // ---- Command pipeline -----------------------------------------------------------------------
+    // ---- Command pipeline: hands over to the pipeline room (game_main_pipeline.cpp). The model's
+    // commands reach the first and the last through XGameScreen, the phase flow applies, and the
+    // clicks, the selection and the landing display show their events here. -----------------------
     // Takes the command: appends it to the main history or, refused, deletes it.
     void AddCommand(XBasicCmdPtr cmd) override;
     void ApplyPendingCommand();
     // Shows an event; the caller keeps it.
     void ShowEvent(const XViewEvent& ev);
-    void PostScriptEvent(const XScriptEvent& ev);
     // Chooses, queues and returns a sound kind of the group; 775 for none.
     int32_t PickSoundVariant(int32_t group) override;
     bool IsWatchedByObserver();
@@ -252,12 +254,6 @@ public:
     virtual void BeginShowMovement();
     virtual void ClearHoverMarks();
 
-    // ---- Notices of the opponent's moves (event_notices.cpp) ------------------------------------
-    // Empties the pending scenario events up to the first that tells something: flags rise over
-    // newly disclosed capitals, the country's owner display is refreshed and its notice shown.
-    // The answer of the tip shown, or 0.
-    int32_t ShowEventNotices();
-
     // ---- Playback of pending commands, the close camera and the phase display
     // (command_playback*.cpp, close_camera*.cpp, phase_display*.cpp) ---------------------------
     // Moves the commands received from the opponent (or the persona's copy) into the main history.
@@ -265,9 +261,6 @@ public:
     // Begins the combat phase, or asks for deployment when the opponent has nothing left to fight
     // with; 0.
     virtual int BeginCombatPhase();
-    // The look-at point of a command and the camera heights above it in which it is worth seeing;
-    // false for commands that have none.
-    bool GetCommandCameraTarget(float point[3], float* nearHeight, float* farHeight, const XBasicCmd* cmd);
     // 7 -> 1 -> 2 -> 5 -> 4 -> 6; 0 for any other phase.
     static int32_t GetNextPhase(int32_t phase);
     // Applies every pending command at once instead of showing it; 0.
@@ -282,13 +275,6 @@ public:
     // The landing display at the end of the drop in assault games.
     virtual void ShowAssaultLanding();
     bool IsShowingLanding() const;
-    // The close camera chosen for a fire about to be shown: 1 (fly close) or 4 (frame both), else
-    // the state word stays.
-    int32_t ChooseCloseCamera(const XBasicCmd& cmd);
-    // One step of a close camera in state 1, 2, 4 or 5 (2 and 5 apply the command); 1.
-    int RunCloseCamera(const XBasicCmd& cmd);
-    // State 3: the camera flies back to where it was and the playback takes its pace again.
-    void FlyCameraBack();
     // Operations of network play and replays that the playback calls.
     // The problem report of a broken network game (network/problem_report.h) with the running
     // game's id, the player's alias and address; 1 when the mail program was started.
@@ -480,7 +466,6 @@ public:
     void StopWaitingForOpponent() override;
     void SetServerEndState(int32_t state) override;
     void ShowChatStrip(XWin& chat) override { AddChild(&chat, true); }
-    const std::vector<XScriptEvent>& PendingScriptEvents() const { return pendingScriptEvents; }
 
     // ---- The rooms that keep their state privately, each reached through its narrow interface:
     // the undo room's busy ways, phase snapshot and partners (undo/undo_room.h); the saves room's
@@ -494,8 +479,9 @@ public:
     XNetworkRoom& Network() const { return networkRoom; }
     // The HUD room: the refresh of the panels every frame and the header (hud/room/hud_room.h).
     XHudRoom& HudRoom() const { return hudRoom; }
-    // The pipeline room: the playback's camera state word, pace and pause, the close cameras and
-    // the camera parked while the computer plays (pipeline/pipeline_room.h).
+    // The pipeline room: commands applied, their events and notices, the playback's camera state
+    // word, pace and pause, the close cameras and the camera parked while the computer plays
+    // (pipeline/pipeline_room.h).
     XPipelineRoom& Pipeline() const { return pipelineRoom; }
 
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
@@ -524,6 +510,9 @@ private:
     static std::unique_ptr<XUndoScreen> MakeUndoLink(XGameMain& screen);
     class XPhaseLink;
     static std::unique_ptr<XPhaseScreen> MakePhaseLink(XGameMain& screen);
+    // What the pipeline room asks of the screen (game_main_pipeline.cpp).
+    class XPipelineLink;
+    static std::unique_ptr<XPipelineScreen> MakePipelineLink(XGameMain& screen);
     // The rooms, in the same block as the records.
     XUndoRoom& undoRoom;
     XPhasesRoom& phasesRoom;
@@ -550,7 +539,7 @@ private:
     // What the HUD room asks of the screen (game_main_hud.cpp).
     XHudPanels& Panels() const override { return *hud; }
     const XNetworkRoom& NetworkPictures() const override { return networkRoom; }
-    bool HasPendingNotices() const override { return !pendingScriptEvents.empty(); }
+    bool HasPendingNotices() const override;
     int32_t CameraState() const override;
     bool IsUndoBusy() const override;
     int32_t SelectedUnit() const override;
@@ -565,7 +554,6 @@ private:
     std::unique_ptr<XHudPanels> hud;
     // Goes before the window's children, taking its balloon with it.
     std::unique_ptr<XPromptHost> prompt;
-    std::vector<XScriptEvent> pendingScriptEvents;
 };
 
 // The one in-game screen, null when none.

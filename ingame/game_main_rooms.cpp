@@ -36,7 +36,7 @@ public:
         if (XBattlefieldView* view = GetBattlefieldView()) view->StopCameraFlight();
         screen_.Pipeline().SetCameraState(kCameraIdle);
     }
-    void ClearPendingScriptEvents() override { screen_.pendingScriptEvents.clear(); }
+    void ClearPendingScriptEvents() override { screen_.pipelineRoom.ClearPendingEvents(); }
     void TakeShootersMoves() override { screen_.TakeShootersMoves(); }
 
     int32_t SelectedUnit() const override { return screen_.selection.selectedUnit; }

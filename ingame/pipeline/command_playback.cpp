@@ -117,7 +117,7 @@ public:
 
 private:
     XGameData* Game() const { return screen.GetGame(); }
-    bool EventsPending() const { return !screen.PendingScriptEvents().empty(); }
+    bool EventsPending() const { return screen.Pipeline().HasPendingEvents(); }
 
     // Whatever holds the display back this frame; true stops the step.
     bool HeldBack();
@@ -172,7 +172,8 @@ int XPlaybackStep::Run(int& chainDepth) {
     ConsiderCloseCamera(*pending);
     // 18d.
     const int32_t state = screen.Pipeline().CameraState();
-    if (state == 1 || state == 2 || state == 4 || state == 5) return screen.RunCloseCamera(*pending);
+    if (state == 1 || state == 2 || state == 4 || state == 5)
+        return screen.Pipeline().RunCloseCamera(*pending);
     return ShowPending(*pending);
 }
 
@@ -215,12 +216,12 @@ bool XPlaybackStep::PausedDisplay() {
 // 4, 5. A scripted sequence, or a busy scenario script.
 bool XPlaybackStep::ScriptsRunning() {
     if (gMobInstance) {
-        screen.ShowEventNotices();
+        screen.Pipeline().ShowEventNotices();
         if (view) view->UpdateHover();
         return true;
     }
     if (IsScenarioScriptBusy()) {
-        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) screen.ShowEventNotices();
+        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) screen.Pipeline().ShowEventNotices();
         if (screen.Pipeline().CameraState() <= 0) return true;
     }
     return false;
@@ -256,7 +257,7 @@ bool XPlaybackStep::EndOfCombatAnimating() {
 bool XPlaybackStep::CameraBusy() {
     XPipelineRoom& pipelineRoom = screen.Pipeline();
     if (pipelineRoom.CameraState() == XGameMain::kCameraFlyBack) {
-        screen.FlyCameraBack();
+        screen.Pipeline().FlyCameraBack();
         return true;
     }
     if (pipelineRoom.CameraState() == 6) {
@@ -272,7 +273,7 @@ bool XPlaybackStep::ShowingNotices() {
     if (!((!PlaybackCameraIdle(view) || screen.Pipeline().CameraState() <= 0) && EventsPending()))
         return false;
     if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) {
-        screen.ShowEventNotices();
+        screen.Pipeline().ShowEventNotices();
         if (view) view->UpdateHover();
         return true;
     }
@@ -332,7 +333,7 @@ void XPlaybackStep::ReachedEnd() {
     if ((flags & kPlaybackPeerModes) && !game->IsLocalTurn()) return;
     // The opponent's turn has been shown: the local side's begins.
     history.AppendTo(game->GetPreviousHistory(), false, false);
-    screen.AddCommand(
+    screen.Pipeline().AddCommand(
         std::make_unique<XEndPhaseCmd>(0, XGameMain::GetNextPhase(kPhaseShowMovement), game->GetLocalSide()));
 }
 
@@ -442,7 +443,7 @@ void XPlaybackStep::ConsiderCloseCamera(const XBasicCmd& pending) {
     const bool fancy = screen.screenMode.watchMode ||
                        GetSettingInt("replay", replay ? "ReplayFancyCamera" : "IngameFancyCamera", 0) != 0;
     if (!fancy || screen.Pipeline().CameraState() >= 1) return;
-    const int32_t chosen = screen.ChooseCloseCamera(pending);
+    const int32_t chosen = screen.Pipeline().ChooseCloseCamera(pending);
     if (chosen != 1 && chosen != 4) return;
     float position[3] = {0.0f, 0.0f, 0.0f};
     float angles[3] = {0.0f, 0.0f, 0.0f};
@@ -461,7 +462,7 @@ void XPlaybackStep::ConsiderCloseCamera(const XBasicCmd& pending) {
 int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
     XPipelineRoom& pipelineRoom = screen.Pipeline();
     if (Game()->GetPhase() != kPhaseShowMovement) {
-        screen.ApplyPendingCommand();
+        screen.Pipeline().ApplyPendingCommand();
         return 1;
     }
     pipelineRoom.SetCameraState(0);
@@ -475,7 +476,7 @@ int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
     float point[3] = {0.0f, 0.0f, 0.0f};
     float nearHeight = 0.0f, farHeight = 0.0f;
     XPlaybackCamera& camera = GetPlaybackCamera();
-    if (screen.GetCommandCameraTarget(point, &nearHeight, &farHeight, &pending)) {
+    if (screen.Pipeline().GetCommandCameraTarget(point, &nearHeight, &farHeight, &pending)) {
         bool outside = !camera.IsPointInView(point);
         if (!outside && freeCamera && replay) {
             const float height = camera.HeightAbove(point);
@@ -511,7 +512,7 @@ int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
     } else if (type != cmdtype::kDumbSetup) {
         pipelineRoom.SetNextCommandTime(now + kPlaybackCommandPause / pace);
     }
-    screen.ApplyPendingCommand();
+    screen.Pipeline().ApplyPendingCommand();
     return 1;
 }
 

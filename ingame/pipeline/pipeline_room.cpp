@@ -1,5 +1,7 @@
 #include "ingame/pipeline/pipeline_room.h"
 
+#include "ingame/pipeline/pipeline_screen.h"
+
 XPlaybackGlobals XPipelineRoom::globals_;
 
 namespace {
@@ -34,4 +36,8 @@ void XPipelineRoom::SetCloseCameraOrigin(const float position[3], const float an
     }
     globals_.closeCameraPace = pace;
     globals_.closeCameraUnit = unit;
+}
+
+XGameData* XPipelineRoom::Game() const {
+    return screen_.Game();
 }

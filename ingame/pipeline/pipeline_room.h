@@ -1,17 +1,24 @@
 #pragma once
-// The pipeline room: the playback of pending commands between frames. It keeps the camera's state
+// The pipeline room: commands enter the main history and are applied one by one, their view events
+// reach the 3D view, the scenario events they raise reach the scenario script and wait to be told
+// as notices, and a deadly shot may get a close camera. It keeps the camera's state
 // word (idle, flying to a command, a close camera and its way back), when the next command may
 // come, the playback bar's pause, the commands the camera was flown to, the targets that had a
 // close camera, and the camera parked while the computer plays; and, for the whole process, where
 // the camera was when a close camera began and how far an observer still has to catch up. Other
 // rooms read it through the const accessors; the keys, the landing display and the skip set the
-// state word.
+// state word. It reaches the screen only through XPipelineScreen.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "ingame/pipeline/playback_state.h"
+#include "model/commands/basic_cmd.h"
+#include "model/links/script_event.h"
 
-class XBasicCmd;
+class XGameData;
+class XPipelineScreen;
+struct XViewEvent;
 
 class XPipelineRoom {
 public:
@@ -19,7 +26,7 @@ public:
     static constexpr int32_t kCameraIdle = XPlaybackState::kCameraIdle;
     static constexpr int32_t kCameraFlyBack = XPlaybackState::kCameraFlyBack;
 
-    XPipelineRoom() = default;
+    explicit XPipelineRoom(XPipelineScreen& screen) : screen_(screen) {}
     XPipelineRoom(const XPipelineRoom&) = delete;
     XPipelineRoom& operator=(const XPipelineRoom&) = delete;
 
@@ -72,8 +79,48 @@ public:
     static int32_t ObserverCatchUp() { return globals_.observerCatchUp; }
     static void SetObserverCatchUp(int32_t endTurns) { globals_.observerCatchUp = endTurns; }
 
+    // ---- Commands and their events (command_pipeline.cpp) ---------------------------------------------
+    // Takes the command: appends it to the main history or, refused, deletes it.
+    void AddCommand(XBasicCmdPtr cmd);
+    // Applies the pending command of the main history; an own command is sent to whoever sees it.
+    void ApplyPendingCommand();
+    // Shows an event; the caller keeps it.
+    void ShowEvent(const XViewEvent& ev);
+    // Queues a scenario event to be told and fires it in the scenario script.
+    void PostScriptEvent(const XScriptEvent& ev);
+    // Chooses, queues and returns a sound kind of the group; 775 for none.
+    int32_t PickSoundVariant(int32_t group);
+
+    // ---- Notices of the opponent's moves (event_notices.cpp) -------------------------------------------
+    // The scenario events waiting to be told.
+    const std::vector<XScriptEvent>& PendingEvents() const { return pendingEvents_; }
+    bool HasPendingEvents() const { return !pendingEvents_.empty(); }
+    void ClearPendingEvents() { pendingEvents_.clear(); }
+    // Empties the pending scenario events up to the first that tells something: flags rise over
+    // newly disclosed capitals, the country's owner display is refreshed and its notice shown.
+    // The answer of the tip shown, or 0.
+    int32_t ShowEventNotices();
+
+    // ---- The camera of the playback (close_camera_choice.cpp) ------------------------------------------
+    // The look-at point of a command and the camera heights above it in which it is worth seeing;
+    // false for commands that have none.
+    bool GetCommandCameraTarget(float point[3], float* nearHeight, float* farHeight,
+                                const XBasicCmd* cmd) const;
+    // The close camera chosen for a fire about to be shown: 1 (fly close) or 4 (frame both), else
+    // the state word stays.
+    int32_t ChooseCloseCamera(const XBasicCmd& cmd);
+    // One step of a close camera in state 1, 2, 4 or 5 (2 and 5 apply the command); 1.
+    int RunCloseCamera(const XBasicCmd& cmd);
+    // State 3: the camera flies back to where it was and the playback takes its pace again.
+    void FlyCameraBack();
+
 private:
+    // The running game, asked anew each time: a modal wait may leave it.
+    XGameData* Game() const;
+
+    XPipelineScreen& screen_;
     XPlaybackState state_;
+    std::vector<XScriptEvent> pendingEvents_;
     // Process-wide: kept from one screen to the next.
     static XPlaybackGlobals globals_;
 };

@@ -34,7 +34,7 @@ bool XGameMain::IsMobWaitDialogOpen() {
         if (!win || win->GetName() != XInvisibleWaitEndEventMobDialog::kName) return false;
     XBattlefieldView* view = GetBattlefieldView();
     if (view && view->IsAnimating(kSceneExcludedClass)) return false;
-    return pipelineRoom.CameraState() <= 0 && pendingScriptEvents.empty();
+    return pipelineRoom.CameraState() <= 0 && !pipelineRoom.HasPendingEvents();
 }
 
 void XGameMain::OnShowObjectives() {

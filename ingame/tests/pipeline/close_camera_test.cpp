@@ -89,7 +89,7 @@ TEST_F(CloseCameraTest, WatchModeChoiceFollowsTheSeededGenerator) {
             int ones = 0, fours = 0;
             for (int i = 0; i < 2000; ++i) {
                 screen->Pipeline().SetCameraState(-1);
-                const int32_t chosen = screen->ChooseCloseCamera(*cmd);
+                const int32_t chosen = screen->Pipeline().ChooseCloseCamera(*cmd);
                 ASSERT_EQ(chosen, expected[static_cast<size_t>(i)]) << i;
                 ones += chosen == 1;
                 fours += chosen == 4;
@@ -137,8 +137,9 @@ TEST_F(CloseCameraTest, OnlyShotsThatDestroyTheirTargetOffCapitals) {
         XSrand(5);
         for (int i = 0; i < 200; ++i) {
             screen->Pipeline().SetCameraState(-1);
-            const int32_t state = c.bomb ? screen->ChooseCloseCamera(XBombCmd(kShooterId, kTargetId))
-                                         : screen->ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
+            const int32_t state = c.bomb
+                                      ? screen->Pipeline().ChooseCloseCamera(XBombCmd(kShooterId, kTargetId))
+                                      : screen->Pipeline().ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
             chosen += state > 0;
         }
         EXPECT_EQ(chosen > 0, c.candidate) << c.name;
@@ -176,13 +177,14 @@ TEST_F(CloseCameraTest, InPlayARareOrLoadedLargeTargetIsShownOnce) {
             extra.push_back(other->id);
         }
         screen->Pipeline().SetCameraState(-1);
-        const int32_t state = screen->ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
+        const int32_t state = screen->Pipeline().ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
         EXPECT_EQ(state > 0, c.chosen) << c.name;
         if (c.chosen) {
             EXPECT_TRUE(state == 1 || state == 4) << c.name;
             EXPECT_TRUE(screen->Pipeline().WasShownClose(kTargetId)) << c.name;
             screen->Pipeline().SetCameraState(-1);
-            EXPECT_EQ(screen->ChooseCloseCamera(XFireCmd(kShooterId, kTargetId)), -1) << "once only: " << c.name;
+            EXPECT_EQ(screen->Pipeline().ChooseCloseCamera(XFireCmd(kShooterId, kTargetId)), -1)
+                << "once only: " << c.name;
         }
         for (int32_t id : extra) Game()->GetUnitStore().Erase(id);
     }
@@ -191,7 +193,7 @@ TEST_F(CloseCameraTest, InPlayARareOrLoadedLargeTargetIsShownOnce) {
     for (int i = 0; i < 2000; ++i) {
         screen->Pipeline().ForgetShownClose();
         screen->Pipeline().SetCameraState(-1);
-        const int32_t state = screen->ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
+        const int32_t state = screen->Pipeline().ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
         fours += state == 4;
         total += state > 0;
     }
@@ -313,7 +315,8 @@ TEST_F(CloseCameraTest, CameraTargetsOfCommands) {
     for (const auto& c : cases) {
         float point[3] = {};
         float nearHeight = 0.0f, farHeight = 0.0f;
-        ASSERT_TRUE(screen->GetCommandCameraTarget(point, &nearHeight, &farHeight, c.cmd)) << c.name;
+        ASSERT_TRUE(screen->Pipeline().GetCommandCameraTarget(point, &nearHeight, &farHeight, c.cmd))
+            << c.name;
         EXPECT_FLOAT_EQ(point[0], c.x) << c.name;
         EXPECT_FLOAT_EQ(point[2], c.z) << c.name;
         EXPECT_FLOAT_EQ(nearHeight, c.nearHeight) << c.name;
@@ -321,10 +324,11 @@ TEST_F(CloseCameraTest, CameraTargetsOfCommands) {
     }
     float point[3];
     float nearHeight = 0.0f, farHeight = 0.0f;
-    EXPECT_FALSE(screen->GetCommandCameraTarget(point, &nearHeight, &farHeight, &end));
+    EXPECT_FALSE(screen->Pipeline().GetCommandCameraTarget(point, &nearHeight, &farHeight, &end));
     const XFireCmd ghost(999, kTargetId);
-    EXPECT_FALSE(screen->GetCommandCameraTarget(point, &nearHeight, &farHeight, &ghost)) << "no shooter";
-    EXPECT_FALSE(screen->GetCommandCameraTarget(point, &nearHeight, &farHeight, nullptr));
+    EXPECT_FALSE(screen->Pipeline().GetCommandCameraTarget(point, &nearHeight, &farHeight, &ghost))
+        << "no shooter";
+    EXPECT_FALSE(screen->Pipeline().GetCommandCameraTarget(point, &nearHeight, &farHeight, nullptr));
 }
 
 }  // namespace

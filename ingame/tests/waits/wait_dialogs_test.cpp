@@ -227,7 +227,7 @@ TEST_F(WaitDialogsTest, OnlyScriptedSceneWaitsLeaveTheScreenIdleForAScene) {
     screen->Pipeline().SetCameraState(2);
     EXPECT_FALSE(screen->IsMobWaitDialogOpen());
     screen->Pipeline().SetCameraState(0);
-    screen->PostScriptEvent(XScriptEvent{});
+    screen->Pipeline().PostScriptEvent(XScriptEvent{});
     EXPECT_FALSE(screen->IsMobWaitDialogOpen());
     XGameMain::CloseCurrent();
     screen->Destroy();
