@@ -105,10 +105,6 @@ public:
     void Tick() override;
     int OnScreenResize() override;
 
-    // The playback step (command_playback.cpp): applies the pending command when nothing holds it
-    // back; 1 when one was applied or a camera flight started.
-    int PlayReceivedTurn();
-
     // ---- Services -------------------------------------------------------------------------------
     void OnHelp() override;
     int OpenQuickMenu();
@@ -254,15 +250,10 @@ public:
     virtual void BeginShowMovement();
     virtual void ClearHoverMarks();
 
-    // ---- Playback of pending commands, the close camera and the phase display
-    // (command_playback*.cpp, close_camera*.cpp, phase_display*.cpp) ---------------------------
-    // Moves the commands received from the opponent (or the persona's copy) into the main history.
-    void PullReceivedCommands();
+    // ---- The begin of combat and the phase display (combat_phase_begin.cpp, phase_display*.cpp) ----
     // Begins the combat phase, or asks for deployment when the opponent has nothing left to fight
     // with; 0.
     virtual int BeginCombatPhase();
-    // 7 -> 1 -> 2 -> 5 -> 4 -> 6; 0 for any other phase.
-    static int32_t GetNextPhase(int32_t phase);
     // Applies every pending command at once instead of showing it; 0.
     virtual int onSkipMovement();
     // Points the new-unit chooser at a country (0 closes it); see phase_display.cpp for the result.

@@ -3,14 +3,22 @@
 // AddCommand and PickSoundVariant through XGameScreen, the phase flow applies the pending command,
 // the clicks, the selection and the landing display show their events).
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/room/hud_room.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/pipeline/pipeline_screen.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
+#include "ingame/undo/undo_room.h"
+#include "model/game_data.h"
+#include "model/game_phases.h"
 
 class XGameMain::XPipelineLink final : public XPipelineScreen {
 public:
@@ -20,6 +28,11 @@ public:
     XWin& Window() override { return screen_; }
     bool ShowsDialogs() const override { return !screen_.screenMode.watchMode && screen_.parent != nullptr; }
     bool InWatchMode() const override { return screen_.screenMode.watchMode != 0; }
+    bool IsLeaving() const override { return screen_.screenMode.exiting != 0; }
+    XGameData* PersonaCopy() const override { return screen_.aiGame.get(); }
+    bool IsUndoBusy() const override { return screen_.Undo().IsBusy(); }
+    XHudPanels& Panels() override { return screen_.Hud(); }
+    void LayoutHeader() override { screen_.HudRoom().LayoutHeader(); }
 
     int32_t SelectedUnit() const override { return screen_.selection.selectedUnit; }
     void SelectUnit(int32_t unitId, int32_t flag) override { screen_.SelectUnit(unitId, flag); }
@@ -29,12 +42,52 @@ public:
         selection.lastActor = 0;
         selection.lastCarrier = 0;
     }
+    void ClearSelection() override { screen_.ClearSelection(); }
+    bool IsThreatViewOn() const override { return screen_.hover.threatView != 0; }
+    void SwitchThreatViewOff() override { screen_.hover.threatView = 0; }
+    void ClearMoveRange() override { screen_.ClearMoveRange(); }
 
     void MarkPhaseBegun() override { screen_.phaseFlow.phaseBegun = 1; }
+    bool PhaseBegun() const override { return screen_.phaseFlow.phaseBegun != 0; }
+    void ForgetPhaseBegun() override { screen_.phaseFlow.phaseBegun = 0; }
     void TakePhaseSnapshot() override { screen_.TakePhaseSnapshot(); }
+    void BeginPhase(int32_t phase) override {
+        switch (phase) {
+            case kPhaseGuerilla:
+                screen_.BeginGuerillaPhase();
+                break;
+            case kPhaseCombat:
+                screen_.BeginCombatPhase();
+                break;
+            case kPhaseDisclose:
+                screen_.BeginDisclosePhase();
+                break;
+            case kPhaseDeployment:
+                screen_.OnBeginDeployment();
+                break;
+            case kPhaseEndTurn:
+                screen_.onBeginEndTurn();
+                break;
+            default:
+                break;
+        }
+    }
+    void EndCombat() override { screen_.OnEndCombat(); }
+    bool AllUnitsActed() override { return screen_.AllUnitsActed(); }
+    void SkipMovement() override { screen_.onSkipMovement(); }
+    bool CheckForVictory(bool onlyCompute) override { return screen_.CheckForVictory(onlyCompute); }
+    bool IsGameDecided() const override { return screen_.phaseFlow.victoryState != 0; }
+
+    std::string ReplayPath() const override { return screen_.Saves().ReplayPath(); }
+    void LoadReplay(const std::string& path) override { screen_.LoadReplay(path, true, 0, 0); }
+    void ReplayWholeGame() override { screen_.ReplayWholeGame(); }
+    void ShowReplayEnd() override { screen_.ShowReplayEnd(); }
+    void Leave() override { screen_.Exit(false, 0, true, 1); }
 
     int32_t PlayersOnline() override { return screen_.GetPlayersOnlineState(); }
     bool IsWatchedByObserver() override { return screen_.IsWatchedByObserver(); }
+    void SetChessClockFromRecord() override { screen_.Network().SetChessClockFromRecord(); }
+    void ReportProblem(int32_t reason) override { screen_.ReportProblem(reason); }
 
 private:
     XGameMain& screen_;

@@ -113,7 +113,7 @@ void XGameMain::Tick() {
     // 12 to 15.
     hudRoom.Refresh();
     hudRoom.LayoutHeader();
-    PlayReceivedTurn();
+    pipelineRoom.PlayReceivedTurn();
     XWin::Tick();
 }
 

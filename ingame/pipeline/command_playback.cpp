@@ -10,19 +10,11 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
-#include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
-#include "ingame/network/network_room.h"
-#include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/pipeline/pipeline_room.h"
-#include "ingame/saves/saves_room.h"
-#include "ingame/screen_mode.h"
-#include "ingame/undo/undo_room.h"
+#include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -80,7 +72,7 @@ bool CommandLineReplayPlaying() {
 
 }  // namespace
 
-int32_t XGameMain::GetNextPhase(int32_t phase) {
+int32_t XPipelineRoom::GetNextPhase(int32_t phase) {
     switch (phase) {
         case kPhaseShowMovement:
             return kPhaseGuerilla;
@@ -103,12 +95,13 @@ namespace {
 // once at its start: the game's mode flags, its main history, the 3D view and the network side.
 class XPlaybackStep {
 public:
-    XPlaybackStep(XGameMain& screen, bool tipsShown)
-        : screen(screen),
+    XPlaybackStep(XPipelineRoom& room, XPipelineScreen& screen, bool tipsShown)
+        : room(room),
+          screen(screen),
           net(GetNetPlay()),
           view(GetBattlefieldView()),
-          history(screen.GetGame()->GetMainHistory()),
-          flags(screen.GetGame()->GetModeFlags()),
+          history(screen.Game()->GetMainHistory()),
+          flags(screen.Game()->GetModeFlags()),
           replay((flags & kModeReplay) != 0),
           tipsShown(tipsShown) {}
 
@@ -116,8 +109,8 @@ public:
     int Run(int& chainDepth);
 
 private:
-    XGameData* Game() const { return screen.GetGame(); }
-    bool EventsPending() const { return screen.Pipeline().HasPendingEvents(); }
+    XGameData* Game() const { return screen.Game(); }
+    bool EventsPending() const { return room.HasPendingEvents(); }
 
     // Whatever holds the display back this frame; true stops the step.
     bool HeldBack();
@@ -143,7 +136,8 @@ private:
     // Own commands at once; the opponent's after a pause, with the camera on them.
     int ShowPending(const XBasicCmd& pending);
 
-    XGameMain& screen;
+    XPipelineRoom& room;
+    XPipelineScreen& screen;
     XNetPlay& net;
     XBattlefieldView* view;
     XHistory& history;
@@ -171,24 +165,23 @@ int XPlaybackStep::Run(int& chainDepth) {
     if (ChangePhase(*pending, chainDepth, result)) return result;
     ConsiderCloseCamera(*pending);
     // 18d.
-    const int32_t state = screen.Pipeline().CameraState();
-    if (state == 1 || state == 2 || state == 4 || state == 5)
-        return screen.Pipeline().RunCloseCamera(*pending);
+    const int32_t state = room.CameraState();
+    if (state == 1 || state == 2 || state == 4 || state == 5) return room.RunCloseCamera(*pending);
     return ShowPending(*pending);
 }
 
 bool XPlaybackStep::HeldBack() {
     if (PausedDisplay()) return true;
     // 3.
-    if (screen.Undo().IsBusy()) return true;
+    if (screen.IsUndoBusy()) return true;
     if (ScriptsRunning()) return true;
     if (PullMovementCommands()) return true;
     // 7.
-    if (!screen.screenMode.watchMode && !gModalStack.empty()) return true;
+    if (!screen.InWatchMode() && !gModalStack.empty()) return true;
     // 8. An observer who is a whole turn behind sees the rest at once.
     if ((flags & kModeObserving) && history.CountEndTurns(1, false) + history.CountEndTurns(2, false) > 1) {
-        screen.onSkipMovement();
-        if (!Game() || screen.screenMode.exiting) return true;
+        screen.SkipMovement();
+        if (!Game() || screen.IsLeaving()) return true;
     }
     return EndOfCombatAnimating() || CameraBusy() || ShowingNotices() || CheckVictoryAfterEvents() ||
            EndCombatAutomatically();
@@ -196,33 +189,32 @@ bool XPlaybackStep::HeldBack() {
 
 // 2. A paused display goes on by itself once the opponent's whole turn is there.
 bool XPlaybackStep::PausedDisplay() {
-    if (!screen.Pipeline().IsPaused()) return false;
+    if (!room.IsPaused()) return false;
     if ((flags & kModeNetwork) && Game()->GetPhase() == kPhaseShowMovement && !net.IsPersonaGame()) {
-        screen.PullReceivedCommands();
+        room.PullReceivedCommands();
         if (!Game()) return true;
-        if (history.CountEndTurns(Game()->GetOpponentSide(), false) > 0 &&
-            screen.GetPlayersOnlineState() == 2) {
-            screen.Network().SetChessClockFromRecord();
-            XHudPanels& hud = screen.Hud();
+        if (history.CountEndTurns(Game()->GetOpponentSide(), false) > 0 && screen.PlayersOnline() == 2) {
+            screen.SetChessClockFromRecord();
+            XHudPanels& hud = screen.Panels();
             hud.SetCombatSpeedPauseEnabled(true);
             hud.ResumeCombatSpeed();
-            screen.Pipeline().SetPaused(false);
+            room.SetPaused(false);
             hud.SetCombatSpeedPauseEnabled(false);
         }
     }
-    return screen.Pipeline().IsPaused();
+    return room.IsPaused();
 }
 
 // 4, 5. A scripted sequence, or a busy scenario script.
 bool XPlaybackStep::ScriptsRunning() {
     if (gMobInstance) {
-        screen.Pipeline().ShowEventNotices();
+        room.ShowEventNotices();
         if (view) view->UpdateHover();
         return true;
     }
     if (IsScenarioScriptBusy()) {
-        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) screen.Pipeline().ShowEventNotices();
-        if (screen.Pipeline().CameraState() <= 0) return true;
+        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) room.ShowEventNotices();
+        if (room.CameraState() <= 0) return true;
     }
     return false;
 }
@@ -231,10 +223,10 @@ bool XPlaybackStep::ScriptsRunning() {
 bool XPlaybackStep::PullMovementCommands() {
     if (Game()->GetPhase() != kPhaseShowMovement || !(flags & kPlaybackRemoteModes)) return false;
     const bool waiting = gLiveCommandStream && gLiveCommandStream->SizeLocked() > 0;
-    if (waiting || net.IsPersonaGame()) screen.PullReceivedCommands();
+    if (waiting || net.IsPersonaGame()) room.PullReceivedCommands();
     if (!Game()) return true;
     if ((flags & kModeNetwork) && history.CountEndTurns(Game()->GetOpponentSide(), false) > 0)
-        screen.Network().SetChessClockFromRecord();
+        screen.SetChessClockFromRecord();
     return false;
 }
 
@@ -246,7 +238,7 @@ bool XPlaybackStep::EndOfCombatAnimating() {
     if (!end || !(end->PhaseLeft() == kPhaseCombat || Game()->GetPhase() == kPhaseCombat) ||
         !PlaybackAnimating(view))
         return false;
-    XHudPanels& hud = screen.Hud();
+    XHudPanels& hud = screen.Panels();
     hud.SetEndPhaseEnabled(false);
     hud.SetUndoEnabled(false);
     hud.SetRewindEnabled(false);
@@ -255,25 +247,23 @@ bool XPlaybackStep::EndOfCombatAnimating() {
 
 // 10, 11. The camera flies back from a close look, or flies to a command.
 bool XPlaybackStep::CameraBusy() {
-    XPipelineRoom& pipelineRoom = screen.Pipeline();
-    if (pipelineRoom.CameraState() == XGameMain::kCameraFlyBack) {
-        screen.Pipeline().FlyCameraBack();
+    if (room.CameraState() == XPipelineRoom::kCameraFlyBack) {
+        room.FlyCameraBack();
         return true;
     }
-    if (pipelineRoom.CameraState() == 6) {
+    if (room.CameraState() == 6) {
         if (PlaybackCameraIdle(view) && !PlaybackAnimating(view))
-            pipelineRoom.SetCameraState(XGameMain::kCameraFlyBack);
+            room.SetCameraState(XPipelineRoom::kCameraFlyBack);
         return true;
     }
-    return !PlaybackCameraIdle(view) && pipelineRoom.CameraState() >= 0;
+    return !PlaybackCameraIdle(view) && room.CameraState() >= 0;
 }
 
 // 12. Notices of what the last command did.
 bool XPlaybackStep::ShowingNotices() {
-    if (!((!PlaybackCameraIdle(view) || screen.Pipeline().CameraState() <= 0) && EventsPending()))
-        return false;
+    if (!((!PlaybackCameraIdle(view) || room.CameraState() <= 0) && EventsPending())) return false;
     if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) {
-        screen.Pipeline().ShowEventNotices();
+        room.ShowEventNotices();
         if (view) view->UpdateHover();
         return true;
     }
@@ -282,28 +272,25 @@ bool XPlaybackStep::ShowingNotices() {
 
 // 13. The victory check after the events.
 bool XPlaybackStep::CheckVictoryAfterEvents() {
-    XPipelineRoom& pipelineRoom = screen.Pipeline();
-    if (pipelineRoom.VictoryChecked() || pipelineRoom.CameraState() >= 1 || !EventsPending() || replay)
-        return false;
+    if (room.VictoryChecked() || room.CameraState() >= 1 || !EventsPending() || replay) return false;
     if (PlaybackHandlersPending()) return true;
-    pipelineRoom.SetVictoryChecked(true);
+    room.SetVictoryChecked(true);
     screen.CheckForVictory(1);
-    return !Game() || screen.phaseFlow.victoryState != 0;
+    return !Game() || screen.IsGameDecided();
 }
 
 // 14. The automatic end of combat.
 bool XPlaybackStep::EndCombatAutomatically() {
-    XPhaseFlowState& phaseFlow = screen.phaseFlow;
-    if (!((phaseFlow.phaseBegun || phaseFlow.victoryState != 0) && !EventsPending() && !replay &&
-          !PlaybackAnimating(view) && PlaybackCameraIdle(view) && screen.Pipeline().CameraState() < 1))
+    if (!((screen.PhaseBegun() || screen.IsGameDecided()) && !EventsPending() && !replay &&
+          !PlaybackAnimating(view) && PlaybackCameraIdle(view) && room.CameraState() < 1))
         return false;
     if (PlaybackHandlersPending()) return true;
-    phaseFlow.phaseBegun = 0;
+    screen.ForgetPhaseBegun();
     if (screen.CheckForVictory(0) || !Game()) return true;
     if (Game()->GetPhase() == kPhaseCombat && !history.GetCurrent() && screen.AllUnitsActed()) {
         if (!tipsShown || ShowTipDialog(kPlaybackTipEndCombat, nullptr, nullptr) == kPlaybackEndCombatYes)
-            screen.OnEndCombat();
-        if (!Game() || screen.screenMode.exiting) return true;
+            screen.EndCombat();
+        if (!Game() || screen.IsLeaving()) return true;
     }
     return false;
 }
@@ -314,9 +301,10 @@ void XPlaybackStep::ReachedEnd() {
         EndPlaybackProcess(0);
         return;
     }
-    if (screen.screenMode.watchMode) {
-        if (!screen.Saves().ReplayPath().empty()) {
-            screen.LoadReplay(screen.Saves().ReplayPath(), true, 0, 0);
+    if (screen.InWatchMode()) {
+        const std::string replayPath = screen.ReplayPath();
+        if (!replayPath.empty()) {
+            screen.LoadReplay(replayPath);
         } else {
             screen.ReplayWholeGame();
         }
@@ -333,8 +321,8 @@ void XPlaybackStep::ReachedEnd() {
     if ((flags & kPlaybackPeerModes) && !game->IsLocalTurn()) return;
     // The opponent's turn has been shown: the local side's begins.
     history.AppendTo(game->GetPreviousHistory(), false, false);
-    screen.Pipeline().AddCommand(
-        std::make_unique<XEndPhaseCmd>(0, XGameMain::GetNextPhase(kPhaseShowMovement), game->GetLocalSide()));
+    room.AddCommand(std::make_unique<XEndPhaseCmd>(0, XPipelineRoom::GetNextPhase(kPhaseShowMovement),
+                                                   game->GetLocalSide()));
 }
 
 // 16, 17.
@@ -342,9 +330,9 @@ bool XPlaybackStep::PassedOver(const XBasicCmd& pending) {
     const int32_t type = pending.GetTypeId();
     // 16. A live opponent with an old program.
     if (pending.GetVersion() < 5 && type != cmdtype::kBomb && type != cmdtype::kTransfer &&
-        (flags & kModeNetwork) && net.HasChat() && screen.GetPlayersOnlineState() == 2) {
+        (flags & kModeNetwork) && net.HasChat() && screen.PlayersOnline() == 2) {
         if (tipsShown) ShowTipDialog(kPlaybackTipMessage, GetText("warning_089TOLVQ").c_str(), nullptr);
-        screen.Exit(false, 0, true, 1);
+        screen.Leave();
         return true;
     }
     // 17. An observer who joined late passes over what was played before.
@@ -379,7 +367,7 @@ void XPlaybackStep::RefuseUnmakeable(const XBasicCmd& pending) {
         ShowTipDialog(kPlaybackTipMessage, GetText("warning_080").c_str(), nullptr);
     }
     if (CommandLineReplayPlaying()) EndPlaybackProcess(2);
-    screen.Exit(false, 0, true, 1);
+    screen.Leave();
 }
 
 // 18b.
@@ -397,33 +385,15 @@ bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& 
         if (screen.CheckForVictory(0) || !Game()) return true;
         const int32_t target = end->PhaseEntered();
         history.DropCurrent();
-        if (screen.hover.threatView) {
-            screen.hover.threatView = 0;
+        if (screen.IsThreatViewOn()) {
+            screen.SwitchThreatViewOff();
         } else {
             screen.ClearMoveRange();
         }
-        switch (target) {
-            case kPhaseGuerilla:
-                screen.BeginGuerillaPhase();
-                break;
-            case kPhaseCombat:
-                screen.BeginCombatPhase();
-                break;
-            case kPhaseDisclose:
-                screen.BeginDisclosePhase();
-                break;
-            case kPhaseDeployment:
-                screen.OnBeginDeployment();
-                break;
-            case kPhaseEndTurn:
-                screen.onBeginEndTurn();
-                break;
-            default:
-                break;
-        }
-        if (!Game() || screen.screenMode.exiting || screen.CheckForVictory(1) || !Game()) return true;
+        screen.BeginPhase(target);
+        if (!Game() || screen.IsLeaving() || screen.CheckForVictory(1) || !Game()) return true;
         ++chainDepth;
-        result = screen.PlayReceivedTurn();
+        result = room.PlayReceivedTurn();
         --chainDepth;
         return true;
     }
@@ -440,10 +410,10 @@ bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& 
 
 // 18c.
 void XPlaybackStep::ConsiderCloseCamera(const XBasicCmd& pending) {
-    const bool fancy = screen.screenMode.watchMode ||
+    const bool fancy = screen.InWatchMode() ||
                        GetSettingInt("replay", replay ? "ReplayFancyCamera" : "IngameFancyCamera", 0) != 0;
-    if (!fancy || screen.Pipeline().CameraState() >= 1) return;
-    const int32_t chosen = screen.Pipeline().ChooseCloseCamera(pending);
+    if (!fancy || room.CameraState() >= 1) return;
+    const int32_t chosen = room.ChooseCloseCamera(pending);
     if (chosen != 1 && chosen != 4) return;
     float position[3] = {0.0f, 0.0f, 0.0f};
     float angles[3] = {0.0f, 0.0f, 0.0f};
@@ -453,40 +423,39 @@ void XPlaybackStep::ConsiderCloseCamera(const XBasicCmd& pending) {
         angles[i] = origin.closeCameraAngles[i];
     }
     GetPlaybackCamera().GetPositionAndAngles(position, angles);
-    XPipelineRoom::SetCloseCameraOrigin(position, angles, gTimeScale, screen.selection.selectedUnit);
+    XPipelineRoom::SetCloseCameraOrigin(position, angles, gTimeScale, screen.SelectedUnit());
     screen.ClearSelection();
-    screen.Pipeline().SetCameraState(chosen);
+    room.SetCameraState(chosen);
 }
 
 // 18e.
 int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
-    XPipelineRoom& pipelineRoom = screen.Pipeline();
     if (Game()->GetPhase() != kPhaseShowMovement) {
-        screen.Pipeline().ApplyPendingCommand();
+        room.ApplyPendingCommand();
         return 1;
     }
-    pipelineRoom.SetCameraState(0);
+    room.SetCameraState(0);
     const float now = gEngineTime;
-    if (now < pipelineRoom.NextCommandTime()) return 0;
-    bool freeCamera = screen.screenMode.watchMode != 0;
-    if (!screen.screenMode.watchMode) {
+    if (now < room.NextCommandTime()) return 0;
+    bool freeCamera = screen.InWatchMode() != 0;
+    if (!screen.InWatchMode()) {
         freeCamera = GetSettingInt("replay", replay ? "ReplayFreeCamera" : "IngameFreeCamera", 0) != 0;
-        if (replay) screen.HudRoom().LayoutHeader();
+        if (replay) screen.LayoutHeader();
     }
     float point[3] = {0.0f, 0.0f, 0.0f};
     float nearHeight = 0.0f, farHeight = 0.0f;
     XPlaybackCamera& camera = GetPlaybackCamera();
-    if (screen.Pipeline().GetCommandCameraTarget(point, &nearHeight, &farHeight, &pending)) {
+    if (room.GetCommandCameraTarget(point, &nearHeight, &farHeight, &pending)) {
         bool outside = !camera.IsPointInView(point);
         if (!outside && freeCamera && replay) {
             const float height = camera.HeightAbove(point);
             outside = height < nearHeight - kPlaybackHeightSlack || height > farHeight + kPlaybackHeightSlack;
         }
         // A camera that cannot bring the command into view does not hold the display forever.
-        const int32_t flights = pipelineRoom.AimAt(pending);
+        const int32_t flights = room.AimAt(pending);
         if (outside && flights < kPlaybackMaxFlights) {
             if (!PlaybackAnimating(view) && !EventsPending() && PlaybackCameraIdle(view)) {
-                pipelineRoom.CountFlight();
+                room.CountFlight();
                 XCameraFlight flight;
                 for (int i = 0; i < 3; ++i) flight.point[i] = point[i];
                 if (freeCamera) {
@@ -508,24 +477,24 @@ int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
     const float pace = gTimeScale > kPlaybackSlowestPace ? gTimeScale : kPlaybackSlowestPace;
     const int32_t type = pending.GetTypeId();
     if (type == cmdtype::kSetup) {
-        pipelineRoom.SetNextCommandTime(now + kPlaybackSetupPause / pace);
+        room.SetNextCommandTime(now + kPlaybackSetupPause / pace);
     } else if (type != cmdtype::kDumbSetup) {
-        pipelineRoom.SetNextCommandTime(now + kPlaybackCommandPause / pace);
+        room.SetNextCommandTime(now + kPlaybackCommandPause / pace);
     }
-    screen.Pipeline().ApplyPendingCommand();
+    room.ApplyPendingCommand();
     return 1;
 }
 
 }  // namespace
 
-int XGameMain::PlayReceivedTurn() {
+int XPipelineRoom::PlayReceivedTurn() {
     // A phase request runs its begin handler and the step again within the frame.
     static int chainDepth = 0;
     if (chainDepth >= kPlaybackMaxChain) return 0;
 
     // 1.
-    if (screenMode.exiting || !game) return 0;
-    XWinRef self(this);
-    XPlaybackStep step(*this, !screenMode.watchMode && parent != nullptr);
+    if (screen_.IsLeaving() || !Game()) return 0;
+    XWinRef self(&screen_.Window());
+    XPlaybackStep step(*this, screen_, screen_.ShowsDialogs());
     return step.Run(chainDepth);
 }

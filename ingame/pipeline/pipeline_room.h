@@ -79,6 +79,15 @@ public:
     static int32_t ObserverCatchUp() { return globals_.observerCatchUp; }
     static void SetObserverCatchUp(int32_t endTurns) { globals_.observerCatchUp = endTurns; }
 
+    // ---- The playback step (command_playback.cpp, received_commands.cpp) --------------------------------
+    // Applies the pending command when nothing holds it back; 1 when one was applied or a camera
+    // flight started.
+    int PlayReceivedTurn();
+    // Moves the commands received from the opponent (or the persona's copy) into the main history.
+    void PullReceivedCommands();
+    // 7 -> 1 -> 2 -> 5 -> 4 -> 6; 0 for any other phase.
+    static int32_t GetNextPhase(int32_t phase);
+
     // ---- Commands and their events (command_pipeline.cpp) ---------------------------------------------
     // Takes the command: appends it to the main history or, refused, deletes it.
     void AddCommand(XBasicCmdPtr cmd);

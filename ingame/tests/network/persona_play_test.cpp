@@ -173,7 +173,7 @@ TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItM
     EXPECT_EQ(factory.made->personaGameSeen, 1) << "the model knew the game for a persona game";
     // The persona's command reaches the displayed game through the main thread's pull.
     const int32_t shown = screen->GetGame()->GetMainHistory().Count();
-    screen->PullReceivedCommands();
+    screen->Pipeline().PullReceivedCommands();
     EXPECT_EQ(screen->GetGame()->GetMainHistory().Count(), shown + 1);
 
     // The human's turn has not arrived: asked once, then not again within the second.
@@ -242,7 +242,7 @@ TEST_F(PersonaPlayTest, APersonsPhaseBegunBeforeTheSentTurnIsSeenStays) {
     for (int frame = 0; frame < 400 && !screen->Has("begin 1"); ++frame) {
         clock.Advance(2500);
         gEngineTime += 2.5f;
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
     }
     ASSERT_TRUE(screen->Has("begin 1"));
     // The screen's begin handler, a stand-in here, enters the phase.

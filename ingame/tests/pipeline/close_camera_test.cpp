@@ -207,7 +207,7 @@ TEST_F(CloseCameraTest, WithoutFancyCameraOrWatchModeNoCloseCameraStarts) {
         Game()->GetMainHistory().Append(std::make_unique<ProbeCmd>(2, kShooterId, kTargetId));
         screen->Pipeline().ForgetShownClose();
         screen->Pipeline().SetNextCommandTime(0.0f);
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_LE(screen->Pipeline().CameraState(), 0);
     }
     EXPECT_TRUE(camera.flights.empty());
@@ -227,7 +227,7 @@ TEST_F(CloseCameraTest, TheStatesOfACloseCamera) {
         Game()->GetMainHistory().Append(std::make_unique<ProbeCmd>(2, kShooterId, kTargetId));
         XSrand(seed);
         // The choice, and the first flight.
-        EXPECT_EQ(screen->PlayReceivedTurn(), 1);
+        EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1);
         EXPECT_EQ(XPipelineRoom::CloseCameraOrigin().closeCameraPosition[1], 101.0f);
         EXPECT_EQ(XPipelineRoom::CloseCameraOrigin().closeCameraAngles[2], 1.0f);
         EXPECT_FLOAT_EQ(XPipelineRoom::CloseCameraOrigin().closeCameraPace, 0.8f);
@@ -239,7 +239,7 @@ TEST_F(CloseCameraTest, TheStatesOfACloseCamera) {
         if (first.kind == XCameraFlight::kFlyClose) {
             EXPECT_EQ(screen->Pipeline().CameraState(), 2);
             // Follow the target while the shot is shown.
-            EXPECT_EQ(screen->PlayReceivedTurn(), 1);
+            EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1);
             ASSERT_EQ(camera.flights.size(), 2u);
             EXPECT_EQ(camera.flights[1].kind, XCameraFlight::kFollow);
             EXPECT_EQ(camera.flights[1].object, kTargetId);
@@ -249,7 +249,7 @@ TEST_F(CloseCameraTest, TheStatesOfACloseCamera) {
             EXPECT_TRUE(first.flag == 0 || first.flag == 1);
             EXPECT_EQ(screen->Pipeline().CameraState(), 5);
             // The shot in slow motion.
-            EXPECT_EQ(screen->PlayReceivedTurn(), 1);
+            EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1);
             EXPECT_FLOAT_EQ(gTimeScaleTarget, 0.5f);
             EXPECT_FLOAT_EQ(gTimeScaleTransition, 0.2f);
         }
@@ -257,13 +257,13 @@ TEST_F(CloseCameraTest, TheStatesOfACloseCamera) {
         EXPECT_EQ(screen->Pipeline().CameraState(), 6);
         // Waits while something animates, then flies back.
         view.animating = true;
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_EQ(screen->Pipeline().CameraState(), 6);
         view.animating = false;
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_EQ(screen->Pipeline().CameraState(), 3);
         const size_t before = camera.flights.size();
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         ASSERT_EQ(camera.flights.size(), before + 1);
         const XCameraFlight& back = camera.flights.back();
         EXPECT_EQ(back.kind, XCameraFlight::kToStored);
