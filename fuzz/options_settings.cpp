@@ -1,10 +1,13 @@
 // A settings file as the option dialogs find it: the engine, started on the null drawing device
-// and the null sound output, reads it; then every option dialog is opened on it and confirmed as a
+// and the null sound output, reads it; then every option dialog is shown on it and confirmed as a
 // player would who changes nothing: the graphics options applied, the audio options left to apply
 // once, the gameplay preferences, both pages of message switches and the network settings with
 // OK. Every value shown and every value stored must lie within its options, whatever the file
 // held (no numbers, huge ones, NaN, nothing), and a second round of the same changes nothing in
 // the file: what the dialogs show is what they write.
+// The dialogs are made once and shown again for every file: what a dialog builds (its windows,
+// captions, option lists and the adapter's sizes) never depends on the file, and ShowStoredValues
+// sets everything that does, as a new dialog sets it.
 // Input: the bytes of settings.ini.
 #include <stdlib.h>
 
@@ -82,11 +85,21 @@ enFont* MakeFont() {
     return font;
 }
 
+// One of each option dialog, kept between inputs.
+struct OptionDialogs {
+    XGraphicsSettingsDialog* graphics = nullptr;
+    XAudioSettingsDialog* audio = nullptr;
+    XPreferencesDialog* preferences = nullptr;
+    XDialogSettingsDialog* switches[2] = {};
+    XNetSettingsDialog* network = nullptr;
+};
+
 struct OptionsProgram {
     std::string path;
     std::unique_ptr<enEngine> engine;
     plat::NullMainWindow* window = nullptr;
     StepClock clock;
+    OptionDialogs dialogs;
 };
 
 OptionsProgram& TheProgram() {
@@ -146,6 +159,12 @@ OptionsProgram& TheProgram() {
                 dialog->Close(1);
             }
         };
+        p->dialogs.graphics = new XGraphicsSettingsDialog();
+        p->dialogs.audio = new XAudioSettingsDialog();
+        p->dialogs.preferences = new XPreferencesDialog();
+        p->dialogs.switches[0] = new XDialogSettingsDialog(1);
+        p->dialogs.switches[1] = new XDialogSettingsDialog(2);
+        p->dialogs.network = new XNetSettingsDialog();
         return p;
     }();
     return *made;
@@ -156,35 +175,38 @@ void CheckAnOptionShown(const XSimpleSelectBox* group) {
     Check(group->GetChecked() != nullptr);
 }
 
-// Opens each option dialog on what the file holds and confirms it unchanged.
-void OpenAndConfirmEveryDialog() {
-    auto* graphics = new XGraphicsSettingsDialog();
+// Shows each option dialog on what the file holds, as a new one shows it, and confirms it
+// unchanged.
+void OpenAndConfirmEveryDialog(const OptionDialogs& d) {
+    XGraphicsSettingsDialog* graphics = d.graphics;
+    graphics->OnScreenResize();
+    graphics->ShowStoredValues();
     Check(InSlider(graphics->GetGamma()->GetValue()));
     for (int32_t group = 0; group < XGraphicsSettingsDialog::kGroupCount; ++group)
         CheckAnOptionShown(graphics->GetGroup(group));
     graphics->Apply();
-    graphics->Destroy();
 
     XAudioSettingsDialog::accumulated = 0.0f;
-    auto* audio = new XAudioSettingsDialog();
+    XAudioSettingsDialog* audio = d.audio;
+    audio->OnScreenResize();
+    audio->ShowStoredValues();
     CheckAnOptionShown(audio->GetQuality());
     CheckAnOptionShown(audio->GetHardware());
     for (const XSimpleSlider* slider : {audio->GetMusic(), audio->GetEffects(), audio->GetInterface()})
         Check(InSlider(slider->GetValue()));
     audio->Tick();
-    audio->Destroy();
 
-    auto* preferences = new XPreferencesDialog();
-    preferences->Apply();
-    preferences->Destroy();
-    for (int32_t page : {1, 2}) {
-        auto* switches = new XDialogSettingsDialog(page);
+    d.preferences->OnScreenResize();
+    d.preferences->ShowStoredValues();
+    d.preferences->Apply();
+    for (XDialogSettingsDialog* switches : d.switches) {
+        switches->OnScreenResize();
+        switches->ShowStoredValues();
         switches->Apply();
-        switches->Destroy();
     }
-    auto* network = new XNetSettingsDialog();
-    network->Apply();
-    network->Destroy();
+    d.network->OnScreenResize();
+    d.network->ShowStoredValues();
+    d.network->Apply();
 }
 
 bool IsOneOf(int32_t value, std::initializer_list<int32_t> options) {
@@ -240,14 +262,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearSettingsCache();
     p.engine->loadSettings();
 
-    OpenAndConfirmEveryDialog();
+    OpenAndConfirmEveryDialog(p.dialogs);
     CheckStored();
     const std::string once = FileBytes(p.path);
 
     // Read again, as the next start does: the dialogs show what they wrote and write it again.
     ClearSettingsCache();
     p.engine->loadSettings();
-    OpenAndConfirmEveryDialog();
+    OpenAndConfirmEveryDialog(p.dialogs);
     Check(FileBytes(p.path) == once);
     return 0;
 }

@@ -8,11 +8,13 @@
 #include "ingame/board/board_room.h"
 #include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/selection_state.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
+#include "ingame/hud/room/hud_screen.h"
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
+#include "ingame/network/network_screen.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
@@ -44,18 +46,21 @@ static_assert(XGameMain::kCameraIdle == XPipelineRoom::kCameraIdle &&
 // Made in this order with the screen, and gone in the reverse: the network room, whose worker
 // plays through the computer player, goes before it.
 struct XGameMain::XRecords {
-    // The rooms ask the screen through the interfaces it implements, or through links made
-    // before them.
+    // The rooms ask the screen through links made before them.
     explicit XRecords(XGameMain& screen)
-        : hudRoom(screen),
+        : hudLink(MakeHudLink(screen)),
+          hudRoom(*hudLink),
           pipelineLink(MakePipelineLink(screen)),
           pipelineRoom(*pipelineLink),
           undoLink(MakeUndoLink(screen)),
           undoRoom(*undoLink),
           phaseLink(MakePhaseLink(screen)),
           phasesRoom(*phaseLink),
-          networkRoom(screen) {}
+          networkLink(MakeNetworkLink(screen)),
+          networkRoom(*networkLink) {}
 
+    // What the HUD room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XHudScreen> hudLink;
     XHudRoom hudRoom;
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
@@ -73,7 +78,9 @@ struct XGameMain::XRecords {
     std::unique_ptr<XPhaseScreen> phaseLink;
     XPhasesRoom phasesRoom;
     XScreenMode screenMode;
-    XComputerPlayerState computerPlayer;
+    XComputerPlayerRoom computerPlayerRoom;
+    // What the network room asks of the screen.
+    std::unique_ptr<XNetworkScreen> networkLink;
     XNetworkRoom networkRoom;
 };
 
@@ -93,8 +100,6 @@ XGameMain::XGameMain()
       hover(records->hover),
       selection(records->selection),
       phaseFlow(records->phaseFlow),
-      screenMode(records->screenMode),
-      computerPlayer(records->computerPlayer),
       undoRoom(records->undoRoom),
       phasesRoom(records->phasesRoom),
       savesRoom(records->savesRoom),
@@ -102,6 +107,8 @@ XGameMain::XGameMain()
       networkRoom(records->networkRoom),
       hudRoom(records->hudRoom),
       pipelineRoom(records->pipelineRoom),
+      computerPlayerRoom(records->computerPlayerRoom),
+      screenMode(records->screenMode),
       hud(MakeHudPanels(*this)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
@@ -138,7 +145,7 @@ bool XGameMain::Init() {
     savesRoom.MarkChanged();
     screenMode.showAI = GetSettingInt("Misc", "ShowAI", 0) != 0 ? 1 : 0;
     aiGame.reset();
-    computerPlayer.ai.reset();
+    computerPlayerRoom.ForgetPlayer();
     phaseFlow.victoryState = 0;
     phaseFlow.scriptedOutcome = 0;
     screenMode.watchMode = 0;
@@ -174,7 +181,7 @@ XGameMain::~XGameMain() {
     networkRoom.ReleaseIndicators();
     XPipelineRoom::SetObserverCatchUp(0);
     if (gGameMain == this) gGameMain = nullptr;
-    computerPlayer.ai.reset();
+    computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     pipelineRoom.ClearPendingEvents();
 }
@@ -185,6 +192,22 @@ void XGameMain::SetAIGame(std::unique_ptr<XGameData> copy) {
 
 bool XGameMain::IsExiting() const {
     return screenMode.exiting != 0;
+}
+
+void XGameMain::SetWatchMode(bool watching) {
+    screenMode.watchMode = watching ? 1 : 0;
+}
+
+void XGameMain::SetBothSidesMode(bool bothSides) {
+    screenMode.bothSidesMode = bothSides ? 1 : 0;
+}
+
+void XGameMain::SetShowAI(bool showAI) {
+    screenMode.showAI = showAI ? 1 : 0;
+}
+
+void XGameMain::SetExiting(bool exiting) {
+    screenMode.exiting = exiting ? 1 : 0;
 }
 
 bool XGameMain::IsGameOver() const {

@@ -17,9 +17,7 @@
 #include <vector>
 
 #include "ingame/game_screen.h"
-#include "ingame/hud/room/hud_screen.h"
 #include "ingame/kept_window.h"
-#include "ingame/network/network_screen.h"
 #include "ingame/phase_title.h"
 #include "model/commands/basic_cmd.h"
 #include "model/grid/xpos.h"
@@ -28,14 +26,17 @@
 #include "ui/win.h"
 
 class XAITemplate;
+class XComputerPlayerRoom;
 class XCountry;
 class XGameData;
 class XHelpMessageCtrl;
 class XHudPanels;
 class XHudRoom;
+class XHudScreen;
 class XMemoryStream;
 class XNetPlay;
 class XNetworkRoom;
+class XNetworkScreen;
 class XPacket;
 class XPromptHost;
 class XTextCtrl;
@@ -51,7 +52,6 @@ class enScreenText;
 class XUnit;
 struct XFireRecord;
 // The state records, each declared in the room whose handlers keep it.
-struct XComputerPlayerState;
 struct XHoverState;
 struct XPhaseFlowState;
 struct XScreenMode;
@@ -65,7 +65,7 @@ template <class T>
 class XValueGrid;
 using XByteGrid = XValueGrid<uint8_t>;
 
-class XGameMain : public XWin, public XGameScreen, private XNetworkScreen, private XHudScreen {
+class XGameMain : public XWin, public XGameScreen {
 public:
     // Camera state word: idle, and the state a click or key sends a flight to (fly back).
     // (The pipeline room starts idle: game_main.cpp checks that both agree.)
@@ -130,8 +130,6 @@ public:
     int32_t GetPlayersOnlineState() override;
     // Ends the worker of a persona game and takes the screen off its parent.
     void StopAIThread() override;
-    // The persona is to play its turn (the worker wakes).
-    void RequestPersonaTurn();
 
     // ---- Script waits ---------------------------------------------------------------------------
     bool IsMobWaitDialogOpen();
@@ -474,6 +472,17 @@ public:
     // word, pace and pause, the close cameras and the camera parked while the computer plays
     // (pipeline/pipeline_room.h).
     XPipelineRoom& Pipeline() const { return pipelineRoom; }
+    // The computer player of the second copy, whether it plays to the end, and the locks its
+    // worker shares with the screen (computer_player/computer_player_room.h).
+    XComputerPlayerRoom& ComputerPlayer() const { return computerPlayerRoom; }
+    // How the screen runs (screen_mode.h): watching, both sides on one screen, the ShowAI switch,
+    // leaving. Read by the rooms beside the screen; set by the screen's own steps, a replay's
+    // start and end, and tests.
+    const XScreenMode& Mode() const { return screenMode; }
+    void SetWatchMode(bool watching);
+    void SetBothSidesMode(bool bothSides);
+    void SetShowAI(bool showAI);
+    void SetExiting(bool exiting);
 
     // ---- The screen's state: one record per concern, each declared in the room whose handlers
     // keep it; a file that reads a record includes the room's header. The records live together
@@ -488,8 +497,6 @@ public:
     XHoverState& hover;
     XSelectionState& selection;
     XPhaseFlowState& phaseFlow;
-    XScreenMode& screenMode;
-    XComputerPlayerState& computerPlayer;
     // Process-wide: kept from one screen to the next.
     static XTurnEndFlags turnEnd;
     static XTipSwitches tipSwitches;
@@ -512,30 +519,15 @@ private:
     XNetworkRoom& networkRoom;
     XHudRoom& hudRoom;
     XPipelineRoom& pipelineRoom;
+    XComputerPlayerRoom& computerPlayerRoom;
+    XScreenMode& screenMode;
 
-    // What the network room asks of the screen (game_main_network.cpp).
-    XGameData* PersonaCopy() const override { return aiGame.get(); }
-    XComputerPlayerState& ComputerPlayer() override { return computerPlayer; }
-    bool ShowsBothSides() const override;
-    bool InWatchMode() const override;
-    bool IsPlaybackPaused() const override;
-    bool HoldsUnsentTurn() const override;
-    void RelayoutHeader() override;
-    void ForgetWaitForOpponent() override;
-    void TakeBackForTimeOut() override;
-    void EndTurnForTimeOut() override;
-    void ReturnCameraAfterPersona() override;
-    void ShowPersonaMovement() override;
-
-    // What the HUD room asks of the screen (game_main_hud.cpp).
-    XHudPanels& Panels() const override { return *hud; }
-    const XNetworkRoom& NetworkPictures() const override { return networkRoom; }
-    bool HasPendingNotices() const override;
-    int32_t CameraState() const override;
-    bool IsUndoBusy() const override;
-    int32_t SelectedUnit() const override;
-    bool IsEndingTurn() const override;
-    void ClearThreatMarks() override;
+    // What the network room and the HUD room ask of the screen (game_main_network.cpp,
+    // game_main_hud.cpp), made with the records block before their rooms.
+    class XNetworkLink;
+    static std::unique_ptr<XNetworkScreen> MakeNetworkLink(XGameMain& screen);
+    class XHudLink;
+    static std::unique_ptr<XHudScreen> MakeHudLink(XGameMain& screen);
 
     // The scripted scene of the tick, when a resumed instance asked for one.
     void PlayScriptedScene();

@@ -1,9 +1,12 @@
-// The screen's side of the HUD room: the replay bar the front end resumes, and what the room asks
-// of the screen.
+// The screen's side of the HUD room: the replay bar the front end resumes, and the link that
+// answers what the room asks of the screen.
+#include <memory>
+
 #include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
+#include "ingame/hud/room/hud_screen.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/undo/undo_room.h"
@@ -12,26 +15,34 @@ void XGameMain::ResumeReplayBar() {
     hud->ResumeCombatSpeed();
 }
 
-void XGameMain::RelayoutHeader() {
-    hudRoom.LayoutHeader();
-}
+// What the HUD room asks of the screen, answered from the screen's records and the rooms beside it.
+class XGameMain::XHudLink final : public XHudScreen {
+public:
+    explicit XHudLink(XGameMain& screen) : screen_(screen) {}
 
-int32_t XGameMain::CameraState() const {
-    return pipelineRoom.CameraState();
-}
+    XWin& Window() override { return screen_; }
+    XGameData* GetGame() const override { return screen_.game.get(); }
+    XHudPanels& Panels() const override { return *screen_.hud; }
+    const XNetworkRoom& NetworkPictures() const override { return screen_.networkRoom; }
 
-bool XGameMain::IsUndoBusy() const {
-    return undoRoom.IsBusy();
-}
+    bool IsExiting() const override { return screen_.IsExiting(); }
+    bool IsGameOver() const override { return screen_.IsGameOver(); }
+    bool ShowsBothSides() const override { return screen_.screenMode.bothSidesMode != 0; }
+    bool InWatchMode() const override { return screen_.screenMode.watchMode != 0; }
+    bool HoldsUnsentTurn() const override { return screen_.TurnAwaitsSending(); }
+    int32_t GetPlayersOnlineState() override { return screen_.GetPlayersOnlineState(); }
+    bool HasPendingNotices() const override { return screen_.pipelineRoom.HasPendingEvents(); }
+    int32_t CameraState() const override { return screen_.Pipeline().CameraState(); }
+    bool IsUndoBusy() const override { return screen_.undoRoom.IsBusy(); }
+    int32_t SelectedUnit() const override { return screen_.selection.selectedUnit; }
+    bool IsEndingTurn() const override { return turnEnd.endingTurn != 0; }
 
-int32_t XGameMain::SelectedUnit() const {
-    return selection.selectedUnit;
-}
+    void ClearThreatMarks() override { screen_.MarkThreateningUnits(XPOS(-1, -1)); }
 
-bool XGameMain::IsEndingTurn() const {
-    return turnEnd.endingTurn != 0;
-}
+private:
+    XGameMain& screen_;
+};
 
-void XGameMain::ClearThreatMarks() {
-    MarkThreateningUnits(XPOS(-1, -1));
+std::unique_ptr<XHudScreen> XGameMain::MakeHudLink(XGameMain& screen) {
+    return std::make_unique<XHudLink>(screen);
 }

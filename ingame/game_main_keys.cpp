@@ -2,7 +2,7 @@
 // flight the player may interrupt is stopped by the first of them, which goes no further.
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/hover_state.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -133,8 +133,8 @@ int XGameMain::OnChar(uint32_t character) {
     switch (character) {
         case 'G':
         case 'g':
-            if (screenMode.showAI && computerPlayer.ai) {
-                computerPlayer.ai->DumpPlans();
+            if (screenMode.showAI && computerPlayerRoom.Player()) {
+                computerPlayerRoom.Player()->DumpPlans();
                 return 1;
             }
             return forward();

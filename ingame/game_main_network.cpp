@@ -1,11 +1,14 @@
 // The screen's side of the network room: the answers the front end, the lobby and the rooms beside
-// it ask of the screen, passed to the room; the opponent arriving at the table; and what the room
-// asks of the screen.
+// it ask of the screen, passed to the room; the opponent arriving at the table; and the link that
+// answers what the room asks of the screen.
+#include <memory>
+
 #include "core/base/user_data/log.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/network_room.h"
+#include "ingame/network/network_screen.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
@@ -17,10 +20,6 @@ int32_t XGameMain::GetPlayersOnlineState() {
 
 bool XGameMain::IsWatchedByObserver() {
     return networkRoom.IsWatchedByObserver();
-}
-
-void XGameMain::RequestPersonaTurn() {
-    networkRoom.RequestPersonaTurn();
 }
 
 void XGameMain::StopWaitingForOpponent() {
@@ -52,41 +51,40 @@ bool XGameMain::RecordLocalSideToMove() {
     return networkRoom.RecordLocalSideToMove();
 }
 
-bool XGameMain::ShowsBothSides() const {
-    return screenMode.bothSidesMode != 0;
-}
+// What the network room asks of the screen, answered from the screen's records and its own steps.
+// The time-out's steps go through the screen's handlers, which tests override.
+class XGameMain::XNetworkLink final : public XNetworkScreen {
+public:
+    explicit XNetworkLink(XGameMain& screen) : screen_(screen) {}
 
-bool XGameMain::InWatchMode() const {
-    return screenMode.watchMode != 0;
-}
+    XWin& Window() override { return screen_; }
+    XGameData* GetGame() const override { return screen_.game.get(); }
+    XGameData* PersonaCopy() const override { return screen_.aiGame.get(); }
+    XComputerPlayerRoom& ComputerPlayer() override { return screen_.computerPlayerRoom; }
 
-bool XGameMain::IsPlaybackPaused() const {
-    return pipelineRoom.IsPaused();
-}
+    bool IsExiting() const override { return screen_.IsExiting(); }
+    bool IsGameOver() const override { return screen_.IsGameOver(); }
+    bool ShowsBothSides() const override { return screen_.screenMode.bothSidesMode != 0; }
+    bool InWatchMode() const override { return screen_.screenMode.watchMode != 0; }
+    bool IsPlaybackPaused() const override { return screen_.Pipeline().IsPaused(); }
+    bool HoldsUnsentTurn() const override { return screen_.TurnAwaitsSending(); }
 
-bool XGameMain::HoldsUnsentTurn() const {
-    return TurnAwaitsSending();
-}
+    void RelayoutHeader() override { screen_.hudRoom.LayoutHeader(); }
+    void ForgetWaitForOpponent() override { screen_.phaseFlow.waitingForOpponent = 0; }
+    void TakeBackForTimeOut() override { screen_.RewindPhase(0, true, false); }
+    void EndTurnForTimeOut() override { screen_.onBeginEndTurn(); }
+    void ReturnCameraAfterPersona() override { screen_.Pipeline().SetCameraReturnPending(true); }
+    void ShowPersonaMovement() override {
+        screen_.ClearSelection();
+        screen_.game->SetPhase(kPhaseShowMovement);
+        screen_.hud->UpdatePhaseTitle();
+        LogNotice("Show Movement");
+    }
 
-void XGameMain::ForgetWaitForOpponent() {
-    phaseFlow.waitingForOpponent = 0;
-}
+private:
+    XGameMain& screen_;
+};
 
-void XGameMain::TakeBackForTimeOut() {
-    RewindPhase(0, true, false);
-}
-
-void XGameMain::EndTurnForTimeOut() {
-    onBeginEndTurn();
-}
-
-void XGameMain::ReturnCameraAfterPersona() {
-    pipelineRoom.SetCameraReturnPending(true);
-}
-
-void XGameMain::ShowPersonaMovement() {
-    ClearSelection();
-    game->SetPhase(kPhaseShowMovement);
-    hud->UpdatePhaseTitle();
-    LogNotice("Show Movement");
+std::unique_ptr<XNetworkScreen> XGameMain::MakeNetworkLink(XGameMain& screen) {
+    return std::make_unique<XNetworkLink>(screen);
 }

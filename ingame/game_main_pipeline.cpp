@@ -112,7 +112,3 @@ void XGameMain::ShowEvent(const XViewEvent& ev) {
 int32_t XGameMain::PickSoundVariant(int32_t group) {
     return pipelineRoom.PickSoundVariant(group);
 }
-
-bool XGameMain::HasPendingNotices() const {
-    return pipelineRoom.HasPendingEvents();
-}

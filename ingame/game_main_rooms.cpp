@@ -9,7 +9,7 @@
 
 #include "ingame/board/board_room.h"
 #include "ingame/clicks/selection_state.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/phases/phase_flow_state.h"
@@ -149,7 +149,7 @@ public:
     bool ShowsDialogs() const override { return !screen_.screenMode.watchMode && screen_.parent; }
     bool BothSides() const override { return screen_.screenMode.bothSidesMode != 0; }
     XPhaseFlowState& Flow() override { return screen_.phaseFlow; }
-    XCriticalSection& ScreenLock() override { return screen_.computerPlayer.screenLock; }
+    XCriticalSection& ScreenLock() override { return screen_.computerPlayerRoom.ScreenLock(); }
     void TakeFocus() override { SetFocus(&screen_); }
     void ForgetChessClockTimeOut() override { screen_.Network().SetTimeOutHandled(false); }
 

@@ -11,7 +11,7 @@
 #include "core/base/user_data/settings.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/clicks/selection_state.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
@@ -51,7 +51,7 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     XWinRef self(this);
     // A computer player of an earlier game (and its worker) must not outlive the copy it plays on.
     networkRoom.StopPersonaWorker();
-    computerPlayer.ai.reset();
+    computerPlayerRoom.ForgetPlayer();
     game = std::move(newGame);
     if (!game) return 1;
     // An outcome the previous game's scenario declared is not this game's.
@@ -78,14 +78,14 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     if (game->GetOpponent().computer == 1 && (flags & kModeReplay) == 0) {
         if (game->IsDeathmatch()) PickSoundVariant(kDeathmatchOpeningSounds);
         XComputerPlayerFactory* factory = GetComputerPlayerFactory();
-        if (aiGame && factory) computerPlayer.ai = factory->Create(*aiGame);
-        if (!computerPlayer.ai)
+        if (aiGame && factory) computerPlayerRoom.SetPlayer(factory->Create(*aiGame));
+        if (!computerPlayerRoom.Player())
             LogError("StartGame: no computer player for %s", game->GetScenarioFile().c_str());
     } else if ((flags & kModeNetwork) && GetNetPlay().IsPersonaGame() && aiGame) {
         // A built-in AI persona: its computer player plays on its copy on the persona worker.
         if (game->IsDeathmatch()) PickSoundVariant(kDeathmatchOpeningSounds);
         if (!networkRoom.StartPersonaWorker()) {
-            computerPlayer.ai.reset();
+            computerPlayerRoom.ForgetPlayer();
             aiGame.reset();
         }
     }
@@ -159,10 +159,10 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
         TakePhaseSnapshot();
         const bool computerFirst = (flags & kModesComputerMovesFirst) != 0 && (flags & kModeReplay) == 0 &&
                                    game->GetLocalSide() == 2 && game->CountEndTurns(1, false, true) == 0;
-        if (computerFirst && computerPlayer.ai) {
+        if (computerFirst && computerPlayerRoom.Player()) {
             EnsureSharedCommandStreams();
             gLocalTurnStream->Reset();
-            computerPlayer.ai->PlayTurn();
+            computerPlayerRoom.Player()->PlayTurn();
             PullSharedCommands(*game);
         }
     }

@@ -46,7 +46,7 @@ public:
     void ClearAirSelection(bool clear) override {
         if (gGameMain) gGameMain->ClearAirSelection(clear);
     }
-    bool IsShowAIOn() const override { return gGameMain && gGameMain->screenMode.showAI; }
+    bool IsShowAIOn() const override { return gGameMain && gGameMain->Mode().showAI; }
     void OnMapLoaded(const std::string& name, bool archive, bool force, const XHexGrid& grid) override {
         LoadViewportMap(name, archive, force, grid);
     }

@@ -35,8 +35,8 @@ int32_t CheckedAudioValue(const XSimpleSelectBox* group) {
 
 float XAudioSettingsDialog::accumulated = 0.0f;
 
-XSimpleSlider* XAudioSettingsDialog::AddSlider(const char* captionKey, float volume, int32_t y) {
-    auto* slider = new XSimpleSlider(GetText(captionKey), VolumeSliderValue(volume));
+XSimpleSlider* XAudioSettingsDialog::AddSlider(const char* captionKey, int32_t y) {
+    auto* slider = new XSimpleSlider(GetText(captionKey), 0);
     AddChild(slider, false);
     slider->MoveToInParent(kAudioSliderX, y);
     return slider;
@@ -52,24 +52,22 @@ XAudioSettingsDialog::XAudioSettingsDialog() {
     background_->SetSize(kWidth, kSkinHeight);
     background_->MoveToInParent(0, 0);
 
-    const enEngineSettings& s = AudioEngineRecord();
     quality_ = new XSimpleSelectBox(GetText("g_034"), false);
     AddChild(quality_, false);
     quality_->MoveToInParent(90, 46);
     quality_->AddOption(GetText("g_035"), 22050, false, kOptionColor, kCheckedOptionColor);
     quality_->AddOption(GetText("g_036"), 11025, false, kOptionColor, kCheckedOptionColor);
-    quality_->CheckIndex(SoundQualityIndex(s.soundQuality));
 
     hardware_ = new XSimpleSelectBox(GetText("g_066"), false);
     AddChild(hardware_, false);
     hardware_->MoveToInParent(280, 46);
     hardware_->AddOption(GetText("g_067"), 0, false, kOptionColor, kCheckedOptionColor);
     hardware_->AddOption(GetText("g_068"), 1, false, kOptionColor, kCheckedOptionColor);
-    hardware_->CheckIndex(s.hardwareSound ? 1 : 0);
 
-    music_ = AddSlider("g_037", s.musicVolume, 121);
-    effects_ = AddSlider("g_038", s.effectsVolume, 191);
-    interface_ = AddSlider("g_039", s.interfaceVolume, 261);
+    music_ = AddSlider("g_037", 121);
+    effects_ = AddSlider("g_038", 191);
+    interface_ = AddSlider("g_039", 261);
+    ShowStoredValues();
 
     buttons_ = new XButtonsBlock(3);
     buttons_->AddButton(GetText("opt_test_fx"), XCallback<>(&XAudioSettingsDialog::TestEffect, this));
@@ -82,6 +80,17 @@ XAudioSettingsDialog::XAudioSettingsDialog() {
 }
 
 XAudioSettingsDialog::~XAudioSettingsDialog() = default;
+
+void XAudioSettingsDialog::ShowStoredValues() {
+    const enEngineSettings& s = AudioEngineRecord();
+    // As a new group shows it: an index out of its options leaves the first option checked.
+    quality_->CheckIndex(0);
+    quality_->CheckIndex(SoundQualityIndex(s.soundQuality));
+    hardware_->CheckIndex(s.hardwareSound ? 1 : 0);
+    music_->SetValue(VolumeSliderValue(s.musicVolume));
+    effects_->SetValue(VolumeSliderValue(s.effectsVolume));
+    interface_->SetValue(VolumeSliderValue(s.interfaceVolume));
+}
 
 int XAudioSettingsDialog::OnShow() {
     LogDebug("audio options shown");

@@ -35,6 +35,8 @@ public:
     void Tick() override;
     void Draw() override;
 
+    // Sets every choice to what the engine's record holds now, as a new dialog shows them.
+    void ShowStoredValues();
     // The controls' choices to the engine, which stores them.
     void ApplyToEngine();
     int TestEffect();
@@ -52,7 +54,7 @@ public:
     static float accumulated;
 
 private:
-    XSimpleSlider* AddSlider(const char* captionKey, float volume, int32_t y);
+    XSimpleSlider* AddSlider(const char* captionKey, int32_t y);
 
     XTiledWin* background_ = nullptr;
     XSimpleSelectBox* quality_ = nullptr;

@@ -77,17 +77,16 @@ XDialogSettingsDialog::XDialogSettingsDialog(int32_t page) {
     background_->SetSize(kWidth, height - 60);
     background_->MoveToInParent(0, 0);
 
+    bindings_.reserve(Switches(page).size());
     for (const XDialogSwitch& entry : Switches(page)) {
         lastY_ += kBoxStep;
-        // The acting default: the tips and the engine take a missing key as switched on, so the
-        // box shows it ticked and OK keeps it so.
-        const bool on = GetSettingBool(kSection, entry.key, true);
-        auto* box = new XCheckBox(GetText(entry.captionKey), on, XCallback<>(std::function<int()>(&KeepDialogSwitch)),
-                                  gUIFonts[kSystemFont13], false);
+        auto* box = new XCheckBox(GetText(entry.captionKey), false,
+                                  XCallback<>(std::function<int()>(&KeepDialogSwitch)), gUIFonts[kSystemFont13], false);
         AddChild(box, false);
         box->MoveToInParent(boxX_, lastY_);
         bindings_.push_back({box, kSection, entry.key});
     }
+    ShowStoredValues();
     AddChild(buttons_, false);
     buttons_->OnScreenResize();
     buttons_->MoveToInParent((kWidth - buttons_->GetWidth()) / 2, first ? 482 : 555);
@@ -95,6 +94,13 @@ XDialogSettingsDialog::XDialogSettingsDialog(int32_t page) {
 }
 
 XDialogSettingsDialog::~XDialogSettingsDialog() = default;
+
+void XDialogSettingsDialog::ShowStoredValues() {
+    // The acting default: the tips and the engine take a missing key as switched on, so the box
+    // shows it ticked and OK keeps it so.
+    for (const Binding& binding : bindings_)
+        binding.box->checked = GetSettingBool(binding.section.c_str(), binding.key.c_str(), true) ? 1 : 0;
+}
 
 void XDialogSettingsDialog::Draw() {
     buttons_->PlaceConnector();

@@ -36,6 +36,8 @@ public:
     int OnScreenResize() override;
 
     // Writes every box (1 ticked, 0 clear) and closes.
+    // Ticks every switch as the settings hold it now, as a new dialog shows them.
+    void ShowStoredValues();
     int Apply();
     int Cancel();
 

@@ -9,6 +9,11 @@ XGammaSlider::XGammaSlider(const std::wstring& caption, int32_t value)
     RefreshCaption();
 }
 
+void XGammaSlider::ShowValue(int32_t value) {
+    SetValue(value);
+    applied_ = GetValue();
+}
+
 void XGammaSlider::Draw() {
     if (GetValue() != applied_) {
         applied_ = GetValue();

@@ -13,6 +13,8 @@ public:
     std::wstring CaptionText() const override;
 
     int32_t AppliedValue() const { return applied_; }
+    // Shows a value the display already has (the stored gamma): nothing is applied for it.
+    void ShowValue(int32_t value);
 
 private:
     int32_t applied_ = 0;

@@ -62,12 +62,9 @@ XGraphicsSettingsDialog::XGraphicsSettingsDialog() {
     background_->MoveToInParent(0, 0);
 
     const enEngineSettings& s = EngineRecord();
-    const bool fullScreen = gEngine ? gEngine->isFullScreen() : s.fullScreen;
-
     AddGroup(kFullScreen, "g_001", 50, 37);
     AddOption(kFullScreen, "g_002", 1);
     AddOption(kFullScreen, "g_003", 0);
-    groups_[kFullScreen]->CheckIndex(fullScreen ? 0 : 1);
 
     modesLabel_ = new XTextCtrl(GetText("g_004"), kModeLabelColor, gUIFonts[kSystemFont13], -1);
     // Ours as well as the tree's: the combo recolours its caption when it loses the focus, which
@@ -85,14 +82,6 @@ XGraphicsSettingsDialog::XGraphicsSettingsDialog() {
     offered_ = OfferedDisplayModes(all, link && link->IsClanWarLaunch());
     for (size_t i = 0; i < offered_.size(); ++i)
         modes_->AddItem(DisplayModeText(offered_[i].width, offered_[i].height), static_cast<int32_t>(i), nullptr);
-    const plat::DisplayMode current =
-        gEngine ? gEngine->currentMode() : plat::DisplayMode{s.width, s.height, s.refreshRate};
-    const int32_t currentIndex = CurrentDisplayModeIndex(offered_, current);
-    if (currentIndex >= 0) {
-        const plat::DisplayMode& mode = offered_[static_cast<size_t>(currentIndex)];
-        modes_->SelectByText(DisplayModeText(mode.width, mode.height));
-        modes_->SetText(DisplayModeText(mode.width, mode.height), nullptr);
-    }
 
     gamma_ = new XGammaSlider(GetText("g_063"), GammaSliderValue(s.gamma));
     gamma_->AddRef();  // destroyed with the dialog
@@ -103,47 +92,39 @@ XGraphicsSettingsDialog::XGraphicsSettingsDialog() {
     AddOption(kTextures, "g_018", 1);
     AddOption(kTextures, "g_019", 2);
     AddOption(kTextures, "g_020", 4);
-    groups_[kTextures]->CheckIndex(TexturesResolutionIndex(s.texturesResolution));
 
     AddGroup(kParticles, "g_021", 215, 120);
     const char* particleKeys[] = {"g_022", "g_023", "g_024", "g_025"};
     for (size_t i = 0; i < std::size(particleKeys); ++i) AddOption(kParticles, particleKeys[i], kParticleCapOptions[i]);
-    groups_[kParticles]->CheckIndex(ParticleCapIndex(s.psCap));
 
     AddGroup(kVSync, "g_041", 215, 230);
     AddOption(kVSync, "g_042", 1);
     AddOption(kVSync, "g_043", 0);
-    groups_[kVSync]->CheckIndex(s.vSync == 0 ? 1 : 0);
 
     AddGroup(kCursor, "g_065", 215, 290);
     AddOption(kCursor, "g_067", 1);
     AddOption(kCursor, "g_068", 0);
-    groups_[kCursor]->CheckIndex(s.softwareCursor != 0 ? 0 : 1);
 
     AddGroup(kShadows, "g_005", 350, 37);
     const char* shadowKeys[] = {"g_006", "g_007", "g_008", "g_009", "g_010"};
     for (int32_t i = 0; i < 5; ++i) AddOption(kShadows, shadowKeys[i], i);
-    groups_[kShadows]->CheckIndex(ShadowsLevelIndex(s.shadowsLevel));
 
     AddGroup(kTreeShadows, "opt_tree_shadow", 350, 150);
     AddOption(kTreeShadows, "opt_on", 1);
     AddOption(kTreeShadows, "opt_off", 0);
-    groups_[kTreeShadows]->CheckIndex(GetSettingBool("Graphix", "treesShadows", false) ? 0 : 1);
 
     AddGroup(kCamera, "g_011", 350, 205);
     AddOption(kCamera, "g_012", 0);
     AddOption(kCamera, "g_013", 1);
-    groups_[kCamera]->CheckIndex(s.fixedCamera != 0 ? 0 : 1);
 
     AddGroup(kHitPoints, "g_014", 350, 265);
     AddOption(kHitPoints, "g_015", 0);
     AddOption(kHitPoints, "g_016", 1);
-    groups_[kHitPoints]->CheckIndex(s.hitPointsByNumbers != 0 ? 1 : 0);
 
     AddGroup(kWater, "g_060", 350, 325);
     AddOption(kWater, "g_061", 1);
     AddOption(kWater, "g_062", 0);
-    groups_[kWater]->CheckIndex(s.waterShading != 0 ? 0 : 1);
+    ShowStoredValues();
 
     buttons_ = new XButtonsBlock(3);
     buttons_->AddButton(GetText("refresh_rate"), XCallback<>(&XGraphicsSettingsDialog::RunRefreshRate, this));
@@ -153,6 +134,41 @@ XGraphicsSettingsDialog::XGraphicsSettingsDialog() {
     buttons_->OnScreenResize();
     buttons_->MoveToInParent((kWidth - buttons_->GetWidth()) / 2, kButtonsY);
     OnScreenResize();
+}
+
+void XGraphicsSettingsDialog::ShowGroupChoice(int32_t group, int32_t index) {
+    // As a new group shows it: an index out of its options leaves the first option checked.
+    groups_[group]->CheckIndex(0);
+    groups_[group]->CheckIndex(index);
+}
+
+void XGraphicsSettingsDialog::ShowStoredValues() {
+    const enEngineSettings& s = EngineRecord();
+    const bool fullScreen = gEngine ? gEngine->isFullScreen() : s.fullScreen;
+    ShowGroupChoice(kFullScreen, fullScreen ? 0 : 1);
+
+    const plat::DisplayMode current =
+        gEngine ? gEngine->currentMode() : plat::DisplayMode{s.width, s.height, s.refreshRate};
+    const int32_t currentIndex = CurrentDisplayModeIndex(offered_, current);
+    if (currentIndex >= 0) {
+        const plat::DisplayMode& mode = offered_[static_cast<size_t>(currentIndex)];
+        modes_->SelectByText(DisplayModeText(mode.width, mode.height));
+        modes_->SetText(DisplayModeText(mode.width, mode.height), nullptr);
+    } else {
+        // No offered size is the current one: the field names none, and Apply keeps the size.
+        modes_->SetText(std::wstring(), nullptr);
+    }
+
+    gamma_->ShowValue(GammaSliderValue(s.gamma));
+    ShowGroupChoice(kTextures, TexturesResolutionIndex(s.texturesResolution));
+    ShowGroupChoice(kParticles, ParticleCapIndex(s.psCap));
+    ShowGroupChoice(kVSync, s.vSync == 0 ? 1 : 0);
+    ShowGroupChoice(kCursor, s.softwareCursor != 0 ? 0 : 1);
+    ShowGroupChoice(kShadows, ShadowsLevelIndex(s.shadowsLevel));
+    ShowGroupChoice(kTreeShadows, GetSettingBool("Graphix", "treesShadows", false) ? 0 : 1);
+    ShowGroupChoice(kCamera, s.fixedCamera != 0 ? 0 : 1);
+    ShowGroupChoice(kHitPoints, s.hitPointsByNumbers != 0 ? 1 : 0);
+    ShowGroupChoice(kWater, s.waterShading != 0 ? 0 : 1);
 }
 
 XGraphicsSettingsDialog::~XGraphicsSettingsDialog() {

@@ -52,6 +52,9 @@ public:
     int OnScreenResize() override;
     void Draw() override;
 
+    // Sets every choice to what the engine's record and the settings hold now, as a new dialog
+    // shows them (the offered sizes stay those of the adapter).
+    void ShowStoredValues();
     // Puts the choices into a copy of the engine's record and switches the video mode with it;
     // the dialog stays open.
     int Apply();
@@ -71,6 +74,7 @@ public:
 private:
     XSimpleSelectBox* AddGroup(int32_t group, const char* captionKey, int32_t x, int32_t y);
     void AddOption(int32_t group, const char* captionKey, int32_t value);
+    void ShowGroupChoice(int32_t group, int32_t index);
 
     XTiledWin* background_ = nullptr;
     XSimpleSelectBox* groups_[kGroupCount] = {};

@@ -63,25 +63,22 @@ XNetSettingsDialog::XNetSettingsDialog() {
     background_->SetSize(kWidth, 312);
     background_->MoveToInParent(0, 0);
 
-    XNetSettingsLink* link = gNetSettingsLink;
-    const int32_t timeLimit = link && link->ChatExists() ? link->ChatReconnectTimeLimit()
-                                                         : GetSettingInt(kNetSection, "ReconnectTimeLimit", kReconnectOn);
-    reconnect_ = MakeBox(nullptr, timeLimit >= kReconnectOn, 28);
-    reconnectLabel_ = new XTextCtrlEx(ReconnectText(timeLimit), kLabelColour, kLabelWidth, 16, gUIFonts[kSystemFont13], 0);
+    reconnect_ = MakeBox(nullptr, false, 28);
+    reconnectLabel_ = new XTextCtrlEx(std::wstring(), kLabelColour, kLabelWidth, 16, gUIFonts[kSystemFont13], 0);
     AddChild(reconnectLabel_, false);
     reconnectLabel_->MoveToInParent(73, 35);
 
-    ingameChat_ = MakeBox("chat_004", GetSettingInt(kNetSection, "ShowIngameChat", 0) != 0, 75);
-    joinNotices_ = MakeBox("chat_005", GetSettingInt(kNetSection, "ShowJoinedMessages", 0) != 0, 105);
-    playersList_ = MakeBox("get_pl_check_box", GetSettingInt(kNetSection, "GetPlayersList", 1) != 0, 135);
-    storedRefresh_ = GetSettingInt(kNetSection, "autorefresh", 0);
-    refresh_ = MakeBox(nullptr, storedRefresh_ != 0, 165);
+    ingameChat_ = MakeBox("chat_004", false, 75);
+    joinNotices_ = MakeBox("chat_005", false, 105);
+    playersList_ = MakeBox("get_pl_check_box", false, 135);
+    refresh_ = MakeBox(nullptr, false, 165);
     refreshLabel_ = new XTextCtrlEx(GetText("chat_007"), kLabelColour, kLabelWidth, 16, gUIFonts[kSystemFont13], 0);
     AddChild(refreshLabel_, false);
     refreshLabel_->MoveToInParent(73, 172);
     const int32_t h = refreshLabel_->GetTextHeight(false);
-    connect_ = MakeBox("connect_to_server", GetSettingInt(kNetSection, "ConnectToServer", 1) != 0, h + 179);
-    connectionInfo_ = MakeBox("net_info_show", GetSettingInt(kNetSection, "ShowConnectionInfo", 1) != 0, h + 209);
+    connect_ = MakeBox("connect_to_server", false, h + 179);
+    connectionInfo_ = MakeBox("net_info_show", false, h + 209);
+    ShowStoredValues();
 
     buttons_ = new XButtonsBlock(2);
     buttons_->AddButton(GetText("opt_apply"), XCallback<>(&XNetSettingsDialog::Apply, this));
@@ -93,6 +90,21 @@ XNetSettingsDialog::XNetSettingsDialog() {
 }
 
 XNetSettingsDialog::~XNetSettingsDialog() = default;
+
+void XNetSettingsDialog::ShowStoredValues() {
+    XNetSettingsLink* link = gNetSettingsLink;
+    const int32_t timeLimit = link && link->ChatExists() ? link->ChatReconnectTimeLimit()
+                                                         : GetSettingInt(kNetSection, "ReconnectTimeLimit", kReconnectOn);
+    reconnect_->checked = timeLimit >= kReconnectOn ? 1 : 0;
+    reconnectLabel_->WrapText(ReconnectText(timeLimit), kLabelColour, -1);
+    ingameChat_->checked = GetSettingInt(kNetSection, "ShowIngameChat", 0) != 0 ? 1 : 0;
+    joinNotices_->checked = GetSettingInt(kNetSection, "ShowJoinedMessages", 0) != 0 ? 1 : 0;
+    playersList_->checked = GetSettingInt(kNetSection, "GetPlayersList", 1) != 0 ? 1 : 0;
+    storedRefresh_ = GetSettingInt(kNetSection, "autorefresh", 0);
+    refresh_->checked = storedRefresh_ != 0 ? 1 : 0;
+    connect_->checked = GetSettingInt(kNetSection, "ConnectToServer", 1) != 0 ? 1 : 0;
+    connectionInfo_->checked = GetSettingInt(kNetSection, "ShowConnectionInfo", 1) != 0 ? 1 : 0;
+}
 
 void XNetSettingsDialog::Draw() {
     buttons_->PlaceConnector();

@@ -32,6 +32,9 @@ public:
     int OnChar(uint32_t character) override;
     int OnScreenResize() override;
 
+    // Ticks every box and words the reconnection as the settings (or the running chat) hold them
+    // now, as a new dialog shows them.
+    void ShowStoredValues();
     int Apply();
     int Back();
 

@@ -54,6 +54,27 @@ XPreferencesDialog::XPreferencesDialog() {
     background_->SetSize(kWidth, kHeight - 60);
     background_->MoveToInParent(0, 0);
 
+    for (int32_t row = 0; row < kRows; ++row) {
+        auto* box = new XCheckBox(GetText(kPreferenceCaptions[row]), false,
+                                  XCallback<>(std::function<int()>(&KeepPreferenceBox)), gUIFonts[kSystemFont13], false);
+        AddChild(box, false);
+        box->MoveToInParent(kBoxX, 42 + 30 * row);
+        boxes_[static_cast<size_t>(row)] = box;
+    }
+    ShowStoredValues();
+
+    buttons_ = new XButtonsBlock(2);
+    buttons_->AddButton(GetText("stddb_ok"), XCallback<>(&XPreferencesDialog::Apply, this));
+    buttons_->AddButton(GetText("stddb_cancel"), XCallback<>(&XPreferencesDialog::Cancel, this));
+    AddChild(buttons_, false);
+    buttons_->OnScreenResize();
+    buttons_->MoveToInParent((kWidth - buttons_->GetWidth()) / 2, kHeight - 50);
+    OnScreenResize();
+}
+
+XPreferencesDialog::~XPreferencesDialog() = default;
+
+void XPreferencesDialog::ShowStoredValues() {
     // The display aids are read with the default the engine acts on (it shows them unless told
     // otherwise), so that opening the dialog and pressing OK changes nothing.
     const bool clanWar = gPreferencesLink && gPreferencesLink->IsClanWarLaunch();
@@ -73,25 +94,15 @@ XPreferencesDialog::XPreferencesDialog() {
         GetSettingInt("misc", "PlayAllAITurn", 0) != 0,
         GetSettingInt("misc", "AIPlayExtendedSet", 0) != 0,
     };
-    for (int32_t row = 0; row < kRows; ++row) {
-        auto* box = new XCheckBox(GetText(kPreferenceCaptions[row]), ticked[row],
-                                  XCallback<>(std::function<int()>(&KeepPreferenceBox)), gUIFonts[kSystemFont13], false);
-        AddChild(box, false);
-        box->MoveToInParent(kBoxX, 42 + 30 * row);
-        boxes_[static_cast<size_t>(row)] = box;
+    for (int32_t row = 0; row < kRows; ++row) boxes_[static_cast<size_t>(row)]->checked = ticked[row] ? 1 : 0;
+    // The intro cannot be switched on for a clan war launch.
+    XCheckBox* intro = boxes_[kShowIntro];
+    if (clanWar) {
+        intro->Disable();
+    } else if (!intro->enabled) {
+        intro->Enable();
     }
-    if (clanWar) boxes_[kShowIntro]->Disable();
-
-    buttons_ = new XButtonsBlock(2);
-    buttons_->AddButton(GetText("stddb_ok"), XCallback<>(&XPreferencesDialog::Apply, this));
-    buttons_->AddButton(GetText("stddb_cancel"), XCallback<>(&XPreferencesDialog::Cancel, this));
-    AddChild(buttons_, false);
-    buttons_->OnScreenResize();
-    buttons_->MoveToInParent((kWidth - buttons_->GetWidth()) / 2, kHeight - 50);
-    OnScreenResize();
 }
-
-XPreferencesDialog::~XPreferencesDialog() = default;
 
 int XPreferencesDialog::OnShow() {
     LogDebug("gameplay preferences shown");

@@ -44,6 +44,8 @@ public:
     int OnChar(uint32_t character) override;
     int OnScreenResize() override;
 
+    // Ticks every box as the settings hold it now, as a new dialog shows them.
+    void ShowStoredValues();
     int Apply();
     int Cancel();
 

@@ -28,7 +28,7 @@ int32_t XNewUnitChooserHost::LocalFaction() {
 }
 
 bool XNewUnitChooserHost::IsBothSidesMode() {
-    return gGameMain && gGameMain->screenMode.bothSidesMode != 0;
+    return gGameMain && gGameMain->Mode().bothSidesMode != 0;
 }
 
 int32_t XNewUnitChooserHost::CurrentPhase() {

@@ -1,15 +1,17 @@
 #pragma once
 // What the network room asks of the screen it serves: the games, the few states of the screen a
 // network frame reads, and the screen's own steps that a network event sets off (a turn timed out,
-// the persona's turn shown). The in-game screen implements it; the room never sees the screen's
-// records.
+// the persona's turn shown). A link object of the in-game screen answers it; the room never sees
+// the screen's records.
 
-struct XComputerPlayerState;
+class XComputerPlayerRoom;
 class XGameData;
 class XWin;
 
 class XNetworkScreen {
 public:
+    virtual ~XNetworkScreen() = default;
+
     // The screen's window: the chess clock's label and the header's pictures are its children.
     virtual XWin& Window() = 0;
     // The running game; the persona's copy of a game against a built-in persona. Null when none.
@@ -17,7 +19,7 @@ public:
     virtual XGameData* PersonaCopy() const = 0;
     // The computer player that plays the persona's copy, and the locks its worker shares with the
     // screen.
-    virtual XComputerPlayerState& ComputerPlayer() = 0;
+    virtual XComputerPlayerRoom& ComputerPlayer() = 0;
 
     // ---- The screen's states ------------------------------------------------------------------
     virtual bool IsExiting() const = 0;
@@ -45,7 +47,4 @@ public:
     virtual void ReturnCameraAfterPersona() = 0;
     // The persona's finished turn is shown: the selection goes and the movement display begins.
     virtual void ShowPersonaMovement() = 0;
-
-protected:
-    ~XNetworkScreen() = default;
 };

@@ -10,7 +10,7 @@
 #include "core/base/texts/string_helpers.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
 #include "ingame/network/network_screen.h"
@@ -32,10 +32,10 @@ constexpr uint32_t kPersonaSyncIntervalMs = 1000;
 bool XNetworkRoom::StartPersonaWorker() {
     XGameData* copy = screen_.PersonaCopy();
     if (!copy || worker_) return false;
-    XComputerPlayerState& computer = screen_.ComputerPlayer();
+    XComputerPlayerRoom& computer = screen_.ComputerPlayer();
     XComputerPlayerFactory* factory = GetComputerPlayerFactory();
-    if (!computer.ai && factory) computer.ai = factory->Create(*copy);
-    if (!computer.ai) {
+    if (!computer.Player() && factory) computer.SetPlayer(factory->Create(*copy));
+    if (!computer.Player()) {
         LogError("StartPersonaWorker: no computer player for game %d", copy->GetGameId());
         return false;
     }
@@ -79,14 +79,14 @@ void XNetworkRoom::RequestPersonaTurn() {
 
 void XNetworkRoom::PersonaPass() {
     if (stopRequest_) return;
-    XComputerPlayerState& computer = screen_.ComputerPlayer();
+    XComputerPlayerRoom& computer = screen_.ComputerPlayer();
     const uint8_t stage = personaStage_;
     if (stage == kPersonaIdle && playRequest_.exchange(0)) {
         LogNotice("The persona plays its turn in game %d", screen_.PersonaCopy()->GetGameId());
-        computer.ai->PlayTurn();
+        computer.Player()->PlayTurn();
         personaStage_ = kPersonaPlayed;
     } else if (stage == kPersonaMaySend) {
-        computer.ai->FinishTurn();
+        computer.Player()->FinishTurn();
         personaStage_ = kPersonaSent;
     }
 }
@@ -104,7 +104,7 @@ void XNetworkRoom::ServicePersona() {
         lastSyncAsk_ = now == 0 ? 1 : now;
         bool maySend = false;
         {
-            std::lock_guard<XCriticalSection> guard(screen_.ComputerPlayer().synchronizerLock);
+            std::lock_guard<XCriticalSection> guard(screen_.ComputerPlayer().SynchronizerLock());
             maySend = net.GetOppTurnUrgently(gameId, copy->GetLocalSide());
         }
         if (!maySend) return;
@@ -125,7 +125,7 @@ void XNetworkRoom::ServicePersona() {
         screen_.ReturnCameraAfterPersona();
         XGameData* game = screen_.GetGame();
         if (!game) return;
-        std::lock_guard<XCriticalSection> guard(screen_.ComputerPlayer().screenLock);
+        std::lock_guard<XCriticalSection> guard(screen_.ComputerPlayer().ScreenLock());
         // The display may already have shown the persona's end of turn and begun the person's
         // next phase (a whole turn written straight into the display's stream): that phase stays.
         const int32_t phase = game->GetPhase();

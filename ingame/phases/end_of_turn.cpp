@@ -13,10 +13,11 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/end_of_turn_rules.h"
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_state.h"
@@ -66,7 +67,7 @@ bool XGameMain::MinimiseWhileComputerPlays(int32_t hideSetting) {
 }
 
 void XGameMain::PlayComputerTurn() {
-    if (computerPlayer.ai) computerPlayer.ai->PlayTurn();
+    if (XAITemplate* ai = computerPlayerRoom.Player()) ai->PlayTurn();
 }
 
 void XGameMain::LogTurnHandover(const char* caller) {
@@ -110,7 +111,7 @@ int XGameMain::onBeginEndTurn() {
     if (network) {
         bool arrived = false;
         {
-            std::lock_guard<XCriticalSection> guard(computerPlayer.synchronizerLock);
+            std::lock_guard<XCriticalSection> guard(computerPlayerRoom.SynchronizerLock());
             arrived = net.GetOppTurnUrgently(gameId, side);
         }
         if (!arrived) {
@@ -250,8 +251,8 @@ bool XGameMain::HandTurnToServer() {
         ParkCameraForAI();
         XBattlefieldView* view = GetBattlefieldView();
         if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
-        RequestPersonaTurn();
-        computerPlayer.aiPlaysToEnd = GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1 ? 1 : 0;
+        networkRoom.RequestPersonaTurn();
+        computerPlayerRoom.SetPlaysToEnd(GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1);
     }
     AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());
     turnEnd.endingTurn = 0;

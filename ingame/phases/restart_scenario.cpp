@@ -4,7 +4,7 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "model/countries/country_list.h"
@@ -34,7 +34,7 @@ int XGameMain::RestartScenario() {
     options.localFaction = game->GetLocalPlayer().GetFaction();
     options.runScript = true;
     const std::string scenario = game->GetScenarioFile();
-    computerPlayer.ai.reset();
+    computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     game.reset();
 

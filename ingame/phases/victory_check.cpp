@@ -7,7 +7,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
@@ -104,7 +104,7 @@ bool ActOnVictoryChoice(XGameMain& screen, int32_t flags, int32_t side, uint32_t
         SendTurn(game);
     }
 
-    screen.screenMode.watchMode = 0;
+    screen.SetWatchMode(false);
     game.SetModeFlags(game.GetModeFlags() & ~kModeReplay);
     switch (result) {
         case kVictoryPlayAgain:
@@ -170,7 +170,7 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
         // A scenario that declared its outcome by Victory() or Defeat() is not asked again.
         phaseFlow.victoryState =
             phaseFlow.scriptedOutcome != 0 ? phaseFlow.scriptedOutcome : AskScenarioForVictory();
-        if (phaseFlow.victoryState == 0 && net.IsPersonaGame() && !computerPlayer.aiPlaysToEnd &&
+        if (phaseFlow.victoryState == 0 && net.IsPersonaGame() && !computerPlayerRoom.PlaysToEnd() &&
             CheckDecisiveBalance() == kResultWon)
             phaseFlow.victoryState = kResultWon;
         if (phaseFlow.victoryState != kResultWon && phaseFlow.victoryState != kResultLost)

@@ -437,7 +437,7 @@ int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
     room.SetCameraState(0);
     const float now = gEngineTime;
     if (now < room.NextCommandTime()) return 0;
-    bool freeCamera = screen.InWatchMode() != 0;
+    bool freeCamera = screen.InWatchMode();
     if (!screen.InWatchMode()) {
         freeCamera = GetSettingInt("replay", replay ? "ReplayFreeCamera" : "IngameFreeCamera", 0) != 0;
         if (replay) screen.LayoutHeader();

@@ -12,7 +12,7 @@
 #include "core/base/random.h"
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
 #include "ingame/pipeline/pipeline_room.h"
@@ -133,7 +133,7 @@ bool XGameMain::LoadReplay(const std::string& path, bool watch, int32_t exportSc
         ClearAllUnitModels();
     }
     pipelineRoom.SetPaused(false);
-    computerPlayer.ai.reset();
+    computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     game.reset();
     savesRoom.SetReplayPath(path);

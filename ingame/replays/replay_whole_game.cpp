@@ -6,7 +6,7 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
@@ -61,7 +61,7 @@ void XGameMain::ReplayWholeGame() {
         for (int32_t id = 1; id <= kMaxCountryId; ++id) view->MarkCountry(id, false);
     game->SetPhase(kPhaseShowMovement);
     ClearCountryMarkers();
-    computerPlayer.ai.reset();
+    computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     game.reset();
 

@@ -16,7 +16,7 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "ingame/clicks/selection_state.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/pipeline/pipeline_room.h"
@@ -171,7 +171,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
         game->GetMainHistory().Clear();
         game->GetPreviousHistory().Clear();
     }
-    computerPlayer.ai.reset();
+    computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     game.reset();
     SetSettingInt("misc", "menu", static_cast<int32_t>(r.flags));
@@ -239,7 +239,8 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     (new XInvisibleDelayDialog(0))->DoModal(true);
     if (!game) return true;  // the screen left while the frame passed
 
-    if (computerPlayer.ai && r.hasComputerPlayer && !computerPlayer.ai->Load(computerState))
+    XAITemplate* computer = computerPlayerRoom.Player();
+    if (computer && r.hasComputerPlayer && !computer->Load(computerState))
         LogError("Loading a saved game: the computer player's state does not read");
 
     if (game->GetPhase() == kPhaseCombat) {

@@ -12,7 +12,7 @@
 #include "core/base/streams/packet.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
@@ -90,7 +90,8 @@ bool XGameMain::FillSavedGameRecord(XSavedGameRecord* out) {
     if (running->GetOpponent().computer == 1) {
         r.hasComputerPlayer = true;
         XMemoryStream state(kDefaultMemoryBlockSize);
-        if (computerPlayer.ai && !computerPlayer.ai->Save(state)) {
+        XAITemplate* computer = computerPlayerRoom.Player();
+        if (computer && !computer->Save(state)) {
             LogError("Saving: the computer player's state cannot be written");
             return false;
         }

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <future>
 
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/network/network_room.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/screen_mode.h"
@@ -80,7 +80,7 @@ TEST_F(GameMainTest, WhatFollowsTheGame) {
         SetSettingInt("misc", "menu2", c.menu2);
         RecordingScreen* screen = NewScreen();
         screen->SetGame(BareGame(c.flags, kPhaseCombat));
-        screen->screenMode.watchMode = c.watch ? 1 : 0;
+        screen->SetWatchMode(c.watch);
         script = [](int) {};  // LAN games wait 1.5 s in a modal delay
         if (c.flags & kModeHotSeatNoCopy) script = [this](int) { clock.Advance(500); };
         EXPECT_EQ(screen->Exit(c.noMenu, 0, true, 0), 1) << c.name;

@@ -13,7 +13,7 @@
 
 #include "core/base/texts/string_helpers.h"
 #include "ingame/clicks/selection_state.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_start.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/menu_background.h"
@@ -258,7 +258,7 @@ TEST_F(GameStartTest, TheAILevelAndTheComputerPlayerFollowTheModeFlags) {
         StartScreen* screen = Start(c.scenario, c.flags, 1, c.extra);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->GetGame()->GetAILevel(), c.level);
-        EXPECT_EQ(screen->computerPlayer.ai != nullptr, c.computer);
+        EXPECT_EQ(screen->ComputerPlayer().Player() != nullptr, c.computer);
         if (c.computer) {
             ASSERT_EQ(factory.made.size(), 1u);
             EXPECT_EQ(factory.made[0], screen->GetAIGame()) << "the computer plays on the second copy";
@@ -333,7 +333,7 @@ TEST_F(GameStartTest, RestartingTheScenarioBuildsTheGamesAgainFromTheStartCountr
 TEST_F(GameStartTest, AGameStartedInTheScreenOfAReplayShowsNoneOfTheReplaysTurnPictures) {
     StartScreen* screen = Start("hotseat.scl", kModeHotSeat, 1, kModeReplay);
     ASSERT_NE(screen, nullptr);
-    screen->screenMode.watchMode = 0;
+    screen->SetWatchMode(false);
     screen->Network().UpdateReplayIndicators();
     const XWin* shown = screen->Network().Indicator(XIndicator::kYourTurn)
                             ? screen->Network().Indicator(XIndicator::kYourTurn).get()

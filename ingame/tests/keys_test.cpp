@@ -37,7 +37,7 @@ protected:
         screen->log.clear();
         view.input.clear();
         front.calls.clear();
-        screen->screenMode.watchMode = 0;
+        screen->SetWatchMode(false);
         screen->Pipeline().SetCameraState(XGameMain::kCameraIdle);
         view.flightStops = 0;
     }
@@ -70,7 +70,7 @@ TEST_F(KeysTest, KeyTable) {
     for (const auto& c : cases) {
         Reset();
         front.god = c.god;
-        screen->screenMode.watchMode = c.watch ? 1 : 0;
+        screen->SetWatchMode(c.watch);
         screen->Pipeline().SetCameraState(c.camera);
         ingametest::PlainHud(*screen).rewindEnabled = true;
         Hold(c.keys);
@@ -89,7 +89,7 @@ TEST_F(KeysTest, DeveloperKeysWithGodMode) {
     front.god = true;
     Hold({plat::kScanF6});
     screen->OnKeyDown();
-    EXPECT_EQ(screen->screenMode.bothSidesMode, 1);
+    EXPECT_EQ(screen->Mode().bothSidesMode, 1);
     Hold({plat::kScanF7});
     view.fireArrows = true;
     screen->OnKeyDown();
@@ -149,9 +149,9 @@ TEST_F(KeysTest, CharacterTable) {
     for (const auto& c : cases) {
         Reset();
         screen->GetGame()->SetModeFlags(c.flags);
-        screen->screenMode.watchMode = c.watch ? 1 : 0;
+        screen->SetWatchMode(c.watch);
         screen->Pipeline().SetCameraState(c.camera);
-        screen->screenMode.showAI = c.showAI ? 1 : 0;
+        screen->SetShowAI(c.showAI);
         ingametest::PlainHud(*screen).panelsAttached = true;
         ingametest::PlainHud(*screen).rewindEnabled = true;
         ingametest::PlainHud(*screen).undoEnabled = true;
@@ -228,7 +228,7 @@ TEST_F(KeysTest, ClicksDuringAFlightOnlyStopIt) {
 
 TEST_F(KeysTest, InWatchModeTheScreenItselfIsNeverHit) {
     EXPECT_EQ(screen->HitTest(XPoint{10, 10}), screen);
-    screen->screenMode.watchMode = 1;
+    screen->SetWatchMode(true);
     EXPECT_EQ(screen->HitTest(XPoint{10, 10}), nullptr);
 }
 

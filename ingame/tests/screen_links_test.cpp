@@ -84,7 +84,7 @@ protected:
         if (!game || !game->IsReady()) return nullptr;
         auto* screen = NewScreen();
         keep = std::make_unique<XWinRef>(screen);
-        screen->screenMode.watchMode = watch ? 1 : 0;
+        screen->SetWatchMode(watch);
         screen->StartGame(std::move(game), std::move(other));
         screen->OnGameStarted();
         return screen;

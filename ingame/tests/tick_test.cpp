@@ -56,7 +56,7 @@ TEST_F(TickTest, StepsThatRunByScreenState) {
             screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
             screen->GetGame()->GetMainHistory().Append(std::make_unique<XMessageCmd2>());
         }
-        screen->screenMode.exiting = c.exiting ? 1 : 0;
+        screen->SetExiting(c.exiting);
         gEngineTime = 100.0f;
         ingametest::PlainHud(*screen).rightPanelMode = -7;
         screen->Tick();
@@ -65,7 +65,7 @@ TEST_F(TickTest, StepsThatRunByScreenState) {
         EXPECT_EQ(applied, c.commandApplied) << c.name;
         const bool hints = std::count(screen->log.begin(), screen->log.end(), "hints") > 0;
         EXPECT_EQ(hints, c.withGame && c.attached) << c.name;
-        screen->screenMode.exiting = 0;
+        screen->SetExiting(false);
         XGameMain::CloseCurrent();
         if (!c.attached) screen->Destroy();
     }

@@ -26,7 +26,7 @@ namespace {
 class XGameMainViewScreen : public XViewScreen {
 public:
     bool GameRunning() override { return gGameMain && gGameMain->GetGame(); }
-    bool InputAllowed() override { return GameRunning() && !gGameMain->screenMode.watchMode; }
+    bool InputAllowed() override { return GameRunning() && !gGameMain->Mode().watchMode; }
     int32_t Phase() override { return GameRunning() ? gGameMain->GetGame()->GetPhase() : 0; }
     bool OwnsFocus(const XWin* focus) override { return gGameMain && focus == gGameMain; }
     void TakeFocus() override {

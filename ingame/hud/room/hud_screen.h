@@ -1,7 +1,7 @@
 #pragma once
 // What the HUD room asks of the screen it serves: the game and the panels, the states of the
 // screen the refresh reads, the network room's pictures and clock the header lays out, and the
-// threat marks the refresh clears. The in-game screen implements it.
+// threat marks the refresh clears. A link object of the in-game screen answers it.
 #include <cstdint>
 
 class XGameData;
@@ -11,6 +11,8 @@ class XWin;
 
 class XHudScreen {
 public:
+    virtual ~XHudScreen() = default;
+
     // The screen's window: the header's texts are its children, and the panels attach to it.
     virtual XWin& Window() = 0;
     virtual XGameData* GetGame() const = 0;
@@ -40,7 +42,4 @@ public:
     // ---- The screen's steps -------------------------------------------------------------------
     // The threat marks go (the grid of the quick menu is off).
     virtual void ClearThreatMarks() = 0;
-
-protected:
-    ~XHudScreen() = default;
 };

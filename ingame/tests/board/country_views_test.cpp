@@ -71,7 +71,7 @@ TEST_F(CountryViewsTest, CapitalsShowTheirModelAndFlagsByDisclosureAndAlliance) 
     screen->RefreshCapital(CountryUid(3), false);
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"3:" + uid(3) + ":148"}));
     cview.events.clear();
-    screen->screenMode.bothSidesMode = 1;
+    screen->SetBothSidesMode(true);
     screen->RefreshCapital(CountryUid(1), true);
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"3:" + uid(1) + ":148"}));
     cview.events.clear();
@@ -232,7 +232,7 @@ TEST_F(CountryViewsTest, SpentCountriesAreMarkedWithZeroMoney) {
         if (e.executor == CountryUid(1) && (e.kind == 185 || e.kind == 187) && e.column == 0) ++zeroMarkers;
     EXPECT_GE(zeroMarkers, 2);
     EXPECT_EQ(cview.markerSides[1], std::make_pair(1, 1));
-    screen->screenMode.bothSidesMode = 1;
+    screen->SetBothSidesMode(true);
     cview.events.clear();
     screen->MarkSpentCountries({1});
     EXPECT_TRUE(cview.events.empty());

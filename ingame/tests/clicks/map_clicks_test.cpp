@@ -41,7 +41,7 @@ TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsO
         const char* name;
         std::function<void(ClickScreen&)> set;
     } cases[] = {
-        {"watch mode", [](ClickScreen& s) { s.screenMode.watchMode = 1; }},
+        {"watch mode", [](ClickScreen& s) { s.SetWatchMode(true); }},
         {"undoing", [](ClickScreen& s) { s.Undo().SetBusy(XUndoRoom::XWay::kUnit, true); }},
         {"rewinding", [](ClickScreen& s) { s.Undo().SetBusy(XUndoRoom::XWay::kPhase, true); }},
         {"decided", [](ClickScreen& s) { s.phaseFlow.victoryState = 1; }},

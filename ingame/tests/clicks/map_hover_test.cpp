@@ -175,7 +175,7 @@ TEST_F(MapHoverTest, NoHintsInGodModeWatchModeOrLatePhases) {
         s->Destroy();
     }
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    s->screenMode.watchMode = 1;
+    s->SetWatchMode(true);
     s->OnUpdate();
     EXPECT_TRUE(panels.hints.empty());
 }
@@ -199,7 +199,7 @@ TEST_F(MapHoverTest, AssaultGamesTurnTheRevenueTipIntoTheDropTip) {
     SetSettingInt("dialogs", "AutofinishRevenue", 0);
     // Switched off, the autofinish tips answer 1 at once; the screen asked for 45.
     EXPECT_EQ(s->XGameMain::ShowTip(18, L"", L""), 1);
-    s->screenMode.watchMode = 1;
+    s->SetWatchMode(true);
     EXPECT_EQ(s->XGameMain::ShowTip(18, L"", L""), 0);
 }
 

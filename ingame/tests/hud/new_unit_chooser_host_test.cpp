@@ -80,11 +80,11 @@ TEST_F(NewUnitChooserHostTest, AnswersFromTheScreensGame) {
     country->disclosureMoney = 8;
     EXPECT_EQ(host.OnNewUnitTypeChosen(kChooserHostCountry, ship, false), 0);
     // The both-sides mode counts one for any existing country.
-    screen->screenMode.bothSidesMode = 1;
+    screen->SetBothSidesMode(true);
     EXPECT_TRUE(host.IsBothSidesMode());
     EXPECT_EQ(host.OnNewUnitTypeChosen(kChooserHostCountry, ship, false), 1);
     EXPECT_EQ(host.OnNewUnitTypeChosen(kChooserHostCountry + 1, ship, false), 0);
-    screen->screenMode.bothSidesMode = 0;
+    screen->SetBothSidesMode(false);
 
     // Purchase rights are the local side's row.
     EXPECT_TRUE(host.IsPurchaseAllowed(kChooserShipType, kChooserHostCountry));

@@ -170,7 +170,7 @@ TEST_F(HeaderScreenTest, WithoutABannerThePicturesStandUnderTheQuickMenuAndTheCl
 TEST_F(HeaderScreenTest, WatchModeEmptiesEveryHeaderText) {
     screen->HudRoom().LayoutHeader();
     ASSERT_FALSE(Versus()->GetText().empty());
-    screen->screenMode.watchMode = 1;
+    screen->SetWatchMode(true);
     screen->HudRoom().LayoutHeader();
     for (XHeaderText which : {kHeaderTitle, kHeaderAuxiliary, kHeaderVersus})
         EXPECT_TRUE(screen->HudRoom().HeaderText(which)->GetText().empty());

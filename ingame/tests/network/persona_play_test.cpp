@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/network/network_room.h"
 #include "ingame/network/persona_worker.h"
 #include "ingame/pipeline/pipeline_room.h"
@@ -166,7 +166,7 @@ protected:
 TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItMayGo) {
     ASSERT_TRUE(screen->Network().StartPersonaWorker());
     ASSERT_NE(factory.made, nullptr);
-    screen->RequestPersonaTurn();
+    screen->Network().RequestPersonaTurn();
     ASSERT_TRUE(ReachesStage(kPersonaPlayed));
     EXPECT_NE(factory.made->playedOn, std::this_thread::get_id());
     EXPECT_NE(factory.made->playedOn, std::thread::id());

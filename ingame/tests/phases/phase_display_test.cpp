@@ -191,9 +191,9 @@ TEST_F(PhaseDisplayTest, GuerillaFocusHex) {
 TEST_F(PhaseDisplayTest, HotSeatNoticeOnlyInHotSeatGamesAndOutsideWatchMode) {
     screen->ShowHotSeatTurn();
     EXPECT_EQ(tips, std::vector<int32_t>{1});
-    screen->screenMode.watchMode = 1;
+    screen->SetWatchMode(true);
     screen->ShowHotSeatTurn();
-    screen->screenMode.watchMode = 0;
+    screen->SetWatchMode(false);
     Game()->SetModeFlags(kModeTraining);
     screen->ShowHotSeatTurn();
     EXPECT_EQ(tips.size(), 1u);

@@ -173,9 +173,9 @@ TEST_F(VictoryCheckTest, NothingIsCheckedInReplaysWatchModeOrWithoutAResult) {
     Game().SetModeFlags(kModeReplay);
     EXPECT_FALSE(screen->CheckForVictory(false));
     Game().SetModeFlags(kModeTraining);
-    screen->screenMode.watchMode = 1;
+    screen->SetWatchMode(true);
     EXPECT_FALSE(screen->CheckForVictory(false));
-    screen->screenMode.watchMode = 0;
+    screen->SetWatchMode(false);
     screen->scenarioResult = 0;
     EXPECT_FALSE(screen->CheckForVictory(false));
     EXPECT_TRUE(victoryFront.dialogs.empty());

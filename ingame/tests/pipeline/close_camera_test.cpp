@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(CloseCameraTest, WatchModeChoiceFollowsTheSeededGenerator) {
-    screen->screenMode.watchMode = 1;
+    screen->SetWatchMode(true);
     XFireCmd fire(kShooterId, kTargetId);
     XBombCmd bomb(kShooterId, kTargetId);
     for (const XBasicCmd* cmd : {static_cast<const XBasicCmd*>(&fire), static_cast<const XBasicCmd*>(&bomb)}) {
@@ -109,7 +109,7 @@ TEST_F(CloseCameraTest, WatchModeChoiceFollowsTheSeededGenerator) {
 }
 
 TEST_F(CloseCameraTest, OnlyShotsThatDestroyTheirTargetOffCapitals) {
-    screen->screenMode.watchMode = 1;
+    screen->SetWatchMode(true);
     const struct {
         const char* name;
         int32_t targetHp;

@@ -128,7 +128,7 @@ TEST_F(CommandPipelineTest, WhatAnAppliedCommandSends) {
         net.observer = c.observer;
         RecordingScreen* screen = Screen(c.flags, c.phase);
         screen->GetGame()->SetGameId(77);
-        screen->screenMode.watchMode = 1;  // no tip for the received message
+        screen->SetWatchMode(true);  // no tip for the received message
         screen->AddCommand(Message("x"));
         screen->ApplyPendingCommand();
         ASSERT_EQ(net.chunks.size(), c.sent ? 1u : 0u) << c.name;
@@ -153,7 +153,7 @@ TEST_F(CommandPipelineTest, NothingPendingAppliesAndSendsNothing) {
 
 TEST_F(CommandPipelineTest, AnObserverGameKeepsAReceivedEndOfTurnAsThePreviousTurn) {
     RecordingScreen* screen = Screen(kModeObserving, kPhaseShowMovement);
-    screen->screenMode.watchMode = 1;
+    screen->SetWatchMode(true);
     screen->AddCommand(Message("x"));
     // An end of turn is applied at once: in phase 7 that applies the message queued before it.
     screen->AddCommand(std::make_unique<XEndTurnCmd>(2));
@@ -171,7 +171,7 @@ TEST_F(CommandPipelineTest, MessagesShowOnlyInTheMovementDisplayWithTheirCamera)
     screen->ShowEvent(text);
     EXPECT_TRUE(view.movedTo.empty()) << "not in phase 7: nothing";
     screen->GetGame()->SetPhase(kPhaseShowMovement);
-    screen->screenMode.watchMode = 1;  // no tip in watch mode, the camera still moves
+    screen->SetWatchMode(true);  // no tip in watch mode, the camera still moves
     screen->ShowEvent(text);
     EXPECT_EQ(view.movedTo, (std::vector<float>{1, 2, 3, 4, 5, 6}));
 
@@ -217,7 +217,7 @@ TEST_F(CommandPipelineTest, OtherEventsGoToTheViewExceptLabelsInPersonaGames) {
 
 TEST_F(CommandPipelineTest, AppliedCommandsHandTheirEventsToTheScreenThroughTheModel) {
     RecordingScreen* screen = Screen(kModeNetwork, kPhaseShowMovement);
-    screen->screenMode.watchMode = 1;
+    screen->SetWatchMode(true);
     screen->AddCommand(Message("over the model"));
     EXPECT_EQ(view.cameraSets, 0);
     screen->ApplyPendingCommand();

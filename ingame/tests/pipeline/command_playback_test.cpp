@@ -232,7 +232,7 @@ TEST_F(CommandPlaybackTest, TheEndOfAReplayOrAWatchedGame) {
     }
     {
         PlaybackScreen* screen = Screen(kModeReplay, kPhaseShowMovement);
-        screen->screenMode.watchMode = 1;
+        screen->SetWatchMode(true);
         screen->Saves().SetReplayPath("replays/a.rep");
         screen->Pipeline().PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("load replay replays/a.rep"));
@@ -245,7 +245,7 @@ TEST_F(CommandPlaybackTest, TheEndOfAReplayOrAWatchedGame) {
     {
         tipHost.commandLineReplay = true;
         PlaybackScreen* screen = Screen(kModeReplay, kPhaseShowMovement);
-        screen->screenMode.watchMode = 1;
+        screen->SetWatchMode(true);
         screen->Pipeline().PlayReceivedTurn();
         ASSERT_EQ(ExitCodes().size(), 1u);
         EXPECT_EQ(ExitCodes()[0], 0);
@@ -472,7 +472,7 @@ TEST_F(CommandPlaybackTest, TheAutomaticEndOfCombat) {
         tips.clear();
         PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseCombat);
         screen->allActed = c.allActed;
-        screen->screenMode.watchMode = c.watch;
+        screen->SetWatchMode(c.watch);
         screen->phaseFlow.phaseBegun = 1;
         screen->Pipeline().PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("victory 0")) << c.name;

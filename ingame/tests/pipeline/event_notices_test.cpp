@@ -240,7 +240,7 @@ TEST_F(EventNoticesTest, SilencedButStillRefreshed) {
         host.tips.clear();
         host.calls.clear();
         Game().SetModeFlags(tc.modes);
-        screen->screenMode.watchMode = tc.watch ? 1 : 0;
+        screen->SetWatchMode(tc.watch);
         if (tc.detached) {
             screen->destroyOnRemove = 0;
             screen->RemoveFromParent();

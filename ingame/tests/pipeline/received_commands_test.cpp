@@ -136,7 +136,7 @@ TEST_F(ReceivedCommandsTest, BeginningTheCombatPhase) {
             unit->hitPoints = 5;
         }
         s->SetGame(std::move(game));
-        s->screenMode.bothSidesMode = c.bothSides;
+        s->SetBothSidesMode(c.bothSides);
         s->phaseFlow.idleAttackerWarned = {1, 2};
         s->phaseFlow.forgottenUnitWarned = {3};
         s->BeginCombatPhase();

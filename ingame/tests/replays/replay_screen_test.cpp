@@ -15,7 +15,7 @@
 #include "core/base/streams/packet.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/user_folders.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/replays/replay_names.h"
 #include "ingame/saves/saves_room.h"
@@ -80,7 +80,7 @@ TEST_F(ReplayScreenTest, AReplaySavedFromTheHotSeatGameLoadsAndPlaysToItsEndInWa
     XSrand(1);
     ASSERT_TRUE(watcher->LoadReplay(path, true, 0, 0));
     XGameData& replay = *watcher->GetGame();
-    EXPECT_EQ(watcher->screenMode.watchMode, 1);
+    EXPECT_EQ(watcher->Mode().watchMode, 1);
     EXPECT_EQ(watcher->Saves().ReplayPath(), path);
     EXPECT_NE(replay.GetModeFlags() & kModeReplay, 0);
     EXPECT_EQ(replay.GetPhase(), kPhaseShowMovement);
@@ -113,7 +113,7 @@ TEST_F(ReplayScreenTest, TheWatchedStartIsSkippedByTheSeededGeneratorWithinTheFi
     // Without watch mode nothing is skipped.
     ASSERT_TRUE(watcher->LoadReplay(path, false, 0, 0));
     EXPECT_EQ(watcher->GetGame()->GetMainHistory().CountApplied(), 0);
-    EXPECT_EQ(watcher->screenMode.watchMode, 0);
+    EXPECT_EQ(watcher->Mode().watchMode, 0);
 }
 
 TEST_F(ReplayScreenTest, AnOldReplayReadsWithItsDefaultsAndEmptyNamesShowTheDefaultTexts) {
@@ -245,14 +245,14 @@ TEST_F(ReplayScreenTest, TheWholeGameReplaysFromItsStartWithoutAComputerPlayer) 
     ASSERT_NE(screen->GetGame(), nullptr);
     XGameData& replay = *screen->GetGame();
     EXPECT_NE(&replay, &game);
-    EXPECT_EQ(screen->screenMode.watchMode, 1);
+    EXPECT_EQ(screen->Mode().watchMode, 1);
     EXPECT_TRUE(screen->Saves().ReplayPath().empty());
     EXPECT_EQ(replay.GetModeFlags(), kModeSingle | kModeReplay);
     EXPECT_EQ(replay.GetPhase(), kPhaseShowMovement);
     EXPECT_EQ(replay.GetMainHistory().Count(), commands);
     EXPECT_EQ(replay.GetMainHistory().CountApplied(), 0) << "from the start";
     EXPECT_EQ(computers.made, made) << "nobody plays in a replay";
-    EXPECT_EQ(screen->computerPlayer.ai, nullptr);
+    EXPECT_EQ(screen->ComputerPlayer().Player(), nullptr);
     replay.GetMainHistory().RedoToEnd(false);
     EXPECT_EQ(PictureOf(replay).units, end.units);
 }

@@ -17,7 +17,7 @@
 #include "core/base/user_data/settings.h"
 #include "core/base/user_data/user_folders.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/computer_player_state.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
@@ -134,7 +134,7 @@ TEST_F(SavedGameScreenTest, TheCountryPanelShowsTheLoadedGamesRecordOfItsCountry
 TEST_F(SavedGameScreenTest, AGameAgainstTheComputerCarriesItsStateAndLevelAndLoadsWithoutACamera) {
     auto* screen = Start("versus_ai.scl", kModeSingle, 1);
     ASSERT_NE(screen, nullptr);
-    ASSERT_NE(screen->computerPlayer.ai, nullptr);
+    ASSERT_NE(screen->ComputerPlayer().Player(), nullptr);
     PlayIntoCombat(*screen->GetGame());
     SetSettingInt("misc", "AILevel", 3);
     const savestest::GamePicture saved = PictureOf(*screen->GetGame());
