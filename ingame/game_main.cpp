@@ -10,6 +10,8 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/hud_panels_screen.h"
+#include "ingame/hud/new_unit_chooser_host.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/hud/room/hud_screen.h"
 #include "ingame/network/net_play.h"
@@ -22,7 +24,6 @@
 #include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
-#include "ingame/screen_widgets.h"
 #include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
@@ -36,7 +37,6 @@
 
 XGameMain* gGameMain = nullptr;
 
-XTurnEndFlags XGameMain::turnEnd;
 XTipSwitches XGameMain::tipSwitches;
 
 static_assert(XGameMain::kCameraIdle == XPipelineRoom::kCameraIdle &&
@@ -57,17 +57,16 @@ struct XGameMain::XRecords {
           phaseLink(MakePhaseLink(screen)),
           phasesRoom(*phaseLink),
           networkLink(MakeNetworkLink(screen)),
-          networkRoom(*networkLink) {}
+          networkRoom(*networkLink),
+          hudPanelsLink(MakeHudPanelsLink(screen)) {}
 
     // What the HUD room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XHudScreen> hudLink;
     XHudRoom hudRoom;
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
-    XScreenWidgets widgets;
     XHoverState hover;
     XSelectionState selection;
-    XPhaseFlowState phaseFlow;
     // The pipeline room and what it asks of the screen.
     std::unique_ptr<XPipelineScreen> pipelineLink;
     XPipelineRoom pipelineRoom;
@@ -82,6 +81,8 @@ struct XGameMain::XRecords {
     // What the network room asks of the screen.
     std::unique_ptr<XNetworkScreen> networkLink;
     XNetworkRoom networkRoom;
+    // What the HUD's panels ask of the screen: made before the panels, gone after them.
+    std::unique_ptr<XHudPanelsScreen> hudPanelsLink;
 };
 
 namespace {
@@ -96,10 +97,8 @@ void ReadEngineDrawingSwitches() {
 
 XGameMain::XGameMain()
     : records(std::make_unique<XRecords>(*this)),
-      widgets(records->widgets),
       hover(records->hover),
       selection(records->selection),
-      phaseFlow(records->phaseFlow),
       undoRoom(records->undoRoom),
       phasesRoom(records->phasesRoom),
       savesRoom(records->savesRoom),
@@ -109,7 +108,7 @@ XGameMain::XGameMain()
       pipelineRoom(records->pipelineRoom),
       computerPlayerRoom(records->computerPlayerRoom),
       screenMode(records->screenMode),
-      hud(MakeHudPanels(*this)),
+      hud(MakeHudPanels(*records->hudPanelsLink)),
       prompt(std::make_unique<XPromptHost>(this)) {
     hover.distanceStart = XPOS(-1, -1);
     hover.mouseHex = XPOS(-1, -1);
@@ -117,7 +116,11 @@ XGameMain::XGameMain()
     // The previous screen is gone before this one exists.
     CloseCurrent();
     Init();
-    phaseFlow.waitingForOpponent = 0;
+    phasesRoom.SetWaitingForOpponent(false);
+}
+
+XHudPanelsScreen& XGameMain::PanelsScreen() const {
+    return *records->hudPanelsLink;
 }
 
 bool XGameMain::Init() {
@@ -126,6 +129,7 @@ bool XGameMain::Init() {
     hover.distanceStart = XPOS(-1, -1);
 
     gGameMain = this;
+    SetNewUnitChooserScreen(&PanelsScreen());
     game.reset();
     screenMode.exiting = 0;
 
@@ -146,10 +150,9 @@ bool XGameMain::Init() {
     screenMode.showAI = GetSettingInt("Misc", "ShowAI", 0) != 0 ? 1 : 0;
     aiGame.reset();
     computerPlayerRoom.ForgetPlayer();
-    phaseFlow.victoryState = 0;
-    phaseFlow.scriptedOutcome = 0;
+    phasesRoom.ForgetResult();
     screenMode.watchMode = 0;
-    phaseFlow.phaseBegun = 0;
+    phasesRoom.SetPhaseBegun(false);
     hover.hoverFlags[0] = hover.hoverFlags[1] = 0;
     return true;
 }
@@ -157,6 +160,7 @@ bool XGameMain::Init() {
 void XGameMain::CloseCurrent() {
     if (gGameMain) gGameMain->Exit(false, 0, true, 0);
     gGameMain = nullptr;
+    SetNewUnitChooserScreen(nullptr);
     ReadEngineDrawingSwitches();
 }
 
@@ -173,14 +177,12 @@ XGameMain::~XGameMain() {
     game.reset();
     GetSceneDialogs().DestroySceneDialog();
     hudRoom.DestroyHeader();
-    if (widgets.debugText) {
-        widgets.debugText->Destroy();
-        widgets.debugText = nullptr;
-    }
+    hudRoom.DestroyDebugText();
     networkRoom.DestroyChessClockLabel();
     networkRoom.ReleaseIndicators();
     XPipelineRoom::SetObserverCatchUp(0);
     if (gGameMain == this) gGameMain = nullptr;
+    ForgetNewUnitChooserScreen(PanelsScreen());
     computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     pipelineRoom.ClearPendingEvents();
@@ -211,11 +213,11 @@ void XGameMain::SetExiting(bool exiting) {
 }
 
 bool XGameMain::IsGameOver() const {
-    return phaseFlow.victoryState != 0;
+    return phasesRoom.Flow().victoryState != 0;
 }
 
 void XGameMain::SetServerEndState(int32_t state) {
-    phaseFlow.victoryState = state;
+    phasesRoom.SetVictoryState(state);
 }
 
 void XGameMain::Destroy() {

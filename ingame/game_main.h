@@ -31,6 +31,7 @@ class XCountry;
 class XGameData;
 class XHelpMessageCtrl;
 class XHudPanels;
+class XHudPanelsScreen;
 class XHudRoom;
 class XHudScreen;
 class XMemoryStream;
@@ -53,12 +54,9 @@ class XUnit;
 struct XFireRecord;
 // The state records, each declared in the room whose handlers keep it.
 struct XHoverState;
-struct XPhaseFlowState;
 struct XScreenMode;
-struct XScreenWidgets;
 struct XSelectionState;
 struct XTipSwitches;
-struct XTurnEndFlags;
 struct XViewRefreshEntry;
 struct XSavedGameRecord;
 template <class T>
@@ -298,10 +296,11 @@ public:
     void SaveReplayDialog() override;
     // The running local game from its start, in watch mode, played in a loop.
     virtual void ReplayWholeGame();
-    // ---- Phase and turn flow, end of turn and victory (end_of_turn*.cpp, victory_check*.cpp,
-    // turns_left.cpp). The phase flow's handlers and shared steps hand over to the phases room
-    // (phases/phases_room.h, through game_main_rooms.cpp); the playback, the clicks, the saves and
-    // tests call them here, tests override the handlers and the tip and box questions. ------------
+    // ---- Phase and turn flow, end of turn and victory (end_of_turn.cpp, turns_left.cpp). The phase
+    // flow's handlers and shared steps, the victory check, starting the scenario again and the
+    // per-game camera hand over to the phases room (phases/phases_room.h, through
+    // game_main_phases.cpp); the playback, the clicks, the saves, the right panel and tests call
+    // them here, tests override the handlers, the victory check and the tip and box questions. ---
     // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
     // guerilla phase, the answer of its tip) when the phase goes on.
     virtual int EndGuerillaPhase();
@@ -355,12 +354,6 @@ public:
     bool TurnAwaitsSending() const;
     void ReportUnstoredTurn(const std::string& why);
     void SwapHotSeatSides();
-    // Parts of the victory check: the local side's state in a network game record (won, lost,
-    // surrendered), the results written into the record (the opponent's too unless 0), the next
-    // scenario of the catalogue started.
-    int32_t LocalResultState() const;
-    void StoreNetworkResults(int32_t opponentState);
-    void StartNextScenario();
     // Seams: the scenario's victory check, the computer player's turn and the window's minimising
     // while it plays.
     virtual int32_t AskScenarioForVictory();
@@ -443,6 +436,8 @@ public:
     XGameData* GetAIGame() const { return aiGame.get(); }
     void SetAIGame(std::unique_ptr<XGameData> copy);
     XHudPanels& Hud() const { return *hud; }
+    // What the HUD's panels ask of the screen (game_main_panels.cpp), given to the panels.
+    XHudPanelsScreen& PanelsScreen() const;
     // The scripts' prompt balloon at the screen's lower left.
     XPromptHost& Prompt() const { return *prompt; }
     // Later parts put their panels in place of the plain set.
@@ -468,6 +463,9 @@ public:
     XNetworkRoom& Network() const { return networkRoom; }
     // The HUD room: the refresh of the panels every frame and the header (hud/room/hud_room.h).
     XHudRoom& HudRoom() const { return hudRoom; }
+    // The phases room: the phase flow, the victory check and the per-game camera, and the flow's
+    // record (phases/phases_room.h).
+    XPhasesRoom& Phases() const { return phasesRoom; }
     // The pipeline room: commands applied, their events and notices, the playback's camera state
     // word, pace and pause, the close cameras and the camera parked while the computer plays
     // (pipeline/pipeline_room.h).
@@ -493,21 +491,20 @@ private:
     std::unique_ptr<XRecords> records;
 
 public:
-    XScreenWidgets& widgets;
     XHoverState& hover;
     XSelectionState& selection;
-    XPhaseFlowState& phaseFlow;
     // Process-wide: kept from one screen to the next.
-    static XTurnEndFlags turnEnd;
     static XTipSwitches tipSwitches;
 
 private:
-    // What the undo room and the phase flow ask of the screen (game_main_rooms.cpp), made with the
-    // records block.
+    // What the undo room (game_main_rooms.cpp) and the phases room (game_main_phases.cpp) ask of the
+    // screen, made with the records block.
     class XUndoLink;
     static std::unique_ptr<XUndoScreen> MakeUndoLink(XGameMain& screen);
     class XPhaseLink;
     static std::unique_ptr<XPhaseScreen> MakePhaseLink(XGameMain& screen);
+    class XHudPanelsLink;
+    static std::unique_ptr<XHudPanelsScreen> MakeHudPanelsLink(XGameMain& screen);
     // What the pipeline room asks of the screen (game_main_pipeline.cpp).
     class XPipelineLink;
     static std::unique_ptr<XPipelineScreen> MakePipelineLink(XGameMain& screen);

@@ -7,7 +7,7 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/hud/room/hud_screen.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/undo/undo_room.h"
 
@@ -35,7 +35,7 @@ public:
     int32_t CameraState() const override { return screen_.Pipeline().CameraState(); }
     bool IsUndoBusy() const override { return screen_.undoRoom.IsBusy(); }
     int32_t SelectedUnit() const override { return screen_.selection.selectedUnit; }
-    bool IsEndingTurn() const override { return turnEnd.endingTurn != 0; }
+    bool IsEndingTurn() const override { return XPhasesRoom::TurnEnd().endingTurn != 0; }
 
     void ClearThreatMarks() override { screen_.MarkThreateningUnits(XPOS(-1, -1)); }
 

@@ -9,7 +9,7 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/network_room.h"
 #include "ingame/network/network_screen.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "model/game_data.h"
@@ -24,9 +24,9 @@ bool XGameMain::IsWatchedByObserver() {
 
 void XGameMain::StopWaitingForOpponent() {
     // The player waited in the disclose phase for the opponent: the phase can end now.
-    if (game && game->GetPhase() == kPhaseDisclose && phaseFlow.waitingForOpponent && DisclosedMoneySpent())
+    if (game && game->GetPhase() == kPhaseDisclose && phasesRoom.Flow().waitingForOpponent && DisclosedMoneySpent())
         EndDisclosePhase();
-    phaseFlow.waitingForOpponent = 0;
+    phasesRoom.SetWaitingForOpponent(false);
 }
 
 void XGameMain::StopAIThread() {
@@ -70,7 +70,7 @@ public:
     bool HoldsUnsentTurn() const override { return screen_.TurnAwaitsSending(); }
 
     void RelayoutHeader() override { screen_.hudRoom.LayoutHeader(); }
-    void ForgetWaitForOpponent() override { screen_.phaseFlow.waitingForOpponent = 0; }
+    void ForgetWaitForOpponent() override { screen_.phasesRoom.SetWaitingForOpponent(false); }
     void TakeBackForTimeOut() override { screen_.RewindPhase(0, true, false); }
     void EndTurnForTimeOut() override { screen_.onBeginEndTurn(); }
     void ReturnCameraAfterPersona() override { screen_.Pipeline().SetCameraReturnPending(true); }

@@ -12,6 +12,7 @@
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/network/network_room.h"
 #include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/saves/saves_room.h"
@@ -47,9 +48,9 @@ public:
     void SwitchThreatViewOff() override { screen_.hover.threatView = 0; }
     void ClearMoveRange() override { screen_.ClearMoveRange(); }
 
-    void MarkPhaseBegun() override { screen_.phaseFlow.phaseBegun = 1; }
-    bool PhaseBegun() const override { return screen_.phaseFlow.phaseBegun != 0; }
-    void ForgetPhaseBegun() override { screen_.phaseFlow.phaseBegun = 0; }
+    void MarkPhaseBegun() override { screen_.phasesRoom.SetPhaseBegun(true); }
+    bool PhaseBegun() const override { return screen_.phasesRoom.Flow().phaseBegun != 0; }
+    void ForgetPhaseBegun() override { screen_.phasesRoom.SetPhaseBegun(false); }
     void TakePhaseSnapshot() override { screen_.TakePhaseSnapshot(); }
     void BeginPhase(int32_t phase) override {
         switch (phase) {
@@ -76,7 +77,7 @@ public:
     bool AllUnitsActed() override { return screen_.AllUnitsActed(); }
     void SkipMovement() override { screen_.onSkipMovement(); }
     bool CheckForVictory(bool onlyCompute) override { return screen_.CheckForVictory(onlyCompute); }
-    bool IsGameDecided() const override { return screen_.phaseFlow.victoryState != 0; }
+    bool IsGameDecided() const override { return screen_.phasesRoom.Flow().victoryState != 0; }
 
     std::string ReplayPath() const override { return screen_.Saves().ReplayPath(); }
     void LoadReplay(const std::string& path) override { screen_.LoadReplay(path, true, 0, 0); }

@@ -1,7 +1,7 @@
-// The screen's side of its rooms that reach it through an interface: what the undo and the
-// phase flow ask of the screen, answered from its own members, and the screen's handlers that
-// hand over to the rooms (the keys, clicks, buttons, the playback and other rooms call them, and
-// tests override them as seams).
+// The screen's side of its rooms that reach it through an interface: what the undo asks of the
+// screen, answered from its own members, and the screen's handlers that hand over to the room (the
+// keys, clicks, buttons, the playback and other rooms call them, and tests override them as seams).
+// The phase flow's side is game_main_phases.cpp.
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,19 +12,12 @@
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/phases/phase_flow_state.h"
-#include "ingame/phases/phase_screen.h"
-#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/history/history.h"
-#include "ui/controls/dialogs/message_box.h"
-#include "ui/controls/dialogs/std_dialog.h"
-#include "ui/controls/dialogs/tip_table.h"
-#include "ui/focus.h"
 
 class XGameMain::XUndoLink final : public XUndoScreen {
 public:
@@ -136,133 +129,4 @@ void XGameMain::RemoveHistoryModels() {
 
 void XGameMain::TakePhaseSnapshot() {
     undoRoom.TakePhaseSnapshot();
-}
-
-// ---- The phase flow ----------------------------------------------------------------------------
-
-class XGameMain::XPhaseLink final : public XPhaseScreen {
-public:
-    explicit XPhaseLink(XGameMain& screen) : screen_(screen) {}
-
-    XGameData* Game() const override { return screen_.game.get(); }
-    XWin& Window() override { return screen_; }
-    bool ShowsDialogs() const override { return !screen_.screenMode.watchMode && screen_.parent; }
-    bool BothSides() const override { return screen_.screenMode.bothSidesMode != 0; }
-    XPhaseFlowState& Flow() override { return screen_.phaseFlow; }
-    XCriticalSection& ScreenLock() override { return screen_.computerPlayerRoom.ScreenLock(); }
-    void TakeFocus() override { SetFocus(&screen_); }
-    void ForgetChessClockTimeOut() override { screen_.Network().SetTimeOutHandled(false); }
-
-    void AddCommand(XBasicCmdPtr cmd) override { screen_.AddCommand(std::move(cmd)); }
-    void ApplyPendingCommand() override { screen_.ApplyPendingCommand(); }
-    void ShowEvent(const XViewEvent& ev) override { screen_.ShowEvent(ev); }
-    int32_t PickSoundVariant(int32_t group) override { return screen_.PickSoundVariant(group); }
-    void TakePhaseSnapshot() override { screen_.TakePhaseSnapshot(); }
-
-    void ClearSelection() override { screen_.ClearSelection(); }
-    void SelectUnit(int32_t unitId, int32_t flag) override { screen_.SelectUnit(unitId, flag); }
-    void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
-    int32_t ChooserCountry() const override { return screen_.GetChooserCountry(); }
-    void HideNewUnitChooser() override { screen_.HideNewUnitChooser(); }
-    void RefreshPhaseTitle() override { screen_.Hud().UpdatePhaseTitle(); }
-    void UpdateTurnsLeft() override { screen_.UpdateTurnsLeft(); }
-    void MarkPurchaseCountries() override { screen_.MarkPurchaseCountries(nullptr); }
-    void ClearCountryMarkers() override { screen_.ClearCountryMarkers(); }
-
-    void FlyCameraToHex(int32_t col, int32_t row, bool wait) override { screen_.FlyCameraToHex(col, row, wait); }
-    XPOS GetGuerillaFocusHex(XCountry* country) override { return screen_.GetGuerillaFocusHex(country); }
-    void LoadGameCamera(float angles[3], float position[3]) override { screen_.LoadGameCamera(angles, position); }
-
-    int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText) override {
-        return screen_.AskPhaseTip(id, text, moreText);
-    }
-    int32_t AskFlowBox(const std::wstring& text, uint32_t buttons) override {
-        return screen_.AskFlowBox(text, buttons);
-    }
-
-    void ShowHotSeatTurn() override { screen_.ShowHotSeatTurn(); }
-    void ShowAssaultLanding() override { screen_.ShowAssaultLanding(); }
-    bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) override {
-        return screen_.CanFireThisPhase(unit, allowImplicit, ignoreCarrier);
-    }
-    bool DisclosedMoneySpent() override { return screen_.DisclosedMoneySpent(); }
-    int32_t PlayersOnline() override { return screen_.GetPlayersOnlineState(); }
-
-private:
-    XGameMain& screen_;
-};
-
-std::unique_ptr<XPhaseScreen> XGameMain::MakePhaseLink(XGameMain& screen) {
-    return std::make_unique<XPhaseLink>(screen);
-}
-
-int32_t XGameMain::AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText) {
-    if (screenMode.watchMode || !parent) return FindTip(id).enterAnswer;
-    XWinRef self(this);
-    return ShowTipDialog(id, text.empty() ? nullptr : text.c_str(), moreText.empty() ? nullptr : moreText.c_str());
-}
-
-int32_t XGameMain::AskFlowBox(const std::wstring& text, uint32_t buttons) {
-    XWinRef self(this);
-    return (new XMessageBox(text, buttons, nullptr, 0))->DoModal(true);
-}
-
-void XGameMain::RequestPhase(int32_t phase) {
-    phasesRoom.RequestPhase(phase);
-}
-
-void XGameMain::EnterPhase(int32_t phase) {
-    phasesRoom.EnterPhase(phase);
-}
-
-void XGameMain::AnnouncePhase(int32_t phase) {
-    phasesRoom.AnnouncePhase(phase);
-}
-
-void XGameMain::SetPhase(int32_t phase, bool record) {
-    phasesRoom.SetPhase(phase, record);
-}
-
-void XGameMain::RefreshRightPanel() {
-    phasesRoom.RefreshRightPanel();
-}
-
-void XGameMain::VisitCountry(const XCountry& country) {
-    phasesRoom.VisitCountry(country);
-}
-
-std::wstring XGameMain::FirstDiscloseTipText() const {
-    return phasesRoom.FirstDiscloseTipText();
-}
-
-int XGameMain::BeginGuerillaPhase() {
-    return phasesRoom.BeginGuerillaPhase();
-}
-
-int XGameMain::OnBeginDeployment() {
-    return phasesRoom.OnBeginDeployment();
-}
-
-int XGameMain::BeginDisclosePhase() {
-    return phasesRoom.BeginDisclosePhase();
-}
-
-void XGameMain::BeginShowMovement() {
-    phasesRoom.BeginShowMovement();
-}
-
-int XGameMain::EndGuerillaPhase() {
-    return phasesRoom.EndGuerillaPhase();
-}
-
-int XGameMain::OnEndCombat() {
-    return phasesRoom.OnEndCombat();
-}
-
-int XGameMain::EndDeploymentPhase() {
-    return phasesRoom.EndDeploymentPhase();
-}
-
-int XGameMain::EndDisclosePhase() {
-    return phasesRoom.EndDisclosePhase();
 }

@@ -12,10 +12,9 @@
 #include "ingame/network/chess_clock_status.h"
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
-#include "ingame/screen_widgets.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -24,8 +23,6 @@
 #include "script/presentation/presentation_functions.h"
 #include "script/scenario/scenario_events.h"
 #include "ui/controls/dialogs/std_dialog.h"
-#include "ui/controls/text/text_ctrl.h"
-#include "ui/looks/ui_fonts.h"
 #include "ui/modal_stack.h"
 
 namespace {
@@ -76,7 +73,7 @@ void XGameMain::Tick() {
 
     // 7. The network status: the turn and watch indicators, the chess clock and the time-out;
     // 8. otherwise a replay's turn indicators.
-    if (game->GetModeFlags() == kModeNetwork && phaseFlow.victoryState == 0 &&
+    if (game->GetModeFlags() == kModeNetwork && phasesRoom.Flow().victoryState == 0 &&
         game->chessClockLimit < kUnlimitedChessClock)
         networkRoom.UpdateStatus();
     else
@@ -89,11 +86,7 @@ void XGameMain::Tick() {
     }
 
     // 9. The developer text of [Misc] ShowAI.
-    if (GetSettingInt("Misc", "ShowAI", 0) != 0 && !widgets.debugText) {
-        widgets.debugText = new XTextCtrl(L"xxx", 0xFFFF00, gUIFonts[1], -1);
-        widgets.debugText->SetSize(100, 22);
-        AddChild(widgets.debugText, true);
-    }
+    if (GetSettingInt("Misc", "ShowAI", 0) != 0) hudRoom.ShowDebugText();
 
     // 10. Hints, four times a second of engine time.
     const float now = gEngineTime;

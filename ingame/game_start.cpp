@@ -18,7 +18,7 @@
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
 #include "ingame/phases/first_view.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saves_room.h"
@@ -55,7 +55,7 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     game = std::move(newGame);
     if (!game) return 1;
     // An outcome the previous game's scenario declared is not this game's.
-    phaseFlow.scriptedOutcome = 0;
+    phasesRoom.SetScriptedOutcome(0);
     if (!screenMode.watchMode) ApplyQuickMenuLayout();
     aiGame = std::move(second);
 
@@ -97,8 +97,7 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     RefreshAllUnitViews();
     RefreshCountryOwners(true);
 
-    phaseFlow.idleAttackerWarned.clear();
-    phaseFlow.forgottenUnitWarned.clear();
+    phasesRoom.ForgetUnitWarnings();
     pipelineRoom.ForgetShownClose();
     pipelineRoom.SetCameraState(kCameraIdle);
 

@@ -2,6 +2,8 @@
 
 #include "core/base/user_data/settings.h"
 #include "ingame/clicks/selection_state.h"
+#include "ingame/phases/phases_room.h"
+#include "ingame/pipeline/close_camera.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/hud/unit_card_ctrl.h"
@@ -118,7 +120,7 @@ public:
         GetPlaybackCamera().StartFlight(flight);
     }
     void SetScriptedOutcome(int32_t outcome) override {
-        if (gGameMain) gGameMain->phaseFlow.scriptedOutcome = outcome;
+        if (gGameMain) gGameMain->Phases().SetScriptedOutcome(outcome);
     }
     int32_t GetSelectedUnit() override { return gGameMain ? gGameMain->selection.selectedUnit : 0; }
     int32_t GetSelectedCountry() override { return gGameMain ? gGameMain->selection.lastShownCountry : 0; }

@@ -10,21 +10,15 @@
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
 #include "ingame/screen_mode.h"
-#include "ingame/screen_widgets.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/turns_left.h"
 #include "lua.hpp"
 #include "model/game_data.h"
 #include "script/host/lua_vm.h"
-#include "ui/controls/text/text_ctrl.h"
-#include "ui/looks/ui_fonts.h"
 
 namespace {
 
 constexpr const char* kTurnsLeftFunction = "GetTurnsLeft";
-constexpr uint32_t kTurnsLeftColor = 0xFFFF00;
-// Placed under the screen's other labels at the top.
-constexpr int32_t kTurnsLeftX = 500;
-constexpr int32_t kTurnsLeftY = 60;
 
 // The script's answer truncated toward zero; nothing when the host has no such function, the
 // call fails or the answer is no number that fits.
@@ -65,12 +59,5 @@ void XGameMain::UpdateTurnsLeft() {
     if (!screenMode.watchMode && game && (game->GetModeFlags() & kModeReplay) == 0) {
         if (const std::optional<int32_t> n = AskTurnsLeft()) text = TurnsLeftText(*n);
     }
-    if (!widgets.turnsLeftText) {
-        if (text.empty()) return;
-        widgets.turnsLeftText.reset(
-            new XTextCtrl(std::wstring(), kTurnsLeftColor, gUIFonts[kSystemFont13], -1));
-    }
-    if (!widgets.turnsLeftText->parent) AddChild(widgets.turnsLeftText.get(), true);
-    widgets.turnsLeftText->SetText(text);
-    widgets.turnsLeftText->MoveToInParent(kTurnsLeftX, kTurnsLeftY);
+    hudRoom.ShowTurnsLeft(text);
 }

@@ -9,7 +9,7 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/hud/right_panel/right_panel_ctrl.h"
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"

@@ -10,7 +10,7 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
@@ -62,8 +62,8 @@ int32_t ClickLastAppliedType(const XHistory& history) {
 
 int XGameMain::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
     XGameData* g = GetGame();
-    if (!g || screenMode.watchMode || undoRoom.IsBusy() || SelScriptPending() ||
-        phaseFlow.victoryState != 0 || pipelineRoom.CameraState() > 0)
+    if (!g || screenMode.watchMode || undoRoom.IsBusy() ||
+        SelScriptPending() || Phases().Flow().victoryState != 0 || pipelineRoom.CameraState() > 0)
         return 0;
     if (!ClickOnGrid(*g, column, row)) return 0;
     XWinRef self(this);

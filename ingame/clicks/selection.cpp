@@ -6,7 +6,7 @@
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/clicks/selection_state.h"
 #include "ingame/game_main.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
@@ -48,7 +48,7 @@ void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
     const bool already = selection.selectedUnit == unitId;
     if (selection.selectedUnit != 0 && !already) ClearSelection();
     selection.selectedUnit = unitId;
-    phaseFlow.forgottenUnitWarned.insert(unitId);
+    Phases().NoteForgottenUnit(unitId);
     ShowMoveRange(unitId);
     GetClickPanels().ShowUnitInfo(unit);
     selection.chosenWeapon = -1;

@@ -6,6 +6,6 @@ XHudPanelsFactory gHudPanelsFactory = nullptr;
 
 void SetHudPanelsFactory(XHudPanelsFactory factory) { gHudPanelsFactory = factory; }
 
-std::unique_ptr<XHudPanels> MakeHudPanels(XGameMain& screen) {
+std::unique_ptr<XHudPanels> MakeHudPanels(XHudPanelsScreen& screen) {
     return gHudPanelsFactory ? gHudPanelsFactory(screen) : std::make_unique<XPlainHudPanels>();
 }

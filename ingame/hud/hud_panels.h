@@ -179,8 +179,9 @@ public:
 };
 
 
-class XGameMain;
+class XHudPanelsScreen;
 // What a new in-game screen takes as its panels: the plain set unless the game installed its own.
-using XHudPanelsFactory = std::unique_ptr<XHudPanels> (*)(XGameMain& screen);
+// The panels reach the screen through what it gives them.
+using XHudPanelsFactory = std::unique_ptr<XHudPanels> (*)(XHudPanelsScreen& screen);
 void SetHudPanelsFactory(XHudPanelsFactory factory);
-std::unique_ptr<XHudPanels> MakeHudPanels(XGameMain& screen);
+std::unique_ptr<XHudPanels> MakeHudPanels(XHudPanelsScreen& screen);

@@ -1,8 +1,7 @@
 #include "ingame/hud/new_unit_chooser_host.h"
 
 #include "ingame/clicks/click_panels.h"
-#include "ingame/game_main.h"
-#include "ingame/screen_mode.h"
+#include "ingame/hud/hud_panels_screen.h"
 #include "model/game_data.h"
 #include "model/units/unit_desc.h"
 
@@ -10,9 +9,10 @@ namespace {
 
 XNewUnitChooserHost gGameChooserHost;
 XNewUnitChooserHost* gChooserHostInUse = &gGameChooserHost;
+XHudPanelsScreen* gChooserScreen = nullptr;
 
 XGameData* ChooserGame() {
-    return gGameMain ? gGameMain->GetGame() : nullptr;
+    return gChooserScreen ? gChooserScreen->Game() : nullptr;
 }
 
 XCountry* ChooserCountry(int32_t countryId) {
@@ -28,7 +28,7 @@ int32_t XNewUnitChooserHost::LocalFaction() {
 }
 
 bool XNewUnitChooserHost::IsBothSidesMode() {
-    return gGameMain && gGameMain->Mode().bothSidesMode != 0;
+    return gChooserScreen && gChooserScreen->BothSidesMode();
 }
 
 int32_t XNewUnitChooserHost::CurrentPhase() {
@@ -71,16 +71,16 @@ int32_t XNewUnitChooserHost::OnNewUnitTypeChosen(int32_t countryId, const UNIT& 
     // goes to the capital at once.
     XGameData* game = ChooserGame();
     const XCountry* country = ChooserCountry(countryId);
-    if (!game || !country || !gGameMain) return 0;
+    if (!game || !country || !gChooserScreen) return 0;
     if (IsBothSidesMode()) return 1;
-    if (type.ability != 4 || !flag) return gGameMain->HighlightSetupHexes(countryId, type.type, flag);
-    gGameMain->ClearHoverMarks();
-    gGameMain->OnSetupClick(country->capital.x, country->capital.y);
+    if (type.ability != 4 || !flag) return gChooserScreen->HighlightSetupHexes(countryId, type.type, flag);
+    gChooserScreen->ClearHoverMarks();
+    gChooserScreen->SetUpAt(country->capital.x, country->capital.y);
     return 0;
 }
 
 void XNewUnitChooserHost::ClearMoveRange() {
-    if (gGameMain) gGameMain->ClearMoveRange();
+    if (gChooserScreen) gChooserScreen->ClearMoveRange();
 }
 
 void XNewUnitChooserHost::ShowUnitTypeInfo(int32_t type) {
@@ -96,7 +96,7 @@ void XNewUnitChooserHost::ShowUnitHelp(int32_t type) {
 }
 
 bool XNewUnitChooserHost::IsScreenRunning() {
-    return gGameMain != nullptr;
+    return gChooserScreen != nullptr;
 }
 
 XNewUnitChooserHost& GetNewUnitChooserHost() {
@@ -105,4 +105,12 @@ XNewUnitChooserHost& GetNewUnitChooserHost() {
 
 void SetNewUnitChooserHost(XNewUnitChooserHost* host) {
     gChooserHostInUse = host ? host : &gGameChooserHost;
+}
+
+void SetNewUnitChooserScreen(XHudPanelsScreen* screen) {
+    gChooserScreen = screen;
+}
+
+void ForgetNewUnitChooserScreen(const XHudPanelsScreen& screen) {
+    if (gChooserScreen == &screen) gChooserScreen = nullptr;
 }

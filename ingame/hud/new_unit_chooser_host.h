@@ -2,10 +2,11 @@
 // What the new-unit chooser asks of the running game and of the in-game screen around it: the
 // local player's faction, the phase, a country's purchase rights, enterable hexes and money, the
 // report of a chosen type (which counts, marks or places), the move-range marks, the right
-// panel's unit panel and the unit help. The game's host answers from gGameMain and its game;
-// tests register a recording host of their own.
+// panel's unit panel and the unit help. The game's host answers through the in-game screen the
+// screen gives it while it runs, and from its game; tests register a recording host of their own.
 #include <cstdint>
 
+class XHudPanelsScreen;
 struct UNIT;
 
 class XNewUnitChooserHost {
@@ -46,3 +47,7 @@ public:
 // The registered host; the game's host when none is. Set null to go back.
 XNewUnitChooserHost& GetNewUnitChooserHost();
 void SetNewUnitChooserHost(XNewUnitChooserHost* host);
+// The running in-game screen the game's host answers through; null when none runs.
+void SetNewUnitChooserScreen(XHudPanelsScreen* screen);
+// A screen that goes away is forgotten when it is the one answered through.
+void ForgetNewUnitChooserScreen(const XHudPanelsScreen& screen);

@@ -1,14 +1,16 @@
 #include "ingame/hud/tolv_hud_panels.h"
 
-#include "ingame/game_main.h"
+#include <functional>
+
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/combat/choose_fire_ctrl.h"
 #include "ingame/hud/combat/combat_modal_runner.h"
 #include "ingame/hud/combat/combat_speed_ctrl.h"
 #include "ingame/hud/combat/passangers_info_ctrl.h"
-#include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/hud/hud_panels_screen.h"
+#include "ingame/hud/right_panel/right_panel_ctrl.h"
 #include "ingame/hud/combat/screen_combat_host.h"
-#include "ingame/hud/screen_panel_host.h"
+#include "ingame/hud/right_panel/screen_panel_host.h"
 #include "ingame/hud/minimap/small_map.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "model/game_data.h"
@@ -27,19 +29,20 @@ public:
     int EndDisclosePhase() override { return Screen().EndDisclosePhase(); }
     int EndDeploymentPhase() override { return Screen().EndDeploymentPhase(); }
     int EndTurnAgain() override { return Screen().EndTurnAgain(); }
-    void OnSkipMovement() override { Screen().onSkipMovement(); }
+    void OnSkipMovement() override { Screen().SkipMovement(); }
 };
 
-std::unique_ptr<XHudPanels> MakeTolvHudPanels(XGameMain& screen) {
+std::unique_ptr<XHudPanels> MakeTolvHudPanels(XHudPanelsScreen& screen) {
     return std::make_unique<XTolvHudPanels>(screen);
 }
 
 }  // namespace
 
-XTolvHudPanels::XTolvHudPanels(XGameMain& screen)
+XTolvHudPanels::XTolvHudPanels(XHudPanelsScreen& screen)
     : screen_(screen), host_(std::make_unique<XTolvPanelHost>(screen)) {
     MakeRightPanel();
     minimap_ = new XSmallMap();
+    minimap_->SetGameSource([&screen] { return screen.Game(); });
     chooser_ = new XTolvSelectNewUnitCtrl();
     combatHost_ = std::make_unique<XScreenCombatHost>(screen, [this] { return rightPanel_; });
     combatSpeed_ = new XCombatSpeedCtrl(combatHost_.get());
@@ -159,7 +162,7 @@ void XTolvHudPanels::SetMinimapMapName(const std::string& mapName) {
 void XTolvHudPanels::SetMinimapMarks(const std::vector<int32_t>& countryIds) {
     if (!minimap_) return;
     XCountryPtrList marked;
-    if (XGameData* game = screen_.GetGame()) {
+    if (XGameData* game = screen_.Game()) {
         for (int32_t id : countryIds)
             if (XCountry* country = game->GetCountry(id)) marked.push_back(country);
     }
@@ -245,10 +248,10 @@ void XTolvHudPanels::ShowCombatSpeedReplayEnd() {
 
 void XTolvHudPanels::RenewCombatPanels() {
     XWin* old = weaponChoice_;
-    weaponChoice_ = new XChooseFireCtrl(XCallback<int32_t>(&XGameMain::SetChosenWeapon, &screen_));
+    weaponChoice_ = new XChooseFireCtrl(XCallback<int32_t>(std::function<int(int32_t)>([this](int32_t index) { return screen_.SetChosenWeapon(index); })));
     RemoveAndDestroy(old);
     if (!passengers_)
-        passengers_ = new XPassangersInfoCtrl(combatHost_.get(), XCallback<int32_t>(&XGameMain::OnPassengerChosen, &screen_));
+        passengers_ = new XPassangersInfoCtrl(combatHost_.get(), XCallback<int32_t>(std::function<int(int32_t)>([this](int32_t unitId) { return screen_.OnPassengerChosen(unitId); })));
 }
 
 void XTolvHudPanels::RunWeaponChoice(XUnit* unit) {
@@ -256,7 +259,7 @@ void XTolvHudPanels::RunWeaponChoice(XUnit* unit) {
     if (IsPassengersPanelShown()) DismissPassengers();
     XChooseFireCtrl* choice = weaponChoice_;
     XWinRef keep(choice);
-    if (!choice->parent) screen_.AddChild(choice, true);
+    if (!choice->parent) screen_.Window().AddChild(choice, true);
     choice->Open(unit);
     RunCombatModal(choice);
 }
@@ -274,7 +277,7 @@ bool XTolvHudPanels::RunCargoPanel(XUnit* carrier) {
     CloseWeaponChoice();
     XPassangersInfoCtrl* panel = passengers_;
     XWinRef keep(panel);
-    screen_.AddChild(panel, true);
+    screen_.Window().AddChild(panel, true);
     panel->ShowTransport(carrier);
     RunCombatModal(panel);
     return true;
@@ -282,12 +285,12 @@ bool XTolvHudPanels::RunCargoPanel(XUnit* carrier) {
 
 bool XTolvHudPanels::RunCapitalPanel(int32_t countryId) {
     if (!passengers_ || passengers_->parent) return false;
-    XGameData* game = screen_.GetGame();
+    XGameData* game = screen_.Game();
     if (!game || game->CountUnitsInCapital(countryId) < 1) return false;
     CloseWeaponChoice();
     XPassangersInfoCtrl* panel = passengers_;
     XWinRef keep(panel);
-    screen_.AddChild(panel, true);
+    screen_.Window().AddChild(panel, true);
     panel->ShowCapital(countryId);
     RunCombatModal(panel);
     return true;

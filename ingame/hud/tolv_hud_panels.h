@@ -12,7 +12,7 @@
 
 class XChooseFireCtrl;
 class XCombatSpeedCtrl;
-class XGameMain;
+class XHudPanelsScreen;
 class XPassangersInfoCtrl;
 class XRightPanelCtrl;
 class XScreenCombatHost;
@@ -22,7 +22,7 @@ class XTolvSelectNewUnitCtrl;
 
 class XTolvHudPanels : public XHudPanels {
 public:
-    explicit XTolvHudPanels(XGameMain& screen);
+    explicit XTolvHudPanels(XHudPanelsScreen& screen);
     ~XTolvHudPanels() override;
     XTolvHudPanels(const XTolvHudPanels&) = delete;
     XTolvHudPanels& operator=(const XTolvHudPanels&) = delete;
@@ -88,7 +88,7 @@ private:
     void MakeRightPanel();
     void DropRightPanel();
 
-    XGameMain& screen_;
+    XHudPanelsScreen& screen_;
     std::unique_ptr<XScreenPanelHost> host_;
     XRightPanelCtrl* rightPanel_ = nullptr;
     XSmallMap* minimap_ = nullptr;

@@ -21,6 +21,7 @@
 #include "ingame/phases/end_of_turn_rules.h"
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/screen_mode.h"
@@ -100,13 +101,13 @@ int XGameMain::onBeginEndTurn() {
     const int32_t gameId = game->GetGameId();
     const int32_t side = game->GetLocalSide();
 
-    if (network && turnEnd.lagBoxOpen) {
+    if (network && XPhasesRoom::TurnEnd().lagBoxOpen) {
         net.GetOppTurnUrgently(gameId, side);
-        turnEnd.lagBoxOpen = 0;
+        XPhasesRoom::SetLagBoxOpen(false);
     }
     // Nested modal loops may bring the end of the turn round again while it runs.
-    if (turnEnd.endingTurn) return 0;
-    turnEnd.endingTurn = 1;
+    if (XPhasesRoom::TurnEnd().endingTurn) return 0;
+    XPhasesRoom::SetEndingTurn(true);
     CloseAllModals();
     if (network) {
         bool arrived = false;
@@ -116,14 +117,14 @@ int XGameMain::onBeginEndTurn() {
         }
         if (!arrived) {
             // The turn stays open; the player ends it again later.
-            turnEnd.lagBoxOpen = 1;
+            XPhasesRoom::SetLagBoxOpen(true);
             AskPhaseTip(kEndTurnTipMessage, GetText("network_lag"), std::wstring());
-            turnEnd.lagBoxOpen = 0;
-            turnEnd.endingTurn = 0;
+            XPhasesRoom::SetLagBoxOpen(false);
+            XPhasesRoom::SetEndingTurn(false);
             return 0;
         }
     }
-    turnEnd.endingTurn = 0;
+    XPhasesRoom::SetEndingTurn(false);
     if (!game) return 0;
 
     // An end of turn recorded before a send that failed is sent again, never recorded twice.
@@ -244,7 +245,7 @@ bool XGameMain::HandTurnToServer() {
     XNetGameTurns record;
     game->chessClockLimit =
         net.GetGameTurns(game->GetGameId(), &record) ? static_cast<float>(record.chessClock) : 0.0f;
-    turnEnd.endingTurn = 1;
+    XPhasesRoom::SetEndingTurn(true);
     net.UpdateTurns(true, game->GetGameId(), std::string());
     LogNotice("!-!-!-!-! Sending turn !-!-!-!-!-!");
     if (net.IsPersonaGame()) {
@@ -255,7 +256,7 @@ bool XGameMain::HandTurnToServer() {
         computerPlayerRoom.SetPlaysToEnd(GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1);
     }
     AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());
-    turnEnd.endingTurn = 0;
+    XPhasesRoom::SetEndingTurn(false);
     return true;
 }
 

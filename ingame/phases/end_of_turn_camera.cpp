@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/saves/camera_files.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
@@ -33,7 +33,8 @@ void CurrentCameraAngles(float angles[3], float position[3]) {
 
 }  // namespace
 
-void XGameMain::SaveGameCamera() {
+void XPhasesRoom::SaveGameCamera() {
+    const XGameData* game = Game();
     if (!game) return;
     const std::string path = GetNetPlay().GameCameraPath(game->GetGameId());
     if (path.empty()) return;
@@ -45,7 +46,8 @@ void XGameMain::SaveGameCamera() {
     plat::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
-void XGameMain::LoadGameCamera(float angles[3], float position[3]) {
+void XPhasesRoom::LoadGameCamera(float angles[3], float position[3]) const {
+    const XGameData* game = Game();
     if (!game) return;
     const std::string path = GetNetPlay().GameCameraPath(game->GetGameId());
     const auto bytes = path.empty() ? std::nullopt : plat::ReadRegularFile(path, kGameCameraFileBytes);

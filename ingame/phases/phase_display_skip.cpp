@@ -4,11 +4,8 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/game_main.h"
-#include "ingame/pipeline/close_camera.h"
-#include "ingame/pipeline/pipeline_room.h"
-#include "ingame/screen_mode.h"
-#include "ingame/view/battlefield_view.h"
+#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phases_room.h"
 #include "model/commands/command_types.h"
 #include "model/game_data.h"
 #include "script/scenario/lua_script_parser.h"
@@ -16,6 +13,7 @@
 #include "ui/controls/dialogs/std_dialog.h"
 #include "ui/controls/dialogs/tip_host.h"
 #include "ui/looks/wait_cursor.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -51,49 +49,50 @@ bool SkipLastAppliedIsEndTurn(const XHistory& history) {
 
 }  // namespace
 
-int XGameMain::onSkipMovement() {
+int XPhasesRoom::SkipMovement() {
+    XGameData* game = Game();
     if (!game) return 0;
     XHistory& history = game->GetMainHistory();
     // 1.
     if (!history.GetCurrent()) return 0;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     // 2.
     const bool oldSkip = GetSettingInt("misc", "OldSkip", 0) != 0;
     LogNotice("onSkipMovement begin");
     XSkipWaitCursor cursor;
-    pipelineRoom.SetCameraState(kCameraIdle);
+    screen_.SetCameraIdle();
     // 3.
-    RemoveHistoryModels();
-    ClearAllUnitModels();
+    screen_.RemoveHistoryModels();
+    screen_.ClearAllUnitModels();
     // 4.
     const int32_t flags = game->GetModeFlags();
-    while (game && history.GetCurrent()) {
+    while ((game = Game()) && history.GetCurrent()) {
         const int result = oldSkip ? history.RedoNextTillUndo(false) : history.StepTillUndo();
         if (result == 0) {
             if (flags & kModeNetwork) {
-                ReportProblem(kSkipProblemBroken);
-            } else if (!screenMode.watchMode && parent) {
+                screen_.ReportProblem(kSkipProblemBroken);
+            } else if (screen_.ShowsDialogs()) {
                 ShowTipDialog(kSkipTipMessage, GetText("warning_080").c_str(), nullptr);
             }
             XTipHost* host = GetTipHost();
             if (host && host->CommandLineReplayPlaying()) EndPlaybackProcess(2);
             cursor.End();
-            Exit(false, 0, true, 1);
+            screen_.Leave(false);
             return 0;
         }
         if (result == -1) continue;
         if ((flags & kModeObserving) && SkipLastAppliedIsEndTurn(history)) {
             history.AppendTo(game->GetPreviousHistory(), true, true);
-            TakePhaseSnapshot();
+            screen_.TakePhaseSnapshot();
             break;
         }
     }
-    if (!game) return 0;
+    if (!(game = Game())) return 0;
     // 5.
-    RefreshAllCapitals();
-    RefreshAllUnitViews();
-    if (flags & kModeReplay) RefreshReplayBar();
-    RefreshCountryOwners(true);
+    screen_.RefreshAllCapitals();
+    screen_.RefreshAllUnitViews();
+    if (flags & kModeReplay) screen_.RefreshReplayBar();
+    screen_.RefreshCountryOwners(true);
     cursor.End();
     // 6.
     if (game->GetOpponent().IsComputer() && game->GetPhase() == kPhaseShowMovement &&

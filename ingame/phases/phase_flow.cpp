@@ -104,7 +104,7 @@ void XPhasesRoom::AnnouncePhase(int32_t phase) {
         parser->GetScriptEventRecord().nRegion = phase;
         parser->FireEvent(kEventBeginPhase, true);
     }
-    screen_.Flow().phaseBegun = 1;
+    flow_.phaseBegun = 1;
     LogDebug("phase %d of side %d begins", phase, Game() ? Game()->GetLocalSide() : 0);
 }
 
@@ -144,7 +144,7 @@ int XPhasesRoom::BeginGuerillaPhase() {
             view->FlyCamera(Game()->savedCamera.data(), kPhaseFlightSpeed);
         } else if (Game()->GetModeFlags() == kModeNetwork) {
             float angles[3] = {0, 0, 0}, position[3] = {0, 0, 0};
-            screen_.LoadGameCamera(angles, position);
+            LoadGameCamera(angles, position);
             float camera[16];
             CameraFromAngles(angles, position, camera);
             view->FlyCamera(camera, kPhaseFlightSpeed);

@@ -103,8 +103,8 @@ enum class WarningTour { kPhaseKept, kTourDone, kEndNow };
 // One warning tour over units: each is selected, the camera flies to it, the tip asks. The
 // player keeps the phase, lets the tour go to its end, or ends the phase at once: that answer
 // stands for every warning still to come, so one question can end the whole phase.
-static WarningTour WarnAboutUnits(XPhaseScreen& screen, std::vector<int32_t> units, int32_t lastTip, int32_t moreTip,
-                              int32_t keepAnswer) {
+static WarningTour WarnAboutUnits(XPhaseScreen& screen, XPhaseFlowState& flow, std::vector<int32_t> units,
+                                  int32_t lastTip, int32_t moreTip, int32_t keepAnswer) {
     while (!units.empty() && IsTipEnabled(lastTip)) {
         const int32_t id = units.front();
         units.erase(units.begin());
@@ -114,8 +114,8 @@ static WarningTour WarnAboutUnits(XPhaseScreen& screen, std::vector<int32_t> uni
             (new XInvisibleCameraDialog())->DoModal(true);
         }
         if (!screen.Game()) return WarningTour::kPhaseKept;
-        screen.Flow().idleAttackerWarned.insert(id);
-        screen.Flow().forgottenUnitWarned.insert(id);
+        flow.idleAttackerWarned.insert(id);
+        flow.forgottenUnitWarned.insert(id);
         const int32_t tip = units.empty() ? lastTip : moreTip;
         const bool shown = screen.ShowsDialogs();
         const int32_t answer = screen.AskPhaseTip(tip, std::wstring(), std::wstring());
@@ -135,11 +135,11 @@ int XPhasesRoom::OnEndCombat() {
 
     std::vector<int32_t> idle;
     for (const auto& [id, unit] : Game()->GetUnitStore().Units()) {
-        if (!unit || Game()->IsEnemyUnit(*unit) || screen_.Flow().idleAttackerWarned.count(id)) continue;
+        if (!unit || Game()->IsEnemyUnit(*unit) || flow_.idleAttackerWarned.count(id)) continue;
         if (!screen_.CanFireThisPhase(*unit, false, true)) continue;
         if (Game()->CanUnitStillAttack(*unit, &mask)) idle.push_back(id);
     }
-    const WarningTour idleTour = WarnAboutUnits(screen_, idle, kTipIdleLast, kTipIdleMore, kAnswerIdleKeep);
+    const WarningTour idleTour = WarnAboutUnits(screen_, flow_, idle, kTipIdleLast, kTipIdleMore, kAnswerIdleKeep);
     if (idleTour == WarningTour::kPhaseKept || !Game()) return 0;
     if (idleTour == WarningTour::kEndNow) {
         RequestPhase(kPhaseDeployment);
@@ -150,12 +150,12 @@ int XPhasesRoom::OnEndCombat() {
     XUnitPtrList own;
     Game()->CollectLocalUnits(own);
     for (XUnit* unit : own) {
-        if (!unit || unit->GetType() >= kFirstObjectType || screen_.Flow().forgottenUnitWarned.count(unit->id))
+        if (!unit || unit->GetType() >= kFirstObjectType || flow_.forgottenUnitWarned.count(unit->id))
             continue;
         if (Game()->GetMainHistory().GetUnitCommand(unit->id)) continue;
         if (screen_.CanFireThisPhase(*unit, false, false)) forgotten.push_back(unit->id);
     }
-    if (WarnAboutUnits(screen_, forgotten, kTipForgottenLast, kTipForgottenMore, kAnswerKeepPhase) ==
+    if (WarnAboutUnits(screen_, flow_, forgotten, kTipForgottenLast, kTipForgottenMore, kAnswerKeepPhase) ==
             WarningTour::kPhaseKept ||
         !Game())
         return 0;
@@ -227,7 +227,7 @@ int XPhasesRoom::EndDisclosePhase() {
             if (answer == kBoxConfirmed) {
                 if (screen_.PlayersOnline() < 2) {
                     // The phase ends when the opponent joins.
-                    screen_.Flow().waitingForOpponent = 1;
+                    flow_.waitingForOpponent = 1;
                     return 0;
                 }
                 screen_.AskFlowBox(GetText("opponent_join"), kJoinBoxButtons);

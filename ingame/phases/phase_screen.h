@@ -1,9 +1,9 @@
 #pragma once
 // What the phase flow (the begin and end handlers of the phases and their shared steps) needs of
-// the in-game screen: its game, its window and whether it shows dialogs, the flow's own record,
-// the commands it issues, the selection and the new-unit chooser, the country markers, the camera,
+// the in-game screen: its game, its window and whether it shows dialogs, the commands it issues, the selection and the new-unit chooser, the country markers, the camera,
 // the tips and boxes it asks, and the handlers of other rooms it calls. The screen implements it.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/base/critical_section.h"
@@ -15,7 +15,6 @@ class XCountry;
 class XGameData;
 class XUnit;
 class XWin;
-struct XPhaseFlowState;
 
 class XPhaseScreen {
 public:
@@ -30,13 +29,21 @@ public:
     virtual bool ShowsDialogs() const = 0;
     // One player plays both sides.
     virtual bool BothSides() const = 0;
-    virtual XPhaseFlowState& Flow() = 0;
     // Held while the phase changes under the computer player's eyes.
     virtual XCriticalSection& ScreenLock() = 0;
     // The screen takes the keyboard focus.
     virtual void TakeFocus() = 0;
     // A new guerilla phase may be timed out by the chess clock again.
     virtual void ForgetChessClockTimeOut() = 0;
+    // The screen is leaving; it shows a game as an observer; it is on the window tree.
+    virtual bool IsLeaving() const = 0;
+    virtual bool InWatchMode() const = 0;
+    virtual bool OnWindowTree() const = 0;
+    virtual void EndWatchMode() = 0;
+    // Leaves the game for the menus (without the menu question when noMenu).
+    virtual void Leave(bool noMenu) = 0;
+    // The screen stops being the current one while it leaves (the next scenario starts).
+    virtual void LetGoAsCurrentScreen() = 0;
 
     // ---- Commands -------------------------------------------------------------------------------
     virtual void AddCommand(XBasicCmdPtr cmd) = 0;
@@ -61,8 +68,6 @@ public:
     // ---- Camera -----------------------------------------------------------------------------------
     virtual void FlyCameraToHex(int32_t col, int32_t row, bool wait) = 0;
     virtual XPOS GetGuerillaFocusHex(XCountry* country) = 0;
-    // The per-game camera file's angles and position.
-    virtual void LoadGameCamera(float angles[3], float position[3]) = 0;
 
     // ---- Questions --------------------------------------------------------------------------------
     virtual int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText) = 0;
@@ -75,4 +80,38 @@ public:
     virtual bool DisclosedMoneySpent() = 0;
     // 0 none, 1 one, 2 both players in the game's room of the chat.
     virtual int32_t PlayersOnline() = 0;
+
+    // ---- What the victory check asks --------------------------------------------------------------
+    // The scenario's victory check and the decisive balance of a game against the persona (0
+    // undecided, 1 won, 2 lost): seams that tests answer.
+    virtual int32_t AskScenarioForVictory() = 0;
+    virtual int32_t CheckDecisiveBalance() = 0;
+    // The persona plays on to the end instead of being stopped by the balance.
+    virtual bool ComputerPlaysToEnd() const = 0;
+    virtual void OnRewindButton() = 0;
+    // The three log lines of a turn's hand-over, naming the caller.
+    virtual void LogTurnHandover(const char* caller) = 0;
+    // The victory screen's choices: a saved game, the whole game shown again from its start
+    // behind the screen.
+    virtual bool LoadSavedGame(const std::string& path) = 0;
+    virtual void ReplayWholeGame() = 0;
+
+    // ---- What starting the scenario again asks ------------------------------------------------------
+    virtual void RemoveHistoryModels() = 0;
+    virtual void RefreshCountryOwners(bool withColour) = 0;
+    // The computer player, its copy and the running game are dropped, in that order.
+    virtual void DropGames() = 0;
+    // Takes both games (the second: the computer player's copy, or none) and starts play.
+    virtual void StartGame(std::unique_ptr<XGameData> fresh, std::unique_ptr<XGameData> second) = 0;
+    virtual void OnGameStarted() = 0;
+
+    // ---- What the movement display's skip asks -------------------------------------------------------
+    // The playback's camera state goes back to idle.
+    virtual void SetCameraIdle() = 0;
+    virtual void ClearAllUnitModels() = 0;
+    virtual void RefreshAllCapitals() = 0;
+    virtual void RefreshAllUnitViews() = 0;
+    virtual void RefreshReplayBar() = 0;
+    // The problem report of a broken network game; 1 when the mail program was started.
+    virtual int ReportProblem(int32_t reason) = 0;
 };

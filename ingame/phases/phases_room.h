@@ -2,12 +2,17 @@
 // The phases room: the phase flow. Each begin handler decides whether its phase has anything to
 // do, skips it (requesting the next) when not, else records the change and introduces the phase
 // with its tips and camera flights; each end handler shows and confirms what was left undone, then
-// requests the next phase. It reaches the screen only through XPhaseScreen.
+// requests the next phase. The victory check decides the game and carries out the victory screen's
+// choice. It keeps the program-wide flags of the end of turn, and reaches the screen only through
+// XPhaseScreen.
 #include <cstdint>
 #include <string>
 
+#include "ingame/phases/phase_flow_state.h"
+
 class XCountry;
 class XGameData;
+class XNetPlay;
 class XPhaseScreen;
 
 class XPhasesRoom {
@@ -44,11 +49,75 @@ public:
     int EndDeploymentPhase();
     int EndDisclosePhase();
 
+    // ---- The movement display's skip (phase_display_skip.cpp) -------------------------------------
+    // Applies every pending command at once instead of showing it; 0.
+    int SkipMovement();
+
+    // ---- The victory check (victory_check.cpp) ----------------------------------------------------
+    // With onlyCompute, (re)computes the victory result and answers false; otherwise acts on a
+    // result: true when the screen was left or restarted (the caller stops).
+    bool CheckForVictory(bool onlyCompute);
+    // The same scenario again from its start, with the countries as they were dealt (the victory
+    // screen's play-again); 0 when it cannot be built (restart_scenario.cpp).
+    int RestartScenario();
+
+    // ---- The per-game camera file of network games (end_of_turn_camera.cpp) -----------------------
+    // Where the camera stands when the local side ends its turn, kept for its next turn; without a
+    // game or a file name nothing is written.
+    void SaveGameCamera();
+    // The angles and position kept; the camera's own when there is no file or it is broken.
+    void LoadGameCamera(float angles[3], float position[3]) const;
+
+    // ---- The flow's record: read by the other rooms, changed through these -------------------------
+    const XPhaseFlowState& Flow() const { return flow_; }
+    // A phase began, or a command entered the history (the playback looks for the automatic end of
+    // combat); the playback clears it once it looked.
+    void SetPhaseBegun(bool begun) { flow_.phaseBegun = begun ? 1 : 0; }
+    void SetWaitingForOpponent(bool waiting) { flow_.waitingForOpponent = waiting ? 1 : 0; }
+    void SetVictoryState(int32_t state) { flow_.victoryState = state; }
+    // The scenario's own verdict by its Victory() or Defeat().
+    void SetScriptedOutcome(int32_t outcome) { flow_.scriptedOutcome = outcome; }
+    // The result and the scenario's verdict forgotten (a game loaded or started again).
+    void ForgetResult() {
+        flow_.victoryState = 0;
+        flow_.scriptedOutcome = 0;
+    }
+    // Units the end of the combat phase warned about, and the warnings forgotten (a new turn).
+    void NoteIdleAttacker(int32_t unitId) { flow_.idleAttackerWarned.insert(unitId); }
+    void NoteForgottenUnit(int32_t unitId) { flow_.forgottenUnitWarned.insert(unitId); }
+    void ForgetUnitWarnings() {
+        flow_.idleAttackerWarned.clear();
+        flow_.forgottenUnitWarned.clear();
+    }
+
+    // ---- The end of turn's program-wide flags: kept from one screen to the next -------------------
+    static const XTurnEndFlags& TurnEnd() { return turnEnd_; }
+    static void SetEndingTurn(bool ending) { turnEnd_.endingTurn = ending ? 1 : 0; }
+    static void SetLagBoxOpen(bool open) { turnEnd_.lagBoxOpen = open ? 1 : 0; }
+    // A new run of the program (tests start each case as one).
+    static void ResetTurnEnd() { turnEnd_ = XTurnEndFlags{}; }
+
 private:
+    // Parts of the victory check: the local side's state in a network game record (won, lost,
+    // surrendered); the results written into the record (the opponent's too unless 0); a network
+    // game's result settled in its record, the local side's turn ended and sent first when asked
+    // outside the movement display (nothing is settled while the server has not counted the
+    // opponent's turn); what follows the victory screen (a network game's last turn and result go
+    // to the server, watch mode and the replay end, the choice is carried out: true when the
+    // screen was left or restarted); the next scenario of the catalogue started.
+    int32_t LocalResultState() const;
+    void StoreNetworkResults(int32_t opponentState);
+    void SettleNetworkGame(XNetPlay& net, int32_t side, int32_t opponentSide);
+    bool ActOnVictoryChoice(int32_t flags, int32_t side, uint32_t dialogFlags, uint32_t result, bool victory,
+                            const std::string& loadPath);
+    void StartNextScenario();
+
     // The running game, asked anew each time: a modal wait may leave it.
     XGameData* Game() const;
     int32_t AskTip(int32_t id) { return AskTip(id, std::wstring(), std::wstring()); }
     int32_t AskTip(int32_t id, const std::wstring& text, const std::wstring& moreText);
 
     XPhaseScreen& screen_;
+    XPhaseFlowState flow_;
+    static XTurnEndFlags turnEnd_;
 };

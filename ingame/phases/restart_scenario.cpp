@@ -4,39 +4,38 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
-#include "ingame/computer_player/computer_player_room.h"
-#include "ingame/game_main.h"
 #include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phases_room.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/games/local_game.h"
-#include "model/links/computer_player.h"
+#include "ui/win.h"
 
-int XGameMain::RestartScenario() {
-    XWinRef self(this);
+int XPhasesRoom::RestartScenario() {
+    XWinRef self(&screen_.Window());
+    XGameData* game = Game();
     if (!game) return 0;
     XMemoryStream countries(kDefaultMemoryBlockSize);
     game->GetStartCountries().Write(countries);
 
-    HideNewUnitChooser();
-    RemoveHistoryModels();
+    screen_.HideNewUnitChooser();
+    screen_.RemoveHistoryModels();
     game->GetUnitStore().Load(nullptr);
     game->GetMainHistory().Clear();
     game->GetPreviousHistory().Clear();
 
     game->SetPhase(kPhaseShowMovement);
-    RefreshCountryOwners(false);
-    phaseFlow.victoryState = 0;
-    phaseFlow.scriptedOutcome = 0;
+    screen_.RefreshCountryOwners(false);
+    flow_.victoryState = 0;
+    flow_.scriptedOutcome = 0;
 
     XLocalGameOptions options;
     options.modeFlags = game->GetModeFlags();
     options.localFaction = game->GetLocalPlayer().GetFaction();
     options.runScript = true;
     const std::string scenario = game->GetScenarioFile();
-    computerPlayerRoom.ForgetPlayer();
-    aiGame.reset();
-    game.reset();
+    screen_.DropGames();
 
     XCountryList table;
     countries.Seek(0, 0);
@@ -51,7 +50,7 @@ int XGameMain::RestartScenario() {
         LogError("RestartScenario: %s cannot be started again", scenario.c_str());
         return 0;
     }
-    StartGame(std::move(fresh), std::move(second));
-    OnGameStarted();
+    screen_.StartGame(std::move(fresh), std::move(second));
+    screen_.OnGameStarted();
     return 1;
 }

@@ -7,19 +7,18 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
-#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/front_end_link.h"
-#include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/phases/victory_check_rules.h"
-#include "ingame/screen_mode.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/game_data.h"
 #include "model/history/turn_handover.h"
 #include "model/links/net_game_link.h"
 #include "script/scenario/scenario_events.h"
-#include "script/scenario/victory_check.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -43,11 +42,13 @@ bool ReceivedTurnReadable(const XGameData& game) {
     return link && link->ReadGamePacketIn(game.GetGameId(), received);
 }
 
-// A network game's result settled in its record. Asked outside the movement display, the local
-// side's turn is ended and sent first; when the server has not counted the opponent's turn yet,
-// nothing is settled and the turns are asked for again.
-void SettleNetworkGame(XGameMain& screen, XNetPlay& net, int32_t side, int32_t opponentSide) {
-    XGameData& game = *screen.GetGame();
+}  // namespace
+
+XTurnEndFlags XPhasesRoom::turnEnd_;
+
+void XPhasesRoom::SettleNetworkGame(XNetPlay& net, int32_t side, int32_t opponentSide) {
+    XPhaseScreen& screen = screen_;
+    XGameData& game = *Game();
     bool settle = true;
     if (game.GetPhase() != kPhaseShowMovement) {
         // Asked by the end of turn, the turn is already ended (and, once sent, moved on to the
@@ -61,7 +62,7 @@ void SettleNetworkGame(XGameMain& screen, XNetPlay& net, int32_t side, int32_t o
         net.GetGameTurns(game.GetGameId(), &record);
         if (!IsSideToMove(side, record.side1, record.side2)) {
             LogNotice("No turn from server");
-            screen.phaseFlow.noTurnOnServer = 1;
+            flow_.noTurnOnServer = 1;
             settle = false;
             if (net.IsPersonaGame())
                 net.UpdateTurns(false, game.GetGameId(), side == 1 ? record.alias2 : record.alias1);
@@ -74,21 +75,19 @@ void SettleNetworkGame(XGameMain& screen, XNetPlay& net, int32_t side, int32_t o
     }
     if (!settle) return;
     int32_t opponentState = 0;
-    if (net.HasChat() && screen.GetPlayersOnlineState() == 2) {
-        const int32_t local = screen.LocalResultState();
+    if (net.HasChat() && screen.PlayersOnline() == 2) {
+        const int32_t local = LocalResultState();
         opponentState = local != kStateWon                  ? kStateWon
                         : game.HasSurrendered(opponentSide) ? kStateSurrendered
                                                             : kStateLost;
     }
-    screen.StoreNetworkResults(opponentState);
+    StoreNetworkResults(opponentState);
 }
 
-// What follows the victory screen: a network game's last turn and result go to the server, watch
-// mode and the replay end, and the player's choice is carried out. True when the screen was left
-// or restarted.
-bool ActOnVictoryChoice(XGameMain& screen, int32_t flags, int32_t side, uint32_t dialogFlags, uint32_t result,
-                        bool victory, const std::string& loadPath) {
-    XGameData& game = *screen.GetGame();
+bool XPhasesRoom::ActOnVictoryChoice(int32_t flags, int32_t side, uint32_t dialogFlags, uint32_t result,
+                                     bool victory, const std::string& loadPath) {
+    XPhaseScreen& screen = screen_;
+    XGameData& game = *Game();
     if ((flags & kModeNetwork) && game.GetPhase() == kPhaseShowMovement) {
         game.GetMainHistory().AppendTo(game.GetPreviousHistory(), false, false);
         screen.AddCommand(std::make_unique<XEndTurnCmd>(side));
@@ -98,25 +97,24 @@ bool ActOnVictoryChoice(XGameMain& screen, int32_t flags, int32_t side, uint32_t
         }
     }
     if ((dialogFlags & kVictoryNoTurnOnServer) && result == kVictoryExit) {
-        screen.StoreNetworkResults(screen.GetPlayersOnlineState() == 2 ? (victory ? kStateLost : kStateWon)
-                                                                       : 0);
+        StoreNetworkResults(screen.PlayersOnline() == 2 ? (victory ? kStateLost : kStateWon) : 0);
         screen.LogTurnHandover("CheckForVictory");
         SendTurn(game);
     }
 
-    screen.SetWatchMode(false);
+    screen.EndWatchMode();
     game.SetModeFlags(game.GetModeFlags() & ~kModeReplay);
     switch (result) {
         case kVictoryPlayAgain:
-            screen.RestartScenario();
+            RestartScenario();
             return true;
         case kVictoryExit:
         case kVictoryNextCareer:
         case kVictoryNoTurnOnServer:
-            screen.Exit(false, 0, true, 1);
+            screen.Leave(false);
             return true;
         case kVictoryNext:
-            screen.StartNextScenario();
+            StartNextScenario();
             return true;
         case kVictoryContinue:
             return false;
@@ -128,24 +126,14 @@ bool ActOnVictoryChoice(XGameMain& screen, int32_t flags, int32_t side, uint32_t
     }
 }
 
-}  // namespace
-
-int32_t XGameMain::AskScenarioForVictory() {
-    if (!game) return 0;
-    XScenario scenario(game.get());
-    return scenario.CheckForVictory();
-}
-
-int32_t XGameMain::CheckDecisiveBalance() {
-    return 0;
-}
-
-int32_t XGameMain::LocalResultState() const {
-    if (phaseFlow.victoryState == kResultWon) return kStateWon;
+int32_t XPhasesRoom::LocalResultState() const {
+    const XGameData* game = Game();
+    if (flow_.victoryState == kResultWon) return kStateWon;
     return game && game->HasSurrendered(game->GetLocalSide()) ? kStateSurrendered : kStateLost;
 }
 
-void XGameMain::StoreNetworkResults(int32_t opponentState) {
+void XPhasesRoom::StoreNetworkResults(int32_t opponentState) {
+    XGameData* game = Game();
     XNetPlay& net = GetNetPlay();
     XNetGameStates states;
     net.GetGameStates(game->GetGameId(), &states);
@@ -156,38 +144,39 @@ void XGameMain::StoreNetworkResults(int32_t opponentState) {
     net.SetGameStates(game->GetGameId(), states);
 }
 
-bool XGameMain::CheckForVictory(bool onlyCompute) {
-    if (!game || screenMode.exiting || screenMode.watchMode) return false;
+bool XPhasesRoom::CheckForVictory(bool onlyCompute) {
+    XGameData* game = Game();
+    if (!game || screen_.IsLeaving() || screen_.InWatchMode()) return false;
     if ((game->GetModeFlags() & kModeReplay) || !GetPendingScriptHandlers().empty()) return false;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     XNetPlay& net = GetNetPlay();
     const int32_t flags = game->GetModeFlags();
     const int32_t side = game->GetLocalSide();
     const int32_t opponentSide = game->GetOpponentSide();
 
-    if ((flags & 0xFF) == 0 && (game->GetGameType() & kGameTypeKeepsResult) == 0) phaseFlow.victoryState = 0;
-    if (phaseFlow.victoryState == 0) {
+    if ((flags & 0xFF) == 0 && (game->GetGameType() & kGameTypeKeepsResult) == 0) flow_.victoryState = 0;
+    if (flow_.victoryState == 0) {
         // A scenario that declared its outcome by Victory() or Defeat() is not asked again.
-        phaseFlow.victoryState =
-            phaseFlow.scriptedOutcome != 0 ? phaseFlow.scriptedOutcome : AskScenarioForVictory();
-        if (phaseFlow.victoryState == 0 && net.IsPersonaGame() && !computerPlayerRoom.PlaysToEnd() &&
-            CheckDecisiveBalance() == kResultWon)
-            phaseFlow.victoryState = kResultWon;
-        if (phaseFlow.victoryState != kResultWon && phaseFlow.victoryState != kResultLost)
-            phaseFlow.victoryState = 0;
+        flow_.victoryState =
+            flow_.scriptedOutcome != 0 ? flow_.scriptedOutcome : screen_.AskScenarioForVictory();
+        if (flow_.victoryState == 0 && net.IsPersonaGame() && !screen_.ComputerPlaysToEnd() &&
+            screen_.CheckDecisiveBalance() == kResultWon)
+            flow_.victoryState = kResultWon;
+        if (flow_.victoryState != kResultWon && flow_.victoryState != kResultLost)
+            flow_.victoryState = 0;
     }
-    if (phaseFlow.victoryState == 0 || onlyCompute) return false;
+    if (flow_.victoryState == 0 || onlyCompute) return false;
 
-    const bool boxesShown = parent != nullptr;
-    if (game->IsLocalTurn() && phaseFlow.victoryState == kResultLost && !game->HasSurrendered(side) &&
+    const bool boxesShown = screen_.OnWindowTree();
+    if (game->IsLocalTurn() && flow_.victoryState == kResultLost && !game->HasSurrendered(side) &&
         game->GetPhase() != kPhaseShowMovement && boxesShown) {
-        const int32_t answer = AskFlowBox(GetText("lose_warning"), kLoseBoxButtons);
-        if (!game) return true;
+        const int32_t answer = screen_.AskFlowBox(GetText("lose_warning"), kLoseBoxButtons);
+        if (!(game = Game())) return true;
         if (answer == kLoseBoxRewind) {
             // The rewound phase is played again: the loss is asked of the scenario anew.
-            phaseFlow.victoryState = 0;
-            phaseFlow.scriptedOutcome = 0;
-            OnRewindButton();
+            flow_.victoryState = 0;
+            flow_.scriptedOutcome = 0;
+            screen_.OnRewindButton();
             return false;
         }
     }
@@ -197,31 +186,31 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
     if (net.IsPersonaGame() && !game->IsLocalTurn()) {
         XFrontEndLink* front = GetFrontEndLink();
         if (front && front->IsClanWarMode() && !ReceivedTurnReadable(*game)) {
-            phaseFlow.victoryState = 0;
+            flow_.victoryState = 0;
             return false;
         }
     }
 
-    phaseFlow.noTurnOnServer = 0;
-    if (flags & kModeNetwork) SettleNetworkGame(*this, net, side, opponentSide);
+    flow_.noTurnOnServer = 0;
+    if (flags & kModeNetwork) SettleNetworkGame(net, side, opponentSide);
 
-    if ((flags & (0x4 | 0x40)) && phaseFlow.victoryState == kResultWon && !turnEnd.continueAfterVictory) {
-        if (AskPhaseTip(kTipVictoryGoOn) == kAnswerFinishThem) {
-            turnEnd.continueAfterVictory = 1;
-            phaseFlow.victoryState = 0;
-            phaseFlow.scriptedOutcome = 0;
+    if ((flags & (0x4 | 0x40)) && flow_.victoryState == kResultWon && !turnEnd_.continueAfterVictory) {
+        if (AskTip(kTipVictoryGoOn) == kAnswerFinishThem) {
+            turnEnd_.continueAfterVictory = 1;
+            flow_.victoryState = 0;
+            flow_.scriptedOutcome = 0;
             return false;
         }
-        if (!game) return true;
+        if (!(game = Game())) return true;
     }
 
     XVictoryFacts facts;
     facts.modeFlags = flags;
     facts.phase = game->GetPhase();
-    facts.victory = phaseFlow.victoryState == kResultWon;
+    facts.victory = flow_.victoryState == kResultWon;
     facts.opponentIsComputer = game->GetOpponent().IsComputer();
     facts.opponentSurrendered = game->HasSurrendered(opponentSide);
-    facts.noTurnOnServer = phaseFlow.noTurnOnServer != 0;
+    facts.noTurnOnServer = flow_.noTurnOnServer != 0;
     bool markCompleted = false;
     const uint32_t dialogFlags = VictoryDialogFlags(facts, &markCompleted);
     XFrontEndLink* front = GetFrontEndLink();
@@ -230,7 +219,7 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
     // The screen is built on the game as it ended; the game is then shown again from its start
     // behind it.
     const auto replay = [this, flags] {
-        if (flags != kModeNetwork && game) ReplayWholeGame();
+        if (flags != kModeNetwork && Game()) screen_.ReplayWholeGame();
     };
     std::string loadPath;
     uint32_t result = kVictoryExit;
@@ -239,14 +228,15 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
                                          &loadPath, replay);
     else
         replay();
-    if (!game) return true;
+    if (!Game()) return true;
 
-    return ActOnVictoryChoice(*this, flags, side, dialogFlags, result, facts.victory, loadPath);
+    return ActOnVictoryChoice(flags, side, dialogFlags, result, facts.victory, loadPath);
 }
 
-void XGameMain::StartNextScenario() {
+void XPhasesRoom::StartNextScenario() {
+    XGameData* game = Game();
     if (!game) return;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     const int32_t flags = game->GetModeFlags();
     const std::string folder = (flags & kModeTraining) ? "./scenarios/train/" : "./scenarios/";
     const std::string scenarioFile = game->GetScenarioFile();
@@ -256,13 +246,13 @@ void XGameMain::StartNextScenario() {
     if (front) front->ListScenarioCatalogue(folder, &catalogue);
     const int32_t next = FindNextScenario(catalogue, scenarioFile);
     if (next < 0 || !front) {
-        AskPhaseTip(kVictoryTipMessage, GetText("warning_023d"), std::wstring());
-        Exit(false, 0, true, 1);
+        AskTip(kVictoryTipMessage, GetText("warning_023d"), std::wstring());
+        screen_.Leave(false);
         return;
     }
     const std::string name = catalogue[static_cast<size_t>(next)].fileName;
     LogNotice("Next scenario: %s", name.c_str());
-    Exit(true, 0, true, 1);
-    if (gGameMain == this) gGameMain = nullptr;
+    screen_.Leave(true);
+    screen_.LetGoAsCurrentScreen();
     front->StartScenario(name, flags, side);
 }

@@ -4,7 +4,7 @@
 
 #include "ingame/game_main.h"
 #include "ingame/hud/room/hud_room.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/screen_mode.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/game_data.h"
@@ -25,8 +25,7 @@ int XGameMain::BeginCombatPhase() {
     ClearCountryMarkers();
     const auto* scenario = dynamic_cast<const XScenario*>(game->GetScenarioRules());
     const bool opponentGone = scenario && scenario->IsSideWithoutUnits(game->GetLocalSide());
-    phaseFlow.idleAttackerWarned.clear();
-    phaseFlow.forgottenUnitWarned.clear();
+    Phases().ForgetUnitWarnings();
     const int32_t side = game->GetLocalSide();
     if (opponentGone && !screenMode.bothSidesMode) {
         AddCommand(std::make_unique<XEndPhaseCmd>(0, kPhaseDeployment, side));

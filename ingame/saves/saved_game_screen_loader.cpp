@@ -18,8 +18,8 @@
 #include "ingame/clicks/selection_state.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
-#include "ingame/phases/phase_flow_state.h"
-#include "ingame/pipeline/pipeline_room.h"
+#include "ingame/phases/phases_room.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/saves/saved_game_screen_steps.h"
@@ -159,8 +159,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     ClearCountryMarkers();
     HideNewUnitChooser();
     GetSceneDialogs().ClearBriefing();
-    phaseFlow.victoryState = 0;
-    phaseFlow.scriptedOutcome = 0;
+    Phases().ForgetResult();
     ShowProgressBar(kLoadingScreenKind, nullptr);
     SetProgress(kLoadingProgress);
 

@@ -18,7 +18,7 @@
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/menu_background.h"
 #include "ingame/network/network_room.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
@@ -313,7 +313,7 @@ TEST_F(GameStartTest, RestartingTheScenarioBuildsTheGamesAgainFromTheStartCountr
     const XGameData* before = screen->GetGame();
     const size_t units = before->GetUnitStore().Units().size();
     screen->GetGame()->GetUnitStore().Load(nullptr);
-    screen->phaseFlow.victoryState = 2;
+    screen->Phases().SetVictoryState(2);
     TakeStartTrace();
     cview.events.clear();
 
@@ -324,7 +324,7 @@ TEST_F(GameStartTest, RestartingTheScenarioBuildsTheGamesAgainFromTheStartCountr
     EXPECT_EQ(screen->GetGame()->GetLocalSide(), 1);
     EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement);
     EXPECT_NE(screen->GetAIGame(), nullptr);
-    EXPECT_EQ(screen->phaseFlow.victoryState, 0);
+    EXPECT_EQ(screen->Phases().Flow().victoryState, 0);
     EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "history models removed"), screen->log.end());
     EXPECT_EQ(TakeStartTrace().substr(1), "cm") << "the start events again (the set-up's own first)";
     EXPECT_GT(cview.events.size(), units) << "the models are built again";

@@ -7,8 +7,7 @@
 #include <memory>
 
 #include "ingame/hud/room/hud_room.h"
-#include "ingame/phases/phase_flow_state.h"
-#include "ingame/pipeline/pipeline_room.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "ingame/tests/ingame_test_support.h"
@@ -116,7 +115,7 @@ TEST_F(HotSeatScreenTest, AMoveAddedThroughAddCommandIsAppliedOnTheNextFrameAndS
     ASSERT_NE(move, nullptr) << "the move reached the view";
     ASSERT_FALSE(move->points.empty());
     EXPECT_TRUE(move->points.back() == to);
-    EXPECT_EQ(screen->phaseFlow.phaseBegun, 1);
+    EXPECT_EQ(screen->Phases().Flow().phaseBegun, 1);
 }
 
 TEST_F(HotSeatScreenTest, ScriptEventsFireTheirScenarioEventsWithTheirArguments) {

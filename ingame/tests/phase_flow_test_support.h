@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/base/texts/text_table.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/tests/game_test_support.h"
@@ -206,9 +206,7 @@ protected:
         XGameMain::CloseCurrent();
         keepScreen.reset();
         for (const auto& [key, text] : kTexts) gTextTable.erase(key);
-        XGameMain::turnEnd.endingTurn = 0;
-        XGameMain::turnEnd.lagBoxOpen = 0;
-        XGameMain::turnEnd.continueAfterVictory = 0;
+        XPhasesRoom::ResetTurnEnd();
         ScreenFixture::TearDown();
     }
 

@@ -1,29 +1,23 @@
 #include "ingame/hud/combat/screen_combat_host.h"
 
-#include "ingame/clicks/selection_state.h"
-#include "ingame/game_main.h"
-#include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/hud/hud_panels_screen.h"
+#include "ingame/hud/right_panel/right_panel_ctrl.h"
 #include "ingame/network/net_play.h"
-#include "ingame/pipeline/pipeline_room.h"
-#include "ingame/saves/saves_room.h"
-#include "ingame/undo/undo_partners.h"
 #include "model/game_data.h"
 
-XGameData* XScreenCombatHost::ControlsGame() { return screen_.GetGame(); }
+XGameData* XScreenCombatHost::ControlsGame() { return screen_.Game(); }
 
 void XScreenCombatHost::ShowUnitInfo(int32_t unitId) {
     XRightPanelCtrl* panel = rightPanel_ ? rightPanel_() : nullptr;
-    XGameData* game = screen_.GetGame();
+    XGameData* game = screen_.Game();
     if (panel && game) panel->ShowUnitInfo(game->GetUnit(unitId));
 }
 
 void XScreenCombatHost::ShowSelectedUnitInfo() {
     XRightPanelCtrl* panel = rightPanel_ ? rightPanel_() : nullptr;
-    XGameData* game = screen_.GetGame();
-    if (panel)
-        panel->ShowUnitInfo(game && screen_.selection.selectedUnit != 0
-                                ? game->GetUnit(screen_.selection.selectedUnit)
-                                : nullptr);
+    XGameData* game = screen_.Game();
+    const int32_t selected = screen_.SelectedUnit();
+    if (panel) panel->ShowUnitInfo(game && selected != 0 ? game->GetUnit(selected) : nullptr);
 }
 
 void XScreenCombatHost::ClearSelection() {
@@ -36,22 +30,21 @@ int32_t XScreenCombatHost::RightPanelWidth() {
 }
 
 bool XScreenCombatHost::IsPlaybackPaused() {
-    return screen_.Pipeline().IsPaused();
+    return screen_.IsPlaybackPaused();
 }
 
 void XScreenCombatHost::SetPlaybackPaused(bool paused) {
-    screen_.Pipeline().SetPaused(paused);
+    screen_.SetPlaybackPaused(paused);
 }
 
 void XScreenCombatHost::OnSkipMovement() {
-    screen_.onSkipMovement();
+    screen_.SkipMovement();
 }
 
 int XScreenCombatHost::OpenQuickMenu() { return screen_.OpenQuickMenu(); }
 
 void XScreenCombatHost::RestartReplay() {
-    const std::string path = screen_.Saves().ReplayPath();
-    screen_.LoadReplay(path, false, 0, 0);
+    screen_.RestartReplay();
 }
 
 void XScreenCombatHost::ExitReplay() { screen_.ExitToMenu(); }

@@ -5,13 +5,13 @@
 
 #include "ingame/hud/combat/combat_controls_host.h"
 
-class XGameMain;
+class XHudPanelsScreen;
 class XRightPanelCtrl;
 
 class XScreenCombatHost : public XCombatControlsHost {
 public:
     // rightPanel answers the right panel of the moment (it is remade by a developer key).
-    XScreenCombatHost(XGameMain& screen, std::function<XRightPanelCtrl*()> rightPanel)
+    XScreenCombatHost(XHudPanelsScreen& screen, std::function<XRightPanelCtrl*()> rightPanel)
         : screen_(screen), rightPanel_(std::move(rightPanel)) {}
 
     XGameData* ControlsGame() override;
@@ -28,6 +28,6 @@ public:
     bool IsPersonaGame() override;
 
 private:
-    XGameMain& screen_;
+    XHudPanelsScreen& screen_;
     std::function<XRightPanelCtrl*()> rightPanel_;
 };

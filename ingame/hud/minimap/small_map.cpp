@@ -6,7 +6,6 @@
 #include "core/base/user_data/settings.h"
 #include "core/render/complex_sprite.h"
 #include "core/render/profiler.h"
-#include "ingame/game_main.h"
 #include "ingame/hud/minimap/map_setting_key.h"
 #include "ingame/hud/minimap/resize_small_map.h"
 #include "ingame/hud/minimap/small_map_layers.h"
@@ -157,7 +156,7 @@ void XSmallMap::SetMarkedHexes(const XCountryPtrList& countries) {
 
 XGameData* XSmallMap::Game() const {
     if (game_) return game_;
-    return gGameMain ? gGameMain->GetGame() : nullptr;
+    return gameSource_ ? gameSource_() : nullptr;
 }
 
 bool XSmallMap::HasMapGeometry(const XGameData& game) const {

@@ -9,7 +9,9 @@
 // The in-game screen's HUD reaches it for: its width and height while it is on the screen
 // (GetWidth, GetHeight), the other size (ToggleZoom) and taking it off (RemoveFromParent).
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "ingame/hud/minimap/small_map_calibration.h"
 #include "model/countries/country_list.h"
@@ -59,8 +61,10 @@ public:
     // The static layer is redrawn before the next frame (borders or control changed).
     void Invalidate() { dirty_ = 1; }
 
-    // The game drawn: the in-game screen's unless one is given here (tools, tests).
+    // The game drawn: the one given here (tools, tests), else the source's (the in-game screen's
+    // game, given by the panels that make the minimap), else none.
     void SetGame(XGameData* game) { game_ = game; }
+    void SetGameSource(std::function<XGameData*()> source) { gameSource_ = std::move(source); }
 
     // ---- Window slots ---------------------------------------------------------------------------
     void Draw() override;
@@ -110,6 +114,7 @@ private:
     int32_t pictureSize_ = kSmallPicture;
     XResizeSmallMap* zoomButtons_ = nullptr;
     XGameData* game_ = nullptr;
+    std::function<XGameData*()> gameSource_;
 };
 
 // The picture names of a map: kind 0 the small picture, kind 1 the large one. A map file name

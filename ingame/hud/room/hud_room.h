@@ -3,9 +3,12 @@
 // right panel's mode and buttons, the camera limits and the drawing switches the moment calls for,
 // and lays the header out: the scenario's title (the strength balance in deathmatch games) with
 // the auxiliary line under it, and in the middle the versus line, the turn banner, and the network
-// room's chess clock and pictures. What it needs of the screen goes through XHudScreen.
+// room's chess clock and pictures. It also keeps the screen's own labels over the battlefield: the
+// turns-left label and the developer text. What it needs of the screen goes through XHudScreen.
 #include <cstdint>
 #include <string>
+
+#include "ingame/screen_widgets.h"
 
 class XHudScreen;
 class XTextCtrl;
@@ -49,6 +52,16 @@ public:
     void SetPlayerGenders(int32_t local, int32_t opponent);
     int32_t PlayerGender(int32_t index) const { return playerGenders_[index]; }
 
+    // ---- The screen's labels (hud_labels.cpp) -----------------------------------------------------
+    // The turns-left label shows the text, made on first use (an empty text makes none) and put
+    // back on the screen when it was taken off.
+    void ShowTurnsLeft(const std::wstring& text);
+    // Null until first shown.
+    XTextCtrl* TurnsLeftLabel() const { return labels_.turnsLeftText.get(); }
+    // The developer text of [Misc] ShowAI, made once; destroyed when the screen goes.
+    void ShowDebugText();
+    void DestroyDebugText();
+
 private:
     // Step 4 of the refresh: whether the screen is busy with something the player watches.
     bool IsBusy() const;
@@ -64,4 +77,5 @@ private:
     bool turnSignalled_ = false;
     // The quick menu's grid was shown at the last refresh (the hover is redrawn when it goes).
     bool gridShownBefore_ = false;
+    XScreenWidgets labels_;
 };

@@ -3,7 +3,6 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "core/render/complex_sprite.h"
-#include "ingame/game_main.h"
 #include "ingame/hud/stats/stats_title.h"
 #include "ingame/hud/stats/tolv_country_stats_ctrl.h"
 #include "ingame/hud/stats/tolv_unit_stats_ctrl.h"
@@ -27,7 +26,6 @@ constexpr int32_t kStatsBackgroundY[4] = {0, 0, 512, 512};
 }  // namespace
 
 XTolvStatsDialog::XTolvStatsDialog(int32_t, const XGameData* game) {
-    if (!game && gGameMain) game = gGameMain->GetGame();
     for (size_t i = 0; i < backgrounds_.size(); ++i) backgrounds_[i] = LoadSprite(kStatsBackgrounds[i]);
     buttons_ = new XButtonsBlock(0);
     buttons_->AddButton(GetText("stddb_ok"), XCallback<>(&XTolvStatsDialog::OnOk, this));

@@ -5,7 +5,7 @@
 
 #include "ingame/clicks/hover_state.h"
 #include "ingame/clicks/selection_state.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/clicks/click_test_support.h"
@@ -44,7 +44,7 @@ TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsO
         {"watch mode", [](ClickScreen& s) { s.SetWatchMode(true); }},
         {"undoing", [](ClickScreen& s) { s.Undo().SetBusy(XUndoRoom::XWay::kUnit, true); }},
         {"rewinding", [](ClickScreen& s) { s.Undo().SetBusy(XUndoRoom::XWay::kPhase, true); }},
-        {"decided", [](ClickScreen& s) { s.phaseFlow.victoryState = 1; }},
+        {"decided", [](ClickScreen& s) { s.Phases().SetVictoryState(1); }},
         {"camera flight", [](ClickScreen& s) { s.Pipeline().SetCameraState(2); }},
         {"end-phase button off", [this](ClickScreen&) { panels.endPhaseActive = false; }},
     };

@@ -2,7 +2,7 @@
 // of the game's phase runs, and the button comes back when the phase goes on.
 #include <gtest/gtest.h>
 
-#include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/hud/right_panel/right_panel_ctrl.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "ui/controls/buttons/local_button.h"
@@ -13,7 +13,7 @@ class EndPhaseButtonTest : public flowtest::FlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
-        screen->SetHud(std::make_unique<XTolvHudPanels>(*screen));
+        screen->SetHud(std::make_unique<XTolvHudPanels>(screen->PanelsScreen()));
     }
     XRightPanelCtrl& Panel() { return *static_cast<XTolvHudPanels&>(screen->Hud()).RightPanel(); }
     int32_t Requested() {

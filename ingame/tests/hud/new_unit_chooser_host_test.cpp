@@ -8,6 +8,7 @@
 #include "ingame/tests/hud/new_unit_chooser_test_support.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/game_data.h"
+#include "ui/drop_child.h"
 
 namespace {
 
@@ -91,6 +92,21 @@ TEST_F(NewUnitChooserHostTest, AnswersFromTheScreensGame) {
     game.SetPurchaseRestriction(game.GetLocalSide(), 0, kChooserShipType, kChooserHostCountry);
     EXPECT_FALSE(host.IsPurchaseAllowed(kChooserShipType, kChooserHostCountry));
     EXPECT_FALSE(host.IsPurchaseAllowed(100, kChooserHostCountry));
+}
+
+TEST_F(NewUnitChooserHostTest, AScreenThatGoesIsAskedNoMore) {
+    // A screen that stopped being the current one (the next scenario starts) and is then
+    // destroyed: the host must not ask it afterwards.
+    auto* screen = NewScreen();
+    screen->SetGame(BareGame(0x20, 4));
+    XNewUnitChooserHost& host = GetNewUnitChooserHost();
+    ASSERT_TRUE(host.IsScreenRunning());
+    gGameMain = nullptr;
+    RemoveAndDestroy(screen);
+    EXPECT_FALSE(host.IsScreenRunning());
+    EXPECT_EQ(host.CurrentPhase(), 0);
+    EXPECT_EQ(host.LocalFaction(), 0);
+    host.ClearMoveRange();
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "core/base/texts/text_table.h"
 #include "ingame/hud/country_ctrl.h"
-#include "ingame/hud/right_panel_ctrl.h"
-#include "ingame/hud/right_panel_host.h"
+#include "ingame/hud/right_panel/right_panel_ctrl.h"
+#include "ingame/hud/right_panel/right_panel_host.h"
 #include "ingame/hud/tolv_info_ctrl.h"
 #include "model/game_data.h"
 #include "model/units/unit_desc.h"

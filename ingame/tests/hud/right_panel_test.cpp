@@ -1,7 +1,7 @@
 // The right panel: its modes (size, place, buttons, unit panel), the end-phase button by phase,
 // the buttons' actions and active tests, the unit panel for units and unit types, the phase title
 // and what it draws.
-#include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/hud/right_panel/right_panel_ctrl.h"
 
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/tolv_info_ctrl.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/base/texts/text_table.h"
-#include "ingame/hud/right_panel_host.h"
+#include "ingame/hud/right_panel/right_panel_host.h"
 #include "model/game_data.h"
 #include "model/units/unit_desc.h"
 #include "ui/tests/controls/controls_test_support.h"

@@ -1,8 +1,8 @@
 // The right panel's buttons on a real in-game screen: statistics, quick menu, rewind and undo
 // reach the screen, and the phase title follows the screen's game.
-#include "ingame/hud/screen_panel_host.h"
+#include "ingame/hud/right_panel/screen_panel_host.h"
 
-#include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/hud/right_panel/right_panel_ctrl.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ui/controls/buttons/local_button.h"
 
@@ -33,7 +33,7 @@ class ScreenPanelHostTest : public ScreenFixture {};
 TEST_F(ScreenPanelHostTest, ButtonsReachTheScreen) {
     RecordingScreen* screen = NewScreen();
     screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
-    PhaseHost host(*screen);
+    PhaseHost host(screen->PanelsScreen());
     auto* panel = new XRightPanelCtrl(&host);
     EXPECT_EQ(host.PanelGame(), screen->GetGame());
     const int32_t buttons[] = {XRightPanelCtrl::kStatsButton, XRightPanelCtrl::kMenuButton,

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ingame/hud/minimap/small_map.h"
-#include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/hud/right_panel/right_panel_ctrl.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/game_data.h"

@@ -9,7 +9,7 @@
 #include "core/tests/support/log_capture.h"
 #include "ingame/network/chess_clock_warning.h"
 #include "ingame/network/network_room.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "ui/controls/dialogs/message_box.h"
 #include "ui/modal_stack.h"
@@ -204,7 +204,7 @@ TEST_F(ChessClockWarningScreenTest, NoWarningOutsideAChessClockGameBothPlayOrAft
     for (const auto& c : cases) {
         warningNet.turns.flags = c.flags;
         warningNet.turns.states = {c.state1, c.state2};
-        screen->phaseFlow.victoryState = c.victory;
+        screen->Phases().SetVictoryState(c.victory);
         Game().SetModeFlags(c.mode);
         Game().chessClockLimit = c.clock;
         screen->Network().UpdateStatus();

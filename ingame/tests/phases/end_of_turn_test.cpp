@@ -10,7 +10,7 @@
 #include "ingame/network/network_room.h"
 #include "ingame/phases/end_of_turn_rules.h"
 #include "ingame/phases/end_of_turn_rules.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/turns/end_turn_cmd.h"
@@ -267,7 +267,7 @@ TEST_F(EndOfTurnTest, ATurnTheDiskCannotStoreStaysOpenAndIsSentByTheNextEnd) {
     EXPECT_EQ(log.Count("!-!-!-!-! Sending turn !-!-!-!-!-!"), 1);
     ASSERT_FALSE(screen->tips.empty());
     EXPECT_EQ(screen->tips.back().text, L"their turn");
-    EXPECT_EQ(XGameMain::turnEnd.endingTurn, 0);
+    EXPECT_EQ(XPhasesRoom::TurnEnd().endingTurn, 0);
     EXPECT_EQ(screen->EndTurnAgain(), 0) << "a sent turn is not ended again";
 }
 
@@ -318,8 +318,8 @@ TEST_F(EndOfTurnTest, NetworkLagLeavesTheTurnOpen) {
     EXPECT_EQ(screen->tips[0].text, L"lag");
     EXPECT_EQ(Game().GetMainHistory().Count(), 0);
     EXPECT_EQ(Game().GetPhase(), kPhaseDisclose);
-    EXPECT_EQ(XGameMain::turnEnd.endingTurn, 0);
-    EXPECT_EQ(XGameMain::turnEnd.lagBoxOpen, 0);
+    EXPECT_EQ(XPhasesRoom::TurnEnd().endingTurn, 0);
+    EXPECT_EQ(XPhasesRoom::TurnEnd().lagBoxOpen, 0);
 }
 
 TEST_F(EndOfTurnTest, TheCameraFileKeepsAnglesAndPosition) {

@@ -6,7 +6,7 @@
 #include "core/base/user_data/settings.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/network/network_room.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/phases/phase_flow_texts.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
@@ -51,7 +51,7 @@ TEST_F(PhaseFlowTest, ATurnWithNothingToDoRunsCombatThenTheEndOfTurn) {
     RequestGuerilla();
     EXPECT_EQ(RunPendingRequests(*screen), (std::vector<int32_t>{kPhaseGuerilla, kPhaseCombat}));
     EXPECT_EQ(Game().GetPhase(), kPhaseCombat);
-    EXPECT_EQ(screen->phaseFlow.phaseBegun, 1);
+    EXPECT_EQ(screen->Phases().Flow().phaseBegun, 1);
 
     EXPECT_EQ(screen->OnEndCombat(), 1);
     EXPECT_EQ(RunPendingRequests(*screen),
@@ -134,7 +134,7 @@ TEST_F(PhaseFlowTest, ForgottenUnitsAreShownOnceEachAndAnswersDecide) {
     EXPECT_EQ(screen->CountTips(42), 1);
     EXPECT_EQ(screen->CountTips(43), 1);
     EXPECT_EQ(RequestedPhase(), kPhaseDeployment);
-    EXPECT_EQ(screen->phaseFlow.forgottenUnitWarned, (std::set<int32_t>{1, 2}));
+    EXPECT_EQ(screen->Phases().Flow().forgottenUnitWarned, (std::set<int32_t>{1, 2}));
     const auto& log = screen->log;
     EXPECT_NE(std::find(log.begin(), log.end(), "select 1"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "select 2"), log.end());
@@ -339,7 +339,7 @@ TEST_F(PhaseFlowTest, TheFirstNetworkTurnWaitsForAnOfflineOpponent) {
     EXPECT_EQ(screen->EndDisclosePhase(), 0);
     ASSERT_EQ(screen->boxes.size(), 1u);
     EXPECT_EQ(screen->boxes[0], L"wait offline");
-    EXPECT_EQ(screen->phaseFlow.waitingForOpponent, 1);
+    EXPECT_EQ(screen->Phases().Flow().waitingForOpponent, 1);
     EXPECT_EQ(RequestedPhase(), 0);
     // Not confirmed: the turn goes.
     screen->boxAnswers = {0};

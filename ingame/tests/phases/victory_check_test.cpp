@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/phases/victory_check_rules.h"
 #include "ingame/screen_mode.h"
-#include "ingame/screen_widgets.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "ingame/turns_left.h"
 #include "model/commands/turns/end_turn_cmd.h"
@@ -156,7 +156,7 @@ TEST_F(VictoryCheckTest, OnlyComputingStoresTheResult) {
     Game().SetModeFlags(kModeTraining);
     screen->scenarioResult = 1;
     EXPECT_FALSE(screen->CheckForVictory(true));
-    EXPECT_EQ(screen->phaseFlow.victoryState, 1);
+    EXPECT_EQ(screen->Phases().Flow().victoryState, 1);
     EXPECT_TRUE(victoryFront.dialogs.empty());
     // Kept: the scenario is not asked again.
     screen->scenarioResult = 0;
@@ -190,7 +190,7 @@ TEST_F(VictoryCheckTest, ALossOnTheOwnTurnIsAskedAboutAndCanBeRewound) {
     EXPECT_EQ(screen->boxes, std::vector<std::wstring>{L"you lose"});
     EXPECT_TRUE(Logged("rewind button"));
     EXPECT_TRUE(victoryFront.dialogs.empty());
-    EXPECT_EQ(screen->phaseFlow.victoryState, 0);
+    EXPECT_EQ(screen->Phases().Flow().victoryState, 0);
     // Accepted: the defeat screen; play again restarts.
     screen->boxAnswers = {1};
     victoryFront.answer = 0x2;
@@ -203,8 +203,8 @@ TEST_F(VictoryCheckTest, AfterAVictoryACareerGameMayGoOnOnce) {
     screen->scenarioResult = 1;
     screen->tipAnswers[47] = {12};
     EXPECT_FALSE(screen->CheckForVictory(false));
-    EXPECT_EQ(XGameMain::turnEnd.continueAfterVictory, 1);
-    EXPECT_EQ(screen->phaseFlow.victoryState, 0);
+    EXPECT_EQ(XPhasesRoom::TurnEnd().continueAfterVictory, 1);
+    EXPECT_EQ(screen->Phases().Flow().victoryState, 0);
     EXPECT_TRUE(victoryFront.dialogs.empty());
     // Later victories in this run no longer ask.
     victoryFront.answer = 0x40;
@@ -389,11 +389,11 @@ TEST_F(VictoryCheckTest, AClanWarAgainstAPersonaWaitsForThePersonasTurn) {
         Game().GetMainHistory().Clear();
         if (!c.localTurn) Game().GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(1));
         ASSERT_EQ(Game().IsLocalTurn(), c.localTurn) << c.name;
-        screen->phaseFlow.victoryState = 0;
+        screen->Phases().SetVictoryState(0);
         screen->scenarioResult = 1;
         EXPECT_FALSE(screen->CheckForVictory(false)) << c.name;
         if (c.waits) {
-            EXPECT_EQ(screen->phaseFlow.victoryState, 0) << c.name;
+            EXPECT_EQ(screen->Phases().Flow().victoryState, 0) << c.name;
             EXPECT_TRUE(victoryFront.dialogs.empty()) << c.name;
         } else {
             EXPECT_EQ(victoryFront.dialogs.size(), 1u) << c.name;
@@ -420,19 +420,19 @@ TEST_F(VictoryCheckTest, TheTurnsLeftLabelAsksTheScenariosScript) {
     host->doString("function GetTurnsLeft() return 1.9 end");
     Game().SetModeFlags(kModeTraining);
     screen->UpdateTurnsLeft();
-    ASSERT_TRUE(screen->widgets.turnsLeftText);
-    EXPECT_EQ(screen->widgets.turnsLeftText->GetText(), L"last turn");
+    ASSERT_TRUE(screen->HudRoom().TurnsLeftLabel());
+    EXPECT_EQ(screen->HudRoom().TurnsLeftLabel()->GetText(), L"last turn");
     host->doString("function GetTurnsLeft() return 4 end");
     screen->UpdateTurnsLeft();
-    EXPECT_EQ(screen->widgets.turnsLeftText->GetText(), L"4 turns left");
+    EXPECT_EQ(screen->HudRoom().TurnsLeftLabel()->GetText(), L"4 turns left");
     // Replays and watch mode show nothing; a failing script neither.
     Game().SetModeFlags(kModeReplay);
     screen->UpdateTurnsLeft();
-    EXPECT_EQ(screen->widgets.turnsLeftText->GetText(), L"");
+    EXPECT_EQ(screen->HudRoom().TurnsLeftLabel()->GetText(), L"");
     Game().SetModeFlags(kModeTraining);
     host->doString("function GetTurnsLeft() error('no') end");
     screen->UpdateTurnsLeft();
-    EXPECT_EQ(screen->widgets.turnsLeftText->GetText(), L"");
+    EXPECT_EQ(screen->HudRoom().TurnsLeftLabel()->GetText(), L"");
     host->doString("GetTurnsLeft = nil");
     DeleteGameLuaVM();
 }

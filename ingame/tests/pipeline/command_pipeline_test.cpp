@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "ingame/clicks/selection_state.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ui/modal_stack.h"
@@ -84,7 +84,7 @@ TEST_F(CommandPipelineTest, SetUpsDisclosuresAndEndsOfTurnAreAppliedAtOnce) {
         XHistory& history = screen->GetGame()->GetMainHistory();
         EXPECT_EQ(history.Count(), 1) << c.name;
         EXPECT_EQ(history.GetCurrent() == nullptr, c.appliedAtOnce) << c.name;
-        EXPECT_EQ(screen->phaseFlow.phaseBegun, c.appliedAtOnce ? 1 : 0) << c.name;
+        EXPECT_EQ(screen->Phases().Flow().phaseBegun, c.appliedAtOnce ? 1 : 0) << c.name;
         XGameMain::CloseCurrent();
     }
 }

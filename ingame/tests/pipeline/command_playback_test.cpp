@@ -9,7 +9,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "ingame/clicks/hover_state.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
@@ -473,11 +473,11 @@ TEST_F(CommandPlaybackTest, TheAutomaticEndOfCombat) {
         PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseCombat);
         screen->allActed = c.allActed;
         screen->SetWatchMode(c.watch);
-        screen->phaseFlow.phaseBegun = 1;
+        screen->Phases().SetPhaseBegun(true);
         screen->Pipeline().PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("victory 0")) << c.name;
         EXPECT_EQ(screen->Has("end combat"), c.ended) << c.name;
-        EXPECT_EQ(screen->phaseFlow.phaseBegun, 0) << c.name;
+        EXPECT_EQ(screen->Phases().Flow().phaseBegun, 0) << c.name;
         const bool asked = c.allActed && !c.watch;
         EXPECT_EQ(tips.size(), asked ? 1u : 0u) << c.name;
         XGameMain::CloseCurrent();

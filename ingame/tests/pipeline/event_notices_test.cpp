@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "core/base/texts/text_table.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/event_notice_host.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
@@ -63,7 +63,7 @@ class WinningScreen : public RecordingScreen {
 public:
     bool CheckForVictory(bool onlyCompute) override {
         log.push_back(onlyCompute ? "victory computed" : "victory shown");
-        phaseFlow.victoryState = 1;
+        Phases().SetVictoryState(1);
         return !onlyCompute;
     }
 };
@@ -396,7 +396,7 @@ TEST_F(EventNoticesTest, AWinningCaptureIsToldOverThePanelsBeforeTheEndOfTheGame
     Post(kScriptEventCapitalCaptured, 1);
     view.animating = true;
     screen->Tick();
-    EXPECT_EQ(screen->phaseFlow.victoryState, 1) << "found while the move plays";
+    EXPECT_EQ(screen->Phases().Flow().victoryState, 1) << "found while the move plays";
     EXPECT_TRUE(host.tips.empty());
     EXPECT_TRUE(ingametest::PlainHud(*screen).panelsAttached);
 

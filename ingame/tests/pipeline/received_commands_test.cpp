@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/streams/memory_stream.h"
-#include "ingame/phases/phase_flow_state.h"
-#include "ingame/pipeline/pipeline_room.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -137,21 +136,22 @@ TEST_F(ReceivedCommandsTest, BeginningTheCombatPhase) {
         }
         s->SetGame(std::move(game));
         s->SetBothSidesMode(c.bothSides);
-        s->phaseFlow.idleAttackerWarned = {1, 2};
-        s->phaseFlow.forgottenUnitWarned = {3};
+        s->Phases().NoteIdleAttacker(1);
+        s->Phases().NoteIdleAttacker(2);
+        s->Phases().NoteForgottenUnit(3);
         s->BeginCombatPhase();
         XHistory& main = s->GetGame()->GetMainHistory();
         ASSERT_EQ(main.Count(), 1) << c.name;
         const auto* change = dynamic_cast<const XEndPhaseCmd*>(main.Commands().front().get());
         ASSERT_NE(change, nullptr) << c.name;
-        EXPECT_TRUE(s->phaseFlow.idleAttackerWarned.empty()) << c.name;
-        EXPECT_TRUE(s->phaseFlow.forgottenUnitWarned.empty()) << c.name;
+        EXPECT_TRUE(s->Phases().Flow().idleAttackerWarned.empty()) << c.name;
+        EXPECT_TRUE(s->Phases().Flow().forgottenUnitWarned.empty()) << c.name;
         if (c.begins) {
             EXPECT_EQ(change->PhaseLeft(), kPhaseGuerilla) << c.name;
             EXPECT_EQ(change->PhaseEntered(), kPhaseCombat) << c.name;
             EXPECT_EQ(main.GetCurrent(), nullptr) << "applied: " << c.name;
             EXPECT_EQ(s->GetGame()->GetPhase(), kPhaseCombat) << c.name;
-            EXPECT_EQ(s->phaseFlow.phaseBegun, 1) << c.name;
+            EXPECT_EQ(s->Phases().Flow().phaseBegun, 1) << c.name;
             EXPECT_EQ(tips, std::vector<int32_t>{24}) << c.name;
             EXPECT_TRUE(s->Has("hover cleared")) << "the selection is cleared: " << c.name;
         } else {

@@ -14,8 +14,8 @@
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/selection_state.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/hud/right_panel_ctrl.h"
-#include "ingame/hud/screen_panel_host.h"
+#include "ingame/hud/right_panel/right_panel_ctrl.h"
+#include "ingame/hud/right_panel/screen_panel_host.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/undo/undo_partners.h"
@@ -234,7 +234,7 @@ TEST_F(UndoSampleGameTest, MoveFireUndoAndRewindThroughTheButtons) {
 
     // The undo button takes back the shot.
     screen->selection.selectedUnit = 1;
-    UndoButtonsHost host(*screen);
+    UndoButtonsHost host(screen->PanelsScreen());
     host.OnUndoButton();
     EXPECT_EQ(history.Count(), 3);
     EXPECT_EQ(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
@@ -399,7 +399,7 @@ TEST_F(UndoSampleGameTest, UndoingAnotherUnitsMoveKeepsTheModelOfAUnitShotEarlie
     ASSERT_EQ(shown.models.count(enemyId), 1u);
 
     // The undo button, then (the move made again) the rewind key, take the move back.
-    UndoButtonsHost host(*screen);
+    UndoButtonsHost host(screen->PanelsScreen());
     screen->Hud().AttachPanels(screen, true);
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
         {"the undo button",

@@ -22,7 +22,7 @@
 #include "ingame/game_start.h"
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/money_ctrl.h"
-#include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/hud/right_panel/right_panel_ctrl.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"
 #include "ingame/tests/view/hot_seat_gl_fixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/tests/support/log_capture.h"
-#include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "lobby/games/network_game_side.h"
 #include "lobby/games/network_game_start.h"
@@ -139,12 +139,12 @@ TEST_F(NetworkGameSideTest, TheServersChessClockAnswerReachesTheGameOnScreen) {
         {"the own side lost", kModeNetwork, 31, 2, 2},
     };
     for (const auto& c : cases) {
-        screen->phaseFlow.victoryState = 0;
+        screen->Phases().SetVictoryState(0);
         game.SetModeFlags(c.mode);
         hooks.SetServerEndState(c.gameId, c.state);
-        EXPECT_EQ(screen->phaseFlow.victoryState, c.expected) << c.what;
+        EXPECT_EQ(screen->Phases().Flow().victoryState, c.expected) << c.what;
     }
-    screen->phaseFlow.victoryState = 0;
+    screen->Phases().SetVictoryState(0);
 }
 
 TEST_F(NetworkGameSideTest, TheOpponentJoiningGetsTheHistoryAndTheClockOutsideTheShownTurn) {

@@ -1,10 +1,9 @@
-#include "ingame/hud/screen_panel_host.h"
+#include "ingame/hud/right_panel/screen_panel_host.h"
 
-#include "ingame/game_main.h"
-#include "model/game_data.h"
+#include "ingame/hud/hud_panels_screen.h"
 
 XGameData* XScreenPanelHost::PanelGame() {
-    return screen_.GetGame();
+    return screen_.Game();
 }
 
 int XScreenPanelHost::ShowStatistics() {

@@ -1,4 +1,4 @@
-#include "ingame/hud/right_panel_ctrl.h"
+#include "ingame/hud/right_panel/right_panel_ctrl.h"
 
 #include <string>
 
@@ -6,10 +6,10 @@
 #include "core/base/texts/text_table.h"
 #include "core/render/complex_sprite.h"
 #include "core/render/screen_text.h"
-#include "ingame/game_main.h"
+#include "ingame/phase_title.h"
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/hud_colors.h"
-#include "ingame/hud/right_panel_host.h"
+#include "ingame/hud/right_panel/right_panel_host.h"
 #include "ingame/hud/tolv_info_ctrl.h"
 #include "ingame/hud/tolv_layout.h"
 #include "model/game_data.h"
