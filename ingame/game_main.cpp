@@ -6,8 +6,8 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "ingame/board/board_room.h"
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/hud_panels_screen.h"
@@ -37,8 +37,6 @@
 
 XGameMain* gGameMain = nullptr;
 
-XTipSwitches XGameMain::tipSwitches;
-
 static_assert(XGameMain::kCameraIdle == XPipelineRoom::kCameraIdle &&
                   XGameMain::kCameraFlyBack == XPipelineRoom::kCameraFlyBack,
               "the screen's camera states are the pipeline room's");
@@ -50,6 +48,8 @@ struct XGameMain::XRecords {
     explicit XRecords(XGameMain& screen)
         : hudLink(MakeHudLink(screen)),
           hudRoom(*hudLink),
+          clickLink(MakeClickLink(screen)),
+          clicksRoom(*clickLink),
           pipelineLink(MakePipelineLink(screen)),
           pipelineRoom(*pipelineLink),
           undoLink(MakeUndoLink(screen)),
@@ -65,8 +65,9 @@ struct XGameMain::XRecords {
     XHudRoom hudRoom;
     XBoardRoom boardRoom;
     XSavesRoom savesRoom;
-    XHoverState hover;
-    XSelectionState selection;
+    // What the clicks room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XClickScreen> clickLink;
+    XClicksRoom clicksRoom;
     // The pipeline room and what it asks of the screen.
     std::unique_ptr<XPipelineScreen> pipelineLink;
     XPipelineRoom pipelineRoom;
@@ -97,22 +98,19 @@ void ReadEngineDrawingSwitches() {
 
 XGameMain::XGameMain()
     : records(std::make_unique<XRecords>(*this)),
-      hover(records->hover),
-      selection(records->selection),
       undoRoom(records->undoRoom),
       phasesRoom(records->phasesRoom),
       savesRoom(records->savesRoom),
       boardRoom(records->boardRoom),
       networkRoom(records->networkRoom),
       hudRoom(records->hudRoom),
+      clicksRoom(records->clicksRoom),
       pipelineRoom(records->pipelineRoom),
       computerPlayerRoom(records->computerPlayerRoom),
       screenMode(records->screenMode),
       hud(MakeHudPanels(*records->hudPanelsLink)),
       prompt(std::make_unique<XPromptHost>(this)) {
-    hover.distanceStart = XPOS(-1, -1);
-    hover.mouseHex = XPOS(-1, -1);
-    hover.mousePoint = XPoint{0, 0};
+    clicksRoom.ResetHover();
     // The previous screen is gone before this one exists.
     CloseCurrent();
     Init();
@@ -126,7 +124,7 @@ XHudPanelsScreen& XGameMain::PanelsScreen() const {
 bool XGameMain::Init() {
     pipelineRoom.Reset();
     networkRoom.Reset();
-    hover.distanceStart = XPOS(-1, -1);
+    clicksRoom.SetDistanceStart(XPOS(-1, -1));
 
     gGameMain = this;
     SetNewUnitChooserScreen(&PanelsScreen());
@@ -137,12 +135,9 @@ bool XGameMain::Init() {
     MoveTo(0, 0);
     SetSize(screen.width, screen.height);
     SetFlags(flags | kWinFocusable);
-    selection.selectedUnit = 0;
-    selection.lastActor = 0;
-    selection.chosenWeapon = -1;
-    hover.threatView = 0;
+    clicksRoom.ResetSelection();
 
-    tipSwitches.textTipsOn = GetSettingInt("dialogs", "ShowTextTips", 1) != 0 ? 1 : 0;
+    XClicksRoom::SetTextTipsOn(GetSettingInt("dialogs", "ShowTextTips", 1) != 0);
     if (XBattlefieldView* view = GetBattlefieldView()) view->SetScreenSize(screen.width, screen.height);
 
     undoRoom.Reset();
@@ -153,7 +148,7 @@ bool XGameMain::Init() {
     phasesRoom.ForgetResult();
     screenMode.watchMode = 0;
     phasesRoom.SetPhaseBegun(false);
-    hover.hoverFlags[0] = hover.hoverFlags[1] = 0;
+    clicksRoom.ClearHoverFlags();
     return true;
 }
 

@@ -49,14 +49,13 @@ class XPipelineRoom;
 class XPipelineScreen;
 class XSavesRoom;
 class XBoardRoom;
+class XClicksRoom;
+class XClickScreen;
 class enScreenText;
 class XUnit;
 struct XFireRecord;
 // The state records, each declared in the room whose handlers keep it.
-struct XHoverState;
 struct XScreenMode;
-struct XSelectionState;
-struct XTipSwitches;
 struct XViewRefreshEntry;
 struct XSavedGameRecord;
 template <class T>
@@ -137,8 +136,10 @@ public:
     void RefreshBriefing();
 
     // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
+    // The hints, the selection, the balloon preview and the move range hand over to the clicks
+    // room (game_main_clicks.cpp): the tick, the keys and the other rooms call them here, and tests
+    // override them to record the calls.
     virtual void OnUpdate();
-    virtual void MarkThreateningUnits(XPOS hex);
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     virtual void SelectNextIdleUnit();
     // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
@@ -361,73 +362,23 @@ public:
     virtual void PlayComputerTurn();
     // Minimises the main window by misc "HideAIThinking" and the window's mode; whether it did.
     virtual bool MinimiseWhileComputerPlays(int32_t hideSetting);
-    // ---- Selection, move range, unit action tests, map clicks, hover, hints and the threat view
-    // (selection*.cpp, unit_action_tests*.cpp, map_clicks*.cpp, map_hover*.cpp, context_hints*.cpp,
-    // threat_view*.cpp) ---------------------------------------------------------------------------
-    // Selection and the combat phase's tests.
-    void ClearAirSelection(bool clear);
-    void ShowMoveRange(int32_t unitId);
+    // ---- The clicks room's handlers the screen keeps (game_main_clicks.cpp): the seams tests
+    // override (the room asks them through the screen, so that an override sees its calls), the
+    // map calls of the 3D view, the front end's threat view and the window's drawing ---------------
     // The hexes of the country where the type can be set up now; with show they are marked.
     virtual int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
-    bool OpenHexContents(int32_t column, int32_t row);
-    bool ShowCargoPanel(XUnit* carrier, int32_t column, int32_t row);
-    bool ShowCapitalPanel(int32_t countryId, int32_t column, int32_t row);
-    bool CanMoveThisPhase(const XUnit& unit, bool allowImplicit);
     virtual bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
-    int32_t GetFirePower(const XUnit& unit, int32_t targetId);
-    bool CanUnitStillAct(XUnit& unit, const XByteGrid* mask);
     virtual bool AllUnitsActed();
-    // The unit's own fire, or its cargo's, keeps it where it stands (the implicit undo aside).
-    bool IsFireBlocked(const XUnit& unit);
-    bool HasFired(int32_t unitId);
-    int32_t GetSelectedAirBase();
-    bool IsAirSelected();
-    // The units a click would bomb with the aircraft: it may still fire this phase, the target
-    // stands within its bombing reach and has hit points left.
-    void CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>& targets);
-    // Marks what a click of the selected aircraft would bomb (the ring of the selection's first look); the
-    // marks of the previous selection go first.
-    void MarkBombTargets();
-    void ClearBombTargetMarks();
     virtual bool DisclosedMoneySpent();
-    // The country's money of this phase buys a unit it may set up somewhere.
-    bool CanStillBuyIn(const XCountry& country);
-    void ShowCountryPanel(int32_t countryId, bool force);
-    void FocusCamera(int32_t uid, bool wait);
-    void FocusCountry(int32_t countryId, bool wait);
-    bool IsInputAllowed();
-    // 0 off, 1 waiting for the start, 2 measuring.
-    int32_t GetDistanceToolState();
-    void Draw() override;
-    // Map clicks.
-    int OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
-    int OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid);
-    // A click on a unit placed this phase takes the placement back.
-    void UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row);
-    // Developer: Left Alt and a right click turn a unit by 15 degrees.
-    void TurnUnitByGodClick(XUnit& unit);
-    int OnSetupClick(int32_t column, int32_t row);
-    bool OnDiscloseClick(int32_t column, int32_t row);
-    int OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
-    void MoveUnitTo(int32_t unitId, int32_t column, int32_t row);
-    // The view lets go of the old base, then the transfer command.
-    void RebaseAircraft(int32_t aircraftId, int32_t baseUid);
-    int IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon);
-    // A single-weapon shot takes its shooter's remaining movement points outside its command; a
-    // replay of the turn gives them back, so the undo and the rewind take them again after it.
-    void TakeShootersMoves();
-    void ChooseWeapons(XUnit* unit);
-    // Hover, hints, tips and the threat view.
-    int OnMapHover(int32_t column, int32_t row);
-    // The cursor kind a left click on the hex would show (0 to 14).
-    int32_t HoverCursorKind(int32_t column, int32_t row);
-    void ToggleThreatView() override;
-    // The combat phase's lines of the hint panel.
-    void AddCombatHints();
-    // 15 to invade; 0 when no tip can be shown.
-    int32_t ConfirmInvasion(XCountry* country);
     // The tip's answer; 0 in watch mode or while the screen is off the window tree.
     virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
+    // The screen's windows, then the clicks room's pointer: the mouse's hex and the distance
+    // tool's label.
+    void Draw() override;
+    int OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt);
+    int OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid);
+    int OnMapHover(int32_t column, int32_t row);
+    void ToggleThreatView() override;
 
     // ---- The game -------------------------------------------------------------------------------
     XGameData* GetGame() const override { return game.get(); }
@@ -463,6 +414,9 @@ public:
     XNetworkRoom& Network() const { return networkRoom; }
     // The HUD room: the refresh of the panels every frame and the header (hud/room/hud_room.h).
     XHudRoom& HudRoom() const { return hudRoom; }
+    // The clicks room: the selection and the tests of a unit's action, the map clicks, the hover,
+    // the hints, the threat view and the distance tool (clicks/clicks_room.h).
+    XClicksRoom& Clicks() const { return clicksRoom; }
     // The phases room: the phase flow, the victory check and the per-game camera, and the flow's
     // record (phases/phases_room.h).
     XPhasesRoom& Phases() const { return phasesRoom; }
@@ -491,10 +445,7 @@ private:
     std::unique_ptr<XRecords> records;
 
 public:
-    XHoverState& hover;
-    XSelectionState& selection;
     // Process-wide: kept from one screen to the next.
-    static XTipSwitches tipSwitches;
 
 private:
     // What the undo room (game_main_rooms.cpp) and the phases room (game_main_phases.cpp) ask of the
@@ -503,6 +454,9 @@ private:
     static std::unique_ptr<XUndoScreen> MakeUndoLink(XGameMain& screen);
     class XPhaseLink;
     static std::unique_ptr<XPhaseScreen> MakePhaseLink(XGameMain& screen);
+    // What the clicks room asks of the screen (game_main_clicks.cpp).
+    class XClickLink;
+    static std::unique_ptr<XClickScreen> MakeClickLink(XGameMain& screen);
     class XHudPanelsLink;
     static std::unique_ptr<XHudPanelsScreen> MakeHudPanelsLink(XGameMain& screen);
     // What the pipeline room asks of the screen (game_main_pipeline.cpp).
@@ -515,6 +469,7 @@ private:
     XBoardRoom& boardRoom;
     XNetworkRoom& networkRoom;
     XHudRoom& hudRoom;
+    XClicksRoom& clicksRoom;
     XPipelineRoom& pipelineRoom;
     XComputerPlayerRoom& computerPlayerRoom;
     XScreenMode& screenMode;

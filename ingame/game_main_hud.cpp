@@ -2,7 +2,7 @@
 // answers what the room asks of the screen.
 #include <memory>
 
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
@@ -34,10 +34,10 @@ public:
     bool HasPendingNotices() const override { return screen_.pipelineRoom.HasPendingEvents(); }
     int32_t CameraState() const override { return screen_.Pipeline().CameraState(); }
     bool IsUndoBusy() const override { return screen_.undoRoom.IsBusy(); }
-    int32_t SelectedUnit() const override { return screen_.selection.selectedUnit; }
+    int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }
     bool IsEndingTurn() const override { return XPhasesRoom::TurnEnd().endingTurn != 0; }
 
-    void ClearThreatMarks() override { screen_.MarkThreateningUnits(XPOS(-1, -1)); }
+    void ClearThreatMarks() override { screen_.clicksRoom.MarkThreateningUnits(XPOS(-1, -1)); }
 
 private:
     XGameMain& screen_;

@@ -1,7 +1,7 @@
 // Keys, characters and the mouse on the in-game screen. Watch mode ignores them all; a camera
 // flight the player may interrupt is stopped by the first of them, which goes no further.
 #include "core/base/texts/text_table.h"
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
@@ -68,7 +68,7 @@ int XGameMain::OnKeyDown() {
     if (screenMode.watchMode) return 0;
     XFrontEndLink* front = GetFrontEndLink();
     XBattlefieldView* view = GetBattlefieldView();
-    if (front && front->IsDistanceToolOn() && hover.distanceStart.x > 0 && hover.distanceStart.y > 0)
+    if (front && front->IsDistanceToolOn() && clicksRoom.DistanceStart().x > 0 && clicksRoom.DistanceStart().y > 0)
         front->SetDistanceTool(false);
 
     if (pipelineRoom.CameraState() > 0) {
@@ -146,7 +146,7 @@ int XGameMain::OnChar(uint32_t character) {
         case 'v':
             if (screenMode.showAI) {
                 XPOS hex;
-                if (view && view->PickHex(hover.mousePoint, &hex)) PreviewBalloon(hex);
+                if (view && view->PickHex(clicksRoom.MousePoint(), &hex)) PreviewBalloon(hex);
                 return 1;
             }
             return forward();

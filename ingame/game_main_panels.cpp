@@ -1,8 +1,7 @@
 // The screen's requests to its panels on behalf of the views and the game start, and what the
 // panels ask of the screen, answered by a link object made with the records block and given to
 // the panels the screen makes.
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/front_end_link.h"
 #include "ingame/hud/hud_panels.h"
@@ -30,10 +29,11 @@ void XGameMain::ApplyQuickMenuLayout() {
 }
 
 void XGameMain::PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap) {
-    if (!hover.hintPanel) return;
-    hover.hintPanel->SetMaxWidth(maxWidth);
-    const int32_t height = hover.hintPanel->rect.bottom - hover.hintPanel->rect.top;
-    hover.hintPanel->MoveTo(x, GetScreenSize().height - height - bottomGap);
+    XHelpMessageCtrl* hints = clicksRoom.HintPanel();
+    if (!hints) return;
+    hints->SetMaxWidth(maxWidth);
+    const int32_t height = hints->rect.bottom - hints->rect.top;
+    hints->MoveTo(x, GetScreenSize().height - height - bottomGap);
 }
 
 void XGameMain::RefreshReplayBar() {
@@ -65,7 +65,7 @@ public:
     int EndTurnAgain() override { return screen_.EndTurnAgain(); }
     void SkipMovement() override { screen_.onSkipMovement(); }
 
-    int32_t SelectedUnit() const override { return screen_.selection.selectedUnit; }
+    int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }
     void ClearSelection() override { screen_.ClearSelection(); }
     bool IsPlaybackPaused() const override { return screen_.Pipeline().IsPaused(); }
     void SetPlaybackPaused(bool paused) override { screen_.Pipeline().SetPaused(paused); }
@@ -82,7 +82,7 @@ public:
         return screen_.HighlightSetupHexes(countryId, unitType, show);
     }
     void ClearHoverMarks() override { screen_.ClearHoverMarks(); }
-    int SetUpAt(int32_t column, int32_t row) override { return screen_.OnSetupClick(column, row); }
+    int SetUpAt(int32_t column, int32_t row) override { return screen_.clicksRoom.OnSetupClick(column, row); }
     void ClearMoveRange() override { screen_.ClearMoveRange(); }
 
 private:

@@ -6,8 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/network/network_room.h"
@@ -35,17 +34,15 @@ public:
     XHudPanels& Panels() override { return screen_.Hud(); }
     void LayoutHeader() override { screen_.HudRoom().LayoutHeader(); }
 
-    int32_t SelectedUnit() const override { return screen_.selection.selectedUnit; }
+    int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }
     void SelectUnit(int32_t unitId, int32_t flag) override { screen_.SelectUnit(unitId, flag); }
     void ForgetLastActor(int32_t unitId) override {
-        XSelectionState& selection = screen_.selection;
-        if (selection.lastActor == 0 || selection.lastActor != unitId) return;
-        selection.lastActor = 0;
-        selection.lastCarrier = 0;
+        XClicksRoom& clicks = screen_.clicksRoom;
+        if (clicks.LastActor() != 0 && clicks.LastActor() == unitId) clicks.ForgetLastActor();
     }
     void ClearSelection() override { screen_.ClearSelection(); }
-    bool IsThreatViewOn() const override { return screen_.hover.threatView != 0; }
-    void SwitchThreatViewOff() override { screen_.hover.threatView = 0; }
+    bool IsThreatViewOn() const override { return screen_.clicksRoom.IsThreatViewOn(); }
+    void SwitchThreatViewOff() override { screen_.clicksRoom.SetThreatView(false); }
     void ClearMoveRange() override { screen_.ClearMoveRange(); }
 
     void MarkPhaseBegun() override { screen_.phasesRoom.SetPhaseBegun(true); }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ingame/board/board_room.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -30,14 +30,13 @@ public:
         screen_.Pipeline().SetCameraState(kCameraIdle);
     }
     void ClearPendingScriptEvents() override { screen_.pipelineRoom.ClearPendingEvents(); }
-    void TakeShootersMoves() override { screen_.TakeShootersMoves(); }
+    void TakeShootersMoves() override { screen_.clicksRoom.TakeShootersMoves(); }
 
-    int32_t SelectedUnit() const override { return screen_.selection.selectedUnit; }
+    int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }
     void SelectUnit(int32_t unitId) override { screen_.SelectUnit(unitId, -1); }
     void ClearSelection() override { screen_.ClearSelection(); }
     void ForgetLastActor() override {
-        screen_.selection.lastActor = 0;
-        screen_.selection.lastCarrier = 0;
+        screen_.clicksRoom.ForgetLastActor();
     }
 
     void RefreshUnitView(XUnit* unit) override { screen_.RefreshUnitView(unit, false); }
@@ -79,7 +78,9 @@ public:
     }
     void HideNewUnitChooser() override { screen_.HideNewUnitChooser(); }
     void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
-    void ShowCountryPanel(int32_t countryId, bool force) override { screen_.ShowCountryPanel(countryId, force); }
+    void ShowCountryPanel(int32_t countryId, bool force) override {
+        screen_.clicksRoom.ShowCountryPanel(countryId, force);
+    }
     void HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) override {
         screen_.HighlightSetupHexes(countryId, unitType, show);
     }
@@ -88,8 +89,8 @@ public:
     }
     void SetPhase(int32_t phase) override { screen_.SetPhase(phase, false); }
 
-    void FocusCamera(int32_t objectId, bool wait) override { screen_.FocusCamera(objectId, wait); }
-    void FocusCountry(int32_t countryId, bool wait) override { screen_.FocusCountry(countryId, wait); }
+    void FocusCamera(int32_t objectId, bool wait) override { screen_.clicksRoom.FocusCamera(objectId, wait); }
+    void FocusCountry(int32_t countryId, bool wait) override { screen_.clicksRoom.FocusCountry(countryId, wait); }
 
     int32_t PlayersOnline() override { return screen_.GetPlayersOnlineState(); }
     bool IsWatchedByObserver() override { return screen_.IsWatchedByObserver(); }

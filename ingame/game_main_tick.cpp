@@ -5,7 +5,7 @@
 #include "core/base/user_data/settings.h"
 #include "core/engine/frame_timer.h"
 #include "core/render/profiler.h"
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
@@ -90,9 +90,9 @@ void XGameMain::Tick() {
 
     // 10. Hints, four times a second of engine time.
     const float now = gEngineTime;
-    if (now - hover.lastHintTime > kHintInterval) {
+    if (now - clicksRoom.LastHintTime() > kHintInterval) {
         OnUpdate();
-        hover.lastHintTime = now;
+        clicksRoom.SetLastHintTime(now);
     }
 
     // 11. A scripted scene a resumed instance asked for.

@@ -1,6 +1,6 @@
 #include "ingame/game_screen.h"
 
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/pipeline_room.h"
 
@@ -22,5 +22,5 @@ void SetObserverCatchUp(int32_t endTurns) {
 }
 
 void SetTextTipsOn(bool on) {
-    XGameMain::tipSwitches.textTipsOn = on ? 1 : 0;
+    XClicksRoom::SetTextTipsOn(on);
 }

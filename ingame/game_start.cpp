@@ -10,7 +10,7 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "ingame/board/unit_views.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -191,7 +191,7 @@ int XGameMain::OnGameStarted() {
 
 int XGameMain::SetChosenWeapon(int32_t index) {
     // The weapon choice adds 0x100 for a weapon that has already fired: the low byte is the index.
-    selection.chosenWeapon = index & 0xFF;
+    clicksRoom.SetChosenWeapon(index & 0xFF);
     return 1;
 }
 

@@ -1,7 +1,7 @@
 #include "ingame/ingame_install.h"
 
 #include "core/base/user_data/settings.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/game_main.h"
@@ -46,7 +46,7 @@ public:
         if (gGameMain) gGameMain->ShowEvent(event);
     }
     void ClearAirSelection(bool clear) override {
-        if (gGameMain) gGameMain->ClearAirSelection(clear);
+        if (gGameMain) gGameMain->Clicks().ClearAirSelection(clear);
     }
     bool IsShowAIOn() const override { return gGameMain && gGameMain->Mode().showAI; }
     void OnMapLoaded(const std::string& name, bool archive, bool force, const XHexGrid& grid) override {
@@ -122,8 +122,8 @@ public:
     void SetScriptedOutcome(int32_t outcome) override {
         if (gGameMain) gGameMain->Phases().SetScriptedOutcome(outcome);
     }
-    int32_t GetSelectedUnit() override { return gGameMain ? gGameMain->selection.selectedUnit : 0; }
-    int32_t GetSelectedCountry() override { return gGameMain ? gGameMain->selection.lastShownCountry : 0; }
+    int32_t GetSelectedUnit() override { return gGameMain ? gGameMain->Clicks().SelectedUnit() : 0; }
+    int32_t GetSelectedCountry() override { return gGameMain ? gGameMain->Clicks().LastShownCountry() : 0; }
     bool IsDesantInfoDisplaying() override { return gGameMain && gGameMain->IsShowingLanding(); }
     bool AllUnitsActed() override { return !gGameMain || gGameMain->AllUnitsActed(); }
     void ReadHudFlags() override {

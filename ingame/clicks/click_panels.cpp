@@ -5,8 +5,7 @@
 
 #include "core/engine/engine.h"
 #include "core/engine/input.h"
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/right_panel/right_panel_ctrl.h"
@@ -41,12 +40,13 @@ XRightPanelCtrl* ClickRightPanel() {
 
 XHelpMessageCtrl* ClickHintPanel(bool make) {
     if (!gGameMain) return nullptr;
-    if (!gGameMain->hover.hintPanel && make) {
+    XClicksRoom& clicks = gGameMain->Clicks();
+    if (!clicks.HintPanel() && make) {
         auto* panel = new XHelpMessageCtrl();
         gGameMain->AddChild(panel, false);
-        gGameMain->hover.hintPanel = panel;
+        clicks.SetHintPanel(panel);
     }
-    return gGameMain->hover.hintPanel;
+    return clicks.HintPanel();
 }
 
 }  // namespace
@@ -147,9 +147,9 @@ void XClickPanels::CloseWeaponChooser() {
 int32_t XClickPanels::RunWeaponChooser(const XUnit& unit) {
     if (!gGameMain) return -1;
     // The choice reaches the screen through its SetChosenWeapon while the panel runs.
-    gGameMain->selection.chosenWeapon = -1;
+    gGameMain->Clicks().SetChosenWeapon(-1);
     gGameMain->Hud().RunWeaponChoice(const_cast<XUnit*>(&unit));
-    return gGameMain->selection.chosenWeapon;
+    return gGameMain->Clicks().ChosenWeapon();
 }
 
 void XClickPanels::ClearHints() {

@@ -5,12 +5,10 @@
 #include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
+#include "ingame/clicks/context_hints.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/clicks/selection_state.h"
-#include "ingame/game_main.h"
-#include "ingame/pipeline/pipeline_room.h"
-#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
 #include "ingame/waits/scene_dialogs.h"
@@ -58,10 +56,10 @@ void JoinCountryNames(const XCountryPtrList& countries, std::wstring& out) {
     }
 }
 
-void XGameMain::AddCombatHints() {
-    XGameData* g = GetGame();
+void XClicksRoom::AddCombatHints() {
+    XGameData* g = screen_.Game();
     XClickPanels& panels = GetClickPanels();
-    XUnit* selected = g->GetUnit(selection.selectedUnit);
+    XUnit* selected = g->GetUnit(selection_.selectedUnit);
     if (!selected) {
         HintAdd(panels, "bhelp_select_unit");
         return;
@@ -102,7 +100,7 @@ void XGameMain::AddCombatHints() {
         if (ownUnits > 1) HintAdd(panels, "bhelp_select_another_unit");
         return;
     }
-    const bool canFire = CanFireThisPhase(*selected, false, false);
+    const bool canFire = screen_.CanFireThisPhase(*selected, false, false);
     const bool canMove = CanMoveThisPhase(*selected, false);
     if (aircraft) {
         if (canFire && targets > 0) HintAdd(panels, "bhelp_008");
@@ -124,17 +122,17 @@ void XGameMain::AddCombatHints() {
     }
 }
 
-void XGameMain::OnUpdate() {
+void XClicksRoom::OnUpdate() {
     XClickPanels& panels = GetClickPanels();
     panels.ClearHints();
     HidePrompting();
-    XGameData* g = GetGame();
-    if (!g || SelGodMode(*g) || screenMode.watchMode || g->GetPhase() >= 6) return;
+    XGameData* g = screen_.Game();
+    if (!g || SelGodMode(*g) || screen_.InWatchMode() || g->GetPhase() >= 6) return;
     XBattlefieldView* view = GetBattlefieldView();
-    if (panels.IsChatShown() || GetSceneDialogs().IsBriefingShown() || pipelineRoom.CameraState() > 0 ||
+    if (panels.IsChatShown() || GetSceneDialogs().IsBriefingShown() || screen_.IsCameraFlightRunning() ||
         (view && view->IsCameraFlying()))
         return;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     const bool chooserShown = panels.IsChooserShown();
     const XScreenSize screen = GetScreenSize();
     panels.SetHintWidth(screen.width - (chooserShown ? kHintWidthWithChooser : kHintWidthPlain));
@@ -145,7 +143,7 @@ void XGameMain::OnUpdate() {
         enLuaVM* host = EnsureGameLuaVM();
         if (host && host->hasFunction("OnUpdate")) host->doString("OnUpdate()");
     }
-    if (!tipSwitches.textTipsOn || HasPrompting()) return;
+    if (!XClicksRoom::TextTipsOn() || HasPrompting()) return;
     const int32_t phase = g->GetPhase();
     const bool hasCountry = panels.ChooserCountry() != 0;
     if (phase == 1) {
@@ -165,7 +163,7 @@ void XGameMain::OnUpdate() {
             HintAdd(panels, "bhelp_015");
         } else if (g->GetRemainingDisclosures() > 0) {
             HintAdd(panels, "bhelp_016");
-            if (DisclosedMoneySpent()) HintAdd(panels, "bhelp_or_end_phase");
+            if (screen_.DisclosedMoneySpent()) HintAdd(panels, "bhelp_or_end_phase");
         } else {
             HintAdd(panels, "bhelp_end_phase");
         }
@@ -185,44 +183,9 @@ void XGameMain::OnUpdate() {
     panels.PlaceHints(chooserShown ? kHintXWithChooser : kHintXPlain, screen.height - kHintBottomGap);
 }
 
-int32_t XGameMain::ConfirmInvasion(XCountry* country) {
-    XGameData* g = GetGame();
-    if (!g || !country) return 0;
-    const int32_t local = g->GetLocalSide();
-    int32_t opponentsAllies = 0, others = 0, open = 0;
-    g->GetCountries().CountSecretAllies(g->GetOpponentSide(), country->sizeClass, opponentsAllies, others, open);
-    std::wstring first;
-    if (opponentsAllies == 0 && g->CheckInvasionRule(country, local)) {
-        XCountryPtrList allies;
-        g->CollectSecretAllies(allies);
-        std::wstring names;
-        JoinCountryNames(allies, names);
-        first = FormatText(GetText(allies.size() == 1 ? "tip_008a" : "tip_008b"), country->GetName(), names);
-    } else {
-        first = FormatText(GetText("tip_008"), country->GetName());
-    }
-    std::wstring second = FormatText(GetText("tip_030"), country->revenueDose);
-    if (country->IsDisclosedEnemyOf(local) && !country->HasConqueror()) {
-        second += FormatText(GetText("tip_031"), country->contribution, country->guerillaMoney);
-    } else if (g->CheckDisclosureRule(country)) {
-        second += FormatText(GetText("tip_032a"), country->disclosureMoney);
-    } else {
-        bool opponentAllyOfClass = false;
-        for (int32_t id = 1; id <= kMaxCountryId; ++id) {
-            const XCountry* other = g->GetCountry(id);
-            if (other && other->sizeClass == country->sizeClass && other->IsSecretAllyOf(g->GetOpponentSide()))
-                opponentAllyOfClass = true;
-        }
-        if (opponentAllyOfClass) second += FormatText(GetText("tip_032"), country->disclosureMoney);
-    }
-    second += L"[/chapter]";
-    if (!parent || screenMode.watchMode) return 0;
-    return ShowTip(37, first, second);
-}
-
-int32_t XGameMain::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
-    if (screenMode.watchMode || !parent) return 0;
-    XGameData* g = GetGame();
+int32_t XClicksRoom::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
+    if (screen_.InWatchMode() || !screen_.Window().parent) return 0;
+    XGameData* g = screen_.Game();
     std::wstring shown = text;
     if (g && (g->GetModeFlags() & 0x80) != 0) {
         if (tipId == 18) tipId = 45;
@@ -234,9 +197,9 @@ int32_t XGameMain::ShowTip(int32_t tipId, const std::wstring& text, const std::w
     return ShowTipDialog(tipId, shown.empty() ? nullptr : shown.c_str(), moreText.empty() ? nullptr : moreText.c_str());
 }
 
-void XGameMain::PreviewBalloon(XPOS hex) {
-    XWinRef self(this);
-    const int32_t style = hover.balloonStyle;
+void XClicksRoom::PreviewBalloon(XPOS hex) {
+    XWinRef self(&screen_.Window());
+    const int32_t style = hover_.balloonStyle;
     auto* balloon = new XBallonBox(L"Oh! What a wonderful feature is made! Good! Yeah...", style, kBalloonLayout);
     const char* styleName = style == 1 ? "MBS_LEFT" : style == 2 ? "MBS_RIGHT" : "MBS_CENTER";
     const std::string line = FormatTextNarrow("ShowBallon(???, -1, %s, %d, %d, \"\")", styleName, hex.x, hex.y);
@@ -252,7 +215,7 @@ void XGameMain::PreviewBalloon(XPOS hex) {
     }
     const int32_t width = balloon->rect.right - balloon->rect.left;
     const int32_t height = balloon->rect.bottom - balloon->rect.top;
-    AddChild(balloon, false);
+    screen_.Window().AddChild(balloon, false);
     if (style == 2)
         balloon->MoveTo(x - width, y - height);
     else if (style == 1)
@@ -262,5 +225,5 @@ void XGameMain::PreviewBalloon(XPOS hex) {
     auto* delay = new XInvisibleDelayDialog(kBalloonMs);
     delay->DoModal(true);
     balloon->Destroy();
-    hover.balloonStyle = style >= 4 ? 1 : style + 1;
+    hover_.balloonStyle = style >= 4 ? 1 : style + 1;
 }

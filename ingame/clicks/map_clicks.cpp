@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "core/base/texts/text_table.h"
+#include "core/base/user_data/settings.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/clicks/selection_state.h"
 #include "ingame/front_end_link.h"
-#include "ingame/game_main.h"
-#include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/pipeline_room.h"
-#include "ingame/saves/saves_room.h"
-#include "ingame/screen_mode.h"
-#include "ingame/undo/undo_room.h"
 #include "ingame/view/event_playback.h"
 #include "model/commands/command_types.h"
 #include "model/countries/country.h"
@@ -22,6 +17,7 @@
 #include "model/history/history.h"
 #include "platform/input/scan_codes.h"
 #include "ui/input_routing.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -60,23 +56,21 @@ int32_t ClickLastAppliedType(const XHistory& history) {
 
 }  // namespace
 
-int XGameMain::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
-    XGameData* g = GetGame();
-    if (!g || screenMode.watchMode || undoRoom.IsBusy() ||
-        SelScriptPending() || Phases().Flow().victoryState != 0 || pipelineRoom.CameraState() > 0)
-        return 0;
+int XClicksRoom::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
+    XGameData* g = screen_.Game();
+    if (!g || screen_.InWatchMode() || screen_.IsClickHeldBack() || SelScriptPending()) return 0;
     if (!ClickOnGrid(*g, column, row)) return 0;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     const int32_t toolState = GetDistanceToolState();
     if (toolState == 1) {
-        hover.distanceStart = XPOS(column, row);
+        hover_.distanceStart = XPOS(column, row);
     } else if (toolState == 2) {
         if (XFrontEndLink* front = GetFrontEndLink()) front->SetDistanceTool(false);
     }
     const int32_t phase = g->GetPhase();
     if (phase != 2) OpenHexContents(column, row);
     if (!GetClickPanels().IsEndPhaseButtonActive()) return 0;
-    savesRoom.MarkChanged();
+    screen_.MarkGameChanged();
     if (phase == 1 || phase == 4 || phase == 5) {
         XUnit* placed = g->GetUnitAt(XPOS(column, row));
         if (placed && g->GetMainHistory().HasCommand(placed->id)) {
@@ -96,44 +90,44 @@ int XGameMain::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool a
     return 0;
 }
 
-void XGameMain::UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row) {
-    XGameData* g = GetGame();
+void XClicksRoom::UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row) {
+    XGameData* g = screen_.Game();
     if (GetSettingInt("misc", "ImplicitUndo", 0) == 0 && GetSettingInt("dialogs", "InformImplicitUndo", 1) != 0) {
-        if (ShowTip(53, GetText("deploy_unit_message"), L"") == 0) SetSettingInt("Misc", "ImplicitUndo", 1);
+        if (screen_.ShowTip(53, GetText("deploy_unit_message"), L"") == 0) SetSettingInt("Misc", "ImplicitUndo", 1);
     }
     if (GetSettingInt("misc", "ImplicitUndo", 0) == 0 || GetSettingInt("misc", "WarningImplicitUndo", 1) == 0) return;
-    if (ShowTip(54, GetText("implicit_undo_warning"), L"") == 1) return;
+    if (screen_.ShowTip(54, GetText("implicit_undo_warning"), L"") == 1) return;
     const int32_t countryId = g->GetSetupCountry(column, row);
     const int32_t type = unit.GetType();
     const int32_t group = unit.type.group;
-    UndoUnit(unit.id, nullptr, nullptr, false, true);
-    SelectCountry(countryId, 0);
+    screen_.UndoUnit(unit.id);
+    screen_.SelectCountry(countryId, 0);
     XClickPanels& panels = GetClickPanels();
     panels.ShowChooserTab(group);
     panels.SelectChooserType(type);
     ShowCountryPanel(countryId, true);
-    RefreshMoneyMarkers();
-    if (const UNIT* chosen = panels.ChosenType()) HighlightSetupHexes(countryId, chosen->type, true);
-    if (countryId != 0) RefreshCountryOwners(true);
+    screen_.RefreshMoneyMarkers();
+    if (const UNIT* chosen = panels.ChosenType()) screen_.HighlightSetupHexes(countryId, chosen->type, true);
+    if (countryId != 0) screen_.RefreshCountryOwners();
 }
 
-int XGameMain::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
-    XGameData* g = GetGame();
-    if (!g || screenMode.watchMode) return 0;
-    XWinRef self(this);
+int XClicksRoom::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
+    XGameData* g = screen_.Game();
+    if (!g || screen_.InWatchMode()) return 0;
+    XWinRef self(&screen_.Window());
     if (GetDistanceToolState() == 2) {
         if (XFrontEndLink* front = GetFrontEndLink()) front->SetDistanceTool(false);
     }
     const int32_t phase = g->GetPhase();
     if (phase == 5 && g->GetModeFlags() == 0x80) return 0;
-    savesRoom.MarkChanged();
+    screen_.MarkGameChanged();
     const bool onGrid = ClickOnGrid(*g, column, row);
     XUnit* unit = onGrid ? g->GetUnitAt(XPOS(column, row)) : nullptr;
     if (!unit) unit = g->GetUnit(pickedUid);
     const bool god = SelGodMode(*g);
     if (unit && unit->GetType() != kSelBaseType) {
         if (!god) {
-            if (GetSettingInt("Misc", "ShowUnitInfo", 1) != 0 && selection.selectedUnit == 0)
+            if (GetSettingInt("Misc", "ShowUnitInfo", 1) != 0 && selection_.selectedUnit == 0)
                 ShowUnitHelp(unit->GetType());
         } else if (IsKeyDown(plat::kScanLeftAlt, false) && unit->hitPoints > 0) {
             TurnUnitByGodClick(*unit);
@@ -141,9 +135,9 @@ int XGameMain::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
     }
     XClickPanels& panels = GetClickPanels();
     if (phase != 4 || god) {
-        SelectCountry(0, 0);
+        screen_.SelectCountry(0, 0);
         ShowCountryPanel(onGrid ? g->GetGrid().GetCountryIdAt(XPOS(column, row)) : 0, true);
-        if (onGrid && !panels.IsPassengersPanelShown()) ClearSelection();
+        if (onGrid && !panels.IsPassengersPanelShown()) screen_.ClearSelection();
         return 0;
     }
     // Cancelling this phase's disclosure of the chosen country.
@@ -152,29 +146,29 @@ int XGameMain::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
     const int32_t money = g->GetAvailableMoney(chosen, 0, 0);
     if (money <= 0) return 0;
     if (money == ClickFullDiscloseMoney(chosen->sizeClass)) {
-        OnRewindButton();
+        screen_.OnRewindButton();
         return 0;
     }
     FocusCountry(chosen->id, true);
-    if (ShowTip(9, L"", L"") != 8) return 0;
+    if (screen_.ShowTip(9, L"", L"") != 8) return 0;
     // Back command by command until the disclosure itself is undone, and no further than the
     // history goes.
     XHistory& history = g->GetMainHistory();
     while (history.CountApplied() > 0) {
         const int32_t last = ClickLastAppliedType(history);
         const int32_t before = history.CountApplied();
-        OnRewindButton();
+        screen_.OnRewindButton();
         if (last == cmdtype::kDiscloseCountry || history.CountApplied() >= before) break;
     }
     return 0;
 }
 
-void XGameMain::TurnUnitByGodClick(XUnit& unit) {
-    XGameData* g = GetGame();
+void XClicksRoom::TurnUnitByGodClick(XUnit& unit) {
+    XGameData* g = screen_.Game();
     auto recreate = [this](XUnit& u, float ratio) {
-        ShowEvent(XViewEvent(viewevent::kRemove, u.id, 0));
+        screen_.ShowEvent(XViewEvent(viewevent::kRemove, u.id, 0));
         XViewEvent setup(viewevent::kSetup, u.id, 0, u.pos.x, u.pos.y, u.GetType(), u.facing.x, u.facing.y, ratio);
-        ShowEvent(setup);
+        screen_.ShowEvent(setup);
     };
     float angle = ClickFacingAngle(unit) + kGodTurnStep;
     if (angle >= kFullTurn) angle -= kFullTurn;

@@ -5,9 +5,9 @@
 
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/clicks/selection_state.h"
-#include "ingame/game_main.h"
 #include "ingame/view/event_playback.h"
 #include "model/commands/units/bomb_cmd.h"
 #include "model/commands/units/transfer_cmd.h"
@@ -20,6 +20,7 @@
 #include "model/history/history.h"
 #include "model/player.h"
 #include "script/scenario/lua_script_parser.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ bool CombatIsInvasion(const XGameData& game, const XCountry* country) {
 // One combat-phase click: what it is on, read once before any step acts on it.
 class XCombatClick {
 public:
-    XCombatClick(XGameMain& screen, XGameData& g, int32_t column, int32_t row, int32_t pickedUid);
+    XCombatClick(XClicksRoom& room, XClickScreen& screen, XGameData& g, int32_t column, int32_t row,
+                 int32_t pickedUid);
     int Run(bool alt);
 
 private:
@@ -57,11 +59,12 @@ private:
     // Rebases the aircraft, a fire of it taken back first when the player agrees.
     bool RebaseTo(int32_t aircraftId, int32_t baseUid);
     void OpenPicked() {
-        if (picked) screen.ShowCapitalPanel(picked->id, picked->capital.x, picked->capital.y);
+        if (picked) room.ShowCapitalPanel(picked->id, picked->capital.x, picked->capital.y);
     }
-    bool Blocked(const XUnit& unit) { return !god && !implicit && screen.IsFireBlocked(unit); }
+    bool Blocked(const XUnit& unit) { return !god && !implicit && room.IsFireBlocked(unit); }
 
-    XGameMain& screen;
+    XClicksRoom& room;
+    XClickScreen& screen;
     XGameData& g;
     const int32_t column;
     const int32_t row;
@@ -76,8 +79,10 @@ private:
     XCountry* picked;
 };
 
-XCombatClick::XCombatClick(XGameMain& screen, XGameData& g, int32_t column, int32_t row, int32_t pickedUid)
-    : screen(screen),
+XCombatClick::XCombatClick(XClicksRoom& room, XClickScreen& screen, XGameData& g, int32_t column, int32_t row,
+                           int32_t pickedUid)
+    : room(room),
+      screen(screen),
       g(g),
       column(column),
       row(row),
@@ -85,7 +90,7 @@ XCombatClick::XCombatClick(XGameMain& screen, XGameData& g, int32_t column, int3
       implicit(SelImplicitUndoOn()),
       hex(column, row),
       clicked(g.IsOnMap(column, row) ? g.GetUnitAt(hex) : nullptr),
-      selected(g.GetUnit(screen.selection.selectedUnit)),
+      selected(g.GetUnit(room.SelectedUnit())),
       hexCountry(g.IsOnMap(column, row) ? g.GetCountryAt(hex) : nullptr),
       capitalHex(hexCountry && hexCountry->IsCapitalAt(column, row)),
       capitalUnits(capitalHex ? g.CountUnitsInCapital(hexCountry->id) : 0),
@@ -95,17 +100,17 @@ XCombatClick::XCombatClick(XGameMain& screen, XGameData& g, int32_t column, int3
 }
 
 int XCombatClick::Run(bool alt) {
-    XSelectionState& selection = screen.selection;
+    const XClicksRoom& clicks = room;
     // 1. What the scenario's hex-click handler reads.
     if (XLuaScriptParser* parser = dynamic_cast<XLuaScriptParser*>(g.GetScenarioScript())) {
         SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();
         record.x = column;
         record.y = row;
-        record.UnitID = selection.selectedUnit;
+        record.UnitID = clicks.SelectedUnit();
         record.DeadUnitID = clicked ? clicked->id : 0;
     }
     // 2. Alt selects an own unit whatever else the click could do.
-    if (alt && clicked && CombatOwnUnit(g, *clicked) && clicked->id != selection.selectedUnit) {
+    if (alt && clicked && CombatOwnUnit(g, *clicked) && clicked->id != clicks.SelectedUnit()) {
         screen.SelectUnit(clicked->id, 0);
         return 1;
     }
@@ -125,7 +130,7 @@ int XCombatClick::WithoutSelection() {
     if (!clicked) {
         if (capitalHex) {
             if (capitalUnits > 0 && (g.IsLocalAlly(hexCountry) || god))
-                screen.ShowCapitalPanel(hexCountry->id, column, row);
+                room.ShowCapitalPanel(hexCountry->id, column, row);
         } else {
             OpenPicked();
         }
@@ -133,8 +138,8 @@ int XCombatClick::WithoutSelection() {
     }
     const int32_t capital = g.GetCapitalAt(column, row);
     if (capital != 0 && g.CountUnitsInCapital(capital) > 0)
-        screen.ShowCapitalPanel(capital, column, row);
-    else if (!screen.OpenHexContents(column, row))
+        room.ShowCapitalPanel(capital, column, row);
+    else if (!room.OpenHexContents(column, row))
         screen.SelectUnit(clicked->id, 0);
     return 1;
 }
@@ -142,11 +147,11 @@ int XCombatClick::WithoutSelection() {
 int XCombatClick::AircraftToEmptyHex(XUnit& selected) {
     if (!capitalHex) return 1;
     if (selected.baseId == hexCountry->GetUid()) {
-        screen.ShowCapitalPanel(hexCountry->id, column, row);
+        room.ShowCapitalPanel(hexCountry->id, column, row);
     } else if (g.CanTransferTo(&selected, hexCountry->GetUid()) || god) {
         RebaseTo(selected.id, hexCountry->GetUid());
     } else {
-        screen.ShowCapitalPanel(hexCountry->id, column, row);
+        room.ShowCapitalPanel(hexCountry->id, column, row);
     }
     return 1;
 }
@@ -156,17 +161,16 @@ int XCombatClick::Unload(XUnit& selected) {
     XUnit* carrier = g.GetUnit(selected.baseId);
     if (carrier && g.CanUnload(carrier, &selected, column, row)) {
         const int32_t carrierId = carrier->id;
-        if (CombatIsInvasion(g, hexCountry) && screen.ConfirmInvasion(hexCountry) != 15) return 1;
-        if (screen.HasFired(selectedId)) {
+        if (CombatIsInvasion(g, hexCountry) && room.ConfirmInvasion(hexCountry) != 15) return 1;
+        if (room.HasFired(selectedId)) {
             if (screen.ShowTip(10, L"", L"") == 6) return 1;
-            screen.UndoFire(selectedId, -1, true);
+            screen.UndoFire(selectedId, -1);
         }
         screen.AddCommand(std::make_unique<XUnloadCmd>(carrierId, selectedId, column, row));
         screen.SelectUnit(selectedId, 0);
-        screen.selection.lastActor = selectedId;
-        screen.selection.lastCarrier = carrierId;
+        room.SetLastActor(selectedId, carrierId);
     } else if (capitalHex && capitalUnits > 0) {
-        screen.ShowCapitalPanel(hexCountry->id, column, row);
+        room.ShowCapitalPanel(hexCountry->id, column, row);
     } else {
         OpenPicked();
     }
@@ -174,7 +178,7 @@ int XCombatClick::Unload(XUnit& selected) {
 }
 
 int XCombatClick::Move(XUnit& selected) {
-    if (!god && !implicit && !capitalHex && screen.IsFireBlocked(selected)) return 0;
+    if (!god && !implicit && !capitalHex && room.IsFireBlocked(selected)) return 0;
     static XByteGrid mask;
     g.BuildMoveMask(mask, g.GetLocalSide());
     XPathStepList steps;
@@ -182,24 +186,24 @@ int XCombatClick::Move(XUnit& selected) {
     const int32_t cost = g.FindPath(steps, selected, hex, budget, &mask);
     if (cost > budget) {
         if (capitalHex && g.IsLocalAlly(hexCountry) && capitalUnits > 0)
-            screen.ShowCapitalPanel(hexCountry->id, column, row);
+            room.ShowCapitalPanel(hexCountry->id, column, row);
         else
             OpenPicked();
         return 1;
     }
     const int32_t selectedId = selected.id;
     screen.ClearMoveRange();
-    screen.MoveUnitTo(selectedId, column, row);
-    screen.ShowMoveRange(selectedId);
+    room.MoveUnitTo(selectedId, column, row);
+    room.ShowMoveRange(selectedId);
     return 1;
 }
 
 bool XCombatClick::RebaseTo(int32_t aircraftId, int32_t baseUid) {
-    if (screen.HasFired(aircraftId)) {
+    if (room.HasFired(aircraftId)) {
         if (screen.ShowTip(11, L"", L"") == 6) return false;
-        screen.UndoUnit(aircraftId, nullptr, nullptr, false, true);
+        screen.UndoUnit(aircraftId);
     }
-    screen.RebaseAircraft(aircraftId, baseUid);
+    room.RebaseAircraft(aircraftId, baseUid);
     return true;
 }
 
@@ -211,20 +215,20 @@ int XCombatClick::AircraftOnUnit(XUnit& selected, XUnit& clicked) {
         return 1;
     }
     if (screen.CanFireThisPhase(selected, true, false) && g.CanBomb(selectedId, clickedId, true)) {
-        if (!god && screen.HasFired(selectedId)) {
+        if (!god && room.HasFired(selectedId)) {
             if (screen.ShowTip(12, L"", L"") == 1) return 1;
-            screen.UndoUnit(selectedId, nullptr, nullptr, false, true);
+            screen.UndoUnit(selectedId);
         }
         screen.AddCommand(std::make_unique<XBombCmd>(selectedId, clickedId));
         // The bombed unit is the aircraft's target now: a click on it bombs nothing more.
-        screen.MarkBombTargets();
+        room.MarkBombTargets();
         return 1;
     }
     if (clicked.IsSpecialCarrier()) {
         if ((screen.CanFireThisPhase(selected, true, false) && g.CanTransferTo(&selected, clickedId)) || god)
             RebaseTo(selectedId, clickedId);
         else if (clicked.GetCargoCount() > 0)
-            screen.ShowCargoPanel(&clicked, column, row);
+            room.ShowCargoPanel(&clicked, column, row);
         else
             screen.SelectUnit(clickedId, 0);
         return 1;
@@ -236,11 +240,11 @@ int XCombatClick::AircraftOnUnit(XUnit& selected, XUnit& clicked) {
             return 1;
         }
         if (capitalUnits > 0) {
-            screen.ShowCapitalPanel(hexCountry->id, column, row);
+            room.ShowCapitalPanel(hexCountry->id, column, row);
             return 1;
         }
     }
-    if (!screen.OpenHexContents(column, row)) screen.SelectUnit(clickedId, 0);
+    if (!room.OpenHexContents(column, row)) screen.SelectUnit(clickedId, 0);
     return 1;
 }
 
@@ -265,13 +269,13 @@ int XCombatClick::UnitOnUnit(XUnit& selected, XUnit& clicked) {
         return Fire(selected, clickedId, twoWeapons, previous);
     if (std::optional<int> result = ChangeCarrier(selected, clicked)) return *result;
     if (capitalHex && CombatOwnUnit(g, clicked) && capitalUnits > 0) {
-        screen.ShowCapitalPanel(hexCountry->id, column, row);
+        room.ShowCapitalPanel(hexCountry->id, column, row);
     } else if (clickedId == selectedId) {
-        screen.OpenHexContents(column, row);
-    } else if (!screen.OpenHexContents(column, row) && !g.IsEnemyUnit(clicked)) {
+        room.OpenHexContents(column, row);
+    } else if (!room.OpenHexContents(column, row) && !g.IsEnemyUnit(clicked)) {
         XUnit* again = g.GetUnit(clickedId);
         if (again && again->IsSpecialCarrier() && again->GetCargoCount() > 0)
-            screen.ShowCargoPanel(again, column, row);
+            room.ShowCargoPanel(again, column, row);
         else
             screen.SelectUnit(clickedId, 0);
     }
@@ -281,10 +285,10 @@ int XCombatClick::UnitOnUnit(XUnit& selected, XUnit& clicked) {
 int XCombatClick::Fire(XUnit& selected, int32_t clickedId, bool twoWeapons, int32_t previous) {
     const int32_t selectedId = selected.id;
     if (god) {
-        screen.IssueFire(selectedId, clickedId, -1);
+        room.IssueFire(selectedId, clickedId, -1);
     } else if (twoWeapons) {
-        screen.ChooseWeapons(&selected);
-        const int32_t weapon = screen.selection.chosenWeapon;
+        room.ChooseWeapons(&selected);
+        const int32_t weapon = room.ChosenWeapon();
         if (weapon != 0 && weapon != 1) return 1;
         const int32_t target = g.GetMainHistory().FindFire(selectedId, weapon);
         if (target == clickedId) {
@@ -293,34 +297,33 @@ int XCombatClick::Fire(XUnit& selected, int32_t clickedId, bool twoWeapons, int3
         }
         if (target != 0) {
             if (screen.ShowTip(12, L"", L"") == 1) return 1;
-            screen.UndoFire(selectedId, weapon, true);
+            screen.UndoFire(selectedId, weapon);
         }
-        screen.IssueFire(selectedId, clickedId, weapon);
+        room.IssueFire(selectedId, clickedId, weapon);
     } else {
         if (previous != 0) {
             if (screen.ShowTip(12, L"", L"") == 1) return 1;
-            screen.UndoFire(selectedId, -1, true);
+            screen.UndoFire(selectedId, -1);
         }
-        screen.IssueFire(selectedId, clickedId, -1);
+        room.IssueFire(selectedId, clickedId, -1);
     }
-    screen.selection.lastActor = selectedId;
-    screen.selection.lastCarrier = 0;
+    room.SetLastActor(selectedId, 0);
     return 1;
 }
 
 std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) {
     const int32_t selectedId = selected.id;
     const int32_t clickedId = clicked.id;
-    const XSelectionState& selection = screen.selection;
+    const XClicksRoom& clicks = room;
     // Into another carrier from the one it rides in.
     if (selected.carried) {
         XUnit* carrier = g.GetUnit(selected.baseId);
         if (!carrier || !g.CanReload(&clicked, carrier, &selected)) return std::nullopt;
         const int32_t carrierId = carrier->id;
         if (Blocked(selected)) return 0;
-        if (screen.HasFired(selectedId)) {
+        if (room.HasFired(selectedId)) {
             if (screen.ShowTip(10, L"", L"") == 6) return 1;
-            screen.UndoFire(selectedId, -1, true);
+            screen.UndoFire(selectedId, -1);
         }
         screen.ClearSelection();
         screen.ClearMoveRange();
@@ -329,13 +332,12 @@ std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) 
     }
     // Boarding: not again into the carrier just left, nor right after a fire.
     if (!CanUnitBoard(clicked, selected) ||
-        (selectedId == selection.lastActor &&
-         (selection.lastCarrier == 0 || selection.lastCarrier == clickedId)))
+        (selectedId == clicks.LastActor() && (clicks.LastCarrier() == 0 || clicks.LastCarrier() == clickedId)))
         return std::nullopt;
     if (Blocked(selected)) return 0;
-    if (screen.HasFired(selectedId)) {
+    if (room.HasFired(selectedId)) {
         if (screen.ShowTip(10, L"", L"") == 6) return 1;
-        screen.UndoFire(selectedId, -1, true);
+        screen.UndoFire(selectedId, -1);
     }
     // Aboard, the unit is no longer selected and its reach is no longer shown.
     screen.ClearSelection();
@@ -346,19 +348,19 @@ std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) 
 
 }  // namespace
 
-void XGameMain::RebaseAircraft(int32_t aircraftId, int32_t baseUid) {
-    XGameData* g = GetGame();
+void XClicksRoom::RebaseAircraft(int32_t aircraftId, int32_t baseUid) {
+    XGameData* g = screen_.Game();
     const XUnit* aircraft = g ? g->GetUnit(aircraftId) : nullptr;
     if (!aircraft) return;
     XViewEvent deselect(viewevent::kDeselect, aircraft->baseId, 0);
     deselect.scale = 1.0f;
-    ShowEvent(deselect);
-    AddCommand(std::make_unique<XTransferCmd>(baseUid, aircraftId));
+    screen_.ShowEvent(deselect);
+    screen_.AddCommand(std::make_unique<XTransferCmd>(baseUid, aircraftId));
 }
 
-int XGameMain::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
-    XGameData* g = GetGame();
+int XClicksRoom::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
+    XGameData* g = screen_.Game();
     if (!g) return 0;
-    XWinRef self(this);
-    return XCombatClick(*this, *g, column, row, pickedUid).Run(alt);
+    XWinRef self(&screen_.Window());
+    return XCombatClick(*this, screen_, *g, column, row, pickedUid).Run(alt);
 }

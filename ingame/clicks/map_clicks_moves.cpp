@@ -5,9 +5,9 @@
 
 #include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/clicks/selection_state.h"
-#include "ingame/game_main.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/commands/units/move_cmd.h"
 #include "model/countries/country.h"
@@ -16,6 +16,7 @@
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"
 #include "model/units/unit_roles.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -25,11 +26,11 @@ bool MoveEntersInvasion(const XGameData& game, const XCountry* country) {
 
 }  // namespace
 
-void XGameMain::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
-    XGameData* g = GetGame();
+void XClicksRoom::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
+    XGameData* g = screen_.Game();
     XUnit* unit = g ? g->GetUnit(unitId) : nullptr;
     if (!unit) return;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     const XPOS start = unit->pos;
     const XCountry* startCountry = g->IsOnMap(start.x, start.y) ? g->GetCountryAt(start) : nullptr;
     const int32_t startId = startCountry ? startCountry->id : 0;
@@ -69,8 +70,8 @@ void XGameMain::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
     }
     if (destination == start) return;
     if (HasFired(unitId)) {
-        if (ShowTip(10, L"", L"") == 6) return;
-        UndoFire(unitId, -1, true);
+        if (screen_.ShowTip(10, L"", L"") == 6) return;
+        screen_.UndoFire(unitId, -1);
     }
     unit = g->GetUnit(unitId);
     if (!unit) return;
@@ -79,43 +80,43 @@ void XGameMain::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
         for (int slot = 0; slot < unit->GetCargoCount(); ++slot) cargo.push_back(unit->GetCargo(slot));
         for (int32_t id : cargo) {
             if (!HasFired(id)) continue;
-            if (ShowTip(10, L"", L"") == 6) return;
-            UndoFire(id, -1, true);
+            if (screen_.ShowTip(10, L"", L"") == 6) return;
+            screen_.UndoFire(id, -1);
         }
     }
-    AddCommand(std::make_unique<XMoveCmd>(unitId, start, destination));
+    screen_.AddCommand(std::make_unique<XMoveCmd>(unitId, start, destination));
 }
 
-int XGameMain::IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon) {
-    XGameData* g = GetGame();
+int XClicksRoom::IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon) {
+    XGameData* g = screen_.Game();
     if (!g) return 1;
     if (weapon < 0) {
-        AddCommand(std::make_unique<XFireCmd>(attackerId, targetId));
+        screen_.AddCommand(std::make_unique<XFireCmd>(attackerId, targetId));
         if (!SelImplicitUndoOn()) {
             if (XUnit* attacker = g->GetUnit(attackerId)) attacker->movesLeft = 0;
         }
         return 1;
     }
-    if (g->GetMainHistory().FindFire(attackerId, weapon) != 0) UndoFire(attackerId, weapon, true);
-    AddCommand(std::make_unique<XFire2Cmd>(attackerId, targetId, weapon));
+    if (g->GetMainHistory().FindFire(attackerId, weapon) != 0) screen_.UndoFire(attackerId, weapon);
+    screen_.AddCommand(std::make_unique<XFire2Cmd>(attackerId, targetId, weapon));
     return 1;
 }
 
-void XGameMain::TakeShootersMoves() {
-    XGameData* g = GetGame();
+void XClicksRoom::TakeShootersMoves() {
+    XGameData* g = screen_.Game();
     if (!g || SelImplicitUndoOn()) return;
     const XHistory& history = g->GetMainHistory();
     for (const auto& [id, unit] : g->GetUnitStore().Units())
         if (unit->side == g->GetLocalSide() && history.FindFireCommand(id, -1)) unit->movesLeft = 0;
 }
 
-void XGameMain::ChooseWeapons(XUnit* unit) {
-    selection.chosenWeapon = -1;
+void XClicksRoom::ChooseWeapons(XUnit* unit) {
+    selection_.chosenWeapon = -1;
     if (!unit || unit->damage2 <= 0) return;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     LogNotice("XGameMain::ChooseWeapons begin");
     XClickPanels& panels = GetClickPanels();
     if (panels.IsPassengersPanelShown()) panels.ClosePassengersPanel();
-    selection.chosenWeapon = panels.RunWeaponChooser(*unit);
+    selection_.chosenWeapon = panels.RunWeaponChooser(*unit);
     LogNotice("XGameMain::ChooseWeapons end");
 }

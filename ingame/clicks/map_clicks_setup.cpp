@@ -3,8 +3,9 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/game_main.h"
 #include "model/commands/scripted/dumb_setup_cmd.h"
 #include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/units/setup_cmd.h"
@@ -12,11 +13,12 @@
 #include "model/countries/country_list.h"
 #include "model/grid/hex_grid.h"
 #include "script/scenario/lua_script_parser.h"
+#include "ui/win.h"
 
-int XGameMain::OnSetupClick(int32_t column, int32_t row) {
-    XGameData* g = GetGame();
+int XClicksRoom::OnSetupClick(int32_t column, int32_t row) {
+    XGameData* g = screen_.Game();
     if (!g) return 0;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     const bool god = SelGodMode(*g);
     XCountry* country = g->GetCountry(g->GetSetupCountry(column, row));
     if (!country) return 0;
@@ -35,62 +37,62 @@ int XGameMain::OnSetupClick(int32_t column, int32_t row) {
         if (!g->CanSetupUnit(column, row, *type, g->GetLocalSide(), 0)) return 1;
         XPOS target(column, row);
         if (type->ability == kSelAircraftClass) {
-            if (ShowTip(36, L"", L"") == 1) return 1;
+            if (screen_.ShowTip(36, L"", L"") == 1) return 1;
             target = country->capital;
         }
         if (god)
-            AddCommand(std::make_unique<XDumbSetupCmd>(type->type, country->id, target.x, target.y, -1));
+            screen_.AddCommand(std::make_unique<XDumbSetupCmd>(type->type, country->id, target.x, target.y, -1));
         else
-            AddCommand(std::make_unique<XSetupCmd>(type->type, country->id, target.x, target.y, phase, -1));
-        HighlightSetupHexes(country->id, type->type, true);
+            screen_.AddCommand(std::make_unique<XSetupCmd>(type->type, country->id, target.x, target.y, phase, -1));
+        screen_.HighlightSetupHexes(country->id, type->type, true);
         ShowCountryPanel(country->id, true);
         if (g->GetAvailableMoney(country, 0, 0) > 0 || (g->GetModeFlags() & 0x80) != 0) {
-            RefreshMoneyMarkers();
+            screen_.RefreshMoneyMarkers();
         } else {
-            SelectCountry(0, 0);
+            screen_.SelectCountry(0, 0);
             ShowCountryPanel(country->id, true);
         }
         if (phase == 1) {
             XCountryPtrList left;
             g->CollectGuerillaCountries(left);
-            if (left.empty() && ShowTip(16, L"", L"") == 3) return EndGuerillaPhase();
+            if (left.empty() && screen_.ShowTip(16, L"", L"") == 3) return screen_.EndGuerillaPhase();
         } else if (phase == 4) {
-            if (DisclosedMoneySpent() && !god && ShowTip(17, L"", L"") == 3) return EndDisclosePhase();
+            if (screen_.DisclosedMoneySpent() && !god && screen_.ShowTip(17, L"", L"") == 3) return screen_.EndDisclosePhase();
         } else if (phase == 5) {
             XCountryPtrList left;
             g->CollectDeploymentCountries(left);
-            if (left.empty() && ShowTip(18, L"", L"") == 3) return EndDeploymentPhase();
+            if (left.empty() && screen_.ShowTip(18, L"", L"") == 3) return screen_.EndDeploymentPhase();
         }
         return 1;
     }
     if (phase != 4 || current == 0) {
-        if (g->GetAvailableMoney(country, 0, 0) > 0) SelectCountry(country->id, 0);
-        RefreshMoneyMarkers();
+        if (g->GetAvailableMoney(country, 0, 0) > 0) screen_.SelectCountry(country->id, 0);
+        screen_.RefreshMoneyMarkers();
         return 0;
     }
     if (GetSettingInt("dialogs", "ExplainWrongDsclClicks", 1) != 0) {
         FocusCountry(current, false);
         const XCountry* chosen = g->GetCountry(current);
         const std::wstring name = chosen ? chosen->GetName() : std::wstring();
-        ShowTip(38, FormatText(GetText("warning_056"), name, name), L"");
+        screen_.ShowTip(38, FormatText(GetText("warning_056"), name, name), L"");
     }
     return 1;
 }
 
-bool XGameMain::OnDiscloseClick(int32_t column, int32_t row) {
-    XGameData* g = GetGame();
+bool XClicksRoom::OnDiscloseClick(int32_t column, int32_t row) {
+    XGameData* g = screen_.Game();
     if (!g || !g->IsOnMap(column, row)) return false;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     XCountry* country = g->GetCountryAt(XPOS(column, row));
     if (OpenHexContents(column, row) || GetClickPanels().ChooserCountry() != 0 || !country) return false;
     const bool god = SelGodMode(*g);
     if (!country->IsSecretAllyOf(g->GetLocalSide()) && !god) return false;
     if (g->GetRemainingDisclosures() <= 0 && !god) {
-        ShowTip(1, GetText("warning_017"), L"");
+        screen_.ShowTip(1, GetText("warning_017"), L"");
         return false;
     }
-    if (ShowTip(23, L"", FormatText(GetText("tip_029"), country->contribution)) != 17) return false;
-    AddCommand(std::make_unique<XDiscloseCountryCmd>(country->id, g->GetLocalSide()));
-    SelectCountry(country->id, 0);
+    if (screen_.ShowTip(23, L"", FormatText(GetText("tip_029"), country->contribution)) != 17) return false;
+    screen_.AddCommand(std::make_unique<XDiscloseCountryCmd>(country->id, g->GetLocalSide()));
+    screen_.SelectCountry(country->id, 0);
     return true;
 }

@@ -4,12 +4,10 @@
 
 #include "core/base/texts/text_format.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/clicks/selection_state.h"
 #include "ingame/front_end_link.h"
-#include "ingame/game_main.h"
-#include "ingame/screen_mode.h"
 #include "ingame/view/event_playback.h"
 #include "model/countries/country.h"
 #include "model/grid/hex_grid.h"
@@ -17,6 +15,7 @@
 #include "script/presentation/mob_state.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/looks/ui_fonts.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -28,11 +27,11 @@ bool HoverBlockedTerrain(int32_t terrain) {
 
 }  // namespace
 
-int32_t XGameMain::HoverCursorKind(int32_t column, int32_t row) {
-    XGameData* g = GetGame();
+int32_t XClicksRoom::HoverCursorKind(int32_t column, int32_t row) {
+    XGameData* g = screen_.Game();
     const XPOS hex(column, row);
     XUnit* unit = g->GetUnitAt(hex);
-    XUnit* selected = g->GetUnit(selection.selectedUnit);
+    XUnit* selected = g->GetUnit(selection_.selectedUnit);
     const bool god = SelGodMode(*g);
     const bool implicit = SelImplicitUndoOn();
     const int32_t capital = g->GetCapitalAt(column, row);
@@ -51,7 +50,7 @@ int32_t XGameMain::HoverCursorKind(int32_t column, int32_t row) {
             } else if (carrier && g->CanUnload(carrier, selected, column, row)) {
                 kind = 8;
             }
-        } else if (g->CanFire(*selected, *unit) && CanFireThisPhase(*selected, true, false)) {
+        } else if (g->CanFire(*selected, *unit) && screen_.CanFireThisPhase(*selected, true, false)) {
             if (unit->hitPoints > 0 || implicit) {
                 if (aircraft) {
                     kind = 9;
@@ -67,8 +66,8 @@ int32_t XGameMain::HoverCursorKind(int32_t column, int32_t row) {
                 const int32_t base = unit->IsSpecialCarrier() ? unit->id : capital != 0 ? CountryUid(capital) : 0;
                 if (g->CanTransferTo(selected, base)) kind = 10;
             } else {
-                const bool justLeft = selected->id == selection.lastActor &&
-                                      (selection.lastCarrier == 0 || selection.lastCarrier == unit->id);
+                const bool justLeft = selected->id == selection_.lastActor &&
+                                      (selection_.lastCarrier == 0 || selection_.lastCarrier == unit->id);
                 const bool boards = selected->carried ? (carrier && g->CanReload(unit, carrier, selected))
                                                       : CanUnitBoard(*unit, *selected);
                 if (!justLeft && boards) kind = 7;
@@ -77,7 +76,7 @@ int32_t XGameMain::HoverCursorKind(int32_t column, int32_t row) {
     }
     const int32_t phase = g->GetPhase();
     if (phase == 2 && kind == 0) {
-        if (unit && !g->IsEnemyUnit(*unit) && unit->id != selection.selectedUnit) kind = 12;
+        if (unit && !g->IsEnemyUnit(*unit) && unit->id != selection_.selectedUnit) kind = 12;
         const XCountry* capitalCountry = g->GetCountry(capital);
         if (capitalCountry && g->IsLocalAlly(capitalCountry) && g->CountUnitsInCapital(capital) > 0) kind = 12;
     }
@@ -97,25 +96,25 @@ int32_t XGameMain::HoverCursorKind(int32_t column, int32_t row) {
     return kind;
 }
 
-int XGameMain::OnMapHover(int32_t column, int32_t row) {
-    XGameData* g = GetGame();
+int XClicksRoom::OnMapHover(int32_t column, int32_t row) {
+    XGameData* g = screen_.Game();
     if (!g || !g->IsOnMap(column, row)) return 0;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     const XPOS hex(column, row);
     XUnit* unit = g->GetUnitAt(hex);
     const int32_t countryId = g->GetGrid().GetCountryIdAt(hex);
-    if (screenMode.showAI) {
-        if (!hover.hoverDebugLabel) {
-            hover.hoverDebugLabel = new XTextCtrl(L"xxx", kHoverDebugColour, gUIFonts[kSystemFont13], -1);
-            AddChild(hover.hoverDebugLabel, false);
-            hover.hoverDebugLabel->MoveToInParent(100, 40);
+    if (screen_.ShowsDeveloperLabels()) {
+        if (!hover_.hoverDebugLabel) {
+            hover_.hoverDebugLabel = new XTextCtrl(L"xxx", kHoverDebugColour, gUIFonts[kSystemFont13], -1);
+            screen_.Window().AddChild(hover_.hoverDebugLabel, false);
+            hover_.hoverDebugLabel->MoveToInParent(100, 40);
         }
-        hover.hoverDebugLabel->SetText(
+        hover_.hoverDebugLabel->SetText(
             FormatText(L"x-%d, y-%d Country(%d) Unit[%d]", column, row, countryId, unit ? unit->id : 0));
     }
     XClickPanels& panels = GetClickPanels();
     if (!panels.IsPassengersPanelShown() && panels.IsRightPanelShown()) {
-        const XUnit* selected = g->GetUnit(selection.selectedUnit);
+        const XUnit* selected = g->GetUnit(selection_.selectedUnit);
         if (unit) {
             panels.ShowUnitInfo(unit);
         } else if (!panels.IsChooserShown()) {
@@ -130,37 +129,37 @@ int XGameMain::OnMapHover(int32_t column, int32_t row) {
     }
     int32_t kind = HoverCursorKind(column, row);
     if (SelScriptPending()) kind = 0;
-    SetCursorKind(kind);
-    hover.hoverCursor = kind;
+    screen_.Window().SetCursorKind(kind);
+    hover_.hoverCursor = kind;
     if (panels.ChooserCountry() == 0) ShowCountryPanel(countryId, true);
     MarkThreateningUnits(hex);
     return 1;
 }
 
-void XGameMain::ClearHoverMarks() {
+void XClicksRoom::ClearHoverMarks() {
     bool bombTargetLost = false;
-    for (int32_t id : hover.threatMarks) {
-        ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
-        const auto& targets = selection.bombTargetMarks;
+    for (int32_t id : hover_.threatMarks) {
+        screen_.ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
+        const auto& targets = selection_.bombTargetMarks;
         bombTargetLost = bombTargetLost || std::find(targets.begin(), targets.end(), id) != targets.end();
     }
-    hover.threatMarks.clear();
+    hover_.threatMarks.clear();
     // A deselect takes every look off a model: a bomb target that was also a threat gets its mark
     // back.
     if (bombTargetLost) MarkBombTargets();
 }
 
-void XGameMain::MarkThreateningUnits(XPOS hex) {
-    XGameData* g = GetGame();
+void XClicksRoom::MarkThreateningUnits(XPOS hex) {
+    XGameData* g = screen_.Game();
     if (!g || g->GetPhase() == 7) return;
-    ClearHoverMarks();
+    screen_.ClearHoverMarks();
     if (!g->IsOnMap(hex.x, hex.y) || HoverBlockedTerrain(g->GetGrid().GetTerrainAt(hex))) return;
     XFrontEndLink* front = GetFrontEndLink();
     if (!front || !front->IsGridShown() || gMobInstance) return;
     std::vector<int32_t> threats;
     g->FindThreatsToHex(threats, hex.x, hex.y);
     for (int32_t id : threats) {
-        hover.threatMarks.push_back(id);
-        ShowEvent(XViewEvent(viewevent::kSelect, id, 1));
+        hover_.threatMarks.push_back(id);
+        screen_.ShowEvent(XViewEvent(viewevent::kSelect, id, 1));
     }
 }

@@ -3,12 +3,9 @@
 // camera focus, and whether the screen takes input now.
 #include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/clicks/selection_state.h"
-#include "ingame/game_main.h"
-#include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/pipeline_room.h"
-#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
 #include "ingame/waits/invisible_camera_dialog.h"
@@ -38,26 +35,26 @@ XViewEvent SelectEvent(int32_t objectId, int32_t ring) {
 
 }  // namespace
 
-void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
-    XGameData* g = GetGame();
+void XClicksRoom::SelectUnit(int32_t unitId, int32_t flag) {
+    XGameData* g = screen_.Game();
     if (!g || g->GetPhase() != 2) return;
     XUnit* unit = g->GetUnit(unitId);
     if (!unit || unit->GetType() == kSelBaseType) return;
     if (g->IsEnemyUnit(*unit) && !SelGodMode(*g)) return;
-    XWinRef self(this);
-    const bool already = selection.selectedUnit == unitId;
-    if (selection.selectedUnit != 0 && !already) ClearSelection();
-    selection.selectedUnit = unitId;
-    Phases().NoteForgottenUnit(unitId);
+    XWinRef self(&screen_.Window());
+    const bool already = selection_.selectedUnit == unitId;
+    if (selection_.selectedUnit != 0 && !already) screen_.ClearSelection();
+    selection_.selectedUnit = unitId;
+    screen_.NoteUnitSelected(unitId);
     ShowMoveRange(unitId);
     GetClickPanels().ShowUnitInfo(unit);
-    selection.chosenWeapon = -1;
-    const int32_t ring = CanFireThisPhase(*unit, true, false) ? unit->GetWR() : 0;
+    selection_.chosenWeapon = -1;
+    const int32_t ring = screen_.CanFireThisPhase(*unit, true, false) ? unit->GetWR() : 0;
     if (unit->GetMoveClass() == kSelAircraftClass) {
-        ShowEvent(SelectEvent(unit->baseId, ring));
-        ShowEvent(SelectEvent(unit->id, 0));
+        screen_.ShowEvent(SelectEvent(unit->baseId, ring));
+        screen_.ShowEvent(SelectEvent(unit->id, 0));
     } else {
-        ShowEvent(SelectEvent(unit->id, ring));
+        screen_.ShowEvent(SelectEvent(unit->id, ring));
     }
     MarkBombTargets();
     LogDebug("unit %d selected", unitId);
@@ -70,73 +67,73 @@ void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
     }
 }
 
-void XGameMain::ClearAirSelection(bool clear) {
-    XGameData* g = GetGame();
+void XClicksRoom::ClearAirSelection(bool clear) {
+    XGameData* g = screen_.Game();
     if (!clear || !g) return;
-    const XUnit* unit = g->GetUnit(selection.selectedUnit);
-    if (unit && unit->GetMoveClass() == kSelAircraftClass) ClearSelection();
+    const XUnit* unit = g->GetUnit(selection_.selectedUnit);
+    if (unit && unit->GetMoveClass() == kSelAircraftClass) screen_.ClearSelection();
 }
 
-void XGameMain::SelectNextIdleUnit() {
-    XGameData* g = GetGame();
+void XClicksRoom::SelectNextIdleUnit() {
+    XGameData* g = screen_.Game();
     XBattlefieldView* view = GetBattlefieldView();
     if (!g || g->GetPhase() != 2 || !view || view->IsAnimating(kSelectAnimationClass)) return;
     XUnitPtrList units;
     g->CollectLocalUnits(units);
     static XByteGrid mask;
     g->BuildMoveMask(mask, g->GetLocalSide());
-    const int32_t current = selection.selectedUnit;
+    const int32_t current = selection_.selectedUnit;
     for (int pass = 0; pass < 2; ++pass) {
         for (XUnit* unit : units) {
             if (!unit || unit->GetType() >= kSelTypeCount) continue;
             if (pass == 0 ? unit->id <= current : unit->id >= current) continue;
             if (!CanUnitStillAct(*unit, &mask)) continue;
-            ShowEvent(XViewEvent(viewevent::kCameraToObject, unit->id, 0));
-            SelectUnit(unit->id, 0);
+            screen_.ShowEvent(XViewEvent(viewevent::kCameraToObject, unit->id, 0));
+            screen_.SelectUnit(unit->id, 0);
             return;
         }
     }
 }
 
-int32_t XGameMain::GetSelectedAirBase() {
-    XGameData* g = GetGame();
-    const XUnit* unit = g ? g->GetUnit(selection.selectedUnit) : nullptr;
+int32_t XClicksRoom::GetSelectedAirBase() {
+    XGameData* g = screen_.Game();
+    const XUnit* unit = g ? g->GetUnit(selection_.selectedUnit) : nullptr;
     return unit && unit->GetMoveClass() == kSelAircraftClass ? unit->baseId : 0;
 }
 
-void XGameMain::CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>& targets) {
+void XClicksRoom::CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>& targets) {
     targets.clear();
-    XGameData* g = GetGame();
-    if (!g || aircraft.GetMoveClass() != kSelAircraftClass || !CanFireThisPhase(aircraft, true, false)) return;
+    XGameData* g = screen_.Game();
+    if (!g || aircraft.GetMoveClass() != kSelAircraftClass || !screen_.CanFireThisPhase(aircraft, true, false)) return;
     for (const auto& [id, unit] : g->GetUnitStore().Units())
         if (unit && unit->GetType() < kSelTypeCount && unit->hitPoints > 0 && g->CanBomb(aircraft.id, id, true))
             targets.push_back(id);
 }
 
-void XGameMain::MarkBombTargets() {
+void XClicksRoom::MarkBombTargets() {
     ClearBombTargetMarks();
-    XGameData* g = GetGame();
-    const XUnit* aircraft = g ? g->GetUnit(selection.selectedUnit) : nullptr;
+    XGameData* g = screen_.Game();
+    const XUnit* aircraft = g ? g->GetUnit(selection_.selectedUnit) : nullptr;
     if (!aircraft || g->GetPhase() != 2) return;
-    CollectBombTargets(*aircraft, selection.bombTargetMarks);
-    for (int32_t id : selection.bombTargetMarks) ShowEvent(SelectEvent(id, kBombTargetRing));
-    if (!selection.bombTargetMarks.empty())
-        LogDebug("bomb targets of unit %d marked: %zu", aircraft->id, selection.bombTargetMarks.size());
+    CollectBombTargets(*aircraft, selection_.bombTargetMarks);
+    for (int32_t id : selection_.bombTargetMarks) screen_.ShowEvent(SelectEvent(id, kBombTargetRing));
+    if (!selection_.bombTargetMarks.empty())
+        LogDebug("bomb targets of unit %d marked: %zu", aircraft->id, selection_.bombTargetMarks.size());
 }
 
-void XGameMain::ClearBombTargetMarks() {
-    for (int32_t id : selection.bombTargetMarks) ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
-    selection.bombTargetMarks.clear();
+void XClicksRoom::ClearBombTargetMarks() {
+    for (int32_t id : selection_.bombTargetMarks) screen_.ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
+    selection_.bombTargetMarks.clear();
 }
 
-bool XGameMain::IsAirSelected() {
-    XGameData* g = GetGame();
-    const XUnit* unit = g ? g->GetUnit(selection.selectedUnit) : nullptr;
+bool XClicksRoom::IsAirSelected() {
+    XGameData* g = screen_.Game();
+    const XUnit* unit = g ? g->GetUnit(selection_.selectedUnit) : nullptr;
     return unit && unit->GetMoveClass() == kSelAircraftClass;
 }
 
-bool XGameMain::CanStillBuyIn(const XCountry& country) {
-    XGameData* g = GetGame();
+bool XClicksRoom::CanStillBuyIn(const XCountry& country) {
+    XGameData* g = screen_.Game();
     if (!g) return false;
     const int32_t money = g->GetAvailableMoney(&country, 0, 0);
     if (money <= 0) return false;
@@ -145,13 +142,13 @@ bool XGameMain::CanStillBuyIn(const XCountry& country) {
         const UNIT* desc = GetUnitDesc(type);
         if (!desc || desc->race != faction || desc->value > money) continue;
         if (!g->IsPurchaseAllowed(1, type, country.id)) continue;
-        if (HighlightSetupHexes(country.id, type, false) > 0) return true;
+        if (screen_.HighlightSetupHexes(country.id, type, false) > 0) return true;
     }
     return false;
 }
 
-bool XGameMain::DisclosedMoneySpent() {
-    XGameData* g = GetGame();
+bool XClicksRoom::DisclosedMoneySpent() {
+    XGameData* g = screen_.Game();
     if (!g || SelGodMode(*g)) return true;
     const XHistory& history = g->GetMainHistory();
     for (int32_t id = 1; id <= kMaxCountryId; ++id) {
@@ -160,17 +157,17 @@ bool XGameMain::DisclosedMoneySpent() {
         // Money too small for any unit the ally may set up is not pending: it is lost when the
         // phase ends, and waiting for it would keep the player in the phase for good.
         if (!CanStillBuyIn(*country)) continue;
-        SelectCountry(id, 0);
+        screen_.SelectCountry(id, 0);
         return false;
     }
     return g->GetObligedDisclosures() == 0;
 }
 
-void XGameMain::ShowCountryPanel(int32_t countryId, bool force) {
-    XGameData* g = GetGame();
+void XClicksRoom::ShowCountryPanel(int32_t countryId, bool force) {
+    XGameData* g = screen_.Game();
     if (!g) return;
-    if (!force && countryId == selection.lastShownCountry) return;
-    selection.lastShownCountry = countryId;
+    if (!force && countryId == selection_.lastShownCountry) return;
+    selection_.lastShownCountry = countryId;
     XClickPanels& panels = GetClickPanels();
     if (const XCountry* country = g->GetCountry(countryId)) {
         const int32_t phase = g->GetPhase();
@@ -187,22 +184,22 @@ void XGameMain::ShowCountryPanel(int32_t countryId, bool force) {
     panels.ShowCountry(countryId);
 }
 
-void XGameMain::FocusCamera(int32_t uid, bool wait) {
-    XWinRef self(this);
-    ShowEvent(XViewEvent(viewevent::kCameraToObject, uid, 0));
+void XClicksRoom::FocusCamera(int32_t uid, bool wait) {
+    XWinRef self(&screen_.Window());
+    screen_.ShowEvent(XViewEvent(viewevent::kCameraToObject, uid, 0));
     if (!wait) return;
     auto* dialog = new XInvisibleCameraDialog();
     dialog->DoModal(true);
 }
 
-void XGameMain::FocusCountry(int32_t countryId, bool wait) {
+void XClicksRoom::FocusCountry(int32_t countryId, bool wait) {
     FocusCamera(CountryUid(countryId), wait);
 }
 
-bool XGameMain::IsInputAllowed() {
-    if (screenMode.watchMode || !GetGame()) return false;
+bool XClicksRoom::IsInputAllowed() {
+    if (screen_.InWatchMode() || !screen_.Game()) return false;
     XBattlefieldView* view = GetBattlefieldView();
-    if (view && view->IsCameraFlying() && !pipelineRoom.IsPaused()) return false;
+    if (view && view->IsCameraFlying() && !screen_.IsPlaybackPaused()) return false;
     return !IsScenarioScriptBusy();
 }
 

@@ -1,10 +1,12 @@
 // The small panels a click opens on a hex: a carrier's cargo or a capital's garrison, run modally
 // in the passengers panel (one at a time).
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/game_main.h"
 #include "model/countries/country.h"
 #include "model/player.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -14,11 +16,11 @@ bool PanelOwnUnit(const XGameData& game, const XUnit& unit) {
 
 }  // namespace
 
-bool XGameMain::OpenHexContents(int32_t column, int32_t row) {
+bool XClicksRoom::OpenHexContents(int32_t column, int32_t row) {
     XClickPanels& panels = GetClickPanels();
     if (panels.IsPassengersPanelShown()) panels.ClosePassengersPanel();
     if (panels.IsWeaponChooserShown()) panels.CloseWeaponChooser();
-    XGameData* g = GetGame();
+    XGameData* g = screen_.Game();
     if (!g || !g->IsOnMap(column, row)) return false;
     XUnit* unit = g->GetUnitAt(XPOS(column, row));
     if (!unit) return false;
@@ -29,26 +31,26 @@ bool XGameMain::OpenHexContents(int32_t column, int32_t row) {
     return false;
 }
 
-bool XGameMain::ShowCargoPanel(XUnit* carrier, int32_t, int32_t) {
+bool XClicksRoom::ShowCargoPanel(XUnit* carrier, int32_t, int32_t) {
     XClickPanels& panels = GetClickPanels();
-    XGameData* g = GetGame();
+    XGameData* g = screen_.Game();
     if (!g || !carrier || panels.IsPassengersPanelShown()) return false;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     panels.CloseWeaponChooser();
     const int32_t carrierId = carrier->id;
-    if (PanelOwnUnit(*g, *carrier)) SelectUnit(carrierId, 0);
+    if (PanelOwnUnit(*g, *carrier)) screen_.SelectUnit(carrierId, 0);
     panels.RunPassengersPanel(carrierId);
     return true;
 }
 
-bool XGameMain::ShowCapitalPanel(int32_t countryId, int32_t column, int32_t row) {
+bool XClicksRoom::ShowCapitalPanel(int32_t countryId, int32_t column, int32_t row) {
     XClickPanels& panels = GetClickPanels();
-    XGameData* g = GetGame();
+    XGameData* g = screen_.Game();
     if (!g || panels.IsPassengersPanelShown()) return false;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     panels.CloseWeaponChooser();
     if (const XUnit* standing = g->IsOnMap(column, row) ? g->GetUnitAt(XPOS(column, row)) : nullptr)
-        SelectUnit(standing->id, 0);
+        screen_.SelectUnit(standing->id, 0);
     if (g->CountUnitsInCapital(countryId) <= 0) return false;
     panels.RunPassengersPanel(CountryUid(countryId));
     return true;

@@ -5,10 +5,10 @@
 
 #include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/move_range.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
 #include "model/countries/country.h"
@@ -56,14 +56,14 @@ void ForEachCapitalLink(const XGameData& game, const std::function<void(int32_t 
     }
 }
 
-void XGameMain::ShowMoveRange(int32_t unitId) {
-    ClearMoveRange();
-    XGameData* g = GetGame();
+void XClicksRoom::ShowMoveRange(int32_t unitId) {
+    screen_.ClearMoveRange();
+    XGameData* g = screen_.Game();
     XUnit* unit = g ? g->GetUnit(unitId) : nullptr;
     if (!unit) return;
     if (unit->GetMoveClass() == kSelAircraftClass) {
         XViewEvent ev(viewevent::kSelect, unit->baseId, 0);
-        ShowEvent(ev);
+        screen_.ShowEvent(ev);
         return;
     }
     static XByteGrid mask;
@@ -81,25 +81,25 @@ void XGameMain::ShowMoveRange(int32_t unitId) {
     if (view) view->ShowMovementHighlight(marks);
 }
 
-void XGameMain::ClearMoveRange() {
+void XClicksRoom::ClearMoveRange() {
     XBattlefieldView* view = GetBattlefieldView();
     if (view) view->ShowMovementHighlight({});
-    if (!hover.threatView) return;
-    if (XGameData* g = GetGame()) {
+    if (!hover_.threatView) return;
+    if (XGameData* g = screen_.Game()) {
         ForEachCapitalLink(*g, [this](int32_t linkId) {
-            ShowEvent(XViewEvent(viewevent::kRemove, linkId, kCapitalLinkModel));
+            screen_.ShowEvent(XViewEvent(viewevent::kRemove, linkId, kCapitalLinkModel));
         });
     }
-    hover.threatView = 0;
+    hover_.threatView = 0;
     LogDebug("threat view off");
 }
 
-int32_t XGameMain::HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) {
-    XGameData* g = GetGame();
+int32_t XClicksRoom::HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) {
+    XGameData* g = screen_.Game();
     if (!g) return 0;
     const XCountry* country = g->GetCountry(countryId);
     if (SelGodMode(*g)) return country ? 1 : 0;
-    if (show) ClearMoveRange();
+    if (show) screen_.ClearMoveRange();
     const UNIT* type = GetUnitDesc(unitType);
     if (!country || !type) return 0;
     XBattlefieldView* view = GetBattlefieldView();

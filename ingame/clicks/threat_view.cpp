@@ -2,34 +2,30 @@
 // capitals within reach of each other linked; any later move range takes it away again.
 #include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/move_range.h"
-#include "ingame/clicks/selection_state.h"
-#include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
 #include "model/game_data.h"
 #include "model/grid/hex_grid.h"
 #include "ui/looks/wait_cursor.h"
+#include "ui/win.h"
 
-bool XGameMain::IsThreatViewOn() const {
-    return hover.threatView != 0;
-}
-
-void XGameMain::ToggleThreatView() {
-    XGameData* g = GetGame();
+void XClicksRoom::ToggleThreatView() {
+    XGameData* g = screen_.Game();
     if (!g) return;
-    XWinRef self(this);
+    XWinRef self(&screen_.Window());
     const bool ownCursor = gWaitCursor == nullptr;
     if (ownCursor) new XWaitCursor();  // becomes gWaitCursor; destroyed below
-    const bool wasOn = hover.threatView != 0;
-    ClearMoveRange();
+    const bool wasOn = hover_.threatView != 0;
+    screen_.ClearMoveRange();
     if (wasOn) {
-        ShowMoveRange(selection.selectedUnit);
+        ShowMoveRange(selection_.selectedUnit);
         const int32_t chooser = GetClickPanels().ChooserCountry();
-        if (chooser != 0) SelectCountry(chooser, 0);
+        if (chooser != 0) screen_.SelectCountry(chooser, 0);
     } else {
-        hover.threatView = 1;
+        hover_.threatView = 1;
         const XHexGrid& grid = g->GetGrid();
         XBattlefieldView* view = GetBattlefieldView();
         std::vector<XHighlightMark> marks;
@@ -42,9 +38,9 @@ void XGameMain::ToggleThreatView() {
             }
         if (view) view->ShowMovementHighlight(marks);
         ForEachCapitalLink(*g, [this](int32_t linkId) {
-            ShowEvent(XViewEvent(viewevent::kSetup, linkId, kCapitalLinkModel));
+            screen_.ShowEvent(XViewEvent(viewevent::kSetup, linkId, kCapitalLinkModel));
         });
     }
     if (ownCursor && gWaitCursor) gWaitCursor->Destroy();
-    LogDebug("threat view %s", hover.threatView ? "on" : "off");
+    LogDebug("threat view %s", hover_.threatView ? "on" : "off");
 }

@@ -2,18 +2,19 @@
 // deal: the tests the clicks, the hover, the hints and the end-of-phase warnings share.
 #include <algorithm>
 
+#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/selection_rules.h"
-#include "ingame/game_main.h"
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"
 #include "model/units/unit_store.h"
 
-bool XGameMain::HasFired(int32_t unitId) {
-    XGameData* g = GetGame();
+bool XClicksRoom::HasFired(int32_t unitId) {
+    XGameData* g = screen_.Game();
     return g && unitId != 0 && g->GetMainHistory().FindFire(unitId, -1) != 0;
 }
 
-bool XGameMain::IsFireBlocked(const XUnit& unit) {
+bool XClicksRoom::IsFireBlocked(const XUnit& unit) {
     if (SelIsFiringTransport(unit.GetType()) && unit.GetCargoCount() > 0 && HasFired(unit.GetCargo(0))) return true;
     if (unit.IsSpecialCarrier()) {
         for (int slot = 0; slot < 4; ++slot)
@@ -22,16 +23,16 @@ bool XGameMain::IsFireBlocked(const XUnit& unit) {
     return HasFired(unit.id);
 }
 
-bool XGameMain::CanMoveThisPhase(const XUnit& unit, bool allowImplicit) {
-    XGameData* g = GetGame();
+bool XClicksRoom::CanMoveThisPhase(const XUnit& unit, bool allowImplicit) {
+    XGameData* g = screen_.Game();
     if (!g) return false;
     if (SelGodMode(*g)) return true;
     if (allowImplicit && SelImplicitUndoOn()) return true;
     return !IsFireBlocked(unit);
 }
 
-bool XGameMain::CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) {
-    XGameData* g = GetGame();
+bool XClicksRoom::CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) {
+    XGameData* g = screen_.Game();
     if (!g || unit.damage < 1) return false;
     if (SelGodMode(*g)) return true;
     const bool aircraft = unit.GetMoveClass() == kSelAircraftClass;
@@ -48,8 +49,8 @@ bool XGameMain::CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ign
     return history.FindFire(unit.id, -1) == 0;
 }
 
-int32_t XGameMain::GetFirePower(const XUnit& unit, int32_t targetId) {
-    XGameData* g = GetGame();
+int32_t XClicksRoom::GetFirePower(const XUnit& unit, int32_t targetId) {
+    XGameData* g = screen_.Game();
     if (!g) return 0;
     XHistory& history = g->GetMainHistory();
     const bool implicit = SelImplicitUndoOn();
@@ -80,11 +81,11 @@ bool ActReachesOtherHex(XGameData& game, XUnit& unit, const XByteGrid* mask) {
 
 }  // namespace
 
-bool XGameMain::CanUnitStillAct(XUnit& unit, const XByteGrid* mask) {
-    XGameData* g = GetGame();
+bool XClicksRoom::CanUnitStillAct(XUnit& unit, const XByteGrid* mask) {
+    XGameData* g = screen_.Game();
     if (!g || unit.GetType() == kSelBaseType) return false;
     if (unit.GetMoveClass() == kSelAircraftClass) {
-        if (CanFireThisPhase(unit, false, false) && g->IsHexThreatened(unit.pos)) return true;
+        if (screen_.CanFireThisPhase(unit, false, false) && g->IsHexThreatened(unit.pos)) return true;
         if (HasFired(unit.id)) return false;
         // Nothing blocks an aircraft's flight; the mask is sized to the grid of this game.
         static XByteGrid open;
@@ -92,11 +93,11 @@ bool XGameMain::CanUnitStillAct(XUnit& unit, const XByteGrid* mask) {
         return ActReachesOtherHex(*g, unit, &open);
     }
     if (CanMoveThisPhase(unit, false) && ActReachesOtherHex(*g, unit, mask)) return true;
-    return CanFireThisPhase(unit, false, false) && g->CanUnitStillAttack(unit, mask);
+    return screen_.CanFireThisPhase(unit, false, false) && g->CanUnitStillAttack(unit, mask);
 }
 
-bool XGameMain::AllUnitsActed() {
-    XGameData* g = GetGame();
+bool XClicksRoom::AllUnitsActed() {
+    XGameData* g = screen_.Game();
     if (!g) return true;
     static XByteGrid mask;
     g->BuildMoveMask(mask, g->GetLocalSide());

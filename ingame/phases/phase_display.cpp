@@ -3,7 +3,7 @@
 // tip looks at, and the hot-seat hand-over notice.
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/pipeline/close_camera.h"
@@ -41,8 +41,9 @@ bool DisplayHexExists(const XGameData& game, XPOS hex) {
 
 int XGameMain::ClearSelection() {
     XBattlefieldView* view = GetBattlefieldView();
-    if (selection.selectedUnit != 0 && game) {
-        const XUnit* unit = game->GetUnit(selection.selectedUnit);
+    const int32_t selected = clicksRoom.SelectedUnit();
+    if (selected != 0 && game) {
+        const XUnit* unit = game->GetUnit(selected);
         if (unit && unit->GetMoveClass() == kDisplayAircraftClass) {
             if (view) {
                 view->PlayEvent(XViewEvent(kDisplayDeselectEvent, unit->baseId, 0, 0, 0, 0, 0, 0, 0.0f));
@@ -51,16 +52,15 @@ int XGameMain::ClearSelection() {
         } else {
             if (view)
                 view->PlayEvent(
-                    XViewEvent(kDisplayDeselectEvent, selection.selectedUnit, 0, 0, 0, 0, 0, 0, 0.0f));
-            selection.lastActor = 0;
-            selection.lastCarrier = 0;
+                    XViewEvent(kDisplayDeselectEvent, selected, 0, 0, 0, 0, 0, 0, 0.0f));
+            clicksRoom.ForgetLastActor();
         }
     }
-    ClearBombTargetMarks();
+    clicksRoom.ClearBombTargetMarks();
     ClearHoverMarks();
     hud->ShowNoUnit();
-    selection.selectedUnit = 0;
-    selection.chosenWeapon = -1;
+    clicksRoom.SetSelectedUnit(0);
+    clicksRoom.SetChosenWeapon(-1);
     SetCursorKind(0);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "ingame/pipeline/event_notice_host.h"
 
 #include "core/base/texts/text_table.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/context_hints.h"
 #include "ingame/game_main.h"
 #include "ingame/waits/invisible_animation_dialog.h"
@@ -26,7 +27,7 @@ bool XEventNoticeHost::IsFlagWithdrawn(int32_t) {
 }
 
 void XEventNoticeHost::FocusCountry(int32_t countryId) {
-    if (gGameMain) gGameMain->FocusCountry(countryId, true);
+    if (gGameMain) gGameMain->Clicks().FocusCountry(countryId, true);
 }
 
 std::wstring XEventNoticeHost::JoinCountryNames(const XCountryPtrList& countries) {

@@ -15,7 +15,7 @@
 #include "core/base/streams/packet.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/phases/phases_room.h"
@@ -252,7 +252,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
         steps.SetChooserPhase(*this, game->GetPhase());
     }
     // The country panel held the record of the game before the load; it shows the loaded one's.
-    ShowCountryPanel(selection.lastShownCountry, true);
+    clicksRoom.ShowCountryPanel(clicksRoom.LastShownCountry(), true);
     if (auto* parser = dynamic_cast<XLuaScriptParser*>(game->GetScenarioScript()))
         parser->FireEvent(kEventCommonInit, true);
     LogNotice("Saved game loaded: %s, phase %d", r.scenarioFile.c_str(), game->GetPhase());

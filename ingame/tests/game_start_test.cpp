@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/base/texts/string_helpers.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_start.h"
 #include "ingame/hud/room/hud_room.h"
@@ -430,7 +430,7 @@ TEST_F(GameStartTest, TheChoiceCallbacksStoreTheWeaponAndSelectAnExistingPasseng
     StartScreen* screen = Start("hotseat.scl", kModeHotSeat, 1);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->SetChosenWeapon(1), 1);
-    EXPECT_EQ(screen->selection.chosenWeapon, 1);
+    EXPECT_EQ(screen->Clicks().ChosenWeapon(), 1);
     const int hovers = cview.hovers;
     EXPECT_EQ(screen->OnPassengerChosen(1), 0);
     EXPECT_EQ(screen->log.back(), "select 1");

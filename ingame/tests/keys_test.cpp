@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
@@ -111,7 +111,7 @@ TEST_F(KeysTest, TheDistanceToolGoesOffWithAnyKeyOnceItHasAStart) {
     Hold({plat::kScanSpace});
     screen->OnKeyDown();
     EXPECT_TRUE(front.distanceTool) << "no start hex yet";
-    screen->hover.distanceStart = XPOS(4, 5);
+    screen->Clicks().SetDistanceStart(XPOS(4, 5));
     screen->OnKeyDown();
     EXPECT_FALSE(front.distanceTool);
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
@@ -143,7 +143,7 @@ TEST_F(ScreenLinksTest, TheScriptsQueriesReadTheCountryPanelAndTheLandingDisplay
     });
     ASSERT_NE(country, nullptr);
     RunScript("before = GetSelectedCountry() landingBefore = IsDesantInfoDisplaying()");
-    screen->ShowCountryPanel(country->id, true);
+    screen->Clicks().ShowCountryPanel(country->id, true);
     screen->Pipeline().SetCameraState(XGameMain::kCameraLanding);
     RunScript("after = GetSelectedCountry() landingAfter = IsDesantInfoDisplaying()");
     EXPECT_EQ(ScriptNumber("before"), 0);
@@ -221,7 +221,7 @@ TEST_F(ScreenLinksTest, TheChooserMovesTheHintPanelAsideAndBack) {
     game.SetPhase(kPhaseDeployment);
     auto* hints = new XHelpMessageCtrl();
     screen->AddChild(hints, false);
-    screen->hover.hintPanel = hints;
+    screen->Clicks().SetHintPanel(hints);
     hints->AddMessage(L"A hint");
     const int32_t height = hints->GetHeight();
     XCountry* country = nullptr;

@@ -2,7 +2,7 @@
 // when the model asks for it, and only then; a selected unit that is not an aircraft keeps it.
 #include <gtest/gtest.h>
 
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/clicks/click_test_support.h"
 #include "model/game_data.h"
 
@@ -27,10 +27,10 @@ TEST_F(AirSelectionTest, ABaseChangeDropsTheAircraftsSelectionWhenAsked) {
         clicktest::ClickScreen* screen = MakeScreen(kPhaseCombat);
         XWinRef keep(screen);
         game->GetUnit(kClickFighter)->strip = 0;  // on the capital's first strip
-        screen->selection.selectedUnit = c.selected;
+        screen->Clicks().SetSelectedUnit(c.selected);
         // The fighter's strip in its capital goes over to the other capital.
         game->ChangeBaseByStrip(CountryUid(1), 0, CountryUid(2), 0, c.clear);
-        EXPECT_EQ(screen->selection.selectedUnit, c.after) << c.selected << (c.clear ? " cleared" : " kept");
+        EXPECT_EQ(screen->Clicks().SelectedUnit(), c.after) << c.selected << (c.clear ? " cleared" : " kept");
         XGameMain::CloseCurrent();
     }
 }

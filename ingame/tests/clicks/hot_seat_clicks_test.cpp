@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/tests/clicks/click_test_support.h"
@@ -81,7 +81,7 @@ TEST_F(HotSeatClicksTest, SelectMoveAndFireByClicks) {
     ASSERT_NE(unit, nullptr);
     const XPOS from = unit->pos;
     screen->OnMapClick(from.x, from.y, 0, false);
-    EXPECT_EQ(screen->selection.selectedUnit, 1);
+    EXPECT_EQ(screen->Clicks().SelectedUnit(), 1);
 
     XPosList reach;
     game.FindReachableHexes(reach, *unit, nullptr, 0, false);

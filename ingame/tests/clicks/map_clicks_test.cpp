@@ -3,8 +3,7 @@
 // the commands they add.
 #include <gtest/gtest.h>
 
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
@@ -27,8 +26,8 @@ TEST_F(MapClicksTest, ClicksOffTheGridOrOfUnequalParityAreIgnoredInEveryPhase) {
             ClickScreen* s = MakeScreen(phase);
             front.distanceTool = true;
             s->OnMapClick(hex.x, hex.y, 0, false);
-            EXPECT_EQ(s->hover.distanceStart, XPOS(-1, -1)) << phase << " " << hex.x << "," << hex.y;
-            EXPECT_EQ(s->selection.selectedUnit, 0);
+            EXPECT_EQ(s->Clicks().DistanceStart(), XPOS(-1, -1)) << phase << " " << hex.x << "," << hex.y;
+            EXPECT_EQ(s->Clicks().SelectedUnit(), 0);
             EXPECT_TRUE(s->calls.empty());
             EXPECT_EQ(history->Count(), 0);
             s->Destroy();
@@ -53,7 +52,7 @@ TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsO
         panels.endPhaseActive = true;
         c.set(*s);
         s->OnMapClick(4, 4, 0, false);
-        EXPECT_EQ(s->selection.selectedUnit, 0) << c.name;
+        EXPECT_EQ(s->Clicks().SelectedUnit(), 0) << c.name;
         s->Destroy();
     }
     panels.endPhaseActive = true;
@@ -62,7 +61,7 @@ TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsO
 TEST_F(MapClicksTest, CombatClickSelectsThenMovesWithinTheMovementPoints) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     s->OnMapClick(4, 4, 0, false);
-    EXPECT_EQ(s->selection.selectedUnit, kClickInfantry);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickInfantry);
     // Too far: nothing.
     s->OnMapClick(4, 14, 0, false);
     EXPECT_EQ(history->Count(), 0);
@@ -77,7 +76,7 @@ TEST_F(MapClicksTest, AltClickSelectsAnOwnUnitWhateverElseTheClickCouldDo) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     s->OnMapClick(4, 4, 0, false);
     s->OnMapClick(4, 6, 0, true);
-    EXPECT_EQ(s->selection.selectedUnit, kClickTank);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickTank);
     EXPECT_EQ(history->Count(), 0);
 }
 
@@ -90,7 +89,7 @@ TEST_F(MapClicksTest, SingleWeaponFireTakesTheMovementPointsUnlessImplicitUndo) 
         s->OnMapClick(5, 3, 0, false);
         EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire}) << implicit;
         EXPECT_EQ(Unit(kClickInfantry)->movesLeft, implicit ? 30 : 0) << implicit;
-        EXPECT_EQ(s->selection.lastActor, kClickInfantry);
+        EXPECT_EQ(s->Clicks().LastActor(), kClickInfantry);
         s->Destroy();
     }
 }
@@ -159,7 +158,7 @@ TEST_F(MapClicksTest, UnloadingIntoAForeignUntouchedCountryIsAnInvasionThatMustB
         EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
         if (answer == 15) {
             EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kUnload});
-            EXPECT_EQ(s->selection.lastCarrier, kClickTransport);
+            EXPECT_EQ(s->Clicks().LastCarrier(), kClickTransport);
         }
         s->Destroy();
     }
@@ -170,7 +169,7 @@ TEST_F(MapClicksTest, AMoveIntoAnUntouchedCountryIsWholeOrNothing) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         Unit(kClickTank)->MoveTo(14, 6);
         s->answers = {answer};
-        s->MoveUnitTo(kClickTank, 16, 6);
+        s->Clicks().MoveUnitTo(kClickTank, 16, 6);
         EXPECT_EQ(s->tips, std::vector<int32_t>{37});
         EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
         s->Destroy();
@@ -182,14 +181,14 @@ TEST_F(MapClicksTest, MovingATransportAsksOncePerCargoUnitThatFired) {
     SetSettingInt("misc", "ImplicitUndo", 1);
     history->fires[{kClickRider, -1}] = kClickEnemy;
     s->answers = {5};
-    s->MoveUnitTo(kClickTransport, 10, 0);
+    s->Clicks().MoveUnitTo(kClickTransport, 10, 0);
     EXPECT_EQ(s->tips, std::vector<int32_t>{10});
     EXPECT_TRUE(s->Called("undo fire 6 -1"));
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kMove});
     ClickScreen* t = MakeScreen(kPhaseCombat);
     history->fires[{kClickRider, -1}] = kClickEnemy;
     t->answers = {6};
-    t->MoveUnitTo(kClickTransport, 10, 0);
+    t->Clicks().MoveUnitTo(kClickTransport, 10, 0);
     EXPECT_EQ(history->Count(), 0);
 }
 
@@ -197,13 +196,12 @@ TEST_F(MapClicksTest, BoardingIsRefusedRightAfterLeavingTheSameCarrier) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     Unit(kClickInfantry)->MoveTo(16, 2);
     s->SelectUnit(kClickInfantry, 0);
-    s->selection.lastActor = kClickInfantry;
-    s->selection.lastCarrier = kClickShip;
-    s->OnCombatClick(16, 0, 0, false);
+    s->Clicks().SetLastActor(kClickInfantry, kClickShip);
+    s->Clicks().OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(history->Count(), 0);
-    s->selection.lastCarrier = kClickTransport;
+    s->Clicks().SetLastActor(s->Clicks().LastActor(), kClickTransport);
     s->SelectUnit(kClickInfantry, 0);
-    s->OnCombatClick(16, 0, 0, false);
+    s->Clicks().OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kLoad});
 }
 
@@ -219,9 +217,9 @@ TEST_F(MapClicksTest, AUnitThatBoardsLeavesNoReachShown) {
     s->SelectUnit(kClickInfantry, 0);
     ASSERT_FALSE(rangeView.ranges.empty());
     ASSERT_FALSE(rangeView.ranges.back().empty());
-    s->OnCombatClick(16, 0, 0, false);
+    s->Clicks().OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kLoad});
-    EXPECT_EQ(s->selection.selectedUnit, 0);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), 0);
     EXPECT_TRUE(rangeView.ranges.back().empty());
     SetBattlefieldView(&view);
 }

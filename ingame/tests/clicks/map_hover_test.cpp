@@ -4,7 +4,7 @@
 
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/context_hints.h"
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/view/event_playback.h"
@@ -36,7 +36,7 @@ TEST_F(MapHoverTest, CursorKindsInTheCombatPhase) {
         Unit(kClickEnemy)->MoveTo(5, 3);
         if (c.selected) s->SelectUnit(c.selected, 0);
         EXPECT_EQ(s->OnMapHover(c.hex.x, c.hex.y), 1) << c.name;
-        EXPECT_EQ(s->hover.hoverCursor, c.expected) << c.name;
+        EXPECT_EQ(s->Clicks().HoverCursor(), c.expected) << c.name;
         s->Destroy();
     }
 }
@@ -46,10 +46,10 @@ TEST_F(MapHoverTest, TwoWeaponCursorShowsTheFreeWeaponsDamage) {
     Unit(kClickEnemy)->MoveTo(13, 1);
     s->SelectUnit(kClickGunboat, 0);
     s->OnMapHover(13, 1);
-    EXPECT_EQ(s->hover.hoverCursor, 1);  // damage 6 shows as 1
+    EXPECT_EQ(s->Clicks().HoverCursor(), 1);  // damage 6 shows as 1
     history->fires[{kClickGunboat, 0}] = kClickFarEnemy;
     s->OnMapHover(13, 1);
-    EXPECT_EQ(s->hover.hoverCursor, 4);  // the second weapon's 3
+    EXPECT_EQ(s->Clicks().HoverCursor(), 4);  // the second weapon's 3
 }
 
 TEST_F(MapHoverTest, PlacementPhasesShowSetupAndDisclosureCursors) {
@@ -57,14 +57,14 @@ TEST_F(MapHoverTest, PlacementPhasesShowSetupAndDisclosureCursors) {
     panels.chooserCountry = 1;
     panels.chosenType = GetUnitDesc(0);
     s->OnMapHover(6, 8);
-    EXPECT_EQ(s->hover.hoverCursor, 14);
+    EXPECT_EQ(s->Clicks().HoverCursor(), 14);
     s->OnMapHover(18, 8);
-    EXPECT_EQ(s->hover.hoverCursor, 0);
+    EXPECT_EQ(s->Clicks().HoverCursor(), 0);
     ClickScreen* d = MakeScreen(kPhaseDisclose);
     panels.chooserCountry = 0;
     game->GetCountry(3)->allianceSide = 1;
     d->OnMapHover(18, 8);
-    EXPECT_EQ(d->hover.hoverCursor, 13);
+    EXPECT_EQ(d->Clicks().HoverCursor(), 13);
 }
 
 TEST_F(MapHoverTest, OffTheMapNothingHappens) {
@@ -86,10 +86,10 @@ TEST_F(MapHoverTest, ThreatMarksNeedTheGridAndSkipPontoonAndEmptyTerrain) {
     front.grid = true;
     s->OnMapHover(8, 4);
     EXPECT_GT(marks(), 0);
-    EXPECT_FALSE(s->hover.threatMarks.empty());
+    EXPECT_FALSE(s->Clicks().ThreatMarks().empty());
     game->GetGrid().SetTerrain(8, 6, 11);
     s->OnMapHover(8, 6);
-    EXPECT_TRUE(s->hover.threatMarks.empty());
+    EXPECT_TRUE(s->Clicks().ThreatMarks().empty());
 }
 
 TEST_F(MapHoverTest, TheThreatViewLinksCapitalsTwelveHexesApartButNotThirteen) {

@@ -3,8 +3,7 @@
 // selection and the next idle unit.
 #include <gtest/gtest.h>
 
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/view/battlefield_overlays.h"
 #include "ingame/view/event_playback.h"
@@ -36,19 +35,19 @@ TEST_F(UnitActionTest, FirePowerFollowsTheWeaponsAlreadyFired) {
         SetSettingInt("misc", "ImplicitUndo", c.implicit ? 1 : 0);
         if (c.firstTarget) history->fires[{kClickGunboat, 0}] = c.firstTarget;
         if (c.secondTarget) history->fires[{kClickGunboat, 1}] = c.secondTarget;
-        EXPECT_EQ(s->GetFirePower(*Unit(kClickGunboat), c.target), c.expected) << c.name;
+        EXPECT_EQ(s->Clicks().GetFirePower(*Unit(kClickGunboat), c.target), c.expected) << c.name;
         s->Destroy();
     }
 }
 
 TEST_F(UnitActionTest, SingleWeaponFirePower) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    EXPECT_EQ(s->GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
+    EXPECT_EQ(s->Clicks().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
     history->fires[{kClickInfantry, -1}] = kClickFarEnemy;
-    EXPECT_EQ(s->GetFirePower(*Unit(kClickInfantry), kClickEnemy), 0);
+    EXPECT_EQ(s->Clicks().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 0);
     SetSettingInt("misc", "ImplicitUndo", 1);
-    EXPECT_EQ(s->GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
-    EXPECT_EQ(s->GetFirePower(*Unit(kClickInfantry), kClickFarEnemy), 0);
+    EXPECT_EQ(s->Clicks().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
+    EXPECT_EQ(s->Clicks().GetFirePower(*Unit(kClickInfantry), kClickFarEnemy), 0);
 }
 
 TEST_F(UnitActionTest, CanFireAndMoveTable) {
@@ -77,7 +76,7 @@ TEST_F(UnitActionTest, CanFireAndMoveTable) {
         else if (c.firedUnit)
             history->fires[{c.firedUnit, -1}] = kClickEnemy;
         EXPECT_EQ(s->CanFireThisPhase(*Unit(c.unit), true, false), c.canFire) << c.name;
-        EXPECT_EQ(s->CanMoveThisPhase(*Unit(c.unit), true), c.canMove) << c.name;
+        EXPECT_EQ(s->Clicks().CanMoveThisPhase(*Unit(c.unit), true), c.canMove) << c.name;
         s->Destroy();
     }
 }
@@ -103,18 +102,18 @@ TEST_F(UnitActionTest, MoveRangeAboardACarrierIsOneHexAndEmptyWhenBlockedByFire)
         }
     } rangeView;
     SetBattlefieldView(&rangeView);
-    s->ShowMoveRange(kClickRider);
+    s->Clicks().ShowMoveRange(kClickRider);
     ASSERT_FALSE(rangeView.ranges.empty());
     ASSERT_FALSE(rangeView.ranges.back().empty());
     for (const XHighlightMark& m : rangeView.ranges.back())
         EXPECT_EQ(HexDistance(static_cast<int32_t>(m.point.x), static_cast<int32_t>(m.point.z), 8, 0), 1);
-    s->ShowMoveRange(kClickInfantry);
+    s->Clicks().ShowMoveRange(kClickInfantry);
     const size_t infantryHexes = rangeView.ranges.back().size();
     EXPECT_GT(infantryHexes, 6u);
     // Open ground is drawn in the default colour.
     EXPECT_FLOAT_EQ(rangeView.ranges.back().front().colour[1], 0.7f);
     history->fires[{kClickRider, -1}] = kClickEnemy;
-    s->ShowMoveRange(kClickTransport);
+    s->Clicks().ShowMoveRange(kClickTransport);
     EXPECT_TRUE(rangeView.ranges.back().empty());
     SetBattlefieldView(&view);
 }
@@ -122,7 +121,7 @@ TEST_F(UnitActionTest, MoveRangeAboardACarrierIsOneHexAndEmptyWhenBlockedByFire)
 TEST_F(UnitActionTest, SelectingRaisesTheSelectEventWithTheRangeRingAndAircraftSelectTheirBaseFirst) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     s->SelectUnit(kClickInfantry, 0);
-    EXPECT_EQ(s->selection.selectedUnit, kClickInfantry);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickInfantry);
     ASSERT_FALSE(view.events.empty());
     EXPECT_EQ(view.events.back().kind, viewevent::kSelect);
     EXPECT_EQ(view.events.back().values[0], 1);
@@ -135,12 +134,12 @@ TEST_F(UnitActionTest, SelectingRaisesTheSelectEventWithTheRangeRingAndAircraftS
     EXPECT_EQ(selects, (std::vector<int32_t>{CountryUid(1), CountryUid(1), kClickFighter}));
     // Enemy units, bases and other phases are not selected.
     s->SelectUnit(kClickEnemy, 0);
-    EXPECT_EQ(s->selection.selectedUnit, kClickFighter);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickFighter);
     s->SelectUnit(CountryUid(1), 0);
-    EXPECT_EQ(s->selection.selectedUnit, kClickFighter);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickFighter);
     game->SetPhase(kPhaseDeployment);
     s->SelectUnit(kClickInfantry, 0);
-    EXPECT_EQ(s->selection.selectedUnit, kClickFighter);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickFighter);
 }
 
 // The fighter in its capital at (2, 4) bombs within 60 / 20 = 3 hexes. A mark is the selection's
@@ -183,14 +182,14 @@ TEST_F(UnitActionTest, ASelectedAircraftMarksWhatAClickWouldBomb) {
         view.events.clear();
         s->SelectUnit(c.selected, 0);
         EXPECT_EQ(BombTargetMarks(view.events), c.marked) << c.name;
-        EXPECT_EQ(s->selection.bombTargetMarks, c.marked) << c.name;
+        EXPECT_EQ(s->Clicks().BombTargetMarks(), c.marked) << c.name;
         view.events.clear();
         s->ClearSelection();
         std::vector<int32_t> unmarked;
         for (int32_t id : Deselected(view.events))
             if (id == kClickEnemy) unmarked.push_back(id);
         EXPECT_EQ(unmarked, c.marked) << c.name;
-        EXPECT_TRUE(s->selection.bombTargetMarks.empty()) << c.name;
+        EXPECT_TRUE(s->Clicks().BombTargetMarks().empty()) << c.name;
         s->Destroy();
     }
 }
@@ -199,7 +198,7 @@ TEST_F(UnitActionTest, ABombTargetThatWasAThreatMarkKeepsItsMark) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     Unit(kClickEnemy)->MoveTo(5, 5);
     s->SelectUnit(kClickFighter, 0);
-    s->hover.threatMarks = {kClickEnemy, kClickFarEnemy};
+    s->Clicks().SetThreatMarks({kClickEnemy, kClickFarEnemy});
     view.events.clear();
     s->ClearHoverMarks();
     // The deselect takes every look off the model; the target's mark comes back after it.
@@ -214,16 +213,16 @@ TEST_F(UnitActionTest, NextIdleUnitTakesHigherIdsThenWraps) {
     // The last own unit by id: the next is the lowest that can act.
     s->SelectUnit(kClickShip, 0);
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selection.selectedUnit, kClickInfantry);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickInfantry);
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selection.selectedUnit, kClickTank);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickTank);
     // With no unit able to act nothing changes.
     for (const auto& [id, unit] : game->GetUnitStore().Units())
         if (id < kSide2FirstUnitId)
             for (int32_t weapon : {-1, 0, 1}) history->fires[{id, weapon}] = kClickEnemy;
     for (const auto& [id, unit] : game->GetUnitStore().Units()) unit->movesLeft = 0;
     s->SelectNextIdleUnit();
-    EXPECT_EQ(s->selection.selectedUnit, kClickTank);
+    EXPECT_EQ(s->Clicks().SelectedUnit(), kClickTank);
     EXPECT_TRUE(s->AllUnitsActed());
 }
 
@@ -235,14 +234,14 @@ TEST_F(UnitActionTest, NotAllUnitsHaveActedOnAFreshBattlefield) {
 TEST_F(UnitActionTest, TheDistanceToolCountsAStartAtColumnOrRowZeroAsNotSet) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     front.distanceTool = true;
-    EXPECT_EQ(s->GetDistanceToolState(), 1);
+    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 1);
     s->OnMapClick(0, 4, 0, false);
-    EXPECT_EQ(s->GetDistanceToolState(), 1);
+    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 1);
     s->OnMapClick(4, 4, 0, false);
-    EXPECT_EQ(s->GetDistanceToolState(), 2);
+    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 2);
     s->OnMapClick(6, 4, 0, false);
     EXPECT_FALSE(front.distanceTool);
-    EXPECT_EQ(s->GetDistanceToolState(), 0);
+    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
@@ -137,19 +137,18 @@ TEST_F(PhaseDisplayTest, ClearSelectionByKindOfUnit) {
     for (const auto& c : cases) {
         markerView.events.clear();
         screen->log.clear();
-        screen->selection.selectedUnit = c.selected;
-        screen->selection.chosenWeapon = 1;
-        screen->selection.lastActor = 5;
-        screen->selection.lastCarrier = 6;
+        screen->Clicks().SetSelectedUnit(c.selected);
+        screen->Clicks().SetChosenWeapon(1);
+        screen->Clicks().SetLastActor(5, 6);
         const int32_t noUnitBefore = ingametest::PlainHud(*screen).noUnitShown;
         screen->ClearSelection();
         EXPECT_EQ(Played(), c.events) << c.name;
-        EXPECT_EQ(screen->selection.selectedUnit, 0) << c.name;
-        EXPECT_EQ(screen->selection.chosenWeapon, -1) << c.name;
+        EXPECT_EQ(screen->Clicks().SelectedUnit(), 0) << c.name;
+        EXPECT_EQ(screen->Clicks().ChosenWeapon(), -1) << c.name;
         EXPECT_EQ(ingametest::PlainHud(*screen).noUnitShown, noUnitBefore + 1) << c.name;
         EXPECT_TRUE(screen->Has("hover cleared")) << c.name;
-        EXPECT_EQ(screen->selection.lastActor, c.actorsCleared ? 0 : 5) << c.name;
-        EXPECT_EQ(screen->selection.lastCarrier, c.actorsCleared ? 0 : 6) << c.name;
+        EXPECT_EQ(screen->Clicks().LastActor(), c.actorsCleared ? 0 : 5) << c.name;
+        EXPECT_EQ(screen->Clicks().LastCarrier(), c.actorsCleared ? 0 : 6) << c.name;
         EXPECT_EQ(screen->cursorKind, 0) << c.name;
     }
 }

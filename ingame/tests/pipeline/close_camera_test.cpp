@@ -6,7 +6,7 @@
 
 #include "core/base/random.h"
 #include "core/engine/frame_timer.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
@@ -217,7 +217,7 @@ TEST_F(CloseCameraTest, WithoutFancyCameraOrWatchModeNoCloseCameraStarts) {
 TEST_F(CloseCameraTest, TheStatesOfACloseCamera) {
     SetSettingInt("replay", "IngameFancyCamera", 1);
     target->type = *GetUnitDesc(12);
-    screen->selection.selectedUnit = 0;
+    screen->Clicks().SetSelectedUnit(0);
     gTimeScale = 0.8f;
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         camera.flights.clear();

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
@@ -91,16 +91,15 @@ TEST_F(CommandPipelineTest, SetUpsDisclosuresAndEndsOfTurnAreAppliedAtOnce) {
 
 TEST_F(CommandPipelineTest, ACommandOfTheLastActorClearsItAndTheHoverIsRefreshed) {
     RecordingScreen* screen = Screen(kModeHotSeat, kPhaseCombat);
-    screen->selection.lastActor = 5;
-    screen->selection.lastCarrier = 9;
+    screen->Clicks().SetLastActor(5, 9);
     const int hovers = view.hovers;
     screen->AddCommand(std::make_unique<XMoveCmd>(4, XPOS(1, 1), XPOS(2, 1)));
-    EXPECT_EQ(screen->selection.lastActor, 5);
+    EXPECT_EQ(screen->Clicks().LastActor(), 5);
     EXPECT_EQ(view.hovers, hovers + 1);
     screen->ApplyPendingCommand();
     screen->AddCommand(std::make_unique<XMoveCmd>(5, XPOS(1, 1), XPOS(2, 1)));
-    EXPECT_EQ(screen->selection.lastActor, 0);
-    EXPECT_EQ(screen->selection.lastCarrier, 0);
+    EXPECT_EQ(screen->Clicks().LastActor(), 0);
+    EXPECT_EQ(screen->Clicks().LastCarrier(), 0);
 }
 
 TEST_F(CommandPipelineTest, WhatAnAppliedCommandSends) {

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "core/base/streams/memory_stream.h"
-#include "ingame/clicks/hover_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
@@ -166,10 +166,10 @@ TEST_F(CommandPlaybackTest, ARequestStaysWhenTheGameHasEnded) {
 
 TEST_F(CommandPlaybackTest, TheThreatViewIsSwitchedOffInsteadOfClearingTheMoveRange) {
     PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseGuerilla);
-    screen->hover.threatView = 1;
+    screen->Clicks().SetThreatView(true);
     Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, 4, 1));
     screen->Pipeline().PlayReceivedTurn();
-    EXPECT_EQ(screen->hover.threatView, 0);
+    EXPECT_FALSE(screen->Clicks().IsThreatViewOn());
     EXPECT_FALSE(screen->Has("move range cleared"));
 }
 

@@ -17,6 +17,7 @@
 #include "core/base/user_data/settings.h"
 #include "core/base/user_data/user_folders.h"
 #include "ingame/clicks/click_panels.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/saves/saves_room.h"
@@ -120,7 +121,7 @@ TEST_F(SavedGameScreenTest, TheCountryPanelShowsTheLoadedGamesRecordOfItsCountry
     country->bank = 99;
     CountryShowings panels;
     SetClickPanels(&panels);
-    screen->ShowCountryPanel(id, true);
+    screen->Clicks().ShowCountryPanel(id, true);
     const bool loaded = screen->LoadSavedGame(path);
     SetClickPanels(nullptr);
     ASSERT_TRUE(loaded);

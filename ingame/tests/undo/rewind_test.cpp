@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/undo/undo_test_support.h"
 #include "model/commands/command_types.h"
 #include "platform/input/scan_codes.h"
@@ -37,7 +37,7 @@ TEST_F(RewindTest, TheLastCommandGoesWhoeverMadeItAndNothingIsDropped) {
     ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kSecond, XPOS(5, 5), XPOS(4, 4))), 1);
     ASSERT_EQ(Apply(std::make_unique<XFireCmd>(kTank, kEnemy)), 1);
     ShowAfresh();
-    screen->selection.selectedUnit = kInfantry;
+    screen->Clicks().SetSelectedUnit(kInfantry);
     screen->OnRewindButton();
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase, cmdtype::kMove, cmdtype::kMove}));
     EXPECT_EQ(game->GetUnit(kEnemy)->hitPoints, 20);

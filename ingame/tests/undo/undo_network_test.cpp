@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/base/streams/memory_stream.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/undo/undo_test_support.h"
 #include "ingame/undo/undo_room.h"
 #include "model/commands/command_types.h"
@@ -73,7 +73,7 @@ TEST_F(UndoNetworkTest, UndosAreAnnouncedByTheRuleThatSendsCommands) {
         screen->TakePhaseSnapshot();
         Apply(std::make_unique<XEndPhaseCmd>(1, kPhaseCombat, 1));
         ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kTank, XPOS(2, 2), XPOS(4, 2))), 1);
-        screen->selection.selectedUnit = kTank;
+        screen->Clicks().SetSelectedUnit(kTank);
         screen->OnUndoButton();
         EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase})) << "the undo works locally";
         EXPECT_EQ(Sent(), c.sent);

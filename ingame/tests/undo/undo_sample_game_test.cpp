@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "core/base/texts/text_table.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/right_panel/right_panel_ctrl.h"
 #include "ingame/hud/right_panel/screen_panel_host.h"
@@ -233,7 +233,7 @@ TEST_F(UndoSampleGameTest, MoveFireUndoAndRewindThroughTheButtons) {
     if (HasFatalFailure()) return;
 
     // The undo button takes back the shot.
-    screen->selection.selectedUnit = 1;
+    screen->Clicks().SetSelectedUnit(1);
     UndoButtonsHost host(screen->PanelsScreen());
     host.OnUndoButton();
     EXPECT_EQ(history.Count(), 3);
@@ -298,7 +298,7 @@ TEST_F(UndoSampleGameButtonsTest, TheRightPanelsUndoAndRewindButtonsTakeBackAMov
     if (HasFatalFailure()) return;
     MoveAndFire();
     if (HasFatalFailure()) return;
-    screen->selection.selectedUnit = 1;
+    screen->Clicks().SetSelectedUnit(1);
     MouseFrame();
     ASSERT_TRUE(panels->IsRightPanelShown());
     ASSERT_TRUE(panels->RightPanel()->IsUndoButtonActive());
@@ -390,7 +390,7 @@ TEST_F(UndoSampleGameTest, UndoingAnotherUnitsMoveKeepsTheModelOfAUnitShotEarlie
     ASSERT_TRUE(game.GetUnit(shooterId)->pos == shooterTo);
     const int32_t enemyHitPoints = game.GetUnit(enemyId)->hitPoints;
     // The click handler's shot, which takes the shooter's remaining movement points.
-    screen->IssueFire(shooterId, enemyId, -1);
+    screen->Clicks().IssueFire(shooterId, enemyId, -1);
     TickUntilApplied(history);
     ASSERT_LT(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
     ASSERT_EQ(game.GetUnit(shooterId)->GetMovePoints(0), 0);
@@ -404,7 +404,7 @@ TEST_F(UndoSampleGameTest, UndoingAnotherUnitsMoveKeepsTheModelOfAUnitShotEarlie
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
         {"the undo button",
          [&] {
-             screen->selection.selectedUnit = moverId;
+             screen->Clicks().SetSelectedUnit(moverId);
              host.OnUndoButton();
          }},
         {"the rewind key",

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/views_test_support.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_room.h"
@@ -114,7 +114,7 @@ class UndoScreen : public XGameMain {
 public:
     void SelectUnit(int32_t id, int32_t mode) override {
         selections.push_back(std::to_string(id) + " " + std::to_string(mode));
-        selection.selectedUnit = id;
+        Clicks().SetSelectedUnit(id);
     }
     int32_t GetChooserCountry() const override { return chooserCountry; }
     std::vector<std::string> selections;

@@ -2,8 +2,7 @@
 // 3D view afterwards equals a fresh rebuild of the game.
 #include <gtest/gtest.h>
 
-#include "ingame/clicks/selection_state.h"
-#include "ingame/pipeline/pipeline_room.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/undo/undo_test_support.h"
 #include "ingame/undo/undo_room.h"
 #include "model/commands/command_types.h"
@@ -21,7 +20,7 @@ TEST_F(UndoUnitTest, MoveThenFireNeedsTwoUndos) {
     ASSERT_EQ(Apply(std::make_unique<XFireCmd>(kTank, kEnemy)), 1);
     ASSERT_EQ(game->GetUnit(kEnemy)->hitPoints, 14);
     ShowAfresh();
-    screen->selection.selectedUnit = kTank;
+    screen->Clicks().SetSelectedUnit(kTank);
 
     screen->OnUndoButton();
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase, cmdtype::kMove}));

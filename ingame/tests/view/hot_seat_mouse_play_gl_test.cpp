@@ -19,6 +19,7 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/chosen_unit_type.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_start.h"
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/money_ctrl.h"
@@ -148,7 +149,7 @@ TEST_F(HotSeatMousePlayGlTest, SelectMoveFireEndCombatAndSetUpWithTheMouse) {
     AimCameraAt((from.x + plan.enemy->pos.x) / 2, (from.y + plan.enemy->pos.y) / 2 + 2);
     renderer_->drawFrame();
     ClickHex(from);
-    EXPECT_EQ(screen->selection.selectedUnit, unitId);
+    EXPECT_EQ(screen->Clicks().SelectedUnit(), unitId);
 
     ClickHex(plan.to);
     ASSERT_TRUE(PlayUntil([&] { return AwaitsThePlayer(kPhaseCombat); })) << Waiting();
@@ -290,15 +291,15 @@ TEST_F(HotSeatMousePlayGlTest, TheDistanceToolMeasuresFromTheClickedHexToTheCurs
     const XPOS end{start.x + 4, start.y};
     ASSERT_EQ(HexDistanceBetween(start, end), 4);
     ClickHex(start);
-    EXPECT_TRUE(screen->hover.distanceStart == start);
-    EXPECT_EQ(screen->GetDistanceToolState(), 2);
+    EXPECT_TRUE(screen->Clicks().DistanceStart() == start);
+    EXPECT_EQ(screen->Clicks().GetDistanceToolState(), 2);
     const XPoint cursor = HexPoint(end);
     MoveMouse(cursor.x, cursor.y);
     const std::vector<uint32_t> pixels = DrawFrame();
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth) * kHeight);
     WritePicture("hot_seat_distance_tool.png", pixels);
-    EXPECT_TRUE(screen->hover.mouseHex == end);
-    EXPECT_EQ(screen->hover.distanceLabel, FormatText(GetText("dist_in_hexes"), 4));
+    EXPECT_TRUE(screen->Clicks().MouseHex() == end);
+    EXPECT_EQ(screen->Clicks().DistanceLabel(), FormatText(GetText("dist_in_hexes"), 4));
 
     // The label's yellow begins 10 left of and 20 above the cursor, and nowhere else near it.
     int inside = 0, around = 0;

@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ingame/clicks/hover_state.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/tests/view/viewport_test_support.h"
@@ -68,9 +67,9 @@ TEST_F(ViewportRoutingTest, ClicksAndHoverReachTheInGameScreen) {
     view->SetScreen(nullptr);  // the in-game screen's handlers
 
     view->UpdateHover();
-    EXPECT_EQ(screen->hover.hoverCursor, 12) << "an own unit that is not selected";
+    EXPECT_EQ(screen->Clicks().HoverCursor(), 12) << "an own unit that is not selected";
     view->OnLButtonDown(inputs.cursor);
-    EXPECT_EQ(screen->selection.selectedUnit, 1);
+    EXPECT_EQ(screen->Clicks().SelectedUnit(), 1);
 
     view->SetScreen(&this->screen);
     XGameMain::CloseCurrent();

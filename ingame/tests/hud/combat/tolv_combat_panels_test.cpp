@@ -7,7 +7,7 @@
 #include "core/base/engine_time.h"
 #include "core/base/user_data/settings.h"
 #include "core/engine/frame_timer.h"
-#include "ingame/clicks/selection_state.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/combat/choose_fire_ctrl.h"
 #include "ingame/hud/combat/combat_speed_ctrl.h"
 #include "ingame/hud/combat/fire_button.h"
@@ -65,7 +65,7 @@ TEST_F(TolvCombatPanelsTest, TheWeaponChoiceRunsUntilAChoiceAndTellsTheScreen) {
     XUnit* unit = Unit(1, 7, XPOS(2, 2), 1);
     XChooseFireCtrl* choice = Panels().WeaponChoice();
     ASSERT_NE(choice, nullptr);
-    screen->selection.chosenWeapon = -1;
+    screen->Clicks().SetChosenWeapon(-1);
     bool shownWhileRunning = false;
     script = [&](int frame) {
         if (frame != 3) return;
@@ -74,7 +74,7 @@ TEST_F(TolvCombatPanelsTest, TheWeaponChoiceRunsUntilAChoiceAndTellsTheScreen) {
     };
     Panels().RunWeaponChoice(unit);
     EXPECT_TRUE(shownWhileRunning);
-    EXPECT_EQ(screen->selection.chosenWeapon, 1);
+    EXPECT_EQ(screen->Clicks().ChosenWeapon(), 1);
     EXPECT_FALSE(Panels().IsWeaponChoiceShown());
     EXPECT_LT(frames, 10) << "the loop ended with the choice";
 
@@ -82,17 +82,17 @@ TEST_F(TolvCombatPanelsTest, TheWeaponChoiceRunsUntilAChoiceAndTellsTheScreen) {
     auto fired = std::make_unique<gametest::FakeHistory>(*screen->GetGame());
     fired->fireTargets[7] = 4100;
     screen->GetGame()->SetMainHistory(std::move(fired));
-    screen->selection.chosenWeapon = -1;
+    screen->Clicks().SetChosenWeapon(-1);
     frames = 0;
     script = [&](int frame) {
         if (frame == 3) ClickButton(choice->GetButton(1));
     };
     Panels().RunWeaponChoice(unit);
     EXPECT_TRUE(choice->GetButton(1)->IsFired());
-    EXPECT_EQ(screen->selection.chosenWeapon, 1);
+    EXPECT_EQ(screen->Clicks().ChosenWeapon(), 1);
 
     // A press outside: seen when the panel is drawn, the loop ends on its next tick, nothing chosen.
-    screen->selection.chosenWeapon = -1;
+    screen->Clicks().SetChosenWeapon(-1);
     script = [&](int frame) {
         if (frame == 12) {
             engine->inputSystem().cursorMoved(790, 590);
@@ -103,7 +103,7 @@ TEST_F(TolvCombatPanelsTest, TheWeaponChoiceRunsUntilAChoiceAndTellsTheScreen) {
         }
     };
     Panels().RunWeaponChoice(unit);
-    EXPECT_EQ(screen->selection.chosenWeapon, -1);
+    EXPECT_EQ(screen->Clicks().ChosenWeapon(), -1);
     EXPECT_FALSE(Panels().IsWeaponChoiceShown());
 
     // A new game: a fresh weapon choice, the same passengers panel.
@@ -152,7 +152,7 @@ TEST_F(TolvCombatPanelsTest, ThePassengersPanelRunsOnceAtATimeAndSelectsTheChose
     };
     Panels().RunWeaponChoice(transport);
     EXPECT_FALSE(Panels().IsPassengersPanelShown());
-    EXPECT_EQ(screen->selection.chosenWeapon, 0);
+    EXPECT_EQ(screen->Clicks().ChosenWeapon(), 0);
 }
 
 TEST_F(TolvCombatPanelsTest, TheBarFollowsTheMovementDisplayAndThePausedFlag) {
@@ -207,11 +207,11 @@ TEST_F(TolvCombatPanelsTest, ThePanelsRightClickDeselectsAndHoverFillsTheUnitPan
     XPassangersInfoCtrl* panel = Panels().Passengers();
     screen->AddChild(panel, true);
     panel->ShowTransport(transport);
-    screen->selection.selectedUnit = 20;
-    screen->selection.chosenWeapon = 1;
+    screen->Clicks().SetSelectedUnit(20);
+    screen->Clicks().SetChosenWeapon(1);
     panel->OnSlotHover(20);
     panel->OnSlotClick(static_cast<int32_t>(0x80000014u));
-    EXPECT_EQ(screen->selection.selectedUnit, 0);
-    EXPECT_EQ(screen->selection.chosenWeapon, -1);
+    EXPECT_EQ(screen->Clicks().SelectedUnit(), 0);
+    EXPECT_EQ(screen->Clicks().ChosenWeapon(), -1);
     EXPECT_EQ(panel->parent, nullptr);
 }
