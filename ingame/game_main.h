@@ -109,7 +109,7 @@ public:
     void ParkCameraForAI();
     bool IsThreatViewOn() const override;
 
-    // ---- Command pipeline: hands over to the pipeline room (game_main_pipeline.cpp). The model's
+    // ---- Command pipeline: hands over to the pipeline room (game_main_rooms.cpp). The model's
     // commands reach the first and the last through XGameScreen, the phase flow applies, and the
     // clicks, the selection and the landing display show their events here. -----------------------
     // Takes the command: appends it to the main history or, refused, deletes it.
@@ -459,7 +459,7 @@ private:
     static std::unique_ptr<XClickScreen> MakeClickLink(XGameMain& screen);
     class XHudPanelsLink;
     static std::unique_ptr<XHudPanelsScreen> MakeHudPanelsLink(XGameMain& screen);
-    // What the pipeline room asks of the screen (game_main_pipeline.cpp).
+    // What the pipeline room asks of the screen (game_main_rooms.cpp).
     class XPipelineLink;
     static std::unique_ptr<XPipelineScreen> MakePipelineLink(XGameMain& screen);
     // The rooms, in the same block as the records.
