@@ -20,7 +20,8 @@
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
+#include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
@@ -36,11 +37,9 @@
 
 XGameMain* gGameMain = nullptr;
 
-XPlaybackGlobals XGameMain::playbackGlobals;
-
-static_assert(XGameMain::kCameraIdle == XPlaybackState::kCameraIdle &&
-                  XGameMain::kCameraFlyBack == XPlaybackState::kCameraFlyBack,
-              "the screen's camera states are the playback's");
+static_assert(XGameMain::kCameraIdle == XPipelineRoom::kCameraIdle &&
+                  XGameMain::kCameraFlyBack == XPipelineRoom::kCameraFlyBack,
+              "the screen's camera states are the pipeline room's");
 
 // Made in this order with the screen, and gone in the reverse: the network room, whose worker
 // plays through the computer player, goes before it.
@@ -51,6 +50,8 @@ struct XGameMain::XRecords {
           hudRoom(*hudLink),
           clickLink(MakeClickLink(screen)),
           clicksRoom(*clickLink),
+          pipelineLink(MakePipelineLink(screen)),
+          pipelineRoom(*pipelineLink),
           undoLink(MakeUndoLink(screen)),
           undoRoom(*undoLink),
           phaseLink(MakePhaseLink(screen)),
@@ -67,7 +68,9 @@ struct XGameMain::XRecords {
     // What the clicks room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XClickScreen> clickLink;
     XClicksRoom clicksRoom;
-    XPlaybackState playback;
+    // The pipeline room and what it asks of the screen.
+    std::unique_ptr<XPipelineScreen> pipelineLink;
+    XPipelineRoom pipelineRoom;
     // What the undo room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XUndoScreen> undoLink;
     XUndoRoom undoRoom;
@@ -85,9 +88,6 @@ struct XGameMain::XRecords {
 
 namespace {
 
-// The camera parked before the computer's turn starts looking straight down the map.
-constexpr std::array<float, 16> kInitialSavedCamera = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
-
 void ReadEngineDrawingSwitches() {
     if (XBattlefieldView* view = GetBattlefieldView())
         view->SetDrawSwitches(GetSettingInt("Graphix", "DrawHitpoints", 1) != 0,
@@ -98,7 +98,6 @@ void ReadEngineDrawingSwitches() {
 
 XGameMain::XGameMain()
     : records(std::make_unique<XRecords>(*this)),
-      playback(records->playback),
       undoRoom(records->undoRoom),
       phasesRoom(records->phasesRoom),
       savesRoom(records->savesRoom),
@@ -106,6 +105,7 @@ XGameMain::XGameMain()
       networkRoom(records->networkRoom),
       hudRoom(records->hudRoom),
       clicksRoom(records->clicksRoom),
+      pipelineRoom(records->pipelineRoom),
       computerPlayerRoom(records->computerPlayerRoom),
       screenMode(records->screenMode),
       hud(MakeHudPanels(*records->hudPanelsLink)),
@@ -122,11 +122,9 @@ XHudPanelsScreen& XGameMain::PanelsScreen() const {
 }
 
 bool XGameMain::Init() {
-    playbackGlobals.observerCatchUp = 0;
+    pipelineRoom.Reset();
     networkRoom.Reset();
     clicksRoom.SetDistanceStart(XPOS(-1, -1));
-    playback.cameraReturnPending = 0;
-    playback.savedCamera = kInitialSavedCamera;
 
     gGameMain = this;
     SetNewUnitChooserScreen(&PanelsScreen());
@@ -143,13 +141,10 @@ bool XGameMain::Init() {
     if (XBattlefieldView* view = GetBattlefieldView()) view->SetScreenSize(screen.width, screen.height);
 
     undoRoom.Reset();
-    playback.playbackPaused = 0;
     savesRoom.MarkChanged();
     screenMode.showAI = GetSettingInt("Misc", "ShowAI", 0) != 0 ? 1 : 0;
-    playback.nextCommandTime = 0.0f;
     aiGame.reset();
     computerPlayerRoom.ForgetPlayer();
-    playback.cameraState = kCameraIdle;
     phasesRoom.ForgetResult();
     screenMode.watchMode = 0;
     phasesRoom.SetPhaseBegun(false);
@@ -180,12 +175,12 @@ XGameMain::~XGameMain() {
     hudRoom.DestroyDebugText();
     networkRoom.DestroyChessClockLabel();
     networkRoom.ReleaseIndicators();
-    playbackGlobals.observerCatchUp = 0;
+    XPipelineRoom::SetObserverCatchUp(0);
     if (gGameMain == this) gGameMain = nullptr;
     ForgetNewUnitChooserScreen(PanelsScreen());
     computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
-    pendingScriptEvents.clear();
+    pipelineRoom.ClearPendingEvents();
 }
 
 void XGameMain::SetAIGame(std::unique_ptr<XGameData> copy) {

@@ -45,6 +45,8 @@ class XUndoRoom;
 class XUndoScreen;
 class XPhasesRoom;
 class XPhaseScreen;
+class XPipelineRoom;
+class XPipelineScreen;
 class XSavesRoom;
 class XBoardRoom;
 class XClicksRoom;
@@ -53,8 +55,6 @@ class enScreenText;
 class XUnit;
 struct XFireRecord;
 // The state records, each declared in the room whose handlers keep it.
-struct XPlaybackGlobals;
-struct XPlaybackState;
 struct XScreenMode;
 struct XViewRefreshEntry;
 struct XSavedGameRecord;
@@ -65,7 +65,7 @@ using XByteGrid = XValueGrid<uint8_t>;
 class XGameMain : public XWin, public XGameScreen {
 public:
     // Camera state word: idle, and the state a click or key sends a flight to (fly back).
-    // (The playback's record starts idle: game_main.cpp checks that both agree.)
+    // (The pipeline room starts idle: game_main.cpp checks that both agree.)
     static constexpr int32_t kCameraIdle = -1;
     static constexpr int32_t kCameraFlyBack = 3;
     // The state word while the landing display of an assault game runs.
@@ -102,10 +102,6 @@ public:
     void Tick() override;
     int OnScreenResize() override;
 
-    // The playback step (command_playback.cpp): applies the pending command when nothing holds it
-    // back; 1 when one was applied or a camera flight started.
-    int PlayReceivedTurn();
-
     // ---- Services -------------------------------------------------------------------------------
     void OnHelp() override;
     int OpenQuickMenu();
@@ -113,13 +109,14 @@ public:
     void ParkCameraForAI();
     bool IsThreatViewOn() const override;
 
-    // ---- Command pipeline -----------------------------------------------------------------------
+    // ---- Command pipeline: hands over to the pipeline room (game_main_rooms.cpp). The model's
+    // commands reach the first and the last through XGameScreen, the phase flow applies, and the
+    // clicks, the selection and the landing display show their events here. -----------------------
     // Takes the command: appends it to the main history or, refused, deletes it.
     void AddCommand(XBasicCmdPtr cmd) override;
     void ApplyPendingCommand();
     // Shows an event; the caller keeps it.
     void ShowEvent(const XViewEvent& ev);
-    void PostScriptEvent(const XScriptEvent& ev);
     // Chooses, queues and returns a sound kind of the group; 775 for none.
     int32_t PickSoundVariant(int32_t group) override;
     bool IsWatchedByObserver();
@@ -250,24 +247,10 @@ public:
     virtual void BeginShowMovement();
     virtual void ClearHoverMarks();
 
-    // ---- Notices of the opponent's moves (event_notices.cpp) ------------------------------------
-    // Empties the pending scenario events up to the first that tells something: flags rise over
-    // newly disclosed capitals, the country's owner display is refreshed and its notice shown.
-    // The answer of the tip shown, or 0.
-    int32_t ShowEventNotices();
-
-    // ---- Playback of pending commands, the close camera and the phase display
-    // (command_playback*.cpp, close_camera*.cpp, phase_display*.cpp) ---------------------------
-    // Moves the commands received from the opponent (or the persona's copy) into the main history.
-    void PullReceivedCommands();
+    // ---- The begin of combat and the phase display (combat_phase_begin.cpp, phase_display*.cpp) ----
     // Begins the combat phase, or asks for deployment when the opponent has nothing left to fight
     // with; 0.
     virtual int BeginCombatPhase();
-    // The look-at point of a command and the camera heights above it in which it is worth seeing;
-    // false for commands that have none.
-    bool GetCommandCameraTarget(float point[3], float* nearHeight, float* farHeight, const XBasicCmd* cmd);
-    // 7 -> 1 -> 2 -> 5 -> 4 -> 6; 0 for any other phase.
-    static int32_t GetNextPhase(int32_t phase);
     // Applies every pending command at once instead of showing it; 0.
     virtual int onSkipMovement();
     // Points the new-unit chooser at a country (0 closes it); see phase_display.cpp for the result.
@@ -280,13 +263,6 @@ public:
     // The landing display at the end of the drop in assault games.
     virtual void ShowAssaultLanding();
     bool IsShowingLanding() const;
-    // The close camera chosen for a fire about to be shown: 1 (fly close) or 4 (frame both), else
-    // the state word stays.
-    int32_t ChooseCloseCamera(const XBasicCmd& cmd);
-    // One step of a close camera in state 1, 2, 4 or 5 (2 and 5 apply the command); 1.
-    int RunCloseCamera(const XBasicCmd& cmd);
-    // State 3: the camera flies back to where it was and the playback takes its pace again.
-    void FlyCameraBack();
     // Operations of network play and replays that the playback calls.
     // The problem report of a broken network game (network/problem_report.h) with the running
     // game's id, the player's alias and address; 1 when the mail program was started.
@@ -425,7 +401,6 @@ public:
     void StopWaitingForOpponent() override;
     void SetServerEndState(int32_t state) override;
     void ShowChatStrip(XWin& chat) override { AddChild(&chat, true); }
-    const std::vector<XScriptEvent>& PendingScriptEvents() const { return pendingScriptEvents; }
 
     // ---- The rooms that keep their state privately, each reached through its narrow interface:
     // the undo room's busy ways, phase snapshot and partners (undo/undo_room.h); the saves room's
@@ -445,6 +420,10 @@ public:
     // The phases room: the phase flow, the victory check and the per-game camera, and the flow's
     // record (phases/phases_room.h).
     XPhasesRoom& Phases() const { return phasesRoom; }
+    // The pipeline room: commands applied, their events and notices, the playback's camera state
+    // word, pace and pause, the close cameras and the camera parked while the computer plays
+    // (pipeline/pipeline_room.h).
+    XPipelineRoom& Pipeline() const { return pipelineRoom; }
     // The computer player of the second copy, whether it plays to the end, and the locks its
     // worker shares with the screen (computer_player/computer_player_room.h).
     XComputerPlayerRoom& ComputerPlayer() const { return computerPlayerRoom; }
@@ -466,9 +445,7 @@ private:
     std::unique_ptr<XRecords> records;
 
 public:
-    XPlaybackState& playback;
     // Process-wide: kept from one screen to the next.
-    static XPlaybackGlobals playbackGlobals;
 
 private:
     // What the undo room (game_main_rooms.cpp) and the phases room (game_main_phases.cpp) ask of the
@@ -482,6 +459,9 @@ private:
     static std::unique_ptr<XClickScreen> MakeClickLink(XGameMain& screen);
     class XHudPanelsLink;
     static std::unique_ptr<XHudPanelsScreen> MakeHudPanelsLink(XGameMain& screen);
+    // What the pipeline room asks of the screen (game_main_rooms.cpp).
+    class XPipelineLink;
+    static std::unique_ptr<XPipelineScreen> MakePipelineLink(XGameMain& screen);
     // The rooms, in the same block as the records.
     XUndoRoom& undoRoom;
     XPhasesRoom& phasesRoom;
@@ -490,6 +470,7 @@ private:
     XNetworkRoom& networkRoom;
     XHudRoom& hudRoom;
     XClicksRoom& clicksRoom;
+    XPipelineRoom& pipelineRoom;
     XComputerPlayerRoom& computerPlayerRoom;
     XScreenMode& screenMode;
 
@@ -508,7 +489,6 @@ private:
     std::unique_ptr<XHudPanels> hud;
     // Goes before the window's children, taking its balloon with it.
     std::unique_ptr<XPromptHost> prompt;
-    std::vector<XScriptEvent> pendingScriptEvents;
 };
 
 // The one in-game screen, null when none.

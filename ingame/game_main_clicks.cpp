@@ -12,7 +12,7 @@
 #include "ingame/game_main.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
@@ -28,11 +28,11 @@ public:
     bool ShowsDeveloperLabels() const override { return screen_.screenMode.showAI != 0; }
     bool IsClickHeldBack() const override {
         return screen_.undoRoom.IsBusy() || screen_.phasesRoom.Flow().victoryState != 0 ||
-               screen_.playback.cameraState > 0;
+               screen_.Pipeline().CameraState() > 0;
     }
     void MarkGameChanged() override { screen_.savesRoom.MarkChanged(); }
-    bool IsPlaybackPaused() const override { return screen_.playback.playbackPaused != 0; }
-    bool IsCameraFlightRunning() const override { return screen_.playback.cameraState > 0; }
+    bool IsPlaybackPaused() const override { return screen_.Pipeline().IsPaused(); }
+    bool IsCameraFlightRunning() const override { return screen_.Pipeline().CameraState() > 0; }
     void NoteUnitSelected(int32_t unitId) override { screen_.phasesRoom.NoteForgottenUnit(unitId); }
 
     void AddCommand(XBasicCmdPtr cmd) override { screen_.AddCommand(std::move(cmd)); }

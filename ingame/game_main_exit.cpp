@@ -6,6 +6,7 @@
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
@@ -53,7 +54,7 @@ int XGameMain::Exit(bool noMenu, int32_t, bool refreshOnReturn, int32_t) {
 
     XBattlefieldView* view = GetBattlefieldView();
     if (view) view->StopCameraFlight();
-    pendingScriptEvents.clear();
+    pipelineRoom.ClearPendingEvents();
     if (view)
         for (int32_t country = 1; country <= 254; ++country) view->ResetCountryView(country);
     RemoveHistoryModels();

@@ -8,7 +8,7 @@
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/hud/room/hud_screen.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/undo/undo_room.h"
 
 void XGameMain::ResumeReplayBar() {
@@ -31,8 +31,8 @@ public:
     bool InWatchMode() const override { return screen_.screenMode.watchMode != 0; }
     bool HoldsUnsentTurn() const override { return screen_.TurnAwaitsSending(); }
     int32_t GetPlayersOnlineState() override { return screen_.GetPlayersOnlineState(); }
-    bool HasPendingNotices() const override { return !screen_.pendingScriptEvents.empty(); }
-    int32_t CameraState() const override { return screen_.playback.cameraState; }
+    bool HasPendingNotices() const override { return screen_.pipelineRoom.HasPendingEvents(); }
+    int32_t CameraState() const override { return screen_.Pipeline().CameraState(); }
     bool IsUndoBusy() const override { return screen_.undoRoom.IsBusy(); }
     int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }
     bool IsEndingTurn() const override { return XPhasesRoom::TurnEnd().endingTurn != 0; }

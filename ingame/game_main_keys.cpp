@@ -7,7 +7,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/network_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
@@ -32,9 +32,9 @@ bool IsGodModeOn() {
 }  // namespace
 
 int XGameMain::OnLButtonDown(XPoint point) {
-    if (playback.cameraState > 0 && !screenMode.watchMode) {
+    if (pipelineRoom.CameraState() > 0 && !screenMode.watchMode) {
         if (XBattlefieldView* view = GetBattlefieldView()) view->StopCameraFlight();
-        playback.cameraState = kCameraFlyBack;
+        pipelineRoom.SetCameraState(kCameraFlyBack);
         return 1;
     }
     XBattlefieldView* view = GetBattlefieldView();
@@ -42,9 +42,9 @@ int XGameMain::OnLButtonDown(XPoint point) {
 }
 
 int XGameMain::OnRButtonDown(XPoint point) {
-    if (playback.cameraState > 0 && !screenMode.watchMode) {
+    if (pipelineRoom.CameraState() > 0 && !screenMode.watchMode) {
         if (XBattlefieldView* view = GetBattlefieldView()) view->StopCameraFlight();
-        playback.cameraState = kCameraFlyBack;
+        pipelineRoom.SetCameraState(kCameraFlyBack);
         return 1;
     }
     XBattlefieldView* view = GetBattlefieldView();
@@ -71,9 +71,9 @@ int XGameMain::OnKeyDown() {
     if (front && front->IsDistanceToolOn() && clicksRoom.DistanceStart().x > 0 && clicksRoom.DistanceStart().y > 0)
         front->SetDistanceTool(false);
 
-    if (playback.cameraState > 0) {
+    if (pipelineRoom.CameraState() > 0) {
         if (view) view->StopCameraFlight();
-        playback.cameraState = kCameraFlyBack;
+        pipelineRoom.SetCameraState(kCameraFlyBack);
         return 1;
     }
     if (KeyHeld(plat::kScanF1)) {
@@ -124,9 +124,9 @@ int XGameMain::OnChar(uint32_t character) {
     if (screenMode.watchMode) return 0;
     XBattlefieldView* view = GetBattlefieldView();
     auto forward = [&]() { return view ? view->OnChar(character) : XWin::OnChar(character); };
-    if (playback.cameraState > 0) {
+    if (pipelineRoom.CameraState() > 0) {
         if (view) view->StopCameraFlight();
-        playback.cameraState = kCameraFlyBack;
+        pipelineRoom.SetCameraState(kCameraFlyBack);
         return 1;
     }
     const int32_t flags = game ? game->GetModeFlags() : 0;

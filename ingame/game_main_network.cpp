@@ -10,7 +10,7 @@
 #include "ingame/network/network_room.h"
 #include "ingame/network/network_screen.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "model/game_data.h"
 
@@ -30,7 +30,7 @@ void XGameMain::StopWaitingForOpponent() {
 }
 
 void XGameMain::StopAIThread() {
-    playbackGlobals.observerCatchUp = 0;
+    XPipelineRoom::SetObserverCatchUp(0);
     networkRoom.EndPersonaGame();
     RemoveFromParent();
 }
@@ -66,14 +66,14 @@ public:
     bool IsGameOver() const override { return screen_.IsGameOver(); }
     bool ShowsBothSides() const override { return screen_.screenMode.bothSidesMode != 0; }
     bool InWatchMode() const override { return screen_.screenMode.watchMode != 0; }
-    bool IsPlaybackPaused() const override { return screen_.playback.playbackPaused != 0; }
+    bool IsPlaybackPaused() const override { return screen_.Pipeline().IsPaused(); }
     bool HoldsUnsentTurn() const override { return screen_.TurnAwaitsSending(); }
 
     void RelayoutHeader() override { screen_.hudRoom.LayoutHeader(); }
     void ForgetWaitForOpponent() override { screen_.phasesRoom.SetWaitingForOpponent(false); }
     void TakeBackForTimeOut() override { screen_.RewindPhase(0, true, false); }
     void EndTurnForTimeOut() override { screen_.onBeginEndTurn(); }
-    void ReturnCameraAfterPersona() override { screen_.playback.cameraReturnPending = 1; }
+    void ReturnCameraAfterPersona() override { screen_.Pipeline().SetCameraReturnPending(true); }
     void ShowPersonaMovement() override {
         screen_.ClearSelection();
         screen_.game->SetPhase(kPhaseShowMovement);

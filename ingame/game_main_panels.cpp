@@ -6,7 +6,7 @@
 #include "ingame/front_end_link.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/hud_panels_screen.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "model/game_data.h"
@@ -67,8 +67,8 @@ public:
 
     int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }
     void ClearSelection() override { screen_.ClearSelection(); }
-    bool IsPlaybackPaused() const override { return screen_.playback.playbackPaused != 0; }
-    void SetPlaybackPaused(bool paused) override { screen_.playback.playbackPaused = paused ? 1 : 0; }
+    bool IsPlaybackPaused() const override { return screen_.Pipeline().IsPaused(); }
+    void SetPlaybackPaused(bool paused) override { screen_.Pipeline().SetPaused(paused); }
     void RestartReplay() override {
         const std::string path = screen_.Saves().ReplayPath();
         screen_.LoadReplay(path, false, 0, 0);

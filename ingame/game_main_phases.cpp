@@ -14,7 +14,7 @@
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "model/game_data.h"
 #include "model/links/computer_player.h"
@@ -102,7 +102,7 @@ public:
     }
     void OnGameStarted() override { screen_.OnGameStarted(); }
 
-    void SetCameraIdle() override { screen_.playback.cameraState = kCameraIdle; }
+    void SetCameraIdle() override { screen_.Pipeline().SetCameraState(kCameraIdle); }
     void ClearAllUnitModels() override { screen_.ClearAllUnitModels(); }
     void RefreshAllCapitals() override { screen_.RefreshAllCapitals(); }
     void RefreshAllUnitViews() override { screen_.RefreshAllUnitViews(); }

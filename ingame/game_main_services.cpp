@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
-#include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/camera_files.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/pipeline/pipeline_room.h"
+#include "ingame/saves/camera_files.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "platform/sys/files.h"
@@ -52,7 +52,7 @@ void XGameMain::ParkCameraForAI() {
     XBattlefieldView* view = GetBattlefieldView();
     if (!view) return;
     LogNotice("Before first lua_FlyCamera");
-    view->GetCameraState(playback.savedCamera.data());
+    view->GetCameraState(pipelineRoom.ParkedCamera().data());
     const float width = view->WorldWidth();
     const float depth = view->WorldDepth();
     const float parked[kCameraFloats] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, width / 2, 0.2f * depth, -depth / 2, 1};

@@ -13,7 +13,7 @@
 #include "ingame/network/net_play.h"
 #include "ingame/network/network_room.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
@@ -47,10 +47,10 @@ void XGameMain::Tick() {
     XBattlefieldView* view = GetBattlefieldView();
 
     // 2. The camera comes back from where it was parked for the computer's turn.
-    if (playback.cameraReturnPending && GetSettingInt("misc", "ParkCameraBeforeAITurn", 0) != 0) {
-        playback.cameraReturnPending = 0;
+    if (pipelineRoom.CameraReturnPending() && GetSettingInt("misc", "ParkCameraBeforeAITurn", 0) != 0) {
+        pipelineRoom.SetCameraReturnPending(false);
         LogNotice("Before second lua_FlyCamera");
-        if (view) view->FlyCamera(playback.savedCamera.data(), 1.0f);
+        if (view) view->FlyCamera(pipelineRoom.ParkedCamera().data(), 1.0f);
         LogNotice("After second lua_FlyCamera");
     }
 
@@ -106,7 +106,7 @@ void XGameMain::Tick() {
     // 12 to 15.
     hudRoom.Refresh();
     hudRoom.LayoutHeader();
-    PlayReceivedTurn();
+    pipelineRoom.PlayReceivedTurn();
     XWin::Tick();
 }
 

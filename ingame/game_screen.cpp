@@ -2,7 +2,7 @@
 
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 
 XGameScreen* CurrentGameScreen() {
     return gGameMain;
@@ -18,7 +18,7 @@ void CloseCurrentGameScreen() {
 }
 
 void SetObserverCatchUp(int32_t endTurns) {
-    XGameMain::playbackGlobals.observerCatchUp = endTurns;
+    XPipelineRoom::SetObserverCatchUp(endTurns);
 }
 
 void SetTextTipsOn(bool on) {

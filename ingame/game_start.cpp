@@ -19,7 +19,7 @@
 #include "ingame/network/network_room.h"
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
@@ -98,8 +98,8 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     RefreshCountryOwners(true);
 
     phasesRoom.ForgetUnitWarnings();
-    playback.cameraShownUnits.clear();
-    playback.cameraState = kCameraIdle;
+    pipelineRoom.ForgetShownClose();
+    pipelineRoom.SetCameraState(kCameraIdle);
 
     // A new game on this machine opens over the player's own capital; the map's loading left the
     // camera over the map's middle. A loaded game (a turn already ended) keeps the view its save

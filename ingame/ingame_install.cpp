@@ -7,6 +7,9 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/hud/unit_card_ctrl.h"
+#include "ingame/phases/phase_flow_state.h"
+#include "ingame/pipeline/close_camera.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
 #include "ingame/view/battlefield_view.h"
@@ -16,8 +19,8 @@
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/waits/toolkit_scene_dialogs.h"
 #include "model/commands/command_screen.h"
-#include "model/links/computer_player.h"
 #include "model/game_data.h"
+#include "model/links/computer_player.h"
 #include "model/links/game_view.h"
 #include "script/mission/mission_screen.h"
 #include "script/presentation/game_screen_link.h"
@@ -78,7 +81,7 @@ public:
     // The byte the model asks for marks events made while a scripted scene plays.
     bool IsReplaying() const override { return gMobInstance != nullptr; }
     void PostScriptEvent(const XScriptEvent& event) override {
-        if (gGameMain) gGameMain->PostScriptEvent(event);
+        if (gGameMain) gGameMain->Pipeline().PostScriptEvent(event);
     }
     // The opponent's undos (and the roll-back of an old peer's move after a shot) are checked by
     // the screen and carried out without being announced again.

@@ -34,6 +34,7 @@
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/ingame_install.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/x3d_viewport.h"
 #include "model/commands/scripted/dumb_setup_cmd.h"
@@ -135,7 +136,7 @@ public:
     // Nothing of the set-up left to play or to tell.
     static bool Settled() {
         XBattlefieldView* view = GetBattlefieldView();
-        return gGameMain && gGameMain->PendingScriptEvents().empty() && !FrontModal() &&
+        return gGameMain && gGameMain->Pipeline().PendingEvents().empty() && !FrontModal() &&
                !(view && view->IsAnimating(7));
     }
 

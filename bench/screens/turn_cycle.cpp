@@ -16,6 +16,7 @@
 #include "bench/sample_hot_seat.h"
 #include "core/base/engine_time.h"
 #include "ingame/game_main.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/tests/disclosure_purchase.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/scripted/money_cmd.h"
@@ -93,14 +94,14 @@ struct CycleBench {
             if (WaitsForPlayer()) return true;
             if (!screen->GetGame()) return false;
             gEngineTime += kFrameSeconds;
-            screen->PlayReceivedTurn();
+            screen->Pipeline().PlayReceivedTurn();
         }
         return false;
     }
     void Frames(int n) {
         for (int frame = 0; frame < n; ++frame) {
             gEngineTime += kFrameSeconds;
-            screen->PlayReceivedTurn();
+            screen->Pipeline().PlayReceivedTurn();
         }
     }
     // The obliged first disclosure, as the player's click makes it, and its money spent.
@@ -136,7 +137,7 @@ struct CycleBench {
             if (first->GetPhase() == kPhaseCombat) {
                 for (long i = 0; i < commands; ++i) {
                     screen->AddCommand(std::make_unique<XMoneyCmd>(1, 6, static_cast<int32_t>(i)));
-                    screen->PlayReceivedTurn();
+                    screen->Pipeline().PlayReceivedTurn();
                 }
             }
             if (first->GetPhase() == kPhaseDisclose && !DiscloseAndSpend()) return false;
@@ -144,7 +145,7 @@ struct CycleBench {
             for (int frame = 0; frame < kMaxFrames && screen->GetGame() == first && !WaitsForPlayer();
                  ++frame) {
                 gEngineTime += kFrameSeconds;
-                screen->PlayReceivedTurn();
+                screen->Pipeline().PlayReceivedTurn();
             }
         }
         return screen->GetGame() == second;

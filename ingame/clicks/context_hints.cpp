@@ -1,5 +1,6 @@
 // The hint line at the lower left (after the scenario's own OnUpdate()), the screen's tips, the
 // invasion confirmation, and the balloon preview for scenario authors.
+#include "ingame/clicks/context_hints.h"
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"

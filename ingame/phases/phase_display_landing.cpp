@@ -6,7 +6,7 @@
 
 #include "core/base/user_data/settings.h"
 #include "ingame/game_main.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/dumb_setup_cmd.h"
@@ -73,13 +73,13 @@ bool WaitForLandingAnimations() {
 }  // namespace
 
 bool XGameMain::IsShowingLanding() const {
-    return playback.cameraState == kCameraLanding;
+    return pipelineRoom.CameraState() == kCameraLanding;
 }
 
 void XGameMain::ShowAssaultLanding() {
     if (!game || GetSettingInt("misc", "skip_assault_landing", 0) != 0) return;
     XWinRef self(this);
-    playback.cameraState = kLandingCameraState;
+    pipelineRoom.SetCameraState(kLandingCameraState);
     XHistory& history = game->GetMainHistory();
 
     // 2. The home country: that of the last set-up.
@@ -153,5 +153,5 @@ void XGameMain::ShowAssaultLanding() {
     if (!stopped && !WaitForLandingAnimations()) RefreshAllUnitViews();
     if (!game) return;
     ShowEvent(XViewEvent(kLandingRemoveEvent, kLandingTransportId, 0, 0, 0, 0, 0, 0, 0.0f));
-    playback.cameraState = kCameraIdle;
+    pipelineRoom.SetCameraState(kCameraIdle);
 }

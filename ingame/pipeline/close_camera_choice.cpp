@@ -4,10 +4,9 @@
 
 #include "core/base/random.h"
 #include "core/engine/frame_timer.h"
-#include "ingame/game_main.h"
 #include "ingame/pipeline/close_camera.h"
-#include "ingame/pipeline/playback_state.h"
-#include "ingame/screen_mode.h"
+#include "ingame/pipeline/pipeline_room.h"
+#include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/reinforcement_cmd.h"
@@ -82,8 +81,9 @@ bool ShotUnits(const XBasicCmd& cmd, int32_t* shooter, int32_t* target) {
 
 }  // namespace
 
-bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float* farHeight, const XBasicCmd* cmd) {
-    if (!cmd || !game) return false;
+bool XPipelineRoom::GetCommandCameraTarget(float point[3], float* nearHeight, float* farHeight,
+                                           const XBasicCmd* cmd) const {
+    if (!cmd || !Game()) return false;
     float distance = 0.0f;
     float nearValue = 0.0f;
     float range = 300.0f;
@@ -91,7 +91,7 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
         case cmdtype::kMove:
         case cmdtype::kDumbMove: {
             const auto* move = dynamic_cast<const XPathMoveCmd*>(cmd);
-            const XUnit* unit = move ? game->GetUnit(move->UnitId()) : nullptr;
+            const XUnit* unit = move ? Game()->GetUnit(move->UnitId()) : nullptr;
             if (!unit || !BlendHexes(move->From(), move->To(), 0.5f, point, &distance)) return false;
             nearValue = distance + 270.0f - 20.0f * CloseTypeSize(unit->GetType());
             break;
@@ -99,9 +99,10 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
         case cmdtype::kFire:
         case cmdtype::kFire2:
         case cmdtype::kDumbFire: {
-            const XUnit* shooter = game->GetUnit(cmd->GetActiveUnit());
+            const XUnit* shooter = Game()->GetUnit(cmd->GetActiveUnit());
             if (!shooter) return false;
-            if (!BlendHexes(shooter->pos, game->GetObjectPos(cmd->GetPassiveUnit()), 0.5f, point, &distance))
+            if (!BlendHexes(shooter->pos, Game()->GetObjectPos(cmd->GetPassiveUnit()), 0.5f, point,
+                            &distance))
                 return false;
             nearValue = distance + 270.0f - 20.0f * CloseTypeSize(shooter->GetType());
             break;
@@ -118,8 +119,9 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
             // The base is stored once the bomb is applied; before, it is the bomber's own.
             int32_t base = bomb->Base();
             if (base == 0)
-                if (const XUnit* bomber = game->GetUnit(bomb->Bomber())) base = bomber->baseId;
-            if (!BlendHexes(game->GetObjectPos(base), game->GetObjectPos(bomb->Target()), 0.75f, point, &distance))
+                if (const XUnit* bomber = Game()->GetUnit(bomb->Bomber())) base = bomber->baseId;
+            if (!BlendHexes(Game()->GetObjectPos(base), Game()->GetObjectPos(bomb->Target()), 0.75f, point,
+                            &distance))
                 return false;
             nearValue = distance + 250.0f;
             range = 200.0f;
@@ -127,8 +129,9 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
         }
         case cmdtype::kTransfer: {
             const auto* transfer = dynamic_cast<const XTransferCmd*>(cmd);
-            if (!transfer || !BlendHexes(game->GetObjectPos(transfer->GetSourceBaseId()),
-                                         game->GetObjectPos(transfer->Destination()), 0.5f, point, &distance))
+            if (!transfer ||
+                !BlendHexes(Game()->GetObjectPos(transfer->GetSourceBaseId()),
+                            Game()->GetObjectPos(transfer->Destination()), 0.5f, point, &distance))
                 return false;
             nearValue = distance + 250.0f;
             range = 200.0f;
@@ -137,15 +140,15 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
         case cmdtype::kLoad:
         case cmdtype::kUnload:
         case cmdtype::kReload: {
-            const XUnit* active = game->GetUnit(cmd->GetActiveUnit());
-            if (!active || !HexPoint(game->GetObjectPos(cmd->GetPassiveUnit()), point)) return false;
+            const XUnit* active = Game()->GetUnit(cmd->GetActiveUnit());
+            if (!active || !HexPoint(Game()->GetObjectPos(cmd->GetPassiveUnit()), point)) return false;
             nearValue = 270.0f - 20.0f * CloseTypeSize(active->GetType());
             range = 200.0f;
             break;
         }
         case cmdtype::kDiscloseCountry: {
             const auto* disclose = dynamic_cast<const XDiscloseCountryCmd*>(cmd);
-            const XCountry* country = disclose ? game->GetCountry(disclose->CountryId()) : nullptr;
+            const XCountry* country = disclose ? Game()->GetCountry(disclose->CountryId()) : nullptr;
             if (!country || !HexPoint(country->capital, point)) return false;
             nearValue = 400.0f;
             range = 200.0f;
@@ -165,56 +168,56 @@ bool XGameMain::GetCommandCameraTarget(float point[3], float* nearHeight, float*
     return true;
 }
 
-int32_t XGameMain::ChooseCloseCamera(const XBasicCmd& cmd) {
-    if (!game) return playback.cameraState;
+int32_t XPipelineRoom::ChooseCloseCamera(const XBasicCmd& cmd) {
+    if (!Game()) return CameraState();
     int32_t shooterId = 0, targetId = 0;
-    if (!ShotUnits(cmd, &shooterId, &targetId)) return playback.cameraState;
+    if (!ShotUnits(cmd, &shooterId, &targetId)) return CameraState();
     const bool bomb = cmd.GetTypeId() == cmdtype::kBomb;
-    const XUnit* shooter = game->GetUnit(shooterId);
-    XUnit* target = game->GetUnit(targetId);
-    if (!target) return playback.cameraState;
+    const XUnit* shooter = Game()->GetUnit(shooterId);
+    XUnit* target = Game()->GetUnit(targetId);
+    if (!target) return CameraState();
     int32_t damage = 1;
     if (!bomb) {
-        if (!shooter || game->GetCapitalAt(shooter->pos.x, shooter->pos.y) != 0) return playback.cameraState;
+        if (!shooter || Game()->GetCapitalAt(shooter->pos.x, shooter->pos.y) != 0) return CameraState();
         const auto* fire2 = dynamic_cast<const XFire2Cmd*>(&cmd);
         const bool second = fire2 && fire2->Weapon() == 1;
         damage = second ? shooter->damage2 : shooter->damage;
     }
-    if (game->GetCapitalAt(target->pos.x, target->pos.y) != 0) return playback.cameraState;
+    if (Game()->GetCapitalAt(target->pos.x, target->pos.y) != 0) return CameraState();
     // Only the shot that destroys the target.
-    if (target->hitPoints <= 0 || target->hitPoints - damage >= 1) return playback.cameraState;
+    if (target->hitPoints <= 0 || target->hitPoints - damage >= 1) return CameraState();
     const int32_t size = CloseTypeSize(target->GetType());
-    if (screenMode.watchMode) {
+    if (screen_.InWatchMode()) {
         if (size >= 2 && XRand() % 10 == 0) return kCloseFlyClose;
         if (!bomb && XRand() % 5 == 0) return kCloseFrame;
-        return playback.cameraState;
+        return CameraState();
     }
-    if (playback.cameraShownUnits.count(targetId) != 0 || size <= 1) return playback.cameraState;
+    if (WasShownClose(targetId) || size <= 1) return CameraState();
     int32_t sameType = 0;
-    for (const auto& [id, unit] : game->GetUnitStore().Units())
+    for (const auto& [id, unit] : Game()->GetUnitStore().Units())
         if (unit && unit->side == target->side && unit->GetType() == target->GetType() && unit->hitPoints > 0)
             ++sameType;
-    if (size - 1 < sameType && target->GetCargoCount() == 0) return playback.cameraState;
-    playback.cameraShownUnits.insert(targetId);
+    if (size - 1 < sameType && target->GetCargoCount() == 0) return CameraState();
+    MarkShownClose(targetId);
     return XRand() % 4 < 3 ? kCloseFrame : kCloseFlyClose;
 }
 
-int XGameMain::RunCloseCamera(const XBasicCmd& cmd) {
+int XPipelineRoom::RunCloseCamera(const XBasicCmd& cmd) {
     int32_t shooterId = 0, targetId = 0;
     ShotUnits(cmd, &shooterId, &targetId);
     XCameraFlight flight;
     flight.object = targetId;
-    switch (playback.cameraState) {
+    switch (CameraState()) {
         case kCloseFlyClose:
             flight.kind = XCameraFlight::kFlyClose;
             flight.speed = kCloseFlightSpeed;
             GetPlaybackCamera().StartFlight(flight);
-            playback.cameraState = kCloseFollow;
+            SetCameraState(kCloseFollow);
             return 1;
         case kCloseFollow:
             flight.kind = XCameraFlight::kFollow;
             GetPlaybackCamera().StartFlight(flight);
-            playback.cameraState = kCloseWait;
+            SetCameraState(kCloseWait);
             ApplyPendingCommand();
             return 1;
         case kCloseFrame:
@@ -223,11 +226,11 @@ int XGameMain::RunCloseCamera(const XBasicCmd& cmd) {
             flight.secondObject = shooterId;
             flight.flag = XRand() % 2;
             GetPlaybackCamera().StartFlight(flight);
-            playback.cameraState = kCloseSlow;
+            SetCameraState(kCloseSlow);
             return 1;
         case kCloseSlow:
             SetTimeScale(kSlowPace, kSlowTransition);
-            playback.cameraState = kCloseWait;
+            SetCameraState(kCloseWait);
             ApplyPendingCommand();
             return 1;
         default:
@@ -235,19 +238,20 @@ int XGameMain::RunCloseCamera(const XBasicCmd& cmd) {
     }
 }
 
-void XGameMain::FlyCameraBack() {
-    const bool replay = game && (game->GetModeFlags() & kModeReplay) != 0;
+void XPipelineRoom::FlyCameraBack() {
+    const XPlaybackGlobals& origin = XPipelineRoom::CloseCameraOrigin();
+    const bool replay = Game() && (Game()->GetModeFlags() & kModeReplay) != 0;
     if (!replay) {
         XCameraFlight flight;
         flight.kind = XCameraFlight::kToStored;
         flight.speed = kFlyBackSpeed;
         for (int i = 0; i < 3; ++i) {
-            flight.point[i] = playbackGlobals.closeCameraPosition[i];
-            flight.angles[i] = playbackGlobals.closeCameraAngles[i];
+            flight.point[i] = origin.closeCameraPosition[i];
+            flight.angles[i] = origin.closeCameraAngles[i];
         }
         GetPlaybackCamera().StartFlight(flight);
-        if (playbackGlobals.closeCameraUnit != 0) SelectUnit(playbackGlobals.closeCameraUnit, 0);
+        if (origin.closeCameraUnit != 0) screen_.SelectUnit(origin.closeCameraUnit, 0);
     }
-    SetTimeScale(playbackGlobals.closeCameraPace, kPaceBackTransition);
-    playback.cameraState = 0;
+    SetTimeScale(origin.closeCameraPace, kPaceBackTransition);
+    SetCameraState(0);
 }

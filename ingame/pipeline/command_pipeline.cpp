@@ -1,4 +1,4 @@
-// The screen's side of the command pipeline: a command enters the main history, the pending one
+// The pipeline room's commands: a command enters the main history, the pending one
 // is applied (and, in a network game, sent), the events of applied commands reach the 3D view
 // and the scenario events they raise reach the scenario script.
 #include <cstring>
@@ -7,14 +7,11 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
-#include "ingame/clicks/clicks_room.h"
-#include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
-#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/ingame_sounds.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
+#include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/pipeline/sound_variants.h"
-#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
 #include "ingame/waits/scene_dialogs.h"
@@ -41,14 +38,14 @@ std::wstring WidenMessage(const std::string& text) {
 
 }  // namespace
 
-void XGameMain::AddCommand(XBasicCmdPtr cmd) {
-    if (!cmd || !game) return;
+void XPipelineRoom::AddCommand(XBasicCmdPtr cmd) {
+    if (!cmd || !Game()) return;
     // Applying and the scenario event may run nested loops whose ticks can make the screen leave.
-    XWinRef self(this);
-    XHistory& history = game->GetMainHistory();
+    XWinRef self(&screen_.Window());
+    XHistory& history = Game()->GetMainHistory();
     // Outside the movement display one command at a time: a second one waits for nothing, it is
     // refused.
-    if (game->GetPhase() != kPhaseShowMovement) {
+    if (Game()->GetPhase() != kPhaseShowMovement) {
         if (const XBasicCmd* existing = history.GetCurrent()) {
             LogError("AddToHistory FAILED! command = %d, active unit = %d, passive unit = %d, existing command = "
                      "%d,active unit = %d, passive unit = %d",
@@ -65,10 +62,10 @@ void XGameMain::AddCommand(XBasicCmdPtr cmd) {
         ApplyPendingCommand();
 
     if (GetPendingScriptHandlers().empty()) {
-        if (XLuaScriptParser* parser = game ? ParserOf(*game) : nullptr) {
+        if (XLuaScriptParser* parser = Game() ? ParserOf(*Game()) : nullptr) {
             SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();
             if (type == cmdtype::kEndPhase) {
-                record.nRegion = game->GetPhase();
+                record.nRegion = Game()->GetPhase();
                 parser->FireEvent(kEventEndPhase, true);
             } else {
                 record.UnitID = activeUnit;
@@ -78,53 +75,53 @@ void XGameMain::AddCommand(XBasicCmdPtr cmd) {
         }
     }
 
-    if (clicksRoom.LastActor() != 0 && clicksRoom.LastActor() == activeUnit) clicksRoom.ForgetLastActor();
+    screen_.ForgetLastActor(activeUnit);
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
 }
 
-void XGameMain::ApplyPendingCommand() {
-    if (!game) return;
-    XWinRef self(this);
-    XHistory& history = game->GetMainHistory();
-    const bool own = game->GetPhase() != kPhaseShowMovement;
+void XPipelineRoom::ApplyPendingCommand() {
+    if (!Game()) return;
+    XWinRef self(&screen_.Window());
+    XHistory& history = Game()->GetMainHistory();
+    const bool own = Game()->GetPhase() != kPhaseShowMovement;
     history.RedoNext(true);
-    if (!game) return;
-    const int32_t flags = game->GetModeFlags();
-    if (!(flags & kModeReplay)) SelectUnit(clicksRoom.SelectedUnit(), 0);
+    if (!Game()) return;
+    const int32_t flags = Game()->GetModeFlags();
+    if (!(flags & kModeReplay)) screen_.SelectUnit(screen_.SelectedUnit(), 0);
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
-    Phases().SetPhaseBegun(true);
-    playback.victoryCheckDone = 0;
+    screen_.MarkPhaseBegun();
+    SetVictoryChecked(false);
 
     const XBasicCmd* applied = history.GetPrevious();
     if (history.CountApplied() == 0 || !applied) return;
     LogDebug("command applied: type %d, unit %d, target %d, phase %d", applied->GetTypeId(),
-             applied->GetActiveUnit(), applied->GetPassiveUnit(), game->GetPhase());
+             applied->GetActiveUnit(), applied->GetPassiveUnit(), Game()->GetPhase());
 
     if (own) {
         XNetPlay& net = GetNetPlay();
         const bool opponentPresent =
-            (flags & kModeNetwork) && GetPlayersOnlineState() == 2 && !net.IsPersonaGame();
-        if (opponentPresent || IsWatchedByObserver()) {
+            (flags & kModeNetwork) && screen_.PlayersOnline() == 2 && !net.IsPersonaGame();
+        if (opponentPresent || screen_.IsWatchedByObserver()) {
             XMemoryStream stream(kDefaultMemoryBlockSize);
             applied->Write(stream);
             std::vector<uint8_t> frames(static_cast<size_t>(stream.Size()));
             stream.Seek(0, 0);
             if (!frames.empty()) stream.Read(frames.data(), static_cast<int32_t>(frames.size()));
-            net.SendHistoryChunk(std::to_string(game->GetGameId()), frames, std::string());
+            net.SendHistoryChunk(std::to_string(Game()->GetGameId()), frames, std::string());
         }
     } else if ((flags & kModeObserving) && applied->GetTypeId() == cmdtype::kEndTurn) {
-        history.AppendTo(game->GetPreviousHistory(), true, true);
-        TakePhaseSnapshot();
+        history.AppendTo(Game()->GetPreviousHistory(), true, true);
+        screen_.TakePhaseSnapshot();
     }
 }
 
-void XGameMain::ShowEvent(const XViewEvent& ev) {
-    if (!game) return;
-    XWinRef self(this);
+void XPipelineRoom::ShowEvent(const XViewEvent& ev) {
+    if (!Game()) return;
+    XWinRef self(&screen_.Window());
     XBattlefieldView* view = GetBattlefieldView();
-    const bool movement = game->GetPhase() == kPhaseShowMovement;
-    const bool replay = (game->GetModeFlags() & kModeReplay) != 0;
-    const bool tipsShown = !screenMode.watchMode && parent != nullptr;
+    const bool movement = Game()->GetPhase() == kPhaseShowMovement;
+    const bool replay = (Game()->GetModeFlags() & kModeReplay) != 0;
+    const bool tipsShown = screen_.ShowsDialogs();
 
     if (ev.kind == 20) {
         if (!movement || replay) return;
@@ -142,11 +139,11 @@ void XGameMain::ShowEvent(const XViewEvent& ev) {
             if (tipsShown) ShowTipDialog(1, WidenMessage(ev.text).c_str(), nullptr);
             return;
         }
-        if (screenMode.watchMode) return;
+        if (screen_.InWatchMode()) return;
         if (view) view->SetCameraState(camera);
-        const int32_t side = game->GetMainHistory().GetSideToMove();
-        const XPlayer& first = game->GetLocalPlayer();
-        const XPlayer& sender = first.GetSide() == side ? first : game->GetOpponent();
+        const int32_t side = Game()->GetMainHistory().GetSideToMove();
+        const XPlayer& first = Game()->GetLocalPlayer();
+        const XPlayer& sender = first.GetSide() == side ? first : Game()->GetOpponent();
         XSceneDialogs& dialogs = GetSceneDialogs();
         dialogs.ShowBalloon(sender.GetName() + L": " + WidenMessage(ev.text));
         (new XInvisibleDelayDialog(kReplayMessageMs))->DoModal(true);
@@ -157,16 +154,16 @@ void XGameMain::ShowEvent(const XViewEvent& ev) {
     if (view) view->PlayEvent(ev);
 }
 
-void XGameMain::PostScriptEvent(const XScriptEvent& ev) {
-    XWinRef self(this);
-    pendingScriptEvents.push_back(ev);
+void XPipelineRoom::PostScriptEvent(const XScriptEvent& ev) {
+    XWinRef self(&screen_.Window());
+    pendingEvents_.push_back(ev);
     // Made while a scripted scene played: shown later, but it fires nothing.
     if (ev.replay) return;
-    XLuaScriptParser* parser = game ? ParserOf(*game) : nullptr;
+    XLuaScriptParser* parser = Game() ? ParserOf(*Game()) : nullptr;
     if (!parser) return;
     SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();
     record.country = ev.id;
-    const XCountry* country = game->GetCountry(ev.id);
+    const XCountry* country = Game()->GetCountry(ev.id);
     int32_t event = -1;
     switch (ev.kind) {
         case kScriptEventCountryInvaded:
@@ -175,7 +172,7 @@ void XGameMain::PostScriptEvent(const XScriptEvent& ev) {
             break;
         case kScriptEventCountryLeft:
         case kScriptEventCountryCaptured:
-            record.color = country ? country->GetCountryControl(game->GetGrid()) : 0;
+            record.color = country ? country->GetCountryControl(Game()->GetGrid()) : 0;
             event = kEventCountryCaptured;
             break;
         case kScriptEventCapitalCaptured:
@@ -200,9 +197,9 @@ void XGameMain::PostScriptEvent(const XScriptEvent& ev) {
     parser->FireEvent(event, ev.show != 0);
 }
 
-int32_t XGameMain::PickSoundVariant(int32_t group) {
+int32_t XPipelineRoom::PickSoundVariant(int32_t group) {
     const bool playback =
-        game && ((game->GetModeFlags() & kModeReplay) || game->GetPhase() == kPhaseShowMovement);
+        Game() && ((Game()->GetModeFlags() & kModeReplay) || Game()->GetPhase() == kPhaseShowMovement);
     if (playback && IsQuietInPlayback(group)) return kNoSoundVariant;
     const int32_t kind = DrawSoundVariant(group);
     if (kind == kNoSoundVariant) return kind;

@@ -10,18 +10,11 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/clicks/clicks_room.h"
-#include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/net_play.h"
-#include "ingame/network/network_room.h"
-#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/close_camera.h"
-#include "ingame/pipeline/playback_state.h"
-#include "ingame/saves/saves_room.h"
-#include "ingame/screen_mode.h"
-#include "ingame/undo/undo_room.h"
+#include "ingame/pipeline/pipeline_room.h"
+#include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -79,7 +72,7 @@ bool CommandLineReplayPlaying() {
 
 }  // namespace
 
-int32_t XGameMain::GetNextPhase(int32_t phase) {
+int32_t XPipelineRoom::GetNextPhase(int32_t phase) {
     switch (phase) {
         case kPhaseShowMovement:
             return kPhaseGuerilla;
@@ -102,12 +95,13 @@ namespace {
 // once at its start: the game's mode flags, its main history, the 3D view and the network side.
 class XPlaybackStep {
 public:
-    XPlaybackStep(XGameMain& screen, bool tipsShown)
-        : screen(screen),
+    XPlaybackStep(XPipelineRoom& room, XPipelineScreen& screen, bool tipsShown)
+        : room(room),
+          screen(screen),
           net(GetNetPlay()),
           view(GetBattlefieldView()),
-          history(screen.GetGame()->GetMainHistory()),
-          flags(screen.GetGame()->GetModeFlags()),
+          history(screen.Game()->GetMainHistory()),
+          flags(screen.Game()->GetModeFlags()),
           replay((flags & kModeReplay) != 0),
           tipsShown(tipsShown) {}
 
@@ -115,8 +109,8 @@ public:
     int Run(int& chainDepth);
 
 private:
-    XGameData* Game() const { return screen.GetGame(); }
-    bool EventsPending() const { return !screen.PendingScriptEvents().empty(); }
+    XGameData* Game() const { return screen.Game(); }
+    bool EventsPending() const { return room.HasPendingEvents(); }
 
     // Whatever holds the display back this frame; true stops the step.
     bool HeldBack();
@@ -142,7 +136,8 @@ private:
     // Own commands at once; the opponent's after a pause, with the camera on them.
     int ShowPending(const XBasicCmd& pending);
 
-    XGameMain& screen;
+    XPipelineRoom& room;
+    XPipelineScreen& screen;
     XNetPlay& net;
     XBattlefieldView* view;
     XHistory& history;
@@ -170,23 +165,23 @@ int XPlaybackStep::Run(int& chainDepth) {
     if (ChangePhase(*pending, chainDepth, result)) return result;
     ConsiderCloseCamera(*pending);
     // 18d.
-    const int32_t state = screen.playback.cameraState;
-    if (state == 1 || state == 2 || state == 4 || state == 5) return screen.RunCloseCamera(*pending);
+    const int32_t state = room.CameraState();
+    if (state == 1 || state == 2 || state == 4 || state == 5) return room.RunCloseCamera(*pending);
     return ShowPending(*pending);
 }
 
 bool XPlaybackStep::HeldBack() {
     if (PausedDisplay()) return true;
     // 3.
-    if (screen.Undo().IsBusy()) return true;
+    if (screen.IsUndoBusy()) return true;
     if (ScriptsRunning()) return true;
     if (PullMovementCommands()) return true;
     // 7.
-    if (!screen.Mode().watchMode && !gModalStack.empty()) return true;
+    if (!screen.InWatchMode() && !gModalStack.empty()) return true;
     // 8. An observer who is a whole turn behind sees the rest at once.
     if ((flags & kModeObserving) && history.CountEndTurns(1, false) + history.CountEndTurns(2, false) > 1) {
-        screen.onSkipMovement();
-        if (!Game() || screen.Mode().exiting) return true;
+        screen.SkipMovement();
+        if (!Game() || screen.IsLeaving()) return true;
     }
     return EndOfCombatAnimating() || CameraBusy() || ShowingNotices() || CheckVictoryAfterEvents() ||
            EndCombatAutomatically();
@@ -194,33 +189,32 @@ bool XPlaybackStep::HeldBack() {
 
 // 2. A paused display goes on by itself once the opponent's whole turn is there.
 bool XPlaybackStep::PausedDisplay() {
-    if (!screen.playback.playbackPaused) return false;
+    if (!room.IsPaused()) return false;
     if ((flags & kModeNetwork) && Game()->GetPhase() == kPhaseShowMovement && !net.IsPersonaGame()) {
-        screen.PullReceivedCommands();
+        room.PullReceivedCommands();
         if (!Game()) return true;
-        if (history.CountEndTurns(Game()->GetOpponentSide(), false) > 0 &&
-            screen.GetPlayersOnlineState() == 2) {
-            screen.Network().SetChessClockFromRecord();
-            XHudPanels& hud = screen.Hud();
+        if (history.CountEndTurns(Game()->GetOpponentSide(), false) > 0 && screen.PlayersOnline() == 2) {
+            screen.SetChessClockFromRecord();
+            XHudPanels& hud = screen.Panels();
             hud.SetCombatSpeedPauseEnabled(true);
             hud.ResumeCombatSpeed();
-            screen.playback.playbackPaused = 0;
+            room.SetPaused(false);
             hud.SetCombatSpeedPauseEnabled(false);
         }
     }
-    return screen.playback.playbackPaused != 0;
+    return room.IsPaused();
 }
 
 // 4, 5. A scripted sequence, or a busy scenario script.
 bool XPlaybackStep::ScriptsRunning() {
     if (gMobInstance) {
-        screen.ShowEventNotices();
+        room.ShowEventNotices();
         if (view) view->UpdateHover();
         return true;
     }
     if (IsScenarioScriptBusy()) {
-        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) screen.ShowEventNotices();
-        if (screen.playback.cameraState <= 0) return true;
+        if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) room.ShowEventNotices();
+        if (room.CameraState() <= 0) return true;
     }
     return false;
 }
@@ -229,10 +223,10 @@ bool XPlaybackStep::ScriptsRunning() {
 bool XPlaybackStep::PullMovementCommands() {
     if (Game()->GetPhase() != kPhaseShowMovement || !(flags & kPlaybackRemoteModes)) return false;
     const bool waiting = gLiveCommandStream && gLiveCommandStream->SizeLocked() > 0;
-    if (waiting || net.IsPersonaGame()) screen.PullReceivedCommands();
+    if (waiting || net.IsPersonaGame()) room.PullReceivedCommands();
     if (!Game()) return true;
     if ((flags & kModeNetwork) && history.CountEndTurns(Game()->GetOpponentSide(), false) > 0)
-        screen.Network().SetChessClockFromRecord();
+        screen.SetChessClockFromRecord();
     return false;
 }
 
@@ -244,7 +238,7 @@ bool XPlaybackStep::EndOfCombatAnimating() {
     if (!end || !(end->PhaseLeft() == kPhaseCombat || Game()->GetPhase() == kPhaseCombat) ||
         !PlaybackAnimating(view))
         return false;
-    XHudPanels& hud = screen.Hud();
+    XHudPanels& hud = screen.Panels();
     hud.SetEndPhaseEnabled(false);
     hud.SetUndoEnabled(false);
     hud.SetRewindEnabled(false);
@@ -253,24 +247,23 @@ bool XPlaybackStep::EndOfCombatAnimating() {
 
 // 10, 11. The camera flies back from a close look, or flies to a command.
 bool XPlaybackStep::CameraBusy() {
-    XPlaybackState& playback = screen.playback;
-    if (playback.cameraState == XGameMain::kCameraFlyBack) {
-        screen.FlyCameraBack();
+    if (room.CameraState() == XPipelineRoom::kCameraFlyBack) {
+        room.FlyCameraBack();
         return true;
     }
-    if (playback.cameraState == 6) {
+    if (room.CameraState() == 6) {
         if (PlaybackCameraIdle(view) && !PlaybackAnimating(view))
-            playback.cameraState = XGameMain::kCameraFlyBack;
+            room.SetCameraState(XPipelineRoom::kCameraFlyBack);
         return true;
     }
-    return !PlaybackCameraIdle(view) && playback.cameraState >= 0;
+    return !PlaybackCameraIdle(view) && room.CameraState() >= 0;
 }
 
 // 12. Notices of what the last command did.
 bool XPlaybackStep::ShowingNotices() {
-    if (!((!PlaybackCameraIdle(view) || screen.playback.cameraState <= 0) && EventsPending())) return false;
+    if (!((!PlaybackCameraIdle(view) || room.CameraState() <= 0) && EventsPending())) return false;
     if (PlaybackCameraIdle(view) && !PlaybackAnimating(view)) {
-        screen.ShowEventNotices();
+        room.ShowEventNotices();
         if (view) view->UpdateHover();
         return true;
     }
@@ -279,27 +272,25 @@ bool XPlaybackStep::ShowingNotices() {
 
 // 13. The victory check after the events.
 bool XPlaybackStep::CheckVictoryAfterEvents() {
-    XPlaybackState& playback = screen.playback;
-    if (playback.victoryCheckDone || playback.cameraState >= 1 || !EventsPending() || replay) return false;
+    if (room.VictoryChecked() || room.CameraState() >= 1 || !EventsPending() || replay) return false;
     if (PlaybackHandlersPending()) return true;
-    playback.victoryCheckDone = 1;
+    room.SetVictoryChecked(true);
     screen.CheckForVictory(1);
-    return !Game() || screen.Phases().Flow().victoryState != 0;
+    return !Game() || screen.IsGameDecided();
 }
 
 // 14. The automatic end of combat.
 bool XPlaybackStep::EndCombatAutomatically() {
-    const XPhaseFlowState& phaseFlow = screen.Phases().Flow();
-    if (!((phaseFlow.phaseBegun || phaseFlow.victoryState != 0) && !EventsPending() && !replay &&
-          !PlaybackAnimating(view) && PlaybackCameraIdle(view) && screen.playback.cameraState < 1))
+    if (!((screen.PhaseBegun() || screen.IsGameDecided()) && !EventsPending() && !replay &&
+          !PlaybackAnimating(view) && PlaybackCameraIdle(view) && room.CameraState() < 1))
         return false;
     if (PlaybackHandlersPending()) return true;
-    screen.Phases().SetPhaseBegun(false);
+    screen.ForgetPhaseBegun();
     if (screen.CheckForVictory(0) || !Game()) return true;
     if (Game()->GetPhase() == kPhaseCombat && !history.GetCurrent() && screen.AllUnitsActed()) {
         if (!tipsShown || ShowTipDialog(kPlaybackTipEndCombat, nullptr, nullptr) == kPlaybackEndCombatYes)
-            screen.OnEndCombat();
-        if (!Game() || screen.Mode().exiting) return true;
+            screen.EndCombat();
+        if (!Game() || screen.IsLeaving()) return true;
     }
     return false;
 }
@@ -310,9 +301,10 @@ void XPlaybackStep::ReachedEnd() {
         EndPlaybackProcess(0);
         return;
     }
-    if (screen.Mode().watchMode) {
-        if (!screen.Saves().ReplayPath().empty()) {
-            screen.LoadReplay(screen.Saves().ReplayPath(), true, 0, 0);
+    if (screen.InWatchMode()) {
+        const std::string replayPath = screen.ReplayPath();
+        if (!replayPath.empty()) {
+            screen.LoadReplay(replayPath);
         } else {
             screen.ReplayWholeGame();
         }
@@ -329,8 +321,8 @@ void XPlaybackStep::ReachedEnd() {
     if ((flags & kPlaybackPeerModes) && !game->IsLocalTurn()) return;
     // The opponent's turn has been shown: the local side's begins.
     history.AppendTo(game->GetPreviousHistory(), false, false);
-    screen.AddCommand(
-        std::make_unique<XEndPhaseCmd>(0, XGameMain::GetNextPhase(kPhaseShowMovement), game->GetLocalSide()));
+    room.AddCommand(std::make_unique<XEndPhaseCmd>(0, XPipelineRoom::GetNextPhase(kPhaseShowMovement),
+                                                   game->GetLocalSide()));
 }
 
 // 16, 17.
@@ -338,20 +330,20 @@ bool XPlaybackStep::PassedOver(const XBasicCmd& pending) {
     const int32_t type = pending.GetTypeId();
     // 16. A live opponent with an old program.
     if (pending.GetVersion() < 5 && type != cmdtype::kBomb && type != cmdtype::kTransfer &&
-        (flags & kModeNetwork) && net.HasChat() && screen.GetPlayersOnlineState() == 2) {
+        (flags & kModeNetwork) && net.HasChat() && screen.PlayersOnline() == 2) {
         if (tipsShown) ShowTipDialog(kPlaybackTipMessage, GetText("warning_089TOLVQ").c_str(), nullptr);
-        screen.Exit(false, 0, true, 1);
+        screen.Leave();
         return true;
     }
     // 17. An observer who joined late passes over what was played before.
-    XPlaybackGlobals& globals = XGameMain::playbackGlobals;
-    if (!(flags & kModeObserving) || globals.observerCatchUp == 0) return false;
+    const int32_t catchUp = XPipelineRoom::ObserverCatchUp();
+    if (!(flags & kModeObserving) || catchUp == 0) return false;
     XGameData* game = Game();
     const int32_t ended = game->CountEndTurns(1, true, true) + game->CountEndTurns(2, true, true);
-    if (globals.observerCatchUp < ended) return false;
-    LogNotice("Skipping cmd: %d/%d/%d/%d/%d/%d/%d", ended, globals.observerCatchUp, type,
-              pending.GetVersion(), pending.GetActiveUnit(), pending.GetPassiveUnit(), game->GetPhase());
-    if (ended == globals.observerCatchUp && type == cmdtype::kEndTurn) globals.observerCatchUp = 0;
+    if (catchUp < ended) return false;
+    LogNotice("Skipping cmd: %d/%d/%d/%d/%d/%d/%d", ended, catchUp, type, pending.GetVersion(),
+              pending.GetActiveUnit(), pending.GetPassiveUnit(), game->GetPhase());
+    if (ended == catchUp && type == cmdtype::kEndTurn) XPipelineRoom::SetObserverCatchUp(0);
     history.SkipCurrent();
     return true;
 }
@@ -375,7 +367,7 @@ void XPlaybackStep::RefuseUnmakeable(const XBasicCmd& pending) {
         ShowTipDialog(kPlaybackTipMessage, GetText("warning_080").c_str(), nullptr);
     }
     if (CommandLineReplayPlaying()) EndPlaybackProcess(2);
-    screen.Exit(false, 0, true, 1);
+    screen.Leave();
 }
 
 // 18b.
@@ -393,33 +385,15 @@ bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& 
         if (screen.CheckForVictory(0) || !Game()) return true;
         const int32_t target = end->PhaseEntered();
         history.DropCurrent();
-        if (screen.Clicks().IsThreatViewOn()) {
-            screen.Clicks().SetThreatView(false);
+        if (screen.IsThreatViewOn()) {
+            screen.SwitchThreatViewOff();
         } else {
             screen.ClearMoveRange();
         }
-        switch (target) {
-            case kPhaseGuerilla:
-                screen.BeginGuerillaPhase();
-                break;
-            case kPhaseCombat:
-                screen.BeginCombatPhase();
-                break;
-            case kPhaseDisclose:
-                screen.BeginDisclosePhase();
-                break;
-            case kPhaseDeployment:
-                screen.OnBeginDeployment();
-                break;
-            case kPhaseEndTurn:
-                screen.onBeginEndTurn();
-                break;
-            default:
-                break;
-        }
-        if (!Game() || screen.Mode().exiting || screen.CheckForVictory(1) || !Game()) return true;
+        screen.BeginPhase(target);
+        if (!Game() || screen.IsLeaving() || screen.CheckForVictory(1) || !Game()) return true;
         ++chainDepth;
-        result = screen.PlayReceivedTurn();
+        result = room.PlayReceivedTurn();
         --chainDepth;
         return true;
     }
@@ -436,51 +410,52 @@ bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& 
 
 // 18c.
 void XPlaybackStep::ConsiderCloseCamera(const XBasicCmd& pending) {
-    const bool fancy = screen.Mode().watchMode ||
+    const bool fancy = screen.InWatchMode() ||
                        GetSettingInt("replay", replay ? "ReplayFancyCamera" : "IngameFancyCamera", 0) != 0;
-    if (!fancy || screen.playback.cameraState >= 1) return;
-    const int32_t chosen = screen.ChooseCloseCamera(pending);
+    if (!fancy || room.CameraState() >= 1) return;
+    const int32_t chosen = room.ChooseCloseCamera(pending);
     if (chosen != 1 && chosen != 4) return;
-    XPlaybackGlobals& globals = XGameMain::playbackGlobals;
-    GetPlaybackCamera().GetPositionAndAngles(globals.closeCameraPosition, globals.closeCameraAngles);
-    globals.closeCameraPace = gTimeScale;
-    globals.closeCameraUnit = screen.Clicks().SelectedUnit();
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    float angles[3] = {0.0f, 0.0f, 0.0f};
+    const XPlaybackGlobals& origin = XPipelineRoom::CloseCameraOrigin();
+    for (int i = 0; i < 3; ++i) {
+        position[i] = origin.closeCameraPosition[i];
+        angles[i] = origin.closeCameraAngles[i];
+    }
+    GetPlaybackCamera().GetPositionAndAngles(position, angles);
+    XPipelineRoom::SetCloseCameraOrigin(position, angles, gTimeScale, screen.SelectedUnit());
     screen.ClearSelection();
-    screen.playback.cameraState = chosen;
+    room.SetCameraState(chosen);
 }
 
 // 18e.
 int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
-    XPlaybackState& playback = screen.playback;
     if (Game()->GetPhase() != kPhaseShowMovement) {
-        screen.ApplyPendingCommand();
+        room.ApplyPendingCommand();
         return 1;
     }
-    playback.cameraState = 0;
+    room.SetCameraState(0);
     const float now = gEngineTime;
-    if (now < playback.nextCommandTime) return 0;
-    bool freeCamera = screen.Mode().watchMode != 0;
-    if (!screen.Mode().watchMode) {
+    if (now < room.NextCommandTime()) return 0;
+    bool freeCamera = screen.InWatchMode();
+    if (!screen.InWatchMode()) {
         freeCamera = GetSettingInt("replay", replay ? "ReplayFreeCamera" : "IngameFreeCamera", 0) != 0;
-        if (replay) screen.HudRoom().LayoutHeader();
+        if (replay) screen.LayoutHeader();
     }
     float point[3] = {0.0f, 0.0f, 0.0f};
     float nearHeight = 0.0f, farHeight = 0.0f;
     XPlaybackCamera& camera = GetPlaybackCamera();
-    if (screen.GetCommandCameraTarget(point, &nearHeight, &farHeight, &pending)) {
+    if (room.GetCommandCameraTarget(point, &nearHeight, &farHeight, &pending)) {
         bool outside = !camera.IsPointInView(point);
         if (!outside && freeCamera && replay) {
             const float height = camera.HeightAbove(point);
             outside = height < nearHeight - kPlaybackHeightSlack || height > farHeight + kPlaybackHeightSlack;
         }
         // A camera that cannot bring the command into view does not hold the display forever.
-        if (playback.flownCommand != &pending) {
-            playback.flownCommand = &pending;
-            playback.flightsToCommand = 0;
-        }
-        if (outside && playback.flightsToCommand < kPlaybackMaxFlights) {
+        const int32_t flights = room.AimAt(pending);
+        if (outside && flights < kPlaybackMaxFlights) {
             if (!PlaybackAnimating(view) && !EventsPending() && PlaybackCameraIdle(view)) {
-                ++playback.flightsToCommand;
+                room.CountFlight();
                 XCameraFlight flight;
                 for (int i = 0; i < 3; ++i) flight.point[i] = point[i];
                 if (freeCamera) {
@@ -502,24 +477,24 @@ int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
     const float pace = gTimeScale > kPlaybackSlowestPace ? gTimeScale : kPlaybackSlowestPace;
     const int32_t type = pending.GetTypeId();
     if (type == cmdtype::kSetup) {
-        playback.nextCommandTime = now + kPlaybackSetupPause / pace;
+        room.SetNextCommandTime(now + kPlaybackSetupPause / pace);
     } else if (type != cmdtype::kDumbSetup) {
-        playback.nextCommandTime = now + kPlaybackCommandPause / pace;
+        room.SetNextCommandTime(now + kPlaybackCommandPause / pace);
     }
-    screen.ApplyPendingCommand();
+    room.ApplyPendingCommand();
     return 1;
 }
 
 }  // namespace
 
-int XGameMain::PlayReceivedTurn() {
+int XPipelineRoom::PlayReceivedTurn() {
     // A phase request runs its begin handler and the step again within the frame.
     static int chainDepth = 0;
     if (chainDepth >= kPlaybackMaxChain) return 0;
 
     // 1.
-    if (screenMode.exiting || !game) return 0;
-    XWinRef self(this);
-    XPlaybackStep step(*this, !screenMode.watchMode && parent != nullptr);
+    if (screen_.IsLeaving() || !Game()) return 0;
+    XWinRef self(&screen_.Window());
+    XPlaybackStep step(*this, screen_, screen_.ShowsDialogs());
     return step.Run(chainDepth);
 }

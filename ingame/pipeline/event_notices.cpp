@@ -9,9 +9,9 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "ingame/board/unit_views.h"
-#include "ingame/game_main.h"
 #include "ingame/pipeline/event_notice_host.h"
-#include "ingame/screen_mode.h"
+#include "ingame/pipeline/pipeline_room.h"
+#include "ingame/pipeline/pipeline_screen.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/links/script_event.h"
@@ -56,29 +56,29 @@ std::wstring Joined(const std::wstring& first, const std::wstring& second) {
 
 }  // namespace
 
-int32_t XGameMain::ShowEventNotices() {
-    if (pendingScriptEvents.empty() || !game) return 0;
+int32_t XPipelineRoom::ShowEventNotices() {
+    if (pendingEvents_.empty() || !Game()) return 0;
     XEventNoticeHost& host = GetEventNoticeHost();
 
     // Disclosures raise their flags at once; the first other event ends the loop.
     XScriptEvent entry;
     int32_t previousDisclosed = -1;
-    while (!pendingScriptEvents.empty()) {
-        entry = pendingScriptEvents.front();
-        pendingScriptEvents.erase(pendingScriptEvents.begin());
+    while (!pendingEvents_.empty()) {
+        entry = pendingEvents_.front();
+        pendingEvents_.erase(pendingEvents_.begin());
         if (entry.kind != kScriptEventDisclosedEntered) break;
-        const XCountry* country = game->GetCountry(entry.id);
+        const XCountry* country = Game()->GetCountry(entry.id);
         const bool repeated = entry.id == previousDisclosed;
         previousDisclosed = entry.id;
         if (repeated || !country || !country->IsDisclosed() || country->HasConqueror() ||
             host.IsFlagWithdrawn(entry.id) || host.HasSceneObject(FlagUid(*country)))
             continue;
-        ShowEvent(CapitalFlagSetupEvent(game->GetGrid(), *country));
+        ShowEvent(CapitalFlagSetupEvent(Game()->GetGrid(), *country));
         ShowEvent(XViewEvent(kViewEventFire, FlagUid(*country), 0));
     }
 
     const int32_t kind = entry.kind;
-    const XCountry* country = game->GetCountry(entry.id);
+    const XCountry* country = Game()->GetCountry(entry.id);
     if (!country || kind < kScriptEventCountryInvaded || kind > kScriptEventLossChangedControl) return 0;
     host.RefreshCountryOwner(entry.id, true);
     const bool option1 = entry.firstOption != 0, option2 = entry.show != 0, option3 = entry.lastOption != 0;
@@ -86,23 +86,23 @@ int32_t XGameMain::ShowEventNotices() {
         host.IsFlagWithdrawn(entry.id))
         ShowEvent(XViewEvent(kViewEventUnitRemoved, FlagUid(*country), 0));
     // Events of a scripted scene, events without both options and replays tell nothing.
-    if (entry.replay || !option1 || !option2 || (game->GetModeFlags() & kModeReplay)) return 0;
+    if (entry.replay || !option1 || !option2 || (Game()->GetModeFlags() & kModeReplay)) return 0;
     // A notice that cannot be shown is skipped; its entry is used up all the same.
-    if (!parent || screenMode.watchMode) return 0;
+    if (!screen_.ShowsDialogs()) return 0;
 
-    const int32_t local = game->GetLocalSide();
-    const int32_t opponent = game->GetOpponentSide();
-    const XHexGrid& grid = game->GetGrid();
+    const int32_t local = Game()->GetLocalSide();
+    const int32_t opponent = Game()->GetOpponentSide();
+    const XHexGrid& grid = Game()->GetGrid();
     switch (kind) {
         case kScriptEventCountryInvaded: {
             if (!country->IsInvadedBy(opponent)) return 0;
-            const char* key = !game->IsLocalAlly(country) ? "tip_013"
-                              : country->IsDisclosed()    ? "tip_011"
-                                                          : "tip_012";
+            const char* key = !Game()->IsLocalAlly(country) ? "tip_013"
+                              : country->IsDisclosed()      ? "tip_011"
+                                                            : "tip_012";
             const int32_t answer = host.ShowTip(kNoticeTipInvaded, NoticeText(key, *country));
             if (!option3) return answer;
             XCountryPtrList revealed;
-            game->GetCountries().ForEachCountry([&](XCountry& c) {
+            Game()->GetCountries().ForEachCountry([&](XCountry& c) {
                 if (&c != country && c.sizeClass == country->sizeClass && c.IsSecretAllyOf(opponent))
                     revealed.push_back(&c);
             });
@@ -119,7 +119,7 @@ int32_t XGameMain::ShowEventNotices() {
                         host.FocusCountry(c->id);
                 }
                 if (!host.HasSceneObject(FlagUid(*c))) {
-                    ShowEvent(CapitalFlagSetupEvent(game->GetGrid(), *c));
+                    ShowEvent(CapitalFlagSetupEvent(Game()->GetGrid(), *c));
                     if (!declined) host.WaitForAnimations();
                 }
             }
@@ -127,7 +127,7 @@ int32_t XGameMain::ShowEventNotices() {
             return answer;
         }
         case kScriptEventCountryLeft:
-            if (game->GetPhase() == kPhaseShowMovement) return 0;
+            if (Game()->GetPhase() == kPhaseShowMovement) return 0;
             return host.ShowTip(kNoticeTipLostControl, NoticeText("warning_001", *country));
         case kScriptEventCapitalCaptured: {
             // The capture is the side's that now holds the capital: the country's alliance names
@@ -160,16 +160,16 @@ int32_t XGameMain::ShowEventNotices() {
             if (!country->IsDisclosedAllyOf(opponent)) return 0;
             if (IsTipEnabled(kNoticeTipDisclosed)) {
                 std::vector<int32_t> neighbours;
-                game->CollectNeighbourCountries(entry.id, neighbours);
+                Game()->CollectNeighbourCountries(entry.id, neighbours);
                 const bool threatened = std::any_of(neighbours.begin(), neighbours.end(), [&](int32_t id) {
-                    const XCountry* n = game->GetCountry(id);
-                    return n && game->IsLocalAlly(n) && !n->HasConqueror();
+                    const XCountry* n = Game()->GetCountry(id);
+                    return n && Game()->IsLocalAlly(n) && !n->HasConqueror();
                 });
                 if (threatened) PickSoundVariant(kNoticeDisclosureSounds);
             }
             int32_t answer =
                 host.ShowTip(kNoticeTipDisclosed, NoticeText("tip_017", *country, country->contribution));
-            if (game->GetCountries().CountUndisclosedAllies(opponent) == 0 && game->IsDeathmatch())
+            if (Game()->GetCountries().CountUndisclosedAllies(opponent) == 0 && Game()->IsDeathmatch())
                 answer = host.ShowTip(kNoticeTipLastAlly, NoticeText("tip_038", *country));
             return answer;
         }

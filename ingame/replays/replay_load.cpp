@@ -15,7 +15,7 @@
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/replays/replay_names.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
@@ -132,7 +132,7 @@ bool XGameMain::LoadReplay(const std::string& path, bool watch, int32_t exportSc
         RemoveHistoryModels();
         ClearAllUnitModels();
     }
-    playback.playbackPaused = 0;
+    pipelineRoom.SetPaused(false);
     computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     game.reset();

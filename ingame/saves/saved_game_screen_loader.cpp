@@ -23,6 +23,7 @@
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/saves/saved_game_screen_steps.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
 #include "ingame/waits/scene_dialogs.h"
@@ -205,7 +206,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     regions.Seek(0, 0);
     ReadEventRegions(regions);
     ClearRunningScenarioScripts();
-    pendingScriptEvents.clear();
+    pipelineRoom.ClearPendingEvents();
 
     // The current turn: applied on the game alone (the copy receives it with the turn's end).
     RedoHistoryBlock(game->GetMainHistory(), r.currentHistory);

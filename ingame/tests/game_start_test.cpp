@@ -19,7 +19,7 @@
 #include "ingame/menu_background.h"
 #include "ingame/network/network_room.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "ingame/tests/views_test_support.h"
@@ -234,7 +234,7 @@ TEST_F(GameStartTest, TheSampleHotSeatGameStartsWithItsModelsOwnersKeptViewAndMu
     EXPECT_EQ(sounds.playlist.size(), 17u);
     EXPECT_TRUE(sounds.shuffled);
     EXPECT_EQ(log.Count("GAME TYPE: HOT-SEAT GAME"), 1);
-    EXPECT_EQ(screen->playback.cameraState, XGameMain::kCameraIdle);
+    EXPECT_EQ(screen->Pipeline().CameraState(), XGameMain::kCameraIdle);
     EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "snapshot"), screen->log.end());
     EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "panels"), screen->log.end());
 }

@@ -146,14 +146,14 @@ TEST_F(HotSeatScreenTest, ScriptEventsFireTheirScenarioEventsWithTheirArguments)
         {kScriptEventLossChangedControl, countryId, -1, -1},
         {kScriptEventDisclosedEntered, countryId, -1, -1},
     };
-    size_t pending = screen->PendingScriptEvents().size();
+    size_t pending = screen->Pipeline().PendingEvents().size();
     for (const auto& c : cases) {
         const size_t before = gFiredScenarioEvents.size();
         XScriptEvent e;
         e.kind = c.kind;
         e.id = c.id;
-        screen->PostScriptEvent(e);
-        EXPECT_EQ(screen->PendingScriptEvents().size(), ++pending) << c.kind;
+        screen->Pipeline().PostScriptEvent(e);
+        EXPECT_EQ(screen->Pipeline().PendingEvents().size(), ++pending) << c.kind;
         if (c.recorded < 0) {
             EXPECT_EQ(gFiredScenarioEvents.size(), before) << c.kind;
             continue;
@@ -170,7 +170,7 @@ TEST_F(HotSeatScreenTest, ScriptEventsFireTheirScenarioEventsWithTheirArguments)
     XScriptEvent region;
     region.kind = kScriptEventRegion;
     region.id = 6;
-    screen->PostScriptEvent(region);
+    screen->Pipeline().PostScriptEvent(region);
     EXPECT_EQ(parser->GetScriptEventRecord().nRegion, 6);
 
     // Made while a scripted scene played: kept for the notices, fires nothing.
@@ -179,9 +179,9 @@ TEST_F(HotSeatScreenTest, ScriptEventsFireTheirScenarioEventsWithTheirArguments)
     during.kind = kScriptEventUnitDead;
     during.id = 4098;
     during.replay = 1;
-    screen->PostScriptEvent(during);
+    screen->Pipeline().PostScriptEvent(during);
     EXPECT_EQ(gFiredScenarioEvents.size(), before);
-    EXPECT_EQ(screen->PendingScriptEvents().back().id, 4098);
+    EXPECT_EQ(screen->Pipeline().PendingEvents().back().id, 4098);
 }
 
 TEST_F(HotSeatScreenTest, TheComputerCopyAndReplaysFireNoScenarioEvents) {

@@ -6,14 +6,14 @@
 
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
+#include "ingame/tests/ingame_test_support.h"
 #include "model/commands/turns/message_cmd.h"
+#include "platform/input/scan_codes.h"
 #include "ui/controls/dialogs/input_box.h"
 #include "ui/controls/text/multi_text_input_ctrl.h"
 #include "ui/modal_stack.h"
-#include "ingame/tests/ingame_test_support.h"
-#include "platform/input/scan_codes.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
         view.input.clear();
         front.calls.clear();
         screen->SetWatchMode(false);
-        screen->playback.cameraState = XGameMain::kCameraIdle;
+        screen->Pipeline().SetCameraState(XGameMain::kCameraIdle);
         view.flightStops = 0;
     }
     RecordingScreen* screen = nullptr;
@@ -71,7 +71,7 @@ TEST_F(KeysTest, KeyTable) {
         Reset();
         front.god = c.god;
         screen->SetWatchMode(c.watch);
-        screen->playback.cameraState = c.camera;
+        screen->Pipeline().SetCameraState(c.camera);
         ingametest::PlainHud(*screen).rewindEnabled = true;
         Hold(c.keys);
         screen->OnKeyDown();
@@ -79,7 +79,7 @@ TEST_F(KeysTest, KeyTable) {
         EXPECT_EQ(view.input, c.viewInput) << c.name;
         EXPECT_EQ(front.calls, c.frontCalls) << c.name;
         if (c.camera > 0) {
-            EXPECT_EQ(screen->playback.cameraState, XGameMain::kCameraFlyBack) << c.name;
+            EXPECT_EQ(screen->Pipeline().CameraState(), XGameMain::kCameraFlyBack) << c.name;
             EXPECT_EQ(view.flightStops, 1) << c.name;
         }
     }
@@ -150,7 +150,7 @@ TEST_F(KeysTest, CharacterTable) {
         Reset();
         screen->GetGame()->SetModeFlags(c.flags);
         screen->SetWatchMode(c.watch);
-        screen->playback.cameraState = c.camera;
+        screen->Pipeline().SetCameraState(c.camera);
         screen->SetShowAI(c.showAI);
         ingametest::PlainHud(*screen).panelsAttached = true;
         ingametest::PlainHud(*screen).rewindEnabled = true;
@@ -216,11 +216,11 @@ TEST_F(KeysTest, EnterSendsAMessageInNetworkGamesAndEndsThePhaseElsewhere) {
 }
 
 TEST_F(KeysTest, ClicksDuringAFlightOnlyStopIt) {
-    screen->playback.cameraState = 4;
+    screen->Pipeline().SetCameraState(4);
     screen->OnLButtonDown(XPoint{10, 10});
-    EXPECT_EQ(screen->playback.cameraState, XGameMain::kCameraFlyBack);
+    EXPECT_EQ(screen->Pipeline().CameraState(), XGameMain::kCameraFlyBack);
     EXPECT_TRUE(view.input.empty());
-    screen->playback.cameraState = XGameMain::kCameraIdle;
+    screen->Pipeline().SetCameraState(XGameMain::kCameraIdle);
     screen->OnLButtonDown(XPoint{10, 10});
     screen->OnRButtonDown(XPoint{10, 10});
     EXPECT_EQ(view.input, (Strings{"lclick", "rclick"}));

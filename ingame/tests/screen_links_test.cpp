@@ -16,7 +16,7 @@
 #include "ingame/board/unit_views.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/pipeline/close_camera.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
@@ -144,13 +144,13 @@ TEST_F(ScreenLinksTest, TheScriptsQueriesReadTheCountryPanelAndTheLandingDisplay
     ASSERT_NE(country, nullptr);
     RunScript("before = GetSelectedCountry() landingBefore = IsDesantInfoDisplaying()");
     screen->Clicks().ShowCountryPanel(country->id, true);
-    screen->playback.cameraState = XGameMain::kCameraLanding;
+    screen->Pipeline().SetCameraState(XGameMain::kCameraLanding);
     RunScript("after = GetSelectedCountry() landingAfter = IsDesantInfoDisplaying()");
     EXPECT_EQ(ScriptNumber("before"), 0);
     EXPECT_FALSE(ScriptBool("landingBefore"));
     EXPECT_EQ(ScriptNumber("after"), country->id);
     EXPECT_TRUE(ScriptBool("landingAfter"));
-    screen->playback.cameraState = XGameMain::kCameraIdle;
+    screen->Pipeline().SetCameraState(XGameMain::kCameraIdle);
 }
 
 TEST_F(ScreenLinksTest, AnOpeningMoveOfAUnitOutOfSightFliesTheCameraToIt) {

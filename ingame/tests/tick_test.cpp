@@ -7,7 +7,7 @@
 #include "core/base/engine_time.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/undo/undo_room.h"
@@ -110,9 +110,9 @@ TEST_F(TickTest, ThePlaybackWaitsForModalDialogsPausesAndUndo) {
     screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
     XHistory& history = screen->GetGame()->GetMainHistory();
     history.Append(std::make_unique<XMessageCmd2>());
-    screen->playback.playbackPaused = 1;
+    screen->Pipeline().SetPaused(true);
     screen->Tick();
-    screen->playback.playbackPaused = 0;
+    screen->Pipeline().SetPaused(false);
     screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, true);
     screen->Tick();
     screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, false);
@@ -124,7 +124,7 @@ TEST_F(TickTest, ThePlaybackWaitsForModalDialogsPausesAndUndo) {
 TEST_F(TickTest, TheCameraComesBackAfterTheComputersTurnWhenItWasParked) {
     RecordingScreen* screen = NewScreen();
     screen->SetGame(BareGame(kModeTraining, kPhaseCombat));
-    screen->playback.cameraReturnPending = 1;
+    screen->Pipeline().SetCameraReturnPending(true);
     screen->Tick();
     EXPECT_TRUE(view.flights.empty()) << "parking is off by default";
     SetSettingInt("misc", "ParkCameraBeforeAITurn", 1);
@@ -135,11 +135,11 @@ TEST_F(TickTest, TheCameraComesBackAfterTheComputersTurnWhenItWasParked) {
     EXPECT_EQ(view.flights[0][12], 500.0f);
     EXPECT_EQ(view.flights[0][13], 160.0f);
     EXPECT_EQ(view.flights[0][14], -400.0f);
-    screen->playback.cameraReturnPending = 1;
+    screen->Pipeline().SetCameraReturnPending(true);
     screen->Tick();
     ASSERT_EQ(view.flights.size(), 2u);
     EXPECT_EQ(view.flights[1][5], 5.0f) << "back to the camera saved when parking";
-    EXPECT_EQ(screen->playback.cameraReturnPending, 0);
+    EXPECT_FALSE(screen->Pipeline().CameraReturnPending());
     EXPECT_EQ(log.Count("Before second lua_FlyCamera"), 1);
 }
 
@@ -234,14 +234,14 @@ TEST_F(TickTest, HudOfTheLocalTurnTheMovementDisplayAndBusyMoments) {
     EXPECT_TRUE(ingametest::PlainHud(*screen).endPhaseEnabled);
 
     // Busy: a flight the player may interrupt.
-    screen->playback.cameraState = 2;
+    screen->Pipeline().SetCameraState(2);
     ingametest::PlainHud(*screen).combatSpeedShown = true;
     screen->HudRoom().Refresh();
     EXPECT_FALSE(ingametest::PlainHud(*screen).panelsAttached);
     EXPECT_FALSE(ingametest::PlainHud(*screen).combatSpeedShown);
     EXPECT_FALSE(view.hitPoints);
     EXPECT_TRUE(view.freeLimits);
-    screen->playback.cameraState = XGameMain::kCameraIdle;
+    screen->Pipeline().SetCameraState(XGameMain::kCameraIdle);
 
     // The movement display: no undo, and a phase request only signals the turn.
     screen->GetGame()->SetPhase(kPhaseShowMovement);

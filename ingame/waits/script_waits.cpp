@@ -8,7 +8,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "ingame/game_main.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/waits/scene_dialogs.h"
@@ -34,7 +34,7 @@ bool XGameMain::IsMobWaitDialogOpen() {
         if (!win || win->GetName() != XInvisibleWaitEndEventMobDialog::kName) return false;
     XBattlefieldView* view = GetBattlefieldView();
     if (view && view->IsAnimating(kSceneExcludedClass)) return false;
-    return playback.cameraState <= 0 && pendingScriptEvents.empty();
+    return pipelineRoom.CameraState() <= 0 && !pipelineRoom.HasPendingEvents();
 }
 
 void XGameMain::OnShowObjectives() {

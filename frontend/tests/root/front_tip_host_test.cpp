@@ -15,6 +15,7 @@
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/close_camera.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/game_data.h"
 #include "model/links/scenario_link.h"
@@ -148,7 +149,7 @@ TEST_F(FrontTipHostTest, TheEndOfTheCommandLineReplayEndsTheProcessWithItsCode) 
         gCommandLineReplay = c.commandLine ? 1 : 0;
         // The shot of units that do not exist cannot be made.
         ShowReplay(c.brokenCommand ? XBasicCmdPtr(std::make_unique<XFireCmd>(901, 902)) : nullptr);
-        for (int frame = 0; frame < 3 && Exits().empty(); ++frame) screen->PlayReceivedTurn();
+        for (int frame = 0; frame < 3 && Exits().empty(); ++frame) screen->Pipeline().PlayReceivedTurn();
         EXPECT_EQ(Exits(), c.exits) << c.name;
         XGameMain::CloseCurrent();
         if (screen->parent) screen->RemoveFromParent();

@@ -5,7 +5,7 @@
 
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/undo/undo_room.h"
@@ -44,7 +44,7 @@ TEST_F(MapClicksTest, ClicksAreIgnoredWhileTheScreenIsBusyOrTheEndPhaseButtonIsO
         {"undoing", [](ClickScreen& s) { s.Undo().SetBusy(XUndoRoom::XWay::kUnit, true); }},
         {"rewinding", [](ClickScreen& s) { s.Undo().SetBusy(XUndoRoom::XWay::kPhase, true); }},
         {"decided", [](ClickScreen& s) { s.Phases().SetVictoryState(1); }},
-        {"camera flight", [](ClickScreen& s) { s.playback.cameraState = 2; }},
+        {"camera flight", [](ClickScreen& s) { s.Pipeline().SetCameraState(2); }},
         {"end-phase button off", [this](ClickScreen&) { panels.endPhaseActive = false; }},
     };
     for (const auto& c : cases) {

@@ -14,14 +14,14 @@
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/network/network_room.h"
 #include "ingame/network/persona_worker.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/tests/playback_test_support.h"
-#include "model/links/computer_player.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/game_phases.h"
 #include "model/history/persona.h"
 #include "model/history/shared_command_streams.h"
+#include "model/links/computer_player.h"
 #include "model/player.h"
 
 namespace {
@@ -173,7 +173,7 @@ TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItM
     EXPECT_EQ(factory.made->personaGameSeen, 1) << "the model knew the game for a persona game";
     // The persona's command reaches the displayed game through the main thread's pull.
     const int32_t shown = screen->GetGame()->GetMainHistory().Count();
-    screen->PullReceivedCommands();
+    screen->Pipeline().PullReceivedCommands();
     EXPECT_EQ(screen->GetGame()->GetMainHistory().Count(), shown + 1);
 
     // The human's turn has not arrived: asked once, then not again within the second.
@@ -193,7 +193,7 @@ TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItM
     screen->Network().ServicePersona();
     EXPECT_EQ(Count(personaNet.calls, "update 0 31 Oren_AI"), 1);
     EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement);
-    EXPECT_EQ(screen->playback.cameraReturnPending, 1);
+    EXPECT_TRUE(screen->Pipeline().CameraReturnPending());
     EXPECT_EQ(screen->Network().PersonaStage(), kPersonaIdle);
     EXPECT_EQ(log.Count("Show Movement"), 1);
 }
@@ -242,7 +242,7 @@ TEST_F(PersonaPlayTest, APersonsPhaseBegunBeforeTheSentTurnIsSeenStays) {
     for (int frame = 0; frame < 400 && !screen->Has("begin 1"); ++frame) {
         clock.Advance(2500);
         gEngineTime += 2.5f;
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
     }
     ASSERT_TRUE(screen->Has("begin 1"));
     // The screen's begin handler, a stand-in here, enters the phase.

@@ -8,7 +8,7 @@
 
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
 #include "ingame/waits/invisible_animation_dialog.h"
@@ -228,11 +228,11 @@ TEST_F(PhaseDisplayTest, SkippingAppliesEveryPendingCommand) {
         ProbeCmd::applied = 0;
         screen->log.clear();
         for (int i = 0; i < 5; ++i) Main().Append(std::make_unique<ProbeCmd>(1000));
-        screen->playback.cameraState = 4;
+        screen->Pipeline().SetCameraState(4);
         screen->onSkipMovement();
         EXPECT_EQ(ProbeCmd::applied, 5) << oldSkip;
         EXPECT_EQ(Main().GetCurrent(), nullptr) << oldSkip;
-        EXPECT_EQ(screen->playback.cameraState, -1) << oldSkip;
+        EXPECT_EQ(screen->Pipeline().CameraState(), -1) << oldSkip;
         EXPECT_TRUE(screen->Has("history models removed")) << oldSkip;
         EXPECT_EQ(gWaitCursor, nullptr) << "the busy cursor is gone: " << oldSkip;
     }
@@ -373,7 +373,7 @@ TEST_F(AssaultLandingTest, TransportsFlyInWhereUnitsLandedBesideTheHomeCountry) 
     EXPECT_EQ(markerView.events[2].unitType, 98);
     EXPECT_EQ(markerView.events[3].target, 7777) << "aboard the transport";
     EXPECT_EQ(markerView.events[6].values[0], 600);
-    EXPECT_EQ(screen->playback.cameraState, -1);
+    EXPECT_EQ(screen->Pipeline().CameraState(), -1);
 }
 
 TEST_F(AssaultLandingTest, EscapeEndsTheDisplayAndRebuildsTheViews) {
@@ -385,7 +385,7 @@ TEST_F(AssaultLandingTest, EscapeEndsTheDisplayAndRebuildsTheViews) {
     screen->ShowAssaultLanding();
     const std::vector<std::string> expected = {"4:10", "4:11", "3:7777", "3:11", "1:7777", "4:7777"};
     EXPECT_EQ(Played(), expected);
-    EXPECT_EQ(screen->playback.cameraState, -1);
+    EXPECT_EQ(screen->Pipeline().CameraState(), -1);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "core/base/random.h"
 #include "core/engine/frame_timer.h"
 #include "ingame/clicks/clicks_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
 #include "model/commands/scripted/reinforcement_cmd.h"
@@ -88,8 +88,8 @@ TEST_F(CloseCameraTest, WatchModeChoiceFollowsTheSeededGenerator) {
             XSrand(77);
             int ones = 0, fours = 0;
             for (int i = 0; i < 2000; ++i) {
-                screen->playback.cameraState = -1;
-                const int32_t chosen = screen->ChooseCloseCamera(*cmd);
+                screen->Pipeline().SetCameraState(-1);
+                const int32_t chosen = screen->Pipeline().ChooseCloseCamera(*cmd);
                 ASSERT_EQ(chosen, expected[static_cast<size_t>(i)]) << i;
                 ones += chosen == 1;
                 fours += chosen == 4;
@@ -136,9 +136,10 @@ TEST_F(CloseCameraTest, OnlyShotsThatDestroyTheirTargetOffCapitals) {
         int chosen = 0;
         XSrand(5);
         for (int i = 0; i < 200; ++i) {
-            screen->playback.cameraState = -1;
-            const int32_t state = c.bomb ? screen->ChooseCloseCamera(XBombCmd(kShooterId, kTargetId))
-                                         : screen->ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
+            screen->Pipeline().SetCameraState(-1);
+            const int32_t state = c.bomb
+                                      ? screen->Pipeline().ChooseCloseCamera(XBombCmd(kShooterId, kTargetId))
+                                      : screen->Pipeline().ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
             chosen += state > 0;
         }
         EXPECT_EQ(chosen > 0, c.candidate) << c.name;
@@ -164,7 +165,7 @@ TEST_F(CloseCameraTest, InPlayARareOrLoadedLargeTargetIsShownOnce) {
     XSrand(11);
     int fours = 0, total = 0;
     for (const auto& c : cases) {
-        screen->playback.cameraShownUnits.clear();
+        screen->Pipeline().ForgetShownClose();
         target->type = *GetUnitDesc(c.type);
         target->cargo = {};
         if (c.carries) target->cargo[0] = 9;
@@ -175,23 +176,24 @@ TEST_F(CloseCameraTest, InPlayARareOrLoadedLargeTargetIsShownOnce) {
             other->hitPoints = 5;
             extra.push_back(other->id);
         }
-        screen->playback.cameraState = -1;
-        const int32_t state = screen->ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
+        screen->Pipeline().SetCameraState(-1);
+        const int32_t state = screen->Pipeline().ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
         EXPECT_EQ(state > 0, c.chosen) << c.name;
         if (c.chosen) {
             EXPECT_TRUE(state == 1 || state == 4) << c.name;
-            EXPECT_EQ(screen->playback.cameraShownUnits.count(kTargetId), 1u) << c.name;
-            screen->playback.cameraState = -1;
-            EXPECT_EQ(screen->ChooseCloseCamera(XFireCmd(kShooterId, kTargetId)), -1) << "once only: " << c.name;
+            EXPECT_TRUE(screen->Pipeline().WasShownClose(kTargetId)) << c.name;
+            screen->Pipeline().SetCameraState(-1);
+            EXPECT_EQ(screen->Pipeline().ChooseCloseCamera(XFireCmd(kShooterId, kTargetId)), -1)
+                << "once only: " << c.name;
         }
         for (int32_t id : extra) Game()->GetUnitStore().Erase(id);
     }
     // Three in four close cameras frame both units.
     target->type = *GetUnitDesc(12);
     for (int i = 0; i < 2000; ++i) {
-        screen->playback.cameraShownUnits.clear();
-        screen->playback.cameraState = -1;
-        const int32_t state = screen->ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
+        screen->Pipeline().ForgetShownClose();
+        screen->Pipeline().SetCameraState(-1);
+        const int32_t state = screen->Pipeline().ChooseCloseCamera(XFireCmd(kShooterId, kTargetId));
         fours += state == 4;
         total += state > 0;
     }
@@ -203,10 +205,10 @@ TEST_F(CloseCameraTest, WithoutFancyCameraOrWatchModeNoCloseCameraStarts) {
     target->type = *GetUnitDesc(12);
     for (int i = 0; i < 50; ++i) {
         Game()->GetMainHistory().Append(std::make_unique<ProbeCmd>(2, kShooterId, kTargetId));
-        screen->playback.cameraShownUnits.clear();
-        screen->playback.nextCommandTime = 0.0f;
-        screen->PlayReceivedTurn();
-        EXPECT_LE(screen->playback.cameraState, 0);
+        screen->Pipeline().ForgetShownClose();
+        screen->Pipeline().SetNextCommandTime(0.0f);
+        screen->Pipeline().PlayReceivedTurn();
+        EXPECT_LE(screen->Pipeline().CameraState(), 0);
     }
     EXPECT_TRUE(camera.flights.empty());
     EXPECT_EQ(ProbeCmd::applied, 50);
@@ -219,25 +221,25 @@ TEST_F(CloseCameraTest, TheStatesOfACloseCamera) {
     gTimeScale = 0.8f;
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         camera.flights.clear();
-        screen->playback.cameraShownUnits.clear();
-        screen->playback.cameraState = -1;
+        screen->Pipeline().ForgetShownClose();
+        screen->Pipeline().SetCameraState(-1);
         ProbeCmd::applied = 0;
         Game()->GetMainHistory().Append(std::make_unique<ProbeCmd>(2, kShooterId, kTargetId));
         XSrand(seed);
         // The choice, and the first flight.
-        EXPECT_EQ(screen->PlayReceivedTurn(), 1);
-        EXPECT_EQ(XGameMain::playbackGlobals.closeCameraPosition[1], 101.0f);
-        EXPECT_EQ(XGameMain::playbackGlobals.closeCameraAngles[2], 1.0f);
-        EXPECT_FLOAT_EQ(XGameMain::playbackGlobals.closeCameraPace, 0.8f);
+        EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1);
+        EXPECT_EQ(XPipelineRoom::CloseCameraOrigin().closeCameraPosition[1], 101.0f);
+        EXPECT_EQ(XPipelineRoom::CloseCameraOrigin().closeCameraAngles[2], 1.0f);
+        EXPECT_FLOAT_EQ(XPipelineRoom::CloseCameraOrigin().closeCameraPace, 0.8f);
         ASSERT_EQ(camera.flights.size(), 1u);
         const XCameraFlight first = camera.flights[0];
         EXPECT_EQ(first.speed, 400.0f);
         EXPECT_EQ(first.object, kTargetId);
         EXPECT_EQ(ProbeCmd::applied, 0);
         if (first.kind == XCameraFlight::kFlyClose) {
-            EXPECT_EQ(screen->playback.cameraState, 2);
+            EXPECT_EQ(screen->Pipeline().CameraState(), 2);
             // Follow the target while the shot is shown.
-            EXPECT_EQ(screen->PlayReceivedTurn(), 1);
+            EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1);
             ASSERT_EQ(camera.flights.size(), 2u);
             EXPECT_EQ(camera.flights[1].kind, XCameraFlight::kFollow);
             EXPECT_EQ(camera.flights[1].object, kTargetId);
@@ -245,23 +247,23 @@ TEST_F(CloseCameraTest, TheStatesOfACloseCamera) {
             ASSERT_EQ(first.kind, XCameraFlight::kFrameTwo);
             EXPECT_EQ(first.secondObject, kShooterId);
             EXPECT_TRUE(first.flag == 0 || first.flag == 1);
-            EXPECT_EQ(screen->playback.cameraState, 5);
+            EXPECT_EQ(screen->Pipeline().CameraState(), 5);
             // The shot in slow motion.
-            EXPECT_EQ(screen->PlayReceivedTurn(), 1);
+            EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1);
             EXPECT_FLOAT_EQ(gTimeScaleTarget, 0.5f);
             EXPECT_FLOAT_EQ(gTimeScaleTransition, 0.2f);
         }
         EXPECT_EQ(ProbeCmd::applied, 1);
-        EXPECT_EQ(screen->playback.cameraState, 6);
+        EXPECT_EQ(screen->Pipeline().CameraState(), 6);
         // Waits while something animates, then flies back.
         view.animating = true;
-        screen->PlayReceivedTurn();
-        EXPECT_EQ(screen->playback.cameraState, 6);
+        screen->Pipeline().PlayReceivedTurn();
+        EXPECT_EQ(screen->Pipeline().CameraState(), 6);
         view.animating = false;
-        screen->PlayReceivedTurn();
-        EXPECT_EQ(screen->playback.cameraState, 3);
+        screen->Pipeline().PlayReceivedTurn();
+        EXPECT_EQ(screen->Pipeline().CameraState(), 3);
         const size_t before = camera.flights.size();
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         ASSERT_EQ(camera.flights.size(), before + 1);
         const XCameraFlight& back = camera.flights.back();
         EXPECT_EQ(back.kind, XCameraFlight::kToStored);
@@ -270,7 +272,7 @@ TEST_F(CloseCameraTest, TheStatesOfACloseCamera) {
         EXPECT_EQ(back.angles[1], 0.5f);
         EXPECT_FLOAT_EQ(gTimeScaleTarget, 0.8f);
         EXPECT_FLOAT_EQ(gTimeScaleTransition, 1.0f);
-        EXPECT_EQ(screen->playback.cameraState, 0);
+        EXPECT_EQ(screen->Pipeline().CameraState(), 0);
     }
 }
 
@@ -313,7 +315,8 @@ TEST_F(CloseCameraTest, CameraTargetsOfCommands) {
     for (const auto& c : cases) {
         float point[3] = {};
         float nearHeight = 0.0f, farHeight = 0.0f;
-        ASSERT_TRUE(screen->GetCommandCameraTarget(point, &nearHeight, &farHeight, c.cmd)) << c.name;
+        ASSERT_TRUE(screen->Pipeline().GetCommandCameraTarget(point, &nearHeight, &farHeight, c.cmd))
+            << c.name;
         EXPECT_FLOAT_EQ(point[0], c.x) << c.name;
         EXPECT_FLOAT_EQ(point[2], c.z) << c.name;
         EXPECT_FLOAT_EQ(nearHeight, c.nearHeight) << c.name;
@@ -321,10 +324,11 @@ TEST_F(CloseCameraTest, CameraTargetsOfCommands) {
     }
     float point[3];
     float nearHeight = 0.0f, farHeight = 0.0f;
-    EXPECT_FALSE(screen->GetCommandCameraTarget(point, &nearHeight, &farHeight, &end));
+    EXPECT_FALSE(screen->Pipeline().GetCommandCameraTarget(point, &nearHeight, &farHeight, &end));
     const XFireCmd ghost(999, kTargetId);
-    EXPECT_FALSE(screen->GetCommandCameraTarget(point, &nearHeight, &farHeight, &ghost)) << "no shooter";
-    EXPECT_FALSE(screen->GetCommandCameraTarget(point, &nearHeight, &farHeight, nullptr));
+    EXPECT_FALSE(screen->Pipeline().GetCommandCameraTarget(point, &nearHeight, &farHeight, &ghost))
+        << "no shooter";
+    EXPECT_FALSE(screen->Pipeline().GetCommandCameraTarget(point, &nearHeight, &farHeight, nullptr));
 }
 
 }  // namespace

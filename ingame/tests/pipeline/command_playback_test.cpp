@@ -10,7 +10,7 @@
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(CommandPlaybackTest, NextPhaseTable) {
     const int32_t cases[][2] = {{7, 1}, {1, 2}, {2, 5}, {5, 4}, {4, 6}, {6, 0}, {0, 0}, {3, 0}, {8, 0}, {-1, 0}};
-    for (const auto& c : cases) EXPECT_EQ(XGameMain::GetNextPhase(c[0]), c[1]) << c[0];
+    for (const auto& c : cases) EXPECT_EQ(XPipelineRoom::GetNextPhase(c[0]), c[1]) << c[0];
 }
 
 TEST_F(CommandPlaybackTest, PausesBetweenShownCommandsByTypeAndPace) {
@@ -75,22 +75,22 @@ TEST_F(CommandPlaybackTest, PausesBetweenShownCommandsByTypeAndPace) {
         Main(screen).Append(std::make_unique<ProbeCmd>(c.type));
         Main(screen).Append(std::make_unique<ProbeCmd>(c.type));
         gTimeScale = c.pace;
-        screen->playback.nextCommandTime = 0.0f;
+        screen->Pipeline().SetNextCommandTime(0.0f);
         ProbeCmd::applied = 0;
-        EXPECT_EQ(screen->PlayReceivedTurn(), 1) << c.name;
+        EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1) << c.name;
         EXPECT_EQ(ProbeCmd::applied, 1) << c.name;
         if (c.pause < 0.0f) {
-            EXPECT_EQ(screen->playback.nextCommandTime, 0.0f) << c.name;
+            EXPECT_EQ(screen->Pipeline().NextCommandTime(), 0.0f) << c.name;
             XGameMain::CloseCurrent();
             continue;
         }
-        EXPECT_NEAR(screen->playback.nextCommandTime, 100.0f + c.pause, 1e-4) << c.name;
+        EXPECT_NEAR(screen->Pipeline().NextCommandTime(), 100.0f + c.pause, 1e-4) << c.name;
         // The second waits for its time on the engine clock.
         gEngineTime = 100.0f + c.pause * 0.9f;
-        EXPECT_EQ(screen->PlayReceivedTurn(), 0) << c.name;
+        EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 0) << c.name;
         EXPECT_EQ(ProbeCmd::applied, 1) << c.name;
         gEngineTime = 100.0f + c.pause;
-        EXPECT_EQ(screen->PlayReceivedTurn(), 1) << c.name;
+        EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1) << c.name;
         EXPECT_EQ(ProbeCmd::applied, 2) << c.name;
         gEngineTime = 100.0f;
         XGameMain::CloseCurrent();
@@ -113,18 +113,18 @@ TEST_F(CommandPlaybackTest, WhatHoldsTheStepBack) {
     for (const auto& c : cases) {
         PlaybackScreen* screen = Screen(kModeHotSeat, c.phase);
         Main(screen).Append(std::make_unique<ProbeCmd>(1000));
-        screen->playback.playbackPaused = c.paused;
+        screen->Pipeline().SetPaused(c.paused);
         screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, c.undoBusy);
         view.flying = c.flying;
         // A flight the playback started itself holds the next command back.
-        if (c.flying) screen->playback.cameraState = 0;
+        if (c.flying) screen->Pipeline().SetCameraState(0);
         ProbeCmd::applied = 0;
         XDialog* dialog = nullptr;
         if (c.modal) {
             dialog = new XDialog();
             gModalStack.push_back(dialog);
         }
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_EQ(ProbeCmd::applied, c.applied ? 1 : 0) << c.name;
         if (dialog) {
             gModalStack.remove(dialog);
@@ -132,7 +132,7 @@ TEST_F(CommandPlaybackTest, WhatHoldsTheStepBack) {
         }
         view.flying = false;
         screen->Undo().SetBusy(XUndoRoom::XWay::kUnit, false);
-        screen->playback.playbackPaused = 0;
+        screen->Pipeline().SetPaused(false);
         XGameMain::CloseCurrent();
     }
 }
@@ -145,7 +145,7 @@ TEST_F(CommandPlaybackTest, PhaseRequestsRunTheBeginHandlerOfTheirPhase) {
     for (const auto& c : cases) {
         PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseGuerilla);
         Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, c.target, 1));
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_TRUE(screen->Has(c.handler)) << c.target;
         EXPECT_EQ(Main(screen).Count(), 0) << "taken out, never applied: " << c.target;
         EXPECT_TRUE(screen->Has("victory 0"));
@@ -159,7 +159,7 @@ TEST_F(CommandPlaybackTest, ARequestStaysWhenTheGameHasEnded) {
     PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseGuerilla);
     screen->gameOver = true;
     Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, 4, 1));
-    screen->PlayReceivedTurn();
+    screen->Pipeline().PlayReceivedTurn();
     EXPECT_FALSE(screen->Has("begin 4"));
     EXPECT_EQ(Main(screen).Count(), 1);
 }
@@ -168,7 +168,7 @@ TEST_F(CommandPlaybackTest, TheThreatViewIsSwitchedOffInsteadOfClearingTheMoveRa
     PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseGuerilla);
     screen->Clicks().SetThreatView(true);
     Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, 4, 1));
-    screen->PlayReceivedTurn();
+    screen->Pipeline().PlayReceivedTurn();
     EXPECT_FALSE(screen->Clicks().IsThreatViewOn());
     EXPECT_FALSE(screen->Has("move range cleared"));
 }
@@ -176,7 +176,7 @@ TEST_F(CommandPlaybackTest, TheThreatViewIsSwitchedOffInsteadOfClearingTheMoveRa
 TEST_F(CommandPlaybackTest, ARequestOfTheOtherSideIsNotTakenOut) {
     PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseShowMovement);
     Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, 4, 2));
-    screen->PlayReceivedTurn();
+    screen->Pipeline().PlayReceivedTurn();
     EXPECT_FALSE(screen->Has("begin 4"));
 }
 
@@ -203,7 +203,7 @@ TEST_F(CommandPlaybackTest, TheEndOfTheShownTurnHandsTheTurnOver) {
             main.Append(std::make_unique<XEndTurnCmd>(2));
             main.MoveToEnd();
         }
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         if (c.handedOver) {
             ASSERT_EQ(main.Count(), 1) << c.name;
             const auto* request = dynamic_cast<const XEndPhaseCmd*>(main.GetCurrent());
@@ -213,7 +213,7 @@ TEST_F(CommandPlaybackTest, TheEndOfTheShownTurnHandsTheTurnOver) {
             EXPECT_EQ(request->Side(), 1) << c.name;
             EXPECT_EQ(screen->GetGame()->GetPreviousHistory().Count(), c.opponentEnded ? 2 : 1) << c.name;
             // The next step takes the request out and begins the guerilla phase.
-            screen->PlayReceivedTurn();
+            screen->Pipeline().PlayReceivedTurn();
             EXPECT_TRUE(screen->Has("begin 1")) << c.name;
         } else {
             EXPECT_EQ(main.Count(), 0) << c.name;
@@ -226,7 +226,7 @@ TEST_F(CommandPlaybackTest, TheEndOfTheShownTurnHandsTheTurnOver) {
 TEST_F(CommandPlaybackTest, TheEndOfAReplayOrAWatchedGame) {
     {
         PlaybackScreen* screen = Screen(kModeReplay, kPhaseShowMovement);
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("replay end"));
         XGameMain::CloseCurrent();
     }
@@ -234,10 +234,10 @@ TEST_F(CommandPlaybackTest, TheEndOfAReplayOrAWatchedGame) {
         PlaybackScreen* screen = Screen(kModeReplay, kPhaseShowMovement);
         screen->SetWatchMode(true);
         screen->Saves().SetReplayPath("replays/a.rep");
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("load replay replays/a.rep"));
         screen->Saves().SetReplayPath(std::string());
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("replay whole game"));
         XGameMain::CloseCurrent();
     }
@@ -246,7 +246,7 @@ TEST_F(CommandPlaybackTest, TheEndOfAReplayOrAWatchedGame) {
         tipHost.commandLineReplay = true;
         PlaybackScreen* screen = Screen(kModeReplay, kPhaseShowMovement);
         screen->SetWatchMode(true);
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         ASSERT_EQ(ExitCodes().size(), 1u);
         EXPECT_EQ(ExitCodes()[0], 0);
         XGameMain::CloseCurrent();
@@ -277,7 +277,7 @@ TEST_F(CommandPlaybackTest, ACommandThatCannotBeMade) {
         screen->AddRef();
         Main(screen).Append(std::make_unique<ProbeCmd>(1000, 5, 6, false));
         const int before = log.Count("FAILURE: !pCmd->CanBeMade(), command = 1000");
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_EQ(log.Count("FAILURE: !pCmd->CanBeMade(), command = 1000"), before + 1) << c.name;
         if (screen->GetGame()) {
             EXPECT_EQ(Main(screen).Count(), c.dropped ? 0 : 1) << c.name;
@@ -309,7 +309,7 @@ TEST_F(CommandPlaybackTest, AnOldProgramOfALiveOpponentEndsTheGame) {
     auto old = std::make_unique<ProbeCmd>(1000);
     old->SetVersion(4);
     Main(screen).Append(std::move(old));
-    screen->PlayReceivedTurn();
+    screen->Pipeline().PlayReceivedTurn();
     EXPECT_EQ(ProbeCmd::applied, 0);
     EXPECT_EQ(gGameMain, nullptr);
 }
@@ -326,7 +326,7 @@ TEST_F(CommandPlaybackTest, OldBombsAndTransfersAreStillShown) {
         old->SetVersion(4);
         Main(screen).Append(std::move(old));
         ProbeCmd::applied = 0;
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_EQ(ProbeCmd::applied, 1) << type;
         EXPECT_NE(gGameMain, nullptr) << type;
         XGameMain::CloseCurrent();
@@ -335,7 +335,7 @@ TEST_F(CommandPlaybackTest, OldBombsAndTransfersAreStillShown) {
 
 TEST_F(CommandPlaybackTest, ALateObserverSkipsSilentlyUntilCaughtUp) {
     PlaybackScreen* screen = Screen(kModeObserving, kPhaseShowMovement);
-    XGameMain::playbackGlobals.observerCatchUp = 1;
+    XPipelineRoom::SetObserverCatchUp(1);
     // Side 1's turn ended before; side 2's turn is being played.
     screen->GetGame()->GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(1));
     screen->GetGame()->GetPreviousHistory().MoveToEnd();
@@ -344,17 +344,17 @@ TEST_F(CommandPlaybackTest, ALateObserverSkipsSilentlyUntilCaughtUp) {
     main.Append(std::make_unique<ProbeCmd>(1001));
     main.Append(std::make_unique<XEndTurnCmd>(2));
     main.Append(std::make_unique<ProbeCmd>(1002));
-    screen->PlayReceivedTurn();
+    screen->Pipeline().PlayReceivedTurn();
     EXPECT_EQ(log.Count("Skipping cmd: 1/1/1000/6/3/4/7"), 1);
-    screen->PlayReceivedTurn();
+    screen->Pipeline().PlayReceivedTurn();
     EXPECT_EQ(log.Count("Skipping cmd: 1/1/1001/6/"), 1);
-    EXPECT_EQ(XGameMain::playbackGlobals.observerCatchUp, 1);
-    screen->PlayReceivedTurn();
+    EXPECT_EQ(XPipelineRoom::ObserverCatchUp(), 1);
+    screen->Pipeline().PlayReceivedTurn();
     EXPECT_EQ(log.Count("Skipping cmd: 1/1/64/6/"), 1);
-    EXPECT_EQ(XGameMain::playbackGlobals.observerCatchUp, 0) << "the counted end of turn clears the count";
+    EXPECT_EQ(XPipelineRoom::ObserverCatchUp(), 0) << "the counted end of turn clears the count";
     EXPECT_EQ(ProbeCmd::applied, 0);
     // Caught up: the next command is shown.
-    screen->PlayReceivedTurn();
+    screen->Pipeline().PlayReceivedTurn();
     EXPECT_EQ(ProbeCmd::applied, 1);
     EXPECT_EQ(main.GetCurrent(), nullptr);
 }
@@ -381,7 +381,7 @@ TEST_F(CommandPlaybackTest, TheCameraFliesToACommandOutOfView) {
         PlaybackScreen* screen = Screen(c.flags, kPhaseShowMovement);
         Main(screen).Append(std::make_unique<ShownReinforcement>(4, 6));
         ProbeCmd::applied = 0;
-        EXPECT_EQ(screen->PlayReceivedTurn(), 1) << c.name;
+        EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1) << c.name;
         EXPECT_EQ(ProbeCmd::applied, 0) << c.name;
         if (c.kind == 0) {
             EXPECT_TRUE(camera.flights.empty()) << c.name;
@@ -405,7 +405,7 @@ TEST_F(CommandPlaybackTest, TheCameraFliesToACommandOutOfView) {
         camera.inView = true;
         camera.height = 900.0f;
         view.animating = false;
-        EXPECT_EQ(screen->PlayReceivedTurn(), 1) << c.name;
+        EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1) << c.name;
         EXPECT_EQ(ProbeCmd::applied, 1) << c.name;
         XGameMain::CloseCurrent();
     }
@@ -423,7 +423,7 @@ TEST_F(CommandPlaybackTest, AFreeCameraInAReplayFliesWhenTheHeightIsOutsideTheCo
         PlaybackScreen* screen = Screen(kModeReplay, kPhaseShowMovement);
         Main(screen).Append(std::make_unique<ShownReinforcement>(4, 6));
         ProbeCmd::applied = 0;
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_EQ(camera.flights.size(), c.flies ? 1u : 0u) << c.height;
         EXPECT_EQ(ProbeCmd::applied, c.flies ? 0 : 1) << c.height;
         XGameMain::CloseCurrent();
@@ -435,11 +435,11 @@ TEST_F(CommandPlaybackTest, ACameraThatNeverReachesTheCommandDoesNotHoldTheDispl
     PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseShowMovement);
     Main(screen).Append(std::make_unique<ShownReinforcement>(4, 6));
     for (int step = 0; step < 3; ++step) {
-        EXPECT_EQ(screen->PlayReceivedTurn(), 1) << step;
+        EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1) << step;
         EXPECT_EQ(ProbeCmd::applied, 0) << step;
     }
     EXPECT_EQ(camera.flights.size(), 3u);
-    EXPECT_EQ(screen->PlayReceivedTurn(), 1);
+    EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1);
     EXPECT_EQ(ProbeCmd::applied, 1) << "shown where the camera is";
     EXPECT_EQ(camera.flights.size(), 3u);
 }
@@ -448,10 +448,10 @@ TEST_F(CommandPlaybackTest, TheComputersEndOfTurnIsAppliedWithoutPause) {
     PlaybackScreen* screen = Screen(kModeTraining, kPhaseShowMovement);
     screen->GetGame()->GetOpponent().computer = 1;
     Main(screen).Append(std::make_unique<XEndTurnCmd>(2));
-    EXPECT_EQ(screen->PlayReceivedTurn(), 1);
+    EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1);
     EXPECT_EQ(Main(screen).GetCurrent(), nullptr);
     EXPECT_TRUE(screen->Has("snapshot"));
-    EXPECT_EQ(screen->playback.nextCommandTime, 0.0f);
+    EXPECT_EQ(screen->Pipeline().NextCommandTime(), 0.0f);
 }
 
 TEST_F(CommandPlaybackTest, TheAutomaticEndOfCombat) {
@@ -474,7 +474,7 @@ TEST_F(CommandPlaybackTest, TheAutomaticEndOfCombat) {
         screen->allActed = c.allActed;
         screen->SetWatchMode(c.watch);
         screen->Phases().SetPhaseBegun(true);
-        screen->PlayReceivedTurn();
+        screen->Pipeline().PlayReceivedTurn();
         EXPECT_TRUE(screen->Has("victory 0")) << c.name;
         EXPECT_EQ(screen->Has("end combat"), c.ended) << c.name;
         EXPECT_EQ(screen->Phases().Flow().phaseBegun, 0) << c.name;
@@ -491,12 +491,12 @@ TEST_F(CommandPlaybackTest, APausedDisplayGoesOnOnceTheOpponentsTurnIsThere) {
     screen->GetGame()->SetGameId(12);
     screen->GetGame()->GetLocalPlayer().SetName(L"me");
     screen->GetGame()->GetOpponent().SetName(L"you");
-    screen->playback.playbackPaused = 1;
+    screen->Pipeline().SetPaused(true);
     net.storedRecord = XNetGameTurns{};
     net.storedRecord->chessClock = 754;
     screen->GetGame()->chessClockLimit = 12.0f;
-    screen->PlayReceivedTurn();
-    EXPECT_EQ(screen->playback.playbackPaused, 1) << "no end of turn yet";
+    screen->Pipeline().PlayReceivedTurn();
+    EXPECT_TRUE(screen->Pipeline().IsPaused()) << "no end of turn yet";
     EXPECT_EQ(screen->GetGame()->chessClockLimit, 12.0f);
     // The end of turn arrives through the synchronisation stream.
     EnsureSharedCommandStreams();
@@ -505,8 +505,8 @@ TEST_F(CommandPlaybackTest, APausedDisplayGoesOnOnceTheOpponentsTurnIsThere) {
     ASSERT_TRUE(end.Write(frame));
     frame.Seek(0, 0);
     frame.CopyTo(*gLiveCommandStream);
-    screen->PlayReceivedTurn();
-    EXPECT_EQ(screen->playback.playbackPaused, 0);
+    screen->Pipeline().PlayReceivedTurn();
+    EXPECT_FALSE(screen->Pipeline().IsPaused());
     EXPECT_EQ(screen->GetGame()->chessClockLimit, 754.0f) << "the clock as the stored record has it";
     EXPECT_EQ(gLiveCommandStream->SizeLocked(), 0);
     EXPECT_FALSE(ingametest::PlainHud(*screen).pauseEnabled) << "the pause button is disabled again";

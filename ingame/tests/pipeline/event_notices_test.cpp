@@ -11,6 +11,7 @@
 #include "core/base/texts/text_table.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/event_notice_host.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/tests/game_test_support.h"
@@ -110,7 +111,7 @@ public:
         e.show = option2;
         e.lastOption = option3;
         e.replay = duringScene;
-        screen->PostScriptEvent(e);
+        screen->Pipeline().PostScriptEvent(e);
     }
     // Country 1 made: ally of the side (0 neutral), disclosed or not, invaded by a side, held by a side.
     void Make(int32_t alliance, int32_t disclosed, int32_t invader, int32_t holder) {
@@ -207,7 +208,7 @@ TEST_F(EventNoticesTest, NoticesByKindAndState) {
         host.calls.clear();
         tc.setUp(*this);
         Post(tc.kind, 1);
-        const int32_t answer = screen->ShowEventNotices();
+        const int32_t answer = screen->Pipeline().ShowEventNotices();
         EXPECT_EQ(host.calls, std::vector<std::string>{"refresh 1"});
         if (tc.tip == 0) {
             EXPECT_TRUE(host.tips.empty());
@@ -218,7 +219,7 @@ TEST_F(EventNoticesTest, NoticesByKindAndState) {
             EXPECT_EQ(host.tips[0].text, tc.text);
             EXPECT_EQ(answer, 40 + tc.tip);
         }
-        EXPECT_TRUE(screen->PendingScriptEvents().empty());
+        EXPECT_TRUE(screen->Pipeline().PendingEvents().empty());
     }
 }
 
@@ -245,10 +246,10 @@ TEST_F(EventNoticesTest, SilencedButStillRefreshed) {
             screen->RemoveFromParent();
         }
         Post(1, 1, tc.option1, tc.option2, 0, tc.duringScene);
-        EXPECT_EQ(screen->ShowEventNotices(), 0);
+        EXPECT_EQ(screen->Pipeline().ShowEventNotices(), 0);
         EXPECT_TRUE(host.tips.empty());
         EXPECT_EQ(host.calls, std::vector<std::string>{"refresh 1"});
-        EXPECT_TRUE(screen->PendingScriptEvents().empty()) << "the entry is used up";
+        EXPECT_TRUE(screen->Pipeline().PendingEvents().empty()) << "the entry is used up";
         if (tc.detached) root->AddChild(screen, false);
     }
 }
@@ -272,7 +273,7 @@ TEST_F(EventNoticesTest, FlagsRiseOnceForRepeatedDisclosuresAndOneNoticePerCall)
     view.events.clear();
     Make(1, 1, 0, 1);
     Country(2).capitalOwnerSide = 2;
-    EXPECT_EQ(screen->ShowEventNotices(), 40 + 29);
+    EXPECT_EQ(screen->Pipeline().ShowEventNotices(), 40 + 29);
     ASSERT_EQ(view.events.size(), 4u);
     EXPECT_EQ(view.events[0].kind, 3);
     EXPECT_EQ(view.events[0].executor, CountryUid(1) + 1);
@@ -284,20 +285,20 @@ TEST_F(EventNoticesTest, FlagsRiseOnceForRepeatedDisclosuresAndOneNoticePerCall)
     EXPECT_EQ(view.events[1].executor, CountryUid(1) + 1);
     EXPECT_EQ(view.events[2].unitType, 842);
     EXPECT_EQ(view.events[3].executor, CountryUid(2) + 1);
-    ASSERT_EQ(screen->PendingScriptEvents().size(), 1u);
-    EXPECT_EQ(screen->PendingScriptEvents()[0].kind, 6);
+    ASSERT_EQ(screen->Pipeline().PendingEvents().size(), 1u);
+    EXPECT_EQ(screen->Pipeline().PendingEvents()[0].kind, 6);
 
     host.tips.clear();
-    EXPECT_EQ(screen->ShowEventNotices(), 40 + 41);
-    EXPECT_TRUE(screen->PendingScriptEvents().empty());
-    EXPECT_EQ(screen->ShowEventNotices(), 0) << "an empty queue";
+    EXPECT_EQ(screen->Pipeline().ShowEventNotices(), 40 + 41);
+    EXPECT_TRUE(screen->Pipeline().PendingEvents().empty());
+    EXPECT_EQ(screen->Pipeline().ShowEventNotices(), 0) << "an empty queue";
 
     // A flag object already standing is not raised again.
     view.events.clear();
     Country(1).conquerorSide = 0;
     host.objects = {CountryUid(1) + 1};
     Post(9, 1);
-    EXPECT_EQ(screen->ShowEventNotices(), 0);
+    EXPECT_EQ(screen->Pipeline().ShowEventNotices(), 0);
     EXPECT_TRUE(view.events.empty());
 }
 
@@ -307,7 +308,7 @@ TEST_F(EventNoticesTest, WithdrawnFlagRemovedOnLossWithOptionTwo) {
     for (int32_t kind : {2, 4, 3}) {
         view.events.clear();
         Post(kind, 1, 0, 1);
-        screen->ShowEventNotices();
+        screen->Pipeline().ShowEventNotices();
         if (kind == 3) {
             EXPECT_TRUE(view.events.empty());
             continue;
@@ -328,7 +329,7 @@ TEST_F(EventNoticesTest, DisclosureSoundFollowsItsSwitchAndTheLastAllyTip) {
         sounds.queued.clear();
         host.tips.clear();
         Post(5, 1);
-        screen->ShowEventNotices();
+        screen->Pipeline().ShowEventNotices();
         EXPECT_EQ(sounds.queued.size(), enabled ? 1u : 0u);
         if (enabled) {
             EXPECT_GE(sounds.queued[0], 708);
@@ -339,13 +340,13 @@ TEST_F(EventNoticesTest, DisclosureSoundFollowsItsSwitchAndTheLastAllyTip) {
     Game().SetScenarioType(2);
     host.tips.clear();
     Post(5, 1);
-    EXPECT_EQ(screen->ShowEventNotices(), 41);
+    EXPECT_EQ(screen->Pipeline().ShowEventNotices(), 41);
     ASSERT_EQ(host.tips.size(), 2u);
     EXPECT_EQ(host.tips[1].text, L"T038 Alpha");
     Country(3).allianceSide = 2;  // a secret ally left
     host.tips.clear();
     Post(5, 1);
-    screen->ShowEventNotices();
+    screen->Pipeline().ShowEventNotices();
     EXPECT_EQ(host.tips.size(), 1u);
 }
 
@@ -356,7 +357,7 @@ TEST_F(EventNoticesTest, InvasionBoxNamesTheRevealedAlliesAndTours) {
     Country(4).allianceSide = 2;  // large: another size class
     host.answers = {1, 0};
     Post(1, 1, 1, 1, 1);
-    EXPECT_EQ(screen->ShowEventNotices(), 40 + 28);
+    EXPECT_EQ(screen->Pipeline().ShowEventNotices(), 40 + 28);
     ASSERT_EQ(host.boxTexts.size(), 2u);
     EXPECT_EQ(host.boxTexts[0], L"T050 Beta and Gamma");
     EXPECT_EQ(host.boxButtons[0], 0x100004u);
@@ -373,7 +374,7 @@ TEST_F(EventNoticesTest, InvasionBoxNamesTheRevealedAlliesAndTours) {
     host.boxButtons.clear();
     host.answers = {0};
     Post(1, 1, 1, 1, 1);
-    screen->ShowEventNotices();
+    screen->Pipeline().ShowEventNotices();
     ASSERT_EQ(host.boxTexts.size(), 1u);
     EXPECT_EQ(host.boxTexts[0], L"T049 Beta");
     EXPECT_EQ(host.boxButtons[0], 0x20000004u);
@@ -383,7 +384,7 @@ TEST_F(EventNoticesTest, InvasionBoxNamesTheRevealedAlliesAndTours) {
     Country(2).allianceSide = 0;
     host.calls.clear();
     Post(1, 1, 1, 1, 1);
-    screen->ShowEventNotices();
+    screen->Pipeline().ShowEventNotices();
     EXPECT_EQ(host.calls, std::vector<std::string>{"refresh 1"});
 }
 
@@ -421,8 +422,8 @@ TEST_F(EventNoticesTest, UnknownCountriesAreSkipped) {
     Post(4, 200);
     Post(9, -3);
     Post(1, 0);
-    EXPECT_EQ(screen->ShowEventNotices(), 0);
-    EXPECT_EQ(screen->ShowEventNotices(), 0);
+    EXPECT_EQ(screen->Pipeline().ShowEventNotices(), 0);
+    EXPECT_EQ(screen->Pipeline().ShowEventNotices(), 0);
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(host.tips.empty());
 }

@@ -56,7 +56,7 @@ TEST_F(ReceivedCommandsTest, TheSynchronisationStreamIsParsedAndEmptied) {
     const std::vector<uint8_t> second = FrameOf(XEndPhaseCmd(1, 2, 2));
     bytes.insert(bytes.end(), second.begin(), second.end());
     PutInSyncStream(bytes);
-    screen->PullReceivedCommands();
+    screen->Pipeline().PullReceivedCommands();
     EXPECT_EQ(Main().Count(), 2);
     EXPECT_EQ(gLiveCommandStream->SizeLocked(), 0);
     EXPECT_TRUE(net.chunks.empty()) << "only persona games feed observers from here";
@@ -70,7 +70,7 @@ TEST_F(ReceivedCommandsTest, HostileBytesAreRefusedAndDropped) {
     };
     for (const auto& bytes : cases) {
         PutInSyncStream(bytes);
-        screen->PullReceivedCommands();
+        screen->Pipeline().PullReceivedCommands();
         EXPECT_EQ(Main().Count(), 0);
         EXPECT_EQ(gLiveCommandStream->SizeLocked(), 0);
     }
@@ -89,22 +89,22 @@ TEST_F(ReceivedCommandsTest, ThePersonasCommandsComeOneFrameEveryTwoSeconds) {
     }
     gEngineTime = 50.0f;
     // Nothing applied yet: the first frame comes at once.
-    screen->PullReceivedCommands();
+    screen->Pipeline().PullReceivedCommands();
     ASSERT_EQ(Main().Count(), 1);
     ASSERT_EQ(net.chunks.size(), 1u);
     EXPECT_EQ(net.chunks[0].id, "31");
     EXPECT_EQ(net.chunks[0].frames, frames[0]);
     Main().MoveToEnd();
     gEngineTime = 51.9f;
-    screen->PullReceivedCommands();
+    screen->Pipeline().PullReceivedCommands();
     EXPECT_EQ(Main().Count(), 1) << "less than two seconds after the last";
     gEngineTime = 52.0f;
-    screen->PullReceivedCommands();
+    screen->Pipeline().PullReceivedCommands();
     EXPECT_EQ(Main().Count(), 2);
     // The computer's copy writing straight into the synchronisation stream: its buffer waits.
     screen->GetAIGame()->directStream = 1;
     gEngineTime = 60.0f;
-    screen->PullReceivedCommands();
+    screen->Pipeline().PullReceivedCommands();
     EXPECT_EQ(Main().Count(), 2);
     EXPECT_GT(buffer.Size(), 0);
 }

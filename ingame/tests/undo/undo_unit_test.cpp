@@ -171,7 +171,7 @@ TEST_F(UndoUnitTest, EventRegionsAfterAnUndoAreTheSnapshotsChangedByTheReplayedC
 
 TEST_F(UndoUnitTest, TheSnapshotComesBackWhole) {
     gFiredScenarioEvents.push_back(LUA_GAME_EVENT{});
-    screen->PostScriptEvent(XScriptEvent{});
+    screen->Pipeline().PostScriptEvent(XScriptEvent{});
     XUnit* tank = game->GetUnit(kTank);
     tank->hitPoints = 1;
     tank->MoveTo(6, 6);
@@ -187,7 +187,7 @@ TEST_F(UndoUnitTest, TheSnapshotComesBackWhole) {
     EXPECT_FALSE(game->GetCountry(kCountry)->landHexes.empty()) << "hex lists rebuilt";
     EXPECT_EQ(gEventRegions, (std::vector<XEventRegion>{XEventRegion(1, 0, 2, 14, 2, 1)}));
     EXPECT_TRUE(gFiredScenarioEvents.empty());
-    EXPECT_TRUE(screen->PendingScriptEvents().empty());
+    EXPECT_TRUE(screen->Pipeline().PendingEvents().empty());
 }
 
 }  // namespace

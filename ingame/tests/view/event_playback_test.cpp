@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/tests/view/view_test_support.h"
 #include "ingame/view/event_playback.h"
 #include "model/links/view_event.h"

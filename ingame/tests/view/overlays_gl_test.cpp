@@ -24,7 +24,7 @@
 #include "effects/effects_factory.h"
 #include "effects/tests/bank_engine_support.h"
 #include "effects/tests/binding/battlefield_scene_support.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/view/battlefield_overlays.h"
 #include "ingame/view/event_playback.h"
 #include "ingame/view/view_hooks.h"

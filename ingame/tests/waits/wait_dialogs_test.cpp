@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/engine_time.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "ingame/waits/invisible_camera_dialog.h"
@@ -224,10 +224,10 @@ TEST_F(WaitDialogsTest, OnlyScriptedSceneWaitsLeaveTheScreenIdleForAScene) {
     EXPECT_FALSE(screen->IsMobWaitDialogOpen());
     EXPECT_EQ(view.animatingAsked.back(), 7);
     view.animating = false;
-    screen->playback.cameraState = 2;
+    screen->Pipeline().SetCameraState(2);
     EXPECT_FALSE(screen->IsMobWaitDialogOpen());
-    screen->playback.cameraState = 0;
-    screen->PostScriptEvent(XScriptEvent{});
+    screen->Pipeline().SetCameraState(0);
+    screen->Pipeline().PostScriptEvent(XScriptEvent{});
     EXPECT_FALSE(screen->IsMobWaitDialogOpen());
     XGameMain::CloseCurrent();
     screen->Destroy();

@@ -15,7 +15,7 @@
 #include "ingame/hud/combat/select_desant_button.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/hud/tolv_hud_panels.h"
-#include "ingame/pipeline/playback_state.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
@@ -176,9 +176,9 @@ TEST_F(TolvCombatPanelsTest, TheBarFollowsTheMovementDisplayAndThePausedFlag) {
 
     // Space through the screen pauses and resumes the playback.
     panels.ToggleCombatSpeedPause();
-    EXPECT_EQ(second->playback.playbackPaused, 1);
+    EXPECT_TRUE(second->Pipeline().IsPaused());
     panels.ResumeCombatSpeed();
-    EXPECT_EQ(second->playback.playbackPaused, 0);
+    EXPECT_FALSE(second->Pipeline().IsPaused());
 
     // Leaving the movement display: scale 1 although the stored speed is 3.
     second->GetGame()->SetPhase(kPhaseCombat);
@@ -190,7 +190,7 @@ TEST_F(TolvCombatPanelsTest, TheBarFollowsTheMovementDisplayAndThePausedFlag) {
     EXPECT_EQ(gTimeScale, 3.0f);
 
     panels.ShowCombatSpeedReplayEnd();
-    EXPECT_EQ(second->playback.playbackPaused, 1);
+    EXPECT_TRUE(second->Pipeline().IsPaused());
     EXPECT_TRUE(bar->IsReplayEnd());
     second->HudRoom().Refresh();
     EXPECT_TRUE(bar->IsReplayEnd()) << "the refresh keeps the end of the replay";

@@ -1,0 +1,43 @@
+#include "ingame/pipeline/pipeline_room.h"
+
+#include "ingame/pipeline/pipeline_screen.h"
+
+XPlaybackGlobals XPipelineRoom::globals_;
+
+namespace {
+
+// The camera parked before the computer's turn starts looking straight down the map.
+constexpr std::array<float, 16> kInitialParkedCamera = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
+
+}  // namespace
+
+void XPipelineRoom::Reset() {
+    globals_.observerCatchUp = 0;
+    state_.cameraReturnPending = 0;
+    state_.savedCamera = kInitialParkedCamera;
+    state_.playbackPaused = 0;
+    state_.nextCommandTime = 0.0f;
+    state_.cameraState = kCameraIdle;
+}
+
+int32_t XPipelineRoom::AimAt(const XBasicCmd& cmd) {
+    if (state_.flownCommand != &cmd) {
+        state_.flownCommand = &cmd;
+        state_.flightsToCommand = 0;
+    }
+    return state_.flightsToCommand;
+}
+
+void XPipelineRoom::SetCloseCameraOrigin(const float position[3], const float angles[3], float pace,
+                                         int32_t unit) {
+    for (int i = 0; i < 3; ++i) {
+        globals_.closeCameraPosition[i] = position[i];
+        globals_.closeCameraAngles[i] = angles[i];
+    }
+    globals_.closeCameraPace = pace;
+    globals_.closeCameraUnit = unit;
+}
+
+XGameData* XPipelineRoom::Game() const {
+    return screen_.Game();
+}
