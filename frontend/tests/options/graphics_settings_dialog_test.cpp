@@ -14,8 +14,8 @@
 #include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "frontend/options/gamma_slider.h"
-#include "frontend/options/preferences_link.h"
 #include "frontend/options/refresh_rate_dialog.h"
+#include "frontend/tests/options/clan_war_only_link.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/buttons/simple_check_box.h"
 #include "ui/controls/buttons/simple_select_box.h"
@@ -25,17 +25,6 @@
 #include "ui/tests/controls/modal_script.h"
 
 namespace {
-
-class ClanWarOnlyLink : public XPreferencesLink {
-public:
-    bool InGameScreenExists() override { return false; }
-    bool GameInPlay() override { return false; }
-    void SetTextTips(bool) override {}
-    bool LobbyExists() override { return false; }
-    void ShowMenuBackground() override {}
-    bool IsClanWarLaunch() override { return clanWar; }
-    bool clanWar = false;
-};
 
 class GraphicsSettingsTest : public uitest::ModalScriptFixture {
 protected:

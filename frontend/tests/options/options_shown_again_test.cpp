@@ -16,8 +16,8 @@
 #include "frontend/options/graphics_settings_dialog.h"
 #include "frontend/options/net_settings_dialog.h"
 #include "frontend/options/preferences_dialog.h"
-#include "frontend/options/preferences_link.h"
 #include "frontend/options/simple_slider.h"
+#include "frontend/tests/options/clan_war_only_link.h"
 #include "ui/controls/buttons/check_box.h"
 #include "ui/controls/buttons/simple_select_box.h"
 #include "ui/controls/buttons/tiled_local_ctrl_item.h"
@@ -27,17 +27,6 @@
 #include "ui/tests/controls/modal_script.h"
 
 namespace {
-
-class ClanWarLink : public XPreferencesLink {
-public:
-    bool InGameScreenExists() override { return false; }
-    bool GameInPlay() override { return false; }
-    void SetTextTips(bool) override {}
-    bool LobbyExists() override { return false; }
-    void ShowMenuBackground() override {}
-    bool IsClanWarLaunch() override { return clanWar; }
-    bool clanWar = false;
-};
 
 // Nothing set: every default.
 const char* const kDefaults = "";
@@ -93,7 +82,7 @@ protected:
         ClearSettingsCache();
         return after;
     }
-    ClanWarLink link;
+    ClanWarOnlyLink link;
 };
 
 std::string Groups(const XSimpleSelectBox* group) {
