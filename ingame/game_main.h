@@ -436,18 +436,14 @@ public:
     void SetShowAI(bool showAI);
     void SetExiting(bool exiting);
 
-    // ---- The screen's state: one record per concern, each declared in the room whose handlers
-    // keep it; a file that reads a record includes the room's header. The records live together
-    // in one block made with the screen, with the rooms above; they go in the reverse order: the
-    // network room (its worker plays through the computer player) first, the HUD room last. -------
+    // ---- The screen's state: each room keeps its own, and the screen keeps only how it runs. The
+    // rooms live together in one block made with the screen, each after the link it asks the
+    // screen through; they go in the reverse order: the network room (its worker plays through the
+    // computer player) first, the HUD room last. ------------------------------------------------
 private:
     struct XRecords;
     std::unique_ptr<XRecords> records;
 
-public:
-    // Process-wide: kept from one screen to the next.
-
-private:
     // What the undo room (game_main_rooms.cpp) and the phases room (game_main_phases.cpp) ask of the
     // screen, made with the records block.
     class XUndoLink;
