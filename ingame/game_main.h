@@ -247,9 +247,9 @@ public:
     virtual void BeginShowMovement();
     virtual void ClearHoverMarks();
 
-    // ---- The begin of combat and the phase display (combat_phase_begin.cpp, phase_display*.cpp) ----
-    // Begins the combat phase, or asks for deployment when the opponent has nothing left to fight
-    // with; 0.
+    // ---- The begin of combat and the phase display (phase_display*.cpp) ----------------------------
+    // Hands over to the phases room, which begins the combat phase or asks for deployment when the
+    // opponent has nothing left to fight with; 0. The playback calls it and tests override it.
     virtual int BeginCombatPhase();
     // Applies every pending command at once instead of showing it; 0.
     virtual int onSkipMovement();

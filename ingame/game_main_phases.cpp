@@ -53,6 +53,7 @@ public:
     void UpdateTurnsLeft() override { screen_.UpdateTurnsLeft(); }
     void MarkPurchaseCountries() override { screen_.MarkPurchaseCountries(nullptr); }
     void ClearCountryMarkers() override { screen_.ClearCountryMarkers(); }
+    void RefreshHud() override { screen_.hudRoom.Refresh(); }
 
     void FlyCameraToHex(int32_t col, int32_t row, bool wait) override { screen_.FlyCameraToHex(col, row, wait); }
     XPOS GetGuerillaFocusHex(XCountry* country) override { return screen_.GetGuerillaFocusHex(country); }
@@ -158,6 +159,10 @@ std::wstring XGameMain::FirstDiscloseTipText() const {
 
 int XGameMain::BeginGuerillaPhase() {
     return phasesRoom.BeginGuerillaPhase();
+}
+
+int XGameMain::BeginCombatPhase() {
+    return phasesRoom.BeginCombatPhase();
 }
 
 int XGameMain::OnBeginDeployment() {

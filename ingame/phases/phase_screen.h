@@ -64,6 +64,8 @@ public:
     // The countries with money to spend are marked on the minimap.
     virtual void MarkPurchaseCountries() = 0;
     virtual void ClearCountryMarkers() = 0;
+    // The whole head-up display brought up to date with the game (panels, camera limits).
+    virtual void RefreshHud() = 0;
 
     // ---- Camera -----------------------------------------------------------------------------------
     virtual void FlyCameraToHex(int32_t col, int32_t row, bool wait) = 0;

@@ -42,6 +42,9 @@ public:
     int OnBeginDeployment();
     int BeginDisclosePhase();
     void BeginShowMovement();
+    // The combat phase (combat_phase_begin.cpp): skipped for the deployment when the opponent has
+    // no units left, unless one player plays both sides.
+    int BeginCombatPhase();
 
     // ---- End handlers (phase_flow_end.cpp): 1 when the request for the next phase was issued ------
     int EndGuerillaPhase();
