@@ -104,6 +104,7 @@ public:
     void OnGameStarted() override { screen_.OnGameStarted(); }
 
     void SetCameraIdle() override { screen_.Pipeline().SetCameraState(kCameraIdle); }
+    void SetCameraLanding() override { screen_.Pipeline().SetCameraState(kCameraLanding); }
     void ClearAllUnitModels() override { screen_.ClearAllUnitModels(); }
     void RefreshAllCapitals() override { screen_.RefreshAllCapitals(); }
     void RefreshAllUnitViews() override { screen_.RefreshAllUnitViews(); }
@@ -217,6 +218,14 @@ void XGameMain::SaveGameCamera() {
 
 void XGameMain::LoadGameCamera(float angles[3], float position[3]) {
     phasesRoom.LoadGameCamera(angles, position);
+}
+
+void XGameMain::ShowAssaultLanding() {
+    phasesRoom.ShowAssaultLanding();
+}
+
+bool XGameMain::IsShowingLanding() const {
+    return pipelineRoom.CameraState() == kCameraLanding;
 }
 
 int XGameMain::onSkipMovement() {

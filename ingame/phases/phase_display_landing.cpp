@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/base/user_data/settings.h"
-#include "ingame/game_main.h"
-#include "ingame/pipeline/pipeline_room.h"
+#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/dumb_setup_cmd.h"
@@ -16,6 +16,7 @@
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"
 #include "ui/controls/dialogs/dialog.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ constexpr int32_t kLandingTransportId = 7777;
 constexpr int32_t kLandingTransportType = 98;
 constexpr float kLandingHeight = 600.0f;
 constexpr int32_t kLandingTime = 600;
-constexpr int32_t kLandingCameraState = XGameMain::kCameraLanding;
 constexpr int32_t kLandingMoveEvent = 1;
 constexpr int32_t kLandingSetupEvent = 3;
 constexpr int32_t kLandingRemoveEvent = 4;
@@ -72,15 +72,11 @@ bool WaitForLandingAnimations() {
 
 }  // namespace
 
-bool XGameMain::IsShowingLanding() const {
-    return pipelineRoom.CameraState() == kCameraLanding;
-}
-
-void XGameMain::ShowAssaultLanding() {
-    if (!game || GetSettingInt("misc", "skip_assault_landing", 0) != 0) return;
-    XWinRef self(this);
-    pipelineRoom.SetCameraState(kLandingCameraState);
-    XHistory& history = game->GetMainHistory();
+void XPhasesRoom::ShowAssaultLanding() {
+    if (!Game() || GetSettingInt("misc", "skip_assault_landing", 0) != 0) return;
+    XWinRef self(&screen_.Window());
+    screen_.SetCameraLanding();
+    XHistory& history = Game()->GetMainHistory();
 
     // 2. The home country: that of the last set-up.
     int32_t home = 0;
@@ -94,12 +90,12 @@ void XGameMain::ShowAssaultLanding() {
         if (cmd->GetTypeId() == cmdtype::kEndPhase) break;
         XLandedUnit landed;
         if (LandedUnitOf(*cmd, &landed)) dropped.push_back(landed);
-        ShowEvent(XViewEvent(kLandingRemoveEvent, cmd->GetActiveUnit(), 0, 0, 0, 0, 0, 0, 0.0f));
-        if (!game) return;
+        screen_.ShowEvent(XViewEvent(kLandingRemoveEvent, cmd->GetActiveUnit(), 0, 0, 0, 0, 0, 0, 0.0f));
+        if (!Game()) return;
     }
 
     // 4. Every open hex beside the home country that units landed near.
-    const XHexGrid& grid = game->GetGrid();
+    const XHexGrid& grid = Game()->GetGrid();
     bool stopped = false;
     for (int32_t x = 0; x < grid.GetWidth() && !stopped; ++x) {
         for (int32_t y = 0; y < grid.GetHeight() && !stopped; ++y) {
@@ -117,41 +113,41 @@ void XGameMain::ShowAssaultLanding() {
                 if (HexDistanceBetween(landed.hex, hex) <= 1) listed.push_back(landed);
             if (listed.empty()) continue;
             // a, b, c.
-            FlyCameraToHex(x, y, true);
-            if (!game) return;
-            ShowEvent(LandingSetupEvent(kLandingTransportId, kLandingTransportType, 0, hex));
+            screen_.FlyCameraToHex(x, y, true);
+            if (!Game()) return;
+            screen_.ShowEvent(LandingSetupEvent(kLandingTransportId, kLandingTransportType, 0, hex));
             for (const XLandedUnit& landed : listed)
-                ShowEvent(LandingSetupEvent(landed.unit, landed.type, kLandingTransportId, hex));
+                screen_.ShowEvent(LandingSetupEvent(landed.unit, landed.type, kLandingTransportId, hex));
             // d.
             XViewEvent move(kLandingMoveEvent, kLandingTransportId, 0, x, y, kLandingTransportType, x, y, 1.0f);
             move.points = {hex};
-            ShowEvent(move);
+            screen_.ShowEvent(move);
             if (!WaitForLandingAnimations()) {
-                RefreshAllUnitViews();
+                screen_.RefreshAllUnitViews();
                 stopped = true;
                 break;
             }
-            if (!game) return;
+            if (!Game()) return;
             // e.
             for (const XLandedUnit& landed : listed)
-                ShowEvent(XViewEvent(kLandingLeaveEvent, landed.unit, kLandingTransportId, landed.hex.x, landed.hex.y,
-                                     landed.type, x, y, 1.0f));
+                screen_.ShowEvent(XViewEvent(kLandingLeaveEvent, landed.unit, kLandingTransportId,
+                                             landed.hex.x, landed.hex.y, landed.type, x, y, 1.0f));
             if (!WaitForLandingAnimations()) {
-                RefreshAllUnitViews();
+                screen_.RefreshAllUnitViews();
                 stopped = true;
                 break;
             }
-            if (!game) return;
+            if (!Game()) return;
             // f.
             XViewEvent fire(kLandingFireEvent, kLandingTransportId, 0, x, y, kLandingTransportType, x, y, 1.0f);
             fire.points = {hex};
             fire.values[0] = kLandingTime;
-            ShowEvent(fire);
+            screen_.ShowEvent(fire);
         }
     }
     // 5.
-    if (!stopped && !WaitForLandingAnimations()) RefreshAllUnitViews();
-    if (!game) return;
-    ShowEvent(XViewEvent(kLandingRemoveEvent, kLandingTransportId, 0, 0, 0, 0, 0, 0, 0.0f));
-    pipelineRoom.SetCameraState(kCameraIdle);
+    if (!stopped && !WaitForLandingAnimations()) screen_.RefreshAllUnitViews();
+    if (!Game()) return;
+    screen_.ShowEvent(XViewEvent(kLandingRemoveEvent, kLandingTransportId, 0, 0, 0, 0, 0, 0, 0.0f));
+    screen_.SetCameraIdle();
 }

@@ -110,6 +110,8 @@ public:
     // ---- What the movement display's skip asks -------------------------------------------------------
     // The playback's camera state goes back to idle.
     virtual void SetCameraIdle() = 0;
+    // The playback's camera state shows the landing display (the map's panels wait for it).
+    virtual void SetCameraLanding() = 0;
     virtual void ClearAllUnitModels() = 0;
     virtual void RefreshAllCapitals() = 0;
     virtual void RefreshAllUnitViews() = 0;

@@ -56,6 +56,11 @@ public:
     // Applies every pending command at once instead of showing it; 0.
     int SkipMovement();
 
+    // ---- The landing display at the end of the drop in assault games (phase_display_landing.cpp) ---
+    // The dropped units vanish and transports fly them in, stretch by stretch of open ground beside
+    // the home country; Escape ends it. Nothing without a game or with skip_assault_landing set.
+    void ShowAssaultLanding();
+
     // ---- The victory check (victory_check.cpp) ----------------------------------------------------
     // With onlyCompute, (re)computes the victory result and answers false; otherwise acts on a
     // result: true when the screen was left or restarted (the caller stops).
