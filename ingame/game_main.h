@@ -247,7 +247,7 @@ public:
     virtual void BeginShowMovement();
     virtual void ClearHoverMarks();
 
-    // ---- The begin of combat and the phase display (phase_display*.cpp) ----------------------------
+    // ---- The begin of combat and the phase display (phase_display.cpp, game_main_phases.cpp) -------
     // Hands over to the phases room, which begins the combat phase or asks for deployment when the
     // opponent has nothing left to fight with; 0. The playback calls it and tests override it.
     virtual int BeginCombatPhase();
@@ -258,9 +258,9 @@ public:
     void ShowNewUnitChooser();
     virtual int ClearSelection();
     virtual void FlyCameraToHex(int32_t col, int32_t row, bool wait);
-    virtual XPOS GetGuerillaFocusHex(XCountry* country);
+    // The phases room's hot-seat notice and landing display at the end of the drop in assault games
+    // (the saves' loader and the flow call them, tests override them).
     virtual void ShowHotSeatTurn();
-    // The landing display at the end of the drop in assault games.
     virtual void ShowAssaultLanding();
     bool IsShowingLanding() const;
     // Operations of network play and replays that the playback calls.

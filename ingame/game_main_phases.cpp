@@ -56,7 +56,6 @@ public:
     void RefreshHud() override { screen_.hudRoom.Refresh(); }
 
     void FlyCameraToHex(int32_t col, int32_t row, bool wait) override { screen_.FlyCameraToHex(col, row, wait); }
-    XPOS GetGuerillaFocusHex(XCountry* country) override { return screen_.GetGuerillaFocusHex(country); }
 
     int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText) override {
         return screen_.AskPhaseTip(id, text, moreText);
@@ -218,6 +217,10 @@ void XGameMain::SaveGameCamera() {
 
 void XGameMain::LoadGameCamera(float angles[3], float position[3]) {
     phasesRoom.LoadGameCamera(angles, position);
+}
+
+void XGameMain::ShowHotSeatTurn() {
+    phasesRoom.ShowHotSeatTurn();
 }
 
 void XGameMain::ShowAssaultLanding() {

@@ -1,8 +1,6 @@
 // What the player sees around a phase: the selection cleared, the new-unit chooser pointed at a
-// country with the help message laid out beside it, camera flights to a hex, the hex a guerilla
-// tip looks at, and the hot-seat hand-over notice.
-#include "core/base/texts/text_format.h"
-#include "core/base/texts/text_table.h"
+// country with the help message laid out beside it, camera flights to a hex, and the replay bar's
+// end.
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -10,12 +8,10 @@
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_camera_dialog.h"
-#include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/units/unit.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_events.h"
-#include "ui/controls/dialogs/std_dialog.h"
 #include "ui/window_tree.h"
 
 namespace {
@@ -31,11 +27,6 @@ constexpr int32_t kDisplayHelpChooserX = 121;
 constexpr int32_t kDisplayHelpPlainMargin = 400;
 constexpr int32_t kDisplayHelpPlainX = 8;
 constexpr int32_t kDisplayHelpBottomGap = 8;
-constexpr int32_t kDisplayTipMessage = 1;
-
-bool DisplayHexExists(const XGameData& game, XPOS hex) {
-    return (hex.x & 1) == (hex.y & 1) && game.IsOnMap(hex.x, hex.y);
-}
 
 }  // namespace
 
@@ -116,38 +107,6 @@ void XGameMain::FlyCameraToHex(int32_t col, int32_t row, bool wait) {
     if (!camera.HexToWorld(XPOS(col, row), flight.point)) return;
     camera.StartFlight(flight);
     if (wait) (new XInvisibleCameraDialog())->DoModal(true);
-}
-
-XPOS XGameMain::GetGuerillaFocusHex(XCountry* country) {
-    if (!game || !country) return XPOS(0, 0);
-    const int32_t local = game->GetLocalSide();
-    int64_t sumX = 0, sumY = 0, count = 0;
-    for (const auto& [id, unit] : game->GetUnitStore().Units()) {
-        if (!unit || unit->side == local) continue;
-        const XPOS p = unit->pos;
-        if (!DisplayHexExists(*game, p)) continue;
-        if (game->GetGrid().GetCountryIdAt(p) != country->id) continue;
-        sumX += p.x;
-        sumY += p.y;
-        ++count;
-    }
-    if (count == 0) return country->capital;
-    const XPOS average(static_cast<int32_t>(sumX / count), static_cast<int32_t>(sumY / count));
-    const XPOS tries[] = {average,
-                          XPOS(average.x + 1, average.y),
-                          XPOS(average.x - 1, average.y),
-                          XPOS(average.x, average.y + 1),
-                          XPOS(average.x, average.y - 1)};
-    for (const XPOS& hex : tries)
-        if (DisplayHexExists(*game, hex)) return hex;
-    return XPOS(0, 0);
-}
-
-void XGameMain::ShowHotSeatTurn() {
-    if (!game || !(game->GetModeFlags() & kModeHotSeat)) return;
-    if (screenMode.watchMode || !parent) return;
-    const std::wstring text = FormatText(GetText("warning_060"), game->GetLocalPlayer().GetName());
-    ShowTipDialog(kDisplayTipMessage, text.c_str(), nullptr);
 }
 
 void XGameMain::ShowReplayEnd() {

@@ -171,7 +171,7 @@ int XPhasesRoom::BeginGuerillaPhase() {
 
     for (XCountry* country : guerilla) {
         if (!Game()) return 0;
-        const XPOS focus = screen_.GetGuerillaFocusHex(country);
+        const XPOS focus = GetGuerillaFocusHex(country);
         screen_.FlyCameraToHex(focus.x, focus.y, true);
         if (!Game() || !IsTipEnabled(kTipGuerilla)) break;
         const std::wstring title = FormatText(GetText("tip_003"), country->GetName());

@@ -69,7 +69,6 @@ public:
 
     // ---- Camera -----------------------------------------------------------------------------------
     virtual void FlyCameraToHex(int32_t col, int32_t row, bool wait) = 0;
-    virtual XPOS GetGuerillaFocusHex(XCountry* country) = 0;
 
     // ---- Questions --------------------------------------------------------------------------------
     virtual int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText) = 0;

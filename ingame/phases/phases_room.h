@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ingame/phases/phase_flow_state.h"
+#include "model/grid/xpos.h"
 
 class XCountry;
 class XGameData;
@@ -36,6 +37,13 @@ public:
     void VisitCountry(const XCountry& country);
     // The first turn's disclose introduction; empty for the table's own text.
     std::wstring FirstDiscloseTipText() const;
+
+    // ---- What the flow shows of its own (phase_flow_notices.cpp) ----------------------------------
+    // The hand-over notice naming the player to move, in hot-seat games when dialogs are shown.
+    void ShowHotSeatTurn();
+    // The hex a guerilla tip looks at: the existing hex nearest the average of the opponent's units
+    // in the country, else its capital; (0,0) without a game or a country.
+    XPOS GetGuerillaFocusHex(const XCountry* country) const;
 
     // ---- Begin handlers (phase_flow.cpp): 0 ---------------------------------------------------------
     int BeginGuerillaPhase();

@@ -8,6 +8,7 @@
 
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
@@ -179,12 +180,12 @@ TEST_F(PhaseDisplayTest, GuerillaFocusHex) {
             u->side = 1;
             ids.push_back(next++);
         }
-        const XPOS focus = screen->GetGuerillaFocusHex(country);
+        const XPOS focus = screen->Phases().GetGuerillaFocusHex(country);
         EXPECT_EQ(focus.x, c.expected.x) << c.name;
         EXPECT_EQ(focus.y, c.expected.y) << c.name;
         for (int32_t id : ids) Game()->GetUnitStore().Erase(id);
     }
-    EXPECT_EQ(screen->GetGuerillaFocusHex(nullptr).x, 0);
+    EXPECT_EQ(screen->Phases().GetGuerillaFocusHex(nullptr).x, 0);
 }
 
 TEST_F(PhaseDisplayTest, HotSeatNoticeOnlyInHotSeatGamesAndOutsideWatchMode) {
