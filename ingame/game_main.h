@@ -7,8 +7,8 @@
 //
 // One screen exists at a time (gGameMain); making a new one first makes the old one leave. Its
 // method groups live in files by concern: game_main.cpp (life), game_main_exit.cpp,
-// game_main_tick.cpp, game_main_hud.cpp, game_main_keys.cpp, game_main_services.cpp,
-// command_pipeline.cpp, script_waits.cpp.
+// game_main_tick.cpp, game_main_keys.cpp, game_main_services.cpp, the links to the rooms in links/,
+// waits/script_waits.cpp.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -109,7 +109,7 @@ public:
     void ParkCameraForAI();
     bool IsThreatViewOn() const override;
 
-    // ---- Command pipeline: hands over to the pipeline room (game_main_rooms.cpp). The model's
+    // ---- Command pipeline: hands over to the pipeline room (links/pipeline_link.cpp). The model's
     // commands reach the first and the last through XGameScreen, the phase flow applies, and the
     // clicks, the selection and the landing display show their events here. -----------------------
     // Takes the command: appends it to the main history or, refused, deletes it.
@@ -121,7 +121,7 @@ public:
     int32_t PickSoundVariant(int32_t group) override;
     bool IsWatchedByObserver();
 
-    // ---- Network play (game_main_network.cpp): the network room's answers that the front end,
+    // ---- Network play (links/network_link.cpp): the network room's answers that the front end,
     // the lobby and the screen's other rooms ask of the screen itself ----------------------------
     // 0 none, 1 one, 2 both players in the game's room of the chat.
     int32_t GetPlayersOnlineState() override;
@@ -137,13 +137,13 @@ public:
 
     // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
     // The hints, the selection, the balloon preview and the move range hand over to the clicks
-    // room (game_main_clicks.cpp): the tick, the keys and the other rooms call them here, and tests
+    // room (links/clicks_link.cpp): the tick, the keys and the other rooms call them here, and tests
     // override them to record the calls.
     virtual void OnUpdate();
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     virtual void SelectNextIdleUnit();
     // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
-    // ask for them (game_main_rooms.cpp; tests override them to record the requests).
+    // ask for them (links/undo_link.cpp; tests override them to record the requests).
     virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
     virtual int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                          bool interactive);
@@ -247,7 +247,7 @@ public:
     virtual void BeginShowMovement();
     virtual void ClearHoverMarks();
 
-    // ---- The begin of combat and the phase display (phase_display.cpp, game_main_phases.cpp) -------
+    // ---- The begin of combat and the phase display (phase_display.cpp, links/phases_link.cpp) -------
     // Hands over to the phases room, which begins the combat phase or asks for deployment when the
     // opponent has nothing left to fight with; 0. The playback calls it and tests override it.
     virtual int BeginCombatPhase();
@@ -300,7 +300,7 @@ public:
     // ---- Phase and turn flow, end of turn and victory (end_of_turn.cpp, turns_left.cpp). The phase
     // flow's handlers and shared steps, the victory check, starting the scenario again and the
     // per-game camera hand over to the phases room (phases/phases_room.h, through
-    // game_main_phases.cpp); the playback, the clicks, the saves, the right panel and tests call
+    // links/phases_link.cpp); the playback, the clicks, the saves, the right panel and tests call
     // them here, tests override the handlers, the victory check and the tip and box questions. ---
     // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
     // guerilla phase, the answer of its tip) when the phase goes on.
@@ -362,7 +362,7 @@ public:
     virtual void PlayComputerTurn();
     // Minimises the main window by misc "HideAIThinking" and the window's mode; whether it did.
     virtual bool MinimiseWhileComputerPlays(int32_t hideSetting);
-    // ---- The clicks room's handlers the screen keeps (game_main_clicks.cpp): the seams tests
+    // ---- The clicks room's handlers the screen keeps (links/clicks_link.cpp): the seams tests
     // override (the room asks them through the screen, so that an override sees its calls), the
     // map calls of the 3D view, the front end's threat view and the window's drawing ---------------
     // The hexes of the country where the type can be set up now; with show they are marked.
@@ -387,7 +387,7 @@ public:
     XGameData* GetAIGame() const { return aiGame.get(); }
     void SetAIGame(std::unique_ptr<XGameData> copy);
     XHudPanels& Hud() const { return *hud; }
-    // What the HUD's panels ask of the screen (game_main_panels.cpp), given to the panels.
+    // What the HUD's panels ask of the screen (links/hud_panels_link.cpp), given to the panels.
     XHudPanelsScreen& PanelsScreen() const;
     // The scripts' prompt balloon at the screen's lower left.
     XPromptHost& Prompt() const { return *prompt; }
@@ -444,18 +444,18 @@ private:
     struct XRecords;
     std::unique_ptr<XRecords> records;
 
-    // What the undo room (game_main_rooms.cpp) and the phases room (game_main_phases.cpp) ask of the
+    // What the undo room (links/undo_link.cpp) and the phases room (links/phases_link.cpp) ask of the
     // screen, made with the records block.
     class XUndoLink;
     static std::unique_ptr<XUndoScreen> MakeUndoLink(XGameMain& screen);
     class XPhaseLink;
     static std::unique_ptr<XPhaseScreen> MakePhaseLink(XGameMain& screen);
-    // What the clicks room asks of the screen (game_main_clicks.cpp).
+    // What the clicks room asks of the screen (links/clicks_link.cpp).
     class XClickLink;
     static std::unique_ptr<XClickScreen> MakeClickLink(XGameMain& screen);
     class XHudPanelsLink;
     static std::unique_ptr<XHudPanelsScreen> MakeHudPanelsLink(XGameMain& screen);
-    // What the pipeline room asks of the screen (game_main_rooms.cpp).
+    // What the pipeline room asks of the screen (links/pipeline_link.cpp).
     class XPipelineLink;
     static std::unique_ptr<XPipelineScreen> MakePipelineLink(XGameMain& screen);
     // The rooms, in the same block as the records.
@@ -470,8 +470,8 @@ private:
     XComputerPlayerRoom& computerPlayerRoom;
     XScreenMode& screenMode;
 
-    // What the network room and the HUD room ask of the screen (game_main_network.cpp,
-    // game_main_hud.cpp), made with the records block before their rooms.
+    // What the network room and the HUD room ask of the screen (links/network_link.cpp,
+    // links/hud_link.cpp), made with the records block before their rooms.
     class XNetworkLink;
     static std::unique_ptr<XNetworkScreen> MakeNetworkLink(XGameMain& screen);
     class XHudLink;
