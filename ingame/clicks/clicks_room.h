@@ -115,8 +115,6 @@ public:
     // ally with money is chosen.
     bool DisclosedMoneySpent();
     void ShowCountryPanel(int32_t countryId, bool force);
-    void FocusCamera(int32_t uid, bool wait);
-    void FocusCountry(int32_t countryId, bool wait);
     bool IsInputAllowed();
 
     // ---- The tests of a unit's action (unit_action_tests.cpp) ------------------------------------

@@ -16,6 +16,7 @@
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/view/room/view_room.h"
 #include "model/grid/xpos.h"
 
 class XGameMain::XClickLink final : public XClickScreen {
@@ -37,6 +38,7 @@ public:
 
     void AddCommand(XBasicCmdPtr cmd) override { screen_.AddCommand(std::move(cmd)); }
     void ShowEvent(const XViewEvent& ev) override { screen_.ShowEvent(ev); }
+    void FocusCountry(int32_t countryId, bool wait) override { screen_.viewRoom.FocusCountry(countryId, wait); }
 
     void SelectUnit(int32_t unitId, int32_t flag) override { screen_.SelectUnit(unitId, flag); }
     void ClearMoveRange() override { screen_.ClearMoveRange(); }

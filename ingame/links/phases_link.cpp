@@ -16,6 +16,8 @@
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
+#include "ingame/view/room/view_room.h"
+#include "ingame/waits/scene_waits.h"
 #include "model/game_data.h"
 #include "model/links/computer_player.h"
 #include "script/scenario/victory_check.h"
@@ -81,6 +83,8 @@ public:
         if (gGameMain != &screen_) return;
         gGameMain = nullptr;
         ForgetNewUnitChooserScreen(screen_.PanelsScreen());
+        screen_.viewRoom.LeaveView();
+        screen_.sceneWaits.LeaveRunning();
     }
     int32_t AskScenarioForVictory() override { return screen_.AskScenarioForVictory(); }
     int32_t CheckDecisiveBalance() override { return screen_.CheckDecisiveBalance(); }

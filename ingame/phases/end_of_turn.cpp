@@ -26,6 +26,7 @@
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/view/room/view_room.h"
 #include "ingame/waits/invisible_camera_dialog.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
@@ -249,7 +250,7 @@ bool XGameMain::HandTurnToServer() {
     net.UpdateTurns(true, game->GetGameId(), std::string());
     LogNotice("!-!-!-!-! Sending turn !-!-!-!-!-!");
     if (net.IsPersonaGame()) {
-        ParkCameraForAI();
+        viewRoom.ParkCameraForAI();
         XBattlefieldView* view = GetBattlefieldView();
         if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
         networkRoom.RequestPersonaTurn();

@@ -100,15 +100,6 @@ void XGameMain::HideNewUnitChooser() {
     hud->HideChooser();
 }
 
-void XGameMain::FlyCameraToHex(int32_t col, int32_t row, bool wait) {
-    XPlaybackCamera& camera = GetPlaybackCamera();
-    XCameraFlight flight;
-    flight.kind = XCameraFlight::kLookAt;
-    if (!camera.HexToWorld(XPOS(col, row), flight.point)) return;
-    camera.StartFlight(flight);
-    if (wait) (new XInvisibleCameraDialog())->DoModal(true);
-}
-
 void XGameMain::ShowReplayEnd() {
     hud->ShowCombatSpeedReplayEnd();
 }

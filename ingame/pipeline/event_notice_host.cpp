@@ -7,6 +7,7 @@
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "ingame/waits/invisible_delay_dialog.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/view/room/view_room.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "ingame/waits/invisible_delay_dialog.h"
 #include "model/game_data.h"
@@ -27,7 +28,7 @@ bool XEventNoticeHost::IsFlagWithdrawn(int32_t) {
 }
 
 void XEventNoticeHost::FocusCountry(int32_t countryId) {
-    if (gGameMain) gGameMain->Clicks().FocusCountry(countryId, true);
+    if (gGameMain) gGameMain->ViewRoom().FocusCountry(countryId, true);
 }
 
 std::wstring XEventNoticeHost::JoinCountryNames(const XCountryPtrList& countries) {

@@ -11,6 +11,7 @@
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/view/room/view_room.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/commands/turns/message_cmd.h"
@@ -129,7 +130,7 @@ TEST_F(TickTest, TheCameraComesBackAfterTheComputersTurnWhenItWasParked) {
     EXPECT_TRUE(view.flights.empty()) << "parking is off by default";
     SetSettingInt("misc", "ParkCameraBeforeAITurn", 1);
     for (int i = 0; i < 16; ++i) view.camera[i] = static_cast<float>(i);
-    screen->ParkCameraForAI();
+    screen->ViewRoom().ParkCameraForAI();
     ASSERT_EQ(view.flights.size(), 1u);
     EXPECT_EQ(view.flightSpeeds[0], 0.8f);
     EXPECT_EQ(view.flights[0][12], 500.0f);
