@@ -139,6 +139,7 @@ XHudPanelsScreen& XGameMain::PanelsScreen() const {
 
 bool XGameMain::Init() {
     pipelineRoom.Reset();
+    viewRoom.Reset();
     networkRoom.Reset();
     clicksRoom.SetDistanceStart(XPOS(-1, -1));
 

@@ -427,14 +427,14 @@ public:
     // record (phases/phases_room.h).
     XPhasesRoom& Phases() const { return phasesRoom; }
     // The pipeline room: commands applied, their events and notices, the playback's camera state
-    // word, pace and pause, the close cameras and the camera parked while the computer plays
-    // (pipeline/pipeline_room.h).
+    // word, pace and pause, the close cameras (pipeline/pipeline_room.h).
     XPipelineRoom& Pipeline() const { return pipelineRoom; }
     // The computer player of the second copy, whether it plays to the end, and the locks its
     // worker shares with the screen (computer_player/computer_player_room.h).
     XComputerPlayerRoom& ComputerPlayer() const { return computerPlayerRoom; }
-    // The view room: the camera sent to an object, a country or a hex, and parked for the
-    // computer's turn (view/room/view_room.h).
+    // The view room: the screen's link installed into the 3D view while it runs, the camera sent
+    // to an object, a country or a hex, and the camera parked for the computer's turn
+    // (view/room/view_room.h).
     XViewRoom& ViewRoom() const { return viewRoom; }
     // The scene waits: what scripts and the player wait for, the objectives and the message
     // (waits/scene_waits.h).

@@ -1,14 +1,11 @@
 // The screen's side of the view room: the screen as the 3D view and its overlays see it while it
-// runs, what the camera operations ask of it (answered from its own members and the pipeline
-// room), and the screen's camera flight to a hex, which the phases room asks through the screen so
-// that tests can override it.
-#include <array>
+// runs, what the camera operations ask of it, and the screen's camera flight to a hex, which the phases room
+// asks through the screen so that tests can override it.
 #include <memory>
 
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
-#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/room/view_room.h"
 #include "ingame/view/room/view_room_screen.h"
@@ -48,7 +45,6 @@ public:
     // ---- The camera operations --------------------------------------------------------------------
     XWin& Window() override { return screen_; }
     void ShowEvent(const XViewEvent& ev) override { screen_.ShowEvent(ev); }
-    std::array<float, 16>& ParkedCamera() override { return screen_.pipelineRoom.ParkedCamera(); }
 
 private:
     XGameMain& screen_;

@@ -125,7 +125,7 @@ TEST_F(TickTest, ThePlaybackWaitsForModalDialogsPausesAndUndo) {
 TEST_F(TickTest, TheCameraComesBackAfterTheComputersTurnWhenItWasParked) {
     RecordingScreen* screen = NewScreen();
     screen->SetGame(BareGame(kModeTraining, kPhaseCombat));
-    screen->Pipeline().SetCameraReturnPending(true);
+    screen->ViewRoom().SetCameraReturnPending(true);
     screen->Tick();
     EXPECT_TRUE(view.flights.empty()) << "parking is off by default";
     SetSettingInt("misc", "ParkCameraBeforeAITurn", 1);
@@ -136,11 +136,11 @@ TEST_F(TickTest, TheCameraComesBackAfterTheComputersTurnWhenItWasParked) {
     EXPECT_EQ(view.flights[0][12], 500.0f);
     EXPECT_EQ(view.flights[0][13], 160.0f);
     EXPECT_EQ(view.flights[0][14], -400.0f);
-    screen->Pipeline().SetCameraReturnPending(true);
+    screen->ViewRoom().SetCameraReturnPending(true);
     screen->Tick();
     ASSERT_EQ(view.flights.size(), 2u);
     EXPECT_EQ(view.flights[1][5], 5.0f) << "back to the camera saved when parking";
-    EXPECT_FALSE(screen->Pipeline().CameraReturnPending());
+    EXPECT_FALSE(screen->ViewRoom().CameraReturnPending());
     EXPECT_EQ(log.Count("Before second lua_FlyCamera"), 1);
 }
 

@@ -3,7 +3,6 @@
 // focus goes out as the playback's view event, on the screen the room serves.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,13 +42,11 @@ public:
     void ShowEvent(const XViewEvent& ev) override {
         Note("event " + std::to_string(ev.kind) + " " + std::to_string(ev.executor));
     }
-    std::array<float, 16>& ParkedCamera() override { return parked; }
 
     void Note(const std::string& what) { calls->push_back(name_ + " " + what); }
 
     std::vector<std::string>* calls = nullptr;
     XWin* window = nullptr;  // the view stands in for the screen's window
-    std::array<float, 16> parked{};
 
 private:
     std::string name_;

@@ -61,16 +61,29 @@ void XViewRoom::FlyCameraToHex(int32_t col, int32_t row, bool wait) {
     if (wait) (new XInvisibleCameraDialog())->DoModal(true);
 }
 
+void XViewRoom::Reset() {
+    parkedCamera_ = kInitialParkedCamera;
+    cameraReturnPending_ = false;
+}
+
 void XViewRoom::ParkCameraForAI() {
     if (GetSettingInt("misc", "ParkCameraBeforeAITurn", 0) == 0) return;
     XBattlefieldView* view = GetBattlefieldView();
     if (!view) return;
     LogNotice("Before first lua_FlyCamera");
-    view->GetCameraState(screen_.ParkedCamera().data());
+    view->GetCameraState(parkedCamera_.data());
     const float width = view->WorldWidth();
     const float depth = view->WorldDepth();
     const float parked[kParkedCameraFloats] = {
         1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, width / 2, 0.2f * depth, -depth / 2, 1};
     view->FlyCamera(parked, kParkingSpeed);
     LogNotice("After first lua_FlyCamera");
+}
+
+void XViewRoom::ReturnParkedCamera() {
+    if (!cameraReturnPending_ || GetSettingInt("misc", "ParkCameraBeforeAITurn", 0) == 0) return;
+    cameraReturnPending_ = false;
+    LogNotice("Before second lua_FlyCamera");
+    if (XBattlefieldView* view = GetBattlefieldView()) view->FlyCamera(parkedCamera_.data(), 1.0f);
+    LogNotice("After second lua_FlyCamera");
 }

@@ -3,8 +3,9 @@
 // room installs the screen's link into the view and its overlays, so that they reach the screen
 // through that interface. Its camera operations send the camera to an object or a country, fly it
 // to a hex, and park it over the map while the computer plays; a caller that asks to wait runs
-// frames in an invisible dialog until the flight ends. It keeps no state of its own (the parked
-// camera is the playback's) and reaches the screen only through XViewRoomScreen.
+// frames in an invisible dialog until the flight ends. It keeps the camera parked while the
+// computer plays, and reaches the screen only through XViewRoomScreen.
+#include <array>
 #include <cstdint>
 
 class XViewRoomScreen;
@@ -30,10 +31,24 @@ public:
     void FocusCountry(int32_t countryId, bool wait);
     // The playback camera looks at the hex; nothing when the hex has no place in the world.
     void FlyCameraToHex(int32_t col, int32_t row, bool wait);
-    // With misc "ParkCameraBeforeAITurn", the camera's state is kept and it flies up over the
-    // whole map; the tick brings it back when the computer's turn is over.
+
+    // ---- The camera parked for the computer's turn (with misc "ParkCameraBeforeAITurn") ---------
+    // A new screen: the parked camera looks straight down the map and nothing has to come back.
+    void Reset();
+    // The camera's state is kept and it flies up over the whole map.
     void ParkCameraForAI();
+    // The computer's turn is over: the camera is to fly back at the next tick.
+    bool CameraReturnPending() const { return cameraReturnPending_; }
+    void SetCameraReturnPending(bool pending) { cameraReturnPending_ = pending; }
+    // The tick's step: a pending return flies the camera back to where it was parked.
+    void ReturnParkedCamera();
 
 private:
+    static constexpr std::array<float, 16> kInitialParkedCamera = {1, 0,  0, 0, 0, 0, 1, 0,
+                                                                   0, -1, 0, 0, 0, 0, 0, 1};
+
     XViewRoomScreen& screen_;
+    // The camera as it was when it was parked, and whether it still has to fly back.
+    std::array<float, 16> parkedCamera_ = kInitialParkedCamera;
+    bool cameraReturnPending_ = false;
 };

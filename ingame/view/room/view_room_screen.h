@@ -2,11 +2,8 @@
 // What the view room asks of the screen it serves. The screen as the 3D view and its overlays see
 // it (whether a game runs and takes input, the map clicks and hover, the minimap and the right-hand
 // panel), which the room installs into the view while the screen is the running one; and, for the
-// camera operations, the screen's window (held while a camera wait runs frames), the view events
-// the screen's playback shows, and the camera parked while the computer plays, which the playback
-// keeps with its other camera state. A link object of the in-game screen answers it.
-#include <array>
-
+// camera operations, the screen's window (held while a camera wait runs frames) and the view
+// events the screen's playback shows. A link object of the in-game screen answers it.
 #include "ingame/view/view_hooks.h"
 #include "ingame/view/viewport_links.h"
 #include "model/links/view_event.h"
@@ -18,6 +15,4 @@ public:
     virtual XWin& Window() = 0;
     // Shows the event through the screen's playback; the caller keeps it.
     virtual void ShowEvent(const XViewEvent& ev) = 0;
-    // The camera's 16 floats kept while it is parked for the computer's turn.
-    virtual std::array<float, 16>& ParkedCamera() = 0;
 };
