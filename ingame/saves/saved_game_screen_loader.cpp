@@ -92,6 +92,40 @@ void SetLoadedPlayerNames(XGameData* game, const std::array<std::wstring, 2>& na
     game->GetPlayerBySide(2).SetName(names[1]);
 }
 
+// The games of the save, built (and its blocks checked) without touching the running game; false
+// (one log line) when the save is refused. The running game's scripts and regions, which building
+// a scenario resets, come back on failure.
+bool BuildSavedGames(const XSavedGameRecord& r, XGameData* running, std::unique_ptr<XGameData>& loaded,
+                     std::unique_ptr<XGameData>& second) {
+    XCountryList countries;
+    {
+        XMemoryStream stream(kDefaultMemoryBlockSize);
+        FillLoadStream(stream, r.countries);
+        if (!countries.Read(stream)) return RefuseLoad("the country table does not read");
+    }
+    {
+        XGameData scratch;
+        if (!HistoryBlockReads(scratch, r.previousHistory)) return RefuseLoad("the previous turns do not read");
+        if (!HistoryBlockReads(scratch, r.currentHistory)) return RefuseLoad("the current turn does not read");
+    }
+    if (ResolveScenarioFile(r.scenarioFile).empty()) return RefuseLoad("its scenario cannot be found");
+    XLocalGameOptions options;
+    options.modeFlags = static_cast<int32_t>(r.flags);
+    options.localFaction = r.sideOneFlag;
+    options.runScript = false;
+    options.countries = &countries;
+    XMemoryStream runningRegions(kDefaultMemoryBlockSize);
+    WriteEventRegions(runningRegions);
+    if (!StartLocalGame(loaded, second, r.scenarioFile, options) || !loaded || !loaded->IsReady()) {
+        // The scenario's scripts point at the game they belong to again.
+        if (running && running->GetScenarioScript()) running->GetScenarioScript()->SetGameData(running);
+        runningRegions.Seek(0, 0);
+        ReadEventRegions(runningRegions);
+        return RefuseLoad("its scenario or map cannot be built");
+    }
+    return true;
+}
+
 }  // namespace
 
 bool XSavesRoom::LoadSavedGame(const std::string& path) {
@@ -120,36 +154,9 @@ bool XSavesRoom::LoadSavedGameRecord(const XSavedGameRecord& r) {
     XWinRef self(&screen_.Window());
 
     // ---- Everything that can refuse the save, before the running game is touched ----
-    XCountryList countries;
-    {
-        XMemoryStream stream(kDefaultMemoryBlockSize);
-        FillLoadStream(stream, r.countries);
-        if (!countries.Read(stream)) return RefuseLoad("the country table does not read");
-    }
-    {
-        XGameData scratch;
-        if (!HistoryBlockReads(scratch, r.previousHistory)) return RefuseLoad("the previous turns do not read");
-        if (!HistoryBlockReads(scratch, r.currentHistory)) return RefuseLoad("the current turn does not read");
-    }
-    if (ResolveScenarioFile(r.scenarioFile).empty()) return RefuseLoad("its scenario cannot be found");
-    XLocalGameOptions options;
-    options.modeFlags = static_cast<int32_t>(r.flags);
-    options.localFaction = r.sideOneFlag;
-    options.runScript = false;
-    options.countries = &countries;
     std::unique_ptr<XGameData> loaded;
     std::unique_ptr<XGameData> second;
-    // Loading a scenario resets the scripts' regions: the running game's come back on failure.
-    XMemoryStream runningRegions(kDefaultMemoryBlockSize);
-    WriteEventRegions(runningRegions);
-    if (!StartLocalGame(loaded, second, r.scenarioFile, options) || !loaded || !loaded->IsReady()) {
-        // The scenario's scripts point at the game they belong to again.
-        XGameData* running = screen_.Game();
-        if (running && running->GetScenarioScript()) running->GetScenarioScript()->SetGameData(running);
-        runningRegions.Seek(0, 0);
-        ReadEventRegions(runningRegions);
-        return RefuseLoad("its scenario or map cannot be built");
-    }
+    if (!BuildSavedGames(r, screen_.Game(), loaded, second)) return false;
 
     // ---- The running game is replaced from here on ----
     XSavedGameScreenSteps& steps = GetSavedGameScreenSteps();
