@@ -84,7 +84,7 @@ struct XGameMain::XRecords {
     // The pipeline room and what it asks of the screen.
     std::unique_ptr<XPipelineScreen> pipelineLink;
     XPipelineRoom pipelineRoom;
-    // The camera's operations and what they ask of the screen.
+    // The screen's side of the 3D view and the camera, and what it asks of the screen.
     std::unique_ptr<XViewRoomScreen> viewLink;
     XViewRoom viewRoom;
     // The scene waits and what they ask of the screen.
