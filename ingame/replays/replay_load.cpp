@@ -12,6 +12,7 @@
 #include "core/base/random.h"
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
+#include "ingame/board/board_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
@@ -130,7 +131,7 @@ bool XGameMain::LoadReplay(const std::string& path, bool watch, int32_t exportSc
     screenMode.watchMode = watch ? 1 : 0;
     if (game) {
         RemoveHistoryModels();
-        ClearAllUnitModels();
+        boardRoom.ClearAllUnitModels();
     }
     pipelineRoom.SetPaused(false);
     computerPlayerRoom.ForgetPlayer();

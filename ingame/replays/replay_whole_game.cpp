@@ -6,6 +6,7 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
+#include "ingame/board/board_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/saves/saves_room.h"
@@ -53,14 +54,14 @@ void XGameMain::ReplayWholeGame() {
     ClearHoverMarks();
     HideNewUnitChooser();
     RemoveHistoryModels();
-    ClearAllUnitModels();
+    boardRoom.ClearAllUnitModels();
     game->GetUnitStore().Load(nullptr);
     game->GetMainHistory().Clear();
     game->GetPreviousHistory().Clear();
     if (XBattlefieldView* view = GetBattlefieldView())
         for (int32_t id = 1; id <= kMaxCountryId; ++id) view->MarkCountry(id, false);
     game->SetPhase(kPhaseShowMovement);
-    ClearCountryMarkers();
+    boardRoom.ClearCountryMarkers();
     computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     game.reset();

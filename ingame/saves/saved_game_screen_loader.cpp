@@ -15,6 +15,7 @@
 #include "core/base/streams/packet.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
+#include "ingame/board/board_room.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
@@ -156,7 +157,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     // ---- The running game is replaced from here on ----
     XSavedGameScreenSteps& steps = GetSavedGameScreenSteps();
     steps.CloseChooser(*this);
-    ClearCountryMarkers();
+    boardRoom.ClearCountryMarkers();
     HideNewUnitChooser();
     GetSceneDialogs().ClearBriefing();
     Phases().ForgetResult();
@@ -165,7 +166,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
 
     if (game) {
         RemoveHistoryModels();
-        ClearAllUnitModels();
+        boardRoom.ClearAllUnitModels();
         game->GetUnitStore().Load(nullptr);
         game->GetMainHistory().Clear();
         game->GetPreviousHistory().Clear();
@@ -243,11 +244,11 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
         LogError("Loading a saved game: the computer player's state does not read");
 
     if (game->GetPhase() == kPhaseCombat) {
-        ShowFireArrowsOfUnit(0);
+        boardRoom.ShowFireArrowsOfUnit(0);
     } else {
         std::vector<int32_t> placed;
         game->GetMainHistory().CollectSetupsSincePhase(placed);
-        MarkSpentCountries(placed);
+        boardRoom.MarkSpentCountries(placed);
         steps.CloseChooser(*this);
         steps.SetChooserPhase(*this, game->GetPhase());
     }
