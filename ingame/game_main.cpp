@@ -24,6 +24,7 @@
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/saves/saves_room.h"
+#include "ingame/saves/saves_screen.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_screen.h"
@@ -51,6 +52,8 @@ struct XGameMain::XRecords {
           hudRoom(*hudLink),
           boardLink(MakeBoardLink(screen)),
           boardRoom(*boardLink),
+          savesLink(MakeSavesLink(screen)),
+          savesRoom(*savesLink),
           clickLink(MakeClickLink(screen)),
           clicksRoom(*clickLink),
           pipelineLink(MakePipelineLink(screen)),
@@ -69,6 +72,8 @@ struct XGameMain::XRecords {
     // What the board room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XBoardScreen> boardLink;
     XBoardRoom boardRoom;
+    // What the saves room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XSavesScreen> savesLink;
     XSavesRoom savesRoom;
     // What the clicks room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XClickScreen> clickLink;
