@@ -6,6 +6,7 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "ingame/board/board_room.h"
+#include "ingame/clicks/click_panels_screen.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
@@ -20,6 +21,7 @@
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
+#include "ingame/pipeline/event_notice_host.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/saves/saves_room.h"
@@ -50,6 +52,8 @@ struct XGameMain::XRecords {
           hudRoom(*hudLink),
           clickLink(MakeClickLink(screen)),
           clicksRoom(*clickLink),
+          clickPanelsLink(MakeClickPanelsLink(screen)),
+          noticeLink(MakeNoticeLink(screen)),
           pipelineLink(MakePipelineLink(screen)),
           pipelineRoom(*pipelineLink),
           undoLink(MakeUndoLink(screen)),
@@ -68,6 +72,9 @@ struct XGameMain::XRecords {
     // What the clicks room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XClickScreen> clickLink;
     XClicksRoom clicksRoom;
+    // What the game's click panels and the default notice host ask of the current screen.
+    std::unique_ptr<XClickPanelsScreen> clickPanelsLink;
+    std::unique_ptr<XEventNoticeScreen> noticeLink;
     // The pipeline room and what it asks of the screen.
     std::unique_ptr<XPipelineScreen> pipelineLink;
     XPipelineRoom pipelineRoom;
@@ -128,6 +135,8 @@ bool XGameMain::Init() {
 
     gGameMain = this;
     SetNewUnitChooserScreen(&PanelsScreen());
+    SetClickPanelsScreen(records->clickPanelsLink.get());
+    SetEventNoticeScreen(records->noticeLink.get());
     game.reset();
     screenMode.exiting = 0;
 
@@ -156,6 +165,8 @@ void XGameMain::CloseCurrent() {
     if (gGameMain) gGameMain->Exit(false, 0, true, 0);
     gGameMain = nullptr;
     SetNewUnitChooserScreen(nullptr);
+    SetClickPanelsScreen(nullptr);
+    SetEventNoticeScreen(nullptr);
     ReadEngineDrawingSwitches();
 }
 
@@ -178,6 +189,8 @@ XGameMain::~XGameMain() {
     XPipelineRoom::SetObserverCatchUp(0);
     if (gGameMain == this) gGameMain = nullptr;
     ForgetNewUnitChooserScreen(PanelsScreen());
+    ForgetClickPanelsScreen(*records->clickPanelsLink);
+    ForgetEventNoticeScreen(*records->noticeLink);
     computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     pipelineRoom.ClearPendingEvents();

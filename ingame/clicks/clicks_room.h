@@ -119,6 +119,19 @@ public:
     void FocusCountry(int32_t countryId, bool wait);
     bool IsInputAllowed();
 
+    // ---- The selection's end and the chooser's country (selection_end.cpp) -----------------------
+    // The selection dropped: its view events, the bomb and hover marks, the unit panel, the weapon
+    // choice and the cursor; 0.
+    int ClearSelection();
+    // Points the new-unit chooser at a country (0 closes it): the movement display's phase while
+    // it runs, else the set-up hexes' answer or the scenario's country event's (the phase when
+    // neither runs); 0 without a game.
+    int SelectCountry(int32_t countryId, int32_t flag);
+    // The weapon-choice panel's answer; 1.
+    int OnWeaponChosen(int32_t index);
+    // The passengers panel's unit is selected and the view's hover redone; 0.
+    int OnPassengerChosen(int32_t unitId);
+
     // ---- The tests of a unit's action (unit_action_tests.cpp) ------------------------------------
     bool HasFired(int32_t unitId);
     // The unit's own fire, or its cargo's, keeps it where it stands (the implicit undo aside).

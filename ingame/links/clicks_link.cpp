@@ -10,6 +10,7 @@
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
@@ -54,6 +55,11 @@ public:
 
     void ClearSelection() override { screen_.ClearSelection(); }
 
+    XHudPanels& Panels() override { return *screen_.hud; }
+    int32_t ChooserCountry() const override { return screen_.GetChooserCountry(); }
+    void ShowNewUnitChooser() override { screen_.hudRoom.ShowNewUnitChooser(); }
+    void HideNewUnitChooser() override { screen_.hudRoom.HideNewUnitChooser(); }
+    void MarkPurchaseCountries() override { screen_.MarkPurchaseCountries(nullptr); }
     void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
     void RefreshMoneyMarkers() override { screen_.RefreshMoneyMarkers(); }
     void RefreshCountryOwners() override { screen_.RefreshCountryOwners(true); }
@@ -75,6 +81,14 @@ std::unique_ptr<XClickScreen> XGameMain::MakeClickLink(XGameMain& screen) {
 
 void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
     clicksRoom.SelectUnit(unitId, flag);
+}
+
+int XGameMain::ClearSelection() {
+    return clicksRoom.ClearSelection();
+}
+
+int XGameMain::SelectCountry(int32_t countryId, int32_t flag) {
+    return clicksRoom.SelectCountry(countryId, flag);
 }
 
 void XGameMain::SelectNextIdleUnit() {

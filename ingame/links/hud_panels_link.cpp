@@ -74,8 +74,8 @@ public:
         screen_.LoadReplay(path, false, 0, 0);
     }
     void ExitToMenu() override { screen_.ExitToMenu(); }
-    int SetChosenWeapon(int32_t index) override { return screen_.SetChosenWeapon(index); }
-    int OnPassengerChosen(int32_t unitId) override { return screen_.OnPassengerChosen(unitId); }
+    int SetChosenWeapon(int32_t index) override { return screen_.clicksRoom.OnWeaponChosen(index); }
+    int OnPassengerChosen(int32_t unitId) override { return screen_.clicksRoom.OnPassengerChosen(unitId); }
 
     bool BothSidesMode() const override { return screen_.screenMode.bothSidesMode != 0; }
     int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) override {

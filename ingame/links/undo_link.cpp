@@ -83,7 +83,7 @@ public:
     void SetChooserCountry(int32_t phase, int32_t countryId) override {
         screen_.Hud().SetChooserCountry(phase, countryId);
     }
-    void HideNewUnitChooser() override { screen_.HideNewUnitChooser(); }
+    void HideNewUnitChooser() override { screen_.hudRoom.HideNewUnitChooser(); }
     void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
     void ShowCountryPanel(int32_t countryId, bool force) override {
         screen_.clicksRoom.ShowCountryPanel(countryId, force);

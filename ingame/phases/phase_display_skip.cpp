@@ -6,6 +6,7 @@
 #include "core/base/user_data/settings.h"
 #include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
+#include "ingame/pipeline/close_camera.h"
 #include "model/commands/command_types.h"
 #include "model/game_data.h"
 #include "script/scenario/lua_script_parser.h"

@@ -8,6 +8,7 @@
 #include "core/base/user_data/log.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
@@ -51,7 +52,7 @@ void XGameMain::ReplayWholeGame() {
     }
 
     ClearHoverMarks();
-    HideNewUnitChooser();
+    hudRoom.HideNewUnitChooser();
     RemoveHistoryModels();
     ClearAllUnitModels();
     game->GetUnitStore().Load(nullptr);

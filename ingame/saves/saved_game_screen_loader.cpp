@@ -18,6 +18,7 @@
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
@@ -157,7 +158,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     XSavedGameScreenSteps& steps = GetSavedGameScreenSteps();
     steps.CloseChooser(*this);
     ClearCountryMarkers();
-    HideNewUnitChooser();
+    hudRoom.HideNewUnitChooser();
     GetSceneDialogs().ClearBriefing();
     Phases().ForgetResult();
     ShowProgressBar(kLoadingScreenKind, nullptr);
