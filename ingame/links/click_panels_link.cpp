@@ -40,7 +40,7 @@ public:
     explicit XNoticeLink(XGameMain& screen) : screen_(screen) {}
 
     void RefreshCountryOwner(int32_t countryId, bool show) override { screen_.RefreshCountryOwner(countryId, show); }
-    void FocusCountry(int32_t countryId) override { screen_.clicksRoom.FocusCountry(countryId, true); }
+    void FocusCountry(int32_t countryId) override { screen_.clicksRoom.Selection().FocusCountry(countryId, true); }
 
 private:
     XGameMain& screen_;

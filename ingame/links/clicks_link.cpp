@@ -80,67 +80,67 @@ std::unique_ptr<XClickScreen> XGameMain::MakeClickLink(XGameMain& screen) {
 }
 
 void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
-    clicksRoom.SelectUnit(unitId, flag);
+    clicksRoom.Selection().SelectUnit(unitId, flag);
 }
 
 int XGameMain::ClearSelection() {
-    return clicksRoom.ClearSelection();
+    return clicksRoom.Selection().ClearSelection();
 }
 
 int XGameMain::SelectCountry(int32_t countryId, int32_t flag) {
-    return clicksRoom.SelectCountry(countryId, flag);
+    return clicksRoom.Selection().SelectCountry(countryId, flag);
 }
 
 void XGameMain::SelectNextIdleUnit() {
-    clicksRoom.SelectNextIdleUnit();
+    clicksRoom.Selection().SelectNextIdleUnit();
 }
 
 void XGameMain::ClearMoveRange() {
-    clicksRoom.ClearMoveRange();
+    clicksRoom.Pointer().ClearMoveRange();
 }
 
 int32_t XGameMain::HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) {
-    return clicksRoom.HighlightSetupHexes(countryId, unitType, show);
+    return clicksRoom.Pointer().HighlightSetupHexes(countryId, unitType, show);
 }
 
 bool XGameMain::CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) {
-    return clicksRoom.CanFireThisPhase(unit, allowImplicit, ignoreCarrier);
+    return clicksRoom.ActionTests().CanFireThisPhase(unit, allowImplicit, ignoreCarrier);
 }
 
 bool XGameMain::AllUnitsActed() {
-    return clicksRoom.AllUnitsActed();
+    return clicksRoom.ActionTests().AllUnitsActed();
 }
 
 bool XGameMain::DisclosedMoneySpent() {
-    return clicksRoom.DisclosedMoneySpent();
+    return clicksRoom.Selection().DisclosedMoneySpent();
 }
 
 void XGameMain::OnUpdate() {
-    clicksRoom.OnUpdate();
+    clicksRoom.Pointer().OnUpdate();
 }
 
 int32_t XGameMain::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
-    return clicksRoom.ShowTip(tipId, text, moreText);
+    return clicksRoom.Pointer().ShowTip(tipId, text, moreText);
 }
 
 void XGameMain::PreviewBalloon(XPOS hex) {
-    clicksRoom.PreviewBalloon(hex);
+    clicksRoom.Pointer().PreviewBalloon(hex);
 }
 
 int XGameMain::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
-    return clicksRoom.OnMapClick(column, row, pickedUid, alt);
+    return clicksRoom.Orders().OnMapClick(column, row, pickedUid, alt);
 }
 
 int XGameMain::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
-    return clicksRoom.OnRightMapClick(column, row, pickedUid);
+    return clicksRoom.Orders().OnRightMapClick(column, row, pickedUid);
 }
 
 int XGameMain::OnMapHover(int32_t column, int32_t row) {
-    return clicksRoom.OnMapHover(column, row);
+    return clicksRoom.Pointer().OnMapHover(column, row);
 }
 
 void XGameMain::ClearHoverMarks() {
-    clicksRoom.ClearHoverMarks();
+    clicksRoom.Pointer().ClearHoverMarks();
 }
 
 bool XGameMain::IsThreatViewOn() const {
@@ -148,12 +148,12 @@ bool XGameMain::IsThreatViewOn() const {
 }
 
 void XGameMain::ToggleThreatView() {
-    clicksRoom.ToggleThreatView();
+    clicksRoom.Pointer().ToggleThreatView();
 }
 
 void XGameMain::Draw() {
     // The screen's windows: the HUD panels, the minimap among them, and the header texts.
     enProfilerScope profile("XGameMain::Draw");
     XWin::Draw();
-    clicksRoom.DrawPointer();
+    clicksRoom.Pointer().DrawPointer();
 }

@@ -42,7 +42,7 @@ public:
     int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }
     bool IsEndingTurn() const override { return XPhasesRoom::TurnEnd().endingTurn != 0; }
 
-    void ClearThreatMarks() override { screen_.clicksRoom.MarkThreateningUnits(XPOS(-1, -1)); }
+    void ClearThreatMarks() override { screen_.clicksRoom.Pointer().MarkThreateningUnits(XPOS(-1, -1)); }
     void PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap) override {
         screen_.PlaceHelpMessage(maxWidth, x, bottomGap);
     }

@@ -1,7 +1,7 @@
 #include "ingame/pipeline/event_notice_host.h"
 
 #include "core/base/texts/text_table.h"
-#include "ingame/clicks/context_hints.h"
+#include "ingame/clicks/pointer/context_hints.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "ingame/waits/invisible_delay_dialog.h"

@@ -253,7 +253,7 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
         steps.SetChooserPhase(*this, game->GetPhase());
     }
     // The country panel held the record of the game before the load; it shows the loaded one's.
-    clicksRoom.ShowCountryPanel(clicksRoom.LastShownCountry(), true);
+    clicksRoom.Selection().ShowCountryPanel(clicksRoom.LastShownCountry(), true);
     if (auto* parser = dynamic_cast<XLuaScriptParser*>(game->GetScenarioScript()))
         parser->FireEvent(kEventCommonInit, true);
     LogNotice("Saved game loaded: %s, phase %d", r.scenarioFile.c_str(), game->GetPhase());

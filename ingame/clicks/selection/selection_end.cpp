@@ -21,10 +21,10 @@ constexpr int32_t kSelEndCountryKind = 8;
 
 }  // namespace
 
-int XClicksRoom::ClearSelection() {
+int XUnitSelection::ClearSelection() {
     XBattlefieldView* view = GetBattlefieldView();
     XGameData* g = screen_.Game();
-    const int32_t selected = selection_.selectedUnit;
+    const int32_t selected = state_.selectedUnit;
     if (selected != 0 && g) {
         const XUnit* unit = g->GetUnit(selected);
         if (unit && unit->GetMoveClass() == kSelEndAircraftClass) {
@@ -35,19 +35,19 @@ int XClicksRoom::ClearSelection() {
         } else {
             if (view)
                 view->PlayEvent(XViewEvent(kSelEndDeselectEvent, selected, 0, 0, 0, 0, 0, 0, 0.0f));
-            ForgetLastActor();
+            SetLastActor(0, 0);
         }
     }
     ClearBombTargetMarks();
     screen_.ClearHoverMarks();
     screen_.Panels().ShowNoUnit();
-    selection_.selectedUnit = 0;
-    selection_.chosenWeapon = -1;
+    state_.selectedUnit = 0;
+    state_.chosenWeapon = -1;
     screen_.Window().SetCursorKind(0);
     return 0;
 }
 
-int XClicksRoom::SelectCountry(int32_t countryId, int32_t flag) {
+int XUnitSelection::SelectCountry(int32_t countryId, int32_t flag) {
     XGameData* g = screen_.Game();
     if (!g) return 0;
     const int32_t phase = g->GetPhase();
@@ -82,13 +82,13 @@ int XClicksRoom::SelectCountry(int32_t countryId, int32_t flag) {
     return result;
 }
 
-int XClicksRoom::OnWeaponChosen(int32_t index) {
+int XUnitSelection::OnWeaponChosen(int32_t index) {
     // The weapon choice adds 0x100 for a weapon that has already fired: the low byte is the index.
-    selection_.chosenWeapon = index & 0xFF;
+    state_.chosenWeapon = index & 0xFF;
     return 1;
 }
 
-int XClicksRoom::OnPassengerChosen(int32_t unitId) {
+int XUnitSelection::OnPassengerChosen(int32_t unitId) {
     XGameData* g = screen_.Game();
     if (g && g->GetUnit(unitId)) screen_.SelectUnit(unitId, 1);
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
