@@ -7,7 +7,6 @@
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
-#include "ingame/clicks/pointer/context_hints.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
