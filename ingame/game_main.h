@@ -454,7 +454,7 @@ private:
     class XClickLink;
     static std::unique_ptr<XClickScreen> MakeClickLink(XGameMain& screen);
     // What the game's click panels and the default notice host ask of the current screen
-    // (links/click_panels_link.cpp).
+    // (links/clicks_link.cpp).
     class XClickPanelsLink;
     static std::unique_ptr<XClickPanelsScreen> MakeClickPanelsLink(XGameMain& screen);
     class XNoticeLink;

@@ -1,23 +1,27 @@
 // The screen's side of the clicks room: what the map clicks, the hover and the threat view ask of
-// the screen, answered from its own members and rooms, and the screen's handlers that hand over to
-// the room (the 3D view's map calls, the front end's threat view and the window's drawing reach
-// them here, and tests override them as seams).
+// the screen, answered from its own members and rooms; what the game's click panels and the default
+// notice host ask of the current screen; and the screen's handlers that hand over to the room (the
+// 3D view's map calls, the front end's threat view and the window's drawing reach them here, and
+// tests override them as seams).
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "core/render/profiler.h"
+#include "ingame/clicks/click_panels_screen.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phases_room.h"
+#include "ingame/pipeline/event_notice_host.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
 #include "model/grid/xpos.h"
+#include "ui/controls/dialogs/help_message_ctrl.h"
 
 class XGameMain::XClickLink final : public XClickScreen {
 public:
@@ -77,6 +81,50 @@ private:
 
 std::unique_ptr<XClickScreen> XGameMain::MakeClickLink(XGameMain& screen) {
     return std::make_unique<XClickLink>(screen);
+}
+
+// What the game's click panels and the default notice host ask of the screen; the screen hands
+// them over while it is the current screen.
+class XGameMain::XClickPanelsLink final : public XClickPanelsScreen {
+public:
+    explicit XClickPanelsLink(XGameMain& screen) : screen_(screen) {}
+
+    XGameData* Game() const override { return screen_.GetGame(); }
+    XHudPanels& Hud() override { return *screen_.hud; }
+    int32_t ChooserCountry() const override { return screen_.GetChooserCountry(); }
+    XHelpMessageCtrl* HintPanel(bool make) override {
+        XClicksRoom& clicks = screen_.clicksRoom;
+        if (!clicks.HintPanel() && make) {
+            auto* panel = new XHelpMessageCtrl();
+            screen_.AddChild(panel, false);
+            clicks.SetHintPanel(panel);
+        }
+        return clicks.HintPanel();
+    }
+    void ResetChosenWeapon() override { screen_.clicksRoom.SetChosenWeapon(-1); }
+    int32_t ChosenWeapon() const override { return screen_.clicksRoom.ChosenWeapon(); }
+
+private:
+    XGameMain& screen_;
+};
+
+std::unique_ptr<XClickPanelsScreen> XGameMain::MakeClickPanelsLink(XGameMain& screen) {
+    return std::make_unique<XClickPanelsLink>(screen);
+}
+
+class XGameMain::XNoticeLink final : public XEventNoticeScreen {
+public:
+    explicit XNoticeLink(XGameMain& screen) : screen_(screen) {}
+
+    void RefreshCountryOwner(int32_t countryId, bool show) override { screen_.RefreshCountryOwner(countryId, show); }
+    void FocusCountry(int32_t countryId) override { screen_.clicksRoom.Selection().FocusCountry(countryId, true); }
+
+private:
+    XGameMain& screen_;
+};
+
+std::unique_ptr<XEventNoticeScreen> XGameMain::MakeNoticeLink(XGameMain& screen) {
+    return std::make_unique<XNoticeLink>(screen);
 }
 
 void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
