@@ -6,6 +6,7 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "ingame/board/board_room.h"
+#include "ingame/board/board_screen.h"
 #include "ingame/clicks/click_panels_screen.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
@@ -25,6 +26,7 @@
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/saves/saves_room.h"
+#include "ingame/saves/saves_screen.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_screen.h"
@@ -50,6 +52,10 @@ struct XGameMain::XRecords {
     explicit XRecords(XGameMain& screen)
         : hudLink(MakeHudLink(screen)),
           hudRoom(*hudLink),
+          boardLink(MakeBoardLink(screen)),
+          boardRoom(*boardLink),
+          savesLink(MakeSavesLink(screen)),
+          savesRoom(*savesLink),
           clickLink(MakeClickLink(screen)),
           clicksRoom(*clickLink),
           clickPanelsLink(MakeClickPanelsLink(screen)),
@@ -67,7 +73,11 @@ struct XGameMain::XRecords {
     // What the HUD room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XHudScreen> hudLink;
     XHudRoom hudRoom;
+    // What the board room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XBoardScreen> boardLink;
     XBoardRoom boardRoom;
+    // What the saves room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XSavesScreen> savesLink;
     XSavesRoom savesRoom;
     // What the clicks room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XClickScreen> clickLink;

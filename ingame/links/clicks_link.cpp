@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/render/profiler.h"
+#include "ingame/board/board_room.h"
 #include "ingame/clicks/click_panels_screen.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
@@ -63,10 +64,10 @@ public:
     int32_t ChooserCountry() const override { return screen_.GetChooserCountry(); }
     void ShowNewUnitChooser() override { screen_.hudRoom.ShowNewUnitChooser(); }
     void HideNewUnitChooser() override { screen_.hudRoom.HideNewUnitChooser(); }
-    void MarkPurchaseCountries() override { screen_.MarkPurchaseCountries(nullptr); }
+    void MarkPurchaseCountries() override { screen_.boardRoom.MarkPurchaseCountries(nullptr); }
     void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
-    void RefreshMoneyMarkers() override { screen_.RefreshMoneyMarkers(); }
-    void RefreshCountryOwners() override { screen_.RefreshCountryOwners(true); }
+    void RefreshMoneyMarkers() override { screen_.boardRoom.RefreshMoneyMarkers(); }
+    void RefreshCountryOwners() override { screen_.boardRoom.RefreshCountryOwners(true); }
 
     int UndoUnit(int32_t unitId) override { return screen_.UndoUnit(unitId, nullptr, nullptr, false, true); }
     int UndoFire(int32_t unitId, int32_t weapon) override { return screen_.UndoFire(unitId, weapon, true); }
@@ -116,7 +117,9 @@ class XGameMain::XNoticeLink final : public XEventNoticeScreen {
 public:
     explicit XNoticeLink(XGameMain& screen) : screen_(screen) {}
 
-    void RefreshCountryOwner(int32_t countryId, bool show) override { screen_.RefreshCountryOwner(countryId, show); }
+    void RefreshCountryOwner(int32_t countryId, bool show) override {
+        screen_.boardRoom.RefreshCountryOwner(countryId, show);
+    }
     void FocusCountry(int32_t countryId) override { screen_.clicksRoom.Selection().FocusCountry(countryId, true); }
 
 private:

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "ingame/board/board_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -51,8 +52,8 @@ public:
     void HideNewUnitChooser() override { screen_.hudRoom.HideNewUnitChooser(); }
     void RefreshPhaseTitle() override { screen_.Hud().UpdatePhaseTitle(); }
     void UpdateTurnsLeft() override { screen_.UpdateTurnsLeft(); }
-    void MarkPurchaseCountries() override { screen_.MarkPurchaseCountries(nullptr); }
-    void ClearCountryMarkers() override { screen_.ClearCountryMarkers(); }
+    void MarkPurchaseCountries() override { screen_.boardRoom.MarkPurchaseCountries(nullptr); }
+    void ClearCountryMarkers() override { screen_.boardRoom.ClearCountryMarkers(); }
     void RefreshHud() override { screen_.hudRoom.Refresh(); }
 
     void FlyCameraToHex(int32_t col, int32_t row, bool wait) override { screen_.FlyCameraToHex(col, row, wait); }
@@ -91,7 +92,7 @@ public:
     void ReplayWholeGame() override { screen_.ReplayWholeGame(); }
 
     void RemoveHistoryModels() override { screen_.RemoveHistoryModels(); }
-    void RefreshCountryOwners(bool withColour) override { screen_.RefreshCountryOwners(withColour); }
+    void RefreshCountryOwners(bool withColour) override { screen_.boardRoom.RefreshCountryOwners(withColour); }
     void DropGames() override {
         screen_.computerPlayerRoom.ForgetPlayer();
         screen_.aiGame.reset();
@@ -104,9 +105,9 @@ public:
 
     void SetCameraIdle() override { screen_.Pipeline().SetCameraState(kCameraIdle); }
     void SetCameraLanding() override { screen_.Pipeline().SetCameraState(kCameraLanding); }
-    void ClearAllUnitModels() override { screen_.ClearAllUnitModels(); }
-    void RefreshAllCapitals() override { screen_.RefreshAllCapitals(); }
-    void RefreshAllUnitViews() override { screen_.RefreshAllUnitViews(); }
+    void ClearAllUnitModels() override { screen_.boardRoom.ClearAllUnitModels(); }
+    void RefreshAllCapitals() override { screen_.boardRoom.RefreshAllCapitals(); }
+    void RefreshAllUnitViews() override { screen_.boardRoom.RefreshAllUnitViews(); }
     void RefreshReplayBar() override { screen_.RefreshReplayBar(); }
     int ReportProblem(int32_t reason) override { return screen_.ReportProblem(reason); }
 

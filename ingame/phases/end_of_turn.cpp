@@ -13,6 +13,7 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
+#include "ingame/board/board_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -209,7 +210,7 @@ void XGameMain::RecordEndOfTurn() {
     if (!game) return;
     game->SetPhase(kPhaseEndTurn);
     hud->SetEndPhaseEnabled(false);
-    ClearCountryMarkers();
+    boardRoom.ClearCountryMarkers();
     ClearHoverMarks();
     AddCommand(std::make_unique<XEndTurnCmd>(side));
     TakePhaseSnapshot();
@@ -263,7 +264,7 @@ bool XGameMain::HandTurnToServer() {
 void XGameMain::SwapHotSeatSides() {
     XBattlefieldView* view = GetBattlefieldView();
     RemoveHistoryModels();
-    ClearAllUnitModels();
+    boardRoom.ClearAllUnitModels();
     if (view) view->GetCameraState(game->savedCamera.data());
     if (!aiGame) {
         LogError("SwapHotSeatSides: no game of the other side");
@@ -271,7 +272,7 @@ void XGameMain::SwapHotSeatSides() {
     }
     std::swap(game, aiGame);
     if (view) view->SetGameData(&game->GetGrid(), &game->GetCountries(), true);
-    RefreshCountryOwners(false);
+    boardRoom.RefreshCountryOwners(false);
     // The side's kept view (the start view until its first turn ends). A game that keeps none
     // (its block still holds the mark, which as a matrix would put the camera at the world's
     // corner, looking nowhere) shows the side's own capital instead.
@@ -282,9 +283,9 @@ void XGameMain::SwapHotSeatSides() {
             ShowFirstView(*view, *game);
         }
     }
-    RefreshAllCapitals();
-    RefreshAllUnitViews();
-    RefreshCountryOwners(true);
+    boardRoom.RefreshAllCapitals();
+    boardRoom.RefreshAllUnitViews();
+    boardRoom.RefreshCountryOwners(true);
     PullSharedCommands(*game);
     BeginShowMovement();
     RenewChooserAndPanels();
