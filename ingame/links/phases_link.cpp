@@ -51,7 +51,7 @@ public:
     void SelectUnit(int32_t unitId, int32_t flag) override { screen_.SelectUnit(unitId, flag); }
     void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
     int32_t ChooserCountry() const override { return screen_.GetChooserCountry(); }
-    void HideNewUnitChooser() override { screen_.HideNewUnitChooser(); }
+    void HideNewUnitChooser() override { screen_.hudRoom.HideNewUnitChooser(); }
     void RefreshPhaseTitle() override { screen_.Hud().UpdatePhaseTitle(); }
     void UpdateTurnsLeft() override { screen_.UpdateTurnsLeft(); }
     void MarkPurchaseCountries() override { screen_.boardRoom.MarkPurchaseCountries(nullptr); }
