@@ -49,7 +49,7 @@ public:
     virtual bool InputAllowed() = 0;
     // The running game's phase (0 without one).
     virtual int32_t Phase() = 0;
-    // The keyboard focus is on the screen or on its new-unit chooser.
+    // The keyboard focus is on the screen itself (the camera keys act then, as on the view).
     virtual bool OwnsFocus(const XWin* focus) = 0;
     // Gives the screen the keyboard focus (F9).
     virtual void TakeFocus() = 0;
