@@ -7,7 +7,6 @@
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/victory/victory_check.h"
 #include "ingame/phases/victory/victory_screen.h"
-#include "ingame/phases/phases_room.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/games/local_game.h"

@@ -2,7 +2,6 @@
 // when it closes.
 #include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/phases/victory/victory_check.h"
-#include "ingame/phases/victory/victory_screen.h"
 
 void XVictoryCheck::ShowStatisticsDialog() {
     auto* dialog = new XTolvStatsDialog(1, Game());

@@ -9,7 +9,6 @@
 #include "core/base/user_data/user_folders.h"
 #include "ingame/network/network_room.h"
 #include "ingame/phases/end_of_turn/end_of_turn_rules.h"
-#include "ingame/phases/end_of_turn/end_of_turn_rules.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
