@@ -23,6 +23,7 @@
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/saves/saves_room.h"
+#include "ingame/saves/saves_screen.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_screen.h"
@@ -48,6 +49,8 @@ struct XGameMain::XRecords {
     explicit XRecords(XGameMain& screen)
         : hudLink(MakeHudLink(screen)),
           hudRoom(*hudLink),
+          savesLink(MakeSavesLink(screen)),
+          savesRoom(*savesLink),
           clickLink(MakeClickLink(screen)),
           clicksRoom(*clickLink),
           pipelineLink(MakePipelineLink(screen)),
@@ -64,6 +67,8 @@ struct XGameMain::XRecords {
     std::unique_ptr<XHudScreen> hudLink;
     XHudRoom hudRoom;
     XBoardRoom boardRoom;
+    // What the saves room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XSavesScreen> savesLink;
     XSavesRoom savesRoom;
     // What the clicks room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XClickScreen> clickLink;

@@ -38,7 +38,6 @@ class XMemoryStream;
 class XNetPlay;
 class XNetworkRoom;
 class XNetworkScreen;
-class XPacket;
 class XPromptHost;
 class XTextCtrl;
 class XUndoRoom;
@@ -48,6 +47,7 @@ class XPhaseScreen;
 class XPipelineRoom;
 class XPipelineScreen;
 class XSavesRoom;
+class XSavesScreen;
 class XBoardRoom;
 class XClicksRoom;
 class XClickScreen;
@@ -57,7 +57,6 @@ struct XFireRecord;
 // The state records, each declared in the room whose handlers keep it.
 struct XScreenMode;
 struct XViewRefreshEntry;
-struct XSavedGameRecord;
 template <class T>
 class XValueGrid;
 using XByteGrid = XValueGrid<uint8_t>;
@@ -150,6 +149,8 @@ public:
     virtual int UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet = false);
     virtual void OnRewindButton();
     virtual void OnUndoButton();
+    // The saves room's dialogs, which the front end, the lobby and the keys ask of the screen
+    // (links/saves_link.cpp).
     void SaveGameDialog() override;
     void LoadGameDialog() override;
     virtual void PreviewBalloon(XPOS hex);
@@ -240,9 +241,7 @@ public:
     // passengers panel calling OnPassengerChosen when there is none.
     virtual void RenewChooserAndPanels();
     virtual void HideNewUnitChooser();
-    // Loads a saved replay into the screen; false when it cannot be (the running game then stays).
-    // With exportScript the game model writes the replay as a scenario script and ends the
-    // program; with consume the file is emptied once the replay is shown as an observer's game.
+    // Hands over to the saves room (saves/saves_room.h, links/saves_link.cpp).
     bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) override;
     virtual void BeginShowMovement();
     virtual void ClearHoverMarks();
@@ -280,20 +279,13 @@ public:
     // The hint panel's width and place beside or without the chooser: its left edge at x, its
     // bottom bottomGap above the screen's (nothing while the panel has not been made).
     virtual void PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap);
-    // ---- Saved games and replays (saves/saved_game_*.cpp, saves/save_dialogs.cpp, replay*.cpp) --
-    // Appends the running game's items to the packet; false (one log line) when it cannot.
-    bool WriteSaveGame(XPacket& packet);
-    // The running game as a save record; false when there is no game or it cannot be described.
-    bool FillSavedGameRecord(XSavedGameRecord* record);
-    // Writes the save through a temporary file renamed over the old one; the game-saved flag is
-    // set only when the whole file was written.
+    // ---- Saved games and replays: hand over to the saves room (saves/saves_room.h, through
+    // links/saves_link.cpp). The end of turn, the victory check and the playback call the virtual
+    // ones here, and tests override them. ---------------------------------------------------------
+    // Writes the save; the game is marked saved only when the whole file was written.
     virtual bool WriteSaveGameFile(const std::string& path);
-    // Reads and checks the whole file, then replaces the running game by it; false, with the
-    // running game kept and one log line, when the file cannot be read or is refused.
+    // Replaces the running game by the save; false (the running game kept) when it is refused.
     virtual bool LoadSavedGame(const std::string& path);
-    // The same from a received packet; 1 loaded, 0 refused.
-    int ReadSaveGame(XPacket& packet);
-    bool LoadSavedGameRecord(const XSavedGameRecord& record);
     void SaveReplayDialog() override;
     // The running local game from its start, in watch mode, played in a loop.
     virtual void ReplayWholeGame();
@@ -444,6 +436,9 @@ private:
     // What the pipeline room asks of the screen (links/pipeline_link.cpp).
     class XPipelineLink;
     static std::unique_ptr<XPipelineScreen> MakePipelineLink(XGameMain& screen);
+    // What the saves room asks of the screen (links/saves_link.cpp).
+    class XSavesLink;
+    static std::unique_ptr<XSavesScreen> MakeSavesLink(XGameMain& screen);
     // The rooms, in the same block as the records.
     XUndoRoom& undoRoom;
     XPhasesRoom& phasesRoom;

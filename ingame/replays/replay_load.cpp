@@ -12,20 +12,17 @@
 #include "core/base/random.h"
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
-#include "ingame/computer_player/computer_player_room.h"
-#include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
-#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/replays/replay_names.h"
 #include "ingame/saves/saves_room.h"
-#include "ingame/screen_mode.h"
+#include "ingame/saves/saves_screen.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/replay.h"
-#include "model/links/computer_player.h"
 #include "platform/sys/files.h"
 #include "ui/looks/progress_bar.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -108,8 +105,8 @@ int32_t ReplayWatchSkip(int32_t random, int32_t commandCount) {
     return static_cast<int32_t>(random * kWatchSkipShare / kRandomRange * commandCount);
 }
 
-bool XGameMain::LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) {
-    XWinRef self(this);
+bool XSavesRoom::LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) {
+    XWinRef self(&screen_.Window());
     XReplayRecord record;
     if (!ReadReplay(path, record)) {
         LogError("LoadReplay: %s cannot be played; the screen stays as it was", path.c_str());
@@ -127,16 +124,14 @@ bool XGameMain::LoadReplay(const std::string& path, bool watch, int32_t exportSc
     if (consume && !plat::WriteFileAtomically(path, nullptr, 0))
         LogError("LoadReplay: %s cannot be emptied", path.c_str());
 
-    screenMode.watchMode = watch ? 1 : 0;
-    if (game) {
-        RemoveHistoryModels();
-        ClearAllUnitModels();
+    screen_.SetWatchMode(watch);
+    if (screen_.Game()) {
+        screen_.RemoveHistoryModels();
+        screen_.ClearAllUnitModels();
     }
-    pipelineRoom.SetPaused(false);
-    computerPlayerRoom.ForgetPlayer();
-    aiGame.reset();
-    game.reset();
-    savesRoom.SetReplayPath(path);
+    screen_.ResumePlayback();
+    screen_.DropGames();
+    SetReplayPath(path);
 
     XHistory& history = replay->GetMainHistory();
     if (watch) {
@@ -148,10 +143,10 @@ bool XGameMain::LoadReplay(const std::string& path, bool watch, int32_t exportSc
         history.RedoAll(false);
         history.AppendTo(replay->GetPreviousHistory(), false, false);
     }
-    StartGame(std::move(replay), nullptr);
-    if (game) {
-        game->SetGameId(0);
-        game->SetAILevel(record.aiLevel);
+    screen_.StartGame(std::move(replay), nullptr);
+    if (XGameData* started = screen_.Game()) {
+        started->SetGameId(0);
+        started->SetAILevel(record.aiLevel);
     }
     HideProgressBar();
     LogNotice("Replay %s loaded%s", path.c_str(), watch ? " to watch" : "");

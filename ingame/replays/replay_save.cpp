@@ -4,13 +4,15 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/user_folders.h"
 #include "ingame/front_end_link.h"
-#include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
 #include "ingame/replays/replay_names.h"
 #include "ingame/saves/saved_game_folders.h"
+#include "ingame/saves/saves_room.h"
+#include "ingame/saves/saves_screen.h"
 #include "model/game_data.h"
 #include "model/history/replay.h"
 #include "script/scenario/victory_check.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -34,9 +36,9 @@ XReplayNameFacts GatherReplayNameFacts(XGameData& game) {
 
 }  // namespace
 
-void XGameMain::SaveReplayDialog() {
-    XWinRef self(this);
-    XGameData* running = GetGame();
+void XSavesRoom::SaveReplayDialog() {
+    XWinRef self(&screen_.Window());
+    XGameData* running = screen_.Game();
     XFrontEndLink* front = GetFrontEndLink();
     if (!running || !front) return;
     const std::string proposed = ProposeReplayName(GatherReplayNameFacts(*running));
@@ -44,7 +46,7 @@ void XGameMain::SaveReplayDialog() {
     if (front->RunFileDialog(kFileModeSaveReplay, FillUserPath(gUserPaths.replaysDir), ".rep", proposed, &path) ==
         1)
         return;
-    running = GetGame();
+    running = screen_.Game();
     if (!running || path.empty()) return;
     if (!SaveReplay(*running, path)) {
         LogError("Replay was not saved.");

@@ -6,20 +6,19 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
-#include "ingame/computer_player/computer_player_room.h"
-#include "ingame/game_main.h"
 #include "ingame/saves/saves_room.h"
-#include "ingame/screen_mode.h"
+#include "ingame/saves/saves_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/games/local_game.h"
-#include "model/links/computer_player.h"
 #include "ui/looks/wait_cursor.h"
+#include "ui/win.h"
 
-void XGameMain::ReplayWholeGame() {
-    XWinRef self(this);
+void XSavesRoom::ReplayWholeGame() {
+    XWinRef self(&screen_.Window());
+    XGameData* game = screen_.Game();
     if (!game) return;
     XWaitCursor* cursor = gWaitCursor ? nullptr : new XWaitCursor();
 
@@ -44,36 +43,34 @@ void XGameMain::ReplayWholeGame() {
     const bool built = table.Read(countries) && StartLocalGame(fresh, second, scenario, options) && fresh &&
                        fresh->IsReady();
     if (!built) {
-        if (game->GetScenarioScript()) game->GetScenarioScript()->SetGameData(game.get());
+        if (game->GetScenarioScript()) game->GetScenarioScript()->SetGameData(game);
         LogError("ReplayWholeGame: %s cannot be built again; the game stays", scenario.c_str());
         if (cursor) cursor->Destroy();
         return;
     }
 
-    ClearHoverMarks();
-    HideNewUnitChooser();
-    RemoveHistoryModels();
-    ClearAllUnitModels();
+    screen_.ClearHoverMarks();
+    screen_.HideNewUnitChooser();
+    screen_.RemoveHistoryModels();
+    screen_.ClearAllUnitModels();
     game->GetUnitStore().Load(nullptr);
     game->GetMainHistory().Clear();
     game->GetPreviousHistory().Clear();
     if (XBattlefieldView* view = GetBattlefieldView())
         for (int32_t id = 1; id <= kMaxCountryId; ++id) view->MarkCountry(id, false);
     game->SetPhase(kPhaseShowMovement);
-    ClearCountryMarkers();
-    computerPlayerRoom.ForgetPlayer();
-    aiGame.reset();
-    game.reset();
+    screen_.ClearCountryMarkers();
+    screen_.DropGames();
 
     // The replay flag before the start: no computer player is made and none plays a first turn.
     fresh->SetModeFlags(flags | kModeReplay);
-    StartGame(std::move(fresh), std::move(second));
-    if (game) {
+    screen_.StartGame(std::move(fresh), std::move(second));
+    if (XGameData* started = screen_.Game()) {
         commands.Seek(0, 0);
-        game->GetMainHistory().Read(commands, false);
-        game->GetMainHistory().MoveToStart();
+        started->GetMainHistory().Read(commands, false);
+        started->GetMainHistory().MoveToStart();
     }
-    screenMode.watchMode = 1;
-    savesRoom.SetReplayPath(std::string());
+    screen_.SetWatchMode(true);
+    SetReplayPath(std::string());
     if (cursor) cursor->Destroy();
 }

@@ -1,4 +1,4 @@
-// The game screen's save and load through the front end's file browser, and the folders of saves.
+// The saves room's save and load through the front end's file browser, and the folders of saves.
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -6,16 +6,15 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/user_folders.h"
 #include "ingame/front_end_link.h"
-#include "ingame/game_main.h"
-#include "ingame/hud/hud_panels.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_screen_steps.h"
+#include "ingame/saves/saves_screen.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "platform/sys/files.h"
 #include "script/scenario/scenario_paths.h"
-#include "script/scenario/scenario_paths.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -102,24 +101,24 @@ std::string CampaignStatePath(const std::string& stateName) {
     return GetScenarioRoot() + "/scenarios/campaign/" + stateName;
 }
 
-void XSavedGameScreenSteps::CloseChooser(XGameMain& screen) {
-    screen.SelectCountry(0, 0);
+void XSavedGameScreenSteps::CloseChooser(XSavesScreen& screen) {
+    screen.CloseChooser();
 }
 
-void XSavedGameScreenSteps::ClearSelection(XGameMain& screen) {
+void XSavedGameScreenSteps::ClearSelection(XSavesScreen& screen) {
     screen.ClearSelection();
 }
 
-void XSavedGameScreenSteps::SetPhase(XGameMain& screen, int32_t phase) {
-    screen.SetPhase(phase, false);
+void XSavedGameScreenSteps::SetPhase(XSavesScreen& screen, int32_t phase) {
+    screen.SetPhase(phase);
 }
 
-void XSavedGameScreenSteps::ShowHotSeatTurn(XGameMain& screen) {
+void XSavedGameScreenSteps::ShowHotSeatTurn(XSavesScreen& screen) {
     screen.ShowHotSeatTurn();
 }
 
-void XSavedGameScreenSteps::SetChooserPhase(XGameMain& screen, int32_t phase) {
-    screen.Hud().SetChooserCountry(phase, 0);
+void XSavedGameScreenSteps::SetChooserPhase(XSavesScreen& screen, int32_t phase) {
+    screen.SetChooserPhase(phase);
 }
 
 void SetSavedGameScreenSteps(XSavedGameScreenSteps* steps) {
@@ -130,13 +129,9 @@ XSavedGameScreenSteps& GetSavedGameScreenSteps() {
     return gSavedGameSteps ? *gSavedGameSteps : gDefaultSavedGameSteps;
 }
 
-bool XGameMain::IsGameSaved() const {
-    return savesRoom.IsSaved();
-}
-
-void XGameMain::SaveGameDialog() {
-    XWinRef self(this);
-    XGameData* running = GetGame();
+void XSavesRoom::SaveGameDialog() {
+    XWinRef self(&screen_.Window());
+    XGameData* running = screen_.Game();
     if (!running || IsServerNetworkGame(running->GetModeFlags())) return;
     XFrontEndLink* front = GetFrontEndLink();
     if (!front) return;
@@ -146,13 +141,13 @@ void XGameMain::SaveGameDialog() {
                              std::string(), &path) == 1)
         return;
     // The screen may have lost its game while the browser ran.
-    if (!GetGame() || path.empty()) return;
-    WriteSaveGameFile(path);
+    if (!screen_.Game() || path.empty()) return;
+    screen_.WriteSaveGameFile(path);
 }
 
-void XGameMain::LoadGameDialog() {
-    XWinRef self(this);
-    XGameData* running = GetGame();
+void XSavesRoom::LoadGameDialog() {
+    XWinRef self(&screen_.Window());
+    XGameData* running = screen_.Game();
     if (running && IsServerNetworkGame(running->GetModeFlags())) return;
     XFrontEndLink* front = GetFrontEndLink();
     if (!front) return;
@@ -163,5 +158,5 @@ void XGameMain::LoadGameDialog() {
                              std::string(), &path) == 1)
         return;
     if (path.empty()) return;
-    LoadSavedGame(path);
+    screen_.LoadSavedGame(path);
 }

@@ -15,15 +15,11 @@
 #include "core/base/streams/packet.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/clicks/clicks_room.h"
-#include "ingame/computer_player/computer_player_room.h"
-#include "ingame/game_main.h"
-#include "ingame/phases/phases_room.h"
-#include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/saves/saved_game_screen_steps.h"
 #include "ingame/saves/saves_room.h"
+#include "ingame/saves/saves_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
 #include "ingame/waits/scene_dialogs.h"
@@ -38,6 +34,7 @@
 #include "script/scenario/scenario_events.h"
 #include "script/scenario/scenario_paths.h"
 #include "ui/looks/progress_bar.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -95,34 +92,11 @@ void SetLoadedPlayerNames(XGameData* game, const std::array<std::wstring, 2>& na
     game->GetPlayerBySide(2).SetName(names[1]);
 }
 
-}  // namespace
-
-bool XGameMain::LoadSavedGame(const std::string& path) {
-    std::optional<std::vector<uint8_t>> bytes = ReadSavedGameBytes(path);
-    if (!bytes) return false;
-    XSavedGameRecord record;
-    if (!ReadSavedGame(*bytes, &record)) return false;
-    return LoadSavedGameRecord(record);
-}
-
-int XGameMain::ReadSaveGame(XPacket& packet) {
-    XMemoryStream serial(kDefaultMemoryBlockSize);
-    if (!packet.Send(serial)) {
-        RefuseLoad("the packet cannot be read back");
-        return 0;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(serial.Size()));
-    serial.Seek(0, 0);
-    if (!bytes.empty()) serial.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    XSavedGameRecord record;
-    if (!ReadSavedGame(bytes, &record)) return 0;
-    return LoadSavedGameRecord(record) ? 1 : 0;
-}
-
-bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
-    XWinRef self(this);
-
-    // ---- Everything that can refuse the save, before the running game is touched ----
+// The games of the save, built (and its blocks checked) without touching the running game; false
+// (one log line) when the save is refused. The running game's scripts and regions, which building
+// a scenario resets, come back on failure.
+bool BuildSavedGames(const XSavedGameRecord& r, XGameData* running, std::unique_ptr<XGameData>& loaded,
+                     std::unique_ptr<XGameData>& second) {
     XCountryList countries;
     {
         XMemoryStream stream(kDefaultMemoryBlockSize);
@@ -140,42 +114,74 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     options.localFaction = r.sideOneFlag;
     options.runScript = false;
     options.countries = &countries;
-    std::unique_ptr<XGameData> loaded;
-    std::unique_ptr<XGameData> second;
-    // Loading a scenario resets the scripts' regions: the running game's come back on failure.
     XMemoryStream runningRegions(kDefaultMemoryBlockSize);
     WriteEventRegions(runningRegions);
     if (!StartLocalGame(loaded, second, r.scenarioFile, options) || !loaded || !loaded->IsReady()) {
         // The scenario's scripts point at the game they belong to again.
-        if (game && game->GetScenarioScript()) game->GetScenarioScript()->SetGameData(game.get());
+        if (running && running->GetScenarioScript()) running->GetScenarioScript()->SetGameData(running);
         runningRegions.Seek(0, 0);
         ReadEventRegions(runningRegions);
         return RefuseLoad("its scenario or map cannot be built");
     }
+    return true;
+}
+
+}  // namespace
+
+bool XSavesRoom::LoadSavedGame(const std::string& path) {
+    std::optional<std::vector<uint8_t>> bytes = ReadSavedGameBytes(path);
+    if (!bytes) return false;
+    XSavedGameRecord record;
+    if (!ReadSavedGame(*bytes, &record)) return false;
+    return LoadSavedGameRecord(record);
+}
+
+int XSavesRoom::ReadSaveGame(XPacket& packet) {
+    XMemoryStream serial(kDefaultMemoryBlockSize);
+    if (!packet.Send(serial)) {
+        RefuseLoad("the packet cannot be read back");
+        return 0;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(serial.Size()));
+    serial.Seek(0, 0);
+    if (!bytes.empty()) serial.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    XSavedGameRecord record;
+    if (!ReadSavedGame(bytes, &record)) return 0;
+    return LoadSavedGameRecord(record) ? 1 : 0;
+}
+
+bool XSavesRoom::LoadSavedGameRecord(const XSavedGameRecord& r) {
+    XWinRef self(&screen_.Window());
+
+    // ---- Everything that can refuse the save, before the running game is touched ----
+    std::unique_ptr<XGameData> loaded;
+    std::unique_ptr<XGameData> second;
+    if (!BuildSavedGames(r, screen_.Game(), loaded, second)) return false;
 
     // ---- The running game is replaced from here on ----
     XSavedGameScreenSteps& steps = GetSavedGameScreenSteps();
-    steps.CloseChooser(*this);
-    ClearCountryMarkers();
-    HideNewUnitChooser();
+    steps.CloseChooser(screen_);
+    screen_.ClearCountryMarkers();
+    screen_.HideNewUnitChooser();
     GetSceneDialogs().ClearBriefing();
-    Phases().ForgetResult();
+    screen_.ForgetVictoryResult();
     ShowProgressBar(kLoadingScreenKind, nullptr);
     SetProgress(kLoadingProgress);
 
-    if (game) {
-        RemoveHistoryModels();
-        ClearAllUnitModels();
-        game->GetUnitStore().Load(nullptr);
-        game->GetMainHistory().Clear();
-        game->GetPreviousHistory().Clear();
+    if (XGameData* old = screen_.Game()) {
+        screen_.RemoveHistoryModels();
+        screen_.ClearAllUnitModels();
+        old->GetUnitStore().Load(nullptr);
+        old->GetMainHistory().Clear();
+        old->GetPreviousHistory().Clear();
     }
-    computerPlayerRoom.ForgetPlayer();
-    aiGame.reset();
-    game.reset();
+    screen_.DropGames();
     SetSettingInt("misc", "menu", static_cast<int32_t>(r.flags));
-    game = std::move(loaded);
-    aiGame = std::move(second);
+    // The screen holds the loaded games while their histories are redone (the snapshot is taken
+    // of its running game), and starts them afterwards.
+    XGameData& game = *loaded;
+    XGameData* copy = second.get();
+    screen_.HoldGames(std::move(loaded), std::move(second));
 
     if (XBattlefieldView* view = GetBattlefieldView()) {
         if (r.HasCamera()) {
@@ -189,38 +195,38 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
 
     // The previous turns: applied, kept as the previous-turn history, and the snapshot of the
     // turn's start taken over them.
-    RedoHistoryBlock(game->GetMainHistory(), r.previousHistory);
-    game->GetMainHistory().AppendTo(game->GetPreviousHistory(), false, false);
+    RedoHistoryBlock(game.GetMainHistory(), r.previousHistory);
+    game.GetMainHistory().AppendTo(game.GetPreviousHistory(), false, false);
     XMemoryStream regions(kDefaultMemoryBlockSize);
     WriteEventRegions(regions);
     LogNotice("\nPlayer old history has been redone\n");
-    TakePhaseSnapshot();
+    screen_.TakePhaseSnapshot();
 
-    if (aiGame) {
+    if (copy) {
         ClearRunningScenarioScripts();
-        RedoHistoryBlock(aiGame->GetMainHistory(), r.previousHistory);
-        aiGame->GetMainHistory().AppendTo(aiGame->GetPreviousHistory(), false, false);
+        RedoHistoryBlock(copy->GetMainHistory(), r.previousHistory);
+        copy->GetMainHistory().AppendTo(copy->GetPreviousHistory(), false, false);
         LogNotice("\nAI old history has been redone\n");
     }
     // The copy's redo changed the scripts' regions and queue: the game's own come back.
     regions.Seek(0, 0);
     ReadEventRegions(regions);
     ClearRunningScenarioScripts();
-    pipelineRoom.ClearPendingEvents();
+    screen_.ClearPendingScriptEvents();
 
     // The current turn: applied on the game alone (the copy receives it with the turn's end).
-    RedoHistoryBlock(game->GetMainHistory(), r.currentHistory);
+    RedoHistoryBlock(game.GetMainHistory(), r.currentHistory);
     LogNotice("\nPlayer new history has been redone\n");
 
     if (r.HasPlayerNames()) {
-        SetLoadedPlayerNames(game.get(), r.playerNames);
-        SetLoadedPlayerNames(aiGame.get(), r.playerNames);
+        SetLoadedPlayerNames(&game, r.playerNames);
+        SetLoadedPlayerNames(copy, r.playerNames);
     }
     XMemoryStream computerState(kDefaultMemoryBlockSize);
     if (r.hasComputerPlayer) FillLoadStream(computerState, r.computerState);
 
-    steps.ClearSelection(*this);
-    steps.SetPhase(*this, r.phase);
+    steps.ClearSelection(screen_);
+    steps.SetPhase(screen_, r.phase);
     if (!r.campaignState.empty()) {
         const std::string statePath = CampaignStatePath(r.CampaignStateName());
         std::error_code error;
@@ -231,30 +237,31 @@ bool XGameMain::LoadSavedGameRecord(const XSavedGameRecord& r) {
     if (r.hasComputerPlayer) SetSettingInt("misc", "AILevel", r.computerLevel);
 
     HideProgressBar();
-    StartGame(std::move(game), std::move(aiGame));
+    screen_.StartHeldGames();
     // The campaign the save carries (the start named the one of the scenario file, if any).
-    savesRoom.SetCampaignScript(r.campaignName);
-    steps.ShowHotSeatTurn(*this);
+    SetCampaignScript(r.campaignName);
+    steps.ShowHotSeatTurn(screen_);
     (new XInvisibleDelayDialog(0))->DoModal(true);
-    if (!game) return true;  // the screen left while the frame passed
+    XGameData* started = screen_.Game();
+    if (!started) return true;  // the screen left while the frame passed
 
-    XAITemplate* computer = computerPlayerRoom.Player();
+    XAITemplate* computer = screen_.ComputerPlayer();
     if (computer && r.hasComputerPlayer && !computer->Load(computerState))
         LogError("Loading a saved game: the computer player's state does not read");
 
-    if (game->GetPhase() == kPhaseCombat) {
-        ShowFireArrowsOfUnit(0);
+    if (started->GetPhase() == kPhaseCombat) {
+        screen_.ShowFireArrowsOfUnit(0);
     } else {
         std::vector<int32_t> placed;
-        game->GetMainHistory().CollectSetupsSincePhase(placed);
-        MarkSpentCountries(placed);
-        steps.CloseChooser(*this);
-        steps.SetChooserPhase(*this, game->GetPhase());
+        started->GetMainHistory().CollectSetupsSincePhase(placed);
+        screen_.MarkSpentCountries(placed);
+        steps.CloseChooser(screen_);
+        steps.SetChooserPhase(screen_, started->GetPhase());
     }
     // The country panel held the record of the game before the load; it shows the loaded one's.
-    clicksRoom.ShowCountryPanel(clicksRoom.LastShownCountry(), true);
-    if (auto* parser = dynamic_cast<XLuaScriptParser*>(game->GetScenarioScript()))
+    screen_.RefreshCountryPanel();
+    if (auto* parser = dynamic_cast<XLuaScriptParser*>(started->GetScenarioScript()))
         parser->FireEvent(kEventCommonInit, true);
-    LogNotice("Saved game loaded: %s, phase %d", r.scenarioFile.c_str(), game->GetPhase());
+    LogNotice("Saved game loaded: %s, phase %d", r.scenarioFile.c_str(), started->GetPhase());
     return true;
 }

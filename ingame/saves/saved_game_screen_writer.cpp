@@ -12,9 +12,8 @@
 #include "core/base/streams/packet.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/computer_player/computer_player_room.h"
-#include "ingame/game_main.h"
 #include "ingame/saves/saves_room.h"
+#include "ingame/saves/saves_screen.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/view/battlefield_view.h"
@@ -51,8 +50,8 @@ std::string CampaignScriptOfGame(int32_t modeFlags, const std::string& scenarioF
     return SavedGameBaseName(scenarioFile);
 }
 
-bool XGameMain::FillSavedGameRecord(XSavedGameRecord* out) {
-    XGameData* running = GetGame();
+bool XSavesRoom::FillSavedGameRecord(XSavedGameRecord* out) {
+    XGameData* running = screen_.Game();
     if (!running || !out) return false;
     XSavedGameRecord r;
 
@@ -90,7 +89,7 @@ bool XGameMain::FillSavedGameRecord(XSavedGameRecord* out) {
     if (running->GetOpponent().computer == 1) {
         r.hasComputerPlayer = true;
         XMemoryStream state(kDefaultMemoryBlockSize);
-        XAITemplate* computer = computerPlayerRoom.Player();
+        XAITemplate* computer = screen_.ComputerPlayer();
         if (computer && !computer->Save(state)) {
             LogError("Saving: the computer player's state cannot be written");
             return false;
@@ -100,7 +99,7 @@ bool XGameMain::FillSavedGameRecord(XSavedGameRecord* out) {
     }
     r.phase = running->GetPhase();
 
-    r.campaignName = savesRoom.CampaignScript();
+    r.campaignName = campaignScript_;
     if (r.IsCampaign() && IsPlainCampaignName(r.campaignName)) {
         const std::string statePath = CampaignStatePath(r.CampaignStateName());
         std::optional<std::vector<uint8_t>> state =
@@ -120,7 +119,7 @@ bool XGameMain::FillSavedGameRecord(XSavedGameRecord* out) {
     return true;
 }
 
-bool XGameMain::WriteSaveGame(XPacket& packet) {
+bool XSavesRoom::WriteSaveGame(XPacket& packet) {
     XSavedGameRecord record;
     if (!FillSavedGameRecord(&record)) return false;
     if (!WriteSavedGame(record, packet)) {
@@ -130,7 +129,7 @@ bool XGameMain::WriteSaveGame(XPacket& packet) {
     return true;
 }
 
-bool XGameMain::WriteSaveGameFile(const std::string& path) {
+bool XSavesRoom::WriteSaveGameFile(const std::string& path) {
     XSavedGameRecord record;
     if (!FillSavedGameRecord(&record)) {
         LogError("Saving: there is no game to save in %s", path.c_str());
@@ -141,7 +140,7 @@ bool XGameMain::WriteSaveGameFile(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (!WriteSavedGameFile(record, path)) return false;
-    savesRoom.MarkSaved();
+    MarkSaved();
     LogNotice("Game saved in %s", path.c_str());
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "ingame/saves/saved_game_screen_steps.h"
+#include "ingame/saves/saves_screen.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
@@ -93,14 +94,14 @@ public:
 
 class RecordingSteps : public XSavedGameScreenSteps {
 public:
-    void CloseChooser(XGameMain&) override { calls.push_back("close chooser"); }
-    void ClearSelection(XGameMain&) override { calls.push_back("clear selection"); }
-    void SetPhase(XGameMain& screen, int32_t phase) override {
+    void CloseChooser(XSavesScreen&) override { calls.push_back("close chooser"); }
+    void ClearSelection(XSavesScreen&) override { calls.push_back("clear selection"); }
+    void SetPhase(XSavesScreen& screen, int32_t phase) override {
         calls.push_back("phase " + std::to_string(phase));
         XSavedGameScreenSteps::SetPhase(screen, phase);
     }
-    void ShowHotSeatTurn(XGameMain&) override { calls.push_back("hot seat turn"); }
-    void SetChooserPhase(XGameMain&, int32_t phase) override { calls.push_back("chooser " + std::to_string(phase)); }
+    void ShowHotSeatTurn(XSavesScreen&) override { calls.push_back("hot seat turn"); }
+    void SetChooserPhase(XSavesScreen&, int32_t phase) override { calls.push_back("chooser " + std::to_string(phase)); }
     std::vector<std::string> calls;
 };
 
