@@ -6,6 +6,7 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "ingame/board/board_room.h"
+#include "ingame/board/board_screen.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
@@ -49,6 +50,8 @@ struct XGameMain::XRecords {
     explicit XRecords(XGameMain& screen)
         : hudLink(MakeHudLink(screen)),
           hudRoom(*hudLink),
+          boardLink(MakeBoardLink(screen)),
+          boardRoom(*boardLink),
           savesLink(MakeSavesLink(screen)),
           savesRoom(*savesLink),
           clickLink(MakeClickLink(screen)),
@@ -66,6 +69,8 @@ struct XGameMain::XRecords {
     // What the HUD room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XHudScreen> hudLink;
     XHudRoom hudRoom;
+    // What the board room asks of the screen: made before the room, gone after it.
+    std::unique_ptr<XBoardScreen> boardLink;
     XBoardRoom boardRoom;
     // What the saves room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XSavesScreen> savesLink;

@@ -49,14 +49,13 @@ class XPipelineScreen;
 class XSavesRoom;
 class XSavesScreen;
 class XBoardRoom;
+class XBoardScreen;
 class XClicksRoom;
 class XClickScreen;
 class enScreenText;
 class XUnit;
-struct XFireRecord;
 // The state records, each declared in the room whose handlers keep it.
 struct XScreenMode;
-struct XViewRefreshEntry;
 template <class T>
 class XValueGrid;
 using XByteGrid = XValueGrid<uint8_t>;
@@ -155,72 +154,13 @@ public:
     void LoadGameDialog() override;
     virtual void PreviewBalloon(XPOS hex);
     virtual void RemoveHistoryModels();
-    virtual void ClearCountryMarkers();
     virtual void ClearMoveRange();
-    // The end of combat: the markers of the phase's shots leave the battlefield.
-    virtual void RemoveFireMarkers();
     virtual void SaveGameCamera();
     virtual void TakePhaseSnapshot();
     // The phases room's statistics dialog (the scripts' wait asks for it; tests override it).
     virtual void ShowStatisticsDialog();
 
-    // ---- Unit, capital and country views; starting games (unit_views.cpp, capital_views.cpp,
-    // country_views.cpp, fire_arrows.cpp, view_refresh.cpp, game_start.cpp, restart_scenario.cpp,
-    // menu_background.cpp) ------------------------------------------------------------------------
-    using XViewRefreshEntry = ::XViewRefreshEntry;
-    static constexpr int32_t kRefreshPlaceUnit = 0;
-    static constexpr int32_t kRefreshRemoveUnit = 1;
-    static constexpr int32_t kRefreshPlaceArrow = 2;
-    static constexpr int32_t kRefreshRemoveArrow = 3;
-    // A unit's place as the undo recorded it: its hex, its base or carrier and that base's type
-    // (-1 without one).
-    struct XRecordedBase {
-        XPOS hex{-1, -1};
-        int32_t baseId = 0;
-        int32_t baseType = -1;
-    };
-
-    // With now, the unit's model is re-placed at once; without, the unit and what depends on it
-    // (its base, the units carried, their targets and fire arrows) are queued. Null units, bases
-    // and aircraft without hit points are passed over.
-    void RefreshUnitView(XUnit* unit, bool now);
-    void RefreshAllUnitViews();
-    void RemoveUnitModel(int32_t objectId);
-    // Country UIDs are passed over.
-    void RemoveUnitView(int32_t id, bool now);
-    // Removes every capital model (unit models go with the history's models).
-    void ClearAllUnitModels();
-    void RefreshCapital(int32_t countryUid, bool withMoney);
-    void RefreshAllCapitals();
-    // Every capital's model and the models of the units it holds, made again (a skipped scene).
-    void RebuildCapitalViews();
-    // Rebuilds the capital's flag by flag bits; returns the new flags.
-    int32_t SetCapitalFlag(int32_t countryUid, int32_t oldFlags, int32_t newFlags);
-    void RefreshCountryOwner(int32_t countryId, bool withColour);
-    void RefreshCountryOwners(bool withColour);
-    // The purchase phases' money markers (nothing in the combat phase and the movement display).
-    int32_t ShowCountryMoney(XCountry* country);
-    void RefreshMoneyMarkers();
-    // Countries with money are appended to the list (a list of its own when none is given), which
-    // becomes the minimap's marks.
-    void MarkPurchaseCountries(std::vector<int32_t>* countries);
-    void MarkSpentCountries(const std::vector<int32_t>& countryIds);
-    void QueueViewRefresh(const XViewRefreshEntry& entry);
-    void FlushViewRefreshes();
-    void ClearViewRefreshQueue();
-    void ShowFireArrowsOfUnit(int32_t unitId);
-    void RemoveAllFireArrows();
-    // Drops the shots both lists hold; the arrows of shots only the first one holds are queued
-    // for removal. Whether either list still holds shots.
-    int32_t DiffFireArrows(int32_t unitId, std::vector<XFireRecord>& before, std::vector<XFireRecord>& after);
-    // 0 same base (arrows re-created when the unit left the hex); after a base change 1 into a
-    // carrier, -1 out of one, else 0.
-    int32_t CompareBasePosition(const XRecordedBase& recorded, const XUnit& unit);
-    // The next phase change of the main history leads into combat.
-    bool IsCombatPhaseRecorded() const;
-    // The arrow key of a shot; false (logged once per screen) when the ids do not fit the key.
-    bool FireArrowKeyOf(const XFireRecord& shot, int32_t* key);
-
+    // ---- Starting games (game_start.cpp, restart_scenario.cpp, menu_background.cpp) -------------
     // Takes both games (the second: the computer player's or the other hot-seat side's copy, or
     // none) and starts play; 1.
     int StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGameData> second) override;
@@ -382,8 +322,8 @@ public:
 
     // ---- The rooms that keep their state privately, each reached through its narrow interface:
     // the undo room's busy ways, phase snapshot and partners (undo/undo_room.h); the saves room's
-    // campaign script, saved flag and replay shown (saves/saves_room.h); the board room's deferred
-    // corrections of the 3D view's pieces (board/board_room.h). -------------------------------------
+    // campaign script, saved flag and replay shown (saves/saves_room.h); the board room's pieces of
+    // the 3D view and their deferred corrections (board/board_room.h). -----------------------------
     XUndoRoom& Undo() const { return undoRoom; }
     XSavesRoom& Saves() const { return savesRoom; }
     XBoardRoom& Board() const { return boardRoom; }
@@ -436,6 +376,9 @@ private:
     // What the pipeline room asks of the screen (links/pipeline_link.cpp).
     class XPipelineLink;
     static std::unique_ptr<XPipelineScreen> MakePipelineLink(XGameMain& screen);
+    // What the board room asks of the screen (links/board_link.cpp).
+    class XBoardLink;
+    static std::unique_ptr<XBoardScreen> MakeBoardLink(XGameMain& screen);
     // What the saves room asks of the screen (links/saves_link.cpp).
     class XSavesLink;
     static std::unique_ptr<XSavesScreen> MakeSavesLink(XGameMain& screen);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/base/user_data/settings.h"
+#include "ingame/board/board_room.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
 #include "ingame/network/net_play.h"
@@ -58,7 +59,7 @@ int XGameMain::Exit(bool noMenu, int32_t, bool refreshOnReturn, int32_t) {
     if (view)
         for (int32_t country = 1; country <= 254; ++country) view->ResetCountryView(country);
     RemoveHistoryModels();
-    ClearCountryMarkers();
+    boardRoom.ClearCountryMarkers();
     ClearMoveRange();
 
     const int32_t gameId = game->GetGameId();

@@ -9,6 +9,7 @@
 #include "core/base/texts/string_helpers.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
+#include "ingame/board/board_room.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
@@ -92,10 +93,10 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
 
     ClearHoverMarks();
     GetNetPlay().ClearPersonaStream();
-    ClearAllUnitModels();
-    RefreshAllCapitals();
-    RefreshAllUnitViews();
-    RefreshCountryOwners(true);
+    boardRoom.ClearAllUnitModels();
+    boardRoom.RefreshAllCapitals();
+    boardRoom.RefreshAllUnitViews();
+    boardRoom.RefreshCountryOwners(true);
 
     phasesRoom.ForgetUnitWarnings();
     pipelineRoom.ForgetShownClose();

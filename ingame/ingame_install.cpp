@@ -1,6 +1,7 @@
 #include "ingame/ingame_install.h"
 
 #include "core/base/user_data/settings.h"
+#include "ingame/board/board_room.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/close_camera.h"
@@ -55,16 +56,16 @@ public:
     void PlaceCamera(const float* position) override { PlaceViewportCamera(position); }
     int32_t PickSoundVariant(int32_t group) override { return gGameMain ? gGameMain->PickSoundVariant(group) : 0; }
     void RefreshUnitView(const XUnit& unit) override {
-        if (gGameMain) gGameMain->RefreshUnitView(const_cast<XUnit*>(&unit), true);
+        if (gGameMain) gGameMain->Board().RefreshUnitView(const_cast<XUnit*>(&unit), true);
     }
     void RemoveUnitModel(int32_t uid) override {
-        if (gGameMain) gGameMain->RemoveUnitModel(uid);
+        if (gGameMain) gGameMain->Board().RemoveUnitModel(uid);
     }
     void RefreshCapital(int32_t countryUid) override {
-        if (gGameMain) gGameMain->RefreshCapital(countryUid, true);
+        if (gGameMain) gGameMain->Board().RefreshCapital(countryUid, true);
     }
     void ClearAllUnitModels() override {
-        if (gGameMain) gGameMain->ClearAllUnitModels();
+        if (gGameMain) gGameMain->Board().ClearAllUnitModels();
     }
     void RebuildMapView(const XHexGrid& grid, const XCountryList& countries) override {
         if (XBattlefieldView* view = GetBattlefieldView()) view->SetGameData(&grid, &countries, true);
@@ -95,7 +96,7 @@ public:
         if (gGameMain) gGameMain->Undo().ApplyReceivedUndo(value, -1, show);
     }
     void RemoveFireMarkers() override {
-        if (gGameMain) gGameMain->RemoveFireMarkers();
+        if (gGameMain) gGameMain->Board().RemoveFireMarkers();
     }
 };
 
@@ -153,7 +154,7 @@ public:
         if (gViewport) gViewport->ShowMarker(on, country);
     }
     void RefreshCountryOwner(int32_t country) override {
-        if (gGameMain) gGameMain->RefreshCountryOwner(country, true);
+        if (gGameMain) gGameMain->Board().RefreshCountryOwner(country, true);
     }
     void AddSceneEffect(int32_t id, int32_t, const float* from, const float* to, int32_t colour, float size) override {
         if (!gViewport) return;
@@ -178,19 +179,19 @@ public:
         if (gGameMain) gGameMain->RefreshBriefing();
     }
     void RebuildCapitalViews() override {
-        if (gGameMain) gGameMain->RebuildCapitalViews();
+        if (gGameMain) gGameMain->Board().RebuildCapitalViews();
     }
     void ClearAllUnitModels() override {
-        if (gGameMain) gGameMain->ClearAllUnitModels();
+        if (gGameMain) gGameMain->Board().ClearAllUnitModels();
     }
     void RefreshAllCapitals() override {
-        if (gGameMain) gGameMain->RefreshAllCapitals();
+        if (gGameMain) gGameMain->Board().RefreshAllCapitals();
     }
     void RefreshAllUnitViews() override {
-        if (gGameMain) gGameMain->RefreshAllUnitViews();
+        if (gGameMain) gGameMain->Board().RefreshAllUnitViews();
     }
     void RefreshCountryOwners(int32_t how) override {
-        if (gGameMain) gGameMain->RefreshCountryOwners(how != 0);
+        if (gGameMain) gGameMain->Board().RefreshCountryOwners(how != 0);
     }
     void UpdateHover() override {
         if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();

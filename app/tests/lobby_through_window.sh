@@ -42,8 +42,8 @@ HOME=$pictures start_quorvath
 
 keys Escape
 wait_for_line 'main menu shown'
-# The profile menu has the focus: its first entry is the profile.
-waiting logged 'main menu shown' || true
+# The profile menu has the focus: its first entry is the profile. The slide holds keys back.
+wait_main_menu_in_place
 sleep_until_still
 shot main_menu
 keys Return

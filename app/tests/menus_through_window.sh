@@ -79,14 +79,15 @@ phase_tip_ok_x=467 phase_tip_ok_y=491
 quick_x=508
 quick_y() { echo $((293 + 16 * (7 - $1) + 32 * $2)); }
 shot() { import -window root "$work/$1.png"; }
-# The main menu slides in after it is shown, and a click before it stands still is lost: waits
-# until the rows of its entries are drawn (not all black) and stay the same between two looks.
+# The main menu in place (a click before it meets the background), and for the shots the rows of
+# its entries drawn (not all black) and the same between two looks.
 menu_rows() {
   screen_rgb "$work/screen.rgb"
   dd if="$work/screen.rgb" bs=3072 skip=540 count=170 2>/dev/null | md5sum
 }
 blank_rows=$(head -c $((3072 * 170)) /dev/zero | md5sum)
 wait_menu_still() {
+  waiting main_menu_in_place || fail "the main menu never came in place"
   local last= now deadline=$((SECONDS + wait_limit))
   while [ $SECONDS -lt $deadline ]; do
     now=$(menu_rows)

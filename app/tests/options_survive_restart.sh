@@ -185,18 +185,11 @@ start_and_open_options() {
   start_game
   xdotool key --window "$window" Escape  # the intro gives way to the main menu
   wait_for_line 'main menu shown'
+  waiting main_menu_in_place || stop_with "the main menu never came in place"
   # The menu's lower entries, options to exit.
   wait_still 814 578 200 130
-  # A click while the menu still slides in is lost: on a loaded machine it is made again, until
-  # the options menu comes.
-  local tries=0 until_time
-  until logged 'options menu shown'; do
-    [ $tries -lt 5 ] || stop_with "the main menu never took the options entry"
-    click $options_x $options_y
-    tries=$((tries + 1))
-    until_time=$((SECONDS + 15))
-    while [ $SECONDS -lt $until_time ] && ! logged 'options menu shown'; do nap 0.2; done
-  done
+  click $options_x $options_y
+  wait_for_line 'options menu shown'
 }
 
 leave_options() {

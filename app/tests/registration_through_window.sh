@@ -51,19 +51,12 @@ entry_y() { echo $((height - 78 - 32 * (7 - $1))); }
 open_from_menu() {
   keys Escape
   wait_for_line 'main menu shown'
+  wait_main_menu_in_place
   last_region=
   waiting menu_standing || stop_with "the main menu never stood still"
   shot main_menu
-  # A loaded machine draws few frames: a click whose press and release fall into one frame can be
-  # lost, so it is repeated until the menu leaves.
-  local tries=0
-  until logged 'main menu left'; do
-    [ $tries -lt 5 ] || stop_with "the menu entry was never taken"
-    click $entry_x "$(entry_y "$1")"
-    tries=$((tries + 1))
-    local until_time=$((SECONDS + 15))
-    while [ $SECONDS -lt $until_time ] && ! logged 'main menu left'; do nap 0.2; done
-  done
+  click $entry_x "$(entry_y "$1")"
+  wait_for_line 'main menu left'
 }
 # Picks the first entry of a drop-down selector whose top-left is X, Y: its arrow opens the list
 # below the 29-pixel field.

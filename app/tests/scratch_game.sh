@@ -94,6 +94,14 @@ waiting() {
   done
 }
 
+# The main menu slides in after it is shown: a click at an entry's resting place before the slide
+# has ended meets the background, and keys are held back meanwhile. The game says when the last
+# menu shown is in place; the picture alone cannot tell, since a loaded machine may draw no frame
+# between two looks, and a menu halfway in then looks still.
+main_menu_in_place() {
+  [ "$(grep -E '^main menu (shown|in place)$' "$log" 2>/dev/null | tail -1)" = 'main menu in place' ]
+}
+
 # The game's window, once its first frame is drawn: a window seen earlier may still be replaced
 # while the drawing device starts, and keys sent to it would fail.
 first_frame_window() {

@@ -44,16 +44,8 @@ start_quorvath
 keys Escape
 wait_for_line 'main menu shown'
 wait_main_menu_standing
-# A loaded machine draws few frames: a click whose press and release fall into one frame is lost,
-# and is made again until the name dialog comes.
-tries=0
-until logged 'name dialog shown'; do
-  [ $tries -lt 5 ] || stop_with "the main menu never took the single-player entry"
-  click $entry_x $((height - 302))
-  tries=$((tries + 1))
-  until_time=$((SECONDS + 15))
-  while [ $SECONDS -lt $until_time ] && ! logged 'name dialog shown'; do nap 0.2; done
-done
+click $entry_x $((height - 302))
+wait_for_line 'name dialog shown'
 keys T e s t e r Return
 wait_for_line 'single-player screen shown (kind 1)'
 # The list of the single-player screen stands in its top-left corner: the second row is "Against

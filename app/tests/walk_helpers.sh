@@ -51,8 +51,10 @@ box_difference() {
   rm -f "$work/box_a.png" "$work/box_b.png"
 }
 
-# The main menu slides in after it is shown, and a click before it stands still is lost: waits
-# until the rows of its entries are drawn (not all black) and stay the same between two looks.
+# The main menu in place (main_menu_in_place, scratch_game.sh).
+wait_main_menu_in_place() { waiting main_menu_in_place || stop_with "the main menu never came in place"; }
+# Once it is in place, for the shots: the rows of its entries are drawn (not all black) and stay
+# the same between two looks.
 menu_rows() {
   grab
   dd if="$screen" bs=3072 skip=540 count=170 2>/dev/null | md5sum
@@ -67,11 +69,12 @@ menu_still() {
   return 1
 }
 wait_menu_still() {
+  wait_main_menu_in_place
   last_menu=
   waiting menu_still || stop_with "the main menu never stood still"
 }
-# The same at the walk's size (width, height): the menu's lower entries in the bottom-right corner
-# stand still and are drawn ("Create profile" above them pulses while no profile exists). Its
+# The same at the walk's size (width, height): in place, and the menu's lower entries in the
+# bottom-right corner drawn and still ("Create profile" above them pulses while no profile exists). Its
 # entries stand there 32 pixels apart, at x = width - 116: single player 302 pixels above the
 # bottom, credits 142, exit 78.
 main_menu_standing() {
@@ -79,6 +82,7 @@ main_menu_standing() {
   [ "$(screen_brightest $((width - 210)) $((height - 190)) 200 130)" -gt 40 ]
 }
 wait_main_menu_standing() {
+  wait_main_menu_in_place
   last_region=
   waiting main_menu_standing || stop_with "the main menu never stood still"
 }
@@ -714,10 +718,12 @@ look_at_whole_screen() {
 }
 
 # From the start: the main menu's first entry (the profile) opens the lobby, whose first refresh is
-# waited for. A loaded machine may lose the key: it is pressed again until the menu leaves.
+# waited for. The key goes once the menu is in place (the slide holds keys back); should it still be
+# lost, it is pressed again until the menu leaves.
 lobby_from_menu() {
   keys Escape
   wait_for_line 'main menu shown'
+  wait_main_menu_in_place
   sleep_until_still
   local tries=0 until_time left
   left=$(count_of 'main menu left')

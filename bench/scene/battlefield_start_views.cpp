@@ -8,6 +8,7 @@
 #include "bench/bench_size.h"
 #include "bench/counting_view.h"
 #include "core/base/random.h"
+#include "ingame/board/board_room.h"
 #include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -61,7 +62,7 @@ void BM_RefreshAllUnitViews(benchmark::State& state) {
     SetBattlefieldView(&view);
     auto* screen = new XGameMain();
     screen->SetGame(ArmyGame(state.range(0)));
-    for (auto _ : state) screen->RefreshAllUnitViews();
+    for (auto _ : state) screen->Board().RefreshAllUnitViews();
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["events_per_rebuild"] = static_cast<double>(view.events) / static_cast<double>(state.iterations());
     // The screen has no parent that would let it go.

@@ -17,6 +17,7 @@
 #include "bench/bench_size.h"
 #include "bench/counting_view.h"
 #include "bench/screens/ingame_program.h"
+#include "ingame/board/board_room.h"
 #include "ingame/game_main.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_room.h"
@@ -318,7 +319,7 @@ void BM_UndoOnTheBattlefield(benchmark::State& state) {
             history.AddAndApply(std::make_unique<XDumbMoveCmd>(s.id, from, to), false);
             lastUnit = s.id;
         }
-        screen.RefreshAllUnitViews();
+        screen.Board().RefreshAllUnitViews();
         // The models' own scene commands (their set-up) play out, as they have by the time a
         // player takes a move back.
         b->Settle();

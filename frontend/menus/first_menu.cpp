@@ -200,6 +200,14 @@ void XFirstMenu::Tick() {
             gFirstMenuPulseRising = 1;
         }
     }
+    // Said once, on the tick after the frame that drew the end of the slide: until then the
+    // entries are still on their way and a click at their resting place meets the background.
+    // Whoever drives the menu from outside (the walks through the window) waits for this line.
+    if (!inPlace_ && !gone_ && mainMenu_ && !mainMenu_->IsSliding() &&
+        !(profileMenu_ && profileMenu_->parent == this && profileMenu_->IsSliding())) {
+        inPlace_ = 1;
+        LogDebug("main menu in place");
+    }
     if (leaving_ && mainMenu_ && !mainMenu_->IsSliding()) {
         leaving_ = 0;
         XWinRef self(this);

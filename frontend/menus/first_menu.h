@@ -66,6 +66,9 @@ public:
     XCopyright* Notice() const { return notice_; }
     bool CreateEntryShown() const { return createShown_ != 0; }
     bool IsLeaving() const { return leaving_ != 0; }
+    // Both menus have ended their slide in: a click lands on the entries where they rest, and
+    // keys reach them again (the slide holds characters back).
+    bool InPlace() const { return inPlace_ != 0; }
     const std::vector<std::string>& ShownNames() const { return shownNames_; }
     const std::vector<std::string>& MoreNames() const { return moreNames_; }
 
@@ -86,6 +89,7 @@ private:
     // (a game and its dialogs), and a change of display mode then must not lay the entries out
     // in view again.
     uint8_t gone_ = 0;
+    uint8_t inPlace_ = 0;
     std::vector<std::string> shownNames_;
     std::vector<std::string> moreNames_;
 };

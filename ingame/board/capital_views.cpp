@@ -1,10 +1,10 @@
 // Capital models and their flags.
 #include "ingame/board/unit_views.h"
-#include "ingame/screen_mode.h"
+#include "ingame/board/board_room.h"
 
 #include <algorithm>
 
-#include "ingame/game_main.h"
+#include "ingame/board/board_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/grid/hex_neighbours.h"
@@ -59,12 +59,14 @@ XViewEvent CapitalFlagSetupEvent(const XHexGrid& grid, const XCountry& country) 
     return CapitalSetupEvent(country.GetUid() + 1, country, FlagModelOf(country), facing, kCapitalDefaultMaximum);
 }
 
-void XGameMain::ClearAllUnitModels() {
+void XBoardRoom::ClearAllUnitModels() {
+    XGameData* const game = screen_.Game();
     if (!game) return;
     game->GetCountries().ForEachCountry([this](XCountry& c) { RemoveUnitModel(c.GetUid()); });
 }
 
-void XGameMain::RefreshCapital(int32_t countryUid, bool withMoney) {
+void XBoardRoom::RefreshCapital(int32_t countryUid, bool withMoney) {
+    XGameData* const game = screen_.Game();
     if (!game) return;
     XCountry* country = game->GetCountries().FindByUid(countryUid);
     XBattlefieldView* view = GetBattlefieldView();
@@ -82,7 +84,7 @@ void XGameMain::RefreshCapital(int32_t countryUid, bool withMoney) {
     }
     view->PlayEvent(CapitalSetupEvent(countryUid, *country, model, facing, maximum));
 
-    if (screenMode.bothSidesMode) return;
+    if (screen_.BothSidesMode()) return;
     if (capitalType == 0) view->ClearObjectFlags(countryUid);
     if (CarriesFlag(model) && !country->HasConqueror() && !country->IsNeutral() && country->disabled == 0) {
         const XViewEvent flag = CapitalSetupEvent(countryUid + 1, *country, FlagModelOf(*country), facing, maximum);
@@ -100,14 +102,16 @@ void XGameMain::RefreshCapital(int32_t countryUid, bool withMoney) {
     }
 }
 
-void XGameMain::RefreshAllCapitals() {
+void XBoardRoom::RefreshAllCapitals() {
+    XGameData* const game = screen_.Game();
     if (!game) return;
     game->GetCountries().ForEachCountry([this](XCountry& c) { RefreshCapital(c.GetUid(), false); });
 }
 
-void XGameMain::RebuildCapitalViews() {
+void XBoardRoom::RebuildCapitalViews() {
+    XGameData* const game = screen_.Game();
     if (!game) return;
-    game->GetCountries().ForEachCountry([this](XCountry& country) {
+    game->GetCountries().ForEachCountry([this, game](XCountry& country) {
         RefreshCapital(country.GetUid(), false);
         XUnit* capital = game->GetUnit(country.GetUid());
         const int32_t held = std::min(game->CountUnitsInCapital(country.id), static_cast<int32_t>(kCargoSlots));
@@ -115,7 +119,8 @@ void XGameMain::RebuildCapitalViews() {
     });
 }
 
-int32_t XGameMain::SetCapitalFlag(int32_t countryUid, int32_t oldFlags, int32_t newFlags) {
+int32_t XBoardRoom::SetCapitalFlag(int32_t countryUid, int32_t oldFlags, int32_t newFlags) {
+    XGameData* const game = screen_.Game();
     XBattlefieldView* view = GetBattlefieldView();
     if (!view || !game) return newFlags;
     const int32_t flagUid = countryUid + 1;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ingame/board/unit_views.h"
-#include "ingame/game_main.h"
-#include "ingame/screen_mode.h"
+#include "ingame/board/board_screen.h"
+#include "ingame/board/board_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/sides.h"
@@ -29,7 +29,8 @@ XViewEvent MoneyEvent(int32_t kind, const XCountry& country, int32_t amount) {
 
 }  // namespace
 
-void XGameMain::RefreshCountryOwner(int32_t countryId, bool withColour) {
+void XBoardRoom::RefreshCountryOwner(int32_t countryId, bool withColour) {
+    XGameData* const game = screen_.Game();
     if (!game) return;
     XCountry* country = game->GetCountry(countryId);
     if (!country) return;
@@ -62,13 +63,15 @@ void XGameMain::RefreshCountryOwner(int32_t countryId, bool withColour) {
     if (withColour && view) view->PlayEvent(XViewEvent(kViewEventCapitalColour, country->GetUid(), holder));
 }
 
-void XGameMain::RefreshCountryOwners(bool withColour) {
+void XBoardRoom::RefreshCountryOwners(bool withColour) {
+    XGameData* const game = screen_.Game();
     if (!game) return;
     for (int32_t id = 1; id <= kMaxCountryId; ++id)
         if (game->GetCountry(id)) RefreshCountryOwner(id, withColour);
 }
 
-void XGameMain::ClearCountryMarkers() {
+void XBoardRoom::ClearCountryMarkers() {
+    XGameData* const game = screen_.Game();
     if (!game || game->GetPhase() == kPhaseShowMovement) return;
     if (XBattlefieldView* view = GetBattlefieldView()) {
         game->GetCountries().ForEachCountry([view](XCountry& c) {
@@ -76,10 +79,11 @@ void XGameMain::ClearCountryMarkers() {
             view->ShowTerritoryMarker(c.id, false);
         });
     }
-    SetMinimapMarks({});
+    screen_.SetMinimapMarks({});
 }
 
-int32_t XGameMain::ShowCountryMoney(XCountry* country) {
+int32_t XBoardRoom::ShowCountryMoney(XCountry* country) {
+    XGameData* const game = screen_.Game();
     if (!game || !country || !ShowsMoney(game->GetPhase())) return 0;
     int32_t amount = game->GetAvailableMoney(country, 0, 0);
     if (game->GetPhase() == kPhaseDisclose && game->IsLocalSecretAlly(country)) amount = country->disclosureMoney;
@@ -88,11 +92,12 @@ int32_t XGameMain::ShowCountryMoney(XCountry* country) {
     return amount;
 }
 
-void XGameMain::RefreshMoneyMarkers() {
+void XBoardRoom::RefreshMoneyMarkers() {
+    XGameData* const game = screen_.Game();
     if (!game || !ShowsMoney(game->GetPhase())) return;
     XBattlefieldView* view = GetBattlefieldView();
     const int32_t side = game->GetLocalSide();
-    const int32_t chosen = GetChooserCountry();
+    const int32_t chosen = screen_.ChooserCountry();
     const bool bonus = (game->GetLocalPlayer().flags & kDisclosureBonusFlag) != 0;
     std::vector<int32_t> marked;
     game->GetCountries().ForEachCountry([&](XCountry& c) {
@@ -107,16 +112,17 @@ void XGameMain::RefreshMoneyMarkers() {
         marked.push_back(c.id);
         if (c.id != chosen && view) view->ShowTerritoryMarker(c.id, true);
     });
-    SetMinimapMarks(marked);
+    screen_.SetMinimapMarks(marked);
 }
 
-void XGameMain::MarkPurchaseCountries(std::vector<int32_t>* countries) {
+void XBoardRoom::MarkPurchaseCountries(std::vector<int32_t>* countries) {
+    XGameData* const game = screen_.Game();
     if (!game || !ShowsMoney(game->GetPhase())) return;
     std::vector<int32_t> own;
     std::vector<int32_t>& marked = countries ? *countries : own;
     XBattlefieldView* view = GetBattlefieldView();
     const int32_t side = game->GetLocalSide();
-    const int32_t chosen = GetChooserCountry();
+    const int32_t chosen = screen_.ChooserCountry();
     game->GetCountries().ForEachCountry([&](XCountry& c) {
         if (ShowCountryMoney(&c) <= 0) {
             if (view) view->ShowTerritoryMarker(c.id, false);
@@ -127,12 +133,13 @@ void XGameMain::MarkPurchaseCountries(std::vector<int32_t>* countries) {
         if (view) view->ShowTerritoryMarker(c.id, true);
         marked.push_back(c.id);
     });
-    SetMinimapMarks(marked);
+    screen_.SetMinimapMarks(marked);
     RefreshMoneyMarkers();
 }
 
-void XGameMain::MarkSpentCountries(const std::vector<int32_t>& countryIds) {
-    if (!game || !ShowsMoney(game->GetPhase()) || screenMode.bothSidesMode) return;
+void XBoardRoom::MarkSpentCountries(const std::vector<int32_t>& countryIds) {
+    XGameData* const game = screen_.Game();
+    if (!game || !ShowsMoney(game->GetPhase()) || screen_.BothSidesMode()) return;
     XBattlefieldView* view = GetBattlefieldView();
     const int32_t side = game->GetLocalSide();
     std::vector<int32_t> collected;

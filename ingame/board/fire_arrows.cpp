@@ -1,11 +1,12 @@
 // Fire arrows of the combat phase, and the undo's reconciliation of arrows and bases.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/base/user_data/log.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/board/board_room.h"
-#include "ingame/game_main.h"
+#include "ingame/board/board_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/units/unit_roles.h"
@@ -18,9 +19,9 @@ void ShowFireArrow(int32_t key) {
     LogDebug("SETUP ARROW %X", static_cast<uint32_t>(key));
 }
 
-bool XGameMain::FireArrowKeyOf(const XFireRecord& shot, int32_t* key) {
+bool XBoardRoom::FireArrowKeyOf(const XFireRecord& shot, int32_t* key) {
     if (!FitsFireArrowKey(shot.attacker, shot.target, shot.weapon)) {
-        if (boardRoom.FirstArrowKeyMisfit())
+        if (!std::exchange(arrowKeyWarned_, true))
             LogError("fire arrow of unit %d at unit %d (weapon %d) left out: the ids do not fit its key",
                      shot.attacker, shot.target, shot.weapon);
         return false;
@@ -29,7 +30,8 @@ bool XGameMain::FireArrowKeyOf(const XFireRecord& shot, int32_t* key) {
     return true;
 }
 
-void XGameMain::ShowFireArrowsOfUnit(int32_t unitId) {
+void XBoardRoom::ShowFireArrowsOfUnit(int32_t unitId) {
+    XGameData* const game = screen_.Game();
     if (!game) return;
     std::vector<XFireRecord> shots;
     game->GetMainHistory().CollectFires(unitId, shots);
@@ -39,7 +41,8 @@ void XGameMain::ShowFireArrowsOfUnit(int32_t unitId) {
     }
 }
 
-void XGameMain::RemoveAllFireArrows() {
+void XBoardRoom::RemoveAllFireArrows() {
+    XGameData* const game = screen_.Game();
     if (!game) return;
     XBattlefieldView* view = GetBattlefieldView();
     if (!view) return;
@@ -54,7 +57,8 @@ void XGameMain::RemoveAllFireArrows() {
     }
 }
 
-void XGameMain::RemoveFireMarkers() {
+void XBoardRoom::RemoveFireMarkers() {
+    XGameData* const game = screen_.Game();
     if (!game) return;
     XBattlefieldView* view = GetBattlefieldView();
     if (!view) return;
@@ -70,7 +74,7 @@ void XGameMain::RemoveFireMarkers() {
     }
 }
 
-int32_t XGameMain::DiffFireArrows(int32_t /*unitId*/, std::vector<XFireRecord>& before, std::vector<XFireRecord>& after) {
+int32_t XBoardRoom::DiffFireArrows(int32_t /*unitId*/, std::vector<XFireRecord>& before, std::vector<XFireRecord>& after) {
     const auto same = [](const XFireRecord& a, const XFireRecord& b) {
         return a.target == b.target && a.weapon == b.weapon;
     };
@@ -102,7 +106,8 @@ int32_t XGameMain::DiffFireArrows(int32_t /*unitId*/, std::vector<XFireRecord>& 
     return !before.empty() || !after.empty();
 }
 
-int32_t XGameMain::CompareBasePosition(const XRecordedBase& recorded, const XUnit& unit) {
+int32_t XBoardRoom::CompareBasePosition(const XRecordedBase& recorded, const XUnit& unit) {
+    XGameData* const game = screen_.Game();
     if (!game) return 0;
     if (unit.baseId == recorded.baseId) {
         if (unit.pos == recorded.hex || !IsCombatPhaseRecorded()) return 0;

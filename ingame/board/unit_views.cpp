@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ingame/board/board_room.h"
-#include "ingame/game_main.h"
+#include "ingame/board/board_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/units/unit_roles.h"
@@ -31,7 +31,8 @@ XViewEvent UnitSetupEvent(const XUnit& unit) {
 
 }  // namespace
 
-void XGameMain::RefreshUnitView(XUnit* unit, bool now) {
+void XBoardRoom::RefreshUnitView(XUnit* unit, bool now) {
+    XGameData* const game = screen_.Game();
     if (!unit || !game || HasNoUnitModel(*unit)) return;
     if (now) {
         if (XBattlefieldView* view = GetBattlefieldView()) view->PlayEvent(UnitSetupEvent(*unit));
@@ -61,18 +62,20 @@ void XGameMain::RefreshUnitView(XUnit* unit, bool now) {
     }
 }
 
-void XGameMain::RefreshAllUnitViews() {
+void XBoardRoom::RefreshAllUnitViews() {
+    XGameData* const game = screen_.Game();
     if (!game) return;
     ClearViewRefreshQueue();
     for (const auto& [id, unit] : game->GetUnitStore().Units()) RefreshUnitView(unit.get(), false);
     FlushViewRefreshes();
 }
 
-void XGameMain::RemoveUnitModel(int32_t objectId) {
+void XBoardRoom::RemoveUnitModel(int32_t objectId) {
     if (XBattlefieldView* view = GetBattlefieldView()) view->PlayEvent(XViewEvent(kViewEventUnitRemoved, objectId, 0));
 }
 
-void XGameMain::RemoveUnitView(int32_t id, bool now) {
+void XBoardRoom::RemoveUnitView(int32_t id, bool now) {
+    XGameData* const game = screen_.Game();
     if (game && game->IsCountryUid(id)) return;
     if (now) {
         RemoveUnitModel(id);

@@ -1,17 +1,18 @@
 // The deferred view refresh list: corrections collected over several operations (an undo
 // collects, then flushes once) and played at once, each object once.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ingame/board/unit_views.h"
 #include "ingame/board/board_room.h"
-#include "ingame/game_main.h"
+#include "ingame/board/board_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 
 namespace {
 
-using Entry = XGameMain::XViewRefreshEntry;
+using Entry = XViewRefreshEntry;
 
 uint32_t RefreshId(const Entry& e) {
     return static_cast<uint32_t>(e.id);
@@ -19,28 +20,27 @@ uint32_t RefreshId(const Entry& e) {
 
 }  // namespace
 
-bool XGameMain::IsCombatPhaseRecorded() const {
+bool XBoardRoom::IsCombatPhaseRecorded() const {
+    XGameData* const game = screen_.Game();
     return game && game->GetMainHistory().GetRecordedPhase(false) == kPhaseCombat;
 }
 
-void XGameMain::QueueViewRefresh(const XViewRefreshEntry& entry) {
+void XBoardRoom::QueueViewRefresh(const XViewRefreshEntry& entry) {
+    XGameData* const game = screen_.Game();
     if (!game || game->IsCountryUid(entry.id)) return;
-    boardRoom.Queue(entry);
+    queue_.push_back(entry);
     const XUnit* unit = game->GetUnit(entry.id);
     if (!unit || unit->type.transport <= 0) return;
     for (int slot = 0; slot < kCargoSlots; ++slot) {
         const int32_t carried = unit->GetCargo(slot);
         if (carried != 0 && game->GetUnit(carried))
-            boardRoom.Queue({carried, kRefreshPlaceUnit, 0});
+            queue_.push_back({carried, kRefreshPlaceUnit, 0});
     }
 }
 
-void XGameMain::ClearViewRefreshQueue() {
-    boardRoom.ClearQueue();
-}
-
-void XGameMain::FlushViewRefreshes() {
-    std::vector<Entry> list = boardRoom.TakeQueue();
+void XBoardRoom::FlushViewRefreshes() {
+    XGameData* const game = screen_.Game();
+    std::vector<Entry> list = std::exchange(queue_, {});
     XBattlefieldView* view = GetBattlefieldView();
     if (!game || !view) return;
     const bool combat = IsCombatPhaseRecorded();

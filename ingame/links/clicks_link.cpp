@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/render/profiler.h"
+#include "ingame/board/board_room.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
@@ -55,8 +56,8 @@ public:
     void ClearSelection() override { screen_.ClearSelection(); }
 
     void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
-    void RefreshMoneyMarkers() override { screen_.RefreshMoneyMarkers(); }
-    void RefreshCountryOwners() override { screen_.RefreshCountryOwners(true); }
+    void RefreshMoneyMarkers() override { screen_.boardRoom.RefreshMoneyMarkers(); }
+    void RefreshCountryOwners() override { screen_.boardRoom.RefreshCountryOwners(true); }
 
     int UndoUnit(int32_t unitId) override { return screen_.UndoUnit(unitId, nullptr, nullptr, false, true); }
     int UndoFire(int32_t unitId, int32_t weapon) override { return screen_.UndoFire(unitId, weapon, true); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "ingame/board/board_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -52,15 +53,15 @@ public:
     void ClearSelection() override { screen_.ClearSelection(); }
     void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
     void HideNewUnitChooser() override { screen_.HideNewUnitChooser(); }
-    void ClearCountryMarkers() override { screen_.ClearCountryMarkers(); }
+    void ClearCountryMarkers() override { screen_.boardRoom.ClearCountryMarkers(); }
     void FlyCameraToHex(int32_t col, int32_t row, bool wait) override { screen_.FlyCameraToHex(col, row, wait); }
     int32_t PlayersOnline() override { return screen_.GetPlayersOnlineState(); }
     void Leave(bool noMenu) override { screen_.Exit(noMenu, 0, true, 1); }
     void RemoveHistoryModels() override { screen_.RemoveHistoryModels(); }
-    void RefreshCountryOwners(bool withColour) override { screen_.RefreshCountryOwners(withColour); }
-    void ClearAllUnitModels() override { screen_.ClearAllUnitModels(); }
-    void RefreshAllCapitals() override { screen_.RefreshAllCapitals(); }
-    void RefreshAllUnitViews() override { screen_.RefreshAllUnitViews(); }
+    void RefreshCountryOwners(bool withColour) override { screen_.boardRoom.RefreshCountryOwners(withColour); }
+    void ClearAllUnitModels() override { screen_.boardRoom.ClearAllUnitModels(); }
+    void RefreshAllCapitals() override { screen_.boardRoom.RefreshAllCapitals(); }
+    void RefreshAllUnitViews() override { screen_.boardRoom.RefreshAllUnitViews(); }
 
     // The phase flow (XPhaseFlowScreen).
     XCriticalSection& ScreenLock() override { return screen_.computerPlayerRoom.ScreenLock(); }
@@ -71,7 +72,7 @@ public:
     int32_t ChooserCountry() const override { return screen_.GetChooserCountry(); }
     void RefreshPhaseTitle() override { screen_.Hud().UpdatePhaseTitle(); }
     void UpdateTurnsLeft() override { screen_.hudRoom.UpdateTurnsLeft(); }
-    void MarkPurchaseCountries() override { screen_.MarkPurchaseCountries(nullptr); }
+    void MarkPurchaseCountries() override { screen_.boardRoom.MarkPurchaseCountries(nullptr); }
     void RefreshHud() override { screen_.hudRoom.Refresh(); }
     void ShowHotSeatTurn() override { screen_.ShowHotSeatTurn(); }
     void ShowAssaultLanding() override { screen_.ShowAssaultLanding(); }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ingame/board/board_room.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
@@ -41,17 +42,17 @@ public:
     void ResumePlayback() override { screen_.pipelineRoom.SetPaused(false); }
 
     void RemoveHistoryModels() override { screen_.RemoveHistoryModels(); }
-    void ClearAllUnitModels() override { screen_.ClearAllUnitModels(); }
-    void ClearCountryMarkers() override { screen_.ClearCountryMarkers(); }
+    void ClearAllUnitModels() override { screen_.boardRoom.ClearAllUnitModels(); }
+    void ClearCountryMarkers() override { screen_.boardRoom.ClearCountryMarkers(); }
     void ClearHoverMarks() override { screen_.ClearHoverMarks(); }
     void HideNewUnitChooser() override { screen_.HideNewUnitChooser(); }
     void ForgetVictoryResult() override { screen_.phasesRoom.ForgetResult(); }
     void ClearPendingScriptEvents() override { screen_.pipelineRoom.ClearPendingEvents(); }
 
     void TakePhaseSnapshot() override { screen_.TakePhaseSnapshot(); }
-    void ShowFireArrowsOfUnit(int32_t unitId) override { screen_.ShowFireArrowsOfUnit(unitId); }
+    void ShowFireArrowsOfUnit(int32_t unitId) override { screen_.boardRoom.ShowFireArrowsOfUnit(unitId); }
     void MarkSpentCountries(const std::vector<int32_t>& countryIds) override {
-        screen_.MarkSpentCountries(countryIds);
+        screen_.boardRoom.MarkSpentCountries(countryIds);
     }
     void RefreshCountryPanel() override {
         screen_.clicksRoom.ShowCountryPanel(screen_.clicksRoom.LastShownCountry(), true);

@@ -46,37 +46,37 @@ public:
         screen_.clicksRoom.ForgetLastActor();
     }
 
-    void RefreshUnitView(XUnit* unit) override { screen_.RefreshUnitView(unit, false); }
-    void QueueModelRemoval(int32_t unitId) override { screen_.QueueViewRefresh({unitId, kRefreshRemoveUnit, 0}); }
+    void RefreshUnitView(XUnit* unit) override { screen_.boardRoom.RefreshUnitView(unit, false); }
+    void QueueModelRemoval(int32_t unitId) override { screen_.boardRoom.QueueViewRefresh({unitId, XBoardRoom::kRefreshRemoveUnit, 0}); }
     void QueueArrowPlacement(int32_t arrowKey) override {
-        screen_.QueueViewRefresh({arrowKey, kRefreshPlaceArrow, 0});
+        screen_.boardRoom.QueueViewRefresh({arrowKey, XBoardRoom::kRefreshPlaceArrow, 0});
     }
-    void ClearViewRefreshQueue() override { screen_.ClearViewRefreshQueue(); }
-    void FlushViewRefreshes() override { screen_.FlushViewRefreshes(); }
-    bool IsCombatPhaseRecorded() override { return screen_.IsCombatPhaseRecorded(); }
-    bool FireArrowKeyOf(const XFireRecord& shot, int32_t* key) override { return screen_.FireArrowKeyOf(shot, key); }
+    void ClearViewRefreshQueue() override { screen_.boardRoom.ClearViewRefreshQueue(); }
+    void FlushViewRefreshes() override { screen_.boardRoom.FlushViewRefreshes(); }
+    bool IsCombatPhaseRecorded() override { return screen_.boardRoom.IsCombatPhaseRecorded(); }
+    bool FireArrowKeyOf(const XFireRecord& shot, int32_t* key) override { return screen_.boardRoom.FireArrowKeyOf(shot, key); }
     int32_t DiffFireArrows(int32_t unitId, std::vector<XFireRecord>& before,
                            std::vector<XFireRecord>& after) override {
-        return screen_.DiffFireArrows(unitId, before, after);
+        return screen_.boardRoom.DiffFireArrows(unitId, before, after);
     }
     int32_t CompareBasePosition(XPOS hex, int32_t baseId, int32_t baseType, const XUnit& unit) override {
-        XRecordedBase recorded;
+        XBoardRoom::XRecordedBase recorded;
         recorded.hex = hex;
         recorded.baseId = baseId;
         recorded.baseType = baseType;
-        return screen_.CompareBasePosition(recorded, unit);
+        return screen_.boardRoom.CompareBasePosition(recorded, unit);
     }
-    void ShowFireArrowsOfUnit(int32_t unitId) override { screen_.ShowFireArrowsOfUnit(unitId); }
-    void RemoveAllFireArrows() override { screen_.RemoveAllFireArrows(); }
+    void ShowFireArrowsOfUnit(int32_t unitId) override { screen_.boardRoom.ShowFireArrowsOfUnit(unitId); }
+    void RemoveAllFireArrows() override { screen_.boardRoom.RemoveAllFireArrows(); }
     void SetCapitalFlag(int32_t countryUid, int32_t oldFlags, int32_t newFlags) override {
-        screen_.SetCapitalFlag(countryUid, oldFlags, newFlags);
+        screen_.boardRoom.SetCapitalFlag(countryUid, oldFlags, newFlags);
     }
 
-    void RefreshCountryOwners() override { screen_.RefreshCountryOwners(true); }
-    void RefreshMoneyMarkers() override { screen_.RefreshMoneyMarkers(); }
-    void ClearCountryMarkers() override { screen_.ClearCountryMarkers(); }
+    void RefreshCountryOwners() override { screen_.boardRoom.RefreshCountryOwners(true); }
+    void RefreshMoneyMarkers() override { screen_.boardRoom.RefreshMoneyMarkers(); }
+    void ClearCountryMarkers() override { screen_.boardRoom.ClearCountryMarkers(); }
     void MarkSpentCountries(const std::vector<int32_t>& countryIds) override {
-        screen_.MarkSpentCountries(countryIds);
+        screen_.boardRoom.MarkSpentCountries(countryIds);
     }
     int32_t ChooserCountry() const override { return screen_.GetChooserCountry(); }
     int32_t ChooserUnitType() override { return screen_.Hud().ChooserUnitType(); }

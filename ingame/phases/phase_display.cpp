@@ -1,6 +1,7 @@
 // What the player sees around a phase: the selection cleared, the new-unit chooser pointed at a
 // country with the help message laid out beside it, camera flights to a hex, and the replay bar's
 // end.
+#include "ingame/board/board_room.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
@@ -71,7 +72,7 @@ int XGameMain::SelectCountry(int32_t countryId, int32_t flag) {
         hud->ShowCountryPanelPhase(phase);
     } else {
         HideNewUnitChooser();
-        MarkPurchaseCountries(nullptr);
+        boardRoom.MarkPurchaseCountries(nullptr);
         hud->ShowCountryPanelPhase(0);
     }
     int result = phase;

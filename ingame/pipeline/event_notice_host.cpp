@@ -1,6 +1,7 @@
 #include "ingame/pipeline/event_notice_host.h"
 
 #include "core/base/texts/text_table.h"
+#include "ingame/board/board_room.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/context_hints.h"
 #include "ingame/game_main.h"
@@ -14,7 +15,7 @@
 #include "ui/controls/dialogs/std_dialog.h"
 
 void XEventNoticeHost::RefreshCountryOwner(int32_t countryId, bool show) {
-    if (gGameMain) gGameMain->RefreshCountryOwner(countryId, show);
+    if (gGameMain) gGameMain->Board().RefreshCountryOwner(countryId, show);
 }
 
 bool XEventNoticeHost::HasSceneObject(int32_t uid) {

@@ -316,6 +316,58 @@ TEST_F(FirstMenuTest, ADialogOfTheNewScreenOutlastsTheSlideAndTheMenuGoesAfterIt
     dialog->Destroy();
 }
 
+// The menu says when it is in place, and that is when a click at an entry's resting place takes
+// it: on the slide's first frames the entries still stand further right, and a click there meets
+// the menu's background and is gone (the click of the walks that looked at the screen between two
+// slow frames and took it for standing).
+TEST_F(FirstMenuTest, AClickAtAnEntrysRestingPlaceActsOnceTheMenuIsInPlace) {
+    // The entries' pieces, 32 pixels high as the game's: without them an entry has no height to
+    // be hit.
+    uitest::ButtonRecords entryRecords{{
+        L"tolv_ttb_left 0 0 8 32 n.dds n.dds p.dds n.dds n.dds",
+        L"tolv_ttb_mid 0 0 8 32 n.dds n.dds p.dds n.dds n.dds",
+        L"tolv_ttb_right 0 0 8 32 n.dds n.dds p.dds n.dds n.dds",
+    }};
+    RegisterAll();
+    clock.step = 0.05f;
+    constexpr int32_t kCredits = 5;
+    auto frame = [&](XFirstMenu* menu) {
+        menu->Draw();
+        FrameAndTick();
+    };
+    auto settle = [&](XFirstMenu* menu) {
+        for (int i = 0; i < 20 && !menu->InPlace(); ++i) frame(menu);
+        ASSERT_TRUE(menu->InPlace());
+    };
+    auto click = [&](XPoint at) {
+        Button(0, true);
+        Mouse(at.x, at.y);
+        Button(0, false);
+        Mouse(at.x, at.y);
+    };
+    // Where the credits entry rests, from a menu that has ended its slide.
+    XFirstMenu* first = Open();
+    ASSERT_EQ(Captions(first->MainMenu()).size(), 8u);
+    EXPECT_FALSE(first->InPlace());
+    settle(first);
+    const XRect resting = first->MainMenu()->GetItem(kCredits)->rect;
+    const XPoint at{(resting.left + resting.right) / 2, (resting.top + resting.bottom) / 2};
+    first->RemoveFromParent();
+
+    XFirstMenu* menu = Open();
+    frame(menu);
+    EXPECT_TRUE(menu->MainMenu()->IsSliding());
+    EXPECT_FALSE(menu->InPlace());
+    click(at);
+    EXPECT_TRUE(opened.empty()) << "the entry was not yet where the click was";
+
+    settle(menu);
+    EXPECT_FALSE(menu->MainMenu()->IsSliding());
+    EXPECT_EQ(menu->MainMenu()->GetItem(kCredits)->rect.left, resting.left);
+    click(at);
+    EXPECT_EQ(opened, (std::vector<std::string>{"credits"}));
+}
+
 TEST_F(FirstMenuTest, ProfileEntryWithoutLobbySwitchesAndOpensTheMenuAgain) {
     StoreProfile("ann");
     StoreProfile("bob");

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(CountryViewsTest, CapitalsShowTheirModelAndFlagsByDisclosureAndAlliance) {
     Country(4).capitalModel = 0;
-    screen->RefreshAllCapitals();
+    screen->Board().RefreshAllCapitals();
     const auto uid = [](int32_t id) { return std::to_string(CountryUid(id)); };
     const auto flag = [](int32_t id) { return std::to_string(CountryUid(id) + 1); };
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{
@@ -68,29 +68,29 @@ TEST_F(CountryViewsTest, CapitalsShowTheirModelAndFlagsByDisclosureAndAlliance) 
     // A replay does not show the own secret ally's flag; the both-sides mode shows no flags.
     cview.events.clear();
     game->SetModeFlags(kModeReplay);
-    screen->RefreshCapital(CountryUid(3), false);
+    screen->Board().RefreshCapital(CountryUid(3), false);
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"3:" + uid(3) + ":148"}));
     cview.events.clear();
     screen->SetBothSidesMode(true);
-    screen->RefreshCapital(CountryUid(1), true);
+    screen->Board().RefreshCapital(CountryUid(1), true);
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"3:" + uid(1) + ":148"}));
     cview.events.clear();
-    screen->RefreshCapital(CountryUid(77), true);
+    screen->Board().RefreshCapital(CountryUid(77), true);
     EXPECT_TRUE(cview.events.empty()) << "an unknown country";
 }
 
 TEST_F(CountryViewsTest, ACountryWhoseCapitalLiesBeyondTheMapGetsNoModel) {
     Country(4).capital = XPOS(game->GetGrid().GetWidth() + 2, 8);
-    screen->RefreshCapital(CountryUid(4), true);
+    screen->Board().RefreshCapital(CountryUid(4), true);
     EXPECT_TRUE(cview.events.empty());
-    screen->RefreshAllCapitals();
+    screen->Board().RefreshAllCapitals();
     for (const auto& e : cview.events) EXPECT_NE(e.executor, CountryUid(4));
 }
 
 TEST_F(CountryViewsTest, ACapitalOfAUnitTypeTakesItsHitPointsAndMoneyIsShownInThePurchasePhases) {
     Country(1).capitalModel = 6;
     Country(1).bank = 9;
-    screen->RefreshCapital(CountryUid(1), true);
+    screen->Board().RefreshCapital(CountryUid(1), true);
     ASSERT_GE(cview.events.size(), 1u);
     EXPECT_EQ(cview.events[0].unitType, 6);
     EXPECT_EQ(cview.events[0].values[0], GetUnitDesc(6)->HP);
@@ -100,7 +100,7 @@ TEST_F(CountryViewsTest, ACapitalOfAUnitTypeTakesItsHitPointsAndMoneyIsShownInTh
 
 TEST_F(CountryViewsTest, ClearingUnitModelsRemovesOnlyTheCapitals) {
     AddUnit(*game, 0, 1, XPOS(4, 4), 1);
-    screen->ClearAllUnitModels();
+    screen->Board().ClearAllUnitModels();
     std::vector<std::string> expected;
     for (int32_t id = 1; id <= 5; ++id) expected.push_back("4:" + std::to_string(CountryUid(id)));
     EXPECT_EQ(cview.Played(), expected);
@@ -128,7 +128,7 @@ TEST_F(CountryViewsTest, CapitalFlagsFollowTheirBits) {
         cview.events.clear();
         cview.objects.clear();
         if (c.present) cview.objects.insert(uid + 1);
-        EXPECT_EQ(screen->SetCapitalFlag(uid, c.from, c.to), c.to);
+        EXPECT_EQ(screen->Board().SetCapitalFlag(uid, c.from, c.to), c.to);
         EXPECT_EQ(cview.Played(), c.played);
     }
 }
@@ -137,7 +137,7 @@ TEST_F(CountryViewsTest, TheHotSeatsFirstTurnHidesTheSecondPlayersCountries) {
     // As the commands recorded it when side 2 took the country.
     Country(2).recordedControl = Country(2).GetCountryControl(game->GetGrid());
     ASSERT_EQ(Country(2).recordedControl, 2);
-    screen->RefreshCountryOwners(true);
+    screen->Board().RefreshCountryOwners(true);
     EXPECT_EQ(cview.borders[1], std::make_pair(1, 0));
     EXPECT_EQ(cview.borders[2], std::make_pair(2, 1)) << "side 2 hidden: the capital holder and the other";
     EXPECT_EQ(Country(2).recordedControl, 2)
@@ -150,7 +150,7 @@ TEST_F(CountryViewsTest, TheHotSeatsFirstTurnHidesTheSecondPlayersCountries) {
     // A turn has passed: side 2's countries show.
     game->GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(1));
     cview.events.clear();
-    screen->RefreshCountryOwner(2, false);
+    screen->Board().RefreshCountryOwner(2, false);
     EXPECT_EQ(cview.borders[2], std::make_pair(2, 0));
     EXPECT_EQ(Country(2).recordedControl, 2);
     EXPECT_TRUE(cview.events.empty()) << "without colour no capital event";
@@ -159,18 +159,18 @@ TEST_F(CountryViewsTest, TheHotSeatsFirstTurnHidesTheSecondPlayersCountries) {
     // side 1's countries stay hidden until side 2 has ended its own first turn.
     game->SwapPlayers();
     ASSERT_EQ(game->GetLocalSide(), 2);
-    screen->RefreshCountryOwners(false);
+    screen->Board().RefreshCountryOwners(false);
     EXPECT_EQ(cview.borders[1], std::make_pair(1, 2)) << "side 1 hidden from side 2 in its first turn";
     EXPECT_EQ(cview.borders[2], std::make_pair(2, 0));
     game->GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(2));
-    screen->RefreshCountryOwners(false);
+    screen->Board().RefreshCountryOwners(false);
     EXPECT_EQ(cview.borders[1], std::make_pair(1, 0));
     game->SwapPlayers();
 
     // Not a hot-seat game: shown from the start.
     game->GetPreviousHistory().Clear();
     game->SetModeFlags(kModeSingle);
-    screen->RefreshCountryOwner(2, false);
+    screen->Board().RefreshCountryOwner(2, false);
     EXPECT_EQ(cview.borders[2], std::make_pair(2, 0));
 }
 
@@ -182,22 +182,22 @@ TEST_F(CountryViewsTest, MoneyMarkersShowNothingInCombatAndTheMovementDisplay) {
     for (int32_t phase : {kPhaseCombat, kPhaseShowMovement}) {
         game->SetPhase(phase);
         cview.events.clear();
-        EXPECT_EQ(screen->ShowCountryMoney(&Country(1)), 0);
-        screen->RefreshMoneyMarkers();
-        screen->MarkPurchaseCountries(nullptr);
-        screen->MarkSpentCountries({1, 2});
+        EXPECT_EQ(screen->Board().ShowCountryMoney(&Country(1)), 0);
+        screen->Board().RefreshMoneyMarkers();
+        screen->Board().MarkPurchaseCountries(nullptr);
+        screen->Board().MarkSpentCountries({1, 2});
         EXPECT_TRUE(cview.events.empty()) << phase;
         EXPECT_TRUE(cview.markers.empty()) << phase;
     }
 
     game->SetPhase(kPhaseDeployment);
-    EXPECT_EQ(screen->ShowCountryMoney(&Country(1)), 7);
+    EXPECT_EQ(screen->Board().ShowCountryMoney(&Country(1)), 7);
     ASSERT_FALSE(cview.events.empty());
     EXPECT_EQ(cview.events.back().kind, kViewEventMoneyMarker);
     EXPECT_EQ(cview.events.back().column, 7) << "the marker shows the amount its column carries";
-    EXPECT_EQ(screen->ShowCountryMoney(&Country(2)), 0) << "the other side's bank";
+    EXPECT_EQ(screen->Board().ShowCountryMoney(&Country(2)), 0) << "the other side's bank";
     screen->chooserCountry = 0;
-    screen->RefreshMoneyMarkers();
+    screen->Board().RefreshMoneyMarkers();
     EXPECT_EQ(screen->minimapMarks, (std::vector<int32_t>{1}));
     EXPECT_TRUE(cview.markers[1]);
     EXPECT_EQ(cview.markerSides[1], std::make_pair(1, 1));
@@ -205,8 +205,8 @@ TEST_F(CountryViewsTest, MoneyMarkersShowNothingInCombatAndTheMovementDisplay) {
     // The disclose phase: a secret ally offers its disclosure money, plus the bonus on the label.
     game->SetPhase(kPhaseDisclose);
     cview.events.clear();
-    EXPECT_EQ(screen->ShowCountryMoney(&Country(3)), 12);
-    screen->RefreshMoneyMarkers();
+    EXPECT_EQ(screen->Board().ShowCountryMoney(&Country(3)), 12);
+    screen->Board().RefreshMoneyMarkers();
     int32_t label = -1;
     for (const XViewEvent& e : cview.events)
         if (e.kind == kViewEventMoneyLabel && e.executor == CountryUid(3)) label = e.column;
@@ -216,7 +216,7 @@ TEST_F(CountryViewsTest, MoneyMarkersShowNothingInCombatAndTheMovementDisplay) {
     cview.markers.clear();
     screen->chooserCountry = 3;
     std::vector<int32_t> list;
-    screen->MarkPurchaseCountries(&list);
+    screen->Board().MarkPurchaseCountries(&list);
     EXPECT_TRUE(list.empty());
     EXPECT_FALSE(cview.markers.count(3) && cview.markers[3]);
     EXPECT_FALSE(cview.markers[1]) << "no money in the disclose phase for a disclosed ally's bank";
@@ -226,7 +226,7 @@ TEST_F(CountryViewsTest, SpentCountriesAreMarkedWithZeroMoney) {
     game->SetPhase(kPhaseDeployment);
     Country(1).bank = 0;
     Country(2).bank = 5;
-    screen->MarkSpentCountries({1, 2, 99});
+    screen->Board().MarkSpentCountries({1, 2, 99});
     int32_t zeroMarkers = 0;
     for (const XViewEvent& e : cview.events)
         if (e.executor == CountryUid(1) && (e.kind == 185 || e.kind == 187) && e.column == 0) ++zeroMarkers;
@@ -234,19 +234,19 @@ TEST_F(CountryViewsTest, SpentCountriesAreMarkedWithZeroMoney) {
     EXPECT_EQ(cview.markerSides[1], std::make_pair(1, 1));
     screen->SetBothSidesMode(true);
     cview.events.clear();
-    screen->MarkSpentCountries({1});
+    screen->Board().MarkSpentCountries({1});
     EXPECT_TRUE(cview.events.empty());
 }
 
 TEST_F(CountryViewsTest, ClearingMarkersOutsideTheMovementDisplay) {
-    screen->ClearCountryMarkers();
+    screen->Board().ClearCountryMarkers();
     EXPECT_EQ(cview.events.size(), 5u);
     EXPECT_EQ(cview.events[0].kind, kViewEventMarkerCleared);
     EXPECT_FALSE(cview.markers[5]);
     EXPECT_TRUE(screen->minimapMarks.empty());
     game->SetPhase(kPhaseShowMovement);
     cview.events.clear();
-    screen->ClearCountryMarkers();
+    screen->Board().ClearCountryMarkers();
     EXPECT_TRUE(cview.events.empty());
 }
 
@@ -265,7 +265,7 @@ TEST_F(CountryViewsTest, ArrowsOfAUnitAndTheirRemovalAndAShooterBeyondTheKeyMake
     viewstest::AddShot(*game, 1, 4098, 1);
     viewstest::AddShot(*game, 20000, 4097, 0);
     viewstest::AddShot(*game, 20001, 4097, 0);
-    screen->ShowFireArrowsOfUnit(1);
+    screen->Board().ShowFireArrowsOfUnit(1);
     const std::string k1 = std::to_string(FireArrowKey(1, 4097, 0));
     const std::string k2 = std::to_string(FireArrowKey(1, 4098, 1));
     // Latest shot first.
@@ -274,8 +274,8 @@ TEST_F(CountryViewsTest, ArrowsOfAUnitAndTheirRemovalAndAShooterBeyondTheKeyMake
     EXPECT_EQ(log.Count("SETUP ARROW"), 2);
 
     cview.events.clear();
-    screen->ShowFireArrowsOfUnit(20000);
-    screen->RemoveAllFireArrows();
+    screen->Board().ShowFireArrowsOfUnit(20000);
+    screen->Board().RemoveAllFireArrows();
     EXPECT_EQ(log.Count("left out"), 1) << "logged once";
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"4:" + k2, "4:" + k1}));
     EXPECT_EQ(cview.outOfTree, (std::vector<int32_t>{4097, 4097, 4098, 4097}));
@@ -285,21 +285,21 @@ TEST_F(CountryViewsTest, DiffingArrowsQueuesTheRemovalOfVanishedShotsInCombat) {
     viewstest::EnterPhase(*game, kPhaseCombat);
     std::vector<XFireRecord> before{{1, 10, 0}, {1, 11, 1}, {1, 12, 0}};
     std::vector<XFireRecord> after{{1, 11, 1}, {1, 10, 0}};
-    EXPECT_EQ(screen->DiffFireArrows(1, before, after), 1);
+    EXPECT_EQ(screen->Board().DiffFireArrows(1, before, after), 1);
     EXPECT_EQ(before, (std::vector<XFireRecord>{{1, 12, 0}}));
     EXPECT_TRUE(after.empty());
     ASSERT_EQ(screen->Board().Queued().size(), 1u);
     EXPECT_EQ(screen->Board().Queued()[0].id, FireArrowKey(1, 12, 0));
     EXPECT_EQ(screen->Board().Queued()[0].kind, 3);
 
-    screen->ClearViewRefreshQueue();
+    screen->Board().ClearViewRefreshQueue();
     std::vector<XFireRecord> same1{{1, 10, 0}};
     std::vector<XFireRecord> same2{{1, 10, 0}};
-    EXPECT_EQ(screen->DiffFireArrows(1, same1, same2), 0);
+    EXPECT_EQ(screen->Board().DiffFireArrows(1, same1, same2), 0);
     viewstest::EnterPhase(*game, kPhaseDeployment);
     std::vector<XFireRecord> gone{{1, 10, 1}};
     std::vector<XFireRecord> none;
-    EXPECT_EQ(screen->DiffFireArrows(1, gone, none), 1);
+    EXPECT_EQ(screen->Board().DiffFireArrows(1, gone, none), 1);
     EXPECT_TRUE(screen->Board().Queued().empty()) << "outside combat nothing is queued";
 }
 
@@ -310,23 +310,23 @@ TEST_F(CountryViewsTest, ComparingABasePosition) {
     viewstest::EnterPhase(*game, kPhaseCombat);
     viewstest::AddShot(*game, 1, 4097, 0);
 
-    XGameMain::XRecordedBase here{XPOS(4, 4), 0, -1};
-    EXPECT_EQ(screen->CompareBasePosition(here, *unit), 0);
+    XBoardRoom::XRecordedBase here{XPOS(4, 4), 0, -1};
+    EXPECT_EQ(screen->Board().CompareBasePosition(here, *unit), 0);
     EXPECT_TRUE(screen->Board().Queued().empty()) << "still on its hex";
-    XGameMain::XRecordedBase elsewhere{XPOS(3, 3), 0, -1};
-    EXPECT_EQ(screen->CompareBasePosition(elsewhere, *unit), 0);
+    XBoardRoom::XRecordedBase elsewhere{XPOS(3, 3), 0, -1};
+    EXPECT_EQ(screen->Board().CompareBasePosition(elsewhere, *unit), 0);
     ASSERT_EQ(screen->Board().Queued().size(), 1u);
     EXPECT_EQ(screen->Board().Queued()[0].kind, 2);
-    screen->ClearViewRefreshQueue();
+    screen->Board().ClearViewRefreshQueue();
 
     unit->baseId = 21;  // into a type-32 carrier
-    EXPECT_EQ(screen->CompareBasePosition(here, *unit), 1);
+    EXPECT_EQ(screen->Board().CompareBasePosition(here, *unit), 1);
     unit->baseId = 20;  // a land transport is no carrier type
-    EXPECT_EQ(screen->CompareBasePosition(here, *unit), -1) << "from no base";
-    XGameMain::XRecordedBase fromCarrier{XPOS(4, 4), 21, 32};
-    EXPECT_EQ(screen->CompareBasePosition(fromCarrier, *unit), -1);
-    XGameMain::XRecordedBase fromTruck{XPOS(4, 4), 22, 6};
-    EXPECT_EQ(screen->CompareBasePosition(fromTruck, *unit), 0);
+    EXPECT_EQ(screen->Board().CompareBasePosition(here, *unit), -1) << "from no base";
+    XBoardRoom::XRecordedBase fromCarrier{XPOS(4, 4), 21, 32};
+    EXPECT_EQ(screen->Board().CompareBasePosition(fromCarrier, *unit), -1);
+    XBoardRoom::XRecordedBase fromTruck{XPOS(4, 4), 22, 6};
+    EXPECT_EQ(screen->Board().CompareBasePosition(fromTruck, *unit), 0);
     (void)truck;
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Entry = XGameMain::XViewRefreshEntry;
+using Entry = XViewRefreshEntry;
 using viewstest::AddUnit;
 
 class UnitViewsTest : public ingametest::ScreenFixture {
@@ -66,8 +66,8 @@ TEST_F(UnitViewsTest, TheFlushPlaysEachQueuedObjectOnceInItsOrder) {
         game->GetMainHistory().Clear();
         viewstest::EnterPhase(*game, c.combat ? kPhaseCombat : kPhaseDeployment);
         cview.events.clear();
-        for (const Entry& e : c.queued) screen->QueueViewRefresh(e);
-        screen->FlushViewRefreshes();
+        for (const Entry& e : c.queued) screen->Board().QueueViewRefresh(e);
+        screen->Board().FlushViewRefreshes();
         EXPECT_EQ(cview.Played(), c.played);
         EXPECT_TRUE(screen->Board().Queued().empty());
     }
@@ -77,7 +77,7 @@ TEST_F(UnitViewsTest, ASetUpAtOnceCarriesTheUnitsPlaceFacingAndHealth) {
     XUnit* unit = game->GetUnit(4097);
     unit->hitPoints = 5;
     unit->baseId = 0;
-    screen->RefreshUnitView(unit, true);
+    screen->Board().RefreshUnitView(unit, true);
     ASSERT_EQ(cview.events.size(), 1u);
     const XViewEvent& e = cview.events[0];
     EXPECT_EQ(e.kind, 3);
@@ -90,9 +90,9 @@ TEST_F(UnitViewsTest, ASetUpAtOnceCarriesTheUnitsPlaceFacingAndHealth) {
     EXPECT_EQ(e.values[0], 10);
 
     cview.events.clear();
-    screen->RefreshUnitView(nullptr, true);
-    screen->RefreshUnitView(game->GetUnit(5), true);
-    screen->RefreshUnitView(game->GetUnit(7), true);
+    screen->Board().RefreshUnitView(nullptr, true);
+    screen->Board().RefreshUnitView(game->GetUnit(5), true);
+    screen->Board().RefreshUnitView(game->GetUnit(7), true);
     EXPECT_TRUE(cview.events.empty()) << "null, a dead aircraft and a base show nothing";
 }
 
@@ -105,7 +105,7 @@ TEST_F(UnitViewsTest, AQueuedUnitInACarrierBringsTheCarrierItsCargoTheirTargetsA
     viewstest::EnterPhase(*game, kPhaseCombat);
     viewstest::AddShot(*game, 22, 4097, 1);
 
-    screen->RefreshUnitView(rider, false);
+    screen->Board().RefreshUnitView(rider, false);
     std::vector<std::string> queued;
     for (const Entry& e : screen->Board().Queued())
         queued.push_back(std::to_string(e.id) + "/" + std::to_string(e.kind));
@@ -114,33 +114,33 @@ TEST_F(UnitViewsTest, AQueuedUnitInACarrierBringsTheCarrierItsCargoTheirTargetsA
     // the target and the arrow of the shot from aboard.
     EXPECT_EQ(queued, (std::vector<std::string>{"21/0", "20/0", "21/0", "22/0", "21/0", "22/0", "4097/0",
                                                   key + "/2"}));
-    screen->FlushViewRefreshes();
+    screen->Board().FlushViewRefreshes();
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"3:20:6", "3:21:0", "3:22:0", "3:4097:13", "4:" + key,
                                                          "3:" + key + ":106"}));
 
     // Outside combat the arrow is not queued.
     viewstest::EnterPhase(*game, kPhaseDeployment);
-    screen->RefreshUnitView(rider, false);
+    screen->Board().RefreshUnitView(rider, false);
     for (const Entry& e : screen->Board().Queued()) EXPECT_NE(e.kind, 2);
-    screen->ClearViewRefreshQueue();
+    screen->Board().ClearViewRefreshQueue();
     EXPECT_TRUE(screen->Board().Queued().empty());
 }
 
 TEST_F(UnitViewsTest, RemovingAtOnceOrQueuedAndNeverACapital) {
-    screen->RemoveUnitView(4097, true);
+    screen->Board().RemoveUnitView(4097, true);
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"4:4097"}));
-    screen->RemoveUnitView(1, false);
+    screen->Board().RemoveUnitView(1, false);
     ASSERT_EQ(screen->Board().Queued().size(), 1u);
     EXPECT_EQ(screen->Board().Queued()[0].kind, 1);
-    screen->RemoveUnitView(CountryUid(3), true);
-    screen->RemoveUnitView(CountryUid(3), false);
+    screen->Board().RemoveUnitView(CountryUid(3), true);
+    screen->Board().RemoveUnitView(CountryUid(3), false);
     EXPECT_EQ(cview.events.size(), 1u);
     EXPECT_EQ(screen->Board().Queued().size(), 1u);
 }
 
 TEST_F(UnitViewsTest, RebuildingAllUnitsDropsWhatWasQueuedAndPlacesEveryShownUnit) {
-    screen->QueueViewRefresh({4097, 1, 0});
-    screen->RefreshAllUnitViews();
+    screen->Board().QueueViewRefresh({4097, 1, 0});
+    screen->Board().RefreshAllUnitViews();
     EXPECT_EQ(cview.Played(), (std::vector<std::string>{"3:1:0", "3:4097:13"}));
     EXPECT_TRUE(screen->Board().Queued().empty());
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/base/texts/text_table.h"
+#include "ingame/board/board_room.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/right_panel/right_panel_ctrl.h"
@@ -158,9 +159,9 @@ protected:
     void Rebuild(undotest::ModelTableView& target) {
         target.models.clear();
         SetBattlefieldView(&target);
-        screen->RefreshAllCapitals();
-        screen->RefreshAllUnitViews();
-        if (screen->IsCombatPhaseRecorded()) screen->ShowFireArrowsOfUnit(0);
+        screen->Board().RefreshAllCapitals();
+        screen->Board().RefreshAllUnitViews();
+        if (screen->Board().IsCombatPhaseRecorded()) screen->Board().ShowFireArrowsOfUnit(0);
         SetBattlefieldView(&shown);
     }
     void ExpectViewMatchesRebuild(const char* when) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ingame/board/board_room.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/views_test_support.h"
@@ -175,9 +176,9 @@ protected:
     void Rebuild(ModelTableView& target) {
         target.models.clear();
         SetBattlefieldView(&target);
-        screen->RefreshAllCapitals();
-        screen->RefreshAllUnitViews();
-        if (screen->IsCombatPhaseRecorded()) screen->ShowFireArrowsOfUnit(0);
+        screen->Board().RefreshAllCapitals();
+        screen->Board().RefreshAllUnitViews();
+        if (screen->Board().IsCombatPhaseRecorded()) screen->Board().ShowFireArrowsOfUnit(0);
         SetBattlefieldView(&shown);
     }
     // The shown view starts from a fresh rebuild of the current game.

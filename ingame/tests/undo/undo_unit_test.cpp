@@ -2,6 +2,7 @@
 // 3D view afterwards equals a fresh rebuild of the game.
 #include <gtest/gtest.h>
 
+#include "ingame/board/board_room.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/undo/undo_test_support.h"
 #include "ingame/undo/undo_room.h"
@@ -56,9 +57,9 @@ TEST_F(UndoUnitTest, AChangedShooterLeavesItsTargetsModelInTheView) {
     for (XViewPictureRecord& record : picture)
         if (record.kind == kPictureUnit && record.id == kTank) record.movePoints += 1;
 
-    screen->ClearViewRefreshQueue();
+    screen->Board().ClearViewRefreshQueue();
     screen->Undo().ReconcileUnitViews(picture);
-    screen->FlushViewRefreshes();
+    screen->Board().FlushViewRefreshes();
     EXPECT_NE(std::find(shown.outOfTree.begin(), shown.outOfTree.end(), kEnemy), shown.outOfTree.end())
         << "the target's object was taken out";
     EXPECT_EQ(shown.models.count(kEnemy), 1u) << "and placed anew";
