@@ -6,6 +6,7 @@
 #include "core/base/user_data/settings.h"
 #include "ingame/phases/movement_display.h"
 #include "ingame/phases/movement_display_screen.h"
+#include "ingame/pipeline/close_camera.h"
 #include "model/commands/command_types.h"
 #include "model/game_data.h"
 #include "script/scenario/lua_script_parser.h"
