@@ -7,6 +7,7 @@
 #include "core/base/user_data/settings.h"
 #include "ingame/board/board_room.h"
 #include "ingame/board/board_screen.h"
+#include "ingame/clicks/click_panels_screen.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/computer_player/computer_player_room.h"
@@ -21,6 +22,7 @@
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
+#include "ingame/pipeline/event_notice_host.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/saves/saves_room.h"
@@ -56,6 +58,8 @@ struct XGameMain::XRecords {
           savesRoom(*savesLink),
           clickLink(MakeClickLink(screen)),
           clicksRoom(*clickLink),
+          clickPanelsLink(MakeClickPanelsLink(screen)),
+          noticeLink(MakeNoticeLink(screen)),
           pipelineLink(MakePipelineLink(screen)),
           pipelineRoom(*pipelineLink),
           undoLink(MakeUndoLink(screen)),
@@ -78,6 +82,9 @@ struct XGameMain::XRecords {
     // What the clicks room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XClickScreen> clickLink;
     XClicksRoom clicksRoom;
+    // What the game's click panels and the default notice host ask of the current screen.
+    std::unique_ptr<XClickPanelsScreen> clickPanelsLink;
+    std::unique_ptr<XEventNoticeScreen> noticeLink;
     // The pipeline room and what it asks of the screen.
     std::unique_ptr<XPipelineScreen> pipelineLink;
     XPipelineRoom pipelineRoom;
@@ -138,6 +145,8 @@ bool XGameMain::Init() {
 
     gGameMain = this;
     SetNewUnitChooserScreen(&PanelsScreen());
+    SetClickPanelsScreen(records->clickPanelsLink.get());
+    SetEventNoticeScreen(records->noticeLink.get());
     game.reset();
     screenMode.exiting = 0;
 
@@ -166,6 +175,8 @@ void XGameMain::CloseCurrent() {
     if (gGameMain) gGameMain->Exit(false, 0, true, 0);
     gGameMain = nullptr;
     SetNewUnitChooserScreen(nullptr);
+    SetClickPanelsScreen(nullptr);
+    SetEventNoticeScreen(nullptr);
     ReadEngineDrawingSwitches();
 }
 
@@ -188,6 +199,8 @@ XGameMain::~XGameMain() {
     XPipelineRoom::SetObserverCatchUp(0);
     if (gGameMain == this) gGameMain = nullptr;
     ForgetNewUnitChooserScreen(PanelsScreen());
+    ForgetClickPanelsScreen(*records->clickPanelsLink);
+    ForgetEventNoticeScreen(*records->noticeLink);
     computerPlayerRoom.ForgetPlayer();
     aiGame.reset();
     pipelineRoom.ClearPendingEvents();

@@ -52,6 +52,8 @@ class XBoardRoom;
 class XBoardScreen;
 class XClicksRoom;
 class XClickScreen;
+class XClickPanelsScreen;
+class XEventNoticeScreen;
 class enScreenText;
 class XUnit;
 // The state records, each declared in the room whose handlers keep it.
@@ -167,8 +169,6 @@ public:
     int OnGameStarted() override;
     // The same scenario again (the victory screen's play-again); 0 when it cannot be built.
     int RestartScenario() override;
-    int SetChosenWeapon(int32_t index);
-    int OnPassengerChosen(int32_t unitId);
 
     // The quick tools strip takes its in-game layout (a game starts outside watch mode).
     virtual void ApplyQuickMenuLayout();
@@ -177,10 +177,9 @@ public:
     virtual void SetMinimapMarks(const std::vector<int32_t>& countryIds);
     // The new-unit chooser's chosen country, 0 none.
     virtual int32_t GetChooserCountry() const;
-    // A fresh new-unit chooser; a fresh weapon-choice panel calling SetChosenWeapon; the
-    // passengers panel calling OnPassengerChosen when there is none.
+    // A fresh new-unit chooser; a fresh weapon-choice panel and, when there is none, a passengers
+    // panel, both answering the clicks room.
     virtual void RenewChooserAndPanels();
-    virtual void HideNewUnitChooser();
     // Hands over to the saves room (saves/saves_room.h, links/saves_link.cpp).
     bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) override;
     virtual void BeginShowMovement();
@@ -192,9 +191,9 @@ public:
     virtual int BeginCombatPhase();
     // Applies every pending command at once instead of showing it; 0.
     virtual int onSkipMovement();
-    // Points the new-unit chooser at a country (0 closes it); see phase_display.cpp for the result.
+    // The clicks room points the new-unit chooser at a country (0 closes it) and drops the
+    // selection (links/clicks_link.cpp); the rooms ask them here and tests override them.
     virtual int SelectCountry(int32_t countryId, int32_t flag);
-    void ShowNewUnitChooser();
     virtual int ClearSelection();
     virtual void FlyCameraToHex(int32_t col, int32_t row, bool wait);
     // The phases room's hot-seat notice and landing display at the end of the drop in assault games
@@ -213,7 +212,8 @@ public:
     // record).
     bool RecordClockTimeLeft() override;
     bool RecordLocalSideToMove() override;
-    // The replay bar shows the end of the replay; the replay bar after a skip.
+    // The HUD room's replay bar shows the end of the replay (links/hud_link.cpp; tests override
+    // it); the replay bar after a skip.
     virtual void ShowReplayEnd();
     virtual void RefreshReplayBar();
     // The hint panel's width and place beside or without the chooser: its left edge at x, its
@@ -371,6 +371,12 @@ private:
     // What the clicks room asks of the screen (links/clicks_link.cpp).
     class XClickLink;
     static std::unique_ptr<XClickScreen> MakeClickLink(XGameMain& screen);
+    // What the game's click panels and the default notice host ask of the current screen
+    // (links/clicks_link.cpp).
+    class XClickPanelsLink;
+    static std::unique_ptr<XClickPanelsScreen> MakeClickPanelsLink(XGameMain& screen);
+    class XNoticeLink;
+    static std::unique_ptr<XEventNoticeScreen> MakeNoticeLink(XGameMain& screen);
     class XHudPanelsLink;
     static std::unique_ptr<XHudPanelsScreen> MakeHudPanelsLink(XGameMain& screen);
     // What the pipeline room asks of the screen (links/pipeline_link.cpp).

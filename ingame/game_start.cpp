@@ -190,18 +190,6 @@ int XGameMain::OnGameStarted() {
     return 1;
 }
 
-int XGameMain::SetChosenWeapon(int32_t index) {
-    // The weapon choice adds 0x100 for a weapon that has already fired: the low byte is the index.
-    clicksRoom.SetChosenWeapon(index & 0xFF);
-    return 1;
-}
-
-int XGameMain::OnPassengerChosen(int32_t unitId) {
-    if (game && game->GetUnit(unitId)) SelectUnit(unitId, 1);
-    if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
-    return 0;
-}
-
 XGameMain* OpenLocalGame(XWin* parent, const std::string& scenarioPath, const XLocalGameOptions& options) {
     std::unique_ptr<XGameData> game;
     std::unique_ptr<XGameData> second;

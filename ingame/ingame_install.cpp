@@ -47,7 +47,7 @@ public:
         if (gGameMain) gGameMain->ShowEvent(event);
     }
     void ClearAirSelection(bool clear) override {
-        if (gGameMain) gGameMain->Clicks().ClearAirSelection(clear);
+        if (gGameMain) gGameMain->Clicks().Selection().ClearAirSelection(clear);
     }
     bool IsShowAIOn() const override { return gGameMain && gGameMain->Mode().showAI; }
     void OnMapLoaded(const std::string& name, bool archive, bool force, const XHexGrid& grid) override {

@@ -1,4 +1,5 @@
 #include "ingame/screen_widgets.h"
+#include "ingame/kept_window.h"
 
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/drop_child.h"

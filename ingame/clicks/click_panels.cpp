@@ -1,12 +1,11 @@
-// The game's panels behind the selection, clicks, hover and hints: the real HUD when the game
-// installed it, else nothing; the combat controls' panels are not there yet, so the weapon choice
+// The game's panels behind the selection, clicks, hover and hints: the HUD of the screen that
+// handed them its XClickPanelsScreen, else nothing; the combat controls' panels are not there yet, so the weapon choice
 // answers the first weapon.
 #include "ingame/clicks/click_panels.h"
 
 #include "core/engine/engine.h"
 #include "core/engine/input.h"
-#include "ingame/clicks/clicks_room.h"
-#include "ingame/game_main.h"
+#include "ingame/clicks/click_panels_screen.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/right_panel/right_panel_ctrl.h"
 #include "ingame/hud/country_ctrl.h"
@@ -23,9 +22,10 @@ namespace {
 
 XClickPanels gGameClickPanels;
 XClickPanels* gClickPanelsInUse = &gGameClickPanels;
+XClickPanelsScreen* gClickPanelsScreen = nullptr;
 
 XTolvHudPanels* ClickHud() {
-    return gGameMain ? dynamic_cast<XTolvHudPanels*>(&gGameMain->Hud()) : nullptr;
+    return gClickPanelsScreen ? dynamic_cast<XTolvHudPanels*>(&gClickPanelsScreen->Hud()) : nullptr;
 }
 
 XTolvSelectNewUnitCtrl* ClickChooser() {
@@ -39,14 +39,7 @@ XRightPanelCtrl* ClickRightPanel() {
 }
 
 XHelpMessageCtrl* ClickHintPanel(bool make) {
-    if (!gGameMain) return nullptr;
-    XClicksRoom& clicks = gGameMain->Clicks();
-    if (!clicks.HintPanel() && make) {
-        auto* panel = new XHelpMessageCtrl();
-        gGameMain->AddChild(panel, false);
-        clicks.SetHintPanel(panel);
-    }
-    return clicks.HintPanel();
+    return gClickPanelsScreen ? gClickPanelsScreen->HintPanel(make) : nullptr;
 }
 
 }  // namespace
@@ -57,7 +50,7 @@ bool XClickPanels::IsChooserShown() {
 }
 
 int32_t XClickPanels::ChooserCountry() {
-    return gGameMain ? gGameMain->GetChooserCountry() : 0;
+    return gClickPanelsScreen ? gClickPanelsScreen->ChooserCountry() : 0;
 }
 
 const UNIT* XClickPanels::ChosenType() {
@@ -82,12 +75,13 @@ int32_t XClickPanels::ChooserTypeUnderMouse() {
 }
 
 bool XClickPanels::IsRightPanelShown() {
-    return gGameMain && gGameMain->Hud().IsRightPanelShown();
+    return gClickPanelsScreen && gClickPanelsScreen->Hud().IsRightPanelShown();
 }
 
 bool XClickPanels::IsEndPhaseButtonActive() {
     if (XRightPanelCtrl* panel = ClickRightPanel()) return panel->parent && panel->IsEndPhaseButtonActive();
-    return gGameMain && gGameMain->Hud().IsRightPanelShown() && gGameMain->Hud().IsEndPhaseEnabled();
+    return gClickPanelsScreen && gClickPanelsScreen->Hud().IsRightPanelShown() &&
+           gClickPanelsScreen->Hud().IsEndPhaseEnabled();
 }
 
 bool XClickPanels::IsMouseInRightPanel() {
@@ -113,43 +107,43 @@ void XClickPanels::ShowUnitTypeInfo(int32_t type) {
 
 void XClickPanels::ShowCountry(int32_t countryId) {
     XRightPanelCtrl* panel = ClickRightPanel();
-    if (panel && panel->CountryPanel() && gGameMain)
-        panel->CountryPanel()->ShowCountry(countryId, gGameMain->GetGame());
+    if (panel && panel->CountryPanel() && gClickPanelsScreen)
+        panel->CountryPanel()->ShowCountry(countryId, gClickPanelsScreen->Game());
 }
 
 bool XClickPanels::IsPassengersPanelShown() {
-    return gGameMain && gGameMain->Hud().IsPassengersPanelShown();
+    return gClickPanelsScreen && gClickPanelsScreen->Hud().IsPassengersPanelShown();
 }
 
 void XClickPanels::ClosePassengersPanel() {
-    if (gGameMain) gGameMain->Hud().DismissPassengers();
+    if (gClickPanelsScreen) gClickPanelsScreen->Hud().DismissPassengers();
 }
 
 void XClickPanels::RunPassengersPanel(int32_t holderId) {
-    XGameData* game = gGameMain ? gGameMain->GetGame() : nullptr;
+    XGameData* game = gClickPanelsScreen ? gClickPanelsScreen->Game() : nullptr;
     if (!game) return;
     // The holder is a carrier's unit id or a country's UID (its capital's units).
     if (XUnit* carrier = game->GetUnit(holderId)) {
-        gGameMain->Hud().RunCargoPanel(carrier);
+        gClickPanelsScreen->Hud().RunCargoPanel(carrier);
     } else if (const XCountry* country = game->GetCountries().FindByUid(holderId)) {
-        gGameMain->Hud().RunCapitalPanel(country->id);
+        gClickPanelsScreen->Hud().RunCapitalPanel(country->id);
     }
 }
 
 bool XClickPanels::IsWeaponChooserShown() {
-    return gGameMain && gGameMain->Hud().IsWeaponChoiceShown();
+    return gClickPanelsScreen && gClickPanelsScreen->Hud().IsWeaponChoiceShown();
 }
 
 void XClickPanels::CloseWeaponChooser() {
-    if (gGameMain) gGameMain->Hud().CloseWeaponChoice();
+    if (gClickPanelsScreen) gClickPanelsScreen->Hud().CloseWeaponChoice();
 }
 
 int32_t XClickPanels::RunWeaponChooser(const XUnit& unit) {
-    if (!gGameMain) return -1;
-    // The choice reaches the screen through its SetChosenWeapon while the panel runs.
-    gGameMain->Clicks().SetChosenWeapon(-1);
-    gGameMain->Hud().RunWeaponChoice(const_cast<XUnit*>(&unit));
-    return gGameMain->Clicks().ChosenWeapon();
+    if (!gClickPanelsScreen) return -1;
+    // The choice reaches the clicks room through the panel's callback while the panel runs.
+    gClickPanelsScreen->ResetChosenWeapon();
+    gClickPanelsScreen->Hud().RunWeaponChoice(const_cast<XUnit*>(&unit));
+    return gClickPanelsScreen->ChosenWeapon();
 }
 
 void XClickPanels::ClearHints() {
@@ -189,6 +183,14 @@ XClickPanels& GetClickPanels() {
 
 void SetClickPanels(XClickPanels* panels) {
     gClickPanelsInUse = panels ? panels : &gGameClickPanels;
+}
+
+void SetClickPanelsScreen(XClickPanelsScreen* screen) {
+    gClickPanelsScreen = screen;
+}
+
+void ForgetClickPanelsScreen(const XClickPanelsScreen& screen) {
+    if (gClickPanelsScreen == &screen) gClickPanelsScreen = nullptr;
 }
 
 void ShowUnitHelp(int32_t type) {

@@ -12,6 +12,7 @@
 #include "model/links/view_event.h"
 
 class XGameData;
+class XHudPanels;
 class XUnit;
 class XWin;
 
@@ -58,7 +59,17 @@ public:
     // ---- The selection's end (the phase display's handler) ---------------------------------------
     virtual void ClearSelection() = 0;
 
-    // ---- Countries and the new-unit chooser ---------------------------------------------------------
+    // ---- Countries, the panels and the new-unit chooser --------------------------------------------
+    // The panels around the battlefield (the unit panel, the chooser, the country panel).
+    virtual XHudPanels& Panels() = 0;
+    // The chooser's chosen country, 0 none.
+    virtual int32_t ChooserCountry() const = 0;
+    // The chooser shown or hidden with the hint panel laid out beside it or without it.
+    virtual void ShowNewUnitChooser() = 0;
+    virtual void HideNewUnitChooser() = 0;
+    // The countries with money marked on the minimap (none are marked outside the purchase
+    // phases).
+    virtual void MarkPurchaseCountries() = 0;
     // Points the new-unit chooser at a country (0 closes it).
     virtual void SelectCountry(int32_t countryId, int32_t flag) = 0;
     virtual void RefreshMoneyMarkers() = 0;

@@ -1,4 +1,4 @@
-// The clicks room's process-wide switch: kept from one screen to the next.
+// The pointer part's process-wide switch: kept from one screen to the next.
 #include "ingame/clicks/clicks_room.h"
 
-XTipSwitches XClicksRoom::tipSwitches_;
+XTipSwitches XMapPointer::tipSwitches_;

@@ -1,23 +1,28 @@
 // The screen's side of the clicks room: what the map clicks, the hover and the threat view ask of
-// the screen, answered from its own members and rooms, and the screen's handlers that hand over to
-// the room (the 3D view's map calls, the front end's threat view and the window's drawing reach
-// them here, and tests override them as seams).
+// the screen, answered from its own members and rooms; what the game's click panels and the default
+// notice host ask of the current screen; and the screen's handlers that hand over to the room (the
+// 3D view's map calls, the front end's threat view and the window's drawing reach them here, and
+// tests override them as seams).
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "core/render/profiler.h"
 #include "ingame/board/board_room.h"
+#include "ingame/clicks/click_panels_screen.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phases_room.h"
+#include "ingame/pipeline/event_notice_host.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
 #include "model/grid/xpos.h"
+#include "ui/controls/dialogs/help_message_ctrl.h"
 
 class XGameMain::XClickLink final : public XClickScreen {
 public:
@@ -55,6 +60,11 @@ public:
 
     void ClearSelection() override { screen_.ClearSelection(); }
 
+    XHudPanels& Panels() override { return *screen_.hud; }
+    int32_t ChooserCountry() const override { return screen_.GetChooserCountry(); }
+    void ShowNewUnitChooser() override { screen_.hudRoom.ShowNewUnitChooser(); }
+    void HideNewUnitChooser() override { screen_.hudRoom.HideNewUnitChooser(); }
+    void MarkPurchaseCountries() override { screen_.boardRoom.MarkPurchaseCountries(nullptr); }
     void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
     void RefreshMoneyMarkers() override { screen_.boardRoom.RefreshMoneyMarkers(); }
     void RefreshCountryOwners() override { screen_.boardRoom.RefreshCountryOwners(true); }
@@ -74,60 +84,114 @@ std::unique_ptr<XClickScreen> XGameMain::MakeClickLink(XGameMain& screen) {
     return std::make_unique<XClickLink>(screen);
 }
 
+// What the game's click panels and the default notice host ask of the screen; the screen hands
+// them over while it is the current screen.
+class XGameMain::XClickPanelsLink final : public XClickPanelsScreen {
+public:
+    explicit XClickPanelsLink(XGameMain& screen) : screen_(screen) {}
+
+    XGameData* Game() const override { return screen_.GetGame(); }
+    XHudPanels& Hud() override { return *screen_.hud; }
+    int32_t ChooserCountry() const override { return screen_.GetChooserCountry(); }
+    XHelpMessageCtrl* HintPanel(bool make) override {
+        XClicksRoom& clicks = screen_.clicksRoom;
+        if (!clicks.HintPanel() && make) {
+            auto* panel = new XHelpMessageCtrl();
+            screen_.AddChild(panel, false);
+            clicks.SetHintPanel(panel);
+        }
+        return clicks.HintPanel();
+    }
+    void ResetChosenWeapon() override { screen_.clicksRoom.SetChosenWeapon(-1); }
+    int32_t ChosenWeapon() const override { return screen_.clicksRoom.ChosenWeapon(); }
+
+private:
+    XGameMain& screen_;
+};
+
+std::unique_ptr<XClickPanelsScreen> XGameMain::MakeClickPanelsLink(XGameMain& screen) {
+    return std::make_unique<XClickPanelsLink>(screen);
+}
+
+class XGameMain::XNoticeLink final : public XEventNoticeScreen {
+public:
+    explicit XNoticeLink(XGameMain& screen) : screen_(screen) {}
+
+    void RefreshCountryOwner(int32_t countryId, bool show) override {
+        screen_.boardRoom.RefreshCountryOwner(countryId, show);
+    }
+    void FocusCountry(int32_t countryId) override { screen_.clicksRoom.Selection().FocusCountry(countryId, true); }
+
+private:
+    XGameMain& screen_;
+};
+
+std::unique_ptr<XEventNoticeScreen> XGameMain::MakeNoticeLink(XGameMain& screen) {
+    return std::make_unique<XNoticeLink>(screen);
+}
+
 void XGameMain::SelectUnit(int32_t unitId, int32_t flag) {
-    clicksRoom.SelectUnit(unitId, flag);
+    clicksRoom.Selection().SelectUnit(unitId, flag);
+}
+
+int XGameMain::ClearSelection() {
+    return clicksRoom.Selection().ClearSelection();
+}
+
+int XGameMain::SelectCountry(int32_t countryId, int32_t flag) {
+    return clicksRoom.Selection().SelectCountry(countryId, flag);
 }
 
 void XGameMain::SelectNextIdleUnit() {
-    clicksRoom.SelectNextIdleUnit();
+    clicksRoom.Selection().SelectNextIdleUnit();
 }
 
 void XGameMain::ClearMoveRange() {
-    clicksRoom.ClearMoveRange();
+    clicksRoom.Pointer().ClearMoveRange();
 }
 
 int32_t XGameMain::HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) {
-    return clicksRoom.HighlightSetupHexes(countryId, unitType, show);
+    return clicksRoom.Pointer().HighlightSetupHexes(countryId, unitType, show);
 }
 
 bool XGameMain::CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) {
-    return clicksRoom.CanFireThisPhase(unit, allowImplicit, ignoreCarrier);
+    return clicksRoom.ActionTests().CanFireThisPhase(unit, allowImplicit, ignoreCarrier);
 }
 
 bool XGameMain::AllUnitsActed() {
-    return clicksRoom.AllUnitsActed();
+    return clicksRoom.ActionTests().AllUnitsActed();
 }
 
 bool XGameMain::DisclosedMoneySpent() {
-    return clicksRoom.DisclosedMoneySpent();
+    return clicksRoom.Selection().DisclosedMoneySpent();
 }
 
 void XGameMain::OnUpdate() {
-    clicksRoom.OnUpdate();
+    clicksRoom.Pointer().OnUpdate();
 }
 
 int32_t XGameMain::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
-    return clicksRoom.ShowTip(tipId, text, moreText);
+    return clicksRoom.Pointer().ShowTip(tipId, text, moreText);
 }
 
 void XGameMain::PreviewBalloon(XPOS hex) {
-    clicksRoom.PreviewBalloon(hex);
+    clicksRoom.Pointer().PreviewBalloon(hex);
 }
 
 int XGameMain::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
-    return clicksRoom.OnMapClick(column, row, pickedUid, alt);
+    return clicksRoom.Orders().OnMapClick(column, row, pickedUid, alt);
 }
 
 int XGameMain::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
-    return clicksRoom.OnRightMapClick(column, row, pickedUid);
+    return clicksRoom.Orders().OnRightMapClick(column, row, pickedUid);
 }
 
 int XGameMain::OnMapHover(int32_t column, int32_t row) {
-    return clicksRoom.OnMapHover(column, row);
+    return clicksRoom.Pointer().OnMapHover(column, row);
 }
 
 void XGameMain::ClearHoverMarks() {
-    clicksRoom.ClearHoverMarks();
+    clicksRoom.Pointer().ClearHoverMarks();
 }
 
 bool XGameMain::IsThreatViewOn() const {
@@ -135,12 +199,12 @@ bool XGameMain::IsThreatViewOn() const {
 }
 
 void XGameMain::ToggleThreatView() {
-    clicksRoom.ToggleThreatView();
+    clicksRoom.Pointer().ToggleThreatView();
 }
 
 void XGameMain::Draw() {
     // The screen's windows: the HUD panels, the minimap among them, and the header texts.
     enProfilerScope profile("XGameMain::Draw");
     XWin::Draw();
-    clicksRoom.DrawPointer();
+    clicksRoom.Pointer().DrawPointer();
 }

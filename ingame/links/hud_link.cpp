@@ -1,4 +1,5 @@
-// The screen's side of the HUD room: the replay bar the front end resumes, and the link that
+// The screen's side of the HUD room: the replay bar the front end resumes and the playback ends
+// (tests override the end), and the link that
 // answers what the room asks of the screen.
 #include <memory>
 
@@ -13,6 +14,10 @@
 
 void XGameMain::ResumeReplayBar() {
     hud->ResumeCombatSpeed();
+}
+
+void XGameMain::ShowReplayEnd() {
+    hudRoom.ShowReplayEnd();
 }
 
 // What the HUD room asks of the screen, answered from the screen's records and the rooms beside it.
@@ -37,7 +42,10 @@ public:
     int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }
     bool IsEndingTurn() const override { return XPhasesRoom::TurnEnd().endingTurn != 0; }
 
-    void ClearThreatMarks() override { screen_.clicksRoom.MarkThreateningUnits(XPOS(-1, -1)); }
+    void ClearThreatMarks() override { screen_.clicksRoom.Pointer().MarkThreateningUnits(XPOS(-1, -1)); }
+    void PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap) override {
+        screen_.PlaceHelpMessage(maxWidth, x, bottomGap);
+    }
 
 private:
     XGameMain& screen_;

@@ -75,15 +75,15 @@ public:
         screen_.LoadReplay(path, false, 0, 0);
     }
     void ExitToMenu() override { screen_.ExitToMenu(); }
-    int SetChosenWeapon(int32_t index) override { return screen_.SetChosenWeapon(index); }
-    int OnPassengerChosen(int32_t unitId) override { return screen_.OnPassengerChosen(unitId); }
+    int SetChosenWeapon(int32_t index) override { return screen_.clicksRoom.Selection().OnWeaponChosen(index); }
+    int OnPassengerChosen(int32_t unitId) override { return screen_.clicksRoom.Selection().OnPassengerChosen(unitId); }
 
     bool BothSidesMode() const override { return screen_.screenMode.bothSidesMode != 0; }
     int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) override {
         return screen_.HighlightSetupHexes(countryId, unitType, show);
     }
     void ClearHoverMarks() override { screen_.ClearHoverMarks(); }
-    int SetUpAt(int32_t column, int32_t row) override { return screen_.clicksRoom.OnSetupClick(column, row); }
+    int SetUpAt(int32_t column, int32_t row) override { return screen_.clicksRoom.Orders().OnSetupClick(column, row); }
     void ClearMoveRange() override { screen_.ClearMoveRange(); }
 
 private:

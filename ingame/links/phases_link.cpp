@@ -52,7 +52,7 @@ public:
     void TakePhaseSnapshot() override { screen_.TakePhaseSnapshot(); }
     void ClearSelection() override { screen_.ClearSelection(); }
     void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
-    void HideNewUnitChooser() override { screen_.HideNewUnitChooser(); }
+    void HideNewUnitChooser() override { screen_.hudRoom.HideNewUnitChooser(); }
     void ClearCountryMarkers() override { screen_.boardRoom.ClearCountryMarkers(); }
     void FlyCameraToHex(int32_t col, int32_t row, bool wait) override { screen_.FlyCameraToHex(col, row, wait); }
     int32_t PlayersOnline() override { return screen_.GetPlayersOnlineState(); }

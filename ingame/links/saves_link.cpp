@@ -12,6 +12,7 @@
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
@@ -45,7 +46,7 @@ public:
     void ClearAllUnitModels() override { screen_.boardRoom.ClearAllUnitModels(); }
     void ClearCountryMarkers() override { screen_.boardRoom.ClearCountryMarkers(); }
     void ClearHoverMarks() override { screen_.ClearHoverMarks(); }
-    void HideNewUnitChooser() override { screen_.HideNewUnitChooser(); }
+    void HideNewUnitChooser() override { screen_.hudRoom.HideNewUnitChooser(); }
     void ForgetVictoryResult() override { screen_.phasesRoom.ForgetResult(); }
     void ClearPendingScriptEvents() override { screen_.pipelineRoom.ClearPendingEvents(); }
 
@@ -55,7 +56,7 @@ public:
         screen_.boardRoom.MarkSpentCountries(countryIds);
     }
     void RefreshCountryPanel() override {
-        screen_.clicksRoom.ShowCountryPanel(screen_.clicksRoom.LastShownCountry(), true);
+        screen_.clicksRoom.Selection().ShowCountryPanel(screen_.clicksRoom.LastShownCountry(), true);
     }
     void CloseChooser() override { screen_.SelectCountry(0, 0); }
     void ClearSelection() override { screen_.ClearSelection(); }

@@ -37,7 +37,7 @@ public:
         screen_.Pipeline().SetCameraState(kCameraIdle);
     }
     void ClearPendingScriptEvents() override { screen_.pipelineRoom.ClearPendingEvents(); }
-    void TakeShootersMoves() override { screen_.clicksRoom.TakeShootersMoves(); }
+    void TakeShootersMoves() override { screen_.clicksRoom.Orders().TakeShootersMoves(); }
 
     int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }
     void SelectUnit(int32_t unitId) override { screen_.SelectUnit(unitId, -1); }
@@ -83,10 +83,10 @@ public:
     void SetChooserCountry(int32_t phase, int32_t countryId) override {
         screen_.Hud().SetChooserCountry(phase, countryId);
     }
-    void HideNewUnitChooser() override { screen_.HideNewUnitChooser(); }
+    void HideNewUnitChooser() override { screen_.hudRoom.HideNewUnitChooser(); }
     void SelectCountry(int32_t countryId, int32_t flag) override { screen_.SelectCountry(countryId, flag); }
     void ShowCountryPanel(int32_t countryId, bool force) override {
-        screen_.clicksRoom.ShowCountryPanel(countryId, force);
+        screen_.clicksRoom.Selection().ShowCountryPanel(countryId, force);
     }
     void HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) override {
         screen_.HighlightSetupHexes(countryId, unitType, show);
@@ -96,8 +96,8 @@ public:
     }
     void SetPhase(int32_t phase) override { screen_.SetPhase(phase, false); }
 
-    void FocusCamera(int32_t objectId, bool wait) override { screen_.clicksRoom.FocusCamera(objectId, wait); }
-    void FocusCountry(int32_t countryId, bool wait) override { screen_.clicksRoom.FocusCountry(countryId, wait); }
+    void FocusCamera(int32_t objectId, bool wait) override { screen_.clicksRoom.Selection().FocusCamera(objectId, wait); }
+    void FocusCountry(int32_t countryId, bool wait) override { screen_.clicksRoom.Selection().FocusCountry(countryId, wait); }
 
     int32_t PlayersOnline() override { return screen_.GetPlayersOnlineState(); }
     bool IsWatchedByObserver() override { return screen_.IsWatchedByObserver(); }

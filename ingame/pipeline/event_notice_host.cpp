@@ -1,12 +1,7 @@
 #include "ingame/pipeline/event_notice_host.h"
 
 #include "core/base/texts/text_table.h"
-#include "ingame/board/board_room.h"
-#include "ingame/clicks/clicks_room.h"
-#include "ingame/clicks/context_hints.h"
-#include "ingame/game_main.h"
-#include "ingame/waits/invisible_animation_dialog.h"
-#include "ingame/waits/invisible_delay_dialog.h"
+#include "ingame/clicks/pointer/context_hints.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "ingame/waits/invisible_delay_dialog.h"
@@ -14,8 +9,22 @@
 #include "ui/controls/dialogs/message_box.h"
 #include "ui/controls/dialogs/std_dialog.h"
 
+namespace {
+
+XEventNoticeScreen* gEventNoticeScreen = nullptr;
+
+}  // namespace
+
+void SetEventNoticeScreen(XEventNoticeScreen* screen) {
+    gEventNoticeScreen = screen;
+}
+
+void ForgetEventNoticeScreen(const XEventNoticeScreen& screen) {
+    if (gEventNoticeScreen == &screen) gEventNoticeScreen = nullptr;
+}
+
 void XEventNoticeHost::RefreshCountryOwner(int32_t countryId, bool show) {
-    if (gGameMain) gGameMain->Board().RefreshCountryOwner(countryId, show);
+    if (gEventNoticeScreen) gEventNoticeScreen->RefreshCountryOwner(countryId, show);
 }
 
 bool XEventNoticeHost::HasSceneObject(int32_t uid) {
@@ -28,7 +37,7 @@ bool XEventNoticeHost::IsFlagWithdrawn(int32_t) {
 }
 
 void XEventNoticeHost::FocusCountry(int32_t countryId) {
-    if (gGameMain) gGameMain->Clicks().FocusCountry(countryId, true);
+    if (gEventNoticeScreen) gEventNoticeScreen->FocusCountry(countryId);
 }
 
 std::wstring XEventNoticeHost::JoinCountryNames(const XCountryPtrList& countries) {

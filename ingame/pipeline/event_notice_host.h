@@ -2,13 +2,28 @@
 // What the notices of the opponent's moves need beyond the game and the screen's own event
 // display: the screen's country-owner refresh and camera focus, the scene's flag objects and the
 // game's flag exemptions, the tips, the invasion's message box and the waits. The defaults below
-// answer over the running screen and its 3D view (the game model keeps no withdrawn flags yet, so
-// none is withdrawn); tests install a recording fake.
+// answer over the current screen's XEventNoticeScreen and its 3D view (the game model keeps no
+// withdrawn flags yet, so none is withdrawn); tests install a recording fake.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/countries/country_list.h"
+
+// What the default host asks of the in-game screen: its country-owner refresh and camera focus.
+// The screen's link answers it and the screen hands it over while it is the current screen.
+class XEventNoticeScreen {
+public:
+    virtual ~XEventNoticeScreen() = default;
+    virtual void RefreshCountryOwner(int32_t countryId, bool show) = 0;
+    // The camera flies to the country and the screen waits for it.
+    virtual void FocusCountry(int32_t countryId) = 0;
+};
+
+// The screen the default host serves; null when none (its refresh and focus then do nothing). The
+// current screen sets itself, and a screen that goes forgets itself.
+void SetEventNoticeScreen(XEventNoticeScreen* screen);
+void ForgetEventNoticeScreen(const XEventNoticeScreen& screen);
 
 class XEventNoticeHost {
 public:

@@ -429,12 +429,12 @@ TEST_F(GameStartTest, TheFrontEndOpensALocalGameOnAFreshScreen) {
 TEST_F(GameStartTest, TheChoiceCallbacksStoreTheWeaponAndSelectAnExistingPassenger) {
     StartScreen* screen = Start("hotseat.scl", kModeHotSeat, 1);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->SetChosenWeapon(1), 1);
+    EXPECT_EQ(screen->Clicks().Selection().OnWeaponChosen(1), 1);
     EXPECT_EQ(screen->Clicks().ChosenWeapon(), 1);
     const int hovers = cview.hovers;
-    EXPECT_EQ(screen->OnPassengerChosen(1), 0);
+    EXPECT_EQ(screen->Clicks().Selection().OnPassengerChosen(1), 0);
     EXPECT_EQ(screen->log.back(), "select 1");
-    EXPECT_EQ(screen->OnPassengerChosen(3999), 0);
+    EXPECT_EQ(screen->Clicks().Selection().OnPassengerChosen(3999), 0);
     EXPECT_EQ(screen->log.back(), "select 1") << "no such unit";
     EXPECT_EQ(cview.hovers, hovers + 2);
 }

@@ -149,7 +149,7 @@ protected:
         XCountry& ally = *allies.front();
         ASSERT_FALSE(ally.landHexes.empty());
         const XPOS clicked = ally.landHexes.front();
-        ASSERT_TRUE(screen->Clicks().OnDiscloseClick(clicked.x, clicked.y));
+        ASSERT_TRUE(screen->Clicks().Orders().OnDiscloseClick(clicked.x, clicked.y));
         RunFrames(3);
         ASSERT_TRUE(ally.IsDisclosedAllyOf(side));
         EXPECT_TRUE(ingametest::SpendDisclosureMoney(*screen, ally, [this] { RunFrames(3); }))
@@ -400,7 +400,7 @@ TEST_F(HotSeatTurnsTest, DisclosureMoneyTooSmallForAnyUnitIsLostWhenThePhaseEnds
     game.CollectSecretAllies(allies);
     ASSERT_FALSE(allies.empty());
     XCountry& ally = *allies.front();
-    ASSERT_TRUE(screen->Clicks().OnDiscloseClick(ally.landHexes.front().x, ally.landHexes.front().y));
+    ASSERT_TRUE(screen->Clicks().Orders().OnDiscloseClick(ally.landHexes.front().x, ally.landHexes.front().y));
     RunFrames(3);
     ASSERT_TRUE(ally.IsDisclosedAllyOf(game.GetLocalSide()));
     // The cheapest unit of the side, and a purchase that leaves less than its price.

@@ -143,7 +143,7 @@ TEST_F(ScreenLinksTest, TheScriptsQueriesReadTheCountryPanelAndTheLandingDisplay
     });
     ASSERT_NE(country, nullptr);
     RunScript("before = GetSelectedCountry() landingBefore = IsDesantInfoDisplaying()");
-    screen->Clicks().ShowCountryPanel(country->id, true);
+    screen->Clicks().Selection().ShowCountryPanel(country->id, true);
     screen->Pipeline().SetCameraState(XGameMain::kCameraLanding);
     RunScript("after = GetSelectedCountry() landingAfter = IsDesantInfoDisplaying()");
     EXPECT_EQ(ScriptNumber("before"), 0);

@@ -65,6 +65,13 @@ public:
     void ShowDebugText();
     void DestroyDebugText();
 
+    // ---- The new-unit chooser and the replay bar's end (hud_chooser.cpp) ------------------------
+    // The chooser shown beside the hint panel, or hidden with the hint panel back at the left.
+    void ShowNewUnitChooser();
+    void HideNewUnitChooser();
+    // The replay bar shows the end of the replay.
+    void ShowReplayEnd();
+
 private:
     // Step 4 of the refresh: whether the screen is busy with something the player watches.
     bool IsBusy() const;

@@ -42,4 +42,7 @@ public:
     // ---- The screen's steps -------------------------------------------------------------------
     // The threat marks go (the grid of the quick menu is off).
     virtual void ClearThreatMarks() = 0;
+    // The hint panel's width and place: its left edge at x, its bottom bottomGap above the
+    // screen's.
+    virtual void PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap) = 0;
 };

@@ -169,7 +169,7 @@ TEST_F(MapClicksTest, AMoveIntoAnUntouchedCountryIsWholeOrNothing) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         Unit(kClickTank)->MoveTo(14, 6);
         s->answers = {answer};
-        s->Clicks().MoveUnitTo(kClickTank, 16, 6);
+        s->Clicks().Orders().MoveUnitTo(kClickTank, 16, 6);
         EXPECT_EQ(s->tips, std::vector<int32_t>{37});
         EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
         s->Destroy();
@@ -181,14 +181,14 @@ TEST_F(MapClicksTest, MovingATransportAsksOncePerCargoUnitThatFired) {
     SetSettingInt("misc", "ImplicitUndo", 1);
     history->fires[{kClickRider, -1}] = kClickEnemy;
     s->answers = {5};
-    s->Clicks().MoveUnitTo(kClickTransport, 10, 0);
+    s->Clicks().Orders().MoveUnitTo(kClickTransport, 10, 0);
     EXPECT_EQ(s->tips, std::vector<int32_t>{10});
     EXPECT_TRUE(s->Called("undo fire 6 -1"));
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kMove});
     ClickScreen* t = MakeScreen(kPhaseCombat);
     history->fires[{kClickRider, -1}] = kClickEnemy;
     t->answers = {6};
-    t->Clicks().MoveUnitTo(kClickTransport, 10, 0);
+    t->Clicks().Orders().MoveUnitTo(kClickTransport, 10, 0);
     EXPECT_EQ(history->Count(), 0);
 }
 
@@ -197,11 +197,11 @@ TEST_F(MapClicksTest, BoardingIsRefusedRightAfterLeavingTheSameCarrier) {
     Unit(kClickInfantry)->MoveTo(16, 2);
     s->SelectUnit(kClickInfantry, 0);
     s->Clicks().SetLastActor(kClickInfantry, kClickShip);
-    s->Clicks().OnCombatClick(16, 0, 0, false);
+    s->Clicks().Orders().OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(history->Count(), 0);
     s->Clicks().SetLastActor(s->Clicks().LastActor(), kClickTransport);
     s->SelectUnit(kClickInfantry, 0);
-    s->Clicks().OnCombatClick(16, 0, 0, false);
+    s->Clicks().Orders().OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kLoad});
 }
 
@@ -217,7 +217,7 @@ TEST_F(MapClicksTest, AUnitThatBoardsLeavesNoReachShown) {
     s->SelectUnit(kClickInfantry, 0);
     ASSERT_FALSE(rangeView.ranges.empty());
     ASSERT_FALSE(rangeView.ranges.back().empty());
-    s->Clicks().OnCombatClick(16, 0, 0, false);
+    s->Clicks().Orders().OnCombatClick(16, 0, 0, false);
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kLoad});
     EXPECT_EQ(s->Clicks().SelectedUnit(), 0);
     EXPECT_TRUE(rangeView.ranges.back().empty());

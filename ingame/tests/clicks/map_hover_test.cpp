@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/texts/text_table.h"
-#include "ingame/clicks/context_hints.h"
+#include "ingame/clicks/pointer/context_hints.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/clicks/click_test_support.h"

@@ -35,19 +35,19 @@ TEST_F(UnitActionTest, FirePowerFollowsTheWeaponsAlreadyFired) {
         SetSettingInt("misc", "ImplicitUndo", c.implicit ? 1 : 0);
         if (c.firstTarget) history->fires[{kClickGunboat, 0}] = c.firstTarget;
         if (c.secondTarget) history->fires[{kClickGunboat, 1}] = c.secondTarget;
-        EXPECT_EQ(s->Clicks().GetFirePower(*Unit(kClickGunboat), c.target), c.expected) << c.name;
+        EXPECT_EQ(s->Clicks().ActionTests().GetFirePower(*Unit(kClickGunboat), c.target), c.expected) << c.name;
         s->Destroy();
     }
 }
 
 TEST_F(UnitActionTest, SingleWeaponFirePower) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
-    EXPECT_EQ(s->Clicks().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
+    EXPECT_EQ(s->Clicks().ActionTests().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
     history->fires[{kClickInfantry, -1}] = kClickFarEnemy;
-    EXPECT_EQ(s->Clicks().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 0);
+    EXPECT_EQ(s->Clicks().ActionTests().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 0);
     SetSettingInt("misc", "ImplicitUndo", 1);
-    EXPECT_EQ(s->Clicks().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
-    EXPECT_EQ(s->Clicks().GetFirePower(*Unit(kClickInfantry), kClickFarEnemy), 0);
+    EXPECT_EQ(s->Clicks().ActionTests().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
+    EXPECT_EQ(s->Clicks().ActionTests().GetFirePower(*Unit(kClickInfantry), kClickFarEnemy), 0);
 }
 
 TEST_F(UnitActionTest, CanFireAndMoveTable) {
@@ -76,7 +76,7 @@ TEST_F(UnitActionTest, CanFireAndMoveTable) {
         else if (c.firedUnit)
             history->fires[{c.firedUnit, -1}] = kClickEnemy;
         EXPECT_EQ(s->CanFireThisPhase(*Unit(c.unit), true, false), c.canFire) << c.name;
-        EXPECT_EQ(s->Clicks().CanMoveThisPhase(*Unit(c.unit), true), c.canMove) << c.name;
+        EXPECT_EQ(s->Clicks().ActionTests().CanMoveThisPhase(*Unit(c.unit), true), c.canMove) << c.name;
         s->Destroy();
     }
 }
@@ -102,18 +102,18 @@ TEST_F(UnitActionTest, MoveRangeAboardACarrierIsOneHexAndEmptyWhenBlockedByFire)
         }
     } rangeView;
     SetBattlefieldView(&rangeView);
-    s->Clicks().ShowMoveRange(kClickRider);
+    s->Clicks().Pointer().ShowMoveRange(kClickRider);
     ASSERT_FALSE(rangeView.ranges.empty());
     ASSERT_FALSE(rangeView.ranges.back().empty());
     for (const XHighlightMark& m : rangeView.ranges.back())
         EXPECT_EQ(HexDistance(static_cast<int32_t>(m.point.x), static_cast<int32_t>(m.point.z), 8, 0), 1);
-    s->Clicks().ShowMoveRange(kClickInfantry);
+    s->Clicks().Pointer().ShowMoveRange(kClickInfantry);
     const size_t infantryHexes = rangeView.ranges.back().size();
     EXPECT_GT(infantryHexes, 6u);
     // Open ground is drawn in the default colour.
     EXPECT_FLOAT_EQ(rangeView.ranges.back().front().colour[1], 0.7f);
     history->fires[{kClickRider, -1}] = kClickEnemy;
-    s->Clicks().ShowMoveRange(kClickTransport);
+    s->Clicks().Pointer().ShowMoveRange(kClickTransport);
     EXPECT_TRUE(rangeView.ranges.back().empty());
     SetBattlefieldView(&view);
 }
@@ -234,14 +234,14 @@ TEST_F(UnitActionTest, NotAllUnitsHaveActedOnAFreshBattlefield) {
 TEST_F(UnitActionTest, TheDistanceToolCountsAStartAtColumnOrRowZeroAsNotSet) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     front.distanceTool = true;
-    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 1);
+    EXPECT_EQ(s->Clicks().Pointer().GetDistanceToolState(), 1);
     s->OnMapClick(0, 4, 0, false);
-    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 1);
+    EXPECT_EQ(s->Clicks().Pointer().GetDistanceToolState(), 1);
     s->OnMapClick(4, 4, 0, false);
-    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 2);
+    EXPECT_EQ(s->Clicks().Pointer().GetDistanceToolState(), 2);
     s->OnMapClick(6, 4, 0, false);
     EXPECT_FALSE(front.distanceTool);
-    EXPECT_EQ(s->Clicks().GetDistanceToolState(), 0);
+    EXPECT_EQ(s->Clicks().Pointer().GetDistanceToolState(), 0);
 }
 
 }  // namespace

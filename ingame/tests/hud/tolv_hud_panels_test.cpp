@@ -4,6 +4,7 @@
 
 #include "ingame/hud/minimap/small_map.h"
 #include "ingame/hud/right_panel/right_panel_ctrl.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/game_data.h"
@@ -111,6 +112,6 @@ TEST_F(TolvHudPanelsTest, MinimapMarksAndChooserGoThroughTheScreen) {
     EXPECT_EQ(Panels().Chooser()->parent, nullptr);
     EXPECT_EQ(screen->GetChooserCountry(), 0);
     screen->AddChild(Panels().Chooser(), true);
-    screen->HideNewUnitChooser();
+    screen->HudRoom().HideNewUnitChooser();
     EXPECT_EQ(Panels().Chooser()->parent, nullptr);
 }

@@ -121,7 +121,7 @@ TEST_F(SavedGameScreenTest, TheCountryPanelShowsTheLoadedGamesRecordOfItsCountry
     country->bank = 99;
     CountryShowings panels;
     SetClickPanels(&panels);
-    screen->Clicks().ShowCountryPanel(id, true);
+    screen->Clicks().Selection().ShowCountryPanel(id, true);
     const bool loaded = screen->LoadSavedGame(path);
     SetClickPanels(nullptr);
     ASSERT_TRUE(loaded);

@@ -391,7 +391,7 @@ TEST_F(UndoSampleGameTest, UndoingAnotherUnitsMoveKeepsTheModelOfAUnitShotEarlie
     ASSERT_TRUE(game.GetUnit(shooterId)->pos == shooterTo);
     const int32_t enemyHitPoints = game.GetUnit(enemyId)->hitPoints;
     // The click handler's shot, which takes the shooter's remaining movement points.
-    screen->Clicks().IssueFire(shooterId, enemyId, -1);
+    screen->Clicks().Orders().IssueFire(shooterId, enemyId, -1);
     TickUntilApplied(history);
     ASSERT_LT(game.GetUnit(enemyId)->hitPoints, enemyHitPoints);
     ASSERT_EQ(game.GetUnit(shooterId)->GetMovePoints(0), 0);

@@ -292,7 +292,7 @@ TEST_F(HotSeatMousePlayGlTest, TheDistanceToolMeasuresFromTheClickedHexToTheCurs
     ASSERT_EQ(HexDistanceBetween(start, end), 4);
     ClickHex(start);
     EXPECT_TRUE(screen->Clicks().DistanceStart() == start);
-    EXPECT_EQ(screen->Clicks().GetDistanceToolState(), 2);
+    EXPECT_EQ(screen->Clicks().Pointer().GetDistanceToolState(), 2);
     const XPoint cursor = HexPoint(end);
     MoveMouse(cursor.x, cursor.y);
     const std::vector<uint32_t> pixels = DrawFrame();

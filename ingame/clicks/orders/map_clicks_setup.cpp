@@ -15,7 +15,7 @@
 #include "script/scenario/lua_script_parser.h"
 #include "ui/win.h"
 
-int XClicksRoom::OnSetupClick(int32_t column, int32_t row) {
+int XMapOrders::OnSetupClick(int32_t column, int32_t row) {
     XGameData* g = screen_.Game();
     if (!g) return 0;
     XWinRef self(&screen_.Window());
@@ -45,12 +45,12 @@ int XClicksRoom::OnSetupClick(int32_t column, int32_t row) {
         else
             screen_.AddCommand(std::make_unique<XSetupCmd>(type->type, country->id, target.x, target.y, phase, -1));
         screen_.HighlightSetupHexes(country->id, type->type, true);
-        ShowCountryPanel(country->id, true);
+        selection_.ShowCountryPanel(country->id, true);
         if (g->GetAvailableMoney(country, 0, 0) > 0 || (g->GetModeFlags() & 0x80) != 0) {
             screen_.RefreshMoneyMarkers();
         } else {
             screen_.SelectCountry(0, 0);
-            ShowCountryPanel(country->id, true);
+            selection_.ShowCountryPanel(country->id, true);
         }
         if (phase == 1) {
             XCountryPtrList left;
@@ -71,7 +71,7 @@ int XClicksRoom::OnSetupClick(int32_t column, int32_t row) {
         return 0;
     }
     if (GetSettingInt("dialogs", "ExplainWrongDsclClicks", 1) != 0) {
-        FocusCountry(current, false);
+        selection_.FocusCountry(current, false);
         const XCountry* chosen = g->GetCountry(current);
         const std::wstring name = chosen ? chosen->GetName() : std::wstring();
         screen_.ShowTip(38, FormatText(GetText("warning_056"), name, name), L"");
@@ -79,7 +79,7 @@ int XClicksRoom::OnSetupClick(int32_t column, int32_t row) {
     return 1;
 }
 
-bool XClicksRoom::OnDiscloseClick(int32_t column, int32_t row) {
+bool XMapOrders::OnDiscloseClick(int32_t column, int32_t row) {
     XGameData* g = screen_.Game();
     if (!g || !g->IsOnMap(column, row)) return false;
     XWinRef self(&screen_.Window());

@@ -36,8 +36,8 @@ bool CombatIsInvasion(const XGameData& game, const XCountry* country) {
 // One combat-phase click: what it is on, read once before any step acts on it.
 class XCombatClick {
 public:
-    XCombatClick(XClicksRoom& room, XClickScreen& screen, XGameData& g, int32_t column, int32_t row,
-                 int32_t pickedUid);
+    XCombatClick(XMapOrders& room, XUnitSelection& sel, XMapPointer& pointer, XUnitActionTests& tests,
+                 XClickScreen& screen, XGameData& g, int32_t column, int32_t row, int32_t pickedUid);
     int Run(bool alt);
 
 private:
@@ -61,9 +61,12 @@ private:
     void OpenPicked() {
         if (picked) room.ShowCapitalPanel(picked->id, picked->capital.x, picked->capital.y);
     }
-    bool Blocked(const XUnit& unit) { return !god && !implicit && room.IsFireBlocked(unit); }
+    bool Blocked(const XUnit& unit) { return !god && !implicit && tests.IsFireBlocked(unit); }
 
-    XClicksRoom& room;
+    XMapOrders& room;
+    XUnitSelection& sel;
+    XMapPointer& pointer;
+    XUnitActionTests& tests;
     XClickScreen& screen;
     XGameData& g;
     const int32_t column;
@@ -79,9 +82,12 @@ private:
     XCountry* picked;
 };
 
-XCombatClick::XCombatClick(XClicksRoom& room, XClickScreen& screen, XGameData& g, int32_t column, int32_t row,
-                           int32_t pickedUid)
+XCombatClick::XCombatClick(XMapOrders& room, XUnitSelection& sel, XMapPointer& pointer, XUnitActionTests& tests,
+                           XClickScreen& screen, XGameData& g, int32_t column, int32_t row, int32_t pickedUid)
     : room(room),
+      sel(sel),
+      pointer(pointer),
+      tests(tests),
       screen(screen),
       g(g),
       column(column),
@@ -90,7 +96,7 @@ XCombatClick::XCombatClick(XClicksRoom& room, XClickScreen& screen, XGameData& g
       implicit(SelImplicitUndoOn()),
       hex(column, row),
       clicked(g.IsOnMap(column, row) ? g.GetUnitAt(hex) : nullptr),
-      selected(g.GetUnit(room.SelectedUnit())),
+      selected(g.GetUnit(sel.SelectedUnit())),
       hexCountry(g.IsOnMap(column, row) ? g.GetCountryAt(hex) : nullptr),
       capitalHex(hexCountry && hexCountry->IsCapitalAt(column, row)),
       capitalUnits(capitalHex ? g.CountUnitsInCapital(hexCountry->id) : 0),
@@ -100,7 +106,7 @@ XCombatClick::XCombatClick(XClicksRoom& room, XClickScreen& screen, XGameData& g
 }
 
 int XCombatClick::Run(bool alt) {
-    const XClicksRoom& clicks = room;
+    const XUnitSelection& clicks = sel;
     // 1. What the scenario's hex-click handler reads.
     if (XLuaScriptParser* parser = dynamic_cast<XLuaScriptParser*>(g.GetScenarioScript())) {
         SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();
@@ -162,13 +168,13 @@ int XCombatClick::Unload(XUnit& selected) {
     if (carrier && g.CanUnload(carrier, &selected, column, row)) {
         const int32_t carrierId = carrier->id;
         if (CombatIsInvasion(g, hexCountry) && room.ConfirmInvasion(hexCountry) != 15) return 1;
-        if (room.HasFired(selectedId)) {
+        if (tests.HasFired(selectedId)) {
             if (screen.ShowTip(10, L"", L"") == 6) return 1;
             screen.UndoFire(selectedId, -1);
         }
         screen.AddCommand(std::make_unique<XUnloadCmd>(carrierId, selectedId, column, row));
         screen.SelectUnit(selectedId, 0);
-        room.SetLastActor(selectedId, carrierId);
+        sel.SetLastActor(selectedId, carrierId);
     } else if (capitalHex && capitalUnits > 0) {
         room.ShowCapitalPanel(hexCountry->id, column, row);
     } else {
@@ -178,7 +184,7 @@ int XCombatClick::Unload(XUnit& selected) {
 }
 
 int XCombatClick::Move(XUnit& selected) {
-    if (!god && !implicit && !capitalHex && room.IsFireBlocked(selected)) return 0;
+    if (!god && !implicit && !capitalHex && tests.IsFireBlocked(selected)) return 0;
     static XByteGrid mask;
     g.BuildMoveMask(mask, g.GetLocalSide());
     XPathStepList steps;
@@ -194,12 +200,12 @@ int XCombatClick::Move(XUnit& selected) {
     const int32_t selectedId = selected.id;
     screen.ClearMoveRange();
     room.MoveUnitTo(selectedId, column, row);
-    room.ShowMoveRange(selectedId);
+    pointer.ShowMoveRange(selectedId);
     return 1;
 }
 
 bool XCombatClick::RebaseTo(int32_t aircraftId, int32_t baseUid) {
-    if (room.HasFired(aircraftId)) {
+    if (tests.HasFired(aircraftId)) {
         if (screen.ShowTip(11, L"", L"") == 6) return false;
         screen.UndoUnit(aircraftId);
     }
@@ -215,13 +221,13 @@ int XCombatClick::AircraftOnUnit(XUnit& selected, XUnit& clicked) {
         return 1;
     }
     if (screen.CanFireThisPhase(selected, true, false) && g.CanBomb(selectedId, clickedId, true)) {
-        if (!god && room.HasFired(selectedId)) {
+        if (!god && tests.HasFired(selectedId)) {
             if (screen.ShowTip(12, L"", L"") == 1) return 1;
             screen.UndoUnit(selectedId);
         }
         screen.AddCommand(std::make_unique<XBombCmd>(selectedId, clickedId));
         // The bombed unit is the aircraft's target now: a click on it bombs nothing more.
-        room.MarkBombTargets();
+        sel.MarkBombTargets();
         return 1;
     }
     if (clicked.IsSpecialCarrier()) {
@@ -288,7 +294,7 @@ int XCombatClick::Fire(XUnit& selected, int32_t clickedId, bool twoWeapons, int3
         room.IssueFire(selectedId, clickedId, -1);
     } else if (twoWeapons) {
         room.ChooseWeapons(&selected);
-        const int32_t weapon = room.ChosenWeapon();
+        const int32_t weapon = sel.ChosenWeapon();
         if (weapon != 0 && weapon != 1) return 1;
         const int32_t target = g.GetMainHistory().FindFire(selectedId, weapon);
         if (target == clickedId) {
@@ -307,21 +313,21 @@ int XCombatClick::Fire(XUnit& selected, int32_t clickedId, bool twoWeapons, int3
         }
         room.IssueFire(selectedId, clickedId, -1);
     }
-    room.SetLastActor(selectedId, 0);
+    sel.SetLastActor(selectedId, 0);
     return 1;
 }
 
 std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) {
     const int32_t selectedId = selected.id;
     const int32_t clickedId = clicked.id;
-    const XClicksRoom& clicks = room;
+    const XUnitSelection& clicks = sel;
     // Into another carrier from the one it rides in.
     if (selected.carried) {
         XUnit* carrier = g.GetUnit(selected.baseId);
         if (!carrier || !g.CanReload(&clicked, carrier, &selected)) return std::nullopt;
         const int32_t carrierId = carrier->id;
         if (Blocked(selected)) return 0;
-        if (room.HasFired(selectedId)) {
+        if (tests.HasFired(selectedId)) {
             if (screen.ShowTip(10, L"", L"") == 6) return 1;
             screen.UndoFire(selectedId, -1);
         }
@@ -335,7 +341,7 @@ std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) 
         (selectedId == clicks.LastActor() && (clicks.LastCarrier() == 0 || clicks.LastCarrier() == clickedId)))
         return std::nullopt;
     if (Blocked(selected)) return 0;
-    if (room.HasFired(selectedId)) {
+    if (tests.HasFired(selectedId)) {
         if (screen.ShowTip(10, L"", L"") == 6) return 1;
         screen.UndoFire(selectedId, -1);
     }
@@ -348,7 +354,7 @@ std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) 
 
 }  // namespace
 
-void XClicksRoom::RebaseAircraft(int32_t aircraftId, int32_t baseUid) {
+void XMapOrders::RebaseAircraft(int32_t aircraftId, int32_t baseUid) {
     XGameData* g = screen_.Game();
     const XUnit* aircraft = g ? g->GetUnit(aircraftId) : nullptr;
     if (!aircraft) return;
@@ -358,9 +364,9 @@ void XClicksRoom::RebaseAircraft(int32_t aircraftId, int32_t baseUid) {
     screen_.AddCommand(std::make_unique<XTransferCmd>(baseUid, aircraftId));
 }
 
-int XClicksRoom::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
+int XMapOrders::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
     XGameData* g = screen_.Game();
     if (!g) return 0;
     XWinRef self(&screen_.Window());
-    return XCombatClick(*this, screen_, *g, column, row, pickedUid).Run(alt);
+    return XCombatClick(*this, selection_, pointer_, tests_, screen_, *g, column, row, pickedUid).Run(alt);
 }

@@ -9,12 +9,12 @@
 #include "model/history/history.h"
 #include "model/units/unit_store.h"
 
-bool XClicksRoom::HasFired(int32_t unitId) {
+bool XUnitActionTests::HasFired(int32_t unitId) {
     XGameData* g = screen_.Game();
     return g && unitId != 0 && g->GetMainHistory().FindFire(unitId, -1) != 0;
 }
 
-bool XClicksRoom::IsFireBlocked(const XUnit& unit) {
+bool XUnitActionTests::IsFireBlocked(const XUnit& unit) {
     if (SelIsFiringTransport(unit.GetType()) && unit.GetCargoCount() > 0 && HasFired(unit.GetCargo(0))) return true;
     if (unit.IsSpecialCarrier()) {
         for (int slot = 0; slot < 4; ++slot)
@@ -23,7 +23,7 @@ bool XClicksRoom::IsFireBlocked(const XUnit& unit) {
     return HasFired(unit.id);
 }
 
-bool XClicksRoom::CanMoveThisPhase(const XUnit& unit, bool allowImplicit) {
+bool XUnitActionTests::CanMoveThisPhase(const XUnit& unit, bool allowImplicit) {
     XGameData* g = screen_.Game();
     if (!g) return false;
     if (SelGodMode(*g)) return true;
@@ -31,7 +31,7 @@ bool XClicksRoom::CanMoveThisPhase(const XUnit& unit, bool allowImplicit) {
     return !IsFireBlocked(unit);
 }
 
-bool XClicksRoom::CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) {
+bool XUnitActionTests::CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) {
     XGameData* g = screen_.Game();
     if (!g || unit.damage < 1) return false;
     if (SelGodMode(*g)) return true;
@@ -49,7 +49,7 @@ bool XClicksRoom::CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool i
     return history.FindFire(unit.id, -1) == 0;
 }
 
-int32_t XClicksRoom::GetFirePower(const XUnit& unit, int32_t targetId) {
+int32_t XUnitActionTests::GetFirePower(const XUnit& unit, int32_t targetId) {
     XGameData* g = screen_.Game();
     if (!g) return 0;
     XHistory& history = g->GetMainHistory();
@@ -81,7 +81,7 @@ bool ActReachesOtherHex(XGameData& game, XUnit& unit, const XByteGrid* mask) {
 
 }  // namespace
 
-bool XClicksRoom::CanUnitStillAct(XUnit& unit, const XByteGrid* mask) {
+bool XUnitActionTests::CanUnitStillAct(XUnit& unit, const XByteGrid* mask) {
     XGameData* g = screen_.Game();
     if (!g || unit.GetType() == kSelBaseType) return false;
     if (unit.GetMoveClass() == kSelAircraftClass) {
@@ -96,7 +96,7 @@ bool XClicksRoom::CanUnitStillAct(XUnit& unit, const XByteGrid* mask) {
     return screen_.CanFireThisPhase(unit, false, false) && g->CanUnitStillAttack(unit, mask);
 }
 
-bool XClicksRoom::AllUnitsActed() {
+bool XUnitActionTests::AllUnitsActed() {
     XGameData* g = screen_.Game();
     if (!g) return true;
     static XByteGrid mask;

@@ -16,7 +16,7 @@ bool PanelOwnUnit(const XGameData& game, const XUnit& unit) {
 
 }  // namespace
 
-bool XClicksRoom::OpenHexContents(int32_t column, int32_t row) {
+bool XMapOrders::OpenHexContents(int32_t column, int32_t row) {
     XClickPanels& panels = GetClickPanels();
     if (panels.IsPassengersPanelShown()) panels.ClosePassengersPanel();
     if (panels.IsWeaponChooserShown()) panels.CloseWeaponChooser();
@@ -31,7 +31,7 @@ bool XClicksRoom::OpenHexContents(int32_t column, int32_t row) {
     return false;
 }
 
-bool XClicksRoom::ShowCargoPanel(XUnit* carrier, int32_t, int32_t) {
+bool XMapOrders::ShowCargoPanel(XUnit* carrier, int32_t, int32_t) {
     XClickPanels& panels = GetClickPanels();
     XGameData* g = screen_.Game();
     if (!g || !carrier || panels.IsPassengersPanelShown()) return false;
@@ -43,7 +43,7 @@ bool XClicksRoom::ShowCargoPanel(XUnit* carrier, int32_t, int32_t) {
     return true;
 }
 
-bool XClicksRoom::ShowCapitalPanel(int32_t countryId, int32_t column, int32_t row) {
+bool XMapOrders::ShowCapitalPanel(int32_t countryId, int32_t column, int32_t row) {
     XClickPanels& panels = GetClickPanels();
     XGameData* g = screen_.Game();
     if (!g || panels.IsPassengersPanelShown()) return false;

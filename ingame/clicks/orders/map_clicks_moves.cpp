@@ -26,7 +26,7 @@ bool MoveEntersInvasion(const XGameData& game, const XCountry* country) {
 
 }  // namespace
 
-void XClicksRoom::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
+void XMapOrders::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
     XGameData* g = screen_.Game();
     XUnit* unit = g ? g->GetUnit(unitId) : nullptr;
     if (!unit) return;
@@ -69,7 +69,7 @@ void XClicksRoom::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
         destination = step.pos;
     }
     if (destination == start) return;
-    if (HasFired(unitId)) {
+    if (tests_.HasFired(unitId)) {
         if (screen_.ShowTip(10, L"", L"") == 6) return;
         screen_.UndoFire(unitId, -1);
     }
@@ -79,7 +79,7 @@ void XClicksRoom::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
         std::vector<int32_t> cargo;
         for (int slot = 0; slot < unit->GetCargoCount(); ++slot) cargo.push_back(unit->GetCargo(slot));
         for (int32_t id : cargo) {
-            if (!HasFired(id)) continue;
+            if (!tests_.HasFired(id)) continue;
             if (screen_.ShowTip(10, L"", L"") == 6) return;
             screen_.UndoFire(id, -1);
         }
@@ -87,7 +87,7 @@ void XClicksRoom::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
     screen_.AddCommand(std::make_unique<XMoveCmd>(unitId, start, destination));
 }
 
-int XClicksRoom::IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon) {
+int XMapOrders::IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon) {
     XGameData* g = screen_.Game();
     if (!g) return 1;
     if (weapon < 0) {
@@ -102,7 +102,7 @@ int XClicksRoom::IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon)
     return 1;
 }
 
-void XClicksRoom::TakeShootersMoves() {
+void XMapOrders::TakeShootersMoves() {
     XGameData* g = screen_.Game();
     if (!g || SelImplicitUndoOn()) return;
     const XHistory& history = g->GetMainHistory();
@@ -110,13 +110,13 @@ void XClicksRoom::TakeShootersMoves() {
         if (unit->side == g->GetLocalSide() && history.FindFireCommand(id, -1)) unit->movesLeft = 0;
 }
 
-void XClicksRoom::ChooseWeapons(XUnit* unit) {
-    selection_.chosenWeapon = -1;
+void XMapOrders::ChooseWeapons(XUnit* unit) {
+    selection_.SetChosenWeapon(-1);
     if (!unit || unit->damage2 <= 0) return;
     XWinRef self(&screen_.Window());
     LogNotice("XGameMain::ChooseWeapons begin");
     XClickPanels& panels = GetClickPanels();
     if (panels.IsPassengersPanelShown()) panels.ClosePassengersPanel();
-    selection_.chosenWeapon = panels.RunWeaponChooser(*unit);
+    selection_.SetChosenWeapon(panels.RunWeaponChooser(*unit));
     LogNotice("XGameMain::ChooseWeapons end");
 }

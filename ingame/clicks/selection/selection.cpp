@@ -35,20 +35,20 @@ XViewEvent SelectEvent(int32_t objectId, int32_t ring) {
 
 }  // namespace
 
-void XClicksRoom::SelectUnit(int32_t unitId, int32_t flag) {
+void XUnitSelection::SelectUnit(int32_t unitId, int32_t flag) {
     XGameData* g = screen_.Game();
     if (!g || g->GetPhase() != 2) return;
     XUnit* unit = g->GetUnit(unitId);
     if (!unit || unit->GetType() == kSelBaseType) return;
     if (g->IsEnemyUnit(*unit) && !SelGodMode(*g)) return;
     XWinRef self(&screen_.Window());
-    const bool already = selection_.selectedUnit == unitId;
-    if (selection_.selectedUnit != 0 && !already) screen_.ClearSelection();
-    selection_.selectedUnit = unitId;
+    const bool already = state_.selectedUnit == unitId;
+    if (state_.selectedUnit != 0 && !already) screen_.ClearSelection();
+    state_.selectedUnit = unitId;
     screen_.NoteUnitSelected(unitId);
-    ShowMoveRange(unitId);
+    pointer_.ShowMoveRange(unitId);
     GetClickPanels().ShowUnitInfo(unit);
-    selection_.chosenWeapon = -1;
+    state_.chosenWeapon = -1;
     const int32_t ring = screen_.CanFireThisPhase(*unit, true, false) ? unit->GetWR() : 0;
     if (unit->GetMoveClass() == kSelAircraftClass) {
         screen_.ShowEvent(SelectEvent(unit->baseId, ring));
@@ -67,14 +67,14 @@ void XClicksRoom::SelectUnit(int32_t unitId, int32_t flag) {
     }
 }
 
-void XClicksRoom::ClearAirSelection(bool clear) {
+void XUnitSelection::ClearAirSelection(bool clear) {
     XGameData* g = screen_.Game();
     if (!clear || !g) return;
-    const XUnit* unit = g->GetUnit(selection_.selectedUnit);
+    const XUnit* unit = g->GetUnit(state_.selectedUnit);
     if (unit && unit->GetMoveClass() == kSelAircraftClass) screen_.ClearSelection();
 }
 
-void XClicksRoom::SelectNextIdleUnit() {
+void XUnitSelection::SelectNextIdleUnit() {
     XGameData* g = screen_.Game();
     XBattlefieldView* view = GetBattlefieldView();
     if (!g || g->GetPhase() != 2 || !view || view->IsAnimating(kSelectAnimationClass)) return;
@@ -82,12 +82,12 @@ void XClicksRoom::SelectNextIdleUnit() {
     g->CollectLocalUnits(units);
     static XByteGrid mask;
     g->BuildMoveMask(mask, g->GetLocalSide());
-    const int32_t current = selection_.selectedUnit;
+    const int32_t current = state_.selectedUnit;
     for (int pass = 0; pass < 2; ++pass) {
         for (XUnit* unit : units) {
             if (!unit || unit->GetType() >= kSelTypeCount) continue;
             if (pass == 0 ? unit->id <= current : unit->id >= current) continue;
-            if (!CanUnitStillAct(*unit, &mask)) continue;
+            if (!tests_.CanUnitStillAct(*unit, &mask)) continue;
             screen_.ShowEvent(XViewEvent(viewevent::kCameraToObject, unit->id, 0));
             screen_.SelectUnit(unit->id, 0);
             return;
@@ -95,13 +95,13 @@ void XClicksRoom::SelectNextIdleUnit() {
     }
 }
 
-int32_t XClicksRoom::GetSelectedAirBase() {
+int32_t XUnitSelection::GetSelectedAirBase() {
     XGameData* g = screen_.Game();
-    const XUnit* unit = g ? g->GetUnit(selection_.selectedUnit) : nullptr;
+    const XUnit* unit = g ? g->GetUnit(state_.selectedUnit) : nullptr;
     return unit && unit->GetMoveClass() == kSelAircraftClass ? unit->baseId : 0;
 }
 
-void XClicksRoom::CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>& targets) {
+void XUnitSelection::CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>& targets) {
     targets.clear();
     XGameData* g = screen_.Game();
     if (!g || aircraft.GetMoveClass() != kSelAircraftClass || !screen_.CanFireThisPhase(aircraft, true, false)) return;
@@ -110,29 +110,29 @@ void XClicksRoom::CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>
             targets.push_back(id);
 }
 
-void XClicksRoom::MarkBombTargets() {
+void XUnitSelection::MarkBombTargets() {
     ClearBombTargetMarks();
     XGameData* g = screen_.Game();
-    const XUnit* aircraft = g ? g->GetUnit(selection_.selectedUnit) : nullptr;
+    const XUnit* aircraft = g ? g->GetUnit(state_.selectedUnit) : nullptr;
     if (!aircraft || g->GetPhase() != 2) return;
-    CollectBombTargets(*aircraft, selection_.bombTargetMarks);
-    for (int32_t id : selection_.bombTargetMarks) screen_.ShowEvent(SelectEvent(id, kBombTargetRing));
-    if (!selection_.bombTargetMarks.empty())
-        LogDebug("bomb targets of unit %d marked: %zu", aircraft->id, selection_.bombTargetMarks.size());
+    CollectBombTargets(*aircraft, state_.bombTargetMarks);
+    for (int32_t id : state_.bombTargetMarks) screen_.ShowEvent(SelectEvent(id, kBombTargetRing));
+    if (!state_.bombTargetMarks.empty())
+        LogDebug("bomb targets of unit %d marked: %zu", aircraft->id, state_.bombTargetMarks.size());
 }
 
-void XClicksRoom::ClearBombTargetMarks() {
-    for (int32_t id : selection_.bombTargetMarks) screen_.ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
-    selection_.bombTargetMarks.clear();
+void XUnitSelection::ClearBombTargetMarks() {
+    for (int32_t id : state_.bombTargetMarks) screen_.ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
+    state_.bombTargetMarks.clear();
 }
 
-bool XClicksRoom::IsAirSelected() {
+bool XUnitSelection::IsAirSelected() {
     XGameData* g = screen_.Game();
-    const XUnit* unit = g ? g->GetUnit(selection_.selectedUnit) : nullptr;
+    const XUnit* unit = g ? g->GetUnit(state_.selectedUnit) : nullptr;
     return unit && unit->GetMoveClass() == kSelAircraftClass;
 }
 
-bool XClicksRoom::CanStillBuyIn(const XCountry& country) {
+bool XUnitSelection::CanStillBuyIn(const XCountry& country) {
     XGameData* g = screen_.Game();
     if (!g) return false;
     const int32_t money = g->GetAvailableMoney(&country, 0, 0);
@@ -147,7 +147,7 @@ bool XClicksRoom::CanStillBuyIn(const XCountry& country) {
     return false;
 }
 
-bool XClicksRoom::DisclosedMoneySpent() {
+bool XUnitSelection::DisclosedMoneySpent() {
     XGameData* g = screen_.Game();
     if (!g || SelGodMode(*g)) return true;
     const XHistory& history = g->GetMainHistory();
@@ -163,11 +163,11 @@ bool XClicksRoom::DisclosedMoneySpent() {
     return g->GetObligedDisclosures() == 0;
 }
 
-void XClicksRoom::ShowCountryPanel(int32_t countryId, bool force) {
+void XUnitSelection::ShowCountryPanel(int32_t countryId, bool force) {
     XGameData* g = screen_.Game();
     if (!g) return;
-    if (!force && countryId == selection_.lastShownCountry) return;
-    selection_.lastShownCountry = countryId;
+    if (!force && countryId == state_.lastShownCountry) return;
+    state_.lastShownCountry = countryId;
     XClickPanels& panels = GetClickPanels();
     if (const XCountry* country = g->GetCountry(countryId)) {
         const int32_t phase = g->GetPhase();
@@ -184,7 +184,7 @@ void XClicksRoom::ShowCountryPanel(int32_t countryId, bool force) {
     panels.ShowCountry(countryId);
 }
 
-void XClicksRoom::FocusCamera(int32_t uid, bool wait) {
+void XUnitSelection::FocusCamera(int32_t uid, bool wait) {
     XWinRef self(&screen_.Window());
     screen_.ShowEvent(XViewEvent(viewevent::kCameraToObject, uid, 0));
     if (!wait) return;
@@ -192,11 +192,11 @@ void XClicksRoom::FocusCamera(int32_t uid, bool wait) {
     dialog->DoModal(true);
 }
 
-void XClicksRoom::FocusCountry(int32_t countryId, bool wait) {
+void XUnitSelection::FocusCountry(int32_t countryId, bool wait) {
     FocusCamera(CountryUid(countryId), wait);
 }
 
-bool XClicksRoom::IsInputAllowed() {
+bool XUnitSelection::IsInputAllowed() {
     if (screen_.InWatchMode() || !screen_.Game()) return false;
     XBattlefieldView* view = GetBattlefieldView();
     if (view && view->IsCameraFlying() && !screen_.IsPlaybackPaused()) return false;

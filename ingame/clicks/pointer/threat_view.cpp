@@ -4,7 +4,7 @@
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
-#include "ingame/clicks/move_range.h"
+#include "ingame/clicks/pointer/move_range.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
 #include "model/game_data.h"
@@ -12,7 +12,7 @@
 #include "ui/looks/wait_cursor.h"
 #include "ui/win.h"
 
-void XClicksRoom::ToggleThreatView() {
+void XMapPointer::ToggleThreatView() {
     XGameData* g = screen_.Game();
     if (!g) return;
     XWinRef self(&screen_.Window());
@@ -21,7 +21,7 @@ void XClicksRoom::ToggleThreatView() {
     const bool wasOn = hover_.threatView != 0;
     screen_.ClearMoveRange();
     if (wasOn) {
-        ShowMoveRange(selection_.selectedUnit);
+        ShowMoveRange(selection_.SelectedUnit());
         const int32_t chooser = GetClickPanels().ChooserCountry();
         if (chooser != 0) screen_.SelectCountry(chooser, 0);
     } else {

@@ -7,7 +7,7 @@
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
-#include "ingame/clicks/move_range.h"
+#include "ingame/clicks/pointer/move_range.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
@@ -56,7 +56,7 @@ void ForEachCapitalLink(const XGameData& game, const std::function<void(int32_t 
     }
 }
 
-void XClicksRoom::ShowMoveRange(int32_t unitId) {
+void XMapPointer::ShowMoveRange(int32_t unitId) {
     screen_.ClearMoveRange();
     XGameData* g = screen_.Game();
     XUnit* unit = g ? g->GetUnit(unitId) : nullptr;
@@ -69,7 +69,7 @@ void XClicksRoom::ShowMoveRange(int32_t unitId) {
     static XByteGrid mask;
     g->BuildMoveMask(mask, g->GetLocalSide());
     XPosList reach;
-    if (SelGodMode(*g) || SelImplicitUndoOn() || !IsFireBlocked(*unit))
+    if (SelGodMode(*g) || SelImplicitUndoOn() || !tests_.IsFireBlocked(*unit))
         g->CollectReachHexes(reach, *unit, &mask, 0, false);
     XBattlefieldView* view = GetBattlefieldView();
     std::vector<XHighlightMark> marks;
@@ -81,7 +81,7 @@ void XClicksRoom::ShowMoveRange(int32_t unitId) {
     if (view) view->ShowMovementHighlight(marks);
 }
 
-void XClicksRoom::ClearMoveRange() {
+void XMapPointer::ClearMoveRange() {
     XBattlefieldView* view = GetBattlefieldView();
     if (view) view->ShowMovementHighlight({});
     if (!hover_.threatView) return;
@@ -94,7 +94,7 @@ void XClicksRoom::ClearMoveRange() {
     LogDebug("threat view off");
 }
 
-int32_t XClicksRoom::HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) {
+int32_t XMapPointer::HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) {
     XGameData* g = screen_.Game();
     if (!g) return 0;
     const XCountry* country = g->GetCountry(countryId);

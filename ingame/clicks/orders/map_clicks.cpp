@@ -56,14 +56,14 @@ int32_t ClickLastAppliedType(const XHistory& history) {
 
 }  // namespace
 
-int XClicksRoom::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
+int XMapOrders::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
     XGameData* g = screen_.Game();
     if (!g || screen_.InWatchMode() || screen_.IsClickHeldBack() || SelScriptPending()) return 0;
     if (!ClickOnGrid(*g, column, row)) return 0;
     XWinRef self(&screen_.Window());
-    const int32_t toolState = GetDistanceToolState();
+    const int32_t toolState = pointer_.GetDistanceToolState();
     if (toolState == 1) {
-        hover_.distanceStart = XPOS(column, row);
+        pointer_.SetDistanceStart(XPOS(column, row));
     } else if (toolState == 2) {
         if (XFrontEndLink* front = GetFrontEndLink()) front->SetDistanceTool(false);
     }
@@ -90,7 +90,7 @@ int XClicksRoom::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool
     return 0;
 }
 
-void XClicksRoom::UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row) {
+void XMapOrders::UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row) {
     XGameData* g = screen_.Game();
     if (GetSettingInt("misc", "ImplicitUndo", 0) == 0 && GetSettingInt("dialogs", "InformImplicitUndo", 1) != 0) {
         if (screen_.ShowTip(53, GetText("deploy_unit_message"), L"") == 0) SetSettingInt("Misc", "ImplicitUndo", 1);
@@ -105,17 +105,17 @@ void XClicksRoom::UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row)
     XClickPanels& panels = GetClickPanels();
     panels.ShowChooserTab(group);
     panels.SelectChooserType(type);
-    ShowCountryPanel(countryId, true);
+    selection_.ShowCountryPanel(countryId, true);
     screen_.RefreshMoneyMarkers();
     if (const UNIT* chosen = panels.ChosenType()) screen_.HighlightSetupHexes(countryId, chosen->type, true);
     if (countryId != 0) screen_.RefreshCountryOwners();
 }
 
-int XClicksRoom::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
+int XMapOrders::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
     XGameData* g = screen_.Game();
     if (!g || screen_.InWatchMode()) return 0;
     XWinRef self(&screen_.Window());
-    if (GetDistanceToolState() == 2) {
+    if (pointer_.GetDistanceToolState() == 2) {
         if (XFrontEndLink* front = GetFrontEndLink()) front->SetDistanceTool(false);
     }
     const int32_t phase = g->GetPhase();
@@ -127,7 +127,7 @@ int XClicksRoom::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid)
     const bool god = SelGodMode(*g);
     if (unit && unit->GetType() != kSelBaseType) {
         if (!god) {
-            if (GetSettingInt("Misc", "ShowUnitInfo", 1) != 0 && selection_.selectedUnit == 0)
+            if (GetSettingInt("Misc", "ShowUnitInfo", 1) != 0 && selection_.SelectedUnit() == 0)
                 ShowUnitHelp(unit->GetType());
         } else if (IsKeyDown(plat::kScanLeftAlt, false) && unit->hitPoints > 0) {
             TurnUnitByGodClick(*unit);
@@ -136,7 +136,7 @@ int XClicksRoom::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid)
     XClickPanels& panels = GetClickPanels();
     if (phase != 4 || god) {
         screen_.SelectCountry(0, 0);
-        ShowCountryPanel(onGrid ? g->GetGrid().GetCountryIdAt(XPOS(column, row)) : 0, true);
+        selection_.ShowCountryPanel(onGrid ? g->GetGrid().GetCountryIdAt(XPOS(column, row)) : 0, true);
         if (onGrid && !panels.IsPassengersPanelShown()) screen_.ClearSelection();
         return 0;
     }
@@ -149,7 +149,7 @@ int XClicksRoom::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid)
         screen_.OnRewindButton();
         return 0;
     }
-    FocusCountry(chosen->id, true);
+    selection_.FocusCountry(chosen->id, true);
     if (screen_.ShowTip(9, L"", L"") != 8) return 0;
     // Back command by command until the disclosure itself is undone, and no further than the
     // history goes.
@@ -163,7 +163,7 @@ int XClicksRoom::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid)
     return 0;
 }
 
-void XClicksRoom::TurnUnitByGodClick(XUnit& unit) {
+void XMapOrders::TurnUnitByGodClick(XUnit& unit) {
     XGameData* g = screen_.Game();
     auto recreate = [this](XUnit& u, float ratio) {
         screen_.ShowEvent(XViewEvent(viewevent::kRemove, u.id, 0));

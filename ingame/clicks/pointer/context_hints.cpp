@@ -1,13 +1,12 @@
 // The hint line at the lower left (after the scenario's own OnUpdate()), the screen's tips, the
 // invasion confirmation, and the balloon preview for scenario authors.
-#include "ingame/clicks/context_hints.h"
+#include "ingame/clicks/pointer/context_hints.h"
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
-#include "ingame/clicks/context_hints.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
@@ -56,10 +55,10 @@ void JoinCountryNames(const XCountryPtrList& countries, std::wstring& out) {
     }
 }
 
-void XClicksRoom::AddCombatHints() {
+void XMapPointer::AddCombatHints() {
     XGameData* g = screen_.Game();
     XClickPanels& panels = GetClickPanels();
-    XUnit* selected = g->GetUnit(selection_.selectedUnit);
+    XUnit* selected = g->GetUnit(selection_.SelectedUnit());
     if (!selected) {
         HintAdd(panels, "bhelp_select_unit");
         return;
@@ -90,18 +89,18 @@ void XClicksRoom::AddCombatHints() {
     }
     if (aircraft) {
         std::vector<int32_t> bombTargets;
-        CollectBombTargets(*selected, bombTargets);
+        selection_.CollectBombTargets(*selected, bombTargets);
         targets = static_cast<int32_t>(bombTargets.size());
     }
     static XByteGrid mask;
     g->BuildMoveMask(mask, selected->side);
-    if (!CanUnitStillAct(*selected, &mask)) {
+    if (!tests_.CanUnitStillAct(*selected, &mask)) {
         HintAdd(panels, "bhelp_unit_done");
         if (ownUnits > 1) HintAdd(panels, "bhelp_select_another_unit");
         return;
     }
     const bool canFire = screen_.CanFireThisPhase(*selected, false, false);
-    const bool canMove = CanMoveThisPhase(*selected, false);
+    const bool canMove = tests_.CanMoveThisPhase(*selected, false);
     if (aircraft) {
         if (canFire && targets > 0) HintAdd(panels, "bhelp_008");
         if (canMove && selected->movesLeft > 0) {
@@ -122,7 +121,7 @@ void XClicksRoom::AddCombatHints() {
     }
 }
 
-void XClicksRoom::OnUpdate() {
+void XMapPointer::OnUpdate() {
     XClickPanels& panels = GetClickPanels();
     panels.ClearHints();
     HidePrompting();
@@ -143,7 +142,7 @@ void XClicksRoom::OnUpdate() {
         enLuaVM* host = EnsureGameLuaVM();
         if (host && host->hasFunction("OnUpdate")) host->doString("OnUpdate()");
     }
-    if (!XClicksRoom::TextTipsOn() || HasPrompting()) return;
+    if (!XMapPointer::TextTipsOn() || HasPrompting()) return;
     const int32_t phase = g->GetPhase();
     const bool hasCountry = panels.ChooserCountry() != 0;
     if (phase == 1) {
@@ -183,7 +182,7 @@ void XClicksRoom::OnUpdate() {
     panels.PlaceHints(chooserShown ? kHintXWithChooser : kHintXPlain, screen.height - kHintBottomGap);
 }
 
-int32_t XClicksRoom::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
+int32_t XMapPointer::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
     if (screen_.InWatchMode() || !screen_.Window().parent) return 0;
     XGameData* g = screen_.Game();
     std::wstring shown = text;
@@ -197,7 +196,7 @@ int32_t XClicksRoom::ShowTip(int32_t tipId, const std::wstring& text, const std:
     return ShowTipDialog(tipId, shown.empty() ? nullptr : shown.c_str(), moreText.empty() ? nullptr : moreText.c_str());
 }
 
-void XClicksRoom::PreviewBalloon(XPOS hex) {
+void XMapPointer::PreviewBalloon(XPOS hex) {
     XWinRef self(&screen_.Window());
     const int32_t style = hover_.balloonStyle;
     auto* balloon = new XBallonBox(L"Oh! What a wonderful feature is made! Good! Yeah...", style, kBalloonLayout);

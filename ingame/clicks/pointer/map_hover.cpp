@@ -27,18 +27,18 @@ bool HoverBlockedTerrain(int32_t terrain) {
 
 }  // namespace
 
-int32_t XClicksRoom::HoverCursorKind(int32_t column, int32_t row) {
+int32_t XMapPointer::HoverCursorKind(int32_t column, int32_t row) {
     XGameData* g = screen_.Game();
     const XPOS hex(column, row);
     XUnit* unit = g->GetUnitAt(hex);
-    XUnit* selected = g->GetUnit(selection_.selectedUnit);
+    XUnit* selected = g->GetUnit(selection_.SelectedUnit());
     const bool god = SelGodMode(*g);
     const bool implicit = SelImplicitUndoOn();
     const int32_t capital = g->GetCapitalAt(column, row);
     int32_t kind = 0;
     if (selected) {
         const bool aircraft = selected->GetMoveClass() == kSelAircraftClass;
-        const bool blocked = !god && !implicit && IsFireBlocked(*selected);
+        const bool blocked = !god && !implicit && tests_.IsFireBlocked(*selected);
         XUnit* carrier = selected->carried ? g->GetUnit(selected->baseId) : nullptr;
         if (!unit) {
             if (blocked) {
@@ -55,7 +55,7 @@ int32_t XClicksRoom::HoverCursorKind(int32_t column, int32_t row) {
                 if (aircraft) {
                     kind = 9;
                 } else {
-                    const int32_t power = GetFirePower(*selected, unit->id);
+                    const int32_t power = tests_.GetFirePower(*selected, unit->id);
                     kind = power >= 1 && power <= 5 ? power + 1 : 1;
                 }
             }
@@ -66,8 +66,8 @@ int32_t XClicksRoom::HoverCursorKind(int32_t column, int32_t row) {
                 const int32_t base = unit->IsSpecialCarrier() ? unit->id : capital != 0 ? CountryUid(capital) : 0;
                 if (g->CanTransferTo(selected, base)) kind = 10;
             } else {
-                const bool justLeft = selected->id == selection_.lastActor &&
-                                      (selection_.lastCarrier == 0 || selection_.lastCarrier == unit->id);
+                const bool justLeft = selected->id == selection_.LastActor() &&
+                                      (selection_.LastCarrier() == 0 || selection_.LastCarrier() == unit->id);
                 const bool boards = selected->carried ? (carrier && g->CanReload(unit, carrier, selected))
                                                       : CanUnitBoard(*unit, *selected);
                 if (!justLeft && boards) kind = 7;
@@ -76,7 +76,7 @@ int32_t XClicksRoom::HoverCursorKind(int32_t column, int32_t row) {
     }
     const int32_t phase = g->GetPhase();
     if (phase == 2 && kind == 0) {
-        if (unit && !g->IsEnemyUnit(*unit) && unit->id != selection_.selectedUnit) kind = 12;
+        if (unit && !g->IsEnemyUnit(*unit) && unit->id != selection_.SelectedUnit()) kind = 12;
         const XCountry* capitalCountry = g->GetCountry(capital);
         if (capitalCountry && g->IsLocalAlly(capitalCountry) && g->CountUnitsInCapital(capital) > 0) kind = 12;
     }
@@ -96,7 +96,7 @@ int32_t XClicksRoom::HoverCursorKind(int32_t column, int32_t row) {
     return kind;
 }
 
-int XClicksRoom::OnMapHover(int32_t column, int32_t row) {
+int XMapPointer::OnMapHover(int32_t column, int32_t row) {
     XGameData* g = screen_.Game();
     if (!g || !g->IsOnMap(column, row)) return 0;
     XWinRef self(&screen_.Window());
@@ -114,7 +114,7 @@ int XClicksRoom::OnMapHover(int32_t column, int32_t row) {
     }
     XClickPanels& panels = GetClickPanels();
     if (!panels.IsPassengersPanelShown() && panels.IsRightPanelShown()) {
-        const XUnit* selected = g->GetUnit(selection_.selectedUnit);
+        const XUnit* selected = g->GetUnit(selection_.SelectedUnit());
         if (unit) {
             panels.ShowUnitInfo(unit);
         } else if (!panels.IsChooserShown()) {
@@ -131,25 +131,25 @@ int XClicksRoom::OnMapHover(int32_t column, int32_t row) {
     if (SelScriptPending()) kind = 0;
     screen_.Window().SetCursorKind(kind);
     hover_.hoverCursor = kind;
-    if (panels.ChooserCountry() == 0) ShowCountryPanel(countryId, true);
+    if (panels.ChooserCountry() == 0) selection_.ShowCountryPanel(countryId, true);
     MarkThreateningUnits(hex);
     return 1;
 }
 
-void XClicksRoom::ClearHoverMarks() {
+void XMapPointer::ClearHoverMarks() {
     bool bombTargetLost = false;
     for (int32_t id : hover_.threatMarks) {
         screen_.ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
-        const auto& targets = selection_.bombTargetMarks;
+        const auto& targets = selection_.BombTargetMarks();
         bombTargetLost = bombTargetLost || std::find(targets.begin(), targets.end(), id) != targets.end();
     }
     hover_.threatMarks.clear();
     // A deselect takes every look off a model: a bomb target that was also a threat gets its mark
     // back.
-    if (bombTargetLost) MarkBombTargets();
+    if (bombTargetLost) selection_.MarkBombTargets();
 }
 
-void XClicksRoom::MarkThreateningUnits(XPOS hex) {
+void XMapPointer::MarkThreateningUnits(XPOS hex) {
     XGameData* g = screen_.Game();
     if (!g || g->GetPhase() == 7) return;
     screen_.ClearHoverMarks();

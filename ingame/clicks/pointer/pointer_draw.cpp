@@ -21,13 +21,13 @@ constexpr uint32_t kDistanceLabelColour = 0xFFFFFF00;
 
 }  // namespace
 
-int32_t XClicksRoom::GetDistanceToolState() const {
+int32_t XMapPointer::GetDistanceToolState() const {
     XFrontEndLink* front = GetFrontEndLink();
     if (!front || !front->IsDistanceToolOn()) return 0;
     return hover_.distanceStart.x > 0 && hover_.distanceStart.y > 0 ? 2 : 1;
 }
 
-void XClicksRoom::DrawPointer() {
+void XMapPointer::DrawPointer() {
     if (gEngine && gEngine->input)
         hover_.mousePoint = XPoint{gEngine->input->mouse.posX, gEngine->input->mouse.posY};
     if (XBattlefieldView* view = GetBattlefieldView()) {

@@ -4,13 +4,13 @@
 #include "core/base/texts/text_table.h"
 #include "ingame/clicks/click_screen.h"
 #include "ingame/clicks/clicks_room.h"
-#include "ingame/clicks/context_hints.h"
+#include "ingame/clicks/pointer/context_hints.h"
 #include "model/countries/country.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "ui/win.h"
 
-int32_t XClicksRoom::ConfirmInvasion(XCountry* country) {
+int32_t XMapOrders::ConfirmInvasion(XCountry* country) {
     XGameData* g = screen_.Game();
     if (!g || !country) return 0;
     const int32_t local = g->GetLocalSide();
