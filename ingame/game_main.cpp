@@ -31,7 +31,11 @@
 #include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/view/room/view_room.h"
+#include "ingame/view/room/view_room_screen.h"
 #include "ingame/waits/scene_dialogs.h"
+#include "ingame/waits/scene_waits.h"
+#include "ingame/waits/scene_waits_screen.h"
 #include "model/game_data.h"
 #include "model/links/computer_player.h"
 #include "ui/controls/text/text_ctrl.h"
@@ -62,6 +66,10 @@ struct XGameMain::XRecords {
           noticeLink(MakeNoticeLink(screen)),
           pipelineLink(MakePipelineLink(screen)),
           pipelineRoom(*pipelineLink),
+          viewLink(MakeViewLink(screen)),
+          viewRoom(*viewLink),
+          sceneWaitsLink(MakeSceneWaitsLink(screen)),
+          sceneWaits(*sceneWaitsLink),
           undoLink(MakeUndoLink(screen)),
           undoRoom(*undoLink),
           phaseLink(MakePhaseLink(screen)),
@@ -88,6 +96,12 @@ struct XGameMain::XRecords {
     // The pipeline room and what it asks of the screen.
     std::unique_ptr<XPipelineScreen> pipelineLink;
     XPipelineRoom pipelineRoom;
+    // The screen's side of the 3D view and the camera, and what it asks of the screen.
+    std::unique_ptr<XViewRoomScreen> viewLink;
+    XViewRoom viewRoom;
+    // The scene waits and what they ask of the screen.
+    std::unique_ptr<XSceneWaitsScreen> sceneWaitsLink;
+    XSceneWaits sceneWaits;
     // What the undo room asks of the screen: made before the room, gone after it.
     std::unique_ptr<XUndoScreen> undoLink;
     XUndoRoom undoRoom;
@@ -124,6 +138,8 @@ XGameMain::XGameMain()
       clicksRoom(records->clicksRoom),
       pipelineRoom(records->pipelineRoom),
       computerPlayerRoom(records->computerPlayerRoom),
+      viewRoom(records->viewRoom),
+      sceneWaits(records->sceneWaits),
       screenMode(records->screenMode),
       hud(MakeHudPanels(*records->hudPanelsLink)),
       prompt(std::make_unique<XPromptHost>(this)) {
@@ -140,10 +156,13 @@ XHudPanelsScreen& XGameMain::PanelsScreen() const {
 
 bool XGameMain::Init() {
     pipelineRoom.Reset();
+    viewRoom.Reset();
     networkRoom.Reset();
     clicksRoom.SetDistanceStart(XPOS(-1, -1));
 
     gGameMain = this;
+    viewRoom.TakeView();
+    sceneWaits.TakeRunning();
     SetNewUnitChooserScreen(&PanelsScreen());
     SetClickPanelsScreen(records->clickPanelsLink.get());
     SetEventNoticeScreen(records->noticeLink.get());
@@ -174,6 +193,8 @@ bool XGameMain::Init() {
 void XGameMain::CloseCurrent() {
     if (gGameMain) gGameMain->Exit(false, 0, true, 0);
     gGameMain = nullptr;
+    XViewRoom::ClearView();
+    XSceneWaits::ClearRunning();
     SetNewUnitChooserScreen(nullptr);
     SetClickPanelsScreen(nullptr);
     SetEventNoticeScreen(nullptr);
@@ -198,6 +219,8 @@ XGameMain::~XGameMain() {
     networkRoom.ReleaseIndicators();
     XPipelineRoom::SetObserverCatchUp(0);
     if (gGameMain == this) gGameMain = nullptr;
+    viewRoom.LeaveView();
+    sceneWaits.LeaveRunning();
     ForgetNewUnitChooserScreen(PanelsScreen());
     ForgetClickPanelsScreen(*records->clickPanelsLink);
     ForgetEventNoticeScreen(*records->noticeLink);

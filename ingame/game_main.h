@@ -7,8 +7,7 @@
 //
 // One screen exists at a time (gGameMain); making a new one first makes the old one leave. Its
 // method groups live in files by concern: game_main.cpp (life), game_main_exit.cpp,
-// game_main_tick.cpp, game_main_keys.cpp, game_main_services.cpp, the links to the rooms in links/,
-// waits/script_waits.cpp.
+// game_main_tick.cpp, game_main_keys.cpp, game_main_services.cpp, the links to the rooms in links/.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -52,6 +51,10 @@ class XBoardRoom;
 class XBoardScreen;
 class XClicksRoom;
 class XClickScreen;
+class XViewRoom;
+class XViewRoomScreen;
+class XSceneWaits;
+class XSceneWaitsScreen;
 class XClickPanelsScreen;
 class XEventNoticeScreen;
 class enScreenText;
@@ -106,7 +109,6 @@ public:
     void OnHelp() override;
     int OpenQuickMenu();
     void PlayIngameMusic();
-    void ParkCameraForAI();
     bool IsThreatViewOn() const override;
 
     // ---- Command pipeline: hands over to the pipeline room (links/pipeline_link.cpp). The model's
@@ -128,12 +130,14 @@ public:
     // Ends the worker of a persona game and takes the screen off its parent.
     void StopAIThread() override;
 
-    // ---- Script waits ---------------------------------------------------------------------------
-    bool IsMobWaitDialogOpen();
+    // ---- Script waits: the objectives and the message hand over to the scene waits
+    // (links/scene_waits_link.cpp); the front end and the keys ask them here. ---------------------
     void OnShowObjectives() override;
     int AskMessageText() override;
-    int ShowStatistics() override;
-    void RefreshBriefing();
+    int ShowStatistics() override {
+        ShowStatisticsDialog();
+        return 1;
+    }
 
     // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
     // The hints, the selection, the balloon preview and the move range hand over to the clicks
@@ -195,6 +199,8 @@ public:
     // selection (links/clicks_link.cpp); the rooms ask them here and tests override them.
     virtual int SelectCountry(int32_t countryId, int32_t flag);
     virtual int ClearSelection();
+    // Hands over to the view room (links/view_link.cpp); the phase flow asks it here and tests
+    // override it.
     virtual void FlyCameraToHex(int32_t col, int32_t row, bool wait);
     // The phases room's hot-seat notice and landing display at the end of the drop in assault games
     // (the saves' loader and the flow call them, tests override them).
@@ -339,12 +345,18 @@ public:
     // record (phases/phases_room.h).
     XPhasesRoom& Phases() const { return phasesRoom; }
     // The pipeline room: commands applied, their events and notices, the playback's camera state
-    // word, pace and pause, the close cameras and the camera parked while the computer plays
-    // (pipeline/pipeline_room.h).
+    // word, pace and pause, the close cameras (pipeline/pipeline_room.h).
     XPipelineRoom& Pipeline() const { return pipelineRoom; }
     // The computer player of the second copy, whether it plays to the end, and the locks its
     // worker shares with the screen (computer_player/computer_player_room.h).
     XComputerPlayerRoom& ComputerPlayer() const { return computerPlayerRoom; }
+    // The view room: the screen's link installed into the 3D view while it runs, the camera sent
+    // to an object, a country or a hex, and the camera parked for the computer's turn
+    // (view/room/view_room.h).
+    XViewRoom& ViewRoom() const { return viewRoom; }
+    // The scene waits: what scripts and the player wait for, the objectives and the message
+    // (waits/scene_waits.h).
+    XSceneWaits& SceneWaits() const { return sceneWaits; }
     // How the screen runs (screen_mode.h): watching, both sides on one screen, the ShowAI switch,
     // leaving. Read by the rooms beside the screen; set by the screen's own steps, a replay's
     // start and end, and tests.
@@ -382,6 +394,12 @@ private:
     // What the pipeline room asks of the screen (links/pipeline_link.cpp).
     class XPipelineLink;
     static std::unique_ptr<XPipelineScreen> MakePipelineLink(XGameMain& screen);
+    // What the view room asks of the screen (links/view_link.cpp).
+    class XViewLink;
+    static std::unique_ptr<XViewRoomScreen> MakeViewLink(XGameMain& screen);
+    // What the scene waits ask of the screen (links/scene_waits_link.cpp).
+    class XSceneWaitsLink;
+    static std::unique_ptr<XSceneWaitsScreen> MakeSceneWaitsLink(XGameMain& screen);
     // What the board room asks of the screen (links/board_link.cpp).
     class XBoardLink;
     static std::unique_ptr<XBoardScreen> MakeBoardLink(XGameMain& screen);
@@ -398,6 +416,8 @@ private:
     XClicksRoom& clicksRoom;
     XPipelineRoom& pipelineRoom;
     XComputerPlayerRoom& computerPlayerRoom;
+    XViewRoom& viewRoom;
+    XSceneWaits& sceneWaits;
     XScreenMode& screenMode;
 
     // What the network room and the HUD room ask of the screen (links/network_link.cpp,

@@ -1,5 +1,4 @@
-// Small services of the screen: help, the quick menu, the in-game music, the camera parked for
-// the computer's turn, the phase titles and the developer camera file.
+// Small services of the screen: help, the quick menu, the in-game music, the phase titles and the developer camera file.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -20,8 +19,6 @@
 
 namespace {
 
-// The camera speed of the flight that parks the camera.
-constexpr float kParkingSpeed = 0.8f;
 constexpr int32_t kCameraFloats = 16;
 
 }  // namespace
@@ -45,19 +42,6 @@ void XGameMain::PlayIngameMusic() {
         "Ambient_07.ogg", "Ambient_08.ogg", "Ambient_09.ogg", "Battle_01.ogg",  "Battle_02.ogg",  "Battle_03.ogg",
         "Battle_04.ogg",  "Battle_05.ogg",  "Battle_06.ogg",  "Battle_07.ogg",  "Battle_08.ogg"};
     sounds.SetPlaylist(kTracks, true);
-}
-
-void XGameMain::ParkCameraForAI() {
-    if (GetSettingInt("misc", "ParkCameraBeforeAITurn", 0) == 0) return;
-    XBattlefieldView* view = GetBattlefieldView();
-    if (!view) return;
-    LogNotice("Before first lua_FlyCamera");
-    view->GetCameraState(pipelineRoom.ParkedCamera().data());
-    const float width = view->WorldWidth();
-    const float depth = view->WorldDepth();
-    const float parked[kCameraFloats] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, width / 2, 0.2f * depth, -depth / 2, 1};
-    view->FlyCamera(parked, kParkingSpeed);
-    LogNotice("After first lua_FlyCamera");
 }
 
 std::wstring GetPhaseTitle(int32_t phase) {

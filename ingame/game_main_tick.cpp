@@ -16,6 +16,7 @@
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/view/room/view_room.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/game_data.h"
@@ -44,15 +45,9 @@ void XGameMain::Tick() {
     }
     XWinRef self(this);
     XNetPlay& net = GetNetPlay();
-    XBattlefieldView* view = GetBattlefieldView();
 
     // 2. The camera comes back from where it was parked for the computer's turn.
-    if (pipelineRoom.CameraReturnPending() && GetSettingInt("misc", "ParkCameraBeforeAITurn", 0) != 0) {
-        pipelineRoom.SetCameraReturnPending(false);
-        LogNotice("Before second lua_FlyCamera");
-        if (view) view->FlyCamera(pipelineRoom.ParkedCamera().data(), 1.0f);
-        LogNotice("After second lua_FlyCamera");
-    }
+    viewRoom.ReturnParkedCamera();
 
     // 3, 4. Presence of both players.
     const int32_t presence = GetPlayersOnlineState();

@@ -18,6 +18,7 @@
 #include "ingame/view/x3d_viewport.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
+#include "ingame/waits/scene_waits.h"
 #include "ingame/waits/toolkit_scene_dialogs.h"
 #include "model/commands/command_screen.h"
 #include "model/game_data.h"
@@ -142,7 +143,10 @@ public:
 class XScreenScriptLink : public enScriptGameScreenLink {
 public:
     void waitForAnimations() override { (new XInvisibleAnimationDialog())->DoModal(true); }
-    bool isIdleForScriptedScene() override { return !gGameMain || gGameMain->IsMobWaitDialogOpen(); }
+    bool isIdleForScriptedScene() override {
+        XSceneWaits* waits = XSceneWaits::Running();
+        return !waits || waits->IsMobWaitDialogOpen();
+    }
 };
 
 class XScreenPresentation : public XPresentationScreen {
@@ -176,7 +180,7 @@ public:
 class XScreenMobHost : public XMobDialogHost {
 public:
     void RefreshBriefing() override {
-        if (gGameMain) gGameMain->RefreshBriefing();
+        if (XSceneWaits* waits = XSceneWaits::Running()) waits->RefreshBriefing();
     }
     void RebuildCapitalViews() override {
         if (gGameMain) gGameMain->Board().RebuildCapitalViews();

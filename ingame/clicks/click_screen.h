@@ -44,6 +44,8 @@ public:
     // ---- Commands and the 3D view ----------------------------------------------------------------
     virtual void AddCommand(XBasicCmdPtr cmd) = 0;
     virtual void ShowEvent(const XViewEvent& ev) = 0;
+    // The view room sends the camera to the country; with wait, frames run until it arrives.
+    virtual void FocusCountry(int32_t countryId, bool wait) = 0;
 
     // ---- The screen's seams over the room's own handlers ------------------------------------------
     virtual void SelectUnit(int32_t unitId, int32_t flag) = 0;

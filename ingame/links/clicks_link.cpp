@@ -21,6 +21,7 @@
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/view/room/view_room.h"
 #include "model/grid/xpos.h"
 #include "ui/controls/dialogs/help_message_ctrl.h"
 
@@ -43,6 +44,7 @@ public:
 
     void AddCommand(XBasicCmdPtr cmd) override { screen_.AddCommand(std::move(cmd)); }
     void ShowEvent(const XViewEvent& ev) override { screen_.ShowEvent(ev); }
+    void FocusCountry(int32_t countryId, bool wait) override { screen_.viewRoom.FocusCountry(countryId, wait); }
 
     void SelectUnit(int32_t unitId, int32_t flag) override { screen_.SelectUnit(unitId, flag); }
     void ClearMoveRange() override { screen_.ClearMoveRange(); }
@@ -120,7 +122,7 @@ public:
     void RefreshCountryOwner(int32_t countryId, bool show) override {
         screen_.boardRoom.RefreshCountryOwner(countryId, show);
     }
-    void FocusCountry(int32_t countryId) override { screen_.clicksRoom.Selection().FocusCountry(countryId, true); }
+    void FocusCountry(int32_t countryId) override { screen_.viewRoom.FocusCountry(countryId, true); }
 
 private:
     XGameMain& screen_;

@@ -12,6 +12,7 @@
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
+#include "ingame/view/room/view_room.h"
 #include "model/game_data.h"
 
 int32_t XGameMain::GetPlayersOnlineState() {
@@ -73,7 +74,7 @@ public:
     void ForgetWaitForOpponent() override { screen_.phasesRoom.SetWaitingForOpponent(false); }
     void TakeBackForTimeOut() override { screen_.RewindPhase(0, true, false); }
     void EndTurnForTimeOut() override { screen_.onBeginEndTurn(); }
-    void ReturnCameraAfterPersona() override { screen_.Pipeline().SetCameraReturnPending(true); }
+    void ReturnCameraAfterPersona() override { screen_.viewRoom.SetCameraReturnPending(true); }
     void ShowPersonaMovement() override {
         screen_.ClearSelection();
         screen_.game->SetPhase(kPhaseShowMovement);

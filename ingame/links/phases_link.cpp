@@ -19,6 +19,8 @@
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
+#include "ingame/view/room/view_room.h"
+#include "ingame/waits/scene_waits.h"
 #include "model/game_data.h"
 #include "model/links/computer_player.h"
 #include "script/scenario/victory_check.h"
@@ -90,6 +92,8 @@ public:
         if (gGameMain != &screen_) return;
         gGameMain = nullptr;
         ForgetNewUnitChooserScreen(screen_.PanelsScreen());
+        screen_.viewRoom.LeaveView();
+        screen_.sceneWaits.LeaveRunning();
     }
     int32_t AskScenarioForVictory() override { return screen_.AskScenarioForVictory(); }
     int32_t CheckDecisiveBalance() override { return screen_.CheckDecisiveBalance(); }
@@ -130,7 +134,7 @@ public:
         screen_.OnUpdate();
     }
     void LeaveUpdatingTurns() override { screen_.Exit(false, 0, false, 1); }
-    void ParkCameraForComputer() override { screen_.ParkCameraForAI(); }
+    void ParkCameraForComputer() override { screen_.viewRoom.ParkCameraForAI(); }
     void RequestPersonaTurn() override { screen_.networkRoom.RequestPersonaTurn(); }
     void SetComputerPlaysToEnd(bool toEnd) override { screen_.computerPlayerRoom.SetPlaysToEnd(toEnd); }
     bool SwapGames() override {

@@ -22,6 +22,7 @@
 #include "ingame/undo/undo_room.h"
 #include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/view/room/view_room.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/history.h"
@@ -96,8 +97,8 @@ public:
     }
     void SetPhase(int32_t phase) override { screen_.SetPhase(phase, false); }
 
-    void FocusCamera(int32_t objectId, bool wait) override { screen_.clicksRoom.Selection().FocusCamera(objectId, wait); }
-    void FocusCountry(int32_t countryId, bool wait) override { screen_.clicksRoom.Selection().FocusCountry(countryId, wait); }
+    void FocusCamera(int32_t objectId, bool wait) override { screen_.viewRoom.FocusCamera(objectId, wait); }
+    void FocusCountry(int32_t countryId, bool wait) override { screen_.viewRoom.FocusCountry(countryId, wait); }
 
     int32_t PlayersOnline() override { return screen_.GetPlayersOnlineState(); }
     bool IsWatchedByObserver() override { return screen_.IsWatchedByObserver(); }

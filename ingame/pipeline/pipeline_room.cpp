@@ -4,17 +4,8 @@
 
 XPlaybackGlobals XPipelineRoom::globals_;
 
-namespace {
-
-// The camera parked before the computer's turn starts looking straight down the map.
-constexpr std::array<float, 16> kInitialParkedCamera = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
-
-}  // namespace
-
 void XPipelineRoom::Reset() {
     globals_.observerCatchUp = 0;
-    state_.cameraReturnPending = 0;
-    state_.savedCamera = kInitialParkedCamera;
     state_.playbackPaused = 0;
     state_.nextCommandTime = 0.0f;
     state_.cameraState = kCameraIdle;

@@ -3,8 +3,8 @@
 // reach the 3D view, the scenario events they raise reach the scenario script and wait to be told
 // as notices, and a deadly shot may get a close camera. It keeps the camera's state
 // word (idle, flying to a command, a close camera and its way back), when the next command may
-// come, the playback bar's pause, the commands the camera was flown to, the targets that had a
-// close camera, and the camera parked while the computer plays; and, for the whole process, where
+// come, the playback bar's pause, the commands the camera was flown to and the targets that had a
+// close camera; and, for the whole process, where
 // the camera was when a close camera began and how far an observer still has to catch up. Other
 // rooms read it through the const accessors; the keys, the landing display and the skip set the
 // state word. It reaches the screen only through XPipelineScreen.
@@ -30,8 +30,7 @@ public:
     XPipelineRoom(const XPipelineRoom&) = delete;
     XPipelineRoom& operator=(const XPipelineRoom&) = delete;
 
-    // A new screen's playback: idle, not paused, the next command at once, the parked camera
-    // looking straight down the map; no observer to catch up.
+    // A new screen's playback: idle, not paused, the next command at once; no observer to catch up.
     void Reset();
 
     // ---- The camera's state word: -1 idle, 0 flying to a command, 1, 2, 4 and 5 a close camera,
@@ -67,13 +66,6 @@ public:
     static const XPlaybackGlobals& CloseCameraOrigin() { return globals_; }
     static void SetCloseCameraOrigin(const float position[3], const float angles[3], float pace,
                                      int32_t unit);
-
-    // ---- The camera parked before the computer's turn -----------------------------------------------
-    std::array<float, 16>& ParkedCamera() { return state_.savedCamera; }
-    const std::array<float, 16>& ParkedCamera() const { return state_.savedCamera; }
-    // It still has to fly back.
-    bool CameraReturnPending() const { return state_.cameraReturnPending != 0; }
-    void SetCameraReturnPending(bool pending) { state_.cameraReturnPending = pending ? 1 : 0; }
 
     // ---- An observer who joined late: the end of turn up to which commands are passed over ----------
     static int32_t ObserverCatchUp() { return globals_.observerCatchUp; }

@@ -1,7 +1,6 @@
 #pragma once
 // The playback of pending commands as it stands between frames: when the next command may come,
-// the camera's state word and the command it was flown to, the pause of the playback bar, and
-// the camera parked while the computer plays.
+// the camera's state word and the command it was flown to, and the pause of the playback bar.
 #include <array>
 #include <cstdint>
 #include <set>
@@ -28,9 +27,6 @@ struct XPlaybackState {
     // The victory check has run after the scenario events of the commands shown since the last
     // command entered the history.
     uint8_t victoryCheckDone = 0;
-    // The camera parked before the computer's turn, and whether it still has to fly back.
-    std::array<float, 16> savedCamera{};
-    uint8_t cameraReturnPending = 0;
 };
 
 // Process-wide: the camera and playback as they were when a close camera started (the camera

@@ -11,6 +11,7 @@
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/view/room/view_room.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/commands/turns/message_cmd.h"
@@ -124,22 +125,22 @@ TEST_F(TickTest, ThePlaybackWaitsForModalDialogsPausesAndUndo) {
 TEST_F(TickTest, TheCameraComesBackAfterTheComputersTurnWhenItWasParked) {
     RecordingScreen* screen = NewScreen();
     screen->SetGame(BareGame(kModeTraining, kPhaseCombat));
-    screen->Pipeline().SetCameraReturnPending(true);
+    screen->ViewRoom().SetCameraReturnPending(true);
     screen->Tick();
     EXPECT_TRUE(view.flights.empty()) << "parking is off by default";
     SetSettingInt("misc", "ParkCameraBeforeAITurn", 1);
     for (int i = 0; i < 16; ++i) view.camera[i] = static_cast<float>(i);
-    screen->ParkCameraForAI();
+    screen->ViewRoom().ParkCameraForAI();
     ASSERT_EQ(view.flights.size(), 1u);
     EXPECT_EQ(view.flightSpeeds[0], 0.8f);
     EXPECT_EQ(view.flights[0][12], 500.0f);
     EXPECT_EQ(view.flights[0][13], 160.0f);
     EXPECT_EQ(view.flights[0][14], -400.0f);
-    screen->Pipeline().SetCameraReturnPending(true);
+    screen->ViewRoom().SetCameraReturnPending(true);
     screen->Tick();
     ASSERT_EQ(view.flights.size(), 2u);
     EXPECT_EQ(view.flights[1][5], 5.0f) << "back to the camera saved when parking";
-    EXPECT_FALSE(screen->Pipeline().CameraReturnPending());
+    EXPECT_FALSE(screen->ViewRoom().CameraReturnPending());
     EXPECT_EQ(log.Count("Before second lua_FlyCamera"), 1);
 }
 

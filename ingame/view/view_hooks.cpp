@@ -1,16 +1,28 @@
 #include "ingame/view/view_hooks.h"
 
 #include "core/engine/engine.h"
-#include "ingame/game_main.h"
-#include "ingame/hud/hud_panels.h"
 #include "model/god_mode.h"
 
+namespace {
+
+XViewHooksScreen* gRunningHooksScreen = nullptr;
+
+}  // namespace
+
+void InstallRunningHooksScreen(XViewHooksScreen* screen) {
+    gRunningHooksScreen = screen;
+}
+
+void RemoveRunningHooksScreen(const XViewHooksScreen& screen) {
+    if (gRunningHooksScreen == &screen) gRunningHooksScreen = nullptr;
+}
+
 void XViewHooks::InvalidateMinimap() {
-    if (gGameMain) gGameMain->Hud().InvalidateMinimap();
+    if (gRunningHooksScreen) gRunningHooksScreen->InvalidateMinimap();
 }
 
 bool XViewHooks::RightPanelAttached() {
-    return !gGameMain || gGameMain->Hud().IsRightPanelShown();
+    return !gRunningHooksScreen || gRunningHooksScreen->RightPanelAttached();
 }
 
 bool XViewHooks::DeveloperMode() {

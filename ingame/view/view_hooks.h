@@ -2,7 +2,22 @@
 // What the view's event playback and overlays ask of the screen around them: the minimap to
 // redraw after a country's colours change, whether the right-hand panel hangs in the window tree,
 // developer mode, and whether unit models get the shaded look. The defaults answer from the
-// program's globals and the in-game screen's panels.
+// program's globals and from the running in-game screen, which installs its side while it runs.
+// What the default hooks ask of the running in-game screen.
+class XViewHooksScreen {
+public:
+    virtual ~XViewHooksScreen() = default;
+    // The screen's minimap draws itself again.
+    virtual void InvalidateMinimap() = 0;
+    // The screen's right-hand panel is attached to a parent window.
+    virtual bool RightPanelAttached() = 0;
+};
+
+// The running in-game screen's side, null when none runs.
+void InstallRunningHooksScreen(XViewHooksScreen* screen);
+// Takes the screen's side out when it is the one installed.
+void RemoveRunningHooksScreen(const XViewHooksScreen& screen);
+
 class XViewHooks {
 public:
     virtual ~XViewHooks() = default;

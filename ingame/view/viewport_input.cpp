@@ -1,14 +1,11 @@
 // The 3D view's mouse: the terrain point under the cursor, picking on clicks, the hover hex; and
-// the screen and the inputs it reads, by default the in-game screen and the engine's devices.
+// the screen and the inputs it reads, by default the running in-game screen and the engine's devices.
 #include "core/base/engine_time.h"
 #include "core/base/user_data/log.h"
 #include "core/engine/engine.h"
 #include "core/render/profiler.h"
 #include "ingame/front_end_link.h"
-#include "ingame/game_main.h"
-#include "ingame/screen_mode.h"
 #include "ingame/view/x3d_viewport.h"
-#include "model/game_data.h"
 #include "platform/input/scan_codes.h"
 #include "scene/camera/camera.h"
 #include "scene/terrain/map.h"
@@ -20,27 +17,19 @@ namespace gfx = plat::gfx;
 
 namespace {
 
-// The in-game screen as it stands: a game runs while the screen holds one; picked clicks and the
-// hovered hex go to its click and hover handlers; F12 asks the front end's quick tools for a
-// screenshot and F4 shows the map overview.
-class XGameMainViewScreen : public XViewScreen {
+// The view while no in-game screen runs (the editor, the menus, between two screens): no game runs,
+// nothing takes input, and picked clicks and the hovered hex go nowhere; F12 still asks the front
+// end's quick tools for a screenshot and F4 shows the map overview.
+class XNoGameViewScreen : public XViewScreen {
 public:
-    bool GameRunning() override { return gGameMain && gGameMain->GetGame(); }
-    bool InputAllowed() override { return GameRunning() && !gGameMain->Mode().watchMode; }
-    int32_t Phase() override { return GameRunning() ? gGameMain->GetGame()->GetPhase() : 0; }
-    bool OwnsFocus(const XWin* focus) override { return gGameMain && focus == gGameMain; }
-    void TakeFocus() override {
-        if (gGameMain) SetFocus(gGameMain);
-    }
-    void OnMapClick(int32_t column, int32_t row, int32_t unitId, bool alt) override {
-        if (gGameMain) gGameMain->OnMapClick(column, row, unitId, alt);
-    }
-    void OnRightMapClick(int32_t column, int32_t row, int32_t unitId) override {
-        if (gGameMain) gGameMain->OnRightMapClick(column, row, unitId);
-    }
-    void OnMapHover(int32_t column, int32_t row) override {
-        if (gGameMain) gGameMain->OnMapHover(column, row);
-    }
+    bool GameRunning() override { return false; }
+    bool InputAllowed() override { return false; }
+    int32_t Phase() override { return 0; }
+    bool OwnsFocus(const XWin*) override { return false; }
+    void TakeFocus() override {}
+    void OnMapClick(int32_t, int32_t, int32_t, bool) override {}
+    void OnRightMapClick(int32_t, int32_t, int32_t) override {}
+    void OnMapHover(int32_t, int32_t) override {}
     void TakeScreenshot() override {
         if (XFrontEndLink* front = GetFrontEndLink()) front->TakeScreenshot();
     }
@@ -49,7 +38,9 @@ public:
     }
 };
 
-XGameMainViewScreen gGameMainViewScreen;
+XNoGameViewScreen gNoGameViewScreen;
+// The running in-game screen's link, while one runs.
+XViewScreen* gRunningViewScreen = nullptr;
 XViewInputs gEngineViewInputs;
 
 // The ray met the ground (it ended at or under the surface, not at the bounds or the step limit).
@@ -147,7 +138,16 @@ bool XViewInputs::WorkArea(XDesktopRect* out) {
 // ---- The view's neighbours ----------------------------------------------------------------------
 
 XViewScreen& X3DViewport::Screen() {
-    return screen_ ? *screen_ : gGameMainViewScreen;
+    if (screen_) return *screen_;
+    return gRunningViewScreen ? *gRunningViewScreen : gNoGameViewScreen;
+}
+
+void InstallRunningViewScreen(XViewScreen* screen) {
+    gRunningViewScreen = screen;
+}
+
+void RemoveRunningViewScreen(const XViewScreen& screen) {
+    if (gRunningViewScreen == &screen) gRunningViewScreen = nullptr;
 }
 
 XViewInputs& X3DViewport::Inputs() {

@@ -5,7 +5,8 @@
 //   (XViewScene). The view forwards its playback and overlay members to the pieces it is given;
 //   without pieces (a view with no game around it) those members do nothing.
 // - XViewScreen: the in-game screen as the view sees it: whether a game runs and takes input, its
-//   phase, the keyboard focus it owns, and the map clicks and hover the view reports to it.
+//   phase, the keyboard focus it owns, and the map clicks and hover the view reports to it. The
+//   running screen installs its own while it runs; without one the view answers that no game runs.
 // - XViewInputs: the keyboard, the mouse, the clocks and the desktop the view reads each frame.
 //   The engine's own are the default; tests put fakes in their place.
 #include <cstdint>
@@ -60,6 +61,12 @@ public:
     // F4: the top-down overview of the whole map until a key is pressed.
     virtual void ShowOverview() = 0;
 };
+
+// The running in-game screen, which every view asks unless it was given a screen of its own
+// (X3DViewport::SetScreen); null when none runs.
+void InstallRunningViewScreen(XViewScreen* screen);
+// Takes the screen out when it is the one installed (a screen that goes after another took over).
+void RemoveRunningViewScreen(const XViewScreen& screen);
 
 // A rectangle of desktop pixels.
 struct XDesktopRect {

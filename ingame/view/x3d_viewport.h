@@ -164,7 +164,7 @@ public:
     void BuildShoreSurf();
 
     // ---- The screen and the inputs --------------------------------------------------------------
-    // Null: the in-game screen over gGameMain; the engine's inputs.
+    // Null: the running in-game screen (or none); the engine's inputs.
     void SetScreen(XViewScreen* screen);
     void SetInputs(XViewInputs* inputs);
 

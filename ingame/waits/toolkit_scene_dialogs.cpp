@@ -1,7 +1,7 @@
 #include "ingame/waits/toolkit_scene_dialogs.h"
 
-#include "ingame/game_main.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/waits/scene_waits.h"
 #include "model/game_data.h"
 #include "script/host/instances/lua_script_instance.h"
 #include "script/host/lua_vm.h"
@@ -82,11 +82,12 @@ void XToolkitSceneDialogs::ReleaseBriefing() {
 
 void XToolkitSceneDialogs::ShowBalloon(const std::wstring& text) {
     RemoveBalloon();
-    if (!gGameMain) return;
+    XSceneWaits* waits = XSceneWaits::Running();
+    if (!waits) return;
     balloon_ = new XBallonBox(text, kReplayBalloonStyle, kReplayBalloonPicture);
     balloon_->AddRef();  // ours too: the screen may go while the balloon shows
     const XScreenSize screen = GetScreenSize();
-    gGameMain->AddChild(balloon_, false);
+    waits->BalloonParent().AddChild(balloon_, false);
     balloon_->MoveTo((screen.width - balloon_->GetWidth()) / 2, (screen.height - balloon_->GetHeight()) / 2);
 }
 

@@ -149,7 +149,7 @@ int XMapOrders::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) 
         screen_.OnRewindButton();
         return 0;
     }
-    selection_.FocusCountry(chosen->id, true);
+    screen_.FocusCountry(chosen->id, true);
     if (screen_.ShowTip(9, L"", L"") != 8) return 0;
     // Back command by command until the disclosure itself is undone, and no further than the
     // history goes.

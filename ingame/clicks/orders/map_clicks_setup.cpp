@@ -71,7 +71,7 @@ int XMapOrders::OnSetupClick(int32_t column, int32_t row) {
         return 0;
     }
     if (GetSettingInt("dialogs", "ExplainWrongDsclClicks", 1) != 0) {
-        selection_.FocusCountry(current, false);
+        screen_.FocusCountry(current, false);
         const XCountry* chosen = g->GetCountry(current);
         const std::wstring name = chosen ? chosen->GetName() : std::wstring();
         screen_.ShowTip(38, FormatText(GetText("warning_056"), name, name), L"");

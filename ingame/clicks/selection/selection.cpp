@@ -1,6 +1,6 @@
 // The combat phase's selection: selecting a unit (and the scenario's hex-click event it raises),
-// the next unit that can still act, the country panel that follows the player's attention, the
-// camera focus, and whether the screen takes input now.
+// the next unit that can still act, the country panel that follows the player's attention, and
+// whether the screen takes input now.
 #include "core/base/user_data/log.h"
 #include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/click_screen.h"
@@ -8,7 +8,6 @@
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
-#include "ingame/waits/invisible_camera_dialog.h"
 #include "model/countries/country.h"
 #include "model/grid/value_grid.h"
 #include "model/history/history.h"
@@ -182,18 +181,6 @@ void XUnitSelection::ShowCountryPanel(int32_t countryId, bool force) {
     }
     if (!force && panels.IsMouseInRightPanel()) return;
     panels.ShowCountry(countryId);
-}
-
-void XUnitSelection::FocusCamera(int32_t uid, bool wait) {
-    XWinRef self(&screen_.Window());
-    screen_.ShowEvent(XViewEvent(viewevent::kCameraToObject, uid, 0));
-    if (!wait) return;
-    auto* dialog = new XInvisibleCameraDialog();
-    dialog->DoModal(true);
-}
-
-void XUnitSelection::FocusCountry(int32_t countryId, bool wait) {
-    FocusCamera(CountryUid(countryId), wait);
 }
 
 bool XUnitSelection::IsInputAllowed() {

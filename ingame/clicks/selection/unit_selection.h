@@ -71,8 +71,6 @@ public:
     // ally with money is chosen.
     bool DisclosedMoneySpent();
     void ShowCountryPanel(int32_t countryId, bool force);
-    void FocusCamera(int32_t uid, bool wait);
-    void FocusCountry(int32_t countryId, bool wait);
     bool IsInputAllowed();
 
     // ---- The selection's end and the chooser's country (selection_end.cpp) -----------------------

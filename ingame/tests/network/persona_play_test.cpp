@@ -16,6 +16,7 @@
 #include "ingame/network/persona_worker.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/tests/playback_test_support.h"
+#include "ingame/view/room/view_room.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/game_phases.h"
@@ -193,7 +194,7 @@ TEST_F(PersonaPlayTest, TheTurnIsPlayedOnTheWorkerAndShownByTheMainThreadOnceItM
     screen->Network().ServicePersona();
     EXPECT_EQ(Count(personaNet.calls, "update 0 31 Oren_AI"), 1);
     EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement);
-    EXPECT_TRUE(screen->Pipeline().CameraReturnPending());
+    EXPECT_TRUE(screen->ViewRoom().CameraReturnPending());
     EXPECT_EQ(screen->Network().PersonaStage(), kPersonaIdle);
     EXPECT_EQ(log.Count("Show Movement"), 1);
 }

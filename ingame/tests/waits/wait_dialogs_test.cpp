@@ -11,6 +11,7 @@
 #include "ingame/waits/invisible_sound_dialog.h"
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/waits/invisible_wait_key_dialog.h"
+#include "ingame/waits/scene_waits.h"
 #include "script/host/instances/lua_script_instance.h"
 #include "script/scenario/scenario_events.h"
 #include "ui/modal_stack.h"
@@ -201,10 +202,10 @@ TEST_F(WaitDialogsTest, OnlyScriptedSceneWaitsLeaveTheScreenIdleForAScene) {
     // Off the tree, so that its tick leaves the queued instances alone.
     auto* screen = new ingametest::RecordingScreen();
     screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
-    EXPECT_TRUE(screen->IsMobWaitDialogOpen());
+    EXPECT_TRUE(screen->SceneWaits().IsMobWaitDialogOpen());
     bool duringMobWait = false, duringOther = true;
     script = [&](int frame) {
-        if (frame == 2) duringMobWait = screen->IsMobWaitDialogOpen();
+        if (frame == 2) duringMobWait = screen->SceneWaits().IsMobWaitDialogOpen();
         if (frame == 3) {
             // Another modal wait on top (as a tip would be).
             view.flying = true;
@@ -212,7 +213,7 @@ TEST_F(WaitDialogsTest, OnlyScriptedSceneWaitsLeaveTheScreenIdleForAScene) {
             GetPendingScriptHandlers().clear();
         }
         if (frame == 5) {
-            duringOther = screen->IsMobWaitDialogOpen();
+            duringOther = screen->SceneWaits().IsMobWaitDialogOpen();
             view.flying = false;
         }
     };
@@ -221,14 +222,14 @@ TEST_F(WaitDialogsTest, OnlyScriptedSceneWaitsLeaveTheScreenIdleForAScene) {
     EXPECT_TRUE(duringMobWait);
     EXPECT_FALSE(duringOther);
     view.animating = true;
-    EXPECT_FALSE(screen->IsMobWaitDialogOpen());
+    EXPECT_FALSE(screen->SceneWaits().IsMobWaitDialogOpen());
     EXPECT_EQ(view.animatingAsked.back(), 7);
     view.animating = false;
     screen->Pipeline().SetCameraState(2);
-    EXPECT_FALSE(screen->IsMobWaitDialogOpen());
+    EXPECT_FALSE(screen->SceneWaits().IsMobWaitDialogOpen());
     screen->Pipeline().SetCameraState(0);
     screen->Pipeline().PostScriptEvent(XScriptEvent{});
-    EXPECT_FALSE(screen->IsMobWaitDialogOpen());
+    EXPECT_FALSE(screen->SceneWaits().IsMobWaitDialogOpen());
     XGameMain::CloseCurrent();
     screen->Destroy();
 }

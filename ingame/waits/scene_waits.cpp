@@ -1,17 +1,16 @@
-// What scenario scripts and the player wait for on the game screen: whether only scripted-scene
-// waits hold it, the objectives, the message of a network game, the statistics and the brief
-// panel's closing when a scripted scene begins.
+// The screen's scene waits: whether only scripted-scene waits hold the screen, the objectives, the
+// message of a network game and the brief panel's closing when a scripted scene begins.
 #include <array>
 #include <cstring>
 #include <string>
 
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
-#include "ingame/game_main.h"
-#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_wait_end_event_mob_dialog.h"
 #include "ingame/waits/scene_dialogs.h"
+#include "ingame/waits/scene_waits.h"
+#include "ingame/waits/scene_waits_screen.h"
 #include "model/commands/turns/message_cmd.h"
 #include "model/game_data.h"
 #include "ui/controls/dialogs/input_box.h"
@@ -27,17 +26,46 @@ constexpr int32_t kAccepted = 0;
 // The 3D view's animations that keep a scripted scene waiting (class 7 excepted).
 constexpr int32_t kSceneExcludedClass = 7;
 
+XSceneWaits* gRunningSceneWaits = nullptr;
+
 }  // namespace
 
-bool XGameMain::IsMobWaitDialogOpen() {
+XSceneWaits::XSceneWaits(XSceneWaitsScreen& screen) : screen_(screen) {}
+
+XSceneWaits::~XSceneWaits() {
+    LeaveRunning();
+}
+
+XSceneWaits* XSceneWaits::Running() {
+    return gRunningSceneWaits;
+}
+
+void XSceneWaits::TakeRunning() {
+    gRunningSceneWaits = this;
+}
+
+void XSceneWaits::LeaveRunning() {
+    if (gRunningSceneWaits == this) gRunningSceneWaits = nullptr;
+}
+
+void XSceneWaits::ClearRunning() {
+    gRunningSceneWaits = nullptr;
+}
+
+XWin& XSceneWaits::BalloonParent() {
+    return screen_.Window();
+}
+
+bool XSceneWaits::IsMobWaitDialogOpen() {
     for (const XWin* win : gModalStack)
         if (!win || win->GetName() != XInvisibleWaitEndEventMobDialog::kName) return false;
     XBattlefieldView* view = GetBattlefieldView();
     if (view && view->IsAnimating(kSceneExcludedClass)) return false;
-    return pipelineRoom.CameraState() <= 0 && !pipelineRoom.HasPendingEvents();
+    return screen_.CameraState() <= 0 && !screen_.HasPendingEvents();
 }
 
-void XGameMain::OnShowObjectives() {
+void XSceneWaits::ShowObjectives() {
+    XGameData* game = screen_.Game();
     if (!game || game->GetPhase() == kPhaseShowMovement) return;
     XSceneDialogs& dialogs = GetSceneDialogs();
     if (dialogs.IsBriefingShown()) return;
@@ -55,7 +83,8 @@ void XGameMain::OnShowObjectives() {
     if (chatParent && gChatWindow && chatParent->alive) chatParent->AddChild(gChatWindow, true);
 }
 
-int XGameMain::AskMessageText() {
+int XSceneWaits::AskMessageText() {
+    XGameData* game = screen_.Game();
     if (!game) return 0;
     const int32_t flags = game->GetModeFlags();
     if (!(flags & (kModeNetwork | kModeHotSeatNoCopy | kModeHotSeatDealt))) return 0;
@@ -66,7 +95,8 @@ int XGameMain::AskMessageText() {
     std::wstring typed;
     if (XMultiTextInputCtrl* input = box->Input()) typed = input->GetText();
     box->Destroy();
-    if (answer != kAccepted || !game) return 0;
+    // A modal box runs frames: the game may have gone meanwhile.
+    if (answer != kAccepted || !screen_.Game()) return 0;
 
     std::array<uint8_t, 64> camera{};
     if (XBattlefieldView* view = GetBattlefieldView()) {
@@ -76,16 +106,11 @@ int XGameMain::AskMessageText() {
     }
     std::string narrow;
     for (wchar_t c : typed) narrow.push_back(static_cast<char>(c & 0xFF));
-    AddCommand(std::make_unique<XMessageCmd2>(camera, narrow));
+    screen_.AddCommand(std::make_unique<XMessageCmd2>(camera, narrow));
     return 0;
 }
 
-int XGameMain::ShowStatistics() {
-    ShowStatisticsDialog();
-    return 1;
-}
-
-void XGameMain::RefreshBriefing() {
+void XSceneWaits::RefreshBriefing() {
     XSceneDialogs& dialogs = GetSceneDialogs();
     if (dialogs.IsBriefingShown()) dialogs.CloseBriefing();
 }
