@@ -163,6 +163,7 @@ public:
     virtual void ClearMoveRange();
     virtual void SaveGameCamera();
     virtual void TakePhaseSnapshot();
+    // The phases room's statistics dialog (the scripts' wait asks for it; tests override it).
     virtual void ShowStatisticsDialog();
 
     // ---- Starting games (game_start.cpp, restart_scenario.cpp, menu_background.cpp) -------------
@@ -185,7 +186,6 @@ public:
     virtual void RenewChooserAndPanels();
     // Hands over to the saves room (saves/saves_room.h, links/saves_link.cpp).
     bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) override;
-    virtual void UpdateTurnsLeft();
     virtual void BeginShowMovement();
     virtual void ClearHoverMarks();
 
@@ -235,18 +235,15 @@ public:
     void SaveReplayDialog() override;
     // The running local game from its start, in watch mode, played in a loop.
     virtual void ReplayWholeGame();
-    // ---- Phase and turn flow, end of turn and victory (end_of_turn.cpp, turns_left.cpp). The phase
-    // flow's handlers and shared steps, the victory check, starting the scenario again and the
-    // per-game camera hand over to the phases room (phases/phases_room.h, through
-    // links/phases_link.cpp); the playback, the clicks, the saves, the right panel and tests call
+    // ---- Phase and turn flow, end of turn and victory. The phase flow's handlers and shared
+    // steps, the end of turn, the victory check, starting the scenario again and the per-game
+    // camera hand over to the phases room (phases/phases_room.h, through links/phases_link.cpp); the playback, the clicks, the saves, the right panel and tests call
     // them here, tests override the handlers, the victory check and the tip and box questions. ---
     // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
     // guerilla phase, the answer of its tip) when the phase goes on.
     virtual int EndGuerillaPhase();
     virtual int OnEndCombat();
     virtual int EndDeploymentPhase();
-    // The end-phase button in phase 6: the turn that could not be stored is ended again.
-    int EndTurnAgain();
     virtual int EndDisclosePhase();
     // The begin handlers of phases 1, 5 and 4, run by the playback for a phase request of the
     // local side; each skips its phase (requesting the next) when it has nothing to do. 0.
@@ -258,7 +255,9 @@ public:
     // Clears the selection; with record (and not into the movement display) records the change
     // and applies it; sets the phase and refreshes the right panel.
     void SetPhase(int32_t phase, bool record);
-    // The begin handler of the end of turn: 1 when the game ended in it.
+    // The begin handler of the end of turn, handed to the phases room's end of turn (the playback,
+    // the chess clock and the end-phase button call it here; tests override it): 1 when the game
+    // ended in it.
     virtual int onBeginEndTurn();
     // With onlyCompute, (re)computes the victory result and answers false; otherwise acts on a
     // result: true when the screen was left or restarted (the caller stops).
@@ -282,24 +281,11 @@ public:
     void RefreshRightPanel();
     // The camera event (kind 184) on a country's object.
     void VisitCountry(const XCountry& country);
-    // Parts of the end of a turn: the three log lines of a hand-over; the save, the phase
-    // change and the XEndTurnCmd; the network game's hand-over to the server (false when the
-    // screen leaves because the opponent is not at the table); the hot-seat swap of the two games.
-    void LogTurnHandover(const char* caller);
-    void RecordEndOfTurn();
-    bool HandTurnToServer();
-    // A network turn ended here whose hand-over failed (its folder could not store it): the end
-    // of the turn is recorded and waits in the main history to be sent by the next try.
-    bool TurnAwaitsSending() const;
-    void ReportUnstoredTurn(const std::string& why);
-    void SwapHotSeatSides();
-    // Seams: the scenario's victory check, the computer player's turn and the window's minimising
-    // while it plays.
+    // Seams: the scenario's victory check and the computer player's turn, which the end of turn
+    // asks for through the screen.
     virtual int32_t AskScenarioForVictory();
     virtual int32_t CheckDecisiveBalance();
     virtual void PlayComputerTurn();
-    // Minimises the main window by misc "HideAIThinking" and the window's mode; whether it did.
-    virtual bool MinimiseWhileComputerPlays(int32_t hideSetting);
     // ---- The clicks room's handlers the screen keeps (links/clicks_link.cpp): the seams tests
     // override (the room asks them through the screen, so that an override sees its calls), the
     // map calls of the 3D view, the front end's threat view and the window's drawing ---------------

@@ -152,7 +152,7 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
         LogNotice("GAME TYPE: NET GAME #%d", game->GetGameId());
     }
     if (flags & kModeHotSeat) LogNotice("GAME TYPE: HOT-SEAT GAME");
-    UpdateTurnsLeft();
+    hudRoom.UpdateTurnsLeft();
     PlayIngameMusic();
 
     if (game->GetPhase() == kPhaseShowMovement) {

@@ -34,7 +34,7 @@ public:
     bool IsGameOver() const override { return screen_.IsGameOver(); }
     bool ShowsBothSides() const override { return screen_.screenMode.bothSidesMode != 0; }
     bool InWatchMode() const override { return screen_.screenMode.watchMode != 0; }
-    bool HoldsUnsentTurn() const override { return screen_.TurnAwaitsSending(); }
+    bool HoldsUnsentTurn() const override { return screen_.phasesRoom.EndOfTurn().TurnAwaitsSending(); }
     int32_t GetPlayersOnlineState() override { return screen_.GetPlayersOnlineState(); }
     bool HasPendingNotices() const override { return screen_.pipelineRoom.HasPendingEvents(); }
     int32_t CameraState() const override { return screen_.Pipeline().CameraState(); }

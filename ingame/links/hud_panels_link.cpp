@@ -6,6 +6,7 @@
 #include "ingame/front_end_link.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/hud_panels_screen.h"
+#include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
@@ -62,7 +63,7 @@ public:
     int OnEndCombat() override { return screen_.OnEndCombat(); }
     int EndDisclosePhase() override { return screen_.EndDisclosePhase(); }
     int EndDeploymentPhase() override { return screen_.EndDeploymentPhase(); }
-    int EndTurnAgain() override { return screen_.EndTurnAgain(); }
+    int EndTurnAgain() override { return screen_.phasesRoom.EndOfTurn().EndTurnAgain(); }
     void SkipMovement() override { screen_.onSkipMovement(); }
 
     int32_t SelectedUnit() const override { return screen_.clicksRoom.SelectedUnit(); }

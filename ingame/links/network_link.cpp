@@ -68,7 +68,7 @@ public:
     bool ShowsBothSides() const override { return screen_.screenMode.bothSidesMode != 0; }
     bool InWatchMode() const override { return screen_.screenMode.watchMode != 0; }
     bool IsPlaybackPaused() const override { return screen_.Pipeline().IsPaused(); }
-    bool HoldsUnsentTurn() const override { return screen_.TurnAwaitsSending(); }
+    bool HoldsUnsentTurn() const override { return screen_.phasesRoom.EndOfTurn().TurnAwaitsSending(); }
 
     void RelayoutHeader() override { screen_.hudRoom.LayoutHeader(); }
     void ForgetWaitForOpponent() override { screen_.phasesRoom.SetWaitingForOpponent(false); }

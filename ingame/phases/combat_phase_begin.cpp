@@ -2,7 +2,7 @@
 // the combat is skipped (deployment requested) when the opponent has nothing left to fight with.
 #include <memory>
 
-#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phase_flow_screen.h"
 #include "ingame/phases/phases_room.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/game_data.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/base/user_data/settings.h"
-#include "ingame/phases/phase_screen.h"
-#include "ingame/phases/phases_room.h"
+#include "ingame/phases/movement_display.h"
+#include "ingame/phases/movement_display_screen.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/dumb_setup_cmd.h"
@@ -72,7 +72,7 @@ bool WaitForLandingAnimations() {
 
 }  // namespace
 
-void XPhasesRoom::ShowAssaultLanding() {
+void XMovementDisplay::ShowAssaultLanding() {
     if (!Game() || GetSettingInt("misc", "skip_assault_landing", 0) != 0) return;
     XWinRef self(&screen_.Window());
     screen_.SetCameraLanding();

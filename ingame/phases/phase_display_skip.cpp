@@ -4,8 +4,8 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/phases/phase_screen.h"
-#include "ingame/phases/phases_room.h"
+#include "ingame/phases/movement_display.h"
+#include "ingame/phases/movement_display_screen.h"
 #include "ingame/pipeline/close_camera.h"
 #include "model/commands/command_types.h"
 #include "model/game_data.h"
@@ -50,7 +50,11 @@ bool SkipLastAppliedIsEndTurn(const XHistory& history) {
 
 }  // namespace
 
-int XPhasesRoom::SkipMovement() {
+XGameData* XMovementDisplay::Game() const {
+    return screen_.Game();
+}
+
+int XMovementDisplay::SkipMovement() {
     XGameData* game = Game();
     if (!game) return 0;
     XHistory& history = game->GetMainHistory();

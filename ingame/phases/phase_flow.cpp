@@ -72,6 +72,11 @@ void CameraFromAngles(const float angles[3], const float position[3], float out[
 
 }  // namespace
 
+XTurnEndFlags XPhasesRoom::turnEnd_;
+
+XPhasesRoom::XPhasesRoom(XPhaseScreen& screen)
+    : screen_(screen), endOfTurn_(*this, screen), victory_(screen, flow_, endOfTurn_), display_(screen) {}
+
 void XPhasesRoom::RequestPhase(int32_t phase) {
     if (!Game()) return;
     screen_.AddCommand(std::make_unique<XEndPhaseCmd>(0, phase, Game()->GetLocalSide()));

@@ -10,7 +10,7 @@
 #include "ingame/network/net_play.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phase_flow_texts.h"
-#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phase_flow_screen.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/waits/invisible_camera_dialog.h"
@@ -103,7 +103,7 @@ enum class WarningTour { kPhaseKept, kTourDone, kEndNow };
 // One warning tour over units: each is selected, the camera flies to it, the tip asks. The
 // player keeps the phase, lets the tour go to its end, or ends the phase at once: that answer
 // stands for every warning still to come, so one question can end the whole phase.
-static WarningTour WarnAboutUnits(XPhaseScreen& screen, XPhaseFlowState& flow, std::vector<int32_t> units,
+static WarningTour WarnAboutUnits(XPhaseFlowScreen& screen, XPhaseFlowState& flow, std::vector<int32_t> units,
                                   int32_t lastTip, int32_t moreTip, int32_t keepAnswer) {
     while (!units.empty() && IsTipEnabled(lastTip)) {
         const int32_t id = units.front();

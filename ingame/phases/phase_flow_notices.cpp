@@ -4,7 +4,7 @@
 
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
-#include "ingame/phases/phase_screen.h"
+#include "ingame/phases/phase_flow_screen.h"
 #include "ingame/phases/phases_room.h"
 #include "model/countries/country.h"
 #include "model/game_data.h"

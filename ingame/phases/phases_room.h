@@ -2,23 +2,28 @@
 // The phases room: the phase flow. Each begin handler decides whether its phase has anything to
 // do, skips it (requesting the next) when not, else records the change and introduces the phase
 // with its tips and camera flights; each end handler shows and confirms what was left undone, then
-// requests the next phase. The victory check decides the game and carries out the victory screen's
-// choice. It keeps the program-wide flags of the end of turn, and reaches the screen only through
-// XPhaseScreen.
+// requests the next phase. Its parts, each with its own narrow interface to the screen: the end of
+// turn hands the turn over (XEndOfTurnScreen); the victory check decides the game and carries out
+// the victory screen's choice (XVictoryScreen); the movement display's skip and the assault
+// landing (XMovementDisplayScreen). The flow itself asks the screen through XPhaseFlowScreen. It
+// keeps the flow's record and the program-wide flags of the end of turn.
 #include <cstdint>
 #include <string>
 
+#include "ingame/phases/end_of_turn/end_of_turn.h"
+#include "ingame/phases/movement_display.h"
 #include "ingame/phases/phase_flow_state.h"
+#include "ingame/phases/victory/victory_check.h"
 #include "model/grid/xpos.h"
 
 class XCountry;
 class XGameData;
-class XNetPlay;
+class XPhaseFlowScreen;
 class XPhaseScreen;
 
 class XPhasesRoom {
 public:
-    explicit XPhasesRoom(XPhaseScreen& screen) : screen_(screen) {}
+    explicit XPhasesRoom(XPhaseScreen& screen);
     XPhasesRoom(const XPhasesRoom&) = delete;
     XPhasesRoom& operator=(const XPhasesRoom&) = delete;
 
@@ -60,22 +65,14 @@ public:
     int EndDeploymentPhase();
     int EndDisclosePhase();
 
-    // ---- The movement display's skip (phase_display_skip.cpp) -------------------------------------
-    // Applies every pending command at once instead of showing it; 0.
-    int SkipMovement();
-
-    // ---- The landing display at the end of the drop in assault games (phase_display_landing.cpp) ---
-    // The dropped units vanish and transports fly them in, stretch by stretch of open ground beside
-    // the home country; Escape ends it. Nothing without a game or with skip_assault_landing set.
-    void ShowAssaultLanding();
-
-    // ---- The victory check (victory_check.cpp) ----------------------------------------------------
-    // With onlyCompute, (re)computes the victory result and answers false; otherwise acts on a
-    // result: true when the screen was left or restarted (the caller stops).
-    bool CheckForVictory(bool onlyCompute);
-    // The same scenario again from its start, with the countries as they were dealt (the victory
-    // screen's play-again); 0 when it cannot be built (restart_scenario.cpp).
-    int RestartScenario();
+    // ---- The room's parts -----------------------------------------------------------------------
+    // The end of the local side's turn and its hand-over (end_of_turn/end_of_turn.h).
+    XEndOfTurn& EndOfTurn() { return endOfTurn_; }
+    const XEndOfTurn& EndOfTurn() const { return endOfTurn_; }
+    // The victory check, starting the scenario again and the statistics (victory/victory_check.h).
+    XVictoryCheck& Victory() { return victory_; }
+    // The movement display's skip and the assault landing (movement_display.h).
+    XMovementDisplay& Display() { return display_; }
 
     // ---- The per-game camera file of network games (end_of_turn_camera.cpp) -----------------------
     // Where the camera stands when the local side ends its turn, kept for its next turn; without a
@@ -110,30 +107,21 @@ public:
     static const XTurnEndFlags& TurnEnd() { return turnEnd_; }
     static void SetEndingTurn(bool ending) { turnEnd_.endingTurn = ending ? 1 : 0; }
     static void SetLagBoxOpen(bool open) { turnEnd_.lagBoxOpen = open ? 1 : 0; }
+    // The player chose to play on after a victory.
+    static void SetContinueAfterVictory(bool playOn) { turnEnd_.continueAfterVictory = playOn ? 1 : 0; }
     // A new run of the program (tests start each case as one).
     static void ResetTurnEnd() { turnEnd_ = XTurnEndFlags{}; }
 
 private:
-    // Parts of the victory check: the local side's state in a network game record (won, lost,
-    // surrendered); the results written into the record (the opponent's too unless 0); a network
-    // game's result settled in its record, the local side's turn ended and sent first when asked
-    // outside the movement display (nothing is settled while the server has not counted the
-    // opponent's turn); what follows the victory screen (a network game's last turn and result go
-    // to the server, watch mode and the replay end, the choice is carried out: true when the
-    // screen was left or restarted); the next scenario of the catalogue started.
-    int32_t LocalResultState() const;
-    void StoreNetworkResults(int32_t opponentState);
-    void SettleNetworkGame(XNetPlay& net, int32_t side, int32_t opponentSide);
-    bool ActOnVictoryChoice(int32_t flags, int32_t side, uint32_t dialogFlags, uint32_t result, bool victory,
-                            const std::string& loadPath);
-    void StartNextScenario();
-
     // The running game, asked anew each time: a modal wait may leave it.
     XGameData* Game() const;
     int32_t AskTip(int32_t id) { return AskTip(id, std::wstring(), std::wstring()); }
     int32_t AskTip(int32_t id, const std::wstring& text, const std::wstring& moreText);
 
-    XPhaseScreen& screen_;
+    XPhaseFlowScreen& screen_;
     XPhaseFlowState flow_;
+    XEndOfTurn endOfTurn_;
+    XVictoryCheck victory_;
+    XMovementDisplay display_;
     static XTurnEndFlags turnEnd_;
 };

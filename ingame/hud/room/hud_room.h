@@ -52,7 +52,10 @@ public:
     void SetPlayerGenders(int32_t local, int32_t opponent);
     int32_t PlayerGender(int32_t index) const { return playerGenders_[index]; }
 
-    // ---- The screen's labels (hud_labels.cpp) -----------------------------------------------------
+    // ---- The screen's labels (hud_labels.cpp, turns_left.cpp) --------------------------------------
+    // The turns-left label with the number the scenario's GetTurnsLeft() gives (nothing in watch
+    // mode, in replays or without such a function).
+    void UpdateTurnsLeft();
     // The turns-left label shows the text, made on first use (an empty text makes none) and put
     // back on the screen when it was taken off.
     void ShowTurnsLeft(const std::wstring& text);

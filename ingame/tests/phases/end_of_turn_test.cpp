@@ -8,8 +8,7 @@
 
 #include "core/base/user_data/user_folders.h"
 #include "ingame/network/network_room.h"
-#include "ingame/phases/end_of_turn_rules.h"
-#include "ingame/phases/end_of_turn_rules.h"
+#include "ingame/phases/end_of_turn/end_of_turn_rules.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
@@ -202,6 +201,19 @@ TEST_F(EndOfTurnTest, HotSeatSidesChangePlacesEachWithItsOwnCamera) {
     EXPECT_EQ(screen->saves, (std::vector<std::string>{AutoSavePath(kModeHotSeat)}));
 }
 
+// Without the other side's game the screen keeps the one it has, says why, and shows nothing of a
+// turn that is not there.
+TEST_F(EndOfTurnTest, WithoutTheOtherSidesGameTheHotSeatGameStays) {
+    XGameData* game = &Game();
+    Game().SetPhase(kPhaseDisclose);
+    EXPECT_EQ(screen->onBeginEndTurn(), 0);
+    EXPECT_EQ(screen->GetGame(), game);
+    EXPECT_EQ(screen->GetAIGame(), nullptr);
+    EXPECT_EQ(log.Count("SwapHotSeatSides: no game of the other side"), 1);
+    EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "show movement"), 0);
+    EXPECT_EQ(EndTurns(Game().GetPreviousHistory()), 1) << "the turn itself was handed over";
+}
+
 TEST_F(EndOfTurnTest, ALanGameKeepsItsTurnAndSavesOnlyAfterItsFirstTurn) {
     Game().SetModeFlags(0x200);
     Game().SetPhase(kPhaseDisclose);
@@ -253,13 +265,13 @@ TEST_F(EndOfTurnTest, ATurnTheDiskCannotStoreStaysOpenAndIsSentByTheNextEnd) {
     EXPECT_FALSE(screen->Network().HasOpponentLeft()) << "the open turn is the player's, not a departure";
 
     // Ending again while the disk is still full changes nothing and says so again.
-    EXPECT_EQ(screen->EndTurnAgain(), 0);
+    EXPECT_EQ(screen->Phases().EndOfTurn().EndTurnAgain(), 0);
     EXPECT_EQ(store.writes, 2);
     EXPECT_EQ(screen->boxes.size(), 2u);
     EXPECT_EQ(EndTurns(Game().GetMainHistory()), 1) << "one end of turn, never recorded twice";
 
     store.accepts = true;
-    EXPECT_EQ(screen->EndTurnAgain(), 1);
+    EXPECT_EQ(screen->Phases().EndOfTurn().EndTurnAgain(), 1);
     EXPECT_EQ(store.writes, 3);
     EXPECT_EQ(EndTurns(Game().GetPreviousHistory()), 1) << "one end of turn, sent once";
     EXPECT_EQ(Game().GetMainHistory().Count(), 0);
@@ -268,7 +280,7 @@ TEST_F(EndOfTurnTest, ATurnTheDiskCannotStoreStaysOpenAndIsSentByTheNextEnd) {
     ASSERT_FALSE(screen->tips.empty());
     EXPECT_EQ(screen->tips.back().text, L"their turn");
     EXPECT_EQ(XPhasesRoom::TurnEnd().endingTurn, 0);
-    EXPECT_EQ(screen->EndTurnAgain(), 0) << "a sent turn is not ended again";
+    EXPECT_EQ(screen->Phases().EndOfTurn().EndTurnAgain(), 0) << "a sent turn is not ended again";
 }
 
 TEST_F(EndOfTurnTest, WithTheOpponentAtTheTableTheScreenWaitsForItsTurnInTheMovementDisplay) {

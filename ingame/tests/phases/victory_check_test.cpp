@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "ingame/phases/phases_room.h"
-#include "ingame/phases/victory_check_rules.h"
+#include "ingame/phases/victory/victory_check_rules.h"
 #include "ingame/screen_mode.h"
 #include "ingame/hud/room/hud_room.h"
+#include "ingame/hud/room/turns_left.h"
 #include "ingame/tests/phase_flow_test_support.h"
-#include "ingame/turns_left.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "script/host/lua_vm.h"
@@ -419,19 +419,19 @@ TEST_F(VictoryCheckTest, TheTurnsLeftLabelAsksTheScenariosScript) {
     ASSERT_NE(host, nullptr);
     host->doString("function GetTurnsLeft() return 1.9 end");
     Game().SetModeFlags(kModeTraining);
-    screen->UpdateTurnsLeft();
+    screen->HudRoom().UpdateTurnsLeft();
     ASSERT_TRUE(screen->HudRoom().TurnsLeftLabel());
     EXPECT_EQ(screen->HudRoom().TurnsLeftLabel()->GetText(), L"last turn");
     host->doString("function GetTurnsLeft() return 4 end");
-    screen->UpdateTurnsLeft();
+    screen->HudRoom().UpdateTurnsLeft();
     EXPECT_EQ(screen->HudRoom().TurnsLeftLabel()->GetText(), L"4 turns left");
     // Replays and watch mode show nothing; a failing script neither.
     Game().SetModeFlags(kModeReplay);
-    screen->UpdateTurnsLeft();
+    screen->HudRoom().UpdateTurnsLeft();
     EXPECT_EQ(screen->HudRoom().TurnsLeftLabel()->GetText(), L"");
     Game().SetModeFlags(kModeTraining);
     host->doString("function GetTurnsLeft() error('no') end");
-    screen->UpdateTurnsLeft();
+    screen->HudRoom().UpdateTurnsLeft();
     EXPECT_EQ(screen->HudRoom().TurnsLeftLabel()->GetText(), L"");
     host->doString("GetTurnsLeft = nil");
     DeleteGameLuaVM();

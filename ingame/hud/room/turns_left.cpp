@@ -8,10 +8,9 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
-#include "ingame/game_main.h"
-#include "ingame/screen_mode.h"
 #include "ingame/hud/room/hud_room.h"
-#include "ingame/turns_left.h"
+#include "ingame/hud/room/hud_screen.h"
+#include "ingame/hud/room/turns_left.h"
 #include "lua.hpp"
 #include "model/game_data.h"
 #include "script/host/lua_vm.h"
@@ -54,10 +53,11 @@ std::wstring TurnsLeftText(int32_t turnsLeft) {
     return FormatText(GetText("turns_left"), turnsLeft);
 }
 
-void XGameMain::UpdateTurnsLeft() {
+void XHudRoom::UpdateTurnsLeft() {
     std::wstring text;
-    if (!screenMode.watchMode && game && (game->GetModeFlags() & kModeReplay) == 0) {
+    const XGameData* game = screen_.GetGame();
+    if (!screen_.InWatchMode() && game && (game->GetModeFlags() & kModeReplay) == 0) {
         if (const std::optional<int32_t> n = AskTurnsLeft()) text = TurnsLeftText(*n);
     }
-    hudRoom.ShowTurnsLeft(text);
+    ShowTurnsLeft(text);
 }

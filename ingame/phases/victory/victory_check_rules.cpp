@@ -1,4 +1,4 @@
-#include "ingame/phases/victory_check_rules.h"
+#include "ingame/phases/victory/victory_check_rules.h"
 
 #include <algorithm>
 #include <cctype>

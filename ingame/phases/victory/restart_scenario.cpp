@@ -5,14 +5,14 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
 #include "ingame/phases/phase_flow_state.h"
-#include "ingame/phases/phase_screen.h"
-#include "ingame/phases/phases_room.h"
+#include "ingame/phases/victory/victory_check.h"
+#include "ingame/phases/victory/victory_screen.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/games/local_game.h"
 #include "ui/win.h"
 
-int XPhasesRoom::RestartScenario() {
+int XVictoryCheck::RestartScenario() {
     XWinRef self(&screen_.Window());
     XGameData* game = Game();
     if (!game) return 0;

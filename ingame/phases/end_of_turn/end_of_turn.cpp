@@ -1,9 +1,8 @@
 // The end of the local side's turn: the automatic save, the recorded end of the turn, the turn
 // handed to the opponent (the computer player, the other person at the same machine, the
 // server), and the start of the display of the opponent's turn.
-#include <algorithm>
-#include <cmath>
-#include <iterator>
+#include "ingame/phases/end_of_turn/end_of_turn.h"
+
 #include <mutex>
 #include <string>
 
@@ -13,28 +12,22 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
-#include "ingame/board/board_room.h"
-#include "ingame/computer_player/computer_player_room.h"
-#include "ingame/game_main.h"
-#include "ingame/hud/hud_panels.h"
 #include "ingame/network/net_play.h"
-#include "ingame/network/network_room.h"
-#include "ingame/phases/end_of_turn_rules.h"
+#include "ingame/phases/end_of_turn/end_of_turn_rules.h"
+#include "ingame/phases/end_of_turn/end_of_turn_screen.h"
 #include "ingame/phases/first_view.h"
 #include "ingame/phases/phase_flow_state.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/ingame_sounds.h"
 #include "ingame/saves/saved_game_folders.h"
-#include "ingame/screen_mode.h"
 #include "ingame/view/battlefield_view.h"
-#include "ingame/view/room/view_room.h"
 #include "ingame/waits/invisible_camera_dialog.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/game_data.h"
 #include "model/history/turn_handover.h"
-#include "model/links/computer_player.h"
 #include "ui/modal_stack.h"
+#include "ui/win.h"
 
 namespace {
 
@@ -61,7 +54,11 @@ bool HidesWhileComputerPlays(int32_t hideSetting, bool windowed) {
     }
 }
 
-bool XGameMain::MinimiseWhileComputerPlays(int32_t hideSetting) {
+XGameData* XEndOfTurn::Game() const {
+    return screen_.Game();
+}
+
+bool XEndOfTurn::MinimiseWhileComputerPlays(int32_t hideSetting) {
     plat::MainWindow* window = gEngine ? gEngine->window.get() : nullptr;
     if (!window || !window->exists()) return false;
     if (!HidesWhileComputerPlays(hideSetting, !window->mode().fullScreen)) return false;
@@ -69,11 +66,8 @@ bool XGameMain::MinimiseWhileComputerPlays(int32_t hideSetting) {
     return true;
 }
 
-void XGameMain::PlayComputerTurn() {
-    if (XAITemplate* ai = computerPlayerRoom.Player()) ai->PlayTurn();
-}
-
-void XGameMain::LogTurnHandover(const char* caller) {
+void XEndOfTurn::LogTurnHandover(const char* caller) const {
+    XGameData* game = Game();
     if (!game) return;
     XNetGameTurns record;
     const bool recorded = GetNetPlay().GetGameTurns(game->GetGameId(), &record);
@@ -94,14 +88,14 @@ void XGameMain::LogTurnHandover(const char* caller) {
               side == 1 ? record.side2 : record.side1);
 }
 
-int XGameMain::onBeginEndTurn() {
-    if (!game) return 0;
-    XWinRef self(this);
-    SaveGameCamera();
+int XEndOfTurn::Begin() {
+    if (!Game()) return 0;
+    XWinRef self(&screen_.Window());
+    phases_.SaveGameCamera();
     XNetPlay& net = GetNetPlay();
-    const bool network = (game->GetModeFlags() & kModeNetwork) != 0;
-    const int32_t gameId = game->GetGameId();
-    const int32_t side = game->GetLocalSide();
+    const bool network = (Game()->GetModeFlags() & kModeNetwork) != 0;
+    const int32_t gameId = Game()->GetGameId();
+    const int32_t side = Game()->GetLocalSide();
 
     if (network && XPhasesRoom::TurnEnd().lagBoxOpen) {
         net.GetOppTurnUrgently(gameId, side);
@@ -114,180 +108,184 @@ int XGameMain::onBeginEndTurn() {
     if (network) {
         bool arrived = false;
         {
-            std::lock_guard<XCriticalSection> guard(computerPlayerRoom.SynchronizerLock());
+            std::lock_guard<XCriticalSection> guard(screen_.SynchronizerLock());
             arrived = net.GetOppTurnUrgently(gameId, side);
         }
         if (!arrived) {
             // The turn stays open; the player ends it again later.
             XPhasesRoom::SetLagBoxOpen(true);
-            AskPhaseTip(kEndTurnTipMessage, GetText("network_lag"), std::wstring());
+            screen_.AskPhaseTip(kEndTurnTipMessage, GetText("network_lag"), std::wstring());
             XPhasesRoom::SetLagBoxOpen(false);
             XPhasesRoom::SetEndingTurn(false);
             return 0;
         }
     }
     XPhasesRoom::SetEndingTurn(false);
-    if (!game) return 0;
+    if (!Game()) return 0;
 
     // An end of turn recorded before a send that failed is sent again, never recorded twice.
-    XHistory& main = game->GetMainHistory();
+    XHistory& main = Game()->GetMainHistory();
     const bool unsent = !main.GetCurrent() && main.EndsWithEndTurn(side);
     if (unsent) {
         LogNotice("onBeginEndTurn: sending the end of turn recorded before");
     } else {
         RecordEndOfTurn();
-        if (!game) return 0;
+        if (!Game()) return 0;
     }
 
-    const int32_t flags = game->GetModeFlags();
-    if (!screenMode.bothSidesMode) {
+    const int32_t flags = Game()->GetModeFlags();
+    if (!screen_.BothSides()) {
         if (flags & kModesLan) {
-            game->GetMainHistory().AppendTo(game->GetPreviousHistory(), false, false);
-            game->SetPhase(kPhaseShowMovement);
+            Game()->GetMainHistory().AppendTo(Game()->GetPreviousHistory(), false, false);
+            Game()->SetPhase(kPhaseShowMovement);
             return 0;
         }
         LogTurnHandover("onBeginEndTurn");
         std::string failure;
-        if (!SendTurn(*game, &failure)) {
+        if (!SendTurn(*Game(), &failure)) {
             if (flags & kModeNetwork) ReportUnstoredTurn(failure);
             return 0;
         }
-        if (CheckForVictory(false)) return 1;
-        if (!game) return 0;
-        if (game->GetOpponent().IsComputer()) {
-            hud->AttachPanels(this, false);
-            hud->ReapplyCombatSpeed();
-            OnUpdate();
-            const bool minimised = MinimiseWhileComputerPlays(GetSettingInt("misc", "HideAIThinking", 0));
-            PlayComputerTurn();
-            if (!game) return 0;
-            if (minimised && GetSettingInt("misc", "MaxAfterAIThinking", 0) != 0) {
-                GetIngameSounds().PlayFile("./data/new_turn.wav");
-                // The player's turn waits behind the minimised window.
-                if (gEngine && gEngine->window) gEngine->window->flash();
-            }
+        if (screen_.CheckForVictory(false)) return 1;
+        if (!Game()) return 0;
+        if (Game()->GetOpponent().IsComputer()) {
+            HandTurnToComputer();
+            if (!Game()) return 0;
         }
     }
 
-    if (screenMode.bothSidesMode) {
-        game->GetMainHistory().AppendTo(game->GetPreviousHistory(), false, false);
-        game->SwapPlayers();
-        RequestPhase(kPhaseGuerilla);
+    if (screen_.BothSides()) {
+        Game()->GetMainHistory().AppendTo(Game()->GetPreviousHistory(), false, false);
+        Game()->SwapPlayers();
+        phases_.RequestPhase(kPhaseGuerilla);
         return 0;
     }
     if (flags & kModeNetwork) {
         // With the opponent at the table the screen stays and shows the opponent's turn as it
         // arrives, which only the movement display takes in.
-        if (!HandTurnToServer() || !game) return 0;
+        if (!HandTurnToServer() || !Game()) return 0;
     } else if (flags & kModeHotSeat) {
-        if (CheckForVictory(false)) return 1;
-        if (!game) return 0;
+        if (screen_.CheckForVictory(false)) return 1;
+        if (!Game()) return 0;
         SwapHotSeatSides();
         return 0;
     }
-    if (game->GetPhase() == kPhaseEndTurn) {
-        game->SetPhase(kPhaseShowMovement);
+    if (Game()->GetPhase() == kPhaseEndTurn) {
+        Game()->SetPhase(kPhaseShowMovement);
         LogNotice("Receiving turn...");
         // A network opponent's commands come through the chat, not the shared stream.
-        if (!(flags & kModeNetwork)) PullSharedCommands(*game);
+        if (!(flags & kModeNetwork)) PullSharedCommands(*Game());
         LogNotice("Turn received");
-        BeginShowMovement();
+        screen_.BeginShowMovement();
     }
     return 0;
 }
 
-void XGameMain::RecordEndOfTurn() {
-    const int32_t flags = game->GetModeFlags();
-    if (game->GetPhase() != kPhaseShowMovement) {
-        const std::string autosave = AutosavePathFor(flags, game->CountLocalEndTurns(false));
-        if (!autosave.empty()) WriteSaveGameFile(autosave);
-        if (XBattlefieldView* view = GetBattlefieldView()) view->GetCameraState(game->savedCamera.data());
+void XEndOfTurn::HandTurnToComputer() {
+    screen_.MakeWayForComputerTurn();
+    const bool minimised = MinimiseWhileComputerPlays(GetSettingInt("misc", "HideAIThinking", 0));
+    screen_.PlayComputerTurn();
+    if (!Game()) return;
+    if (minimised && GetSettingInt("misc", "MaxAfterAIThinking", 0) != 0) {
+        GetIngameSounds().PlayFile("./data/new_turn.wav");
+        // The player's turn waits behind the minimised window.
+        if (gEngine && gEngine->window) gEngine->window->flash();
     }
-    SelectCountry(0, 0);
-    ClearSelection();
-    const int32_t side = game->GetLocalSide();
-    AddCommand(std::make_unique<XEndPhaseCmd>(game->GetPhase(), kPhaseEndTurn, side));
-    ApplyPendingCommand();
-    if (!game) return;
-    game->SetPhase(kPhaseEndTurn);
-    hud->SetEndPhaseEnabled(false);
-    boardRoom.ClearCountryMarkers();
-    ClearHoverMarks();
-    AddCommand(std::make_unique<XEndTurnCmd>(side));
-    TakePhaseSnapshot();
 }
 
-bool XGameMain::TurnAwaitsSending() const {
+void XEndOfTurn::RecordEndOfTurn() {
+    const int32_t flags = Game()->GetModeFlags();
+    if (Game()->GetPhase() != kPhaseShowMovement) {
+        const std::string autosave = AutosavePathFor(flags, Game()->CountLocalEndTurns(false));
+        if (!autosave.empty()) screen_.WriteSaveGameFile(autosave);
+        if (XBattlefieldView* view = GetBattlefieldView()) view->GetCameraState(Game()->savedCamera.data());
+    }
+    screen_.SelectCountry(0, 0);
+    screen_.ClearSelection();
+    const int32_t side = Game()->GetLocalSide();
+    screen_.AddCommand(std::make_unique<XEndPhaseCmd>(Game()->GetPhase(), kPhaseEndTurn, side));
+    screen_.ApplyPendingCommand();
+    if (!Game()) return;
+    Game()->SetPhase(kPhaseEndTurn);
+    screen_.EnableEndPhase(false);
+    screen_.ClearCountryMarkers();
+    screen_.ClearHoverMarks();
+    screen_.AddCommand(std::make_unique<XEndTurnCmd>(side));
+    screen_.TakePhaseSnapshot();
+}
+
+bool XEndOfTurn::TurnAwaitsSending() const {
+    const XGameData* game = Game();
     if (!game || !(game->GetModeFlags() & kModeNetwork) || game->GetPhase() != kPhaseEndTurn) return false;
     const XHistory& main = game->GetMainHistory();
     return !main.GetCurrent() && main.EndsWithEndTurn(game->GetLocalSide());
 }
 
-void XGameMain::ReportUnstoredTurn(const std::string& why) {
-    XWinRef self(this);
+void XEndOfTurn::ReportUnstoredTurn(const std::string& why) {
+    XWinRef self(&screen_.Window());
     LogError("onBeginEndTurn: the turn was not sent, it could not be stored: %s", why.c_str());
-    AskFlowBox(FormatText(GetText("turn_not_stored"), NarrowToWString(why)), kTurnNotStoredButtons);
+    screen_.AskFlowBox(FormatText(GetText("turn_not_stored"), NarrowToWString(why)), kTurnNotStoredButtons);
     // The end-phase button ends the turn again once the player has made room.
-    if (game && hud) hud->SetEndPhaseEnabled(TurnAwaitsSending());
+    if (Game()) screen_.EnableEndPhase(TurnAwaitsSending());
 }
 
-int XGameMain::EndTurnAgain() {
+int XEndOfTurn::EndTurnAgain() {
     if (!TurnAwaitsSending()) return 0;
-    XWinRef self(this);
-    onBeginEndTurn();
+    XWinRef self(&screen_.Window());
+    screen_.BeginEndTurn();
     return TurnAwaitsSending() ? 0 : 1;
 }
 
-bool XGameMain::HandTurnToServer() {
+bool XEndOfTurn::HandTurnToServer() {
     XNetPlay& net = GetNetPlay();
-    if (GetPlayersOnlineState() != 2) {
-        if (!CheckForVictory(false) && game) Exit(false, 0, false, 1);
+    if (screen_.PlayersOnline() != 2) {
+        if (!screen_.CheckForVictory(false) && Game()) screen_.LeaveUpdatingTurns();
         return false;
     }
+    XGameData& game = *Game();
     XNetGameTurns record;
-    game->chessClockLimit =
-        net.GetGameTurns(game->GetGameId(), &record) ? static_cast<float>(record.chessClock) : 0.0f;
+    game.chessClockLimit = net.GetGameTurns(game.GetGameId(), &record) ? static_cast<float>(record.chessClock) : 0.0f;
     XPhasesRoom::SetEndingTurn(true);
-    net.UpdateTurns(true, game->GetGameId(), std::string());
+    net.UpdateTurns(true, game.GetGameId(), std::string());
     LogNotice("!-!-!-!-! Sending turn !-!-!-!-!-!");
     if (net.IsPersonaGame()) {
-        viewRoom.ParkCameraForAI();
+        screen_.ParkCameraForComputer();
         XBattlefieldView* view = GetBattlefieldView();
         if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
-        networkRoom.RequestPersonaTurn();
-        computerPlayerRoom.SetPlaysToEnd(GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1);
+        screen_.RequestPersonaTurn();
+        screen_.SetComputerPlaysToEnd(GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1);
     }
-    AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());
+    screen_.AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());
     XPhasesRoom::SetEndingTurn(false);
     return true;
 }
 
-void XGameMain::SwapHotSeatSides() {
+void XEndOfTurn::SwapHotSeatSides() {
     XBattlefieldView* view = GetBattlefieldView();
-    RemoveHistoryModels();
-    boardRoom.ClearAllUnitModels();
-    if (view) view->GetCameraState(game->savedCamera.data());
-    if (!aiGame) {
+    screen_.RemoveHistoryModels();
+    screen_.ClearAllUnitModels();
+    if (view) view->GetCameraState(Game()->savedCamera.data());
+    if (!screen_.SwapGames()) {
         LogError("SwapHotSeatSides: no game of the other side");
         return;
     }
-    std::swap(game, aiGame);
-    if (view) view->SetGameData(&game->GetGrid(), &game->GetCountries(), true);
-    boardRoom.RefreshCountryOwners(false);
+    XGameData& game = *Game();
+    if (view) view->SetGameData(&game.GetGrid(), &game.GetCountries(), true);
+    screen_.RefreshCountryOwners(false);
     // The side's kept view (the start view until its first turn ends). A game that keeps none
     // (its block still holds the mark, which as a matrix would put the camera at the world's
     // corner, looking nowhere) shows the side's own capital instead.
     if (view) {
-        if (HasKeptCamera(*game)) {
-            view->SetCameraState(game->savedCamera.data());
+        if (HasKeptCamera(game)) {
+            view->SetCameraState(game.savedCamera.data());
         } else {
-            ShowFirstView(*view, *game);
+            ShowFirstView(*view, game);
         }
     }
-    boardRoom.RefreshAllCapitals();
-    boardRoom.RefreshAllUnitViews();
-    boardRoom.RefreshCountryOwners(true);
-    PullSharedCommands(*game);
-    BeginShowMovement();
-    RenewChooserAndPanels();
+    screen_.RefreshAllCapitals();
+    screen_.RefreshAllUnitViews();
+    screen_.RefreshCountryOwners(true);
+    PullSharedCommands(game);
+    screen_.BeginShowMovement();
+    screen_.RenewChooserAndPanels();
 }

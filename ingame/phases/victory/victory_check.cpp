@@ -9,10 +9,12 @@
 #include "core/base/user_data/log.h"
 #include "ingame/front_end_link.h"
 #include "ingame/network/net_play.h"
+#include "ingame/phases/end_of_turn/end_of_turn.h"
 #include "ingame/phases/phase_flow_state.h"
-#include "ingame/phases/phase_screen.h"
 #include "ingame/phases/phases_room.h"
-#include "ingame/phases/victory_check_rules.h"
+#include "ingame/phases/victory/victory_check.h"
+#include "ingame/phases/victory/victory_check_rules.h"
+#include "ingame/phases/victory/victory_screen.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/game_data.h"
 #include "model/history/turn_handover.h"
@@ -44,10 +46,16 @@ bool ReceivedTurnReadable(const XGameData& game) {
 
 }  // namespace
 
-XTurnEndFlags XPhasesRoom::turnEnd_;
+XGameData* XVictoryCheck::Game() const {
+    return screen_.Game();
+}
 
-void XPhasesRoom::SettleNetworkGame(XNetPlay& net, int32_t side, int32_t opponentSide) {
-    XPhaseScreen& screen = screen_;
+int32_t XVictoryCheck::AskTip(int32_t id, const std::wstring& text, const std::wstring& moreText) {
+    return screen_.AskPhaseTip(id, text, moreText);
+}
+
+void XVictoryCheck::SettleNetworkGame(XNetPlay& net, int32_t side, int32_t opponentSide) {
+    XVictoryScreen& screen = screen_;
     XGameData& game = *Game();
     bool settle = true;
     if (game.GetPhase() != kPhaseShowMovement) {
@@ -69,7 +77,7 @@ void XPhasesRoom::SettleNetworkGame(XNetPlay& net, int32_t side, int32_t opponen
             else
                 net.UpdateTurns(false, 0, std::string());
         } else if (!ended) {
-            screen.LogTurnHandover("CheckForVictory");
+            endOfTurn_.LogTurnHandover("CheckForVictory");
             SendTurn(game);
         }
     }
@@ -84,21 +92,21 @@ void XPhasesRoom::SettleNetworkGame(XNetPlay& net, int32_t side, int32_t opponen
     StoreNetworkResults(opponentState);
 }
 
-bool XPhasesRoom::ActOnVictoryChoice(int32_t flags, int32_t side, uint32_t dialogFlags, uint32_t result,
+bool XVictoryCheck::ActOnVictoryChoice(int32_t flags, int32_t side, uint32_t dialogFlags, uint32_t result,
                                      bool victory, const std::string& loadPath) {
-    XPhaseScreen& screen = screen_;
+    XVictoryScreen& screen = screen_;
     XGameData& game = *Game();
     if ((flags & kModeNetwork) && game.GetPhase() == kPhaseShowMovement) {
         game.GetMainHistory().AppendTo(game.GetPreviousHistory(), false, false);
         screen.AddCommand(std::make_unique<XEndTurnCmd>(side));
         if (ReceivedTurnReadable(game)) {
-            screen.LogTurnHandover("CheckForVictory");
+            endOfTurn_.LogTurnHandover("CheckForVictory");
             SendTurn(game);
         }
     }
     if ((dialogFlags & kVictoryNoTurnOnServer) && result == kVictoryExit) {
         StoreNetworkResults(screen.PlayersOnline() == 2 ? (victory ? kStateLost : kStateWon) : 0);
-        screen.LogTurnHandover("CheckForVictory");
+        endOfTurn_.LogTurnHandover("CheckForVictory");
         SendTurn(game);
     }
 
@@ -126,13 +134,13 @@ bool XPhasesRoom::ActOnVictoryChoice(int32_t flags, int32_t side, uint32_t dialo
     }
 }
 
-int32_t XPhasesRoom::LocalResultState() const {
+int32_t XVictoryCheck::LocalResultState() const {
     const XGameData* game = Game();
     if (flow_.victoryState == kResultWon) return kStateWon;
     return game && game->HasSurrendered(game->GetLocalSide()) ? kStateSurrendered : kStateLost;
 }
 
-void XPhasesRoom::StoreNetworkResults(int32_t opponentState) {
+void XVictoryCheck::StoreNetworkResults(int32_t opponentState) {
     XGameData* game = Game();
     XNetPlay& net = GetNetPlay();
     XNetGameStates states;
@@ -144,7 +152,7 @@ void XPhasesRoom::StoreNetworkResults(int32_t opponentState) {
     net.SetGameStates(game->GetGameId(), states);
 }
 
-bool XPhasesRoom::CheckForVictory(bool onlyCompute) {
+bool XVictoryCheck::CheckForVictory(bool onlyCompute) {
     XGameData* game = Game();
     if (!game || screen_.IsLeaving() || screen_.InWatchMode()) return false;
     if ((game->GetModeFlags() & kModeReplay) || !GetPendingScriptHandlers().empty()) return false;
@@ -194,9 +202,10 @@ bool XPhasesRoom::CheckForVictory(bool onlyCompute) {
     flow_.noTurnOnServer = 0;
     if (flags & kModeNetwork) SettleNetworkGame(net, side, opponentSide);
 
-    if ((flags & (0x4 | 0x40)) && flow_.victoryState == kResultWon && !turnEnd_.continueAfterVictory) {
-        if (AskTip(kTipVictoryGoOn) == kAnswerFinishThem) {
-            turnEnd_.continueAfterVictory = 1;
+    const bool playsOn = XPhasesRoom::TurnEnd().continueAfterVictory != 0;
+    if ((flags & (0x4 | 0x40)) && flow_.victoryState == kResultWon && !playsOn) {
+        if (AskTip(kTipVictoryGoOn, std::wstring(), std::wstring()) == kAnswerFinishThem) {
+            XPhasesRoom::SetContinueAfterVictory(true);
             flow_.victoryState = 0;
             flow_.scriptedOutcome = 0;
             return false;
@@ -233,7 +242,7 @@ bool XPhasesRoom::CheckForVictory(bool onlyCompute) {
     return ActOnVictoryChoice(flags, side, dialogFlags, result, facts.victory, loadPath);
 }
 
-void XPhasesRoom::StartNextScenario() {
+void XVictoryCheck::StartNextScenario() {
     XGameData* game = Game();
     if (!game) return;
     XWinRef self(&screen_.Window());
