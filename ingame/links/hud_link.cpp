@@ -10,6 +10,7 @@
 #include "ingame/hud/room/hud_screen.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
+#include "ingame/screen_mode.h"
 #include "ingame/undo/undo_room.h"
 
 void XGameMain::ResumeReplayBar() {

@@ -7,6 +7,7 @@
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
+#include "ingame/hud/room/hud_room.h"
 #include "ingame/network/network_room.h"
 #include "ingame/network/network_screen.h"
 #include "ingame/phases/phases_room.h"
