@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/screen_mode.h"

@@ -13,6 +13,7 @@
 #include "model/history/history.h"
 #include "model/units/unit_desc.h"
 #include "script/scenario/lua_script_parser.h"
+#include "ui/win.h"
 
 namespace {
 

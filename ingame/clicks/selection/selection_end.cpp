@@ -9,6 +9,7 @@
 #include "model/units/unit.h"
 #include "script/scenario/lua_script_parser.h"
 #include "script/scenario/scenario_events.h"
+#include "ui/win.h"
 #include "ui/window_tree.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/streams/memory_stream.h"
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"

@@ -2,6 +2,7 @@
 // 3D view afterwards equals a fresh rebuild of the game.
 #include <gtest/gtest.h>
 
+#include "ingame/pipeline/pipeline_room.h"
 #include "ingame/board/board_room.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/undo/undo_test_support.h"

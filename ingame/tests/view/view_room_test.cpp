@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ingame/view/event_playback.h"
 #include "ingame/game_main.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/tests/ingame_test_support.h"

@@ -5,6 +5,7 @@
 #include "core/base/user_data/settings.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/view/battlefield_view.h"
+#include "ingame/view/event_playback.h"
 #include "ingame/view/room/view_room_screen.h"
 #include "ingame/waits/invisible_camera_dialog.h"
 #include "model/countries/country.h"
