@@ -8,6 +8,11 @@
 # screen_size ("WIDTHxHEIGHT") before it sources this: the looks and hex_pixel follow it.
 stop_with() {
   import -window root "$work/failed.png" 2>/dev/null || true
+  # Where the program stood when the walk gave up: every thread's stack, when a debugger is here.
+  if command -v gdb >/dev/null && kill -0 "$pid" 2>/dev/null; then
+    timeout 120 gdb -p "$pid" -batch -nx -ex 'thread apply all bt 30' >"$work/stacks.txt" 2>&1 || true
+    echo "the program's threads when the walk stopped: $work/stacks.txt" >&2
+  fi
   kill -KILL "$pid" 2>/dev/null || true
   cat "${program_stderr:-$work/stderr}" "$log" >&2 2>/dev/null || true
   fail "$*"
