@@ -203,8 +203,10 @@ void XFirstMenu::Tick() {
             gFirstMenuPulse = -gFirstMenuPulse;
             gFirstMenuPulseRising = 1;
         }
-        // Only while the pulse is all that moves: the entries at rest, no 3D view behind the menu.
-        if (inPlace_ && !leaving_ && !gone_ && !GetGameScreenLink()->Viewport()) RequestGentleFrames(kPulseFrameMs);
+        // Only while the pulse is all that moves: the entries at rest, and no game or replay on
+        // the screen behind the menu (without a replay that screen stays empty).
+        if (inPlace_ && !leaving_ && !gone_ && !GetGameScreenLink()->ScreenHasGame())
+            RequestGentleFrames(kPulseFrameMs);
     }
     // Said once, on the tick after the frame that drew the end of the slide: until then the
     // entries are still on their way and a click at their resting place meets the background.

@@ -241,7 +241,7 @@ TEST(FramePacerTest, GentleMotionSpacesCalmFramesToTheAskedInterval) {
     pacer.gentleMotion(100.0);
     now += 2.0;
     enFramePacer::Wait wait = pacer.afterFrame(now, 1);
-    EXPECT_NEAR(wait.capMs + wait.idleMs, 98.0, 1e-6);
+    EXPECT_NEAR(wait.capMs + wait.idleMs, 100.0, 1e-6);  // the first frame waits from its end
     now += wait.capMs + wait.idleMs;
     pacer.resumed(now);
     now += 2.0;

@@ -231,12 +231,11 @@ TEST_F(FirstMenuTest, APulseOverAStillMenuAsksForGentleFrames) {
     asked();
     menu->Tick();
     EXPECT_EQ(asked(), 100.0);
-    auto* behind = new XWin();
-    screen.viewport = behind;
+    // The game screen behind the menu is there in any case; only one with a replay moves.
+    screen.screenHasGame = true;
     menu->Tick();
-    EXPECT_EQ(asked(), 0.0) << "a 3D view behind the menu";
-    screen.viewport = nullptr;
-    behind->Destroy();
+    EXPECT_EQ(asked(), 0.0) << "a replay behind the menu";
+    screen.screenHasGame = false;
 }
 
 TEST_F(FirstMenuTest, CreateEntryPulsesWhereverItStands) {
