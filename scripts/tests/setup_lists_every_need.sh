@@ -6,6 +6,8 @@
 #    scripts/, cmake/, .ci/): each script's simple commands are read (shell_commands.awk,
 #    command_words.awk) and every word that is no shell builtin, keyword or function of the
 #    scripts is looked up on PATH;
+#  - every file or folder under /usr/share or /usr/lib that the scripts name (the X server's core
+#    fonts, for one);
 #  - every program the CMake files find (find_program), and every header, library and folder
 #    they find or name as a cache path, as the build folder's cache has it;
 #  - every program the game starts itself (posix_spawnp of a program name in its sources).
@@ -104,6 +106,13 @@ for f in "${scripts[@]}"; do
     need_program "$word" "run by $rel"
   done < <(awk -f "$here/shell_commands.awk" "$f" | awk -f "$here/command_words.awk")
 done
+
+# Files and folders of the system that the scripts name (fonts, data): absolute paths under /usr
+# written out in them, outside comments.
+while IFS= read -r path; do
+  [ -n "${checked[$path]:-}" ] || { checked[$path]=1; needs+=("$path"$'\t'"named by the scripts"); }
+done < <(cat "${scripts[@]}" | grep -v '^[[:space:]]*#' |
+  grep -oE "(^|[[:space:]=\"'])/usr/(share|lib)/[A-Za-z0-9_.+/-]*[A-Za-z0-9_+-]" | sed -E "s/^[[:space:]=\"']//" | sort -u)
 
 # ---- What the CMake files find ------------------------------------------------------------------
 mapfile -t cmake_files < <(find "$root" \( -path "$root/build" -o -path "$root/build-*" -o -path "$root/.git" \) -prune \
