@@ -59,7 +59,9 @@ brought=$(
       }
       for (p in seen) print p
     }')
-brings() { grep -qxF "$1" <<<"$brought"; }
+declare -A brought_set
+while read -r p; do brought_set[$p]=1; done <<<"$brought"
+brings() { [ -n "${brought_set[$1]:-}" ]; }
 
 # What is needed, as "PATH<TAB>WHO" lines: traced to packages at the end, with one dpkg -S.
 needs=()
@@ -153,7 +155,9 @@ while IFS= read -r line; do
   case $line in 'diversion by'*) continue ;; esac
   path=${line##*: }
   pkgs=${line%: *}
-  owner[$path]="${owner[$path]:-} $(sed 's/:[a-z0-9]*//g; s/,//g' <<<"$pkgs")"
+  # "a:amd64, b" -> " a b"
+  pkgs=" ${pkgs//,/}"
+  for p in $pkgs; do owner[$path]="${owner[$path]:-} ${p%%:*}"; done
   case $path in /usr/*) ;; *) owner[/usr$path]="${owner[/usr$path]:-} ${owner[$path]}" ;; esac
 done < <(
   for n in "${needs[@]}"; do
@@ -178,4 +182,4 @@ if [ ${#problems[@]} -gt 0 ]; then
   printf 'scripts/setup misses what this needs: %s\n' "${problems[@]}" >&2
   exit 1
 fi
-echo "scripts/setup brings all ${#checked[@]} programs and the build's files that ${#scripts[@]} scripts, the build and the game use"
+echo "scripts/setup brings all ${#checked[@]} programs and files that ${#scripts[@]} scripts, the build and the game use"

@@ -9,7 +9,8 @@ function push() { top++; mode[top] = "C"; depth[top] = 0; buf[top] = "" }
 function pop() { done_text = done_text buf[top] "\n"; top--; if (mode[top] == "C") emit("$Q") }
 function is_blank(c) { return c == " " || c == "\t" || c == "\n" }
 function word_start(i) { return i == 1 || index(" \t\n;|&(){}", substr(s, i - 1, 1)) > 0 }
-# The index just after the bracket that closes the one at i (open o, close c), quotes skipped.
+# The index just after the bracket that closes the one at i (open o, close c), quotes and
+# comments skipped.
 function skip_group(i, o, c,   depth, ch, q) {
     depth = 0; q = ""
     for (; i <= n; i++) {
@@ -17,6 +18,7 @@ function skip_group(i, o, c,   depth, ch, q) {
         if (q != "") { if (ch == "\\" && q == "\"") i++; else if (ch == q) q = ""; continue }
         if (ch == "'" || ch == "\"") { q = ch; continue }
         if (ch == "\\") { i++; continue }
+        if (ch == "#" && word_start(i)) { while (i <= n && substr(s, i, 1) != "\n") i++; continue }
         if (ch == o) depth++
         else if (ch == c && --depth == 0) return i + 1
     }
