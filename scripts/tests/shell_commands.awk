@@ -18,7 +18,7 @@ function skip_group(i, o, c,   depth, ch, q) {
         if (q != "") { if (ch == "\\" && q == "\"") i++; else if (ch == q) q = ""; continue }
         if (ch == "'" || ch == "\"") { q = ch; continue }
         if (ch == "\\") { i++; continue }
-        if (ch == "#" && word_start(i)) { while (i <= n && substr(s, i, 1) != "\n") i++; continue }
+        if (ch == "#" && is_blank(substr(s, i - 1, 1))) { while (i <= n && substr(s, i, 1) != "\n") i++; continue }
         if (ch == o) depth++
         else if (ch == c && --depth == 0) return i + 1
     }
