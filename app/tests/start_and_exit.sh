@@ -142,7 +142,8 @@ own_display bare built-ins
 (cd "$scratch" && exec ./quorvath) 2>"$work/stderr.3" &
 pid=$!
 # No log here to wait on: the game's window, then the middle of its screen, where the box stands
-# (420 pixels wide, at least 197 high, centred), drawn (not black) and still between two looks.
+# (420 pixels wide, at least 197 high, centred): its text brighter than the screen's dark ground,
+# and still between two looks.
 game_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1) && [ -n "$window" ]; }
 waiting game_window || { kill -KILL "$pid" 2>/dev/null; cat "$work/stderr.3" >&2; fail "run 3: the game's window never showed"; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
