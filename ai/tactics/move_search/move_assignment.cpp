@@ -6,8 +6,15 @@
 // The search runs up to a thousand rounds of up to a hundred heap pops per unit, and each pop
 // offers a hex to every unit listed for it: what the rounds read stays put while they run (which
 // units take part, their values, the occupancy), so it is read once into flat tables here.
+//
+// A round depends only on the state it starts from (destinations, saved destinations, the
+// assignment at the hexes the search reads, the restores); when a round starts from the state an
+// earlier round started from, the rounds between repeat until the round limit. The whole cycles
+// left are then skipped and only the rounds of the last part cycle are run: the search ends in
+// the state the thousand rounds would have left, without running them.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "ai/tactics/move_search/move_store.h"
 
@@ -77,7 +84,18 @@ public:
 
     void Run() {
         for (size_t i = 0; i < n_; ++i) variants_[i].savedDestination = variants_[i].destination;
+        CollectReadHexes();
+        bool skipped = false;
         for (int32_t outer = 0; outer < kAssignOuterLimit; ++outer) {
+            if (!skipped) {
+                const int32_t earlier = RecordRoundStart(outer);
+                if (earlier >= 0) {
+                    const int32_t period = outer - earlier;
+                    outer += (kAssignOuterLimit - outer) / period * period;
+                    skipped = true;
+                    if (outer >= kAssignOuterLimit) return;
+                }
+            }
             if (!FormGroups()) {
                 if (++restores_ > 1) return;
                 Rebuild();
@@ -93,6 +111,50 @@ public:
     }
 
 private:
+    // The hexes whose assignment a round can read: every candidate, start and destination.
+    void CollectReadHexes() {
+        std::vector<uint8_t> taken(static_cast<size_t>(assignWidth_) * static_cast<size_t>(assignHeight_), 0);
+        const auto add = [&](XPOS h) {
+            if (h.x < 0 || h.y < 0 || h.x >= assignWidth_ || h.y >= assignHeight_) return;
+            const size_t at =
+                static_cast<size_t>(h.x) + static_cast<size_t>(h.y) * static_cast<size_t>(assignWidth_);
+            if (taken[at]) return;
+            taken[at] = 1;
+            readCells_.push_back(at);
+        };
+        for (size_t i = 0; i < n_; ++i) {
+            add(variants_[i].start);
+            add(variants_[i].destination);
+            for (const XPOS& k : variants_[i].candidates) add(k);
+        }
+    }
+
+    // Notes the state a round starts from; the round that started from the same state before, or
+    // -1 when none did.
+    int32_t RecordRoundStart(int32_t outer) {
+        state_.clear();
+        state_.push_back(restores_);
+        state_.push_back(m_.restored_ ? 1 : 0);
+        for (size_t i = 0; i < n_; ++i) {
+            const ai2MoveVariant& v = variants_[i];
+            state_.insert(state_.end(),
+                          {v.destination.x, v.destination.y, v.savedDestination.x, v.savedDestination.y});
+        }
+        for (size_t at : readCells_) state_.push_back(assignment_[at]);
+        uint64_t hash = 1469598103934665603ull;
+        for (int32_t word : state_) hash = (hash ^ static_cast<uint32_t>(word)) * 1099511628211ull;
+        const size_t length = state_.size();
+        auto [first, last] = roundsByHash_.equal_range(hash);
+        for (auto it = first; it != last; ++it) {
+            const int32_t* earlier = states_.data() + static_cast<size_t>(it->second) * length;
+            if (std::equal(state_.begin(), state_.end(), earlier)) return it->second;
+        }
+        // Rounds are recorded in order, so round r's state sits at r * length.
+        states_.insert(states_.end(), state_.begin(), state_.end());
+        roundsByHash_.emplace(hash, outer);
+        return -1;
+    }
+
     // What ai2Move::Value gives, without its tests for the common case.
     double ValueAt(size_t u, XPOS hex) const {
         if (hex == kNoPos) return startValue_[u] - 1000.0;
@@ -367,6 +429,11 @@ private:
     uint32_t stampCounter_ = 0;
     std::vector<size_t> chain_;
     std::vector<GainEntry> heap_;
+    // The states rounds started from, for finding a cycle.
+    std::vector<size_t> readCells_;
+    std::vector<int32_t> state_;
+    std::vector<int32_t> states_;
+    std::unordered_multimap<uint64_t, int32_t> roundsByHash_;
     int32_t restores_ = 0;
     int32_t groupCounter_ = 0;
 };
