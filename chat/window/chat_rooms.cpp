@@ -59,26 +59,16 @@ public:
         if (GetChatGameSide().HasGameScreen()) GetChatGameSide().SetChessClock(seconds);
     }
     void OnCanReceiveTurn() override { GetGameServer()->onUpdateTurns(false, 0, nullptr); }
-    // The opponent accepted a challenge and sits at the new game's table. A player who waits for
-    // that game (an instant challenge of theirs) is taken there at once; a player in the lobby who
-    // challenged earlier only gets the game fetched: the opponent's notice that he sits at the
-    // table follows and offers to join him ("Join now" / "Later"). Opening the game under the
-    // lobby's feet raced with that notice and could open it twice.
+    // The opponent accepted a challenge and opened the new game: this side fetches it and opens
+    // it too, through the server. The opponent's notice that he sits at the table, which follows,
+    // finds the session on and offers nothing, so the game cannot be opened twice.
     void OpenGame(int32_t gameId) override {
-        if (gLobbyWin && !GetChatGameSide().HasGameScreen() && !WaitsForInstantGame()) {
-            LogDebug("game %d of an accepted challenge: fetched, the join offer follows", gameId);
-            RequestLobbyRefresh();
-            return;
-        }
+        LogDebug("open game notice of game %d: fetching and opening it", gameId);
         OpenGameNow(gameId);
     }
     void OpenGameNow(int32_t gameId) {
-        GetGameServer()->SetServerSessionOn(true);
+        SetServerOnline(true);
         MakeOpenGameQueue(gameId);
-    }
-    bool WaitsForInstantGame() {
-        const auto self = chat_.Client().Users().find(chat_.OwnAlias());
-        return self != chat_.Client().Users().end() && self->second.hasInstantChallenge != 0;
     }
     void StoreColour(const std::string& alias, uint32_t colour) override {
         chat_.Client().SetUserColour(alias, colour | 0xFF000000u);
@@ -155,10 +145,9 @@ void XWindowNoticeSink::OnOpponentJoined(const std::string& sender, const XGameN
     if (answer != kJoinNow) return;
     const bool late = IsLateJoin(plat::TickCountMs() - opened, game.ended1);
     if (chat_.Client().privatePartner != sender) chat_.OpenPrivate(sender);
-    // A new game stored from this notice has all it needs (its record and country list): it
-    // opens at once, like one known before.
-    const bool newGame = !wasKnown && known && game.ended1 == 0 && game.ended2 == 0;
-    if (late || !(wasKnown || newGame)) {
+    // A game this side did not know before the notice, or an answer that came late, is opened
+    // through the server, which has its latest turns; one known before opens at once.
+    if (late || !wasKnown) {
         OpenGameNow(game.id);
     } else {
         GetChatGameSide().StartNetworkGame(game);
