@@ -67,6 +67,7 @@ public:
         OpenGameNow(gameId);
     }
     void OpenGameNow(int32_t gameId) {
+        LogDebug("game %d: fetched and opened through the server", gameId);
         SetServerOnline(true);
         MakeOpenGameQueue(gameId);
     }

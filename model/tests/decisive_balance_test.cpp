@@ -34,6 +34,7 @@ public:
         c->allianceSide = side;
         c->disclosed = 1;
         c->bank = bank;
+        c->totalRevenue = 0;  // a new country has its size class's revenue
         return c;
     }
     void Build(const XBalanceCase& c) {
@@ -53,6 +54,7 @@ public:
         XCountry* ally = game.GetCountries().Create(3);
         ally->allianceSide = 1;
         ally->disclosureMoney = c.localAllyMoney;
+        ally->totalRevenue = 0;
         ally->bank = 1000;  // an untouched country's bank is nobody's
         EXPECT_EQ(ally->GetCountryControl(game.GetGrid()), 0);
     }

@@ -433,6 +433,7 @@ TEST_F(VictoryCheckTest, ADecisiveBalanceWinsAGameAgainstAPersona) {
             held->capitalOwnerSide = held->allianceSide = side;
             held->disclosed = 1;
             held->bank = side == 1 ? 20 : 10;
+            held->totalRevenue = 0;
         }
         gametest::AddUnit(*game, 0, 1, XPOS{0, 10});
         gametest::AddUnit(*game, 0, 2, XPOS{2, 10});
@@ -443,7 +444,9 @@ TEST_F(VictoryCheckTest, ADecisiveBalanceWinsAGameAgainstAPersona) {
         screen->scenarioResult = 0;
         EXPECT_FALSE(screen->CheckForVictory(false));
         EXPECT_EQ(victoryFront.dialogs.size(), c.won ? 1u : 0u);
-        if (c.won) EXPECT_EQ(victoryFront.victories, std::vector<bool>{true});
+        if (c.won) {
+            EXPECT_EQ(victoryFront.victories, std::vector<bool>{true});
+        }
         SetNetPlay(&net);
     }
 }
