@@ -7,9 +7,9 @@
 #   1. Both sit in their lobbies. Anna challenges Bert on the send-challenge page; Bert's open
 #      lobby lists the challenge without a refresh (her program tells his through the chat). He
 #      accepts on the play-now page and his program opens the game made of it (he moves first:
-#      side 1); his program tells hers, whose open lobby fetches the game and opens it too (or,
-#      when Bert is not at the table yet, offers her to join him there, and she does).
-#   2. Both programs are at the table, and each turn goes live through the chat to the
+#      side 1); Anna's open lobby offers her to join him at the table, and she answers later.
+#   2. Anna opens the game through the games tab's row and play button while Bert sits at its
+#      table: both programs are at the table, and each turn goes live through the chat to the
 #      other, which shows it as it is played and begins its own turn at its end. The file system
 #      of Anna's saved games (a small one of its own, where the machine lets the walk make one)
 #      fills during her first turn: its end says the turn could not be stored and keeps it open;
@@ -77,22 +77,17 @@ wait_for_line 'StartNetworkGame: game 1 opened'
 wait_for_line 'phase 2 of side 1 begins'
 wait_for_line 'tip 24 shown'
 shot opened
-# Anna's program, told by Bert's that the game of her challenge is open, fetches it and opens it
-# too. When the fetch is done before Bert sits at the table, the game waits for him: his notice
-# that he sits there then offers her to join, and she joins now. Either way it opens once.
+# Anna's lobby offers her to join Bert at the table; she plays later.
 as anna
-wait_for_line 'open game notice of game 1: fetching and opening it'
-opened_or_offered() { logged 'StartNetworkGame: game 1 opened' || more_starting 'message box made' "$offers"; }
-waiting opened_or_offered || stop_with "Anna's program neither opened the game nor offered to join Bert"
-if ! logged 'StartNetworkGame: game 1 opened'; then
-  sleep_until_still
-  shot join_offer_at_start
-  keys Return
-  wait_for_line 'join offer of game 1 answered 0'
-  wait_for_line 'StartNetworkGame: game 1 opened'
-fi
+waiting more_starting 'message box made' "$offers" || stop_with "Anna was never offered to join Bert"
+sleep_until_still
+shot accept_offer
+keys Escape
+wait_for_line 'join offer of game 1 answered 1'
+! logged 'StartNetworkGame: game 1 opened' || stop_with "Anna's program opened the game without asking"
 
 # --- 2. Both at the table ---
+open_game anna
 # Bert's program sends her what he did so far (the end of his first phase), which her screen plays.
 as bert
 wait_for_line 'Opponent joined game # 1 (Anna)'

@@ -59,12 +59,26 @@ public:
         if (GetChatGameSide().HasGameScreen()) GetChatGameSide().SetChessClock(seconds);
     }
     void OnCanReceiveTurn() override { GetGameServer()->onUpdateTurns(false, 0, nullptr); }
-    // The opponent accepted a challenge and opened the new game: this side fetches it and opens
-    // it too, through the server. The opponent's notice that he sits at the table, which follows,
-    // finds the session on and offers nothing, so the game cannot be opened twice.
+    // The opponent accepted a challenge and opens the new game. A player who waits for that game
+    // (an instant challenge of theirs) is taken there at once. A player in the lobby only gets it
+    // fetched: the opponent's notice that he sits at the table follows and offers to join him.
+    // Fetching and opening it here instead loses the game in a race the two programs run: the
+    // opponent's table notice goes out as his game starts, before he enters its room, so it
+    // arrives while this fetch runs and is ignored (the session is on); the fetch then finds him
+    // not yet at the table and opens nothing, and the player is left with neither the game nor
+    // an offer (the two-program walk stopped there).
     void OpenGame(int32_t gameId) override {
+        if (gLobbyWin && !GetChatGameSide().HasGameScreen() && !WaitsForInstantGame()) {
+            LogDebug("game %d of an accepted challenge: fetched, the join offer follows", gameId);
+            RequestLobbyRefresh();
+            return;
+        }
         LogDebug("open game notice of game %d: fetching and opening it", gameId);
         OpenGameNow(gameId);
+    }
+    bool WaitsForInstantGame() {
+        const auto self = chat_.Client().Users().find(chat_.OwnAlias());
+        return self != chat_.Client().Users().end() && self->second.hasInstantChallenge != 0;
     }
     void OpenGameNow(int32_t gameId) {
         LogDebug("game %d: fetched and opened through the server", gameId);
@@ -146,9 +160,11 @@ void XWindowNoticeSink::OnOpponentJoined(const std::string& sender, const XGameN
     if (answer != kJoinNow) return;
     const bool late = IsLateJoin(plat::TickCountMs() - opened, game.ended1);
     if (chat_.Client().privatePartner != sender) chat_.OpenPrivate(sender);
-    // A game this side did not know before the notice, or an answer that came late, is opened
-    // through the server, which has its latest turns; one known before opens at once.
-    if (late || !wasKnown) {
+    // A new game stored from this notice has all it needs (its record and country list): it
+    // opens at once, like one known before. Fetched again through the server it would meet the
+    // race of OpenGame: the opponent may not sit in the game's room yet, and nothing would open.
+    const bool newGame = !wasKnown && known && game.ended1 == 0 && game.ended2 == 0;
+    if (late || !(wasKnown || newGame)) {
         OpenGameNow(game.id);
     } else {
         GetChatGameSide().StartNetworkGame(game);

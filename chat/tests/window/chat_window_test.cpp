@@ -371,10 +371,9 @@ std::vector<uint8_t> CountryPacketBytes() {
     return bytes;
 }
 
-// An open-game notice fetches the game and opens it through the server at once, with the session
-// on; the opponent's notice that he sits at the table, which follows, then offers nothing, so the
-// game is never opened twice. A game first known from such a table notice, joined now, is fetched
-// and opened through the server too.
+// Outside the lobby an open-game notice fetches the game and opens it through the server at once,
+// with the session on; the opponent's notice that he sits at the table, arriving meanwhile, then
+// offers nothing, so the game is never opened twice.
 TEST_F(ChatWindowTest, OpenGameNoticesOpenTheGameThroughTheServer) {
     SetSettingString("network", "battlenet_port", "1");  // nothing answers: the queue only waits
     XNetGameRecord game;
@@ -418,20 +417,6 @@ TEST_F(ChatWindowTest, OpenGameNoticesOpenTheGameThroughTheServer) {
     As(bob, [&] { bob.window->OnSend(); });
     ASSERT_TRUE(RunUntil([&] { return Shows(alice.window, L"<Bob> at the table"); }));
     EXPECT_TRUE(asked.empty());
-
-    // A new game Alice first hears of from Bob's table notice: joined now, it goes through the server.
-    As(alice, [&] { GetActionQueue()->Clear(false); });
-    GetGameServer()->SetServerSessionOn(false);
-    XNetGameRecord fresh = game;
-    fresh.id = 9;
-    As(bob, [&] { bob.window->SendNotice("Alice", "-1", MakeOpponentJoinedNotice(fresh, countries)); });
-    ASSERT_TRUE(RunUntil([&] { return capture->Count("join offer of game 9 answered 0") == 1; }));
-    EXPECT_EQ(asked.size(), 1u);
-    As(alice, [&] {
-        XNetGameRecord stored;
-        EXPECT_TRUE(GetNetDataStore()->GetGameRecord(9, &stored)) << "stored from the notice";
-    });
-    EXPECT_EQ(capture->Count("game 9: fetched and opened through the server"), 1);
 
     SetChatQuestionRunner(nullptr);
     GetActionQueue()->Clear(false);
