@@ -63,10 +63,10 @@ public:
     // (an instant challenge of theirs) is taken there at once. A player in the lobby only gets it
     // fetched: the opponent's notice that he sits at the table follows and offers to join him.
     // Fetching and opening it here instead loses the game in a race the two programs run: the
-    // opponent's table notice goes out as his game starts, before he enters its room, so it
-    // arrives while this fetch runs and is ignored (the session is on); the fetch then finds him
-    // not yet at the table and opens nothing, and the player is left with neither the game nor
-    // an offer (the two-program walk stopped there).
+    // fetch is often done before the opponent, still building his game, enters its room; it is
+    // not this player's move, so the game may not be played yet and nothing opens, and his table
+    // notice, arriving after, finds the session still on and is ignored. The player is left with
+    // neither the game nor an offer (the two-program walk stopped there).
     void OpenGame(int32_t gameId) override {
         if (gLobbyWin && !GetChatGameSide().HasGameScreen() && !WaitsForInstantGame()) {
             LogDebug("game %d of an accepted challenge: fetched, the join offer follows", gameId);
