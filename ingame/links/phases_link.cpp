@@ -237,7 +237,7 @@ int32_t XGameMain::AskScenarioForVictory() {
 }
 
 int32_t XGameMain::CheckDecisiveBalance() {
-    return 0;
+    return game ? game->CheckDecisiveBalance() : 0;
 }
 
 void XGameMain::ShowStatisticsDialog() {
