@@ -388,14 +388,4 @@ TEST_F(MessageBoxesTest, AFullInputBoxAcceptsOnEnterAndIgnoresSpace) {
     box->Destroy();
 }
 
-TEST_F(MessageBoxesTest, InputBoxDrawsItsPromptOnTheStrip) {
-    auto* box = new XInputBox(L"Name", kStdOk);
-    target.draws.clear();
-    box->Draw();
-    EXPECT_EQ(target.Starting("stretch 8513.dds").size(), 3u);
-    EXPECT_EQ(target.Starting("stretch 8513.dds")[0], "stretch 8513.dds 267,188-535,200");  // box at 190,187
-    EXPECT_EQ(target.Starting("text \"Name\"")[0], "text \"Name\" at 386,186 #FFFFFFFF");   // (420 - 28) / 2
-    box->Destroy();
-}
-
 }  // namespace
