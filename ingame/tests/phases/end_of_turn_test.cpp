@@ -349,7 +349,7 @@ TEST_F(EndOfTurnTest, TheCameraFileKeepsAnglesAndPosition) {
 
     std::fill(std::begin(view.camera), std::end(view.camera), 0.0f);
     float angles[3], position[3];
-    screen->LoadGameCamera(angles, position);
+    EXPECT_TRUE(screen->LoadGameCamera(angles, position));
     EXPECT_NEAR(angles[0], 0.3f, 1e-5);
     EXPECT_NEAR(angles[1], 1.1f, 1e-5);
     EXPECT_EQ(angles[2], 0.0f);
@@ -360,7 +360,7 @@ TEST_F(EndOfTurnTest, TheCameraFileKeepsAnglesAndPosition) {
     // Without a file the current camera stands in.
     turnNet.cameraPath = dir.str() + "/none.bin";
     view.camera[12] = 7.0f;
-    screen->LoadGameCamera(angles, position);
+    EXPECT_FALSE(screen->LoadGameCamera(angles, position)) << "no turn of this game ended here";
     EXPECT_EQ(position[0], 7.0f);
 }
 
