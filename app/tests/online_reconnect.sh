@@ -2,13 +2,14 @@
 # A turn ended while the game server is gone: two real programs, Anna's and Bert's, at the table of
 # a game the test game server was started with (Bert moves first), the server keeping its world in
 # a file of the walk.
-#   1. Both open the game from their lobbies' games tabs. Bert plays his turn; in its deployment
-#      phase the server is killed.
+#   1. Bert opens the game from his lobby's games tab; Anna's lobby offers her to join him at the
+#      table, and she does. Bert plays his turn; in its deployment phase the server is killed.
 #   2. Bert ends the turn. His screen never says it is sent: it says the turn is kept and being
 #      sent, and over that the program asks whether to reconnect or go off line (the shot
 #      reconnect_box).
-#   3. The server is started again on the same file and port. Bert answers "Reconnect": the kept
-#      turn goes to the server and only then does his screen say it is sent.
+#   3. The server is started again on the same file and port. Nobody answers the question: when its
+#      time is up the program reconnects by itself, the kept turn goes to the server, and only then
+#      does Bert's screen say it is sent.
 #   4. Anna's program, told through the chat, fetches the turn once: her record counts it, and the
 #      turn waiting in her packet.in is Bert's history to the byte.
 # Screenshots of both windows stay in WORK_DIR/online_reconnect_WIDTH/ to be looked at.
@@ -33,15 +34,25 @@ world=$work/world.bin
 start_servers --world "$world" --game Bert:Anna:ridavezu
 make_player anna Anna secret
 make_player bert Bert pw
+# Bert's program reconnects by itself 10 seconds after the connection was lost.
+sed -i 's/^\[network\]$/[network]\nReconnectTimeLimit=10000/' "$home/Quorvath/settings.ini"
 
 # --- 1. Both at the table; the server killed in the middle of Bert's turn ---
 start_program bert
 enter_lobby bert
 start_program anna
 enter_lobby anna
+as anna
+offers=$(count_of 'message box made')
 open_game bert
 wait_for_line 'phase 2 of side 1 begins'
-open_game anna
+# Anna's lobby offers her to join Bert at the table, and she does.
+as anna
+waiting more_starting 'message box made' "$offers" || stop_with "Anna was never offered to join Bert"
+sleep_until_still
+keys Return
+wait_for_line 'join offer of game 1 answered 0'
+wait_for_line 'StartNetworkGame: game 1 opened'
 as bert
 wait_for_line 'Opponent joined game # 1 (Anna)'
 play_on bert 'phase 5 of side 1 begins'
@@ -57,7 +68,8 @@ wait_for_line 'reconnect question asked'
 logged 'turn of game 1: waiting for the server' || fail "Bert's screen never said the turn is being sent"
 ! logged 'turn of game 1 sent' || fail "the turn was said to be sent without a server"
 [ -s "$(game_folder bert)/packet.out" ] || fail "the turn is not kept in packet.out"
-sleep_until_still
+# The question, in the middle of the screen, drawn.
+wait_region_still $((width / 2 - 200)) $((height / 2 - 120)) 400 240
 shot reconnect_box
 
 # --- 3. The server back on the same file and port; Bert reconnects ---
@@ -66,14 +78,14 @@ rm -f "$work/port"
 server=$!
 waiting test -s "$work/port" || fail "the game server never started again"
 [ "$(cat "$work/port")" = "$port" ] || fail "the game server came back on another port"
+# Nobody answers the question: the program reconnects by itself when its time is up (asking again
+# meanwhile should the server not be back yet).
 as bert
-# The first button, "Reconnect", answers Enter.
-keys Return
 wait_for_line 'reconnect question answered 0'
 wait_for_line 'Turn accepted.' $((sent_before + 1))
 wait_for_line 'turn of game 1 sent'
 waiting tip_pending_is 1 || stop_with "Bert's screen never said the turn is sent"
-sleep_until_still
+wait_region_still $((width / 2 - 200)) $((height / 2 - 120)) 400 240
 shot sent
 [ ! -e "$(game_folder bert)/packet.out" ] || fail "the sent turn is still kept"
 [ "$(count_of 'Turn accepted.')" = $((sent_before + 1)) ] || fail "the turn was sent more than once"
@@ -82,7 +94,6 @@ shot sent
 as anna
 wait_for_line 'games download: a turn of game 1 taken'
 waiting test "$(record_turns anna)" = "1 0" || fail "Anna's record counts the turns $(record_turns anna)"
-sleep_until_still
 shot her_turn
 # The turn waits in her packet.in (a packet whose one raw item is the turn: item count, type,
 # length, then its bytes), Bert's history to the byte, unless her screen took it in already.
