@@ -3,7 +3,7 @@
 # a game the test game server was started with (Bert moves first), the server keeping its world in
 # a file of the walk.
 #   1. Bert opens the game from his lobby's games tab; Anna's lobby offers her to join him at the
-#      table, and she does. Bert plays his turn; in its deployment phase the server is killed.
+#      table, and she opens it from her games tab. Bert plays his turn; in its deployment phase the server is killed.
 #   2. Bert ends the turn. His screen never says it is sent: it says the turn is kept and being
 #      sent, and over that the program asks whether to reconnect or go off line (the shot
 #      reconnect_box).
@@ -34,8 +34,6 @@ world=$work/world.bin
 start_servers --world "$world" --game Bert:Anna:ridavezu
 make_player anna Anna secret
 make_player bert Bert pw
-# Bert's program reconnects by itself 10 seconds after the connection was lost.
-sed -i 's/^\[network\]$/[network]\nReconnectTimeLimit=10000/' "$home/Quorvath/settings.ini"
 
 # --- 1. Both at the table; the server killed in the middle of Bert's turn ---
 start_program bert
@@ -46,13 +44,14 @@ as anna
 offers=$(count_of 'message box made')
 open_game bert
 wait_for_line 'phase 2 of side 1 begins'
-# Anna's lobby offers her to join Bert at the table, and she does.
+# Anna's lobby offers her to join Bert at the table; she puts the offer away and opens the game
+# from her games tab.
 as anna
 waiting more_starting 'message box made' "$offers" || stop_with "Anna was never offered to join Bert"
 sleep_until_still
-keys Return
-wait_for_line 'join offer of game 1 answered 0'
-wait_for_line 'StartNetworkGame: game 1 opened'
+keys Escape
+wait_for_line 'join offer of game 1 answered 1'
+open_game anna
 as bert
 wait_for_line 'Opponent joined game # 1 (Anna)'
 play_on bert 'phase 5 of side 1 begins'
@@ -78,8 +77,8 @@ rm -f "$work/port"
 server=$!
 waiting test -s "$work/port" || fail "the game server never started again"
 [ "$(cat "$work/port")" = "$port" ] || fail "the game server came back on another port"
-# Nobody answers the question: the program reconnects by itself when its time is up (asking again
-# meanwhile should the server not be back yet).
+# Nobody answers the question: the program reconnects by itself when its time is up (30 seconds by
+# default), and asks again should the server not be back yet.
 as bert
 wait_for_line 'reconnect question answered 0'
 wait_for_line 'Turn accepted.' $((sent_before + 1))
