@@ -197,7 +197,8 @@ void XTransparentConnection::ReportServerError(const std::string& serverText) {
 
 void XTransparentConnection::Worker() {
     AddMessage(GetText("nc_010"), kMessageNormal);
-    // lost: the stream could not be opened or broke, as opposed to a refusal the server sent.
+    // lost: the server could not be reached (no stream, or none that carried the log-in's answer),
+    // as opposed to a refusal it sent or a session that broke later, which the panel tells of.
     const auto fail = [this](bool lost) {
         session_.Close();
         std::lock_guard<std::mutex> hold(stateLock_);
@@ -241,7 +242,7 @@ void XTransparentConnection::Worker() {
         }
         if (!session_.Send(*outgoing)) {
             AddMessage(GetText("nc_013"), kMessageError);
-            fail(true);
+            fail(false);
             return;
         }
         outgoing.reset();
@@ -252,9 +253,8 @@ void XTransparentConnection::Worker() {
             reply = reply_.get();
         }
         if (reply == nullptr || !session_.Receive(*reply)) {
-            const bool refused = reply && reply->GetStatus() == kPacketErrorReply;
             ReportServerError(reply ? reply->GetErrorText() : std::string("Failed to unpack packet."));
-            fail(!refused);
+            fail(false);
             std::lock_guard<std::mutex> hold(packetLock_);
             reply_.reset();
             return;
