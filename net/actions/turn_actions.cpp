@@ -417,6 +417,7 @@ int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
         const int32_t before = ownIsSide1 ? local.ended2 : local.ended1;
         const int32_t after = ownIsSide1 ? received.ended2 : received.ended1;
         const bool taken = known && stored && after == before + 1;
+        LogNotice("games download: a turn of game %d %s", gameId, taken ? "taken" : "not taken");
         if (taken && reply.hasClock) StoreChessClock(gameId, reply.clock);
         CreateNextGamesAction(taken ? 1 : 0, gameId, action);
     } else {
