@@ -236,7 +236,9 @@ void XFileDialog::UpdateOkForFile() {
     const std::wstring name = NameText();
     bool opened = false;
     std::vector<uint8_t> bytes;
-    if (IsAcceptableFileName(name)) bytes = ReadBrowserFile(GetSelectedPath(), &opened);
+    // A file no loader would read is not opened for its preview either (OK tells the player).
+    if (IsAcceptableFileName(name) && IsLoadableGameFile(GetSelectedPath()))
+        bytes = ReadBrowserFile(GetSelectedPath(), &opened);
     XFileBrowserHost& host = GetFileBrowserHost();
     if (flags_ & kFileReplays) {
         // A replay that cannot be read cannot be watched either.

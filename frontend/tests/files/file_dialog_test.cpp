@@ -298,11 +298,12 @@ TEST_F(FileDialogTest, DeletingAsksThenRemovesAndRefreshes) {
 
 TEST_F(FileDialogTest, GenerateScriptWithShowAI) {
     fetest::FakeFolderLister lister;
-    lister.File("/reps", "a.rep", 1);
-    XFileDialog* plain = Open("/reps", 0x15, ".rep");
+    lister.File(folder, "a.rep", 1);
+    Write("a.rep", "replay");  // a file on disk: the browser checks that it can be loaded
+    XFileDialog* plain = Open(folder, 0x15, ".rep");
     EXPECT_EQ(Captions(plain).size(), 3u);
     host.showAI = true;
-    XFileDialog* d = Open("/reps", 0x15, ".rep");
+    XFileDialog* d = Open(folder, 0x15, ".rep");
     EXPECT_EQ(Captions(d), (std::vector<std::wstring>{L"OK", L"Delete", L"Cancel", L"Generate Script"}));
     d->AcceptScript();
     EXPECT_EQ(d->result, kFileScript);
