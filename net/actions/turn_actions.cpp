@@ -377,6 +377,9 @@ int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
             LogError("onGetGameActionFinish - the game in the reply is cut short");
             StopQueue(kActionMalformed);
             return 0;
+        case XGamesRead::kTurnRefused:
+            StopQueue(kActionMalformed);
+            return 0;
     }
     // A kind this client does not know carries nothing it could read: nothing changes, and the
     // queue goes on with its next action.

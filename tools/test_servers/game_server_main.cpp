@@ -1,8 +1,10 @@
 // qrv_game_server: the test game server as a program, for trying online play on one machine.
-//   qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]...
+//   qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... [--accounts FILE]
 //                   [--game A:B:SCENARIO[:CLOCK]]... [--draw-offer GAME:ALIAS]... [--login-delay MS]
 //                   [--map PATH] [--drop-reply REQUEST:BYTES[:NTH]]... [--world FILE]
-// Games are numbered from 1 in the order given; one with CLOCK (seconds) is a chess-clock game
+// --accounts reads ALIAS:PASSWORD lines from a file only its owner may read (0600), so that the
+// passwords are not on the command line for every local user to see. Games are numbered from 1 in
+// the order given; one with CLOCK (seconds) is a chess-clock game
 // whose clocks hold that many seconds, side 1's running from the game's first delivery to its
 // player. --draw-offer
 // seeds a draw offer of ALIAS in game GAME, as if that player had offered it.
@@ -30,6 +32,7 @@
 #include "model/countries/country_list.h"
 #include "model/maps/map_file.h"
 #include "net/files/stream_bytes.h"
+#include "tools/test_servers/account_file.h"
 #include "tools/test_servers/test_game_server.h"
 
 namespace {
@@ -52,9 +55,21 @@ bool MapCountryList(const std::string& path, std::vector<uint8_t>* out) {
     return countries.Write(stream) && StreamBytes(stream, *out);
 }
 
+// The accounts of a file (one "name:password" a line, mode 0600), kept off the command line.
+bool AddAccountsOf(const std::string& path, XTestGameServer& server) {
+    XAccountList accounts;
+    std::string error;
+    if (!ReadAccountFile(path, &accounts, &error)) {
+        std::fprintf(stderr, "qrv_game_server: %s\n", error.c_str());
+        return false;
+    }
+    for (const auto& [name, password] : accounts) server.World().AddAccount(name, password);
+    return true;
+}
+
 int Usage() {
     std::fprintf(stderr,
-                 "usage: qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... "
+                 "usage: qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... [--accounts FILE] "
                  "[--game ALIAS1:ALIAS2:SCENARIO[:CLOCK]]... [--draw-offer GAME:ALIAS]... [--login-delay MS] "
                  "[--map PATH] [--drop-reply REQUEST:BYTES[:NTH]]... [--world FILE]\n");
     return 2;
@@ -96,6 +111,8 @@ int main(int argc, char** argv) {
             worldFile = value;
         } else if (arg == "--account" && SplitAt(value, &a, &b)) {
             server.World().AddAccount(a, b);
+        } else if (arg == "--accounts") {
+            if (!AddAccountsOf(value, server)) return 1;
         } else if (arg == "--game" && SplitAt(value, &a, &b) && SplitAt(std::string(b), &b, &c)) {
             games.push_back(value);
         } else if (arg == "--draw-offer" && SplitAt(value, &a, &b)) {
