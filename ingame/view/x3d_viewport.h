@@ -225,6 +225,7 @@ public:
     bool isSoundQueued(int32_t kind) override;
     void createEditor() override { CreateEditor(); }
     void destroyEditor() override { DestroyEditor(); }
+    void showStatistics(bool on) override;
 
     // ---- enShaderEnvironment ----------------------------------------------------------------------
     void lightColors(float color[4], float ambient[4], float secondAmbient[4]) override;
