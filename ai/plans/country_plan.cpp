@@ -9,7 +9,7 @@
 #include "ai/base/kind_tables.h"
 #include "ai/base/script_policy.h"
 #include "ai/base/turn_discount.h"
-#include "ai/strategy/saved_country_plan.h"
+#include "ai/plans/saved_country_plan.h"
 #include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/history/history.h"

@@ -17,10 +17,7 @@ public:
     // Plays a sound file once, without waiting for it.
     virtual void PlayFile(const std::string& path) = 0;
     // The playlist faded out and replaced by one track repeated that many times.
-    virtual void PlayRepeatedTrack(const std::string& name, int32_t repeatCount) {
-        (void)repeatCount;
-        SetPlaylist({name}, false);
-    }
+    virtual void PlayRepeatedTrack(const std::string& name, int32_t repeatCount) = 0;
 };
 
 void SetIngameSounds(XIngameSounds* sounds);

@@ -393,6 +393,7 @@ TEST_F(GameStartTest, TheMenuBackgroundPlaysARandomIntroReplayUnlessToldNot) {
     EXPECT_EQ(static_cast<StartScreen*>(quiet)->log, std::vector<std::string>{});
     EXPECT_EQ(quiet->parent, nullptr);
     EXPECT_EQ(sounds.playlist, std::vector<std::string>{"intro.ogg"});
+    EXPECT_EQ(sounds.repeats, 1000000) << "the menu music repeats until the menu goes";
 
     cview.fireArrows = cview.hitPoints = true;
     auto* shown = static_cast<StartScreen*>(ShowMenuBackground(false, root, folder, make));

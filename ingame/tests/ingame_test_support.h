@@ -217,10 +217,18 @@ public:
     void SetPlaylist(const std::vector<std::string>& names, bool shuffle) override {
         playlist = names;
         shuffled = shuffle;
+        repeats = 1;
     }
     void PlayFile(const std::string& path) override { files.push_back(path); }
+    void PlayRepeatedTrack(const std::string& name, int32_t repeatCount) override {
+        playlist = {name};
+        shuffled = false;
+        repeats = repeatCount;
+    }
 
     bool controller = true, shuffled = false;
+    // The repeat count of the one track PlayRepeatedTrack left; 1 for a playlist's tracks.
+    int32_t repeats = 1;
     std::vector<int32_t> queued, playing;
     std::vector<std::string> playlist, files;
 };

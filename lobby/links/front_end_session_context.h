@@ -2,7 +2,7 @@
 // The network services' view of the program's current state, answered from the front end: the
 // current profile's password, the root window's launch mode and clan-war mode, and scenario
 // titles read from the scenario scripts. Registered with the network services.
-#include "net/connection/net_session_context.h"
+#include "net/links/net_session_context.h"
 
 class XFrontEndSessionContext final : public XNetSessionContext {
 public:

@@ -10,9 +10,9 @@
 #include "model/links/net_game_link.h"
 #include "net/actions/action_queue.h"
 #include "net/connection/game_server.h"
-#include "net/connection/net_session_context.h"
 #include "net/files/account_file.h"
 #include "net/links/net_game_link_impl.h"
+#include "net/links/net_session_context.h"
 #include "net/store/net_data_store.h"
 #include "net/store/net_store_hooks.h"
 

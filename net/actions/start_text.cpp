@@ -3,7 +3,7 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/user_folders.h"
-#include "net/connection/net_session_context.h"
+#include "net/links/net_session_context.h"
 
 std::wstring NetScenarioTitle(const std::string& scenario) {
     return GetNetSessionContext().ScenarioTitle(scenario);

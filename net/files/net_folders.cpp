@@ -1,7 +1,7 @@
 #include "net/files/net_folders.h"
 
 #include "core/base/user_data/user_folders.h"
-#include "net/connection/net_session_context.h"
+#include "net/links/net_session_context.h"
 #include "platform/sys/files.h"
 
 namespace {

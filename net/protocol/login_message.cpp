@@ -4,7 +4,7 @@
 
 #include "core/base/user_data/settings.h"
 #include "core/base/user_data/user_folders.h"
-#include "net/connection/net_session_context.h"
+#include "net/links/net_session_context.h"
 #include "net/protocol/server_protocol.h"
 #include "net/records/challenge_record.h"
 

@@ -15,10 +15,10 @@
 #include "core/base/user_data/settings.h"
 #include "core/base/user_data/user_folders.h"
 #include "core/tests/support/log_capture.h"
-#include "net/connection/net_session_context.h"
 #include "net/files/account_file.h"
 #include "net/files/net_clock.h"
 #include "net/files/net_folders.h"
+#include "net/links/net_session_context.h"
 #include "net/store/net_data_store.h"
 #include "net/store/net_store_hooks.h"
 

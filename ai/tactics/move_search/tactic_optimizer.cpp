@@ -19,7 +19,7 @@ constexpr int32_t kOptHeavyKind = 4;
 constexpr int32_t kBoardCost = 10;
 
 // The whole milliseconds since the mark, and the mark moved to now.
-int32_t Lap(std::chrono::steady_clock::time_point& mark) {
+int32_t LapMs(std::chrono::steady_clock::time_point& mark) {
     const auto now = std::chrono::steady_clock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - mark).count();
     mark = now;
@@ -28,7 +28,7 @@ int32_t Lap(std::chrono::steady_clock::time_point& mark) {
 
 void LogPhase(const char* name, std::chrono::steady_clock::time_point& mark) {
     LogDebug("%s", name);
-    LogDebug("time: %d", Lap(mark));
+    LogDebug("time: %d", LapMs(mark));
 }
 
 }  // namespace

@@ -262,6 +262,8 @@ public:
     bool IsQueued(int32_t) override { return false; }
     void SetPlaylist(const std::vector<std::string>&, bool) override {}
     void PlayFile(const std::string& path) override { files.push_back(path); }
+    // The chat plays no music: nothing to keep.
+    void PlayRepeatedTrack(const std::string&, int32_t) override {}
     std::vector<std::string> files;
 };
 

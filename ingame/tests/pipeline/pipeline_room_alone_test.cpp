@@ -1,7 +1,7 @@
 // The pipeline room needs nothing of the screen but XPipelineScreen: given a screen of its own that
-// only records what it is asked, the playback step turns the local side's phase request into the
-// screen's begin handler, applies an own command and sends nothing, and with no game (a screen
-// left meanwhile) the step, the commands and the notices do nothing.
+// keeps what the room's requests change, the playback step turns the local side's phase request
+// into the screen's begin handler, applies an own command and sends nothing, and with no game (a
+// screen left meanwhile) the step, the commands and the notices do nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +20,23 @@
 
 namespace {
 
-// Answers with its own game and window, and records every request that acts.
+// What the room's requests left on the screen. The tests compare states, never the order of the
+// requests: the room may ask in any order that ends in the same state.
+struct ScreenState {
+    int32_t selectedUnit = 0;
+    bool phaseBegun = false;
+    bool moveRangeShown = true;
+    // Each begin handler run, by phase.
+    std::vector<int32_t> begunPhases;
+    std::vector<int32_t> forgottenActors;
+    // Checks that may end the game; the checks that only compute change nothing and are not kept.
+    int32_t victoryChecks = 0;
+    // Requests none of these tests expects (leaving, a reported problem, a replay, ...).
+    std::vector<std::string> unexpected;
+    bool operator==(const ScreenState&) const = default;
+};
+
+// Answers with its own game and window, and keeps what the room's requests change.
 class RecordingPipelineScreen : public XPipelineScreen {
 public:
     XGameData* Game() const override { return game; }
@@ -34,46 +50,46 @@ public:
         ADD_FAILURE() << "the panels were asked for";
         std::abort();
     }
-    void LayoutHeader() override { Note("layout header"); }
+    void LayoutHeader() override { Unexpected("layout header"); }
 
-    int32_t SelectedUnit() const override { return 0; }
-    void SelectUnit(int32_t unitId, int32_t) override { Note("select " + std::to_string(unitId)); }
-    void ForgetLastActor(int32_t unitId) override { Note("forget actor " + std::to_string(unitId)); }
-    void ClearSelection() override { Note("clear selection"); }
+    int32_t SelectedUnit() const override { return state.selectedUnit; }
+    void SelectUnit(int32_t unitId, int32_t) override { state.selectedUnit = unitId; }
+    void ForgetLastActor(int32_t unitId) override { state.forgottenActors.push_back(unitId); }
+    void ClearSelection() override { state.selectedUnit = 0; }
     bool IsThreatViewOn() const override { return false; }
-    void SwitchThreatViewOff() override { Note("threat view off"); }
-    void ClearMoveRange() override { Note("move range cleared"); }
+    void SwitchThreatViewOff() override { Unexpected("threat view off"); }
+    void ClearMoveRange() override { state.moveRangeShown = false; }
 
-    void MarkPhaseBegun() override { Note("phase begun"); }
-    bool PhaseBegun() const override { return false; }
-    void ForgetPhaseBegun() override { Note("phase begun forgotten"); }
-    void TakePhaseSnapshot() override { Note("snapshot"); }
-    void BeginPhase(int32_t phase) override { Note("begin " + std::to_string(phase)); }
-    void EndCombat() override { Note("end combat"); }
+    void MarkPhaseBegun() override { state.phaseBegun = true; }
+    bool PhaseBegun() const override { return state.phaseBegun; }
+    void ForgetPhaseBegun() override { state.phaseBegun = false; }
+    void TakePhaseSnapshot() override { Unexpected("snapshot"); }
+    void BeginPhase(int32_t phase) override { state.begunPhases.push_back(phase); }
+    void EndCombat() override { Unexpected("end combat"); }
     bool AllUnitsActed() override { return false; }
-    void SkipMovement() override { Note("skip"); }
+    void SkipMovement() override { Unexpected("skip"); }
     bool CheckForVictory(bool onlyCompute) override {
-        Note(onlyCompute ? "victory 1" : "victory 0");
+        if (!onlyCompute) ++state.victoryChecks;
         return false;
     }
     bool IsGameDecided() const override { return false; }
 
     std::string ReplayPath() const override { return std::string(); }
-    void LoadReplay(const std::string& path) override { Note("load " + path); }
-    void ReplayWholeGame() override { Note("replay whole game"); }
-    void ShowReplayEnd() override { Note("replay end"); }
-    void Leave() override { Note("leave"); }
+    void LoadReplay(const std::string& path) override { Unexpected("load " + path); }
+    void ReplayWholeGame() override { Unexpected("replay whole game"); }
+    void ShowReplayEnd() override { Unexpected("replay end"); }
+    void Leave() override { Unexpected("leave"); }
 
     int32_t PlayersOnline() override { return 0; }
     bool IsWatchedByObserver() override { return false; }
-    void SetChessClockFromRecord() override { Note("chess clock"); }
-    void ReportProblem(int32_t reason) override { Note("problem " + std::to_string(reason)); }
+    void SetChessClockFromRecord() override { Unexpected("chess clock"); }
+    void ReportProblem(int32_t reason) override { Unexpected("problem " + std::to_string(reason)); }
 
-    void Note(const std::string& call) { calls.push_back(call); }
+    void Unexpected(const std::string& request) { state.unexpected.push_back(request); }
 
     XGameData* game = nullptr;
     XWin* window = nullptr;
-    std::vector<std::string> calls;
+    ScreenState state;
 };
 
 class PipelineRoomAloneTest : public ingametest::ScreenFixture {
@@ -98,24 +114,29 @@ TEST_F(PipelineRoomAloneTest, TheLocalSidesPhaseRequestRunsTheScreensBeginHandle
     History().Append(std::make_unique<XEndPhaseCmd>(0, kPhaseDisclose, 1));
     room.PlayReceivedTurn();
     EXPECT_EQ(History().Count(), 0) << "the request is taken out, never applied";
-    // The result is checked before the request is taken out, the move range goes, the handler
-    // runs, and the result is computed again before the step goes on within the frame.
-    EXPECT_EQ(screen.calls,
-              (std::vector<std::string>{"victory 0", "move range cleared", "begin 4", "victory 1"}));
+    EXPECT_EQ(game->GetPhase(), kPhaseGuerilla) << "the begin handler, not the command, moves the phase";
+    EXPECT_EQ(screen.state.begunPhases, (std::vector<int32_t>{kPhaseDisclose}));
+    EXPECT_FALSE(screen.state.moveRangeShown);
+    EXPECT_GE(screen.state.victoryChecks, 1) << "a played turn may have decided the game";
+    EXPECT_TRUE(screen.state.unexpected.empty()) << screen.state.unexpected.front();
 }
 
 TEST_F(PipelineRoomAloneTest, AnOwnCommandIsAppliedAndItsActorForgotten) {
+    screen.state.selectedUnit = 7;
     // A phase change has no acting unit (-1).
     room.AddCommand(std::make_unique<XEndPhaseCmd>(kPhaseGuerilla, kPhaseCombat, 1));
     ASSERT_EQ(History().Count(), 1);
-    EXPECT_EQ(screen.calls, (std::vector<std::string>{"forget actor -1"}));
-    screen.calls.clear();
+    EXPECT_EQ(History().CountApplied(), 0) << "added, not yet applied";
+    EXPECT_EQ(screen.state.forgottenActors, (std::vector<int32_t>{-1}));
     room.ApplyPendingCommand();
     EXPECT_EQ(History().CountApplied(), 1);
-    EXPECT_EQ(screen.calls, (std::vector<std::string>{"select 0", "phase begun"}));
-    screen.calls.clear();
+    EXPECT_TRUE(screen.state.phaseBegun);
+    EXPECT_EQ(screen.state.selectedUnit, 7) << "the chosen unit stays chosen";
     room.AddCommand(std::make_unique<XMoveCmd>(5, XPOS(1, 1), XPOS(2, 1)));
-    EXPECT_EQ(screen.calls, (std::vector<std::string>{"forget actor 5"}));
+    EXPECT_EQ(History().Count(), 2);
+    EXPECT_EQ(screen.state.forgottenActors, (std::vector<int32_t>{-1, 5}));
+    EXPECT_TRUE(screen.state.begunPhases.empty()) << "an own phase change runs no begin handler here";
+    EXPECT_TRUE(screen.state.unexpected.empty()) << screen.state.unexpected.front();
 }
 
 TEST_F(PipelineRoomAloneTest, WithoutAGameNothingIsPlayedAppliedOrTold) {
@@ -130,7 +151,7 @@ TEST_F(PipelineRoomAloneTest, WithoutAGameNothingIsPlayedAppliedOrTold) {
     room.PostScriptEvent(XScriptEvent{});
     EXPECT_EQ(room.ShowEventNotices(), 0);
     EXPECT_EQ(room.PendingEvents().size(), 1u);
-    EXPECT_TRUE(screen.calls.empty());
+    EXPECT_TRUE(screen.state == ScreenState{}) << "the screen is left as it was";
     EXPECT_EQ(History().Count(), 1);
     EXPECT_EQ(History().CountApplied(), 0);
 }

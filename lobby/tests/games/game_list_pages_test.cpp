@@ -4,9 +4,12 @@
 // the server refuses is kept for the next try; a sent one and a discarded message leave the list).
 #include "lobby/games/game_list_pages.h"
 
+#include <set>
+
 #include "lobby/tests/games/game_pages_fixture.h"
 #include "net/links/chat_link.h"
 #include "net/store/net_store_hooks.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -129,13 +132,44 @@ TEST_F(GameListPagesTest, ACancelledReplyStillDiscardsTheMessage) {
 namespace {
 
 // The lobby keeps its pages itself and destroys them when it closes.
+// The ids of every registered window: each window registers when made and leaves the registry
+// only when destroyed, so a window the page forgot to destroy stays in this set.
+std::set<int32_t> RegisteredIds() {
+    std::set<int32_t> ids;
+    for (const auto& [id, win] : gWindowRegistry) ids.insert(id);
+    return ids;
+}
+
 TEST_F(GameListPagesTest, APageTheLobbyDestroysLeavesNothingBehind) {
+    // The connection panel is the lobby's, made by the first page and kept for the session.
+    ASSERT_NE(GetConnInfo(), nullptr);
+    const std::set<int32_t> before = RegisteredIds();
+    const size_t rootChildren = root->children.size();
     auto* page = new XActiveGames(kPageWidth, kPageHeight);
     root->AddChild(page, true);
     Choose(page, 1);
+    XWin* gamePane = page->FirstPane();
+    ASSERT_NE(gamePane, nullptr);
+    const int32_t gamePaneId = gamePane->id;
     Choose(page, 71);
+    // The message pane is shown; the game pane is off the page but kept, and so is every button the
+    // message row does not show.
+    ASSERT_NE(page->SecondPane(), nullptr);
+    const int32_t messagePaneId = page->SecondPane()->id;
+    EXPECT_EQ(gamePane->parent, nullptr);
+    EXPECT_EQ(FindWindowById(gamePaneId), gamePane);
+    ASSERT_FALSE(page->IsButtonShown(kButtonPlay));
+    const int32_t hiddenButtonId = page->Button(kButtonPlay)->id;
+    EXPECT_NE(FindWindowById(hiddenButtonId), nullptr);
+    EXPECT_GT(RegisteredIds().size(), before.size() + 3);
+
     page->RemoveFromParent();
     page->Destroy();
+    EXPECT_EQ(RegisteredIds(), before) << "every window the page made, shown or kept aside, is gone";
+    EXPECT_EQ(FindWindowById(gamePaneId), nullptr);
+    EXPECT_EQ(FindWindowById(messagePaneId), nullptr);
+    EXPECT_EQ(FindWindowById(hiddenButtonId), nullptr);
+    EXPECT_EQ(root->children.size(), rootChildren);
 }
 
 }  // namespace

@@ -297,8 +297,8 @@ TEST_F(TransportSteps, AnAdvanceLeavesTheMoveAStepToGoOnWith) {
 
 namespace {
 
-// A transport scored at a stop has, in the Parts' words, no hex; the assignment around it must
-// still end (a unit starting on no hex once valued its start by itself, without end).
+// A transport scored at a stop stands on no hex (its path starts with no position). A unit on no
+// hex takes no part in the assignment of destinations: the others get theirs and the search ends.
 TEST(TransportStopScoring, AnAssignmentWithAUnitOnNoHexEnds) {
     tactictest::Board board(10, 10, 2);
     board.Unit(kOptTestTransport, {4, 4}, true, 0);

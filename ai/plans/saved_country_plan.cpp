@@ -1,4 +1,4 @@
-#include "ai/strategy/saved_country_plan.h"
+#include "ai/plans/saved_country_plan.h"
 
 #include "model/serial_io.h"
 

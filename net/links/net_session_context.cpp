@@ -1,4 +1,4 @@
-#include "net/connection/net_session_context.h"
+#include "net/links/net_session_context.h"
 
 #include "net/protocol/server_errors.h"
 
