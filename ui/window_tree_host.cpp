@@ -5,6 +5,7 @@
 #include "core/engine/engine_slots.h"
 #include "core/engine/start_up.h"
 #include "ui/controls/buttons/buttons_file.h"
+#include "ui/controls/dialogs/warning_box.h"
 #include "ui/focus.h"
 #include "ui/intro/first_pictures.h"
 #include "ui/input_routing.h"
@@ -79,5 +80,10 @@ void InstallWindowTreeStartUp(XStartUpHooks& hooks) {
     hooks.hideProgressBar = HideProgressBar;
     hooks.clearInputWindows = ClearInputWindows;
     hooks.releaseUIFonts = ReleaseUIFonts;
-    hooks.destroyDesktop = DestroyDesktop;
+    hooks.destroyDesktop = [] {
+        UninstallWarningBoxes();
+        DestroyDesktop();
+    };
+    // Warnings no system box could show come up in the window once it stands.
+    InstallWarningBoxes();
 }

@@ -5,7 +5,9 @@
 # survive the second start; a second copy started meanwhile is refused and leaves the running
 # copy's log alone, and SIGTERM (a logout, kill) closes the game in order: exit code 0 and the
 # log's closing line. The second start finds the first start's log as the backup. Nothing reaches
-# the terminal.
+# the terminal. A user folder whose log cannot be written is said on the terminal and in a warning
+# the player sees, with the X server's core fonts (the window library's box) and without them
+# (the game's own window).
 # Usage: start_and_exit.sh GAME_DIR WORK_DIR
 set -euo pipefail
 game_dir=$1
@@ -101,13 +103,72 @@ for key in TexturesResolution=1 DrawShadows=1 ShadowsLevel=1; do
 done
 if grep -q 'ERROR' "$log"; then cat "$log" >&2; fail "the second start logged an error"; fi
 
-# The third start, with a user folder whose log cannot be written (a folder in its place: the
-# tests may run as root, whom a read-only folder does not stop): the window library's own
-# warning box stands whole on the screen before the game's window, OK lets the start-up go on.
+# The third and fourth starts, with a user folder whose log cannot be written (a folder in its
+# place: the tests may run as root, whom a read-only folder does not stop), each on a virtual
+# display of its own. The third's X server has no core fonts (only its built-in ones, as on a
+# machine without xfonts-base), so the window library's box cannot draw: the game says the same
+# words in its own window, over its first screen, and OK closes it there. The fourth's server has
+# the core fonts: the window library's own warning box stands whole on the screen before the
+# game's window, and OK lets the start-up go on. Both say it on the terminal too.
 rm -f "$log.bak"
 rm -f "$log"
 mkdir "$log"
+xvfbs=()
+trap 'kill -TERM ${xvfbs[*]:-} 2>/dev/null || true' EXIT
+# Starts an X server of 1024 x 768 with the font path given and points DISPLAY at it.
+#   own_display NAME FONT_PATH
+own_display() {
+  local fd_file=$work/$1.display
+  rm -f "$fd_file"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -fp "$2" -ardelay 60000 -nolisten tcp 3>"$fd_file" 2>"$work/$1.xvfb.log" &
+  pid=$!
+  xvfbs+=("$pid")
+  waiting test -s "$fd_file" || { cat "$work/$1.xvfb.log" >&2; fail "the virtual display $1 never started"; }
+  export DISPLAY=:$(cat "$fd_file")
+}
+settings_written() { grep -q '^Width=' "$home/Quorvath/settings.ini"; }
+# Ends run N in order: exit code 0 and the warning on the terminal.
+end_warned_run() {
+  kill -TERM "$pid"
+  rc=0
+  wait "$pid" || rc=$?
+  [ "$rc" -eq 0 ] || { cat "$work/stderr.$1" >&2; fail "run $1: quorvath exited with $rc"; }
+  grep -q 'qrv2.log cannot be written: it is not a file' "$work/stderr.$1" ||
+    { cat "$work/stderr.$1" >&2; fail "run $1: no warning on the terminal"; }
+  sed -i '/^Width=/d' "$home/Quorvath/settings.ini"
+}
+
+own_display bare built-ins
 (cd "$scratch" && exec ./quorvath) 2>"$work/stderr.3" &
+pid=$!
+# No log here to wait on: the game's window, then the middle of its screen, where the box stands
+# (420 pixels wide, at least 197 high, centred): its text brighter than the screen's dark ground,
+# and still between two looks.
+game_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1) && [ -n "$window" ]; }
+waiting game_window || { kill -KILL "$pid" 2>/dev/null; cat "$work/stderr.3" >&2; fail "run 3: the game's window never showed"; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+box_area="$((X + 320)) $((Y + 300)) 384 120"
+box_look=
+box_standing() {
+  local now
+  now=$(screen_rgb - $box_area | md5sum)
+  [ "$now" = "$box_look" ] && [ "$(screen_brightest $box_area)" -gt 60 ] && return 0
+  box_look=$now
+  return 1
+}
+waiting box_standing || { kill -KILL "$pid" 2>/dev/null; cat "$work/stderr.3" >&2; fail "run 3: no warning showed in the game's window"; }
+import -window root "$work/../start_warning_in_window.png" 2>/dev/null || true
+xdotool key --window "$window" Return
+box_gone() { [ "$(screen_rgb - $box_area | md5sum)" != "$box_look" ]; }
+waiting box_gone || { kill -KILL "$pid" 2>/dev/null; fail "run 3: OK did not close the warning in the game's window"; }
+waiting settings_written || { kill -KILL "$pid" 2>/dev/null; fail "run 3: the start-up did not finish"; }
+end_warned_run 3
+
+# The core fonts of the X server come from xfonts-base (scripts/setup).
+core_fonts=/usr/share/fonts/X11/misc
+[ -f "$core_fonts/fonts.dir" ] || fail "run 4: no X core fonts in $core_fonts (the package xfonts-base)"
+own_display fonts "$core_fonts,built-ins"
+(cd "$scratch" && exec ./quorvath) 2>"$work/stderr.4" &
 pid=$!
 # The box's window as the display lists it: "ID WIDTHxHEIGHT+X+Y" (xdotool's search passes over
 # a window without a class, as the toolkit's box is).
@@ -115,21 +176,16 @@ warning_box() {
   box=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Warning\":" { print $1, $4; exit }')
   [ -n "$box" ]
 }
-waiting warning_box || { kill -KILL "$pid" 2>/dev/null; cat "$work/stderr.3" >&2; fail "run 3: no warning box showed"; }
+waiting warning_box || { kill -KILL "$pid" 2>/dev/null; cat "$work/stderr.4" >&2; fail "run 4: no warning box showed"; }
 read -r box_id box_geometry <<<"$box"
 read -r box_w box_h box_x box_y < <(echo "$box_geometry" | tr 'x+' '  ')
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 [ "$box_x" -ge 0 ] && [ "$box_y" -ge 0 ] && [ $((box_x + box_w)) -le "$screen_w" ] &&
   [ $((box_y + box_h)) -le "$screen_h" ] ||
-  { kill -KILL "$pid" 2>/dev/null; fail "run 3: the warning box stands at $box, off the ${screen_w} x ${screen_h} screen"; }
+  { kill -KILL "$pid" 2>/dev/null; fail "run 4: the warning box stands at $box, off the ${screen_w} x ${screen_h} screen"; }
 box=$box_id
 import -window root "$work/../start_warning_box.png" 2>/dev/null || true
 xdotool key --window "$box" Return
-settings_written() { grep -q '^Width=' "$home/Quorvath/settings.ini"; }
-waiting settings_written || { kill -KILL "$pid" 2>/dev/null; fail "run 3: the start-up did not go on after the box"; }
-kill -TERM "$pid"
-rc=0
-wait "$pid" || rc=$?
-[ "$rc" -eq 0 ] || { cat "$work/stderr.3" >&2; fail "run 3: quorvath exited with $rc"; }
-grep -q 'qrv2.log cannot be written: it is not a file' "$work/stderr.3" || { cat "$work/stderr.3" >&2; fail "run 3: no warning on the terminal"; }
+waiting settings_written || { kill -KILL "$pid" 2>/dev/null; fail "run 4: the start-up did not go on after the box"; }
+end_warned_run 4
 rm -rf "$work"

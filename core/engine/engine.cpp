@@ -12,6 +12,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/engine/frame_pacer.h"
 #include "core/engine/start_up_signals.h"
+#include "core/engine/window_warnings.h"
 #include "core/gfx/textures/texture_ahead.h"
 #include "core/sound/sound_volumes.h"
 #include "platform/gfx/frame_signature.h"
@@ -289,6 +290,8 @@ void enEngine::runFrame() {
     if (gWindowTreeHost) {
         gWindowTreeHost->tickWindows();
         gWindowTreeHost->processPostedWindows();
+        // A warning another thread could not show in a system box.
+        ShowQueuedWarnings();
     }
     if (luaHost) luaHost->update();
     if (!inactive) {

@@ -13,6 +13,7 @@
 #include "core/engine/frame_pacer.h"
 #include "core/engine/start_up_game_folder.h"
 #include "core/engine/start_up_signals.h"
+#include "core/engine/window_warnings.h"
 #include "core/base/user_data/log.h"
 #include "core/base/random.h"
 #include "core/files/resource_manager.h"
@@ -103,6 +104,8 @@ int ShowMessageBox(const std::string& text, const std::string& caption) {
     const int result = plat::ShowMessageBox(text, caption, &why);
     if (result >= 0) return result;
     LogNotice("No message box for \"%s\": %s", caption.c_str(), why.c_str());
+    // Said another way: in the game's own window, once it stands.
+    QueueWindowWarning(text, caption);
     return plat::kMessageBoxOk;
 }
 
@@ -222,6 +225,9 @@ int WinMain(const std::string& commandLine, XStartUpHooks& hooks) {
 
         if (hooks.createRootWindow) hooks.createRootWindow(command.godMode, command.replayPath);
         Run(hooks.createConsole);
+        // The game's first screen stands: warnings no system box could show appear over it.
+        MarkWindowStands();
+        ShowQueuedWarnings();
     }
 
     if (!engine->closeRequested() && !CloseSignalled()) engine->runMainLoop();

@@ -60,8 +60,8 @@ struct XStartUpHooks {
 // ReleaseInstanceLock (or the end of the process).
 bool AnotherInstanceRunning();
 void ReleaseInstanceLock();
-// The system's message box; where none can be shown, a log line says why. Returns the box result
-// (OK when none was shown).
+// The system's message box; where none can be shown, a log line says why and the warning waits
+// for the game's own window (window_warnings.h). Returns the box result (OK when none was shown).
 int ShowMessageBox(const std::string& text, const std::string& caption);
 
 // The single-instance test (misc "OneBKAllowed" of the user's settings, default 1). The program

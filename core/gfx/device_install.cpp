@@ -12,7 +12,7 @@
 #include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/sys/clock.h"
-#include "platform/window/message_box.h"
+#include "core/engine/start_up.h"
 
 namespace gfx = plat::gfx;
 
@@ -190,8 +190,9 @@ public:
         if (gEngine && gEngine->isFullScreen() != gEngine->settings.fullScreen)
             gEngine->setVideoMode(gEngine->settings);
     }
+    // Where no system box can be shown, the game's own window says it.
     void showErrorBox(const std::string& text, const std::string& caption) override {
-        plat::ShowMessageBox(text, caption);
+        ShowMessageBox(text, caption);
     }
     void closeMainWindow() override {
         if (gEngine) gEngine->windowProc(plat::WindowMessage{plat::WindowMessageType::kClose, 0});

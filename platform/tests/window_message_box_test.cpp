@@ -46,3 +46,27 @@ TEST(MessageBoxTest, NoBoxIsForkedBesideAnotherThread) {
     EXPECT_EQ(result, -1);
     EXPECT_NE(why.find("threads"), std::string::npos) << why;
 }
+
+TEST(MessageBoxTest, LongLinesAreWrappedForTheBox) {
+    struct Case {
+        const char* text;
+        size_t columns;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        {"", 10, ""},
+        {"short", 10, "short"},
+        {"exactly 10", 10, "exactly 10"},
+        {"one two three four", 10, "one two\nthree four"},
+        // The text's own breaks stay; each line is wrapped on its own.
+        {"a b\n\none two three four", 10, "a b\n\none two\nthree four"},
+        {"trailing\n", 10, "trailing\n"},
+        // A word longer than a line (a path) is cut.
+        {"/a/very/long/path/name is bad", 10, "/a/very/lo\nng/path/na\nme is bad"},
+        {"x /a/very/long/path", 10, "x\n/a/very/lo\nng/path"},
+        {"no change", 0, "no change"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat::WrapMessageBoxText(c.text, c.columns), c.wrapped) << c.text;
+    }
+}

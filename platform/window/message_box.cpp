@@ -30,7 +30,38 @@ bool OnlyThisThread(std::string* error) {
     return false;
 }
 
+// Characters a line of the box holds: at the toolkit's 6 to 7 pixels a character, about 500
+// pixels, which fits the smallest screen the game runs on.
+constexpr size_t kBoxColumns = 72;
+
 }  // namespace
+
+std::string WrapMessageBoxText(const std::string& text, size_t columns) {
+    if (columns == 0) return text;
+    std::string out;
+    size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = text.size();
+        size_t at = lineStart;
+        while (lineEnd - at > columns) {
+            size_t cut = text.rfind(' ', at + columns);
+            if (cut == std::string::npos || cut <= at) {
+                out.append(text, at, columns);
+                at += columns;
+            } else {
+                out.append(text, at, cut - at);
+                at = cut + 1;
+            }
+            out += '\n';
+        }
+        out.append(text, at, lineEnd - at);
+        if (lineEnd == text.size()) break;
+        out += '\n';
+        lineStart = lineEnd + 1;
+    }
+    return out;
+}
 
 int ShowMessageBox(const std::string& text, const std::string& caption, std::string* error) {
     // Without a display server SDL would fail after a slow probe; skip it at once.
@@ -58,7 +89,8 @@ int ShowMessageBox(const std::string& text, const std::string& caption, std::str
     int result = kMessageBoxOk;
     if (!OnlyThisThread(error)) {
         result = -1;
-    } else if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), owner) != 0) {
+    } else if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(),
+                                        WrapMessageBoxText(text, kBoxColumns).c_str(), owner) != 0) {
         if (error) *error = SDL_GetError();
         result = -1;
     }

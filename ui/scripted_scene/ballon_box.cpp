@@ -15,8 +15,8 @@
 namespace {
 
 constexpr int32_t kBalloonSkin = 1;
-constexpr const wchar_t* kLineBreak = L"[br]";
-constexpr size_t kLineBreakLength = 4;
+constexpr const wchar_t* kBalloonLineBreak = L"[br]";
+constexpr size_t kBalloonLineBreakLength = 4;
 constexpr uint32_t kCentredBlock = kTextCentreBlock;
 
 // The style without its wide-text bit: 1 left arrow, 2 right arrow, 8 large.
@@ -26,7 +26,7 @@ int32_t ShapeOf(int32_t style) {
 
 std::wstring WithoutLeadingBreaks(const std::wstring& text) {
     size_t at = 0;
-    while (text.compare(at, kLineBreakLength, kLineBreak) == 0) at += kLineBreakLength;
+    while (text.compare(at, kBalloonLineBreakLength, kBalloonLineBreak) == 0) at += kBalloonLineBreakLength;
     return text.substr(at);
 }
 

@@ -15,6 +15,8 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/user_folders.h"
 #include "core/engine/start_up_signals.h"
+#include "core/engine/window_warnings.h"
+#include "platform/window/message_box.h"
 #include "platform/window/instance_lock.h"
 
 namespace {
@@ -398,3 +400,18 @@ TEST_F(StartUpTest, TheLockFileFindsARunningCopy) {
 }
 
 }  // namespace
+
+// Where no system box can be shown (here: no display), the warning is not dropped: it is logged
+// with the reason and kept for the game's own window.
+TEST_F(StartUpTest, AWarningNoSystemBoxShowsIsKeptForTheWindow) {
+    qrvtest::LogCapture log(dir.str(), 1 | 2 | 4 | 8);
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    ::unsetenv("DISPLAY");
+    const size_t before = QueuedWarningCount();
+    EXPECT_EQ(ShowMessageBox("The log cannot be written.", "Warning"), plat::kMessageBoxOk);
+    if (display) ::setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(QueuedWarningCount(), before + 1);
+    EXPECT_EQ(log.Count("No message box for \"Warning\": no display"), 1);
+    EXPECT_EQ(log.Count("warning kept for the game's window: Warning"), 1);
+}
