@@ -164,7 +164,7 @@ wait_menu() {
 }
 
 # A start's wall time as a multiple of the floor's median so far.
-ratio() { awk -v a="$1" -v b="$(median "${floor_starts[@]}")" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }'; }
+ratio() { awk -v a="$1" -v b="$(median "${floor_starts[@]}")" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 echo "first start (fresh user folder):"
 floor_start
