@@ -31,5 +31,9 @@ int main(int argc, char** argv) {
     floor->draw();
     std::printf("floor start: first frame\n");
     std::fflush(stdout);
+    // Kept until the process ends: closing the context would unload the GL driver while the leak
+    // checker still counts its allocations.
+    static plat::gfx::FloorFrame* const kept = floor.release();
+    (void)kept;
     return 0;
 }
