@@ -263,7 +263,7 @@ public:
     // result: true when the screen was left or restarted (the caller stops).
     virtual bool CheckForVictory(bool onlyCompute);
     // The per-game camera file (none in local games): the camera's angles and position.
-    void LoadGameCamera(float angles[3], float position[3]);
+    bool LoadGameCamera(float angles[3], float position[3]);
     // A tip of the phase flow: shown only on an attached screen outside watch mode, else the
     // tip's switched-off answer.
     virtual int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText);

@@ -108,7 +108,10 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     const bool fresh = game->CountEndTurns(1, true, false) == 0 && game->CountEndTurns(2, true, false) == 0;
     const bool freshLocal = (flags & kModesLocal) != 0 && (flags & kModeReplay) == 0 && !screenMode.watchMode &&
                             fresh && !HasKeptCamera(*game);
-    if (view && freshLocal) ShowFirstView(*view, *game);
+    // A new online game opens over the side's capital too; its later turns start where the side
+    // left the camera (the per-game camera file, at the turn's start).
+    const bool freshNetwork = (flags & kModeNetwork) != 0 && !screenMode.watchMode && fresh;
+    if (view && (freshLocal || freshNetwork)) ShowFirstView(*view, *game);
     if (flags == kModeHotSeat && view) {
         float camera[16];
         view->GetCameraState(camera);

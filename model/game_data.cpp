@@ -283,9 +283,11 @@ void XGameData::SetGameType(int32_t gameType) {
     gameType_ = gameType;
     for (int32_t type = 0; type <= kLastBuyableUnitType; ++type) {
         const bool allowed = IsUnitTypeAllowed(type, gameType);
-        if (!allowed) LogNotice("Disable unit %d when gametype = %d\n", type, gameType);
+        // Every game start sets the game type, several times over: which types it forbids is the
+        // same table each time, of use only to whoever debugs the rules.
+        if (!allowed) LogDebug("Disable unit %d when gametype = %d\n", type, gameType);
         for (int32_t side = 1; side <= 2; ++side) {
-            if (!allowed && type != kLastBuyableUnitType) LogNotice("Restrict purchase %d in %d\n", type, 0);
+            if (!allowed && type != kLastBuyableUnitType) LogDebug("Restrict purchase %d in %d\n", type, 0);
             SetPurchaseRow(PurchaseRow(side), type, 0, allowed ? 1 : 0);
         }
     }

@@ -186,6 +186,11 @@ public:
     void SumUnitValues(int32_t side, int32_t& own, int32_t& other) const;
     void CollectCargo(XUnitPtrList& list, const XUnit& unit) const;
     int32_t GetDominantSide() const;
+    // After more than 9 ended turns of side 1 in the previous-turn history: 1 when the local side
+    // has at least twice the opponent's living units (types below 43) and twice its money (bank
+    // and revenue left of the countries a side controls; disclosure money and revenue left of its
+    // untouched secret allies), 2 for the reverse, else 0.
+    int32_t CheckDecisiveBalance() const;
 
     // --- Deathmatch rules and capture state ---
     bool CheckDisclosureRule(const XCountry* country) const;

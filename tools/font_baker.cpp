@@ -8,8 +8,10 @@
 //                                                 null drawing layer) and checks that Latin and
 //                                                 Cyrillic letters have glyphs; 1 when one fails
 //
-// Each glyph's cell is its advance wide and the line high, so a text's width is the sum of its
-// cells and lines of text stack at the line height.
+// Each glyph's cell is its advance wide and starts at the line's top, so a text's width is the sum
+// of its cells and lines of text stack at the line height. A cell is the line high, or higher where
+// the glyph reaches below the line ("_", "g", "p", "y" at some sizes): its quad is then drawn that
+// much lower, and nothing of the glyph is cut off.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -56,6 +58,7 @@ struct Glyph {
     uint32_t bitmapWidth = 0, bitmapRows = 0;
     std::vector<uint8_t> coverage;
     int32_t x = 0, y = 0;
+    int32_t cellHeight = 0;
 };
 
 uint32_t NextPowerOfTwo(uint32_t v) {
@@ -103,9 +106,13 @@ int Bake(const std::string& fontFile, int pixels, const std::string& output) {
         for (uint32_t row = 0; row < g.bitmapRows; ++row)
             std::copy_n(slot->bitmap.buffer + static_cast<ptrdiff_t>(row) * slot->bitmap.pitch, g.bitmapWidth,
                         g.coverage.data() + static_cast<size_t>(row) * g.bitmapWidth);
+        // The cell reaches down to the glyph's lowest row, never shorter than the line.
+        g.cellHeight = std::max(lineHeight, ascender - g.top + static_cast<int32_t>(g.bitmapRows));
         glyphs.push_back(std::move(g));
     }
     FT_Done_Face(face);
+    int32_t rowHeight = lineHeight;
+    for (const Glyph& g : glyphs) rowHeight = std::max(rowHeight, g.cellHeight);
     FT_Done_FreeType(library);
 
     // Rows of cells with a pixel between them, in the narrowest square-ish power-of-two texture.
@@ -115,13 +122,13 @@ int Bake(const std::string& fontFile, int pixels, const std::string& output) {
         for (Glyph& g : glyphs) {
             if (x + g.width + 1 > static_cast<int32_t>(width)) {
                 x = 0;
-                y += lineHeight + 1;
+                y += rowHeight + 1;
             }
             g.x = x;
             g.y = y;
             x += g.width + 1;
         }
-        height = NextPowerOfTwo(static_cast<uint32_t>(y + lineHeight + 1));
+        height = NextPowerOfTwo(static_cast<uint32_t>(y + rowHeight + 1));
         if (height <= width || width >= 2048) break;
     }
 
@@ -138,7 +145,7 @@ int Bake(const std::string& fontFile, int pixels, const std::string& output) {
                 const int32_t px = g.x + g.left + static_cast<int32_t>(col);
                 const int32_t py = g.y + ascender - g.top + static_cast<int32_t>(row);
                 // Clipped to the glyph's own cell, so neighbours never bleed into it.
-                if (px < g.x || px >= g.x + g.width || py < g.y || py >= g.y + lineHeight) continue;
+                if (px < g.x || px >= g.x + g.width || py < g.y || py >= g.y + g.cellHeight) continue;
                 image.data[(static_cast<size_t>(py) * width + static_cast<size_t>(px)) * 4 + 3] =
                     g.coverage[static_cast<size_t>(row) * g.bitmapWidth + col];
             }
@@ -156,7 +163,7 @@ int Bake(const std::string& fontFile, int pixels, const std::string& output) {
     text += textureName + "\r\n";
     text += std::to_string(lineHeight) + "\r\n";
     for (const Glyph& g : glyphs) {
-        text += std::to_string(g.code) + " " + std::to_string(g.width) + " " + std::to_string(lineHeight) +
+        text += std::to_string(g.code) + " " + std::to_string(g.width) + " " + std::to_string(g.cellHeight) +
                 " " + std::to_string(g.x) + " " + std::to_string(g.y) + "\r\n";
     }
     if (!plat::WriteFileAtomically(base + ".dds", dds.data(), dds.size()) ||

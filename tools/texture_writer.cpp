@@ -56,6 +56,7 @@
 #include "core/files/resource_file.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/textures/texture.h"
+#include "tools/texture_text.h"
 #include "platform/gfx/images/dds_writer.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/gfx/images/pixel_format.h"
@@ -194,6 +195,14 @@ bool Draw(Canvas& c, const std::vector<std::string>& w, int frame, int frames, s
         std::vector<double> pts;
         for (size_t i = 2; i < w.size(); ++i) pts.push_back(num(i));
         FillPolygon(c, pts, col);
+    } else if (op == "text") {
+        // text FONT PIXELS CENTRE_X BASELINE COLOUR WORDS...: a line in a font of the DejaVu folder.
+        if (!need(7) || !color(5, &col)) return false;
+        std::string words;
+        for (size_t i = 6; i < w.size(); ++i) words += (i > 6 ? " " : "") + w[i];
+        if (!DrawTextureText(c.bgra, c.width, c.height, std::string(QRV_DEJAVU_DIR) + "/" + w[1],
+                             static_cast<int>(num(2)), num(3), num(4), col, words, error))
+            return false;
     } else if (op == "vgradient" || op == "hgradient") {
         if (!need(5) || !color(3, &col) || !color(4, &col2)) return false;
         const double a = num(1), b = num(2);

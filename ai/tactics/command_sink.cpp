@@ -30,10 +30,12 @@ int ai2OfferCommand(XGameData& game, const ai2CommandSink& sink, XBasicCmdPtr co
         const XUnit* unit = game.GetUnit(command->GetActiveUnit());
         XPOS to = kNoPos;
         if (command->GetTypeId() == cmdtype::kMove) to = static_cast<const XMoveCmd&>(*command).To();
-        LogWarning("ai2OfferCommand: error %d, command %d of unit %d at (%d, %d) to (%d, %d) cannot be made: not "
-                   "issued",
-                   static_cast<int32_t>(code), command->GetTypeId(), command->GetActiveUnit(),
-                   unit ? unit->pos.x : -1, unit ? unit->pos.y : -1, to.x, to.y);
+        // A refused command is a fault of the plan that built it: an error line at every log level.
+        LogError(
+            "ai2OfferCommand: error %d, command %d of unit %d at (%d, %d) to (%d, %d) cannot be made: not "
+            "issued",
+            static_cast<int32_t>(code), command->GetTypeId(), command->GetActiveUnit(),
+            unit ? unit->pos.x : -1, unit ? unit->pos.y : -1, to.x, to.y);
         return 0;
     }
     return sink ? sink(std::move(command)) : 0;

@@ -8,7 +8,7 @@
 # turn; the opponent's turn is played by the program's computer player on its own thread, sent to
 # the server under the opponent's account, and shown on Anna's screen, after which her second turn
 # begins. The walk finds the page's rows and play button through its debug line
-#   "ai games play X Y enabled E | OPPONENT SCENARIO X Y | ..."
+#   "ai games play X Y enabled E ready R | OPPONENT SCENARIO X Y | ..."
 # and waits on the log lines of each step, never on fixed pauses. The screenshots stay in
 # WORK_DIR/ai_game_through_window_WIDTH/ to be looked at: anna_lobby.png, anna_ai_games.png,
 # anna_ai_chosen.png, anna_turn1.png, anna_persona_turn.png, anna_turn2.png.
@@ -50,10 +50,13 @@ enter_lobby anna
 # The play-now tab opens on the games against the built-in opponents.
 choose_lobby_tab 0
 see_line 'ai games play ' " $opponent $scenario [0-9]" "the page never offered $opponent on $scenario" ai_games
+# The game chosen when the page opens is one this machine can start (the starter scenario that
+# leads the list is not installed here).
+see_line 'ai games play ' 'enabled 1 ready 1' "the game first chosen could not be started" ai_first_choice
 read -r x y < <(row_of 'ai games play ' "$opponent $scenario")
 click "$x" "$y"
 # The play button is usable once the row is chosen (the chat is connected, the scenario here).
-see_line 'ai games play ' 'enabled 1' "the play button never became usable" ai_chosen
+see_line 'ai games play ' 'enabled 1 ready 1' "the play button never became usable" ai_chosen
 set -- $(last_starting 'ai games play ')
 click "$4" "$5"
 wait_for_line "ai games: play $opponent on $scenario"

@@ -10,7 +10,8 @@
 # ends Carl's client, which never saw the secret. At the size given (WIDTH x HEIGHT, the virtual
 # display's), the screenshots stay in WORK_DIR/chat_through_window_WIDTH/ to be looked at:
 # chat_joined.png, chat_greeted.png, chat_answered.png, and at 1024 x 768 chat_private_ready.png,
-# chat_private_dialog.png, chat_private_sent.png.
+# chat_private_dialog.png, chat_private_sent.png, chat_private_alone.png (and, when the private button
+# is still offered then, chat_private_nobody_new.png).
 # Usage: chat_through_window.sh GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER CHAT_SERVER CHAT_PEER WIDTH HEIGHT
 set -euo pipefail
 game_dir=$1
@@ -114,6 +115,19 @@ if [ -n "$private_talk" ]; then
   wait "$carl" || { cat "$work/carl.out" >&2; stop_with "the third chat client failed"; }
   carl=
   ! grep -q 'secret' "$work/carl.out" || { cat "$work/carl.out" >&2; stop_with "Carl saw the private line"; }
+
+  # Both have left: Bert's conversation is open and nobody else is there. The private button, when
+  # it is offered, says so in the text view instead of doing nothing.
+  sleep 1
+  sleep_until_still
+  shot chat_private_alone
+  if line_has 'chat private button at ' 'enabled 1'; then
+    set -- $(last_starting 'chat private button at ')
+    click "$5" "$6"
+    wait_for_line 'chat private: nobody new to talk to'
+    sleep_until_still
+    shot chat_private_nobody_new
+  fi
 else
   wait "$peer" || { cat "$work/peer.out" >&2; stop_with "the second chat client failed"; }
   peer=

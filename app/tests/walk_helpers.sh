@@ -672,7 +672,21 @@ start_test_server() {
   local file=$work/$1 out=$work/$2 what=$3
   shift 3
   rm -f "$file"
-  "$@" --port 0 --port-file "$file" >"$out" 2>&1 &
+  # Accounts go to the server in a file only this user may read, never on its command line,
+  # where every local user could read the passwords.
+  local accounts=$file.accounts args=() arg
+  (umask 077 && : >"$accounts")
+  while (($#)); do
+    arg=$1
+    shift
+    if [[ $arg == --account && $# -gt 0 ]]; then
+      printf '%s\n' "$1" >>"$accounts"
+      shift
+    else
+      args+=("$arg")
+    fi
+  done
+  "${args[@]}" --accounts "$accounts" --port 0 --port-file "$file" >"$out" 2>&1 &
   pid=$!
   waiting test -s "$file" || fail "the $what never told its port"
 }

@@ -465,10 +465,36 @@ void XChat::PrivateDialog() {
     }
     if (entries.empty()) {
         RefreshButtons();
+        NobodyNewToTalkTo();
         return;
     }
     XChatChoice chosen;
     if (Choose(GetText("chat_private_w"), entries, true, &chosen) && !chosen.name.empty()) OpenPrivate(chosen.name);
+}
+
+void XChat::NobodyNewToTalkTo() {
+    // The button found nobody to offer: it says why, and with one conversation open already it
+    // goes there, which is all it can offer.
+    std::vector<std::string> partners;
+    for (const XChatChannelRecord& talk : client_->Conversations())
+        if (!IsAIOpponentName(talk.name)) partners.push_back(talk.name);
+    LogDebug("chat private: nobody new to talk to, %zu conversations open", partners.size());
+    std::wstring text;
+    if (partners.empty()) {
+        text = GetText("chat_private_nobody");
+    } else if (partners.size() == 1) {
+        if (client_->privatePartner != partners.front()) OpenPrivate(partners.front());
+        text = FormatText(GetText("chat_private_tab_open"), NarrowToWString(partners.front()));
+    } else {
+        std::wstring names;
+        for (const std::string& name : partners) names += (names.empty() ? L"" : L", ") + NarrowToWString(name);
+        text = FormatText(GetText("chat_private_all_open"), names);
+    }
+    // Aliases are shown as they are, never read as markup.
+    if (!textView_) return;
+    textView_->AddText(text, kChatInfoColour | 0xFF000000u);
+    textView_->NewLine();
+    textView_->ScrollToEnd();
 }
 
 void XChat::SelectFromOverflow() {

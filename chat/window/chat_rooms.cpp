@@ -59,26 +59,31 @@ public:
         if (GetChatGameSide().HasGameScreen()) GetChatGameSide().SetChessClock(seconds);
     }
     void OnCanReceiveTurn() override { GetGameServer()->onUpdateTurns(false, 0, nullptr); }
-    // The opponent accepted a challenge and sits at the new game's table. A player who waits for
-    // that game (an instant challenge of theirs) is taken there at once; a player in the lobby who
-    // challenged earlier only gets the game fetched: the opponent's notice that he sits at the
-    // table follows and offers to join him ("Join now" / "Later"). Opening the game under the
-    // lobby's feet raced with that notice and could open it twice.
+    // The opponent accepted a challenge and opens the new game. A player who waits for that game
+    // (an instant challenge of theirs) is taken there at once. A player in the lobby only gets it
+    // fetched: the opponent's notice that he sits at the table follows and offers to join him.
+    // Fetching and opening it here instead loses the game in a race the two programs run: the
+    // fetch is often done before the opponent, still building his game, enters its room; it is
+    // not this player's move, so the game may not be played yet and nothing opens, and his table
+    // notice, arriving after, finds the session still on and is ignored. The player is left with
+    // neither the game nor an offer (the two-program walk stopped there).
     void OpenGame(int32_t gameId) override {
         if (gLobbyWin && !GetChatGameSide().HasGameScreen() && !WaitsForInstantGame()) {
             LogDebug("game %d of an accepted challenge: fetched, the join offer follows", gameId);
             RequestLobbyRefresh();
             return;
         }
+        LogDebug("open game notice of game %d: fetching and opening it", gameId);
         OpenGameNow(gameId);
-    }
-    void OpenGameNow(int32_t gameId) {
-        GetGameServer()->SetServerSessionOn(true);
-        MakeOpenGameQueue(gameId);
     }
     bool WaitsForInstantGame() {
         const auto self = chat_.Client().Users().find(chat_.OwnAlias());
         return self != chat_.Client().Users().end() && self->second.hasInstantChallenge != 0;
+    }
+    void OpenGameNow(int32_t gameId) {
+        LogDebug("game %d: fetched and opened through the server", gameId);
+        SetServerOnline(true);
+        MakeOpenGameQueue(gameId);
     }
     void StoreColour(const std::string& alias, uint32_t colour) override {
         chat_.Client().SetUserColour(alias, colour | 0xFF000000u);
@@ -156,7 +161,8 @@ void XWindowNoticeSink::OnOpponentJoined(const std::string& sender, const XGameN
     const bool late = IsLateJoin(plat::TickCountMs() - opened, game.ended1);
     if (chat_.Client().privatePartner != sender) chat_.OpenPrivate(sender);
     // A new game stored from this notice has all it needs (its record and country list): it
-    // opens at once, like one known before.
+    // opens at once, like one known before. Fetched again through the server it would meet the
+    // race of OpenGame: the opponent may not sit in the game's room yet, and nothing would open.
     const bool newGame = !wasKnown && known && game.ended1 == 0 && game.ended2 == 0;
     if (late || !(wasKnown || newGame)) {
         OpenGameNow(game.id);

@@ -117,6 +117,8 @@ public:
     void JoinChannelDialog();
     void CreateChannelDialog();
     void PrivateDialog();
+    // The private button's answer when every other user already has a conversation, or nobody is there.
+    void NobodyNewToTalkTo();
     void SelectFromOverflow();
     void ShowMembers();
     void ShowChatMenu();

@@ -271,6 +271,10 @@ void PaceFrame(plat::MainWindow* window, bool playerActing) {
 
 void EnableFramePacing(bool on) { gFramePacing = on; }
 
+void RequestGentleFrames(double intervalMs) { gFramePacer.gentleMotion(intervalMs); }
+
+double GentleFramesAskedMs() { return gFramePacer.gentleMotionMs(); }
+
 void enEngine::runFrame() {
     bool inactive = false;
     if (inactive_) {

@@ -36,7 +36,9 @@ enFramePacer::Wait enFramePacer::afterFrame(double nowMs, uint64_t signature) {
     else
         stillFrames_ = 0;
     lastSignature_ = signature;
-    const double interval = acting(nowMs) ? intervalMs() : calmIntervalMs();
+    double interval = acting(nowMs) ? intervalMs() : calmIntervalMs();
+    if (!acting(nowMs) && gentleMs_ > 0.0) interval = std::max(interval, std::min(gentleMs_, kCalmLongestMs));
+    gentleMs_ = 0.0;
     // The next frame's slot follows this one's, so that waits do not add up to a slower rate; a
     // loop that fell behind by more than a frame starts afresh instead of hurrying to catch up.
     next_ = started_ ? next_ + interval : nowMs + interval;

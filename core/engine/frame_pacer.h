@@ -9,12 +9,21 @@
 // for a while the loop draws only a few frames a second until a window message (input) or a
 // changed picture wakes it.
 // Times are milliseconds on any steady clock the caller chooses, so that tests drive it by hand.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 // Turns the pacing of the engine's frames on for the program's own run (off: frames run as fast
 // as they go, as tests and benchmarks drive them).
 void EnableFramePacing(bool on);
+
+// The picture of the frame being made moves only slowly (a menu entry's pulse over a still
+// screen): unless the player acts, the next frame may follow intervalMs after it. Asked anew by
+// each frame that needs it; a frame that does not ask gets the calm rate again; 0 withdraws the
+// frame's request.
+void RequestGentleFrames(double intervalMs);
+// The interval the frame being made asked for so far, 0 when none (what the pacing will take).
+double GentleFramesAskedMs();
 
 class enFramePacer {
 public:
@@ -51,6 +60,10 @@ public:
     bool acting(double nowMs) const { return nowMs < actingUntil_; }
     // The processor time (every thread) that the last frame's own work took, waits excluded.
     void frameCost(double cpuMs);
+    // The only motion of the frame being made is slow: the calm interval after it is at least
+    // intervalMs (up to kCalmLongestMs), for that one frame.
+    void gentleMotion(double intervalMs) { gentleMs_ = intervalMs > 0.0 ? std::max(gentleMs_, intervalMs) : 0.0; }
+    double gentleMotionMs() const { return gentleMs_; }
     // The interval of calm frames for the frame cost seen so far.
     double calmIntervalMs() const;
 
@@ -72,6 +85,7 @@ private:
     uint64_t lastSignature_ = 0;
     int32_t stillFrames_ = 0;
     double actingUntil_ = -1.0e300;
+    double gentleMs_ = 0.0;
     // The processor time of the last frames, and their median; negative until one is known.
     static constexpr int32_t kCostFrames = 7;
     std::array<double, kCostFrames> costs_{};

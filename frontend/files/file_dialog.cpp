@@ -236,7 +236,9 @@ void XFileDialog::UpdateOkForFile() {
     const std::wstring name = NameText();
     bool opened = false;
     std::vector<uint8_t> bytes;
-    if (IsAcceptableFileName(name)) bytes = ReadBrowserFile(GetSelectedPath(), &opened);
+    // A file no loader would read is not opened for its preview either (OK tells the player).
+    if (IsAcceptableFileName(name) && IsLoadableGameFile(GetSelectedPath()))
+        bytes = ReadBrowserFile(GetSelectedPath(), &opened);
     XFileBrowserHost& host = GetFileBrowserHost();
     if (flags_ & kFileReplays) {
         // A replay that cannot be read cannot be watched either.
@@ -273,6 +275,13 @@ int XFileDialog::Accept() {
         return 0;
     }
     if (name != NameText()) nameField_->SetText(name);
+    // A game file that no loader would read (a FIFO, a link to a device, a file of gigabytes) is
+    // refused here, where the player sees why, and the browser stays open.
+    if (IsOpenMode() && (flags_ & (kFileReplays | kFileSavedGames)) && !IsLoadableGameFile(GetSelectedPath())) {
+        LogWarning("the file %s cannot be loaded: not a regular file of a game file's size", GetSelectedPath().c_str());
+        host.Ask("warning_file_not_loadable", kAskOk);
+        return 0;
+    }
     if (flags_ & kFileEditName) {
         const std::string path = GetSelectedPath();
         if (plat::FileExists(path) || plat::DirectoryExists(path)) {

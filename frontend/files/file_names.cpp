@@ -1,9 +1,9 @@
 #include "frontend/files/file_names.h"
 
-
 #include <cstdint>
 #include <cstdio>
 
+#include "core/base/streams/scrambled_file.h"
 #include "platform/sys/files.h"
 #include "platform/window/main_window.h"
 
@@ -59,4 +59,10 @@ bool IsFileWritable(const std::string& path) {
 
 bool IsFileReadable(const std::string& path) {
     return OpensAsRegularFile(path, "rb");
+}
+
+bool IsLoadableGameFile(const std::string& path) {
+    if (!plat::IsReadableRegularFile(path)) return false;
+    const std::optional<plat::FileInfo> info = plat::GetFileInfo(path);
+    return info && info->size >= 0 && static_cast<uint64_t>(info->size) <= kMaxLoadedFileBytes;
 }

@@ -22,3 +22,6 @@ std::wstring WidenFileName(const std::string& name);
 bool IsFileWritable(const std::string& path);
 // True when the file exists and opens for reading.
 bool IsFileReadable(const std::string& path);
+// True when a loader would read the file: a regular file (a FIFO, a device or a link to one is
+// not) no larger than the largest file a load reads. Nothing is read, so it never blocks.
+bool IsLoadableGameFile(const std::string& path);

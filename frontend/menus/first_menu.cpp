@@ -8,6 +8,7 @@
 #include "core/base/texts/string_helpers.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/user_folders.h"
+#include "core/engine/frame_pacer.h"
 #include "core/gfx/shaders/vertex_shader.h"
 #include "model/games/local_game.h"
 #include "frontend/menus/copyright.h"
@@ -48,6 +49,9 @@ constexpr int32_t kMenuSingle = 1;
 constexpr int32_t kMenuHotSeat = 32;
 // The pulse turns at this value and its frame steps.
 constexpr float kPulseTop = 0.6f;
+// A pulse reads as smooth at ten frames a second: over an otherwise still menu the frames need not
+// come faster (the player's input brings the full rate back at once).
+constexpr double kPulseFrameMs = 100.0;
 
 XTextCtrlEx* FirstMenuTitle(const char* key) {
     return new XTextCtrlEx(GetText(key), kFirstMenuTitleColour, kTitleWidth, kTitleHeight, gUIFonts[kSystemFont13],
@@ -199,6 +203,10 @@ void XFirstMenu::Tick() {
             gFirstMenuPulse = -gFirstMenuPulse;
             gFirstMenuPulseRising = 1;
         }
+        // Only while the pulse is all that moves: the entries at rest, and no game or replay on
+        // the screen behind the menu (without a replay that screen stays empty).
+        if (inPlace_ && !leaving_ && !gone_ && !GetGameScreenLink()->ScreenHasGame())
+            RequestGentleFrames(kPulseFrameMs);
     }
     // Said once, on the tick after the frame that drew the end of the slide: until then the
     // entries are still on their way and a click at their resting place meets the background.

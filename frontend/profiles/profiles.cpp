@@ -1,7 +1,5 @@
 #include "frontend/profiles/profiles.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "core/base/user_data/log.h"
@@ -12,6 +10,7 @@
 #include "frontend/root/online_links.h"
 #include "frontend/root/root_window.h"
 #include "platform/sys/files.h"
+#include "platform/sys/ini.h"
 #include "ui/looks/progress_bar.h"
 #include "ui/looks/wait_cursor.h"
 #include "ui/window_tree.h"
@@ -163,8 +162,13 @@ bool CreateLocalProfile(const XAccountRecord& record) {
     const std::string source = fromLast ? GetProfileSaveFolder(gLastProfileAlias) + "/settings.ini"
                                         : FillUserPath(gUserPaths.settingsFile);
     const std::string copy = online + "/settings.ini";
-    // A failing copy leaves the profile with an empty settings file, which reads its defaults.
-    if (plat::CopyFileOver(source, copy)) ::chmod(plat::ResolvePath(copy).c_str(), 0644);
+    // The settings may hold passwords (the administrator's, the computer player's account): the
+    // copy is made readable by its owner only from the moment it exists. A source that cannot be
+    // read leaves the profile without a settings file, which reads its defaults.
+    if (auto bytes = plat::ReadRegularFile(source, plat::kMaxIniFileBytes)) {
+        if (!plat::WriteFileAtomically(copy, bytes->data(), bytes->size(), plat::kPrivateFileMode))
+            LogWarning("the settings of profile \"%s\" could not be written", PrintableAlias(alias).c_str());
+    }
 
     SetCurrentProfile(record);
     const bool ok = GetAccountStore()->SetAccountRecord(record);

@@ -27,6 +27,9 @@ public:
     virtual void CloseCurrentGame() = 0;
     // The 3D view window, or null while there is none.
     virtual XWin* Viewport() = 0;
+    // The screen holds a game or a replay (the one behind the menus included), whose picture moves
+    // on its own; an empty screen behind the menus does not.
+    virtual bool ScreenHasGame() = 0;
     // Builds the in-game screen under parent, loads the replay into it and gives it the focus;
     // false when the replay could not be loaded (the screen is closed again then).
     virtual bool PlayReplay(XWin* parent, const std::string& path) = 0;
@@ -58,6 +61,7 @@ public:
     void RestartScenario() override {}
     void CloseCurrentGame() override {}
     XWin* Viewport() override { return nullptr; }
+    bool ScreenHasGame() override { return false; }
     bool PlayReplay(XWin*, const std::string&) override { return false; }
     void ShowMenuBackground(bool) override {}
     void NewGameScreen() override {}

@@ -266,6 +266,8 @@ void UninstallInGameLinks() {
 
 XWin* XInGameScreenLink::Viewport() { return gViewport; }
 
+bool XInGameScreenLink::ScreenHasGame() { return ScreenGame() != nullptr; }
+
 bool XFrontEndSide::IsClanWarMode() {
     return gGame && gGame->IsClanWarMode();
 }

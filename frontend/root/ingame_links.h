@@ -18,6 +18,7 @@ public:
     void ShowMenuBackground(bool noReplay) override;
     void CloseCurrentGame() override;
     XWin* Viewport() override;
+    bool ScreenHasGame() override;
     void NewGameScreen() override;
     bool StartLocalGame(const std::string& scenarioPath, const XLocalGameOptions& options) override;
     void ShowStartedGame(XWin* parent) override;

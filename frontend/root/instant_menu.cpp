@@ -366,11 +366,14 @@ int XInstantMenu::OnChar(uint32_t) {
 int XInstantMenu::OnKeyDown() {
     if (!enabled_) return 0;
     const bool game = IsGameOnScreen();
-    if (IsKeyDown(plat::kScanF12, false) && screenshot_->state != XLocalButton::kDisabled) {
+    // Each tool acts once, on its key's press in this frame: a key still held from before (Shift
+    // held while F1 is pressed) is not pressed again, and a tap that began and ended between two
+    // slow frames still arrives as a press.
+    if (IsKeyPressedNow(plat::kScanF12) && screenshot_->state != XLocalButton::kDisabled) {
         TakeScreenshot();
         return 0;
     }
-    if (IsKeyDown(plat::kScanLeftShift, false) && threatSkin_->state != XLocalButton::kDisabled && !IsTyping()) {
+    if (IsKeyPressedNow(plat::kScanLeftShift) && threatSkin_->state != XLocalButton::kDisabled && !IsTyping()) {
         ToggleGrid();
         return 0;
     }
@@ -382,16 +385,16 @@ int XInstantMenu::OnKeyDown() {
         ctrlTapArmed_ = OnlyKeyDown(plat::kScanLeftCtrl) ? 1 : 0;
         return 0;
     }
-    if (IsKeyDown(plat::kScanF1, false) && help_->state != XLocalButton::kDisabled) {
+    if (IsKeyPressedNow(plat::kScanF1) && help_->state != XLocalButton::kDisabled) {
         ShowHelp();
         return 0;
     }
     if (!GetInstantMenuHost()->AltDown()) return 1;
-    if (IsKeyDown(plat::kScanX, false) && game) {
+    if (IsKeyPressedNow(plat::kScanX) && game) {
         ToggleDistanceTool();
         return 0;
     }
-    if (IsKeyDown(plat::kScanM, false) && menu_->state != XLocalButton::kDisabled) {
+    if (IsKeyPressedNow(plat::kScanM) && menu_->state != XLocalButton::kDisabled) {
         OpenMenu();
         return 0;
     }

@@ -82,6 +82,7 @@ public:
     void ExitToMenu() override { calls.push_back("exit"); }
     void RestartScenario() override { calls.push_back("restart"); }
     XWin* Viewport() override { return viewport; }
+    bool ScreenHasGame() override { return screenHasGame; }
     bool PlayReplay(XWin*, const std::string& path) override {
         calls.push_back("replay " + path);
         return replayPlays;
@@ -106,6 +107,7 @@ public:
     int32_t phase = 2;
     bool threatOn = false;
     XWin* viewport = nullptr;
+    bool screenHasGame = false;
     bool replayPlays = true;
     bool gameBuilds = true;
     std::vector<XLocalGameOptions> started;

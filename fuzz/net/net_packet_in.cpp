@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XPacket packet;
     ParseGamePacketIn(std::span<const uint8_t>(data, size), packet);
     XMemoryStream turn(4096);
-    PopTurnBlock(packet, turn);
+    PopTurnBlock(packet, turn, 1);
     XChessClock clock;
     PopChessClockBlock(packet, clock);
     if (turn.Size() < 0) std::abort();

@@ -57,6 +57,9 @@ public:
     void HideNewUnitChooser() override { screen_.hudRoom.HideNewUnitChooser(); }
     void ClearCountryMarkers() override { screen_.boardRoom.ClearCountryMarkers(); }
     void FlyCameraToHex(int32_t col, int32_t row, bool wait) override { screen_.FlyCameraToHex(col, row, wait); }
+    void ShowCountryPanel(int32_t countryId) override {
+        screen_.clicksRoom.Selection().ShowCountryPanel(countryId, true);
+    }
     int32_t PlayersOnline() override { return screen_.GetPlayersOnlineState(); }
     void Leave(bool noMenu) override { screen_.Exit(noMenu, 0, true, 1); }
     void RemoveHistoryModels() override { screen_.RemoveHistoryModels(); }
@@ -237,7 +240,7 @@ int32_t XGameMain::AskScenarioForVictory() {
 }
 
 int32_t XGameMain::CheckDecisiveBalance() {
-    return 0;
+    return game ? game->CheckDecisiveBalance() : 0;
 }
 
 void XGameMain::ShowStatisticsDialog() {
@@ -252,8 +255,8 @@ void XGameMain::SaveGameCamera() {
     phasesRoom.SaveGameCamera();
 }
 
-void XGameMain::LoadGameCamera(float angles[3], float position[3]) {
-    phasesRoom.LoadGameCamera(angles, position);
+bool XGameMain::LoadGameCamera(float angles[3], float position[3]) {
+    return phasesRoom.LoadGameCamera(angles, position);
 }
 
 void XGameMain::ShowHotSeatTurn() {

@@ -32,6 +32,13 @@ struct XNetGameTurns {
     XDateTime turnLimit;
 };
 
+// Where a game's finished own turn stands on its way to the game server.
+enum class XTurnSendState {
+    kSent,     // the server accepted it (nothing of it is left to send)
+    kSending,  // a session is sending it, or is about to
+    kKept,     // kept on this machine: no session runs, it goes with the next one
+};
+
 class XNetPlay {
 public:
     virtual ~XNetPlay() = default;
@@ -60,6 +67,7 @@ public:
     virtual bool IsServerSessionOn() = 0;
     virtual void SetServerSessionOn(bool on) = 0;
     virtual void UpdateTurns(bool force, int32_t gameId, const std::string& playerName) = 0;
+    virtual XTurnSendState TurnSendState(int32_t gameId) = 0;
     // The stored record's player states; false when the game is unknown.
     virtual bool GetGameStates(int32_t gameId, XNetGameStates* out) = 0;
     virtual bool IsGameIdle(int32_t gameId) = 0;
@@ -114,6 +122,8 @@ public:
     bool IsServerSessionOn() override { return false; }
     void SetServerSessionOn(bool) override {}
     void UpdateTurns(bool, int32_t, const std::string&) override {}
+    // No server takes a turn here.
+    XTurnSendState TurnSendState(int32_t) override { return XTurnSendState::kKept; }
     bool GetGameStates(int32_t, XNetGameStates*) override { return false; }
     bool IsGameIdle(int32_t) override { return true; }
     bool IsPersonaGame() override { return persona_; }

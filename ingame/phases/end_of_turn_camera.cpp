@@ -46,11 +46,13 @@ void XPhasesRoom::SaveGameCamera() {
     plat::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
-void XPhasesRoom::LoadGameCamera(float angles[3], float position[3]) const {
+bool XPhasesRoom::LoadGameCamera(float angles[3], float position[3]) const {
     const XGameData* game = Game();
-    if (!game) return;
+    if (!game) return false;
     const std::string path = GetNetPlay().GameCameraPath(game->GetGameId());
     const auto bytes = path.empty() ? std::nullopt : plat::ReadRegularFile(path, kGameCameraFileBytes);
     // No file, a broken one or one holding numbers that are not finite: the camera stays.
-    if (!bytes || !ParseGameCamera(*bytes, angles, position)) CurrentCameraAngles(angles, position);
+    if (bytes && ParseGameCamera(*bytes, angles, position)) return true;
+    CurrentCameraAngles(angles, position);
+    return false;
 }

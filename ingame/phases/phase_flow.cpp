@@ -88,6 +88,7 @@ void XPhasesRoom::RefreshRightPanel() {
 
 void XPhasesRoom::VisitCountry(const XCountry& country) {
     screen_.ShowEvent(XViewEvent(kCameraToObjectEvent, country.GetUid(), 0));
+    screen_.ShowCountryPanel(country.id);
 }
 
 
@@ -149,10 +150,15 @@ int XPhasesRoom::BeginGuerillaPhase() {
             view->FlyCamera(Game()->savedCamera.data(), kPhaseFlightSpeed);
         } else if (Game()->GetModeFlags() == kModeNetwork) {
             float angles[3] = {0, 0, 0}, position[3] = {0, 0, 0};
-            LoadGameCamera(angles, position);
             float camera[16];
-            CameraFromAngles(angles, position, camera);
-            view->FlyCamera(camera, kPhaseFlightSpeed);
+            if (LoadGameCamera(angles, position)) {
+                CameraFromAngles(angles, position, camera);
+                view->FlyCamera(camera, kPhaseFlightSpeed);
+            } else if (FirstViewCamera(*view, *Game(), camera)) {
+                // The side's first turn of this game here: over its own capital, not over the
+                // map's middle (half sea, with its army in a corner).
+                view->FlyCamera(camera, kPhaseFlightSpeed);
+            }
         } else if ((Game()->GetModeFlags() & kModesLocal) && !(Game()->GetModeFlags() & kModeReplay)) {
             // A side's first turn after the other side's moves were shown: back to its own capital,
             // not where the display of those moves left the camera.
@@ -178,7 +184,10 @@ int XPhasesRoom::BeginGuerillaPhase() {
         if (!Game()) return 0;
         const XPOS focus = GetGuerillaFocusHex(country);
         screen_.FlyCameraToHex(focus.x, focus.y, true);
-        if (!Game() || !IsTipEnabled(kTipGuerilla)) break;
+        if (!Game()) return 0;
+        // The panel shows the country the camera went to and the tip names.
+        screen_.ShowCountryPanel(country->id);
+        if (!IsTipEnabled(kTipGuerilla)) break;
         const std::wstring title = FormatText(GetText("tip_003"), country->GetName());
         std::wstring text = FormatText(GetText("tip_023"), country->revenueDose);
         if (Game()->IsLocalAlly(country))
@@ -217,6 +226,8 @@ int XPhasesRoom::OnBeginDeployment() {
     if (IsTipEnabled(kTipRevenueMany)) {
         int32_t answer = 0;
         if (deployment.size() == 1) {
+            // The panel shows the country the tip names.
+            screen_.ShowCountryPanel(deployment[0]->id);
             if (assault)
                 answer = AskTip(kTipDrop);
             else

@@ -44,6 +44,8 @@ public:
     // The whole head-up display brought up to date with the game (panels, camera limits).
     virtual void RefreshHud() = 0;
     virtual void FlyCameraToHex(int32_t col, int32_t row, bool wait) = 0;
+    // The country panel shows the country a turn's tip names and the camera visits.
+    virtual void ShowCountryPanel(int32_t countryId) = 0;
 
     // ---- Handlers asked through the screen ------------------------------------------------------------
     virtual void ShowHotSeatTurn() = 0;

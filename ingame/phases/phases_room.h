@@ -78,8 +78,9 @@ public:
     // Where the camera stands when the local side ends its turn, kept for its next turn; without a
     // game or a file name nothing is written.
     void SaveGameCamera();
-    // The angles and position kept; the camera's own when there is no file or it is broken.
-    void LoadGameCamera(float angles[3], float position[3]) const;
+    // The angles and position kept; the camera's own when there is no file or it is broken (then
+    // false: the side has not ended a turn of this game here).
+    bool LoadGameCamera(float angles[3], float position[3]) const;
 
     // ---- The flow's record: read by the other rooms, changed through these -------------------------
     const XPhaseFlowState& Flow() const { return flow_; }

@@ -200,6 +200,7 @@ TEST_F(HotSeatScreenTest, TheHeaderShowsTheScenarioTitleAtTheRightEdge) {
     ASSERT_NE(screen->HudRoom().HeaderText(kHeaderTitle), nullptr);
     EXPECT_FALSE(screen->HudRoom().HeaderText(kHeaderTitle)->GetText().empty());
     EXPECT_EQ(screen->HudRoom().HeaderText(kHeaderTitle)->parent, screen);
+    EXPECT_NE(screen->HudRoom().HeaderText(kHeaderTitle)->GetOutline(), 0u) << "readable over snow and surf";
     screen->SetWatchMode(true);
     screen->HudRoom().LayoutHeader();
     EXPECT_TRUE(screen->HudRoom().HeaderText(kHeaderTitle)->GetText().empty())

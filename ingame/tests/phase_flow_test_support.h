@@ -238,6 +238,7 @@ public:
         {"opponent_join", L"joined"},
         {"network_lag", L"lag"},
         {"opponent_turn", L"their turn"},
+        {"turn_kept", L"kept"},
         {"turn_not_stored", L"not stored: %s"},
         {"lose_warning", L"you lose"},
         {"warning_023d", L"all done"},

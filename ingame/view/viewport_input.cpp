@@ -12,6 +12,7 @@
 #include "scene/world/world.h"
 #include "ui/focus.h"
 #include "ui/input_routing.h"
+#include "ui/window_tree.h"
 
 namespace gfx = plat::gfx;
 
@@ -228,7 +229,21 @@ int X3DViewport::OnMouseMove(XPoint point, XPoint delta) {
     return XWin::OnMouseMove(point, delta);
 }
 
+bool X3DViewport::IsCoveredAt(XPoint point) const {
+    const XWin* top = this;
+    while (top->parent) top = top->parent;
+    // A view outside the window tree (being built, or alone in a test) has nothing over it.
+    if (!gDesktop || top != gDesktop) return false;
+    const XWin* hit = WindowUnderPoint(point);
+    while (hit && hit != this) hit = hit->parent;
+    return hit == nullptr;
+}
+
 void X3DViewport::UpdateHover() {
+    // A pointer resting on a panel or a dialog hovers nothing of the battlefield: the hex hidden
+    // under the right panel's end-phase button, or under a tip's button, is not the one the
+    // player looks at, and the country panel would show it at every turn's start.
+    if (IsCoveredAt(Inputs().Cursor())) return;
     UpdateTerrainPoint();
     enHexCoord hex;
     if (map_) map_->worldToHex(&hex, terrainPoint_);

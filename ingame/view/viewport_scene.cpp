@@ -5,6 +5,7 @@
 
 #include "core/engine/engine.h"
 #include "core/gfx/shaders/vertex_shader.h"
+#include "core/render/stats_overlay.h"
 #include "core/sound/sound_controller.h"
 #include "ingame/view/x3d_viewport.h"
 #include "scene/camera/camera.h"
@@ -282,6 +283,12 @@ void X3DViewport::collectEffectsOfKind(std::vector<enTransform*>& out, int32_t k
 
 bool X3DViewport::isSoundQueued(int32_t kind) {
     return gSoundController && gSoundController->isQueued(kind);
+}
+
+// The engine's statistics: the frame rate line and the draw counters beneath it.
+void X3DViewport::showStatistics(bool on) {
+    if (gEngine) gEngine->showFps = on;
+    gShowStats = on;
 }
 
 // ---- enShaderEnvironment ------------------------------------------------------------------------------

@@ -127,7 +127,11 @@ public:
 
     // ---- Picking and hover ----------------------------------------------------------------------
     void UpdateTerrainPoint();
+    // Reports the hex under the pointer to the screen, changed or not; nothing while the pointer
+    // rests on another window over the view (a panel, a dialog).
     void UpdateHover() override;
+    // Whether a window other than the view (or one of its own) is under the point.
+    bool IsCoveredAt(XPoint point) const;
     const XPOS& HoverHex() const { return hoverHex_; }
 
     // ---- Scene services -------------------------------------------------------------------------
@@ -225,6 +229,7 @@ public:
     bool isSoundQueued(int32_t kind) override;
     void createEditor() override { CreateEditor(); }
     void destroyEditor() override { DestroyEditor(); }
+    void showStatistics(bool on) override;
 
     // ---- enShaderEnvironment ----------------------------------------------------------------------
     void lightColors(float color[4], float ambient[4], float secondAmbient[4]) override;

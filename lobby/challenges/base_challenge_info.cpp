@@ -321,7 +321,10 @@ void XBaseChallengeInfo::LayoutPanes() {
     const int32_t pairWidth = accept_->GetWidth() + kAnswerButtonGap + reject_->GetWidth();
     const int32_t acceptLeft = columnLeft + std::max(0, (columnWidth - pairWidth) / 2);
     accept_->MoveTo(acceptLeft, acceptBottom - accept_->GetHeight());
-    reject_->MoveTo(accept_->rect.right + kAnswerButtonGap, accept_->rect.top);
+    // The two buttons differ in height (the accept button's skin is the taller): they share a
+    // middle line, not a top edge.
+    reject_->MoveTo(accept_->rect.right + kAnswerButtonGap,
+                    accept_->rect.top + (accept_->GetHeight() - reject_->GetHeight()) / 2);
 }
 
 void XBaseChallengeInfo::Tick() {

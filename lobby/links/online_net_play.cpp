@@ -101,6 +101,16 @@ bool XOnlineNetPlay::GetGameStates(int32_t gameId, XNetGameStates* out) {
     return true;
 }
 
+XTurnSendState XOnlineNetPlay::TurnSendState(int32_t gameId) {
+    XNetDataStore* store = PeekNetDataStore();
+    if (!store) return XTurnSendState::kKept;
+    if (!store->HasPendingTurn(gameId)) return XTurnSendState::kSent;
+    XGameServer* server = PeekGameServer();
+    if (gTransparentConnection || GetActionQueue()->Running() != nullptr || (server && server->ReconnectPending()))
+        return XTurnSendState::kSending;
+    return XTurnSendState::kKept;
+}
+
 bool XOnlineNetPlay::IsGameIdle(int32_t gameId) {
     XNetDataStore* store = PeekNetDataStore();
     return !store || store->IsGameIdle(gameId);

@@ -29,6 +29,9 @@ public:
     bool IsServerSessionOn() override;
     void SetServerSessionOn(bool on) override;
     void UpdateTurns(bool force, int32_t gameId, const std::string& playerName) override;
+    // Sent once the game's packet.out is gone (the server's acceptance deletes it); sending while
+    // a session runs or the player's reconnect waits for the next frame; kept otherwise.
+    XTurnSendState TurnSendState(int32_t gameId) override;
     bool GetGameStates(int32_t gameId, XNetGameStates* out) override;
     bool IsGameIdle(int32_t gameId) override;
 

@@ -120,7 +120,10 @@ void XLobbySessionHooks::ShowMessage(const std::wstring& text) {
 }
 
 int32_t XLobbySessionHooks::AskReconnect(const std::wstring& text) {
-    return RunLobbyChoiceBox(text, {GetText("reconnect_btn"), GetText("offline_btn")});
+    // The question says the program reconnects within the limit: unanswered, it does.
+    const int32_t limit = ReconnectTimeLimit();
+    return RunLobbyChoiceBox(text, {GetText("reconnect_btn"), GetText("offline_btn")},
+                             limit >= 1000 ? static_cast<uint32_t>(limit) : 0, 0);
 }
 
 int32_t XLobbySessionHooks::ReconnectTimeLimit() {

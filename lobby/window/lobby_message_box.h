@@ -15,6 +15,10 @@ int32_t RunLobbyMessageBox(const std::wstring& text, uint32_t flags);
 // A question answered with buttons of its own captions (numbered from 0 in their order); a test's
 // runner sees it with flags 0.
 int32_t RunLobbyChoiceBox(const std::wstring& text, const std::vector<std::wstring>& buttons);
+// The same question, which gives itself the answer given once that many milliseconds of the
+// program's clock have passed unanswered (0: it waits for the player).
+int32_t RunLobbyChoiceBox(const std::wstring& text, const std::vector<std::wstring>& buttons, uint32_t limitMs,
+                          int32_t answerAtLimit);
 
 using XLobbyBoxRunner = std::function<int32_t(const std::wstring& text, uint32_t flags)>;
 // Null restores the modal message box.

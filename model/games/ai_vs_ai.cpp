@@ -145,13 +145,19 @@ bool WriteSavedGamePacket(const std::string& path, XGameData& game, XAITemplate*
 }
 
 std::string AiVsAiResultLine(const std::string& replayPath, const std::string& title, bool stoppedEarly,
-                             int32_t redVictory, int32_t turnNumber) {
+                             int32_t redVictory, int32_t turnNumber, int32_t redBalance) {
     std::string line = replayPath + " " + title;
     if (line.size() < kTitleColumn) line.append(kTitleColumn - line.size(), ' ');
     if (!stoppedEarly) {
         line += "DRAW!";
+    } else if (redVictory == 1) {
+        line += "RED   ";
+    } else if (redVictory != 0) {
+        line += "GREEN ";
     } else {
-        line += redVictory == 1 ? "RED   " : "GREEN ";
+        // A stop by the balance or by a side left without units that the victory check does not
+        // decide: the line must not name a winner no check found.
+        line += "no winner (balance " + std::to_string(redBalance) + ") ";
     }
     return line + std::to_string(turnNumber) + "\n";
 }
@@ -251,7 +257,8 @@ bool RunAiVsAiGames(int32_t modeFlags, const std::string& scenarioPath, int32_t,
         LogError("RunAiVsAiGames: cannot write the replay %s", replay.c_str());
 
     const int32_t redVictory = stopped && link ? link->CheckForVictory(red) : 0;
-    const std::string line = AiVsAiResultLine(replay, red.GetScenarioTitle(), stopped, redVictory, t + 1);
+    const std::string line =
+        AiVsAiResultLine(replay, red.GetScenarioTitle(), stopped, redVictory, t + 1, red.GetBalance(1));
     if (!AppendFileAtomically(
             gRoot + "/aires.txt",
             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(line.data()), line.size())))

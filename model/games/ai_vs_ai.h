@@ -24,9 +24,10 @@ void SetAiVsAiDecided(std::function<bool()> decided);
 bool WriteSavedGamePacket(const std::string& path, XGameData& game, XAITemplate* computer);
 
 // The result line of a run: the replay path, a blank and the title padded to 45 characters, then
-// "RED   ", "GREEN " or "DRAW!", then the turn number.
+// "RED   " or "GREEN " for the side the victory check names, "no winner (balance N) " for an early
+// stop that no check decided (N: red's balance), or "DRAW!", then the turn number.
 std::string AiVsAiResultLine(const std::string& replayPath, const std::string& title, bool stoppedEarly,
-                             int32_t redVictory, int32_t turnNumber);
+                             int32_t redVictory, int32_t turnNumber, int32_t redBalance = 0);
 
 // Whether a computer-against-computer game is being played: its computer players then show no
 // progress and write no plan dumps.

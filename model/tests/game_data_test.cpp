@@ -137,6 +137,20 @@ TEST(GameDataPurchases, GameType8ForbidsTheZerosOfColumn1) {
     EXPECT_EQ(log.Count("Restrict purchase"), 32);
 }
 
+// Each game start sets the game type several times: its table of forbidden types is for whoever
+// debugs the rules, not for the log a player reads; a scenario's own restriction stays there.
+TEST(GameDataPurchases, TheGameTypesTableIsADebugMatter) {
+    qrvtest::TempDir dir;
+    qrvtest::LogCapture log(dir.str(), 4 | 8);  // a player's log: errors and notices
+    XGameData game;
+    game.SetGameType(8);
+    game.SetGameType(32);
+    EXPECT_EQ(log.Count("Disable unit"), 0);
+    EXPECT_EQ(log.Count("Restrict purchase"), 0);
+    game.SetPurchaseRestriction(1, 0, 5, 17);
+    EXPECT_EQ(log.Count("Restrict purchase 5 in 17"), 1);
+}
+
 TEST(GameDataPurchases, ColumnsOfGameTypes32And10) {
     qrvtest::TempDir dir;
     qrvtest::LogCapture log(dir.str());

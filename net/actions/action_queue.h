@@ -14,6 +14,9 @@
 // Result codes of actions and of the queue's done handler.
 inline constexpr int32_t kActionGood = 1;
 inline constexpr int32_t kActionFailed = 0;
+// The connection to the server was lost (or could not be made): what the done handler passes on
+// for a failed exchange whose session could not reach the server.
+inline constexpr int32_t kActionConnectionLost = -1;
 inline constexpr int32_t kActionNoFolder = -2;
 inline constexpr int32_t kActionMalformed = -3;
 inline constexpr int32_t kActionExchangeFailed = -4;

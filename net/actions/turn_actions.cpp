@@ -377,6 +377,9 @@ int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
             LogError("onGetGameActionFinish - the game in the reply is cut short");
             StopQueue(kActionMalformed);
             return 0;
+        case XGamesRead::kTurnRefused:
+            StopQueue(kActionMalformed);
+            return 0;
     }
     // A kind this client does not know carries nothing it could read: nothing changes, and the
     // queue goes on with its next action.
@@ -417,6 +420,7 @@ int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
         const int32_t before = ownIsSide1 ? local.ended2 : local.ended1;
         const int32_t after = ownIsSide1 ? received.ended2 : received.ended1;
         const bool taken = known && stored && after == before + 1;
+        LogNotice("games download: a turn of game %d %s", gameId, taken ? "taken" : "not taken");
         if (taken && reply.hasClock) StoreChessClock(gameId, reply.clock);
         CreateNextGamesAction(taken ? 1 : 0, gameId, action);
     } else {

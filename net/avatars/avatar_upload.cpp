@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
 #include "net/files/file_io.h"
 #include "net/protocol/one_off_requests.h"
@@ -69,15 +70,31 @@ bool BuildAvatarUpload(XPacket& request, const std::string& fileName, std::span<
 
 namespace {
 
-// Both replies: [result, raw 776-byte account record when the result is above 0]. With
-// recordRequired, a result above 0 without a readable record counts as a malformed reply.
+// The delete reply's account record: a plain 776-byte block, or a block (plain or compressed)
+// holding one whole packet whose first item is that record. Both forms are in use.
+bool PopDeleteReplyAccount(XPacket& reply, XNetAccountRecord& account) {
+    std::vector<uint8_t> block;
+    if (!reply.PopBuffer(&block)) return false;
+    if (block.size() == XNetAccountRecord::kSize) return ParseAccountRecord(block, account);
+    XMemoryStream stream;
+    if (!block.empty()) stream.Write(block.data(), static_cast<int32_t>(block.size()));
+    stream.Seek(0, 0);
+    XPacket nested;
+    if (!nested.Receive(stream) || stream.Remaining() != 0) return false;
+    return PopAccountRecord(nested, account);
+}
+
+// Both replies: [result, the account record when the result is above 0]. With recordRequired (the
+// delete), a result above 0 without a readable record counts as a malformed reply, and the record
+// may come in either of the delete's forms.
 XAvatarReply ReadAvatarReply(XPacket& reply, const std::string& password, bool recordRequired, const char* what) {
     XAvatarReply out;
     if (!reply.PopInt(&out.result)) return out;
     out.read = true;
     if (out.result <= 0) return out;
     XNetAccountRecord account;
-    if (!PopAccountRecord(reply, account)) {
+    const bool popped = recordRequired ? PopDeleteReplyAccount(reply, account) : PopAccountRecord(reply, account);
+    if (!popped) {
         if (recordRequired) {
             LogWarning("avatar %s: the reply's account record cannot be read", what);
             out.read = false;

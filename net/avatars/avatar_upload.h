@@ -54,6 +54,7 @@ struct XAvatarReply {
 inline constexpr const char* kAvatarUploadRefusedText = "something wrong!";
 // Upload: [result, raw 776-byte account record when the result is above 0 (it may be missing)].
 XAvatarReply ReadAvatarUploadReply(XPacket& reply, const std::string& password);
-// Delete: [result, raw 776-byte account record when the result is above 0]. A result above 0
-// without a readable record counts as a failure.
+// Delete: [result, the account record when the result is above 0], the record either as a plain
+// 776-byte block or as the first item of a packet nested in a block (plain or compressed). A
+// result above 0 without a readable record counts as a failure.
 XAvatarReply ReadAvatarDeleteReply(XPacket& reply, const std::string& password);

@@ -100,6 +100,13 @@ int32_t XGameServer::ShowReconnectWarning() {
 void XGameServer::StopConnection(int32_t result) {
     LogDebug("StopConnection, Result: %d", result);
     XNetSessionHooks& hooks = GetNetSessionHooks();
+    // A failed exchange whose session could not reach the server at all is a lost
+    // connection: the player is told what was not sent and asked whether to reconnect. A session
+    // the server refused (a wrong password) stays an ordinary failure.
+    if (result == kActionExchangeFailed && gTransparentConnection && gTransparentConnection->HasLostServer()) {
+        LogNotice("StopConnection: the game server could not be reached");
+        result = kActionConnectionLost;
+    }
     if (gTransparentConnection) XTransparentConnection::Stop();
     const char* errorKey = nullptr;
     if (result < 0) {
@@ -128,46 +135,76 @@ void XGameServer::StopConnection(int32_t result) {
         if (hooks.HasConnInfo()) hooks.SetConnInfoServerSession(false);
         return;
     }
-    if (result == -1) {
-        hooks.SetServerOnline(false);
-        hooks.SetConnInfoServerSession(true);
-        XNetDataStore* store = GetNetDataStore();
-        std::vector<XChallengeRecord> list;
-        store->BuildChallengeList(list, kChallengesLive, nullptr);
-        int32_t draws = 0, challenges = 0, turns = 0;
-        for (const XChallengeRecord& r : list) {
-            if (r.status & 0x0c) {
-                ++draws;
-            } else {
-                ++challenges;
-            }
-        }
-        // The turns not sent: games whose own turn is still waiting in packet.out or mentor.out.
-        for (const auto& [id, record] : store->Games()) {
-            if (store->HasPendingTurn(id) || store->HasPendingAITurn(id)) ++turns;
-        }
-        if (turns != 0 || challenges != 0 || draws != 0) {
-            std::wstring t = turns ? Formatted("not_sent_game_turns", turns) : L"";
-            std::wstring c = challenges ? Formatted("not_sent_challenges", challenges) : L"";
-            const std::wstring d = draws ? Formatted("not_sent_draw_info", draws) : L"";
-            if (!t.empty() && !c.empty()) t += L", ";
-            if (!d.empty()) {
-                if (!c.empty()) {
-                    c += L", ";
-                } else if (!t.empty()) {
-                    t += L", ";
-                }
-            }
-            hooks.ShowMessage(Formatted("not_sent_items", t, c, d));
-        }
-        if (!hooks.IsConnInfoShown() && ShowReconnectWarning() == 1) {
-            store->SetChatEnabled(false);
-            if (gTransparentConnection) XTransparentConnection::Stop();
-            hooks.DisconnectChat();
-            hooks.ShowChatInfo(GetText("chat_info_not_connected"));
+    if (result == kActionConnectionLost) OnConnectionLost(hooks);
+    if (errorKey && hooks.HasConnInfo()) hooks.AddMessage(GetText(errorKey), kMessageError);
+}
+
+void XGameServer::OnConnectionLost(XNetSessionHooks& hooks) {
+    hooks.SetServerOnline(false);
+    hooks.SetConnInfoServerSession(true);
+    XNetDataStore* store = GetNetDataStore();
+    std::vector<XChallengeRecord> list;
+    store->BuildChallengeList(list, kChallengesLive, nullptr);
+    int32_t draws = 0, challenges = 0, turns = 0;
+    for (const XChallengeRecord& r : list) {
+        if (r.status & 0x0c) {
+            ++draws;
+        } else {
+            ++challenges;
         }
     }
-    if (errorKey && hooks.HasConnInfo()) hooks.AddMessage(GetText(errorKey), kMessageError);
+    // The turns not sent: games whose own turn is still waiting in packet.out or mentor.out.
+    for (const auto& [id, record] : store->Games()) {
+        if (store->HasPendingTurn(id) || store->HasPendingAITurn(id)) ++turns;
+    }
+    if (turns != 0 || challenges != 0 || draws != 0) {
+        std::wstring t = turns ? Formatted("not_sent_game_turns", turns) : L"";
+        std::wstring c = challenges ? Formatted("not_sent_challenges", challenges) : L"";
+        const std::wstring d = draws ? Formatted("not_sent_draw_info", draws) : L"";
+        if (!t.empty() && !c.empty()) t += L", ";
+        if (!d.empty()) {
+            if (!c.empty()) {
+                c += L", ";
+            } else if (!t.empty()) {
+                t += L", ";
+            }
+        }
+        hooks.ShowMessage(Formatted("not_sent_items", t, c, d));
+    }
+    // A shown connection panel counts down to its own reconnection.
+    if (hooks.IsConnInfoShown()) return;
+    LogNotice("reconnect question asked");
+    const int32_t answer = ShowReconnectWarning();
+    LogNotice("reconnect question answered %d", answer);
+    if (answer == 1) {
+        store->SetChatEnabled(false);
+        if (gTransparentConnection) XTransparentConnection::Stop();
+        hooks.DisconnectChat();
+        hooks.ShowChatInfo(GetText("chat_info_not_connected"));
+        return;
+    }
+    // Reconnecting is a new session, made on the next frame: this one runs inside the stopping
+    // queue's done handler, whose queue is cleared when it returns.
+    reconnectPending_ = true;
+}
+
+void XGameServer::RunPendingReconnect() {
+    if (!reconnectPending_ || gTransparentConnection || GetActionQueue()->Running() != nullptr) return;
+    reconnectPending_ = false;
+    XNetDataStore* store = GetNetDataStore();
+    std::vector<int32_t> kept;
+    for (const auto& [id, record] : store->Games()) {
+        if (store->HasPendingTurn(id)) kept.push_back(id);
+    }
+    LogNotice("reconnecting to the game server: %d kept turns to send", static_cast<int32_t>(kept.size()));
+    // Each kept turn in a session of its own action pair, the first one restarting the queue;
+    // without one the new session fetches what waits on the server.
+    bool first = true;
+    for (const int32_t id : kept) {
+        onUpdateTurns(first, id, nullptr);
+        first = false;
+    }
+    if (first) onUpdateTurns(true, 0, nullptr);
 }
 
 void XGameServer::Shutdown() {

@@ -9,6 +9,7 @@
 
 #include "model/games/chess_clock.h"
 #include "net/actions/action.h"
+#include "net/connection/net_session_hooks.h"
 #include "net/records/game_record.h"
 
 class XGameServer {
@@ -20,6 +21,11 @@ public:
     // The queue stopped with a negative code, or finished (positive) or ended quietly (0).
     void StopConnection(int32_t result);
     void Shutdown();
+    // Every frame (with the connection's pump): after the player asked to reconnect, a new
+    // session sends the turns kept in the games' packet.out and fetches what waits.
+    void RunPendingReconnect();
+    // The player asked to reconnect and the new session has not been started yet.
+    bool ReconnectPending() const { return reconnectPending_; }
     // Queues a turn exchange: with a game id the upload of its turn (the built-in opponent's when a
     // name is given), without one the download of what waits on the server.
     void onUpdateTurns(bool force, int32_t gameId, const char* aiName);
@@ -64,7 +70,12 @@ private:
     // (then it is archived and counted) or not (then packet.out goes).
     void SettleRefusedTurn(const XNetGameRecord& server, int32_t sentCount);
 
+    // The queue stopped because the server could not be reached: the not-sent summary and the
+    // reconnect question.
+    void OnConnectionLost(XNetSessionHooks& hooks);
+
     bool serverSessionOn_ = false;
+    bool reconnectPending_ = false;
 };
 
 // gGameServer, made on first use.

@@ -178,6 +178,11 @@ bool XTransparentConnection::HasFailed() {
     return failed_;
 }
 
+bool XTransparentConnection::HasLostServer() {
+    std::lock_guard<std::mutex> hold(stateLock_);
+    return lost_;
+}
+
 void XTransparentConnection::AddMessage(const std::wstring& text, int32_t kind) {
     if (!text.empty()) GetNetSessionHooks().AddMessage(text, kind);
 }
@@ -192,10 +197,13 @@ void XTransparentConnection::ReportServerError(const std::string& serverText) {
 
 void XTransparentConnection::Worker() {
     AddMessage(GetText("nc_010"), kMessageNormal);
-    const auto fail = [this] {
+    // lost: the server could not be reached (no stream, or none that carried the log-in's answer),
+    // as opposed to a refusal it sent or a session that broke later, which the panel tells of.
+    const auto fail = [this](bool lost) {
         session_.Close();
         std::lock_guard<std::mutex> hold(stateLock_);
         replyReady_ = true;
+        lost_ = lost;
     };
     {
         std::lock_guard<std::mutex> hold(stateLock_);
@@ -203,13 +211,13 @@ void XTransparentConnection::Worker() {
     }
     if (!session_.Open(host_, port_)) {
         AddMessage(JoinTexts({"nc_011", "nc_012", "nc_012b", "nc_015", "nc_016"}), kMessageError);
-        fail();
+        fail(true);
         return;
     }
     std::string error;
     if (!session_.Login(credentials_, countryCode_, launchMode_, &error)) {
         ReportServerError(error);
-        fail();
+        fail(!session_.LastReplyWasServerError());
         return;
     }
     for (;;) {
@@ -234,7 +242,7 @@ void XTransparentConnection::Worker() {
         }
         if (!session_.Send(*outgoing)) {
             AddMessage(GetText("nc_013"), kMessageError);
-            fail();
+            fail(false);
             return;
         }
         outgoing.reset();
@@ -246,7 +254,7 @@ void XTransparentConnection::Worker() {
         }
         if (reply == nullptr || !session_.Receive(*reply)) {
             ReportServerError(reply ? reply->GetErrorText() : std::string("Failed to unpack packet."));
-            fail();
+            fail(false);
             std::lock_guard<std::mutex> hold(packetLock_);
             reply_.reset();
             return;

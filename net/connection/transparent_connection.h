@@ -46,6 +46,9 @@ public:
     // A request is with the worker and its result has not been delivered.
     bool IsBusy();
     bool HasFailed();
+    // The session ended because the server could not be reached (no connection, or none that
+    // carried the log-in's answer), not because the server refused it or a later exchange broke.
+    bool HasLostServer();
 
     // A line of the connection log; any thread.
     static void AddMessage(const std::wstring& text, int32_t kind);
@@ -74,10 +77,11 @@ private:
     bool sendSignal_ = false;
     bool quitSignal_ = false;
 
-    std::mutex stateLock_;  // the three flags below
+    std::mutex stateLock_;  // the four flags below
     bool sessionOk_ = false;
     bool replyReady_ = false;
     bool failed_ = false;
+    bool lost_ = false;
 
     std::mutex packetLock_;  // the two packets below
     std::unique_ptr<XPacket> reply_;

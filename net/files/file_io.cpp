@@ -63,7 +63,7 @@ std::string WriteTemporary(const std::string& target, std::span<const uint8_t> f
         }
     }
     const std::string tmp = TempNameFor(target);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         NoteWriteFailure(errno);
         return std::string();

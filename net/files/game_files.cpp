@@ -5,6 +5,7 @@
 #include "core/base/streams/scrambled_file.h"
 #include "core/base/user_data/user_folders.h"
 #include "model/countries/country_list.h"
+#include "model/history/received_turn.h"
 #include "net/files/net_folders.h"
 #include "net/files/stream_bytes.h"
 #include "net/records/record_bytes.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int32_t kDateBytes = 24;
+// packet.in: one raw item around the turn (count, type, length, status).
+constexpr size_t kMaxPacketInBytes = static_cast<size_t>(kMaxTurnBytes) + 16;
 
 bool ReadGameFile(int32_t id, const char* name, std::vector<uint8_t>& bytes) {
     const std::string path = NetGameFile(id, name);
@@ -149,12 +152,23 @@ bool ParseGamePacketIn(std::span<const uint8_t> bytes, XPacket& packet) {
 bool ReadGamePacketIn(int32_t id, XPacket* packet) {
     if (!HasGamePacketIn(id)) return false;
     if (!packet) return true;
-    std::vector<uint8_t> bytes;
-    return ReadGameFile(id, "packet.in", bytes) && ParseGamePacketIn(bytes, *packet);
+    // A file written before received turns were bounded may hold far more than any turn: it is
+    // refused on its size, before it is read.
+    plat::ReadRefusal why = plat::ReadRefusal::kNone;
+    auto bytes = plat::ReadRegularFile(NetGameFile(id, "packet.in"), kMaxPacketInBytes, &why);
+    if (!bytes) {
+        if (why == plat::ReadRefusal::kTooLarge) CheckReceivedTurnSize(kMaxPacketInBytes + 1, id);
+        return false;
+    }
+    return ParseGamePacketIn(*bytes, *packet);
 }
 
-bool PopTurnBlock(XPacket& packet, XStream& out) {
-    return packet.PopStream(out);
+bool PopTurnBlock(XPacket& packet, XStream& out, int32_t gameId) {
+    int32_t length = 0;
+    if (packet.PeekBlockLength(&length) && !CheckReceivedTurnSize(length, gameId)) return false;
+    std::vector<uint8_t> block;
+    if (!packet.PopBuffer(&block) || !CheckReceivedTurn(block, gameId)) return false;
+    return block.empty() || out.Write(block.data(), static_cast<int32_t>(block.size()));
 }
 
 bool DeleteGamePacketIn(int32_t id) {

@@ -54,8 +54,9 @@ bool WriteGamePacketInFile(int32_t id, XPacket& packet);
 bool ReadGamePacketIn(int32_t id, XPacket* packet);
 // The packet of a file's bytes.
 bool ParseGamePacketIn(std::span<const uint8_t> bytes, XPacket& packet);
-// The turn data of a received packet: its first block.
-bool PopTurnBlock(XPacket& packet, XStream& out);
+// The turn data of a received packet: its first block, refused (one log line naming the game)
+// when it is beyond the bounds of a received turn.
+bool PopTurnBlock(XPacket& packet, XStream& out, int32_t gameId);
 bool DeleteGamePacketIn(int32_t id);
 
 // "history.bin".

@@ -34,7 +34,7 @@ bool XStoreNetGameLink::ReadGameHistory(int32_t gameId, XMemoryStream& out) {
 
 bool XStoreNetGameLink::ReadGamePacketIn(int32_t gameId, XMemoryStream& out) {
     XPacket packet;
-    return ::ReadGamePacketIn(gameId, &packet) && PopTurnBlock(packet, out);
+    return ::ReadGamePacketIn(gameId, &packet) && PopTurnBlock(packet, out, gameId);
 }
 
 bool XStoreNetGameLink::OpenGamePacketOut(int32_t gameId) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/base/user_data/log.h"
+#include "model/history/received_turn.h"
 #include "net/files/game_files.h"
 #include "net/protocol/packet_records.h"
 #include "net/protocol/server_protocol.h"
@@ -40,8 +41,14 @@ XGamesRead ReadGamesReply(XPacket& reply, XGamesReply& out) {
     if (!nested.PopInt(&r.gameId) || r.gameId <= 0) return XGamesRead::kCutShort;
     if (r.kind == kGamesNewGame && (!nested.PopBuffer(&r.countryList) || !nested.PopBuffer(&r.history)))
         return XGamesRead::kCutShort;
+    // The turn's size is bounded before it is unpacked, and its frames before anything is built.
+    int32_t turnBytes = 0;
+    if (nested.PeekBlockLength(&turnBytes) && !CheckReceivedTurnSize(turnBytes, r.gameId))
+        return XGamesRead::kTurnRefused;
+    if (!nested.PopBuffer(&r.turn)) return XGamesRead::kCutShort;
+    if (!CheckReceivedTurn(r.turn, r.gameId)) return XGamesRead::kTurnRefused;
     int32_t unused = 0;
-    if (!nested.PopBuffer(&r.turn) || !PopGameRecord(nested, r.record) || r.record.id != r.gameId ||
+    if ( !PopGameRecord(nested, r.record) || r.record.id != r.gameId ||
         !nested.PopInt(&unused))
         return XGamesRead::kCutShort;
     TakeClock(nested, r.record, &r.hasClock, &r.clock);

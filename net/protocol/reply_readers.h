@@ -41,6 +41,7 @@ enum class XGamesRead {
     kNotUnpacked,  // the block is missing or does not hold one packet
     kNoKind,       // the nested packet has no kind
     kCutShort,     // a turn or a new game with an item missing, of the wrong type or another game's
+    kTurnRefused,  // the turn is beyond any honest turn's bounds (logged once by the reader)
 };
 XGamesRead ReadGamesReply(XPacket& reply, XGamesReply& out);
 // Kinds 1 and 2 carry a game; any other kind carries nothing the client reads.

@@ -46,14 +46,17 @@ bool XServerSession::Login(const XLoginCredentials& credentials, int32_t country
     XPacket login;
     BuildLoginPacket(login, credentials, countryCode, launchMode);
     XPacket reply;
+    loginAnswered_ = false;
     if (!Send(login)) {
         *errorText = login.GetErrorText();
         return false;
     }
     if (!Receive(reply)) {
+        loginAnswered_ = reply.GetStatus() == kPacketErrorReply;
         *errorText = reply.GetErrorText();
         return false;
     }
+    loginAnswered_ = true;
     uint8_t record[XNetAccountRecord::kSize];
     int32_t length = 0;
     if (!reply.Pop(kPacketRaw, record, sizeof record, &length) ||

@@ -29,6 +29,9 @@ public:
     // record (read and dropped). On failure *errorText holds the reply's error text.
     bool Login(const XLoginCredentials& credentials, int32_t countryCode, int32_t launchMode,
                std::string* errorText);
+    // The last failed login was the server's answer (a refusal, or a reply without the record),
+    // not a connection that broke before one came.
+    bool LastReplyWasServerError() const { return loginAnswered_; }
     // The request in its stream form.
     bool Send(XPacket& request);
     // One reply appended to the packet; false on a read failure or a status other than 0.
@@ -42,4 +45,5 @@ private:
     std::mutex socketLock_;
     std::unique_ptr<XSocketStream> stream_;
     std::atomic<bool> interrupted_{false};
+    bool loginAnswered_ = false;
 };

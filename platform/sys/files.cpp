@@ -264,10 +264,17 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     } noted{path};
     std::string target = ResolvePath(path);
     std::string tmp = target + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    // Only a new file is written, made with its final mode: a name planted beforehand (a link
+    // to another file, or a temporary file a killed run of the same process id left) is never
+    // opened. Such a name is removed (unlink takes the link, never what it points to) and the
+    // creation tried once more.
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), kFlags, static_cast<mode_t>(mode));
+    if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0) {
+        fd = ::open(tmp.c_str(), kFlags, static_cast<mode_t>(mode));
+    }
     if (fd < 0) return false;
-    // A temporary file a killed run left keeps its old mode through the open.
-    FILE* f = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    FILE* f = ::fdopen(fd, "wb");
     if (!f) {
         ::close(fd);
         ::unlink(tmp.c_str());

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,40 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "v2");
     EXPECT_EQ(plat::ListDirectory(P("Data")).size(), 2u);  // Sub and out.bin only
     EXPECT_FALSE(plat::WriteFileAtomically(P("missing/folder/x"), "x", 1));
+}
+
+// The temporary name is known in advance ("<file>.tmp<pid>"): whatever was planted under it,
+// a link to another file or a file another run left with a wider mode, the write never opens
+// it and the result is a new file of the mode asked for.
+TEST_F(FilesTest, AtomicWriteNeverOpensWhatIsPlantedUnderItsTemporaryName) {
+    const std::string path = P("Data/settings.ini");
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    const std::string victim = P("Data/victim");
+    std::ofstream(victim) << "keep me";
+    struct Case {
+        const char* what;
+        bool link;
+    } cases[] = {{"a link to another file", true}, {"a stale temporary file", false}};
+    for (const Case& c : cases) {
+        if (c.link) {
+            fs::create_symlink(victim, tmp);
+        } else {
+            std::ofstream(tmp) << "stale";
+            fs::permissions(tmp, fs::perms(0666), fs::perm_options::replace);
+        }
+        ASSERT_TRUE(plat::WriteFileAtomically(path, "pw=1", 4, plat::kPrivateFileMode)) << c.what;
+        std::ifstream in(victim);
+        std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, "keep me") << c.what;
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.what;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmp))) << c.what;
+        auto bytes = plat::ReadWholeFile(path);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "pw=1");
+    }
 }
 
 TEST_F(FilesTest, FoldersAndInfo) {

@@ -300,20 +300,30 @@ TEST_F(SdlTypingAfterClickTest, TextWaitsUntilTheClickBeforeItWasRead) {
     }
 }
 
-TEST_F(SdlTypingAfterClickTest, ALoopThatNeverReadsTheMouseGetsTheTextAfterABoundedWait) {
+// Many clicks waiting in the mouse's buffer (it keeps the newest 200 changes) and text typed
+// after them: the text comes after every change the buffer still gives, however many frames
+// that takes.
+TEST_F(SdlTypingAfterClickTest, TextStaysBehindManyClicks) {
+    for (int i = 0; i < 150; ++i) Click();
+    Type("t");
+    for (int frame = 0; frame < 400; ++frame) Frame();
+    std::string expected;
+    for (int i = 0; i < 100; ++i) expected += "v^";
+    EXPECT_EQ(seen, expected + "t");
+}
+
+// A loop that pumps messages without reading the mouse (a loading screen) holds the text; it
+// comes, in order, once the mouse is read again. What waits meanwhile is bounded by a count:
+// the rest stays in SDL's own queue.
+TEST_F(SdlTypingAfterClickTest, TextWaitsForAMouseNobodyReadsWithinACount) {
     Click();
-    Type("xy");
-    int pumps = 0;
-    while (seen.empty() && pumps < 10 * plat::SdlMessageQueue::kMostHeldPumps) {
-        Frame(false);
-        ++pumps;
-    }
-    EXPECT_EQ(seen, "xy");
-    EXPECT_LE(pumps, plat::SdlMessageQueue::kMostHeldPumps + 1);
-    // Once let go, what was typed with that click waits no more.
-    Type("z");
-    Frame(false);
-    EXPECT_EQ(seen, "xyz");
+    const size_t typed = plat::SdlMessageQueue::kMostQueued + 500;
+    for (size_t i = 0; i < typed; ++i) Type("x");
+    for (int pump = 0; pump < 100; ++pump) Frame(false);
+    EXPECT_EQ(seen, "");
+    EXPECT_LE(messages.queued(), plat::SdlMessageQueue::kMostQueued);
+    for (int frame = 0; frame < 100; ++frame) Frame();  // a frame pumps up to 100 messages
+    EXPECT_EQ(seen, "v^" + std::string(typed, 'x'));
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "platform/input/input_system.h"
 
 namespace plat {
@@ -11,7 +9,7 @@ namespace plat {
 void SdlMessageQueue::fill() {
     SDL_Event e;
     std::deque<WindowMessage> made;
-    while (SDL_PollEvent(&e)) {
+    while (pending_.size() < kMostQueued && SDL_PollEvent(&e)) {
         made.clear();
         translator_.translate(e, made);
         const uint64_t mark = input_.mouse().mark();
@@ -21,23 +19,13 @@ void SdlMessageQueue::fill() {
 }
 
 bool SdlMessageQueue::waitsForMouse(const Queued& queued) const {
-    return queued.message.type == WindowMessageType::kChar && queued.mouseMark > releasedMark_ &&
-           !input_.mouse().passed(queued.mouseMark);
+    return queued.message.type == WindowMessageType::kChar && !input_.mouse().passed(queued.mouseMark);
 }
 
 bool SdlMessageQueue::next(WindowMessage* out) {
     if (pending_.empty()) fill();
-    if (pending_.empty()) return false;
-    const Queued& front = pending_.front();
-    if (waitsForMouse(front)) {
-        if (++heldPumps_ <= kMostHeldPumps) return false;
-        // Nobody reads the mouse: what was typed so far goes without waiting any longer.
-        releasedMark_ = std::max_element(pending_.begin(), pending_.end(), [](const Queued& a, const Queued& b) {
-                            return a.mouseMark < b.mouseMark;
-                        })->mouseMark;
-    }
-    heldPumps_ = 0;
-    if (out) *out = front.message;
+    if (pending_.empty() || waitsForMouse(pending_.front())) return false;
+    if (out) *out = pending_.front().message;
     pending_.pop_front();
     return true;
 }
@@ -45,12 +33,10 @@ bool SdlMessageQueue::next(WindowMessage* out) {
 void SdlMessageQueue::dropCharacters() {
     fill();
     std::erase_if(pending_, [](const Queued& q) { return q.message.type == WindowMessageType::kChar; });
-    heldPumps_ = 0;
 }
 
 void SdlMessageQueue::clear() {
     pending_.clear();
-    heldPumps_ = 0;
 }
 
 }  // namespace plat

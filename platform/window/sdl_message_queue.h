@@ -5,8 +5,9 @@
 // characters come as messages handled at once. A click on a text field and the typing right
 // after it arrive together when frames are slow: the characters would reach the field that had
 // the focus before the click. So a character waits until every button change that came before
-// it has been read from the mouse's buffer; a reader that stops reading (a loading screen that
-// pumps messages without polling the mouse) holds characters for a bounded number of pumps only.
+// it has been read from the mouse's buffer (or dropped by it, or flushed with it), however many
+// pumps that takes: the order the person gave is kept. What waits is bounded by a count instead:
+// while that many messages are queued, no more are taken from SDL, whose own queue holds them.
 #include <cstdint>
 #include <deque>
 
@@ -19,16 +20,18 @@ class InputSystem;
 
 class SdlMessageQueue {
 public:
-    // Pumps a character may wait behind unread button changes before it goes anyway.
-    static constexpr int kMostHeldPumps = 30;
+    // Messages translated and waiting here at most; thousands of clicks and keys, far more
+    // than a person gives while the engine reads the mouse.
+    static constexpr size_t kMostQueued = 4096;
 
     explicit SdlMessageQueue(InputSystem& input) : input_(input), translator_(input) {}
 
     // The next message, translating SDL's queue when nothing is waiting; false when there is none
-    // or the next one waits for the mouse's buffer to be read.
+    // or the next one is a character that waits for the mouse's buffer to be read.
     bool next(WindowMessage* out);
-    // A message of the window's own, that never waits.
+    // A message of the window's own, that never waits (and is never refused for the count).
     void push(const WindowMessage& message) { pending_.push_back({message, 0}); }
+    size_t queued() const { return pending_.size(); }
     // Drops the characters typed so far, also those SDL still holds.
     void dropCharacters();
     void clear();
@@ -50,8 +53,6 @@ private:
     InputSystem& input_;
     SdlEventTranslator translator_;
     std::deque<Queued> pending_;
-    int heldPumps_ = 0;
-    uint64_t releasedMark_ = 0;  // characters made up to this mark wait no more
 };
 
 }  // namespace plat

@@ -9,6 +9,6 @@ void SetScriptEngineLink(enScriptEngineLink* link) {
 }
 
 enScriptEngineLink& ScriptEngineLink() {
-    static enScriptEngineLink none;
+    static enNoScriptEngineLink none;
     return gScriptEngineLinkInstalled ? *gScriptEngineLinkInstalled : none;
 }

@@ -1,5 +1,7 @@
 // qrv_chat_server: the test chat server as a program, for trying the chat on one machine.
-//   qrv_chat_server [--port N] [--port-file PATH] [--account NICK:PASSWORD]... [--channel NAME]...
+//   qrv_chat_server [--port N] [--port-file PATH] [--account NICK:PASSWORD]... [--accounts FILE]
+//                   [--channel NAME]...
+// --accounts reads NICK:PASSWORD lines from a file only its owner may read (0600), off the command line.
 // It listens on 127.0.0.1 only (port 0 picks a free one, written to the port file), keeps its
 // world in memory and runs until it is interrupted (SIGINT or SIGTERM).
 #include <pthread.h>
@@ -10,13 +12,14 @@
 #include <fstream>
 #include <string>
 
+#include "tools/test_servers/account_file.h"
 #include "tools/test_servers/test_chat_server.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: qrv_chat_server [--port N] [--port-file PATH] [--account NICK:PASSWORD]... "
+                 "usage: qrv_chat_server [--port N] [--port-file PATH] [--account NICK:PASSWORD]... [--accounts FILE] "
                  "[--channel NAME]...\n");
     return 2;
 }
@@ -44,6 +47,14 @@ int main(int argc, char** argv) {
         } else if (arg == "--account" && value.find(':') != std::string::npos) {
             const size_t colon = value.find(':');
             server.AddAccount(value.substr(0, colon), value.substr(colon + 1));
+        } else if (arg == "--accounts") {
+            XAccountList accounts;
+            std::string error;
+            if (!ReadAccountFile(value, &accounts, &error)) {
+                std::fprintf(stderr, "qrv_chat_server: %s\n", error.c_str());
+                return 1;
+            }
+            for (const auto& [name, password] : accounts) server.AddAccount(name, password);
         } else if (arg == "--channel") {
             server.AddChannel(value);
         } else {

@@ -1,8 +1,10 @@
 // qrv_game_server: the test game server as a program, for trying online play on one machine.
-//   qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]...
+//   qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... [--accounts FILE]
 //                   [--game A:B:SCENARIO[:CLOCK]]... [--draw-offer GAME:ALIAS]... [--login-delay MS]
-//                   [--map PATH] [--drop-reply REQUEST:BYTES[:NTH]]...
-// Games are numbered from 1 in the order given; one with CLOCK (seconds) is a chess-clock game
+//                   [--map PATH] [--drop-reply REQUEST:BYTES[:NTH]]... [--world FILE]
+// --accounts reads ALIAS:PASSWORD lines from a file only its owner may read (0600), so that the
+// passwords are not on the command line for every local user to see. Games are numbered from 1 in
+// the order given; one with CLOCK (seconds) is a chess-clock game
 // whose clocks hold that many seconds, side 1's running from the game's first delivery to its
 // player. --draw-offer
 // seeds a draw offer of ALIAS in game GAME, as if that player had offered it.
@@ -10,8 +12,10 @@
 // scenario's map); without one, a token block that no game screen can open. --drop-reply closes
 // the connection after that many bytes of the reply to the next request of that id, or to its
 // NTH one counted from the start (once per option): a server that drops in the middle of a reply.
-// It listens on 127.0.0.1 only (port 0 picks a free one, written to the port file), keeps its world
-// in memory and runs until it is interrupted (SIGINT or SIGTERM).
+// It listens on 127.0.0.1 only (port 0 picks a free one, written to the port file) and runs until
+// it is interrupted (SIGINT or SIGTERM). Its world lives in memory, or with --world in FILE: a
+// world the file holds replaces what the other options made, and every change is written back, so
+// that a server killed and started again on the same file (and port) goes on where it stopped.
 #include <pthread.h>
 #include <signal.h>
 
@@ -28,6 +32,7 @@
 #include "model/countries/country_list.h"
 #include "model/maps/map_file.h"
 #include "net/files/stream_bytes.h"
+#include "tools/test_servers/account_file.h"
 #include "tools/test_servers/test_game_server.h"
 
 namespace {
@@ -50,11 +55,23 @@ bool MapCountryList(const std::string& path, std::vector<uint8_t>* out) {
     return countries.Write(stream) && StreamBytes(stream, *out);
 }
 
+// The accounts of a file (one "name:password" a line, mode 0600), kept off the command line.
+bool AddAccountsOf(const std::string& path, XTestGameServer& server) {
+    XAccountList accounts;
+    std::string error;
+    if (!ReadAccountFile(path, &accounts, &error)) {
+        std::fprintf(stderr, "qrv_game_server: %s\n", error.c_str());
+        return false;
+    }
+    for (const auto& [name, password] : accounts) server.World().AddAccount(name, password);
+    return true;
+}
+
 int Usage() {
     std::fprintf(stderr,
-                 "usage: qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... "
+                 "usage: qrv_game_server [--port N] [--port-file PATH] [--account ALIAS:PASSWORD]... [--accounts FILE] "
                  "[--game ALIAS1:ALIAS2:SCENARIO[:CLOCK]]... [--draw-offer GAME:ALIAS]... [--login-delay MS] "
-                 "[--map PATH] [--drop-reply REQUEST:BYTES[:NTH]]...\n");
+                 "[--map PATH] [--drop-reply REQUEST:BYTES[:NTH]]... [--world FILE]\n");
     return 2;
 }
 
@@ -70,6 +87,7 @@ int main(int argc, char** argv) {
     XTestGameServer server;
     int port = 6006;
     std::string portFile;
+    std::string worldFile;
     // Games are made once the map is known, whatever the order of the options, and the draw
     // offers once their games exist.
     std::vector<std::string> games;
@@ -89,8 +107,12 @@ int main(int argc, char** argv) {
             server.AddFault({kFaultLogin, XFaultKind::Delay, delay});
         } else if (arg == "--port-file") {
             portFile = value;
+        } else if (arg == "--world") {
+            worldFile = value;
         } else if (arg == "--account" && SplitAt(value, &a, &b)) {
             server.World().AddAccount(a, b);
+        } else if (arg == "--accounts") {
+            if (!AddAccountsOf(value, server)) return 1;
         } else if (arg == "--game" && SplitAt(value, &a, &b) && SplitAt(std::string(b), &b, &c)) {
             games.push_back(value);
         } else if (arg == "--draw-offer" && SplitAt(value, &a, &b)) {
@@ -132,6 +154,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qrv_game_server: %s plays no game %d\n", alias.c_str(), game);
             return 1;
         }
+    }
+    if (!worldFile.empty() && !server.World().KeepInFile(worldFile)) {
+        std::fprintf(stderr, "qrv_game_server: the world file %s cannot be read or written\n", worldFile.c_str());
+        return 1;
     }
     if (!server.Start(static_cast<uint16_t>(port))) {
         std::fprintf(stderr, "qrv_game_server: cannot listen on 127.0.0.1:%d\n", port);

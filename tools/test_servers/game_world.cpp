@@ -45,6 +45,7 @@ bool XGameWorld::Handle(XConnectionState& connection, XPacket& request, XPacket&
     }
     const bool ok = HandleLocked(connection, id, request, reply);
     if (id != kRequestFollowUp && id != 0) connection.lastRequest = id;
+    SaveLocked();
     return ok;
 }
 

@@ -90,6 +90,12 @@ public:
     // the error).
     bool Handle(XConnectionState& connection, XPacket& request, XPacket& reply);
 
+    // Keeps the world in the file from now on (game_world_file.cpp): a world the file holds
+    // replaces the one made so far, and every request that changes the world writes it again (a
+    // new file renamed over the old). False, with one log line, when the file exists but cannot be
+    // read as a world, or cannot be written.
+    bool KeepInFile(const std::string& path);
+
 private:
     // The handlers, each called with the lock held; false when the request is refused (the reply
     // then holds the error).
@@ -125,6 +131,10 @@ private:
     void Messages(XConnectionState& c, XPacket& reply);
 
     XDateTime NowLocked() const;
+    // The world file's content and its writing.
+    void WriteLocked(XPacket& out) const;
+    bool ReadLocked(XPacket& in);
+    bool SaveLocked();
 
     std::mutex lock_;
     std::function<int64_t()> clock_;
@@ -137,4 +147,6 @@ private:
     int32_t nextGameId_ = 1;
     int32_t nextChallengeId_ = 1;
     int32_t nextAccountNumber_ = 1;
+    std::string worldFile_;            // empty: the world lives in memory only
+    std::vector<uint8_t> savedWorld_;  // what the file holds, so that an unchanged world is not written
 };

@@ -4,7 +4,8 @@
 // differ at a hand-over, and the commands the combat stage meant to make but the rules refused
 // stay few. One line per game and a table per scenario go to the output. Labelled "soak", outside
 // the default test run (ctest --preset soak). Each game also reports, per side and ten turns, the
-// units moved of those owned, the money and the purchases; QRV_SOAK_TRACE=1 adds every turn.
+// units moved of those owned, the money and the purchases; QRV_SOAK_TRACE=1 adds every turn, and
+// QRV_SOAK_TIMES=1 every computer turn's processor time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,6 +113,13 @@ TEST_F(AiVsAiSoak, LongGamesStayLegal) {
                 static_cast<long long>(r.disclosed[1]), static_cast<long long>(r.disclosed[2]),
                 r.unitsLeft[1], r.unitsLeft[2], r.lastBalance);
             PrintTurnTraces(r);
+            if (aitest::EnvNumber("QRV_SOAK_TIMES", 0) > 0) {
+                // Every computer turn's processor time, so that runs split over processes can be
+                // summed into one median, percentile and maximum.
+                std::printf("  turn cpu ms:");
+                for (double ms : r.turnCpuMs) std::printf(" %.1f", ms);
+                std::printf("\n");
+            }
             std::fflush(stdout);  // a long run shows each game as it ends
             ++t.games;
             ++t.won[r.Winner()];

@@ -9,6 +9,11 @@
 #include <memory>
 
 #include "chat/tests/chat_test_support.h"
+#include "core/base/streams/memory_stream.h"
+#include "model/countries/country_list.h"
+#include "net/connection/transparent_connection.h"
+#include "net/actions/action_queue.h"
+#include "chat/notices/game_notice.h"
 #include "chat/window/chat_dialogs.h"
 #include "chat/window/chat_geometry.h"
 #include "chat/window/chat_install.h"
@@ -317,6 +322,106 @@ TEST_F(ChatWindowTest, PrivateTalkOpensATabOnTheOtherSide) {
     EXPECT_EQ(nullWindow->flashes, flashed);
     EXPECT_EQ(sounds.files.size(), 1u);
     SetIngameSounds(nullptr);
+}
+
+// The private button with nobody new to offer does not stay silent: alone in the chat it says so;
+// with the one other user's conversation already open it goes to that conversation and says so
+// there; the chooser is never opened empty.
+TEST_F(ChatWindowTest, ThePrivateButtonWithNobodyNewSaysWhyAndGoesToTheOpenTalk) {
+    gTextTable["chat_private_nobody"] = L"nobody to talk to";
+    gTextTable["chat_private_tab_open"] = L"already talking with %s";
+    gTextTable["chat_private_all_open"] = L"all open: %s";
+    Open(alice);
+    ASSERT_TRUE(RunUntil([&] { return alice.window->Client().currentChannel == "General" && alice.window->GetLoginState() == 2; }));
+    As(alice, [&] { alice.window->PrivateDialog(); });
+    EXPECT_TRUE(offered.empty()) << "no chooser without a name in it";
+    EXPECT_TRUE(Shows(alice.window, L"nobody to talk to"));
+
+    Open(bob);
+    ASSERT_TRUE(BothInGeneral());
+    choose = "Bob";
+    As(alice, [&] { alice.window->PrivateDialog(); });
+    ASSERT_EQ(alice.window->Client().privatePartner, "Bob");
+    // Back in the channel, the button finds Bob's conversation open: it goes there.
+    As(alice, [&] { alice.window->SelectChannel("General"); });
+    ASSERT_TRUE(alice.window->Client().privatePartner.empty());
+    offered.clear();
+    As(alice, [&] { alice.window->PrivateDialog(); });
+    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(alice.window->Client().privatePartner, "Bob");
+    EXPECT_TRUE(Shows(alice.window, L"already talking with Bob"));
+    EXPECT_EQ(capture->Count("chat private: nobody new to talk to, 1 conversations open"), 1);
+    for (const char* key : {"chat_private_nobody", "chat_private_tab_open", "chat_private_all_open"})
+        gTextTable.erase(key);
+}
+
+// A country-list packet as an opponent-joined notice carries it: one compressed buffer.
+std::vector<uint8_t> CountryPacketBytes() {
+    XCountryList list;
+    list.Create(1)->SetName("Alpha");
+    XMemoryStream serial;
+    EXPECT_TRUE(list.Write(serial));
+    XPacket packet;
+    packet.PushStream(serial, true);
+    XMemoryStream wire;
+    packet.Send(wire);
+    std::vector<uint8_t> bytes(static_cast<size_t>(wire.Size()));
+    wire.Seek(0, 0);
+    wire.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+// Outside the lobby an open-game notice fetches the game and opens it through the server at once,
+// with the session on; the opponent's notice that he sits at the table, arriving meanwhile, then
+// offers nothing, so the game is never opened twice.
+TEST_F(ChatWindowTest, OpenGameNoticesOpenTheGameThroughTheServer) {
+    SetSettingString("network", "battlenet_port", "1");  // nothing answers: the queue only waits
+    XNetGameRecord game;
+    game.id = 7;
+    SetFieldText(game.alias1, "Alice");
+    SetFieldText(game.alias2, "Bob");
+    game.state1 = game.state2 = kGameStatePlaying;
+    for (WindowUser* u : {&alice, &bob}) As(*u, [&] { ASSERT_TRUE(GetNetDataStore()->UpdateGameRecord(7, game)); });
+    std::vector<std::wstring> asked;
+    SetChatQuestionRunner([&](const std::wstring& text, const std::vector<std::wstring>&) {
+        asked.push_back(text);
+        return 0;  // join now
+    });
+    Open(alice);
+    Open(bob);
+    ASSERT_TRUE(BothInGeneral());
+    const auto fetchedGame = [] {
+        XAction* fetch = GetActionQueue()->FindAction(kActionGetGames);
+        int32_t id = 0;
+        return fetch && fetch->ContextCopy().PopInt(&id) ? id : 0;
+    };
+    const std::vector<uint8_t> countries = CountryPacketBytes();
+
+    As(bob, [&] { bob.window->SendNotice("Alice", "-1", MakeOpenGameNotice(7)); });
+    ASSERT_TRUE(RunUntil([&] { return capture->Count("open game notice of game 7: fetching and opening it") == 1; }));
+    EXPECT_EQ(capture->Count("game 7: fetched and opened through the server"), 1);
+    EXPECT_EQ(fetchedGame(), 7);
+    // No server answers here: the queue is put away and the session held on, as while the game is
+    // fetched (without the lobby's connection panel, which would see no server and end it).
+    GetActionQueue()->Clear(false);
+    DestroyTransparentConnection();
+    if (gConnInfo) {
+        gConnInfo->RemoveFromParent();
+        gConnInfo->Destroy();
+    }
+    ASSERT_EQ(gConnInfo, nullptr);
+    GetGameServer()->SetServerSessionOn(true);
+    // Bob's table notice, then a line behind it: by the line the notice was handled, asking nothing.
+    As(bob, [&] { bob.window->SendNotice("Alice", "-1", MakeOpponentJoinedNotice(game, countries)); });
+    bob.window->SetInputText(L"at the table");
+    As(bob, [&] { bob.window->OnSend(); });
+    ASSERT_TRUE(RunUntil([&] { return Shows(alice.window, L"<Bob> at the table"); }));
+    EXPECT_TRUE(asked.empty());
+
+    SetChatQuestionRunner(nullptr);
+    GetActionQueue()->Clear(false);
+    DestroyTransparentConnection();
+    ReleaseActionQueue();
 }
 
 TEST_F(ChatWindowTest, SpamGuardAndBlankInput) {

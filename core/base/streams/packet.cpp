@@ -291,6 +291,13 @@ bool XPacket::PopStream(XStream& stream) {
     return true;
 }
 
+bool XPacket::PeekBlockLength(int32_t* length) {
+    if (items_.empty()) return Fail(kPacketEmpty);
+    if (length) *length = items_.front().length;
+    status_ = kPacketOk;
+    return true;
+}
+
 bool XPacket::PeekType(int32_t* type) {
     if (items_.empty()) return Fail(kPacketEmpty);
     if (type) *type = items_.front().type;

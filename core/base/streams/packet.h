@@ -76,6 +76,9 @@ public:
     bool PopStream(XStream& stream);
     // Type of the front item without removing it.
     bool PeekType(int32_t* type);
+    // The size PopBuffer would give the next block (a size marker's length, else the front
+    // item's), without removing or unpacking anything: a caller bounds a block before it is built.
+    bool PeekBlockLength(int32_t* length);
 
     // Writes the wire layout; the status goes out as it is and is 0 afterwards. A failed Write
     // gives -5 (the stream then holds part of a packet).

@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "core/base/texts/string_helpers.h"
 #include "core/base/user_data/settings.h"
@@ -38,12 +40,34 @@ std::unique_ptr<XSmartLog>& LogOwner() {
 
 std::atomic<XTipSink*> gTipSink{nullptr};
 
+// The text as whole lines: many callers end their formats with "\n" as well, and the log adds its
+// own line end, so a blank line would follow every such line. Trailing line ends go and runs of
+// them inside become one; a text of nothing but line ends is no line at all.
+std::string WithoutBlankLines(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n' && (out.empty() || out.back() == '\n')) continue;
+        out.push_back(*p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
 // Writes prefix, the formatted text and "\n" when the kind is enabled; flushes at once.
 void WriteFormatted(uint8_t kind, bool engine, const char* prefix, const char* format, va_list args) {
     std::lock_guard<std::recursive_mutex> guard(LogMutex());
     if (!gLog || !gLog->file || (gLogMask & kind) == 0 || (engine && !gLogEngine)) return;
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length < 0) return;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    const std::string line = WithoutBlankLines(text.c_str());
+    if (line.empty()) return;
     if (prefix) std::fputs(prefix, gLog->file);
-    std::vfprintf(gLog->file, format, args);
+    std::fputs(line.c_str(), gLog->file);
     std::fputc('\n', gLog->file);
     std::fflush(gLog->file);
 }
@@ -54,8 +78,10 @@ void WriteErrorText(const char* text) {
     if (std::strstr(text, "_r.dds") || std::strstr(text, "_r.tga")) return;
     std::lock_guard<std::recursive_mutex> guard(LogMutex());
     if (!gLog || !gLog->file || (gLogMask & kError) == 0) return;
+    const std::string line = WithoutBlankLines(text);
+    if (line.empty()) return;
     std::fputs("ERROR: ", gLog->file);
-    std::fputs(text, gLog->file);
+    std::fputs(line.c_str(), gLog->file);
     std::fputc('\n', gLog->file);
     std::fflush(gLog->file);
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/user_folders.h"
@@ -26,9 +27,16 @@ bool AllDigits(const std::string& text, size_t maxLength) {
     return !text.empty() && text.size() <= maxLength && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+constexpr const char* kWriteProbePrefix = ".write_probe";
+
 // The process id of a temporary file of ours, or 0 when the name is not one. Whole-file writes
-// name it "<name>.tmp<pid>", the online caches "<name>.tmp<pid>.<count>".
+// name it "<name>.tmp<pid>", the online caches "<name>.tmp<pid>.<count>", the start-up's check
+// of the folder ".write_probe<pid>".
 pid_t TemporaryOwner(const std::string& name) {
+    if (name.rfind(kWriteProbePrefix, 0) == 0) {
+        const std::string digits = name.substr(std::char_traits<char>::length(kWriteProbePrefix));
+        return AllDigits(digits, 9) ? static_cast<pid_t>(std::atoi(digits.c_str())) : 0;
+    }
     const size_t at = name.rfind(".tmp");
     if (at == std::string::npos || at == 0) return 0;
     std::string digits = name.substr(at + 4);
@@ -48,8 +56,8 @@ bool ProcessRuns(pid_t pid) {
 // Whether a file can be made in the folder: a real creation, as permission bits do not tell about
 // read-only mounts or a full disk.
 bool FolderTakesFiles(const std::string& folder) {
-    const std::string probe = folder + "/.write_probe" + std::to_string(::getpid());
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const std::string probe = folder + "/" + kWriteProbePrefix + std::to_string(::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const bool written = ::write(fd, "x", 1) == 1;
     ::close(fd);

@@ -6,7 +6,8 @@
 
 // Removes, below the folder (a few levels deep, links not followed), the temporary files of our
 // replacing writes ("<name>.tmp<process id>", or "<name>.tmp<process id>.<count>" of the online
-// caches) whose process no longer runs. The number removed.
+// caches) and the write probes (".write_probe<process id>") whose process no longer runs. The
+// number removed.
 int RemoveStaleTemporaryFiles(const std::string& folder);
 
 // What of the user data cannot be written, as one sentence naming the place; empty when all can:

@@ -6,6 +6,7 @@ const char* const kSurfVertexProgram =
     "}\n"
     "void main() {\n"
     "    float shift = c[4].x + v4.x * c[4].y;\n"
+    "    if (v4.x > 0.5) shift = max(shift, 0.0);\n"
     "    vec3 p = v0.xyz + vec3(v1.x, 0.0, v1.z) * shift;\n"
     "    oPos = surfXform(vec4(p, 1.0), 0);\n"
     "    oD0 = clamp(c[94], 0.0, 1.0);\n"

@@ -19,10 +19,14 @@ extern const char* const kSurfVertexProgram;
 // 12 units out, its crest reaches the shore line as it is brightest, and its foam trails 6 units.
 constexpr float kSurfShiftScale = 1.0f / 3.0f;
 
-// How far the program moves a vertex along its side vector (negative: against it), from the
-// strip's first two parameters and the vertex's edge flag.
+// How far the program moves a vertex along its side vector (negative: against it, out to sea),
+// from the strip's first two parameters and the vertex's edge flag. The outer edge, the strip's
+// shoreward one, stays on the shore line while the curves would have it out at sea: the wave
+// then grows from the shore instead of floating offshore as a thin pale line along the hex edges
+// while it fades in.
 constexpr float SurfVertexShift(float offset, float spread, float edge) {
-    return kSurfShiftScale * (offset + edge * spread);
+    const float shift = kSurfShiftScale * (offset + edge * spread);
+    return edge > 0.5f && shift < 0.0f ? 0.0f : shift;
 }
 
 // The program's c4 from the strip's four shader parameters.

@@ -199,3 +199,54 @@ TEST(FramePacerTest, OneSlowFrameLeavesTheCalmIntervalAndALastingCostMovesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture whose only motion is slow (a pulse) asks for gentle frames at each frame: the calm
+// rate drops to the asked interval, never below the frame-step cap; the player's input brings the
+// full rate back at once, and a frame that does not ask gets the calm rate again.
+TEST(FramePacerTest, GentleMotionSpacesCalmFramesToTheAskedInterval) {
+    const struct {
+        double askedMs;
+        double fps;
+    } cases[] = {
+        {100.0, 10.0},
+        {10.0, enFramePacer::kCalmRate},                   // no faster than calm
+        {1000.0, 1000.0 / enFramePacer::kCalmLongestMs},   // no slower than the cap
+    };
+    for (const auto& c : cases) {
+        enFramePacer pacer;
+        double now = 0.0;
+        int frames = 0;
+        const double start = now;
+        for (; frames < 50; ++frames) {
+            now += 2.0;
+            pacer.frameCost(2.0);
+            pacer.gentleMotion(c.askedMs);
+            const enFramePacer::Wait wait = pacer.afterFrame(now, static_cast<uint64_t>(frames + 1));
+            now += wait.capMs + wait.idleMs;
+            if (wait.idleMs > 0.0) pacer.resumed(now);
+        }
+        EXPECT_NEAR(frames * 1000.0 / (now - start), c.fps, 0.05) << c.askedMs;
+        // The player acts: the display's interval although the frame asks to be gentle.
+        pacer.playerActed(now);
+        pacer.gentleMotion(c.askedMs);
+        now += 2.0;
+        const enFramePacer::Wait acting = pacer.afterFrame(now, 999);
+        EXPECT_LE(acting.capMs + acting.idleMs, kFrameMs + 1e-6) << c.askedMs;
+    }
+    // Asked once, gentle once: the next frame is calm again.
+    enFramePacer pacer;
+    double now = 0.0;
+    pacer.gentleMotion(100.0);
+    now += 2.0;
+    enFramePacer::Wait wait = pacer.afterFrame(now, 1);
+    EXPECT_NEAR(wait.capMs + wait.idleMs, 100.0, 1e-6);  // the first frame waits from its end
+    now += wait.capMs + wait.idleMs;
+    pacer.resumed(now);
+    now += 2.0;
+    wait = pacer.afterFrame(now, 2);
+    EXPECT_NEAR(wait.capMs + wait.idleMs, kCalmMs - 2.0, 1e-6);
+}
+
+}  // namespace

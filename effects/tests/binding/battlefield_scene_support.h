@@ -12,7 +12,7 @@
 
 namespace bindingtest {
 
-class BattlefieldSceneView : public enSceneView, public enScriptEngineLink {
+class BattlefieldSceneView : public enSceneView, public enNoScriptEngineLink {
 public:
     explicit BattlefieldSceneView(enBattlefieldView& view) : view_(view) {}
 

@@ -21,7 +21,7 @@ namespace {
 
 using namespace effectstest;
 
-class RecordingEngineLink : public enScriptEngineLink {
+class RecordingEngineLink : public enNoScriptEngineLink {
 public:
     void consoleWrite(const std::string& text) override { lines.push_back(text); }
     enTransform* getTransformByUID(int32_t uid) override {

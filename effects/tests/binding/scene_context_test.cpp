@@ -37,7 +37,7 @@ public:
     enMap map;
 };
 
-class CameraLink : public enScriptEngineLink {
+class CameraLink : public enNoScriptEngineLink {
 public:
     enCamera* camera() override { return camera_; }
     enCamera* camera_ = nullptr;

@@ -241,20 +241,33 @@ TEST_F(FileDialogTest, HostileNamesAreRefusedAndTheDialogStays) {
     EXPECT_TRUE(IsOpen(tooLong)) << "256 characters with the extension";
 }
 
-// A FIFO or a link to a device under a saved game's name: listed, selected and accepted at once,
-// never opened to wait for a writer or read without end; what the caller then loads is refused.
-TEST_F(FileDialogTest, AFifoOrADeviceInTheLoadBrowserAnswersAtOnce) {
-    ASSERT_TRUE(qrvtest::MakeHostileFile(std::filesystem::path(folder) / "pipe.svg", qrvtest::HostileKind::kFifo));
-    ASSERT_TRUE(
-        qrvtest::MakeHostileFile(std::filesystem::path(folder) / "zero.svg", qrvtest::HostileKind::kDeviceLink));
-    for (const std::string name : {"pipe.svg", "zero.svg"}) {
-        SCOPED_TRACE(name);
-        XFileDialog* d = Open(folder, 0x25);
-        d->SetFileName(name);
-        d->Accept();
-        EXPECT_EQ(d->result, kFileAccepted);
-        EXPECT_EQ(plat::OpenFile(d->GetSelectedPath(), "rb"), nullptr) << "the load refuses it without waiting";
+// A FIFO, a link to a device or a sparse file of gigabytes under a saved game's or a replay's
+// name: listed and selected at once, never opened to wait for a writer or read without end; OK
+// tells the player that it cannot be loaded, and the browser stays open.
+TEST_F(FileDialogTest, AGameFileThatIsNoFileIsRefusedOnScreen) {
+    const qrvtest::HostileKind kinds[] = {qrvtest::HostileKind::kFifo, qrvtest::HostileKind::kDeviceLink,
+                                          qrvtest::HostileKind::kSparse};
+    for (const uint32_t mode : {0x25u, 0x15u}) {  // load a saved game, watch a replay
+        for (const qrvtest::HostileKind kind : kinds) {
+            SCOPED_TRACE(std::string(qrvtest::HostileKindName(kind)) + (mode == 0x25u ? " save" : " replay"));
+            const std::string name = "hostile.svg";
+            std::filesystem::remove(std::filesystem::path(folder) / name);
+            ASSERT_TRUE(qrvtest::MakeHostileFile(std::filesystem::path(folder) / name, kind));
+            host.asked.clear();
+            XFileDialog* d = Open(folder, mode);
+            d->SetFileName(name);
+            d->Accept();
+            EXPECT_EQ(host.asked, (std::vector<std::string>{"warning_file_not_loadable ok"}));
+            EXPECT_TRUE(IsOpen(d));
+        }
     }
+    Write("fine.svg", "a small file");
+    host.asked.clear();
+    XFileDialog* d = Open(folder, 0x25);
+    d->SetFileName("fine.svg");
+    d->Accept();
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_EQ(d->result, kFileAccepted) << "what the file holds is the loader's to judge";
 }
 
 TEST_F(FileDialogTest, DeletingAsksThenRemovesAndRefreshes) {
@@ -285,11 +298,12 @@ TEST_F(FileDialogTest, DeletingAsksThenRemovesAndRefreshes) {
 
 TEST_F(FileDialogTest, GenerateScriptWithShowAI) {
     fetest::FakeFolderLister lister;
-    lister.File("/reps", "a.rep", 1);
-    XFileDialog* plain = Open("/reps", 0x15, ".rep");
+    lister.File(folder, "a.rep", 1);
+    Write("a.rep", "replay");  // a file on disk: the browser checks that it can be loaded
+    XFileDialog* plain = Open(folder, 0x15, ".rep");
     EXPECT_EQ(Captions(plain).size(), 3u);
     host.showAI = true;
-    XFileDialog* d = Open("/reps", 0x15, ".rep");
+    XFileDialog* d = Open(folder, 0x15, ".rep");
     EXPECT_EQ(Captions(d), (std::vector<std::wstring>{L"OK", L"Delete", L"Cancel", L"Generate Script"}));
     d->AcceptScript();
     EXPECT_EQ(d->result, kFileScript);

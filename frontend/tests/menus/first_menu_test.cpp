@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/base/texts/text_table.h"
+#include "core/engine/frame_pacer.h"
 #include "frontend/menus/first_menu.h"
 #include "frontend/profiles/name_input.h"
 #include "frontend/profiles/account_store.h"
@@ -204,6 +205,37 @@ TEST_F(FirstMenuTest, CreateEntryPulsesOverOnePointTwoSeconds) {
     }
     EXPECT_NEAR(lowest, 0.8f, 1e-4f);
     EXPECT_NEAR(highest, 1.0f, 1e-4f);
+}
+
+// The pulse is slow motion: over a menu at rest with nothing behind it, the frames may come ten a
+// second; not while the entries slide in, nor over a 3D view, whose own motion sets the rate.
+TEST_F(FirstMenuTest, APulseOverAStillMenuAsksForGentleFrames) {
+    RegisterAll();
+    clock.step = 0.05f;
+    XFirstMenu* menu = Open();
+    ASSERT_TRUE(menu->CreateEntryShown());
+    // Each frame's request is taken by that frame's pacing.
+    auto asked = [&] {
+        const double ms = GentleFramesAskedMs();
+        RequestGentleFrames(0.0);
+        return ms;
+    };
+    EXPECT_FALSE(menu->InPlace());
+    menu->Tick();
+    EXPECT_EQ(asked(), 0.0) << "the entries still slide";
+    for (int i = 0; i < 20 && !menu->InPlace(); ++i) {
+        menu->Draw();
+        FrameAndTick();
+    }
+    ASSERT_TRUE(menu->InPlace());
+    asked();
+    menu->Tick();
+    EXPECT_EQ(asked(), 100.0);
+    // The game screen behind the menu is there in any case; only one with a replay moves.
+    screen.screenHasGame = true;
+    menu->Tick();
+    EXPECT_EQ(asked(), 0.0) << "a replay behind the menu";
+    screen.screenHasGame = false;
 }
 
 TEST_F(FirstMenuTest, CreateEntryPulsesWhereverItStands) {

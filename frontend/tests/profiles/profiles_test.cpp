@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "frontend/profiles/account_store.h"
 #include "frontend/profiles/avatar_files.h"
@@ -206,6 +207,29 @@ TEST_F(ProfilesTest, CreateRecreatesTheOnlineFolderAndKeepsTheProfileFolder) {
     EXPECT_TRUE(fs::exists(GetProfileFolder("ann") + "/kept.txt"));
     EXPECT_EQ(gProfileList.size(), 1u);
     EXPECT_FALSE(CreateLocalProfile(MakeRecord("bob", ""))) << "no password";
+}
+
+// The global settings may hold passwords; the new profile's copy of them is its owner's only,
+// from the new profile and from the last one alike, and the copy is never opened through a link
+// planted under its name.
+TEST_F(ProfilesTest, CopiedSettingsAreReadableByTheirOwnerOnly) {
+    ResetSettingsPath();
+    SetSettingString("network", "admin_password", "s3cret");
+    SetSettingString("network", "ai_account_password", "b0t");
+    const std::string global = FillUserPath(gUserPaths.settingsFile);
+    fs::permissions(global, fs::perms(0644), fs::perm_options::replace);  // as an older build left it
+    auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+    };
+    for (const char* alias : {"Carol", "Dave"}) {  // Dave's copy comes from Carol's, the last profile
+        ASSERT_TRUE(CreateLocalProfile(MakeRecord(alias, "pw"))) << alias;
+        const std::string copy = GetProfileSaveFolder(alias) + "/settings.ini";
+        std::ifstream in(copy);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("admin_password=s3cret"), std::string::npos) << alias;
+        EXPECT_EQ(modeOf(copy), 0600) << alias;
+    }
 }
 
 TEST_F(ProfilesTest, HostileAliasesStayUnderTheUserFolder) {

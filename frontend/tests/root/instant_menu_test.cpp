@@ -2,7 +2,11 @@
 // a fake frame step, the buttons' states, the hot keys, the screenshot flow, help and menu.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/base/texts/text_table.h"
+#include "core/engine/engine.h"
 #include "core/engine/input.h"
 #include "frontend/root/instant_menu.h"
 #include "frontend/tests/root/root_test_support.h"
@@ -265,6 +269,70 @@ TEST_F(InstantMenuTest, TheThreatViewKeyIsATapOfLeftCtrlAlone) {
             menu->Tick();
         }
         EXPECT_EQ(screen.threatOn, c.toggled) << c.what;
+    }
+    keyboard.state.fill(0);
+    keyboard.prevState.fill(0);
+}
+
+// Keys go down and up in the window between two frames, as they arrive while a slow frame is
+// drawn; each frame polls the keyboard and hands a new press on as the main loop does. A tool acts
+// once on its key's press, however short, and a key held from before does not act again when
+// another is pressed.
+TEST_F(InstantMenuTest, ATapBetweenTwoFramesActsOnce) {
+    struct Event {
+        uint8_t key;
+        bool down;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::vector<Event>> frames;  // the events that arrive before each frame
+        int screenshots, helps;
+        bool grid;
+    } cases[] = {
+        {"F12 tapped between two frames", {{{plat::kScanF12, true}, {plat::kScanF12, false}}, {}, {}}, 1, 0, false},
+        {"F12 held over three frames", {{{plat::kScanF12, true}}, {}, {{plat::kScanF12, false}}}, 1, 0, false},
+        {"F12 tapped twice in one slow frame", {{{plat::kScanF12, true}, {plat::kScanF12, false},
+                                                 {plat::kScanF12, true}, {plat::kScanF12, false}}, {}, {}, {}, {}},
+         2, 0, false},
+        {"Left Shift tapped", {{{plat::kScanLeftShift, true}, {plat::kScanLeftShift, false}}, {}}, 0, 0, true},
+        {"F1 pressed while Left Shift is held",
+         {{{plat::kScanLeftShift, true}}, {{plat::kScanF1, true}}, {{plat::kScanF1, false}},
+          {{plat::kScanLeftShift, false}}, {}},
+         0, 1, true},
+    };
+    screen.gameOnScreen = true;
+    SetFocus(root);
+    enKeyboard& keyboard = engine->input->keyboard;
+    for (const auto& c : cases) {
+        keyboard.state.fill(0);
+        keyboard.prevState.fill(0);
+        menu->SetGrid(false);
+        menu->UpdateButtons();
+        menu->ThreatSkinButton()->SetWindowStateEnabled();
+        host.calls.clear();
+        int screenshots = 0;
+        for (const auto& events : c.frames) {
+            for (const Event& e : events) engine->inputSystem().keyEvent(e.key, e.down);
+            host.capture = 0;
+            keyboard.poll();
+            engine->handleKeys();
+            menu->Tick();
+            screenshots += host.capture;
+            if (gWaitCursor) gWaitCursor->Destroy();
+        }
+        // What is still buffered arrives in the frames after.
+        for (int frame = 0; frame < 4; ++frame) {
+            host.capture = 0;
+            keyboard.poll();
+            engine->handleKeys();
+            screenshots += host.capture;
+            if (gWaitCursor) gWaitCursor->Destroy();
+        }
+        int helps = 0;
+        for (const std::string& call : host.calls) helps += call.rfind("help", 0) == 0;
+        EXPECT_EQ(screenshots, c.screenshots) << c.what;
+        EXPECT_EQ(helps, c.helps) << c.what;
+        EXPECT_EQ(menu->IsGridShown(), c.grid) << c.what;
     }
     keyboard.state.fill(0);
     keyboard.prevState.fill(0);

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int32_t kHeaderMargin = 5;
 constexpr uint32_t kHeaderColor = 0xFFFFFFFF;
+// The header stands over the battlefield: on snow or surf white text alone does not read.
+constexpr uint32_t kHeaderOutline = 0xE0000000;
 // The free half widths keep this far from the minimap and from the version text.
 constexpr int32_t kBandGap = 10;
 constexpr int32_t kIndicatorGapUnderClock = 35;
@@ -71,6 +73,7 @@ void XHudRoom::LayoutHeader() {
     for (XTextCtrl*& text : headerTexts_) {
         if (text) continue;
         text = new XTextCtrl(std::wstring(), kHeaderColor, gUIFonts[0], -1);
+        text->SetOutline(kHeaderOutline);
         window.AddChild(text, true);
     }
     if (!turnBanner_) {

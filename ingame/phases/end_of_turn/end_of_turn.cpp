@@ -13,6 +13,7 @@
 #include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "ingame/network/net_play.h"
+#include "ingame/network/turn_send_wait_box.h"
 #include "ingame/phases/end_of_turn/end_of_turn_rules.h"
 #include "ingame/phases/end_of_turn/end_of_turn_screen.h"
 #include "ingame/phases/first_view.h"
@@ -255,7 +256,21 @@ bool XEndOfTurn::HandTurnToServer() {
         screen_.RequestPersonaTurn();
         screen_.SetComputerPlaysToEnd(GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1);
     }
-    screen_.AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());
+    // The turn is said to be sent only once the server has it; until then the screen says it is
+    // kept and on its way (a lost connection asks over that whether to reconnect).
+    const int32_t gameId = game.GetGameId();
+    if (net.TurnSendState(gameId) == XTurnSendState::kSending && screen_.Window().parent) {
+        XWinRef self(&screen_.Window());
+        (new XTurnSendWaitBox(gameId))->DoModal(true);
+        if (!Game()) return false;
+    }
+    if (net.TurnSendState(gameId) == XTurnSendState::kSent) {
+        LogNotice("turn of game %d sent", gameId);
+        screen_.AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());
+    } else {
+        LogNotice("turn of game %d kept, to be sent when the server can be reached", gameId);
+        screen_.AskPhaseTip(kEndTurnTipMessage, GetText("turn_kept"), std::wstring());
+    }
     XPhasesRoom::SetEndingTurn(false);
     return true;
 }

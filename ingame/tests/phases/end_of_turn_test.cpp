@@ -42,6 +42,12 @@ public:
         return true;
     }
     std::string GameCameraPath(int32_t) override { return cameraPath; }
+    XTurnSendState TurnSendState(int32_t) override {
+        ++sendStateAsked;
+        return sendState;
+    }
+    XTurnSendState sendState = XTurnSendState::kSent;
+    int sendStateAsked = 0;
     bool arrived = true;
     int asked = 0;
     XNetGameTurns turns;
@@ -62,6 +68,7 @@ protected:
 
 public:
     int32_t EndTurns(const XHistory& h) { return h.CountEndTurns(Game().GetLocalSide(), false); }
+    void EndTurnWithSendState(XTurnSendState state, const wchar_t* tip, const char* line);
     void UseNetwork(TurnNet& turnNet) {
         Game().SetModeFlags(kModeNetwork);
         Game().SetGameId(5);
@@ -304,6 +311,42 @@ TEST_F(EndOfTurnTest, WithTheOpponentAtTheTableTheScreenWaitsForItsTurnInTheMove
     EXPECT_EQ(Game().chessClockLimit, 900.0f);
 }
 
+// The turn handed to the server with the opponent at the table: the tip says it is sent only
+// when the server has it.
+void EndOfTurnTest::EndTurnWithSendState(XTurnSendState state, const wchar_t* tip, const char* line) {
+    TurnStore store;
+    store.records[5] = XNetGameInfo{0, "Ann", "Bob", 86400.0f};
+    TurnNet turnNet;
+    UseNetwork(turnNet);
+    turnNet.sendState = state;
+    Game().SetPhase(kPhaseDisclose);
+
+    EXPECT_EQ(screen->onBeginEndTurn(), 0);
+    EXPECT_EQ(turnNet.calls, (std::vector<std::string>{"update 1 5 "}));
+    EXPECT_GE(turnNet.sendStateAsked, 1);
+    ASSERT_FALSE(screen->tips.empty());
+    EXPECT_EQ(screen->tips.back().text, tip);
+    EXPECT_EQ(log.Count(line), 1);
+    EXPECT_EQ(XPhasesRoom::TurnEnd().endingTurn, 0);
+    EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement) << "the screen waits for the opponent's turn either way";
+}
+
+TEST_F(EndOfTurnTest, ATurnTheServerTookIsSaidToBeSent) {
+    EndTurnWithSendState(XTurnSendState::kSent, L"their turn", "turn of game 5 sent");
+}
+
+TEST_F(EndOfTurnTest, ATurnKeptForWantOfTheServerIsSaidToBeKept) {
+    EndTurnWithSendState(XTurnSendState::kKept, L"kept", "turn of game 5 kept, to be sent when the server can be reached");
+    EXPECT_EQ(log.Count("turn of game 5 sent"), 0);
+}
+
+// A screen off the window tree has no frames to wait for the send with: it says what it knows.
+TEST_F(EndOfTurnTest, ATurnStillOnItsWayIsNeverSaidToBeSent) {
+    EndTurnWithSendState(XTurnSendState::kSending, L"kept",
+                         "turn of game 5 kept, to be sent when the server can be reached");
+    EXPECT_EQ(log.Count("turn of game 5 sent"), 0);
+}
+
 TEST_F(EndOfTurnTest, WithoutTheOpponentAtTheTableTheScreenIsLeftAfterTheTurn) {
     TurnStore store;
     store.records[5] = XNetGameInfo{0, "Ann", "Bob", 86400.0f};
@@ -349,7 +392,7 @@ TEST_F(EndOfTurnTest, TheCameraFileKeepsAnglesAndPosition) {
 
     std::fill(std::begin(view.camera), std::end(view.camera), 0.0f);
     float angles[3], position[3];
-    screen->LoadGameCamera(angles, position);
+    EXPECT_TRUE(screen->LoadGameCamera(angles, position));
     EXPECT_NEAR(angles[0], 0.3f, 1e-5);
     EXPECT_NEAR(angles[1], 1.1f, 1e-5);
     EXPECT_EQ(angles[2], 0.0f);
@@ -360,7 +403,7 @@ TEST_F(EndOfTurnTest, TheCameraFileKeepsAnglesAndPosition) {
     // Without a file the current camera stands in.
     turnNet.cameraPath = dir.str() + "/none.bin";
     view.camera[12] = 7.0f;
-    screen->LoadGameCamera(angles, position);
+    EXPECT_FALSE(screen->LoadGameCamera(angles, position)) << "no turn of this game ended here";
     EXPECT_EQ(position[0], 7.0f);
 }
 

@@ -218,6 +218,31 @@ TEST_F(PhaseFlowTest, TheDeploymentPhaseNamesTheCountriesWhoseRevenueEnds) {
     EXPECT_EQ(VisitedCountries(), (std::vector<int32_t>{1, 2, 3}));
 }
 
+TEST_F(PhaseFlowTest, TheCountryPanelShowsTheCountryTheTurnsTipNames) {
+    // One country to buy in: the tip names it, and the panel shows it, not the one it showed.
+    MakeLocalHeld(2, 10);
+    Country(2).totalRevenue = 20;
+    Country(2).revenueDose = 5;
+    screen->Clicks().Selection().ShowCountryPanel(3, true);
+    Game().SetPhase(kPhaseDisclose);
+    SetSettingInt("dialogs", "ShowPhaseRevenue", 1);
+    screen->tipAnswers[26] = {0};
+    screen->OnBeginDeployment();
+    ASSERT_EQ(screen->CountTips(26), 1);
+    EXPECT_EQ(screen->Clicks().LastShownCountry(), 2);
+
+    // Each country the camera visits is shown as it is visited.
+    MakeLocalHeld(1, 10);
+    Country(1).totalRevenue = 20;
+    Country(1).revenueDose = 5;
+    screen->Clicks().Selection().ShowCountryPanel(3, true);
+    Game().SetPhase(kPhaseDisclose);
+    screen->tipAnswers[25] = {10};
+    screen->OnBeginDeployment();
+    EXPECT_EQ(VisitedCountries().back(), screen->Clicks().LastShownCountry());
+    EXPECT_NE(screen->Clicks().LastShownCountry(), 3);
+}
+
 TEST_F(PhaseFlowTest, TheDisclosePhaseShowsTheSecretAllies) {
     Country(3).allianceSide = 1;
     Game().SetPhase(kPhaseDeployment);

@@ -19,6 +19,7 @@ TEST(PhaseFlowSampleTexts, EveryKeyExistsAndFormatsItsArguments) {
     };
     for (const char* key : {"warning_007a", "warning_002a", "warning_002", "warning_003", "wait_to_send_turn",
                             "wait_to_send_turn_offline", "opponent_join", "network_lag", "opponent_turn",
+                            "turn_sending", "turn_kept",
                             "lose_warning", "warning_023d", "last_turn"}) {
         const std::wstring plain = text(key);
         EXPECT_FALSE(plain.empty()) << key;

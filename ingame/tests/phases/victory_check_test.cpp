@@ -402,6 +402,55 @@ TEST_F(VictoryCheckTest, AClanWarAgainstAPersonaWaitsForThePersonasTurn) {
     }
 }
 
+// Against a built-in opponent, a game the scenario leaves open is won when, after ten turns of
+// side 1, the local side has twice the opponent's living units and money; a smaller lead, and any
+// lead in a game against another person, play on.
+TEST_F(VictoryCheckTest, ADecisiveBalanceWinsAGameAgainstAPersona) {
+    const struct {
+        const char* name;
+        bool persona;
+        int32_t opponentUnits;
+        bool won;
+    } cases[] = {
+        {"twice the units and the money", true, 1, true},
+        {"not twice the units", true, 2, false},
+        {"against a person", false, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordNet recordNet;
+        recordNet.SetPersonaGame(c.persona);
+        SetNetPlay(&recordNet);
+        victoryFront.dialogs.clear();
+        victoryFront.victories.clear();
+        victoryFront.answer = 0x40;
+        auto game = BareGame(kModeNetwork, kPhaseShowMovement);
+        gametest::SetUpBoard(*game, 30, 20, 3);
+        ASSERT_EQ(game->GetLocalSide(), 1);
+        for (int32_t i = 0; i < 10; ++i) game->GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(1));
+        for (int32_t side : {1, 2}) {
+            XCountry* held = game->GetCountries().Create(side);
+            held->capitalOwnerSide = held->allianceSide = side;
+            held->disclosed = 1;
+            held->bank = side == 1 ? 20 : 10;
+            held->totalRevenue = 0;
+        }
+        gametest::AddUnit(*game, 0, 1, XPOS{0, 10});
+        gametest::AddUnit(*game, 0, 2, XPOS{2, 10});
+        for (int32_t i = 0; i < c.opponentUnits; ++i) gametest::AddUnit(*game, 13, 4097 + i, XPOS{10 + 2 * i, 10});
+        game->SetGameId(5);
+        screen->SetGame(std::move(game));
+        screen->Phases().SetVictoryState(0);
+        screen->scenarioResult = 0;
+        EXPECT_FALSE(screen->CheckForVictory(false));
+        EXPECT_EQ(victoryFront.dialogs.size(), c.won ? 1u : 0u);
+        if (c.won) {
+            EXPECT_EQ(victoryFront.victories, std::vector<bool>{true});
+        }
+        SetNetPlay(&net);
+    }
+}
+
 TEST(TurnsLeft, TheLabelsText) {
     gTextTable["turns_left"] = L"%d turns left";
     gTextTable["last_turn"] = L"last turn";

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "core/base/user_data/settings.h"
+#include "core/engine/engine.h"
+#include "core/render/stats_overlay.h"
 #include "ingame/tests/view/viewport_test_support.h"
 #include "platform/input/scan_codes.h"
+#include "scene/binding/scene_context.h"
 #include "scene/binding/script_engine_link.h"
 #include "ui/controls/dialogs/dialog.h"
 #include "ui/focus.h"
@@ -89,6 +92,31 @@ TEST_F(ViewportConsoleTest, KeptOpenedWrittenAndDestroyedWithTheView) {
     view->SetScreen(&screen);
     view->SetInputs(&inputs);
     EXPECT_TRUE(secondGone);
+}
+
+}  // namespace
+
+namespace {
+
+// The scripts' showFPS reaches the engine through the view: the frame rate line and the counters
+// come and go with it; without a view it changes nothing.
+TEST_F(ViewportTest, TheScriptsShowFpsTurnsTheEnginesStatisticsOnAndOff) {
+    enEngine engine;
+    ASSERT_EQ(&ScriptEngineLink(), static_cast<enScriptEngineLink*>(view));
+    const struct {
+        int32_t on;
+        bool shown;
+    } steps[] = {{1, true}, {0, false}, {7, true}, {0, false}};
+    for (const auto& step : steps) {
+        ScriptShowFPS(step.on);
+        EXPECT_EQ(engine.showFps, step.shown) << step.on;
+        EXPECT_EQ(gShowStats, step.shown) << step.on;
+    }
+    SetScriptEngineLink(nullptr);
+    ScriptShowFPS(1);
+    EXPECT_FALSE(engine.showFps);
+    EXPECT_FALSE(gShowStats);
+    SetScriptEngineLink(view);
 }
 
 }  // namespace

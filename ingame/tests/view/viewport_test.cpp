@@ -11,6 +11,8 @@
 #include "scene/terrain/map.h"
 #include "scene/terrain/water_surface.h"
 #include "scene/world/world.h"
+#include "ui/window_tree.h"
+#include "ui/window_tree_host.h"
 
 namespace {
 
@@ -302,6 +304,33 @@ TEST_F(ViewportTest, HoverIsReportedOncePerHexChange) {
     // UpdateHover reports whether or not the hex changed.
     view->UpdateHover();
     EXPECT_EQ(screen.hovers.size(), 3u);
+}
+
+TEST_F(ViewportTest, HoverIsNotReportedWhileThePointerRestsOnAPanelOverTheView) {
+    view->LoadMap("sample_planet.map", false);
+    AimOverStrait(*view);
+    InstallWindowTree();
+    SetScreenSize(1024, 768);
+    CreateDesktop();
+    view->SetSize(1024, 768);
+    gDesktop->AddChild(view, true);
+    view->MoveTo(0, 0);
+    // A panel in the bottom-right corner, as the right panel stands.
+    auto* panel = new XWin();
+    panel->SetSize(180, 260);
+    gDesktop->AddChild(panel, false);
+    panel->MoveTo(844, 508);
+    const struct {
+        XPoint cursor;
+        size_t hovers;
+    } cases[] = {{{900, 650}, 0}, {{400, 300}, 1}, {{1000, 760}, 1}, {{843, 507}, 2}};
+    for (const auto& c : cases) {
+        inputs.cursor = c.cursor;
+        view->UpdateHover();
+        EXPECT_EQ(screen.hovers.size(), c.hovers) << c.cursor.x << "," << c.cursor.y;
+    }
+    view->RemoveFromParent();
+    ReleaseWindowTree();
 }
 
 TEST_F(ViewportTest, AClickPassesTheModelUnderTheCursorAndTheHexOfTheTerrainPoint) {

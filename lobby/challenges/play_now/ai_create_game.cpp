@@ -1,5 +1,6 @@
 #include "lobby/challenges/play_now/ai_create_game.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/base/texts/string_helpers.h"
@@ -12,6 +13,7 @@
 #include "lobby/challenges/play_now/play_now_menu.h"
 #include "lobby/challenges/position_log.h"
 #include "lobby/window/lobby_chat.h"
+#include "lobby/window/lobby_message_box.h"
 #include "lobby/window/lobby_request_queues.h"
 #include "model/player.h"
 #include "net/connection/game_server.h"
@@ -156,24 +158,34 @@ int XAICreateGame::OnScreenResize() {
     return 0;
 }
 
-bool XAICreateGame::CanPlay() const {
+std::wstring XAICreateGame::WhyNotPlayable() const {
     const XChallengeRecord* record = SelectedRecord();
+    if (!record) return {};
     XNetDataStore* store = PeekNetDataStore();
     XLobbyChat* chat = GetLobbyChat();
-    return record && PeekGameServer() && store && store->IsChatEnabled() && chat &&
-           chat->GetConnectState() == kAIGamesChatConnected &&
-           GetScenarioStatus(record->Scenario().c_str(), false) == kScenarioPlayable;
+    if (!PeekGameServer() || !store) return GetText("onoffline_btn_server_tt");
+    if (!store->IsChatEnabled() || !chat || chat->GetConnectState() != kAIGamesChatConnected)
+        return GetText("onoffline_btn_chat_tt");
+    if (GetScenarioStatus(record->Scenario().c_str(), false) != kScenarioPlayable)
+        return FormatText(GetText("net_nomap"), OfferedScenarioFacts(record->Scenario()).title);
+    return {};
+}
+
+bool XAICreateGame::CanPlay() const {
+    return SelectedRecord() && WhyNotPlayable().empty();
 }
 
 void XAICreateGame::Tick() {
-    if (play_) CanPlay() ? play_->Enable() : play_->Disable();
+    // With a game chosen the button answers: a game that cannot start now says why when pressed.
+    if (play_) SelectedRecord() ? play_->Enable() : play_->Disable();
     XBaseSendChallengeDialog::Tick();
     LogPositions();
 }
 
 void XAICreateGame::LogPositions() {
     if (!table_ || !play_) return;
-    std::string text = "play " + CentreText(play_) + " enabled " + std::to_string(play_->IsEnabled() ? 1 : 0);
+    std::string text = "play " + CentreText(play_) + " enabled " + std::to_string(play_->IsEnabled() ? 1 : 0) +
+                       " ready " + std::to_string(CanPlay() ? 1 : 0);
     XSmartListCtrl* list = table_->List();
     for (int32_t i = 0; list && i < list->GetRowCount(); ++i) {
         const XChallengeRecord* r = AIGameRecord(list->GetDataRow(i));
@@ -237,11 +249,22 @@ void XAICreateGame::FillList() {
     XSmartListCtrl* list = table_->List();
     if (!list || list->GetRowCount() == 0) return;
     table_->Resort();
-    int32_t select = 0;
+    // The game first chosen is one this machine can start: the starter is offered whether or not
+    // its scenario is here, and a row chosen that cannot start would leave the options showing
+    // another scenario than the row and the play button refusing.
+    const auto playable = [](const XChallengeRecord& r) {
+        return GetScenarioStatus(r.Scenario().c_str(), false) == kScenarioPlayable;
+    };
+    int32_t select = -1, firstPlayable = -1, keptPlayable = -1;
     for (int32_t i = 0; i < list->GetRowCount(); ++i) {
         const XChallengeRecord* r = AIGameRecord(list->GetDataRow(i));
-        if (r && AIOpponentOf(*r) == chosenOpponent && r->Scenario() == chosenScenario) select = i;
+        if (!r) continue;
+        const bool canStart = playable(*r);
+        if (AIOpponentOf(*r) == chosenOpponent && r->Scenario() == chosenScenario && canStart) select = i;
+        if (canStart && firstPlayable < 0) firstPlayable = i;
+        if (canStart && keptPlayable < 0 && AIOpponentOf(*r) == keptOpponent) keptPlayable = i;
     }
+    if (select < 0) select = keptPlayable >= 0 ? keptPlayable : std::max(firstPlayable, 0);
     table_->ScrollTo(select);
 }
 
@@ -282,6 +305,13 @@ int XAICreateGame::OnSettingsChanged() {
 int XAICreateGame::OnPlay() {
     const XChallengeRecord* selected = SelectedRecord();
     if (!selected) return 0;
+    const std::wstring why = WhyNotPlayable();
+    if (!why.empty()) {
+        LogNotice("ai games: %s on %s cannot start: %s", AIOpponentOf(*selected).c_str(),
+                  selected->Scenario().c_str(), WideToString(why.c_str()).c_str());
+        RunLobbyMessageBox(why, kLobbyBoxOk);
+        return 0;
+    }
     const XChallengeRecord offer = *selected;
     gPendingChallengeScenario = offer.Scenario();
     gPendingChallengeOpponent = AIOpponentOf(offer);

@@ -34,10 +34,13 @@ public:
     int OnRowSelected(XListItemData* row);
     // The dialog's or an option's change: the selected row takes the options.
     int OnSettingsChanged();
-    // Starts the selected game; 0 without a selection.
+    // Starts the selected game; 0 without a selection, or when it cannot start (a box says why).
     int OnPlay();
     // Whether the play button may start the selected game now.
     bool CanPlay() const;
+    // Why the selected game cannot start now (the server or the chat away, its scenario not on
+    // this machine); empty when it can, or when nothing is selected.
+    std::wstring WhyNotPlayable() const;
 
     XTable* Table() const { return table_; }
     XTiledLocalCtrlItem* PlayButton() const { return play_; }

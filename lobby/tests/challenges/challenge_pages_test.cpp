@@ -4,6 +4,8 @@
 // or rejects it with a reason the challenger gets back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/settings.h"
 #include "frontend/profiles/profiles.h"
@@ -123,6 +125,16 @@ TEST_F(ChallengePagesTest, AChallengeSentOnThePersonalTabIsAcceptedFromThePerson
     ASSERT_EQ(personal->Rows().size(), 1u);
     EXPECT_EQ(personal->Rows()[0].Alias2(), "Anna");
     ASSERT_EQ(personal->Selection().size(), 1u);
+    // The answer buttons stand side by side on one middle line, the taller accept button too.
+    // Their skins (not loaded here) differ in height: the accept button's is the taller.
+    personal->AcceptButton()->SetSize(127, 42);
+    personal->RejectButton()->SetSize(127, 30);
+    personal->LayoutPanes();
+    const XRect& accept = personal->AcceptButton()->rect;
+    const XRect& reject = personal->RejectButton()->rect;
+    ASSERT_EQ(personal->RejectButton()->parent, personal);
+    EXPECT_LE(std::abs((accept.top + accept.bottom) - (reject.top + reject.bottom)), 1);
+    EXPECT_GT(reject.left, accept.right);
     boxes.answer = 0;
     EXPECT_EQ(personal->OnAcceptChallenge(), 1);
     EXPECT_TRUE(boxes.texts.empty()) << "Bert moves first: nobody away keeps him waiting";

@@ -44,6 +44,10 @@ TEST_F(GameListPagesTest, EachGameStandsOnItsPageAndMessagesComeFirst) {
 TEST_F(GameListPagesTest, AChosenGameShowsItsDetailsAndButtons) {
     XActiveGames* active = Make<XActiveGames>();
     EXPECT_TRUE(Shown(active).empty()) << "no buttons before a row is chosen";
+    // Nor do the frames bring them: the buttons follow the player's choice of a row, however few
+    // rows there are (the filling selects none).
+    active->Tick();
+    EXPECT_TRUE(Shown(active).empty());
     EXPECT_TRUE(GetNetDataStore()->IsNewTurnGame(1));
     Choose(active, 1);
     EXPECT_EQ(Shown(active), (std::vector<XGameButton>{kButtonPlay, kButtonReplay, kButtonDraw, kButtonRepair}));

@@ -148,7 +148,13 @@ TEST_F(OnlineNetPlayTest, TheChessClockTermsOfARecordAndTheServersNowAreRead) {
     // The server's clock runs 100 seconds behind this machine's.
     ASSERT_TRUE(GetNetDataStore()->SaveTimeOffset(nettest::gTestNow - 100));
     EXPECT_EQ(GetNetPlay().ServerNow(), nettest::gTestNow - 100);
-    EXPECT_EQ(XLocalNetPlay().ServerNow(), 0);
+    // The difference is what is kept, not the server's time: as this machine's clock runs on, so
+    // does the server's now.
+    nettest::gTestNow += 3600;
+    EXPECT_EQ(GetNetPlay().ServerNow(), nettest::gTestNow - 100);
+    // A server ahead of this machine.
+    ASSERT_TRUE(GetNetDataStore()->SaveTimeOffset(nettest::gTestNow + 40));
+    EXPECT_EQ(GetNetPlay().ServerNow(), nettest::gTestNow + 40);
 }
 
 TEST_F(OnlineNetPlayTest, TheSynchronizerWaitsForTheOpponentsTurnAndLogsOncePerWait) {

@@ -179,8 +179,10 @@ TEST_F(AiVsAiTest, EarlyStops) {
         const char* logLine;
         const char* result;
     } cases[] = {
-        {"balance", {1, 2, 3}, {}, true, 0, "Red Balance: 100", "GREEN 1\n"},
+        // Red leads by the balance, but no victory check names a winner.
+        {"balance", {1, 2, 3}, {}, true, 0, "Red Balance: 100", "no winner (balance 100) 1\n"},
         {"balance of the other side", {}, {1, 2, 3}, true, 1, "Red Balance: -100", "RED   1\n"},
+        {"balance, green judged the winner", {}, {1, 2, 3}, true, 2, "Red Balance: -100", "GREEN 1\n"},
         {"no units", {1}, {3}, false, 1, "Balance: no GREEN units", "RED   2\n"},
     };
     int32_t run = 0;
@@ -238,14 +240,26 @@ TEST_F(AiVsAiTest, NothingIsBuiltWithoutAScenario) {
 }
 
 TEST(AiVsAiResult, LineLayout) {
-    EXPECT_EQ(AiVsAiResultLine("r.rep", "Title", false, 0, 101),
-              "r.rep Title" + std::string(34, ' ') + "DRAW!101\n");
-    EXPECT_EQ(AiVsAiResultLine("r.rep", "Title", true, 1, 5),
-              "r.rep Title" + std::string(34, ' ') + "RED   5\n");
-    EXPECT_EQ(AiVsAiResultLine("r.rep", "Title", true, 2, 5),
-              "r.rep Title" + std::string(34, ' ') + "GREEN 5\n");
+    const std::string pad(34, ' ');
     const std::string longPath(60, 'p');
-    EXPECT_EQ(AiVsAiResultLine(longPath, "T", true, 0, 3), longPath + " TGREEN 3\n");
+    const struct {
+        std::string path;
+        bool stopped;
+        int32_t victory, turn, balance;
+        std::string line;
+    } cases[] = {
+        {"r.rep", false, 0, 101, 0, "r.rep Title" + pad + "DRAW!101\n"},
+        {"r.rep", true, 1, 5, 0, "r.rep Title" + pad + "RED   5\n"},
+        {"r.rep", true, 2, 5, 0, "r.rep Title" + pad + "GREEN 5\n"},
+        // An early stop the victory check does not decide names no winner, whoever leads.
+        {"r.rep", true, 0, 5, 100, "r.rep Title" + pad + "no winner (balance 100) 5\n"},
+        {"r.rep", true, 0, 7, -120, "r.rep Title" + pad + "no winner (balance -120) 7\n"},
+        {longPath, true, 0, 3, 0, longPath + " Titleno winner (balance 0) 3\n"},
+        {longPath, true, 2, 3, 0, longPath + " TitleGREEN 3\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AiVsAiResultLine(c.path, "Title", c.stopped, c.victory, c.turn, c.balance), c.line)
+            << c.path << " " << c.victory;
 }
 
 }  // namespace

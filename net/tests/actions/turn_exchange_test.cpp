@@ -31,7 +31,8 @@ protected:
         return ids;
     }
     nettest::OnlineSession session;
-    const std::vector<uint8_t> turn = {'t', 'u', 'r', 'n', 1, 2, 3};
+    // One command frame: type 1, version 0, a body of four bytes.
+    const std::vector<uint8_t> turn = {1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 't', 'u', 'r', 'n'};
 };
 
 TEST_F(TurnExchangeTest, ANewGameIsFetchedAndAcknowledged) {

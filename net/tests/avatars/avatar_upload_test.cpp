@@ -143,35 +143,64 @@ TEST(AvatarUpload, UploadReply) {
     }
 }
 
+// The delete reply's record comes in two forms, both written here by hand: plain, as the upload's
+// (a raw 776-byte block after the result), or as the first item of a packet nested in a block,
+// raw or compressed (a size marker, then a zlib stream). Either gives the same account.
 TEST(AvatarUpload, DeleteReply) {
-    // As for the upload: the result, then the account record as a plain 776-byte block.
-    XPacket reply;
-    ASSERT_TRUE(nettest::PacketOf(Wire(2).Int(1).Raw(AccountBytes()).End(), reply));
-    const XAvatarReply read = ReadAvatarDeleteReply(reply, "secret");
-    ASSERT_TRUE(read.read && read.hasAccount);
-    EXPECT_EQ(read.result, 1);
-    EXPECT_EQ(FieldText(read.account.alias), "Tester");
-    EXPECT_EQ(FieldText(read.account.password), "secret") << "the profile's own password";
+    const std::vector<uint8_t> nested = Wire(1).Raw(AccountBytes()).End();
+    const struct {
+        const char* what;
+        std::vector<uint8_t> wire;
+    } accepted[] = {
+        {"the plain record", Wire(2).Int(1).Raw(AccountBytes()).End()},
+        {"the record in a nested packet", Wire(2).Int(1).Raw(nested).End()},
+        {"the record in a compressed nested packet", Wire(3).Int(1).Zlib(nested).End()},
+        {"a nested packet with more items", Wire(3).Int(1).Zlib(Wire(2).Raw(AccountBytes()).Int(7).End()).End()},
+    };
+    for (const auto& c : accepted) {
+        XPacket reply;
+        ASSERT_TRUE(nettest::PacketOf(c.wire, reply)) << c.what;
+        const XAvatarReply read = ReadAvatarDeleteReply(reply, "secret");
+        ASSERT_TRUE(read.read && read.hasAccount) << c.what;
+        EXPECT_EQ(read.result, 1) << c.what;
+        EXPECT_EQ(FieldText(read.account.alias), "Tester") << c.what;
+        EXPECT_EQ(FieldText(read.account.password), "secret") << c.what << ": the profile's own password";
+        EXPECT_EQ(read.account.pictureState, 1) << c.what;
+    }
+    // The hand-made stream is zlib's own form: the client's reader of compressed blocks takes it.
+    XPacket zlibOnly;
+    ASSERT_TRUE(nettest::PacketOf(Wire(2).Zlib(nested).End(), zlibOnly));
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(zlibOnly.PopBuffer(&block));
+    EXPECT_EQ(block, nested);
 
-    XPacket nested;
-    ASSERT_TRUE(nettest::PacketOf(Wire(1).Raw(AccountBytes()).End(), nested));
-    XPacket nestedForm;
-    nestedForm.PushInt(1);
-    PushNestedPacket(nestedForm, nested, true);
+    std::vector<uint8_t> badSum = Wire::StoredZlib(nested);
+    badSum.back() ^= 1;
+    Wire badSumWire(3);
+    badSumWire.Int(1).Word(kPacketSizeMarker).Word(static_cast<int32_t>(nested.size()));
+    badSumWire.Word(kPacketCompressed).Word(static_cast<int32_t>(badSum.size())).Bytes(badSum);
     const struct {
         const char* what;
         std::vector<uint8_t> wire;
         bool read;
         int32_t result;
-    } cases[] = {
+    } refused[] = {
         {"refused", Wire(1).Int(0).End(), true, 0},
         {"refused, with a record", Wire(2).Int(-1).Raw(AccountBytes()).End(), true, -1},
         {"accepted without a record", Wire(1).Int(1).End(), false, 1},
         {"a short record", Wire(2).Int(1).Raw(std::vector<uint8_t>(775)).End(), false, 1},
-        {"the record inside a compressed packet", nettest::WireOf(nestedForm), false, 1},
+        {"a short record in a nested packet", Wire(3).Int(1).Zlib(Wire(1).Raw(std::vector<uint8_t>(775)).End()).End(),
+         false, 1},
+        {"a nested packet whose first item is no record", Wire(2).Int(1).Raw(Wire(2).Int(5).Raw(AccountBytes()).End()).End(),
+         false, 1},
+        {"a nested packet with bytes behind it", Wire(2).Int(1).Raw(Wire(1).Raw(AccountBytes()).Word(0).End()).End(),
+         false, 1},
+        {"a nested packet with a bad status", Wire(2).Int(1).Raw(Wire(1).Raw(AccountBytes()).End(-1)).End(), false, 1},
+        {"a compressed block that fails its checksum", badSumWire.End(), false, 1},
+        {"an integer where the record belongs", Wire(2).Int(1).Int(776).End(), false, 1},
         {"no result", Wire(1).Raw(AccountBytes()).End(), false, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : refused) {
         XPacket p;
         ASSERT_TRUE(nettest::PacketOf(c.wire, p)) << c.what;
         const XAvatarReply r = ReadAvatarDeleteReply(p, "secret");

@@ -104,12 +104,15 @@ TEST(GameFilesTest, WireClockBlockIsTimeValueTimeValue) {
 TEST(GameFilesTest, PacketInHoldsOnePacketWithTheTurnFirst) {
     nettest::NetScratch scratch;
     ASSERT_TRUE(MakeGameFolder(4));
-    const std::vector<uint8_t> turn{9, 8, 7};
+    // One empty command frame: type 9, version 8, no body.
+    const std::vector<uint8_t> turn{9, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0};
     XPacket packet;
-    packet.PushBuffer(turn.data(), 3, false);
+    packet.PushBuffer(turn.data(), 12, false);
     ASSERT_TRUE(WriteGamePacketInFile(4, packet));
-    // Stream form: count 1; type 2, length 3, the bytes; status 0.
-    const std::vector<uint8_t> expected{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 9, 8, 7, 0, 0, 0, 0};
+    // Stream form: count 1; type 2, length 12, the bytes; status 0.
+    std::vector<uint8_t> expected{1, 0, 0, 0, 2, 0, 0, 0, 12, 0, 0, 0};
+    expected.insert(expected.end(), turn.begin(), turn.end());
+    expected.insert(expected.end(), {0, 0, 0, 0});
     EXPECT_EQ(nettest::FileBytes(scratch.GameFile(4, "packet.in")), expected);
     XPacket again;
     again.PushInt(1);
@@ -117,7 +120,7 @@ TEST(GameFilesTest, PacketInHoldsOnePacketWithTheTurnFirst) {
     XPacket read;
     ASSERT_TRUE(ReadGamePacketIn(4, &read));
     XMemoryStream block(64);
-    ASSERT_TRUE(PopTurnBlock(read, block));
+    ASSERT_TRUE(PopTurnBlock(read, block, 4));
     EXPECT_EQ(Bytes(block), turn);
     EXPECT_TRUE(ReadGamePacketIn(4, nullptr));
     EXPECT_TRUE(DeleteGamePacketIn(4));

@@ -55,9 +55,10 @@ TEST(NetGameLinkTest, TurnsMoveThroughTheGameFiles) {
     XStoreNetGameLink link;
     ASSERT_TRUE(GetNetDataStore()->UpdateGameRecord(11, nettest::GameRecord(11, "Tester", "Bob", 1, 1)));
     // The opponent's turn arrives as "packet.in"; the model reads its command block.
-    const std::vector<uint8_t> received{10, 20, 30, 40};
+    // One command frame: type 10, version 20, a body of one byte.
+    const std::vector<uint8_t> received{10, 0, 0, 0, 20, 0, 0, 0, 1, 0, 0, 0, 40};
     XPacket packet;
-    packet.PushBuffer(received.data(), 4, true);
+    packet.PushBuffer(received.data(), static_cast<int32_t>(received.size()), true);
     ASSERT_TRUE(GetNetDataStore()->WriteGamePacketIn(11, packet));
     XMemoryStream block(64);
     ASSERT_TRUE(link.ReadGamePacketIn(11, block));

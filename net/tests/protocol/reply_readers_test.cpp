@@ -38,7 +38,8 @@ std::vector<uint8_t> GameBytes(int32_t id, int32_t flags = 0) {
 }
 
 TEST(ReplyReadersTest, GamesReplies) {
-    const std::vector<uint8_t> turn = {9, 8, 7};
+    // One command frame: type 1, version 0, a body of one byte.
+    const std::vector<uint8_t> turn = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 7};
     REPLY(kind1, Wire(1).Raw(Wire(5).Int(1).Int(3).Raw(turn).Raw(GameBytes(3)).Int(0).End()).End());
     XGamesReply r;
     ASSERT_EQ(ReadGamesReply(kind1, r), XGamesRead::kRead);

@@ -2,6 +2,8 @@
 // Packets in their stream form written by hand: the count, each item's type, length and bytes,
 // then the status, all little-endian. The network tests compare what the client and the test
 // server put on the wire against these.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +40,40 @@ public:
     Wire& Bytes(const std::vector<uint8_t>& bytes) {
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
         return *this;
+    }
+    // A compressed block as the wire carries it: its size marker, then the zlib item, here a zlib
+    // stream of stored (uncompressed) deflate blocks written by hand, which any inflater reads.
+    Wire& Zlib(const std::vector<uint8_t>& block) {
+        const std::vector<uint8_t> z = StoredZlib(block);
+        Word(kPacketSizeMarker).Word(static_cast<int32_t>(block.size()));
+        Word(kPacketCompressed).Word(static_cast<int32_t>(z.size()));
+        return Bytes(z);
+    }
+    // The zlib stream: header 78 01, stored blocks of at most 65535 bytes (final flag, LEN and its
+    // complement, little-endian), then the Adler-32 of the data, big-endian.
+    static std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& data) {
+        std::vector<uint8_t> z{0x78, 0x01};
+        size_t at = 0;
+        do {
+            const size_t n = std::min<size_t>(data.size() - at, 65535);
+            const bool last = at + n == data.size();
+            z.push_back(last ? 1 : 0);
+            const uint16_t len = static_cast<uint16_t>(n);
+            const uint16_t nlen = static_cast<uint16_t>(~len);
+            z.insert(z.end(), {static_cast<uint8_t>(len), static_cast<uint8_t>(len >> 8), static_cast<uint8_t>(nlen),
+                               static_cast<uint8_t>(nlen >> 8)});
+            z.insert(z.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                     data.begin() + static_cast<std::ptrdiff_t>(at + n));
+            at += n;
+        } while (at < data.size());
+        uint32_t a = 1, b = 0;
+        for (const uint8_t byte : data) {
+            a = (a + byte) % 65521;
+            b = (b + a) % 65521;
+        }
+        const uint32_t adler = (b << 16) | a;
+        for (int shift = 24; shift >= 0; shift -= 8) z.push_back(static_cast<uint8_t>(adler >> shift));
+        return z;
     }
     Wire& Word(int32_t value) {
         const uint32_t v = static_cast<uint32_t>(value);

@@ -65,7 +65,7 @@ TEST_F(ShoreSurfTest, ShowingFoamLiesOnTheWaterBesideTheDrawnShore) {
     // edges while it shows at all; between the two ends of its path a vertex lies nearer the
     // shore line than at one of them, so each vertex is checked at both.
     constexpr float kStep = 0.25f;
-    int shown = 0, farOut = 0, onLand = 0;
+    int shown = 0, farOut = 0, onLand = 0, offshore = 0;
     float farthest = 0.0f;
     for (enTransform* t : found) {
         auto* strip = dynamic_cast<enGeometryEffect*>(t);
@@ -74,6 +74,10 @@ TEST_F(ShoreSurfTest, ShowingFoamLiesOnTheWaterBesideTheDrawnShore) {
         for (float time = 0.0f; time < 11.0f; time += kStep) {
             strip->update(kStep);
             if (strip->item.d3dMaterial.emissive.a <= 0.0f) continue;
+            // A showing strip keeps its shoreward edge on the shore line: one wholly out at sea
+            // is a thin pale line floating offshore along the hex edges.
+            if (SurfVertexShift(strip->item.shaderParameters[0], strip->item.shaderParameters[1], 1.0f) < 0.0f)
+                ++offshore;
             for (int edge = 0; edge < 2; ++edge) {
                 const float shift = SurfVertexShift(strip->item.shaderParameters[0],
                                                     strip->item.shaderParameters[1], static_cast<float>(edge));
@@ -100,6 +104,7 @@ TEST_F(ShoreSurfTest, ShowingFoamLiesOnTheWaterBesideTheDrawnShore) {
         }
     }
     ASSERT_GT(shown, 2000);
+    EXPECT_EQ(offshore, 0) << "moments a showing strip stood wholly out at sea";
     EXPECT_EQ(farOut, 0) << farOut << " of " << shown << " showing foam vertices more than " << kNearShore
                          << " units out at sea; the farthest " << farthest;
     // The foam runs on the water's side of the shore lines: under the ground it is not seen.

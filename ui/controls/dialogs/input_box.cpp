@@ -22,7 +22,7 @@ XInputBox::XInputBox(const std::wstring& prompt, uint32_t flags)
     strip_ = LoadSprite(kStripName);
     caption_ = CreateTextSprite(prompt, gUIFonts[kSystemFont13]);
     auto* input = new XMultiTextInputCtrl(360, 100, 250);
-    AddChildAt(30, 25, input, false);
+    AddChildAt(30, kInputTop, input, false);
     contentWindow = input;
     OnScreenResize();
 }
@@ -50,11 +50,17 @@ int XInputBox::OnSetFocus() {
 void XInputBox::Draw() {
     Block()->PlaceConnector();
     XDialog::Draw();
+    // The prompt stands inside the frame, under its top edge and above the input, on a strip
+    // that follows its width: on the frame's edge it cut the border and read as a black bar.
+    const int32_t width = TextObjectWidth(caption_);
+    const int32_t left = (GetWidth() - width) / 2;
     // Drawn three times over: the strip's picture is faint.
     for (int i = 0; i < 3; ++i)
-        StretchSprite(strip_, static_cast<float>(rect.left + 77), static_cast<float>(rect.top + 1),
-                      static_cast<float>(rect.left + 345), static_cast<float>(rect.top + 13));
-    DrawText((GetWidth() - TextObjectWidth(caption_)) / 2, -1, caption_, 0xFFFFFFFFu);
+        StretchSprite(strip_, static_cast<float>(rect.left + left - kPromptPadding),
+                      static_cast<float>(rect.top + kPromptTop - 1),
+                      static_cast<float>(rect.left + left + width + kPromptPadding),
+                      static_cast<float>(rect.top + kInputTop - 2));
+    DrawText(left, kPromptTop, caption_, 0xFFFFFFFFu);
 }
 
 int XInputBox::OnChar(uint32_t character) {

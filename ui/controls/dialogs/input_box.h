@@ -1,6 +1,6 @@
 #pragma once
-// XInputBox: a stock box asking for a text: a prompt on a strip at its top, a multi-line input of
-// 250 characters that keeps the focus, and the buttons of its flags. Ctrl+Enter (or Enter once
+// XInputBox: a stock box asking for a text: a prompt on a strip inside its top edge, a
+// multi-line input of 250 characters that keeps the focus, and the buttons of its flags. Ctrl+Enter (or Enter once
 // the input is full) accepts with 0, Escape cancels with 1; the caller reads the text from the
 // input after the modal loop.
 #include <string>
@@ -13,6 +13,10 @@ class XInputBox : public XOriginalDialogBox {
 public:
     static constexpr int32_t kSound = 714;
     static constexpr const char* kStripName = "8513.dds";
+    // The input's top inside the box, and the prompt's above it, under the frame's top edge.
+    static constexpr int32_t kInputTop = 25;
+    static constexpr int32_t kPromptTop = 6;
+    static constexpr int32_t kPromptPadding = 8;
 
     XInputBox(const std::wstring& prompt, uint32_t flags);
     ~XInputBox() override;

@@ -31,6 +31,10 @@ std::wstring XTextCtrl::GetText() const {
 }
 
 void XTextCtrl::Draw() {
+    if (outline_ != 0) {
+        constexpr int32_t kAround[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& d : kAround) XWin::DrawText(d[0], d[1], text_, outline_);
+    }
     XWin::DrawText(0, 0, text_, color_);
     XWin::Draw();
 }

@@ -17,6 +17,10 @@ public:
     // text's width and 16 pixels high.
     void SetText(const std::wstring& text);
     void SetColor(uint32_t argb) { color_ = argb; }
+    // An outline one pixel wide in this colour behind the text (0: none), for labels over the
+    // battlefield, whose ground may be as light as the text.
+    void SetOutline(uint32_t argb) { outline_ = argb; }
+    uint32_t GetOutline() const { return outline_; }
     uint32_t GetColor() const { return color_; }
     // The shown text.
     std::wstring GetText() const;
@@ -30,6 +34,7 @@ private:
 
     enScreenText* text_ = nullptr;
     uint32_t color_ = 0;
+    uint32_t outline_ = 0;
     enFont* font_ = nullptr;
     int32_t maxWidth_ = -1;
 };

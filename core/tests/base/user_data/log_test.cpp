@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -71,7 +72,7 @@ protected:
     // What follows the header.
     std::string Body() {
         std::string text = Read(logPath);
-        std::string end = kRule + "\n\n";
+        std::string end = kRule + "\n";
         size_t at = text.find(end);
         return at == std::string::npos ? text : text.substr(at + end.size());
     }
@@ -128,10 +129,10 @@ TEST_F(LogTest, HeaderNamesVersionExecutableDateAndSize) {
                   "Brakmoor v.2.0.271.\n%s is created on %02d/%d/%d and has %d bytes of length.\n",
                   fs::path(exe).filename().c_str(), tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
                   static_cast<int>(info->size));
-    EXPECT_EQ(Read(logPath), std::string(expected) + kRule + "\n\n");
+    EXPECT_EQ(Read(logPath), std::string(expected) + kRule + "\n");
     CreateLog();  // a second call changes nothing
     LogNotice("x");
-    EXPECT_EQ(Read(logPath), std::string(expected) + kRule + "\n\nx\n");
+    EXPECT_EQ(Read(logPath), std::string(expected) + kRule + "\nx\n");
 }
 
 TEST_F(LogTest, SecondStartKeepsThePreviousLogAsBackup) {
@@ -166,6 +167,32 @@ TEST_F(LogTest, ErrorsNamingOptionalTexturesAreDropped) {
     LogError("cannot open %s", "data/grass.dds");
     LogError("cannot open %s", "data/grass_R.dds");  // the match is exact
     EXPECT_EQ(Body(), "ERROR: cannot open data/grass.dds\nERROR: cannot open data/grass_R.dds\n");
+}
+
+// The log a player reads has no blank lines: a format that ends with its own line end, or holds
+// several, gives the same lines as one without.
+TEST_F(LogTest, NoCallWritesABlankLine) {
+    Start("[misc]\nlog_level=2\n");
+    const struct {
+        std::function<void()> call;
+        const char* body;
+    } cases[] = {
+        {[] { LogNotice("Restrict purchase %d in %d\n", 36, 0); }, "Restrict purchase 36 in 0\n"},
+        {[] { LogNotice("two\n\nlines\n\n"); }, "two\nlines\n"},
+        {[] { LogNotice("\n"); }, ""},
+        {[] { LogNotice("%s", ""); }, ""},
+        {[] { LogDebug("\nafter a break"); }, "after a break\n"},
+        {[] { LogWarning("w\r\n"); }, "WARNING: w\n"},
+        {[] { LogError("e %d\n", 1); }, "ERROR: e 1\n"},
+        {[] { LogErrorOnScreen("s\n"); }, "ERROR: s\n"},
+        {[] { LogEngineNotice("engine\n"); }, "engine\n"},
+    };
+    std::string expected;
+    for (const auto& c : cases) {
+        c.call();
+        expected += c.body;
+        EXPECT_EQ(Body(), expected) << c.body;
+    }
 }
 
 TEST_F(LogTest, LongErrorsAreCutToTheirBuffers) {

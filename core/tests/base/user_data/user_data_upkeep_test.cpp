@@ -53,6 +53,14 @@ TEST(UserDataUpkeepTest, RemovesTheTemporariesOfEndedWritersOnly) {
         {"a.tmp." + dead, false},
         {".tmp" + dead, false},
         {"packet.out", false},
+        // The probe of the start-up's check of the folder, left by a kill between its open and unlink.
+        {".write_probe" + dead, true},
+        {"save/anna/.write_probe" + dead, true},
+        {".write_probe" + self, false},
+        {".write_probe" + parent, false},
+        {".write_probe", false},
+        {".write_probe" + dead + "x", false},
+        {"x.write_probe" + dead, false},
     };
     for (const Case& c : cases) UpkeepTouchFile(dir / c.name);
     int expected = 0;

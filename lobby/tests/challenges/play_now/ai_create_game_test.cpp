@@ -15,9 +15,11 @@
 
 #include "core/base/random.h"
 #include "core/base/texts/string_helpers.h"
+#include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/settings.h"
 #include "frontend/profiles/profiles.h"
+#include "frontend/scenarios/scenario_list2.h"
 #include "frontend/tests/scenarios/scenario_test_support.h"
 #include "lobby/challenges/play_now/ai_create_game.h"
 #include "lobby/challenges/play_now/ai_game_offers.h"
@@ -231,25 +233,62 @@ TEST_F(AICreateGameTest, ChangedOptionsGoIntoTheSelectedGameOnlyAndShowAgainWhen
     EXPECT_EQ(page->SelectedRecord()->ingameLimit, 7260);
 }
 
-TEST_F(AICreateGameTest, PlayWaitsForTheChatAndAPlayableScenario) {
+TEST_F(AICreateGameTest, TheFirstChosenGameIsOneThisMachineCanStartAndTheOptionsShowIt) {
+    // The starter leads the list but is not on this machine: the game chosen at first is not it.
+    for (int32_t rebuild = 0; rebuild < 5; ++rebuild) {
+        if (rebuild > 0) {
+            page->Table()->ClearRows(false);
+            page->FillList();
+        }
+        ASSERT_EQ(page->Rows()[0].Scenario(), DefaultScenarioName(true));
+        const XChallengeRecord* selected = page->SelectedRecord();
+        ASSERT_NE(selected, nullptr) << rebuild;
+        EXPECT_NE(selected->Scenario(), DefaultScenarioName(true)) << rebuild;
+        EXPECT_TRUE(page->CanPlay()) << rebuild;
+        ASSERT_NE(page->GetSelectedScenario(), nullptr);
+        EXPECT_EQ(page->GetSelectedScenario()->GetFileName(), selected->Scenario() + ".scl")
+            << "the options show the row's map";
+    }
+}
+
+TEST_F(AICreateGameTest, PlayThatCannotStartSaysWhyAndStartsNothing) {
     ASSERT_TRUE(Choose(kOren, DrawnScenario()));
     struct Case {
         int32_t chatState;
         bool chatEnabled;
-        bool playable;
+        const char* scenario;  // null: the drawn one chosen above
+        const char* why;       // null: it starts
     };
-    const Case cases[] = {{2, true, true}, {1, true, false}, {0, true, false}, {2, false, false}};
+    const Case cases[] = {
+        {2, true, nullptr, nullptr},
+        {1, true, nullptr, "onoffline_btn_chat_tt"},
+        {0, true, nullptr, "onoffline_btn_chat_tt"},
+        {2, false, nullptr, "onoffline_btn_chat_tt"},
+        {2, true, "v6 demo", "net_nomap"},
+    };
     for (const Case& c : cases) {
+        if (c.scenario) {
+            ASSERT_TRUE(Choose(kOren, c.scenario));
+        }
         chat.state = c.chatState;
         GetNetDataStore()->SetChatEnabled(c.chatEnabled);
         page->Tick();
-        EXPECT_EQ(page->PlayButton()->IsEnabled(), c.playable) << c.chatState << " " << c.chatEnabled;
+        EXPECT_TRUE(page->PlayButton()->IsEnabled()) << "a chosen game answers the button";
+        EXPECT_EQ(page->CanPlay(), c.why == nullptr) << c.chatState << " " << c.chatEnabled;
+        if (!c.why) continue;
+        boxes.texts.clear();
+        EXPECT_EQ(page->OnPlay(), 0);
+        ASSERT_EQ(boxes.texts.size(), 1u) << c.why;
+        const std::wstring expected = std::string(c.why) == "net_nomap"
+                                          ? FormatText(GetText("net_nomap"), std::wstring(L"v6 demo"))
+                                          : GetText(c.why);
+        EXPECT_EQ(boxes.texts[0], expected);
+        EXPECT_TRUE(gPendingChallengeOpponent.empty()) << "nothing started";
+        EXPECT_EQ(PeekActionQueue() ? PeekActionQueue()->Running() : nullptr, nullptr);
     }
-    chat.state = 2;
-    GetNetDataStore()->SetChatEnabled(true);
-    ASSERT_TRUE(Choose(kOren, DefaultScenarioName(true)));
+    page->Table()->ClearRows(false);
     page->Tick();
-    EXPECT_FALSE(page->PlayButton()->IsEnabled()) << "the starter is not on this machine";
+    EXPECT_FALSE(page->PlayButton()->IsEnabled()) << "nothing chosen";
 }
 
 TEST_F(AICreateGameTest, PlayingMakesTheGameOfTheRowOnTheServerAsAPersonaGame) {

@@ -48,18 +48,20 @@ TEST_F(EffectsPixelTest, TheSurfProgramSpreadsTheStripOffTheShoreLine) {
     ASSERT_NE(strip->mesh, nullptr);
     strip->item.textures[0] = white;
     strip->setMaterial(2);
-    // The side vector is (0, 0, -1): parameters -18 and 15 put the inner edge at z = 6 and the
-    // outer one at z = 1.
+    // The side vector is (0, 0, -1): parameters -18 and 15 put the inner edge at z = 6; the outer
+    // one, which the curves would put at z = 1, stays on the line at z = 0.
     strip->item.shaderParameters[0] = -18;
     strip->item.shaderParameters[1] = 15;
     strip->item.shaderParameters[2] = 10;
     ASSERT_FLOAT_EQ(SurfVertexShift(-18, 15, 0), -6);
-    ASSERT_FLOAT_EQ(SurfVertexShift(-18, 15, 1), -1);
+    ASSERT_FLOAT_EQ(SurfVertexShift(-18, 15, 1), 0);
     const std::vector<uint32_t> p = Frame("geometry_surf.png", [&] { strip->draw(); });
     const uint32_t grey = 0xFF808080u;  // the emissive 0.5 of the strip's material
     const uint32_t background = 0xFF202040u;
     for (float x : {-8.0f, -3.0f, 4.0f}) {
         EXPECT_TRUE(Near(At(p, x, 3.5f), grey, 4)) << x << " " << std::hex << At(p, x, 3.5f);
+        // Between the line and where the curves alone would put the outer edge: foam, not water.
+        EXPECT_TRUE(Near(At(p, x, 0.5f), grey, 4)) << x << " " << std::hex << At(p, x, 0.5f);
         EXPECT_TRUE(Near(At(p, x, -1), background)) << x << " " << std::hex << At(p, x, -1);
         EXPECT_TRUE(Near(At(p, x, 8), background)) << x << " " << std::hex << At(p, x, 8);
     }

@@ -2,6 +2,7 @@
 // with their switches, the server message box and its link, the input box.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "ui/controls/text/text_ctrl_ex.h"
 #include "ui/looks/tiled_win.h"
 #include "ui/tests/controls/modal_script.h"
+#include "ui/tests/toolkit_test_support.h"
 
 namespace {
 
@@ -304,6 +306,34 @@ TEST_F(MessageBoxesTest, ServerMessageFields) {
     EXPECT_EQ(log.Count("net message record of"), 3);
 }
 
+TEST_F(MessageBoxesTest, InputBoxPromptStandsInsideTheFrameAboveTheInput) {
+    uitest::FakeSprites sprites;
+    uitest::RecordingDrawTarget target{sprites};
+    auto* box = new XInputBox(L"Name the game", kStdOk | kStdCancel);
+    XWinRef keep(box);
+    box->Draw();
+    const int32_t inputTop = box->Input()->rect.top;
+    const std::vector<std::string> prompts = target.Starting("text \"Name the game\"");
+    ASSERT_EQ(prompts.size(), 1u);
+    float x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(prompts[0].c_str(), "text \"Name the game\" at %f,%f", &x, &y), 2) << prompts[0];
+    // Under the frame's top edge (a few pixels of border), not on it, and above the input.
+    EXPECT_GE(y, box->rect.top + 5) << prompts[0];
+    EXPECT_LE(y + 15, inputTop) << prompts[0];
+    EXPECT_GT(x, box->rect.left + 30);
+    const std::vector<std::string> strips = target.Starting("stretch 8513.dds");
+    ASSERT_FALSE(strips.empty());
+    for (const std::string& strip : strips) {
+        float l = 0, t = 0, r = 0, b = 0;
+        ASSERT_EQ(std::sscanf(strip.c_str(), "stretch 8513.dds %f,%f-%f,%f", &l, &t, &r, &b), 4) << strip;
+        EXPECT_GT(t, box->rect.top + 2) << "clear of the frame's edge: " << strip;
+        EXPECT_LE(b, inputTop) << strip;
+        EXPECT_LE(l, x);
+        EXPECT_GT(r, x);
+    }
+    box->Destroy();
+}
+
 TEST_F(MessageBoxesTest, InputBoxTakesTextAndAnswers) {
     const struct {
         const char* name;
@@ -355,16 +385,6 @@ TEST_F(MessageBoxesTest, AFullInputBoxAcceptsOnEnterAndIgnoresSpace) {
     EXPECT_EQ(box->DoModal(false), 0);
     EXPECT_EQ(unanswered, 0);
     EXPECT_EQ(box->Input()->GetText(), std::wstring(250, L'm'));
-    box->Destroy();
-}
-
-TEST_F(MessageBoxesTest, InputBoxDrawsItsPromptOnTheStrip) {
-    auto* box = new XInputBox(L"Name", kStdOk);
-    target.draws.clear();
-    box->Draw();
-    EXPECT_EQ(target.Starting("stretch 8513.dds").size(), 3u);
-    EXPECT_EQ(target.Starting("stretch 8513.dds")[0], "stretch 8513.dds 267,188-535,200");  // box at 190,187
-    EXPECT_EQ(target.Starting("text \"Name\"")[0], "text \"Name\" at 386,186 #FFFFFFFF");   // (420 - 28) / 2
     box->Destroy();
 }
 

@@ -158,6 +158,25 @@ TEST_F(TextLabelsTest, OneLineLabelCutsWithItsTextAsTooltip) {
     for (XTextCtrl* label : {cut, fits, unlimited}) label->Destroy();
 }
 
+TEST_F(TextLabelsTest, AnOutlinedLabelDrawsItsOutlineAroundAndItsTextLast) {
+    uitest::FakeSprites sprites;
+    auto* label = new XTextCtrl(L"Title", 0xFFFFFFFF, gUIFonts[kMenuFont], -1);
+    label->MoveTo(100, 50);
+    {
+        uitest::RecordingDrawTarget target{sprites};
+        label->Draw();
+        EXPECT_EQ(target.draws, std::vector<std::string>{"text \"Title\" at 100,50 #FFFFFFFF"}) << "no outline";
+    }
+    label->SetOutline(0xE0000000);
+    uitest::RecordingDrawTarget target{sprites};
+    label->Draw();
+    EXPECT_EQ(target.draws, (std::vector<std::string>{
+                                "text \"Title\" at 99,50 #E0000000", "text \"Title\" at 101,50 #E0000000",
+                                "text \"Title\" at 100,49 #E0000000", "text \"Title\" at 100,51 #E0000000",
+                                "text \"Title\" at 100,50 #FFFFFFFF"}));
+    label->Destroy();
+}
+
 TEST_F(TextLabelsTest, AnEllipsizedLabelShowsItsWholeTextAsTooltip) {
     plat::ManualClock clock(1000);
     plat::SetClock(&clock);
