@@ -5,6 +5,10 @@
 #    as the game logs it and as seen from outside (launch to that log line), then STARTS more
 #    starts' (5 unless QRV_STARTS says) and their medians: a single start on a loaded machine
 #    varies by a second; each line carries the load at its start;
+#  - beside them the floor of a start, in the same run: the build's bench_floor_start (the
+#    simplest SDL and OpenGL program that draws one frame), launched before the first start and
+#    before each later one and timed the same way, launch to its line; the game's starts as
+#    multiples of its median;
 #  - the still main menu of a player with a profile of their own (made by the program's own
 #    profile code: no entry of the menu pulses then), its background replay switched off in the
 #    gameplay options: the processor time the whole program takes per second of wall time, and
@@ -17,13 +21,16 @@
 # QRV_GRAPHIX_KEYS adds Graphix keys to every start's settings, e.g. the LOW preset's that a first
 # start on a software rasterizer writes: 'TexturesResolution=4\nDrawShadows=0\nShadowsLevel=4\nPSCap=0.1\n'.
 # QRV_STARTS_ONLY=1 ends the run after the starts (the start-up figures alone, in half a minute).
+# FLOOR_TOOL is the build's bench_floor_start (the bench folder beside the game folder unless given).
 # Usage: xvfb-run -a -s "-screen 0 1024x768x24" bench/idle_and_start.sh GAME_DIR [SECONDS [PROFILE_TOOL]]
 set -euo pipefail
 game_dir=$(cd "$1" && pwd)
 seconds=${2:-15}
 profile_tool=${3:-$(dirname "$game_dir")/app/lobby_profile}
+floor_tool=${FLOOR_TOOL:-$(dirname "$game_dir")/bench/bench_floor_start}
 source "$(dirname "$0")/../app/tests/scratch_game.sh"
 [ -x "$profile_tool" ] || fail "no profile tool at $profile_tool (build the lobby_profile target)"
+[ -x "$floor_tool" ] || fail "no floor start at $floor_tool (build the bench_floor_start target)"
 work=$(mktemp -d /tmp/qrv_idle_XXXXXX)
 # Only the game is stopped: a kill of an empty pid (0) would end the whole process group, the
 # script that runs this one included.
@@ -89,6 +96,24 @@ start_game() {
   starts_load+=("$load")
 }
 
+# The floor of a start: the trivial SDL and OpenGL program from launch to its line, as the game's
+# starts are timed; its wall time goes to floor_wall.
+floor_starts=()
+floor_start() {
+  local out=$work/floor.out launched seen fpid
+  : >"$out"
+  launched=$(date +%s%N)
+  "$floor_tool" >"$out" 2>&1 &
+  fpid=$!
+  until grep -q '^floor start: first frame$' "$out" 2>/dev/null; do
+    kill -0 "$fpid" 2>/dev/null || { cat "$out" >&2; fail "the floor start ended without its frame"; }
+    sleep 0.01
+  done
+  seen=$(date +%s%N)
+  wait "$fpid" 2>/dev/null || true
+  floor_starts+=("$(((seen - launched) / 1000000))")
+}
+
 # The median of the numbers given.
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -101,14 +126,15 @@ stop_game() {
 # CPU seconds per wall second of the whole program and of its main thread over the measuring
 # time; with an argument, the whole program's against that goal.
 measure_cpu() {
-  local all0 main0 all1 main1 t0 t1 figure
+  local all0 main0 all1 main1 t0 t1 figure load
   all0=$(ticks /proc/$pid/stat); main0=$(ticks /proc/$pid/task/$pid/stat); t0=$(date +%s%N)
   sleep "$seconds"
   all1=$(ticks /proc/$pid/stat); main1=$(ticks /proc/$pid/task/$pid/stat); t1=$(date +%s%N)
+  load=$(cut -d' ' -f1 /proc/loadavg)
   figure=$(awk -v a="$((all1 - all0))" -v ns="$((t1 - t0))" -v hz="$hertz" 'BEGIN { printf "%.3f", a / hz / (ns / 1e9) }')
-  awk -v f="$figure" -v m="$((main1 - main0))" -v ns="$((t1 - t0))" -v hz="$hertz" -v goal="${1:-}" \
+  awk -v f="$figure" -v m="$((main1 - main0))" -v load="$load" -v ns="$((t1 - t0))" -v hz="$hertz" -v goal="${1:-}" \
     -v verdict="${1:+$(held "$figure" "${1:-0}" le)}" 'BEGIN {
-      printf "  processor: %s s per s (main thread %.3f)", f, m / hz / (ns / 1e9)
+      printf "  processor: %s s per s (main thread %.3f) at load %s", f, m / hz / (ns / 1e9), load
       if (goal != "") printf "; goal under %s: %s", goal, verdict
       printf "\n" }'
 }
@@ -137,13 +163,21 @@ wait_menu() {
   sleep 2
 }
 
+# A start's wall time as a multiple of the floor's median so far.
+ratio() { awk -v a="$1" -v b="$(median "${floor_starts[@]}")" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
 echo "first start (fresh user folder):"
+floor_start
 start_game 0
 stop_game
+first_wall=${starts_wall[0]}
+echo "  floor start (trivial SDL + GL program): ${floor_starts[0]} ms from launch;" \
+  "the first start is $(ratio "$first_wall") times it"
 starts=${QRV_STARTS:-5}
 echo "later starts ($starts, each with a fresh user folder):"
 starts_main=() starts_all=() starts_wall=() starts_load=()
 for _ in $(seq "$starts"); do
+  floor_start
   start_game 0
   stop_game
 done
@@ -151,6 +185,9 @@ echo "  median of $starts starts: main thread $(median "${starts_main[@]}") ms, 
   "$(median "${starts_all[@]}") ms, launch to first frame $(median "${starts_wall[@]}") ms;" \
   "load $(median "${starts_load[@]}") (from $(printf '%s\n' "${starts_load[@]}" | sort -g | head -1)" \
   "to $(printf '%s\n' "${starts_load[@]}" | sort -g | tail -1))"
+echo "  floor starts (trivial SDL + GL program), median of ${#floor_starts[@]}: $(median "${floor_starts[@]}") ms" \
+  "from launch; the later starts' median is $(ratio "$(median "${starts_wall[@]}")") times it," \
+  "the first start $(ratio "$first_wall") times it"
 [ "${QRV_STARTS_ONLY:-0}" = 1 ] && exit 0
 
 echo "still main menu of a player with a profile, no replay behind it (${seconds} s):"

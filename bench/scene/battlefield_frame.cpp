@@ -13,7 +13,12 @@
 // reflection, terrain, water, units and interface passes, with the processor time of each pass
 // ("cpu_ms_<pass>", bench/fragment_counters.h).
 //
-// BM_BattlefieldPresetFrame times the 42 units' frame at 1024 x 768 at each preset ("fps").
+// BM_BattlefieldPresetFrame times the 42 units' frame at each preset at 1024 x 768 and 1280 x 1024
+// ("fps", "process_cpu_ms"), against the floor measured in the same case: the simplest frame GL
+// draws at that size (plat::gfx::FloorFrame: one full-window textured quad with a GLSL program,
+// waited for), its processor time a frame before and after the battlefield's frames
+// ("floor_cpu_ms"), and the battlefield's frame as a multiple of it ("floor_ratio"). Both are
+// every thread's processor time, so the ratio holds on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +40,7 @@
 #include "core/tests/gfx/gl_test_window.h"
 #include "model/maps/map_description.h"
 #include "model/maps/map_terrain_section.h"
+#include "platform/gfx/gl/gl_floor_frame.h"
 #include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/gfx/null_gfx_device.h"
 #include "platform/input/input_system.h"
@@ -63,7 +69,22 @@ struct FrameSetup {
     bool treesShadows = false;
     // Counting the fragments of each frame instead of timing it.
     bool countFragments = false;
+    // Measuring the floor frame of the same size before and after the frames timed.
+    bool measureFloor = false;
 };
+
+// Frames of the floor measured each time, after a few that let the driver settle.
+const long kFloorFrames = BenchSize(40, 2);
+constexpr long kFloorWarmUpFrames = 3;
+
+// Every thread's processor time a floor frame (0 when no floor frame can be drawn).
+double FloorCpuMs(plat::gfx::FloorFrame* floor) {
+    if (!floor) return 0.0;
+    for (long i = 0; i < kFloorWarmUpFrames; ++i) floor->draw();
+    const double before = plat::ProcessCpuMs();
+    for (long i = 0; i < kFloorFrames; ++i) floor->draw();
+    return (plat::ProcessCpuMs() - before) / static_cast<double>(kFloorFrames);
+}
 
 FrameSetup PresetSetup(int32_t width, int32_t height, int32_t preset) {
     enEngineSettings presets[3];
@@ -204,12 +225,28 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                     renderer.camera = nullptr;
                     return;
                 }
+                std::unique_ptr<plat::gfx::FloorFrame> floor;
+                double floorMs = 0.0;
+                if (setup.measureFloor) {
+                    std::string error;
+                    floor = plat::gfx::OpenFloorFrame(frameWidth, frameHeight, true, &error);
+                    if (!floor) state.SkipWithError(("no floor frame: " + error).c_str());
+                    floorMs = FloorCpuMs(floor.get());
+                }
                 const uint64_t drawsBefore = device->drawsMade();
                 const double cpuBefore = plat::ProcessCpuMs();
                 for (auto _ : state) renderer.drawFrame();
                 // Every thread's processor time: a software rasterizer shades on threads of its own.
-                state.counters["process_cpu_ms"] = (plat::ProcessCpuMs() - cpuBefore) /
-                                                   static_cast<double>(std::max<int64_t>(1, state.iterations()));
+                const double frameMs = (plat::ProcessCpuMs() - cpuBefore) /
+                                       static_cast<double>(std::max<int64_t>(1, state.iterations()));
+                state.counters["process_cpu_ms"] = frameMs;
+                if (floor) {
+                    floorMs = (floorMs + FloorCpuMs(floor.get())) / 2.0;
+                    state.counters["floor_cpu_ms"] = floorMs;
+                    state.counters["floor_ratio"] = floorMs > 0 ? frameMs / floorMs : 0.0;
+                    state.counters["floor_w"] = floor->drawableWidth();
+                    state.counters["floor_h"] = floor->drawableHeight();
+                }
                 if (setup.countFragments) {
                     qrvbench::ReportFragmentCounts(state, renderer.fragmentCounts(), frameWidth, frameHeight);
                     renderer.countFragments(false);
@@ -278,23 +315,26 @@ void FragmentCases(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_BattlefieldFragments)->Apply(FragmentCases)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The sample battlefield with 42 units at 1024 x 768, timed at each preset: the frames a second it
-// keeps there, which a first start's choice on a software rasteriser rests on. The smoke run times
-// one frame of one case.
+// The sample battlefield with 42 units at both sizes, timed at each preset: the frames a second it
+// keeps there, which a first start's choice on a software rasteriser rests on, and its cost against
+// the floor. The smoke run times one frame of one case.
 void BM_BattlefieldPresetFrame(benchmark::State& state) {
     PlainHost host;
     std::unique_ptr<gfx::System> system = OpenGlOnOffscreenWindow(state, host);
     if (!system) return;
-    RunFrames(state, std::move(system), host,
-              PresetSetup(kFrameWidth, kFrameHeight, static_cast<int32_t>(state.range(1))));
+    FrameSetup setup = PresetSetup(static_cast<int32_t>(state.range(1)), static_cast<int32_t>(state.range(2)),
+                                   static_cast<int32_t>(state.range(3)));
+    setup.measureFloor = true;
+    RunFrames(state, std::move(system), host, setup);
 }
 void PresetFrameCases(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"units", "preset"});
+    b->ArgNames({"units", "w", "h", "preset"});
     if (BenchSize(1, 0) == 0) {
-        b->Args({8, 0});
+        b->Args({8, 1024, 768, 0});
         return;
     }
-    for (int preset = 0; preset < 3; ++preset) b->Args({42, preset});
+    for (const auto& size : {std::pair{1024, 768}, std::pair{1280, 1024}})
+        for (int preset = 0; preset < 3; ++preset) b->Args({42, size.first, size.second, preset});
     // A frame may take a good part of a second there: enough frames for a steady figure.
     b->MinTime(5.0);
 }

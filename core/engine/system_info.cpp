@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kMeasureMs = 2000;
 constexpr size_t kSystemInfoMax = 254;
 
 }  // namespace
@@ -96,7 +95,7 @@ float MeasureCpuRate(enSystemProbe& probe, plat::Clock& clock) {
     }
     const uint64_t first = probe.cycleCounter();
     uint32_t now = start;
-    while ((now = clock.NowMs()) - start < kMeasureMs) {
+    while ((now = clock.NowMs()) - start < kCpuRateMeasureMs) {
     }
     const uint64_t last = probe.cycleCounter();
     const uint32_t elapsed = now - start;

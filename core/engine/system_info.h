@@ -35,8 +35,14 @@ enSystemProbe& DefaultSystemProbe();
 // Megabytes rounded up as the log and the description show them: ((bytes / 1024) + 1023) / 1024.
 int32_t MegabytesRoundedUp(uint64_t bytes);
 
-// Waits for the next change of the clock, counts cycles until 2000 ms of the clock have passed
-// and returns cycles / elapsed ms / 1000 (MHz). Logs "Processor: %s at %.2f MHz".
+// How long the rate is measured. The cycle counter runs at a steady rate and both ends of the wait
+// fall on changes of the clock, so a few dozen milliseconds tell the rate to a thousandth: the
+// two seconds of a busy wait the measurement once took were most of a first start's time, for a
+// figure that only chooses a quality preset.
+constexpr uint32_t kCpuRateMeasureMs = 40;
+
+// Waits for the next change of the clock, counts cycles until kCpuRateMeasureMs of the clock have
+// passed and returns cycles / elapsed ms / 1000 (MHz). Logs "Processor: %s at %.2f MHz".
 float MeasureCpuRate(enSystemProbe& probe, plat::Clock& clock);
 // The video memory in bytes; logs "Video memory amount: %d Mb".
 uint64_t QueryVideoMemory(enSystemProbe& probe);

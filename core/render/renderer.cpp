@@ -115,6 +115,7 @@ const char* FragmentPassName(enFragmentPass pass) {
         case enFragmentPass::kWater: return "water";
         case enFragmentPass::kUnits: return "units";
         case enFragmentPass::kInterface: return "interface";
+        case enFragmentPass::kShadow: return "shadow";
     }
     return "?";
 }
@@ -141,9 +142,15 @@ void enRenderer::closeCountedPass() {
     const uint32_t slot = static_cast<uint32_t>(slotPasses_.size() - 1);
     uint64_t samples = 0;
     // Reading the count waits until the driver has shaded the pass.
-    if (d3d->sampleCount(slot, &samples)) fragmentCounts_.samples[static_cast<int>(slotPasses_[slot])] += samples;
+    const int pass = static_cast<int>(slotPasses_[slot]);
+    if (d3d->sampleCount(slot, &samples)) fragmentCounts_.samples[pass] += samples;
+    uint64_t shaded = 0;
+    if (d3d->shadedCount(slot, &shaded)) {
+        fragmentCounts_.shaded[pass] += shaded;
+        fragmentCounts_.shadedCounted = true;
+    }
     const double now = plat::ProcessCpuMs();
-    fragmentCounts_.cpuMs[static_cast<int>(slotPasses_[slot])] += now - passBeganCpuMs_;
+    fragmentCounts_.cpuMs[pass] += now - passBeganCpuMs_;
     passBeganCpuMs_ = now;
 }
 
@@ -576,6 +583,9 @@ enTexture* enRenderer::renderPatchShadow(int32_t column, int32_t row, bool terra
         return item->patchColumn == column && item->patchRow == row;
     };
     if (shadowBlank(0) && std::none_of(lists_[1].begin(), lists_[1].end(), castsHere)) return shadows_[0];
+    // The shadow is drawn in the middle of the pass that receives it: counted as its own pass.
+    const enFragmentPass receiving = pass_;
+    countAs(enFragmentPass::kShadow);
     beginShadowTarget(0);
     int32_t previous = 61;
     bool drawn = false;
@@ -605,6 +615,7 @@ enTexture* enRenderer::renderPatchShadow(int32_t column, int32_t row, bool terra
         drawn = true;
     }
     endShadowTarget();
+    countAs(receiving);
     if (!drawn) markShadowBlank(0);
     return shadows_[0];
 }

@@ -64,19 +64,23 @@ struct enRendererHooks {
 };
 
 // The passes whose fragments are counted: the water's reflection, the terrain, the water, the
-// rest of the scene (units, decorations, effects) and the interface (screen lists, cursor,
-// window tree).
-enum class enFragmentPass : uint32_t { kReflection, kTerrain, kWater, kUnits, kInterface };
-constexpr int kFragmentPassCount = 5;
+// rest of the scene (units, decorations, effects), the interface (screen lists, cursor, window
+// tree) and the shadows drawn into the shadow targets for the terrain and the water.
+enum class enFragmentPass : uint32_t { kReflection, kTerrain, kWater, kUnits, kInterface, kShadow };
+constexpr int kFragmentPassCount = 6;
 // The name of each pass as the benchmarks print it.
 const char* FragmentPassName(enFragmentPass pass);
 
-// Samples that passed the depth and stencil tests per pass, summed over the frames counted, and
-// the processor time (every thread: a software rasterizer shades on its own threads) from each
-// pass's start until the driver finished it, and of the present (the copy to the window and the
-// swap).
+// Samples that passed the depth and stencil tests per pass, summed over the frames counted; the
+// fragments shaded per pass, those the tests then threw away included (where the device tells);
+// and the processor time (every thread: a software rasterizer shades on its own threads) from
+// each pass's start until the driver finished it, and of the present (the copy to the window and
+// the swap).
 struct enFragmentCounts {
     uint64_t samples[kFragmentPassCount] = {};
+    uint64_t shaded[kFragmentPassCount] = {};
+    // Whether the device counted the fragments shaded.
+    bool shadedCounted = false;
     double cpuMs[kFragmentPassCount] = {};
     double presentCpuMs = 0.0;
     uint32_t frames = 0;
@@ -149,6 +153,9 @@ public:
     // those of them that kept the reflection texture because nothing mirrored in it changed.
     uint32_t reflectionPasses = 0;
     uint32_t reflectionsReused = 0;
+    // While the camera and the light stay, a scene that changed is mirrored anew every this many
+    // frames (1: every frame), its reflection kept in between.
+    uint32_t reflectionRefreshFrames = 4;
     // The reflection texture holds nothing that can be reused (after a device reset, a mode
     // change, targets made again).
     void forgetReflection() { reflectionKept_ = false; }
@@ -206,6 +213,8 @@ private:
     // The reflection texture holds the drawing of the lists whose fingerprint is reflectionPrint_.
     bool reflectionKept_ = false;
     enReflectionPrint reflectionPrint_;
+    // Frames the reflection texture was kept since it was last drawn.
+    uint32_t reflectionAge_ = 0;
     // The frame's viewport and perspective into the camera.
     void setCameraViewport();
     void drawItem(enRenderItem& item, bool reflectionPass);

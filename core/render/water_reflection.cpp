@@ -81,19 +81,25 @@ void enRenderer::drawReflection() {
     looks.addValue(shadowLevel_);
     looks.addValue(treesShadows);
     const enReflectionPrint print{looks.value(), now.scene};
-    // Kept only when it would be drawn the same: a frame shows its own scene's reflection, so a
-    // picture of held time drawn twice is the same picture.
-    const bool same = reflectionKept_ && !renderToggle && print.view == reflectionPrint_.view &&
-                      print.scene == reflectionPrint_.scene;
+    // Kept when it would be drawn the same (a picture of held time drawn twice is the same
+    // picture), and while the mirrored camera and the light stay, also when only the scene moved,
+    // until reflectionRefreshFrames frames have passed since it was drawn: what moves is seen
+    // through the water's moving bumps, where a few frames' delay does not show, and the pass
+    // costs a calm frame on a software rasterizer a good part of its time.
+    const bool sameView = reflectionKept_ && !renderToggle && print.view == reflectionPrint_.view;
+    const bool same =
+        sameView && (print.scene == reflectionPrint_.scene || reflectionAge_ + 1 < reflectionRefreshFrames);
     if (same) {
         clearDrawLists();
         ++reflectionsReused;
+        ++reflectionAge_;
         if (counting_) ++fragmentCounts_.reflectionsKept;
     } else {
         device_.clear();
         flushDrawLists(true);
         reflectionPrint_ = print;
         reflectionKept_ = !renderToggle;
+        reflectionAge_ = 0;
     }
 
     camera->setWorldMatrixUnclamped(world);

@@ -282,6 +282,9 @@ public:
     // The count of the slot's last begin and end, waiting for the driver to finish it; false when
     // the slot never counted.
     virtual bool sampleCount(uint32_t slot, uint64_t* samples) = 0;
+    // The fragments shaded between the slot's last begin and end, those the tests then threw
+    // away included; false where the device cannot tell.
+    virtual bool shadedCount(uint32_t slot, uint64_t* fragments) = 0;
 };
 
 // Adapters, their modes and format support, and device creation.

@@ -191,6 +191,7 @@ public:
     bool beginSampleCount(uint32_t) override { return false; }
     void endSampleCount() override {}
     bool sampleCount(uint32_t, uint64_t*) override { return false; }
+    bool shadedCount(uint32_t, uint64_t*) override { return false; }
 
     // The record.
     std::vector<NullCallRecord> calls;

@@ -16,7 +16,7 @@
 namespace {
 
 // A clock that moves on by one millisecond each time it is read, so the rate measurement's
-// busy wait ends after 2000 reads without real waiting.
+// busy wait ends after kCpuRateMeasureMs reads without real waiting.
 class SteppingClock : public plat::Clock {
 public:
     uint32_t NowMs() override { return now_++; }
@@ -46,10 +46,10 @@ public:
         *h = 1200;
         *r = 75;
     }
-    // Two reads of the counter 2000 ms apart make rate MHz.
+    // Two reads of the counter kCpuRateMeasureMs apart make rate MHz.
     void setRate(float mhz) {
         cycles = 0;
-        cyclesPerRead = static_cast<uint64_t>(mhz * 1000.0f * 2000.0f);
+        cyclesPerRead = static_cast<uint64_t>(mhz * 1000.0f * kCpuRateMeasureMs);
     }
 };
 

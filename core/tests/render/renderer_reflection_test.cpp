@@ -328,6 +328,22 @@ TEST_F(RendererReflectionTest, AStillSceneKeepsItsReflectionAndChangesDrawItAgai
         c.make();
         EXPECT_EQ(frame(c.what), c.drawn) << c.what;
     }
+    // A scene that changes every frame under a still camera is mirrored anew every
+    // reflectionRefreshFrames-th frame, its reflection kept in between; a moved camera draws it
+    // at once.
+    ASSERT_EQ(renderer->reflectionRefreshFrames, 4u);
+    camera.world.m[3][0] += 1.0f;
+    EXPECT_TRUE(frame("the camera moved again"));
+    for (uint32_t i = 1; i <= 8; ++i) {
+        unit.transforms[1].m[0][3] += 1.0f;
+        EXPECT_EQ(frame("the unit walks"), i % 4 == 0) << "frame " << i;
+    }
+    unit.transforms[1].m[0][3] += 1.0f;
+    camera.world.m[3][0] += 1.0f;
+    EXPECT_TRUE(frame("the unit walks and the camera moves"));
+    renderer->reflectionRefreshFrames = 1;
+    unit.transforms[1].m[0][3] += 1.0f;
+    EXPECT_TRUE(frame("the unit walks, every frame mirrored"));
 
     // A unit that keeps moving under a still camera: its reflection in every frame.
     stillSpell();

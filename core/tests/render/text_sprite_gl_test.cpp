@@ -240,4 +240,47 @@ TEST_F(TextSpriteGlTest, FragmentsAreCountedPerPassWhileAsked) {
     sprite->Release();
 }
 
+// The window tree of the shaded-count test: the blue sprite and the green one.
+enComplexSprite* gSecondSprite = nullptr;
+void DrawBlueAndGreen() {
+    gCountedSprite->draw(80, 40);
+    gSecondSprite->draw(20, 20);
+}
+
+TEST_F(TextSpriteGlTest, FragmentsShadedAreCountedBesideThoseThatPassed) {
+    auto* blueSprite = new enComplexSprite();
+    auto* greenSprite = new enComplexSprite();
+    ASSERT_EQ(blueSprite->setTexture(blue), 0);
+    ASSERT_EQ(greenSprite->setTexture(green), 0);
+    blueSprite->setMaterial(4);
+    greenSprite->setMaterial(4);
+    gCountedSprite = blueSprite;
+    gSecondSprite = greenSprite;
+    renderer->hooks.drawWindows = &DrawBlueAndGreen;
+    device->setClearColorArgb(0xFF000000u);
+
+    ASSERT_TRUE(renderer->countFragments(true));
+    renderer->drawFrame();
+    const enFragmentCounts& counts = renderer->fragmentCounts();
+    const int ui = static_cast<int>(enFragmentPass::kInterface);
+    // Both sprites whole pass: 16 x 16 and 8 x 8. Mesa also counts what its fragment programs
+    // ran for, at least every fragment that passed.
+    EXPECT_EQ(counts.samples[ui], 16u * 16u + 8u * 8u);
+    ASSERT_TRUE(counts.shadedCounted);
+    EXPECT_GE(counts.shaded[ui], counts.samples[ui]);
+    // Nothing else drew: no pass but the interface shaded anything.
+    for (int p = 0; p < kFragmentPassCount; ++p) {
+        if (p != ui) {
+            EXPECT_EQ(counts.shaded[p], 0u) << FragmentPassName(static_cast<enFragmentPass>(p));
+        }
+    }
+
+    ASSERT_TRUE(renderer->countFragments(false));
+    renderer->hooks.drawWindows = nullptr;
+    gCountedSprite = nullptr;
+    gSecondSprite = nullptr;
+    blueSprite->Release();
+    greenSprite->Release();
+}
+
 }  // namespace

@@ -308,10 +308,14 @@ public:
     bool beginSampleCount(uint32_t slot) override;
     void endSampleCount() override;
     bool sampleCount(uint32_t slot, uint64_t* samples) override;
+    bool shadedCount(uint32_t slot, uint64_t* fragments) override;
 
 private:
-    // The query of each sample-count slot, made on its first use; counting: the one begun.
+    // The query of each sample-count slot, made on its first use; counting: the one begun. Beside
+    // each, where the driver counts its pipeline's work, the fragments the fragment programs ran
+    // for (those the depth, stencil or alpha tests then threw away included).
     std::vector<GLuint> sampleQueries_;
+    std::vector<GLuint> shadedQueries_;
     std::vector<bool> sampleCounted_;
     bool counting_ = false;
     struct VertexShaderRecord {
@@ -462,6 +466,7 @@ public:
         glGetIntegerv(GL_MINOR_VERSION, &minor);
         identifier_.driverVersionHigh = (static_cast<uint32_t>(major) << 16) | static_cast<uint32_t>(minor);
         life_->s3tc = HasExtension("GL_EXT_texture_compression_s3tc");
+        life_->pipelineStatistics = HasExtension("GL_ARB_pipeline_statistics_query");
         life_->unpackDxt = IsSoftwareRenderer(identifier_.description);
         GLint maxTexture = 2048;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
@@ -641,6 +646,8 @@ GlDevice::~GlDevice() {
     releaseBackBuffer();
     if (!sampleQueries_.empty())
         glDeleteQueries(static_cast<GLsizei>(sampleQueries_.size()), sampleQueries_.data());
+    if (!shadedQueries_.empty())
+        glDeleteQueries(static_cast<GLsizei>(shadedQueries_.size()), shadedQueries_.data());
     glDeleteSamplers(kMaxTextureStages, samplers_);
     glDeleteBuffers(1, &upBuffer_);
     glDeleteVertexArrays(1, &vao_);
@@ -1121,12 +1128,16 @@ GlProgramKey GlDevice::buildKey(bool* ok, PrimitiveType type) {
     *ok = true;
     GlProgramKey key;
     const bool triangles = type == kPtTriangleList || type == kPtTriangleStrip || type == kPtTriangleFan;
-    key.polygons = triangles && rs_[kRsFillMode] != kFillWireframe && rs_[kRsFillMode] != kFillPoint ? 1 : 0;
     const bool program = (vertexShader_ & 1) != 0;
     key.vertexProgram = program ? vertexShader_ : 0;
     key.fvf = program ? 0 : vertexShader_;
     key.pixelProgram = pixelShader_;
     const bool rhw = !program && (key.fvf & kFvfPositionMask) == kFvfXyzRhw;
+    // Only screen-space triangles read their inputs a 64th of a pixel back (see the key): a
+    // software rasterizer pays for that reading per input and pixel, a scene's perspective
+    // cannot show it, and the texels of the interface's quads must map one to one.
+    key.polygons =
+        rhw && triangles && rs_[kRsFillMode] != kFillWireframe && rs_[kRsFillMode] != kFillPoint ? 1 : 0;
     if (!program) {
         key.lighting = rs_[kRsLighting] && !rhw ? 1 : 0;
         key.localViewer = rs_[kRsLocalViewer] ? 1 : 0;
@@ -1999,8 +2010,13 @@ bool GlDevice::beginSampleCount(uint32_t slot) {
         sampleQueries_.resize(slot + 1, 0);
         sampleCounted_.resize(slot + 1, false);
         glGenQueries(static_cast<GLsizei>(slot + 1 - had), sampleQueries_.data() + had);
+        if (life_->pipelineStatistics) {
+            shadedQueries_.resize(slot + 1, 0);
+            glGenQueries(static_cast<GLsizei>(slot + 1 - had), shadedQueries_.data() + had);
+        }
     }
     glBeginQuery(GL_SAMPLES_PASSED, sampleQueries_[slot]);
+    if (life_->pipelineStatistics) glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, shadedQueries_[slot]);
     counting_ = true;
     sampleCounted_[slot] = true;
     return true;
@@ -2009,6 +2025,7 @@ bool GlDevice::beginSampleCount(uint32_t slot) {
 void GlDevice::endSampleCount() {
     if (!counting_) return;
     glEndQuery(GL_SAMPLES_PASSED);
+    if (life_->pipelineStatistics) glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
     counting_ = false;
 }
 
@@ -2017,6 +2034,16 @@ bool GlDevice::sampleCount(uint32_t slot, uint64_t* samples) {
     GLuint64 result = 0;
     glGetQueryObjectui64v(sampleQueries_[slot], GL_QUERY_RESULT, &result);
     *samples = result;
+    return true;
+}
+
+bool GlDevice::shadedCount(uint32_t slot, uint64_t* fragments) {
+    if (!life_->alive || !life_->pipelineStatistics || slot >= sampleCounted_.size() || !sampleCounted_[slot] ||
+        slot >= shadedQueries_.size())
+        return false;
+    GLuint64 result = 0;
+    glGetQueryObjectui64v(shadedQueries_[slot], GL_QUERY_RESULT, &result);
+    *fragments = result;
     return true;
 }
 

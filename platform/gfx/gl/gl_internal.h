@@ -28,6 +28,9 @@ struct GlLife {
     // Compressed textures are kept unpacked: a software rasteriser decodes a block for every
     // texel it filters, several times a pixel, where a plain texel is one read.
     bool unpackDxt = false;
+    // The driver counts its pipeline's work (GL_ARB_pipeline_statistics_query): the fragments
+    // shaded can be counted beside those that passed.
+    bool pipelineStatistics = false;
     // What was uploaded into buffers and textures since the last present: part of what the
     // next frame shows.
     FrameSignature uploads;

@@ -44,9 +44,12 @@ struct GlProgramKey {
     uint8_t fogFunction = 0;  // kFogLinear, kFogExp, kFogExp2
     uint8_t rangeFog = 0;
     uint8_t flatShading = 0;
-    // 1 when the draw fills triangles; 0 for points and lines (point lists, line lists and strips,
+    // 1 when the draw fills triangles given in screen coordinates (pre-transformed vertices: the
+    // interface's quads and texts); 0 for points and lines (point lists, line lists and strips,
     // and triangles in the point or wireframe fill modes), whose pixel part reads its inputs
-    // unmoved: see VaryingsIn in the generator.
+    // unmoved: see VaryingsIn in the generator, and for geometry placed by a transform (the
+    // scene), where a 64th of a pixel does not show and reading at an offset costs a software
+    // rasterizer a good part of every pixel.
     uint8_t polygons = 1;
     // Pixel side: a pixel program handle, or 0 with the stages below.
     uint32_t pixelProgram = 0;
