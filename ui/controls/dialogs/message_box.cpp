@@ -23,6 +23,13 @@ XMessageBox::XMessageBox(const std::wstring& text, uint32_t flags, const char* d
 // Walks wait on this before the next key: a key that comes while the box still stands is its own.
 XMessageBox::~XMessageBox() { LogDebug("message box closed"); }
 
+void XMessageBox::Draw() {
+    XOriginalDialogBox::Draw();
+    // Whoever drives the window from outside may look once a frame with the box in it has reached
+    // the screen: the second frame that draws it.
+    if (++framesDrawn_ == 2) LogDebug("message box shown");
+}
+
 XCheckBox* XMessageBox::CheckBox() const {
     return static_cast<XCheckBox*>(attachedWindow);
 }

@@ -23,4 +23,9 @@ public:
     int OnDontShowToggled();
 
     XCheckBox* CheckBox() const;
+
+    void Draw() override;
+
+private:
+    int32_t framesDrawn_ = 0;
 };
