@@ -163,9 +163,7 @@ void XAI2::TakeOpponentTurn() {
     PullSharedCommands(game_);
     XHistory& previous = game_.GetPreviousHistory();
     game_.GetMainHistory().AppendTo(previous, true, false);
-    while (previous.GetCurrent() != nullptr) {
-        if (previous.RedoNext(false) == 0) ++gRefusedReceived;
-    }
+    gRefusedReceived += previous.RedoToEnd(false);
 }
 
 void XAI2::SearchDanger() {

@@ -7,6 +7,7 @@
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/history/history.h"
+#include "model/history/refusal_run.h"
 #include "model/links/scenario_link.h"
 
 namespace {
@@ -102,10 +103,7 @@ bool ai2TurnCheck::Rebuild() {
     if (const XScenarioRules* rules = game_.GetScenarioRules())
         copy->SetScenarioRules(std::make_unique<ai2FixedDisclosureRules>(*rules));
     XHistory& main = copy->GetMainHistory();
-    int32_t refused = 0;
-    while (main.GetCurrent() != nullptr) {
-        if (main.RedoNext(false) == 0) ++refused;
-    }
+    const int32_t refused = main.RedoToEnd(false);
     main.AppendTo(copy->GetPreviousHistory(), false, false);
     if (refused != 0) {
         LogError("ai2TurnCheck: the other side's copy refuses %d earlier commands of the game", refused);
@@ -124,11 +122,7 @@ bool ai2TurnCheck::CatchUp() {
     std::advance(it, taken_);
     for (; it != commands.end(); ++it) previous.Append((*it)->Clone());
     taken_ = static_cast<int32_t>(commands.size());
-    bool ok = true;
-    while (previous.GetCurrent() != nullptr) {
-        if (previous.RedoNext(false) == 0) ok = false;
-    }
-    return ok;
+    return previous.RedoToEnd(false) == 0;
 }
 
 ai2TurnCheckResult ai2TurnCheck::Check() {
@@ -156,14 +150,16 @@ ai2TurnCheckResult ai2TurnCheck::Check() {
     XHistory& previous = copy_->GetPreviousHistory();
     main.AppendTo(previous, true, false);
     result.checked = true;
+    XRefusalRun run("ai2TurnCheck");
     while (const XBasicCmd* command = previous.GetCurrent()) {
         const int32_t type = command->GetTypeId();
         const int32_t unit = command->GetActiveUnit();
         ++result.commands;
-        if (previous.RedoNext(false) != 0) continue;
-        ++result.refused;
-        LogError("ai2TurnCheck: the other side's copy refuses command %d of unit %d in the turn of side %d", type,
-                 unit, game_.GetLocalSide());
+        if (run.RedoNext(previous, false) != 0) continue;
+        // The first refusal is said in full; the run counts the others.
+        if (++result.refused == 1)
+            LogError("ai2TurnCheck: the other side's copy refuses command %d of unit %d in the turn of side %d", type,
+                     unit, game_.GetLocalSide());
     }
     taken_ = game_.GetPreviousHistory().Count() + game_.GetMainHistory().Count();
     result.differs = ai2GameStateDigest(*copy_) != ai2GameStateDigest(game_);

@@ -19,6 +19,7 @@
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
+#include "model/history/refusal_run.h"
 #include "model/history/replay.h"
 #include "platform/sys/files.h"
 #include "ui/looks/progress_bar.h"
@@ -136,7 +137,8 @@ bool XSavesRoom::LoadReplay(const std::string& path, bool watch, int32_t exportS
     XHistory& history = replay->GetMainHistory();
     if (watch) {
         const int32_t skip = ReplayWatchSkip(XRand(), history.Count());
-        for (int32_t i = 0; i < skip; ++i) history.RedoNext(false);
+        XRefusalRun run("LoadReplay");
+        for (int32_t i = 0; i < skip; ++i) run.RedoNext(history, false);
     }
     if (consume) {
         replay->SetModeFlags(replay->GetModeFlags() | kModeObserving);

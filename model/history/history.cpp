@@ -12,6 +12,7 @@
 #include "model/commands/turns/surrender_cmd.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/commands/units/setup_cmd.h"
+#include "model/history/refusal_run.h"
 #include "model/serial_io.h"
 
 namespace {
@@ -155,8 +156,10 @@ int XHistory::RedoNext(bool show) {
     return result;
 }
 
-void XHistory::RedoToEnd(bool show) {
-    while (position_ != commands_.end()) RedoNext(show);
+int32_t XHistory::RedoToEnd(bool show) {
+    XRefusalRun run("XHistory::RedoToEnd");
+    while (position_ != commands_.end()) run.RedoNext(*this, show);
+    return run.Refused();
 }
 
 int XHistory::RedoTillNext(bool show) {
@@ -164,7 +167,10 @@ int XHistory::RedoTillNext(bool show) {
     LogDebug("begin XHistory::RedoTillNext");
     const int64_t start = NowMs();
     position_ = commands_.begin();
-    while (position_ != target && position_ != commands_.end()) RedoNext(show);
+    {
+        XRefusalRun run("XHistory::RedoTillNext");
+        while (position_ != target && position_ != commands_.end()) run.RedoNext(*this, show);
+    }
     position_ = target;
     LogDebug("end XHistory::RedoTillNext: spent time = %d ", static_cast<int>(NowMs() - start));
     return 1;
@@ -219,13 +225,14 @@ int XHistory::StepTillUndo() {
 }
 
 void XHistory::RedoUntilPhaseEnd(bool show, int32_t phase) {
+    XRefusalRun run("XHistory::RedoUntilPhaseEnd");
     position_ = commands_.begin();
     while (position_ != commands_.end()) {
         const XBasicCmd& c = **position_;
         if (position_ != commands_.begin() && c.GetTypeId() == cmdtype::kEndPhase &&
             static_cast<const XEndPhaseCmd&>(c).PhaseLeft() == phase)
             return;
-        RedoNext(show);
+        run.RedoNext(*this, show);
     }
 }
 

@@ -61,7 +61,9 @@ public:
 
     // --- Applying commands ---
     int RedoNext(bool show);
-    void RedoToEnd(bool show);
+    // Every pending command, refused ones stepped over; how many were refused. Here and in the
+    // other runs below, a run of refusals is logged as its first one and a count (XRefusalRun).
+    int32_t RedoToEnd(bool show);
     int RedoTillNext(bool show);
     virtual void RedoAll(bool show);
     int RedoNextTillUndo(bool drop);

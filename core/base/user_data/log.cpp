@@ -1,4 +1,5 @@
 #include "core/base/user_data/log.h"
+#include "core/base/user_data/log_hold.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "core/base/texts/string_helpers.h"
 #include "core/base/user_data/settings.h"
@@ -40,6 +42,9 @@ std::unique_ptr<XSmartLog>& LogOwner() {
 
 std::atomic<XTipSink*> gTipSink{nullptr};
 
+// The innermost hold of this thread's lines, if any (see XLogHold).
+thread_local XLogHold* tHold = nullptr;
+
 // The text as whole lines: many callers end their formats with "\n" as well, and the log adds its
 // own line end, so a blank line would follow every such line. Trailing line ends go and runs of
 // them inside become one; a text of nothing but line ends is no line at all.
@@ -51,6 +56,18 @@ std::string WithoutBlankLines(const char* text) {
     }
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
+}
+
+// Writes one whole line and flushes it, or keeps it in this thread's hold; the log's lock is held.
+void WriteLine(const char* prefix, const std::string& line) {
+    if (tHold) {
+        tHold->Keep((prefix ? prefix : "") + line);
+        return;
+    }
+    if (prefix) std::fputs(prefix, gLog->file);
+    std::fputs(line.c_str(), gLog->file);
+    std::fputc('\n', gLog->file);
+    std::fflush(gLog->file);
 }
 
 // Writes prefix, the formatted text and "\n" when the kind is enabled; flushes at once.
@@ -66,10 +83,7 @@ void WriteFormatted(uint8_t kind, bool engine, const char* prefix, const char* f
     std::vsnprintf(text.data(), text.size(), format, args);
     const std::string line = WithoutBlankLines(text.c_str());
     if (line.empty()) return;
-    if (prefix) std::fputs(prefix, gLog->file);
-    std::fputs(line.c_str(), gLog->file);
-    std::fputc('\n', gLog->file);
-    std::fflush(gLog->file);
+    WriteLine(prefix, line);
 }
 
 // The error line of an already formatted text. Lines naming the optional "_r" textures are
@@ -80,10 +94,7 @@ void WriteErrorText(const char* text) {
     if (!gLog || !gLog->file || (gLogMask & kError) == 0) return;
     const std::string line = WithoutBlankLines(text);
     if (line.empty()) return;
-    std::fputs("ERROR: ", gLog->file);
-    std::fputs(line.c_str(), gLog->file);
-    std::fputc('\n', gLog->file);
-    std::fflush(gLog->file);
+    WriteLine("ERROR: ", line);
 }
 
 std::string ExecutableName(const std::string& path) {
@@ -212,6 +223,33 @@ void LogErrorOnScreen(const char* format, ...) {
     if (GetSettingBool("Misc", "ShowAI", false)) {
         if (XTipSink* sink = gTipSink.load()) sink->ShowTip(NarrowToWString(text), 1);
     }
+}
+
+XLogHold::XLogHold() : outer_(tHold) {
+    tHold = this;
+}
+
+XLogHold::~XLogHold() {
+    tHold = outer_;
+}
+
+void XLogHold::Keep(std::string line) {
+    lines_.push_back(std::move(line));
+}
+
+void XLogHold::Release() {
+    std::lock_guard<std::recursive_mutex> guard(LogMutex());
+    if (outer_) {
+        for (std::string& line : lines_) outer_->Keep(std::move(line));
+    } else if (gLog && gLog->file) {
+        for (const std::string& line : lines_) std::fputs((line + "\n").c_str(), gLog->file);
+        std::fflush(gLog->file);
+    }
+    lines_.clear();
+}
+
+void XLogHold::Drop() {
+    lines_.clear();
 }
 
 void SetTipSink(XTipSink* sink) {
