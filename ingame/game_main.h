@@ -161,7 +161,7 @@ public:
     virtual void PreviewBalloon(XPOS hex);
     virtual void RemoveHistoryModels();
     virtual void ClearMoveRange();
-    virtual void SaveGameCamera();
+    void SaveGameCamera();
     virtual void TakePhaseSnapshot();
     // The phases room's statistics dialog (the scripts' wait asks for it; tests override it).
     virtual void ShowStatisticsDialog();
@@ -176,7 +176,7 @@ public:
 
     // The quick tools strip takes its in-game layout (a game starts outside watch mode).
     virtual void ApplyQuickMenuLayout();
-    virtual void SetMinimapMapName(const std::string& mapName);
+    void SetMinimapMapName(const std::string& mapName);
     // The minimap's marked countries (an empty list clears them).
     virtual void SetMinimapMarks(const std::vector<int32_t>& countryIds);
     // The new-unit chooser's chosen country, 0 none.
@@ -284,7 +284,7 @@ public:
     // Seams: the scenario's victory check and the computer player's turn, which the end of turn
     // asks for through the screen.
     virtual int32_t AskScenarioForVictory();
-    virtual int32_t CheckDecisiveBalance();
+    int32_t CheckDecisiveBalance();
     virtual void PlayComputerTurn();
     // ---- The clicks room's handlers the screen keeps (links/clicks_link.cpp): the seams tests
     // override (the room asks them through the screen, so that an override sees its calls), the
