@@ -175,7 +175,7 @@ public:
     int RestartScenario() override;
 
     // The quick tools strip takes its in-game layout (a game starts outside watch mode).
-    virtual void ApplyQuickMenuLayout();
+    void ApplyQuickMenuLayout();
     void SetMinimapMapName(const std::string& mapName);
     // The minimap's marked countries (an empty list clears them).
     virtual void SetMinimapMarks(const std::vector<int32_t>& countryIds);
@@ -210,7 +210,7 @@ public:
     // Operations of network play and replays that the playback calls.
     // The problem report of a broken network game (network/problem_report.h) with the running
     // game's id, the player's alias and address; 1 when the mail program was started.
-    virtual int ReportProblem(int32_t reason);
+    int ReportProblem(int32_t reason);
     // The same report for a game the screen does not hold: one that could not be built.
     int ReportBrokenGame(int32_t gameId, int32_t reason) override;
     // By the stored record of the network game: the local side's chess clock still has time
