@@ -25,8 +25,12 @@ XInputBox::XInputBox(const std::wstring& prompt, uint32_t flags)
     caption_ = CreateTextSprite(prompt, gUIFonts[kSystemFont13]);
     constexpr int32_t kInputLeft = 30, kInputWidth = 360, kInputHeight = 100;
     // The empty input was the box's own blue, with nothing to show where to type: it stands on a
-    // darker field in a thin frame, drawn before it.
+    // darker field in a thin frame, drawn before it. The box lets the screen behind show through;
+    // the field does not (an opaque panel under the dark strip), so no text shows in the input
+    // but the typed one.
     const int32_t fieldWidth = kInputWidth + 2 * kFieldMargin, fieldHeight = kInputHeight + 2 * kFieldMargin;
+    AddChildAt(kInputLeft - kFieldMargin, kInputTop - kFieldMargin,
+               new XTiledSprite(kFieldName, fieldWidth, fieldHeight), false);
     AddChildAt(kInputLeft - kFieldMargin, kInputTop - kFieldMargin,
                new XTiledSprite(kStripName, fieldWidth, fieldHeight), false);
     AddChildAt(kInputLeft - kFieldMargin, kInputTop - kFieldMargin, new XBorderWithBg(fieldWidth, fieldHeight, 0),

@@ -14,6 +14,8 @@ class XInputBox : public XOriginalDialogBox {
 public:
     static constexpr int32_t kSound = 714;
     static constexpr const char* kStripName = "8513.dds";
+    // The opaque panel under the input's dark field.
+    static constexpr const char* kFieldName = "Style_1_back_tile.dds";
     // The input's top inside the box, and the prompt's above it, under the frame's top edge.
     static constexpr int32_t kInputTop = 25;
     static constexpr int32_t kPromptTop = 6;

@@ -336,8 +336,9 @@ TEST_F(MessageBoxesTest, InputBoxPromptStandsInsideTheFrameAboveTheInput) {
     box->Destroy();
 }
 
-// The empty input is the box's own colour: a dark field and a thin frame around it, drawn under
-// the typed text, show the player where to type.
+// The empty input is the box's own colour, and the box lets the screen behind show through: an
+// opaque dark field and a thin frame around it, drawn under the typed text, show the player where
+// to type and nothing else in the input.
 TEST_F(MessageBoxesTest, InputBoxInputStandsOnADarkFramedField) {
     uitest::FakeSprites sprites;
     uitest::RecordingDrawTarget target{sprites};
@@ -352,10 +353,11 @@ TEST_F(MessageBoxesTest, InputBoxInputStandsOnADarkFramedField) {
         if (std::sscanf(draw.c_str(), format.c_str(), &l, &t, &r, &b) != 4) return false;
         return l < input.left && t < input.top && r > input.right && b > input.bottom;
     };
-    size_t field = target.draws.size(), typed = target.draws.size();
+    size_t opaque = target.draws.size(), field = target.draws.size(), typed = target.draws.size();
     int frameEdges = 0;
     for (size_t i = 0; i < target.draws.size(); ++i) {
         const std::string& d = target.draws[i];
+        if (opaque == target.draws.size() && covers(d, XInputBox::kFieldName)) opaque = i;
         if (field == target.draws.size() && covers(d, "8513.dds")) field = i;
         float x = 0, y = 0;
         if (typed == target.draws.size() && std::sscanf(d.c_str(), "text \"w\" at %f,%f", &x, &y) == 2 &&
@@ -363,7 +365,9 @@ TEST_F(MessageBoxesTest, InputBoxInputStandsOnADarkFramedField) {
             typed = i;
         if (d.find("Tiled_window_4.dds") != std::string::npos) ++frameEdges;
     }
+    ASSERT_LT(opaque, target.draws.size()) << "no opaque panel under the input: the screen behind shows through";
     ASSERT_LT(field, target.draws.size()) << "no dark field under the input";
+    EXPECT_LT(opaque, field) << "the dark field over the opaque panel";
     ASSERT_LT(typed, target.draws.size()) << "the typed text was not drawn in the input";
     EXPECT_LT(field, typed) << "the field is drawn under the text";
     EXPECT_GT(frameEdges, 0) << "the field has a frame";
