@@ -5,9 +5,12 @@
 // of both sides, the camera aimed at a hex, one frame (1024 x 768 unless told) through the OpenGL
 // device in an offscreen window, written as a PNG file:
 //
-//   battlefield_picture [--plain-water] [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]
+//   battlefield_picture [--plain-water] [--no-surf] [--no-borders] [--close] [--size WIDTHxHEIGHT]
+//                       OUT.png [MAP [COLUMN ROW]]
 //
 // --plain-water draws the water without its reflection (as with Graphix "WaterShading" 0);
+// --no-surf and --no-borders leave the surf or the territory borders out, to tell which of them
+// a line on the coast is; --close aims from near by, to look at a shore;
 // --size draws at another screen size (1280x1024: the larger screens' field of view). A window
 // is never larger than the desktop, and SDL's offscreen desktop is 1024 x 768: larger pictures
 // need a display of that size (SDL_VIDEODRIVER=x11 under xvfb-run -s "-screen 0 1280x1024x24").
@@ -42,6 +45,8 @@ namespace {
 
 namespace gfx = plat::gfx;
 
+// --close aims from this far (in place of 420): a hex or two of shore fill the screen.
+constexpr float kCloseDistance = 150.0f;
 constexpr int32_t kDefaultWidth = 1024;
 constexpr int32_t kDefaultHeight = 768;
 // Sizes the device and the readback take.
@@ -73,12 +78,20 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
     bool plainWater = false;
+    bool withSurf = true, withBorders = true;
+    float distance = 420.0f;
     int32_t width = kDefaultWidth;
     int32_t height = kDefaultHeight;
     while (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0) {
         const std::string option = argv[1];
         if (option == "--plain-water") {
             plainWater = true;
+        } else if (option == "--no-surf") {
+            withSurf = false;
+        } else if (option == "--no-borders") {
+            withBorders = false;
+        } else if (option == "--close") {
+            distance = kCloseDistance;
         } else if (option == "--size" && argc > 2) {
             int w = 0, h = 0;
             char end = 0;
@@ -96,7 +109,7 @@ int main(int argc, char** argv) {
         ++argv;
     }
     if (argc != 2 && argc != 3 && argc != 5) {
-        std::fprintf(stderr, "usage: %s [--plain-water] [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]\n",
+        std::fprintf(stderr, "usage: %s [--plain-water] [--no-surf] [--no-borders] [--close] [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]\n",
                      argv[0]);
         return 2;
     }
@@ -145,9 +158,10 @@ int main(int argc, char** argv) {
             renderer.camera = &view.cameraSlot();
             SetRendererView(&view);
             device->setClearColorArgb(view.backgroundColor());
-            const int32_t borders = view.showTerritoryBorders(
-                std::vector<int32_t>(std::begin(kSampleSides), std::end(kSampleSides)));
-            const int32_t surf = view.showSurf(RandomSurfStart());
+            const int32_t borders = withBorders ? view.showTerritoryBorders(std::vector<int32_t>(
+                                                      std::begin(kSampleSides), std::end(kSampleSides)))
+                                                : 0;
+            const int32_t surf = withSurf ? view.showSurf(RandomSurfStart()) : 0;
             // Units of both sides on the coasts of the strait, in the skin slot the game's units
             // wear (the two rosters' first textures tell the sides apart).
             struct Placed {
@@ -165,7 +179,7 @@ int main(int argc, char** argv) {
             view.cameraSlot().setViewport(
                 {0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0, 1},
                 enRenderer::kFieldOfView, enRenderer::kNearPlane, enRenderer::kFarPlane);
-            view.aimAtHex(col, row, 420.0f, 0.75f, 0.35f);
+            view.aimAtHex(col, row, distance, 0.75f, 0.35f);
             renderer.drawFrame();
 
             std::shared_ptr<gfx::Surface> back, copy;
