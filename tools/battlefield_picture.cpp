@@ -5,10 +5,12 @@
 // of both sides, the camera aimed at a hex, one frame (1024 x 768 unless told) through the OpenGL
 // device in an offscreen window, written as a PNG file:
 //
-//   battlefield_picture [--plain-water] [--no-surf] [--no-borders] [--close] [--size WIDTHxHEIGHT]
-//                       OUT.png [MAP [COLUMN ROW]]
+//   battlefield_picture [--plain-water] [--shadows] [--no-surf] [--no-borders] [--close]
+//                       [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]
 //
 // --plain-water draws the water without its reflection (as with Graphix "WaterShading" 0);
+// --shadows gives every unit its shadow model from the effects bank, cast onto the terrain at the
+// HIGH preset's shadow level;
 // --no-surf and --no-borders leave the surf or the territory borders out, to tell which of them
 // a line on the coast is; --close aims from near by, to look at a shore;
 // --size draws at another screen size (1280x1024: the larger screens' field of view). A window
@@ -30,6 +32,7 @@
 #include "core/gfx/device_resources.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/render/renderer.h"
+#include "effects/effects_factory.h"
 #include "model/maps/map_file.h"
 #include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/input/input_system.h"
@@ -38,6 +41,8 @@
 #include "scene/battlefield/battlefield_view.h"
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_slot.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/models/mesh_instance.h"
 #include "scene/terrain/terrain_links.h"
 #include "tools/png_file.h"
 
@@ -78,6 +83,7 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
     bool plainWater = false;
+    bool shadows = false;
     bool withSurf = true, withBorders = true;
     float distance = 420.0f;
     int32_t width = kDefaultWidth;
@@ -86,6 +92,8 @@ int main(int argc, char** argv) {
         const std::string option = argv[1];
         if (option == "--plain-water") {
             plainWater = true;
+        } else if (option == "--shadows") {
+            shadows = true;
         } else if (option == "--no-surf") {
             withSurf = false;
         } else if (option == "--no-borders") {
@@ -109,7 +117,7 @@ int main(int argc, char** argv) {
         ++argv;
     }
     if (argc != 2 && argc != 3 && argc != 5) {
-        std::fprintf(stderr, "usage: %s [--plain-water] [--no-surf] [--no-borders] [--close] [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]\n",
+        std::fprintf(stderr, "usage: %s [--plain-water] [--shadows] [--no-surf] [--no-borders] [--close] [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]\n",
                      argv[0]);
         return 2;
     }
@@ -150,7 +158,11 @@ int main(int argc, char** argv) {
         renderer.screenWidth = width;
         renderer.screenHeight = height;
         renderer.restoreDeviceObjects();
-        renderer.setShadowQuality(false, 0);
+        // The HIGH preset's shadow level.
+        constexpr int32_t kShadowLevel = 1;
+        renderer.setShadowQuality(shadows, kShadowLevel);
+        enEffectsFactory bank;
+        SetSceneEffectsFactory(&bank);
         renderer.waterShading = !plainWater;
         {
             enBattlefieldView view;
@@ -164,18 +176,26 @@ int main(int argc, char** argv) {
             const int32_t surf = withSurf ? view.showSurf(RandomSurfStart()) : 0;
             // Units of both sides on the coasts of the strait, in the skin slot the game's units
             // wear (the two rosters' first textures tell the sides apart).
+            // Each with the bank's kind of its shadow model.
             struct Placed {
                 const char* mesh;
                 int32_t col, row, nation;
+                int32_t shadowKind;
             };
             const Placed units[] = {
-                {"unit_tank_h.rmd", 20, 14, 1},      {"unit_light_bot_h.rmd", 18, 16, 1},
-                {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_tank_a.rmd", 30, 14, 1},
-                {"unit_heavy_bot_a.rmd", 30, 12, 1}, {"unit_battleship_h.rmd", 23, 13, 1}};
+                {"unit_tank_h.rmd", 20, 14, 1, 332},      {"unit_light_bot_h.rmd", 18, 16, 1, 338},
+                {"unit_artillery_h.rmd", 20, 18, 1, 336}, {"unit_tank_a.rmd", 30, 14, 1, 347},
+                {"unit_heavy_bot_a.rmd", 30, 12, 1, 348}, {"unit_battleship_h.rmd", 23, 13, 1, 342}};
             int32_t uid = 1;
-            for (const Placed& u : units)
-                if (!view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++))
+            for (const Placed& u : units) {
+                enMeshInstance* unit = view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++);
+                if (!unit) {
                     std::fprintf(stderr, "battlefield_picture: %s not placed\n", u.mesh);
+                } else if (shadows) {
+                    // The unit's child list holds its shadow.
+                    if (enTransform* shadow = bank.createEffect(u.shadowKind, unit, nullptr)) shadow->Release();
+                }
+            }
             view.cameraSlot().setViewport(
                 {0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0, 1},
                 enRenderer::kFieldOfView, enRenderer::kNearPlane, enRenderer::kFarPlane);
@@ -201,6 +221,7 @@ int main(int argc, char** argv) {
             SetRendererView(nullptr);
             renderer.camera = nullptr;
         }
+        SetSceneEffectsFactory(nullptr);
         SetTerrainResourceManager(nullptr);
     }
     resources.reset();
