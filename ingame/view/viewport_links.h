@@ -17,6 +17,7 @@
 #include "platform/gfx/gfx_math.h"
 #include "ui/win.h"
 
+class enTimer;
 class enTransform;
 struct XViewScene;
 
@@ -101,4 +102,11 @@ public:
     virtual int32_t MonitorCount();
     virtual bool WindowRect(XDesktopRect* out);
     virtual bool WorkArea(XDesktopRect* out);
+    // The frame timer whose times are read: the engine's unless one is given (a timer run on a
+    // clock of the caller's, which steps frames of chosen lengths).
+    void UseTimer(const enTimer* timer) { timer_ = timer; }
+
+private:
+    const enTimer* Timer() const;
+    const enTimer* timer_ = nullptr;
 };
