@@ -271,7 +271,8 @@ TEST_F(GameStartTest, AnOnlineGameOpensOverTheSidesCapitalUntilTheSideKeepsAView
         game->SetModeFlags(kModeNetwork);
         for (int32_t side : {1, 2}) {
             const int32_t ended = side == 1 ? c.endedBySide1 : c.endedBySide2;
-            for (int32_t i = 0; i < ended; ++i) game->GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(side));
+            for (int32_t i = 0; i < ended; ++i)
+                game->GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(side));
         }
         XPOS capital;
         ASSERT_TRUE(FirstViewHex(*game, &capital)) << c.what;

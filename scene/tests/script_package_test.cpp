@@ -240,7 +240,8 @@ TEST_F(SampleCommandScriptsTest, AShotLeavesItsArrowUnderTheShotsKey) {
             shooter->update(0.1f);
             host.update();
         }
-        const std::string name = "command " + std::to_string(c.command) + (c.withTarget ? "" : " without a target");
+        const std::string name =
+            "command " + std::to_string(c.command) + (c.withTarget ? "" : " without a target");
         EXPECT_EQ(shooter->getCommandScript(), nullptr) << name;
         std::vector<int32_t> arrows;
         for (enTransform* child : shooter->children)

@@ -247,14 +247,16 @@ TEST_F(ViewportTest, ArrowKeysMoveTheCameraFiveHundredUnitsASecondAtAnyFrameRate
         {1280, 1024, 1.0f / 120.0f}, {1280, 1024, 1.0f / 30.0f}, {1280, 1024, 0.1f}, {1280, 1024, 0.2f},
     };
     for (const Case& c : cases) {
-        const std::string what = std::to_string(c.width) + " wide, frames of " + std::to_string(c.frameSeconds) + " s";
+        const std::string what =
+            std::to_string(c.width) + " wide, frames of " + std::to_string(c.frameSeconds) + " s";
         view->SetScreenSize(c.width, c.height);
         clocked.window = {0, 0, c.width, c.height};
         clocked.cursor = {c.width / 2, c.height / 2};
         enTimer timer;
         timer.resetRequest = true;
         clocked.UseTimer(&timer);
-        const int64_t step = static_cast<int64_t>(std::lround(c.frameSeconds * SteppedClock::kTicksPerSecond));
+        const int64_t step =
+            static_cast<int64_t>(std::lround(c.frameSeconds * SteppedClock::kTicksPerSecond));
         const auto frame = [&] {
             clock.ticks += step;
             timer.update();
