@@ -223,8 +223,12 @@ public:
 // timer of the test's run on the stepped clock.
 class ClockedInputs : public viewtest::FakeInputs {
 public:
-    float LastFrameTime() override { return XViewInputs::LastFrameTime(); }
-    float SmoothedFrameTime() override { return XViewInputs::SmoothedFrameTime(); }
+    float LastFrameTime() override { return engine.LastFrameTime(); }
+    float SmoothedFrameTime() override { return engine.SmoothedFrameTime(); }
+    void UseTimer(const enTimer* timer) { engine.UseTimer(timer); }
+
+private:
+    XEngineViewInputs engine;
 };
 
 // The arrow keys move the camera 500 map units a second, whatever the window's size and however
