@@ -18,9 +18,9 @@
 #      screen leaves the game. Bert starts again and opens the game: his turn begins again from
 #      its start, with everything the server accepted there. Anna's lobby offers her to join him
 #      at the table; she plays later.
-#   4. The server drops the connection in the middle of its reply to that turn (the connection
-#      panel says so, and a box over it that the turn was not sent; OK and the panel's close button
-#      put them away); the lobby's refresh sends the turn again and the server takes it.
+#   4. The server drops the connection in the middle of its reply to that turn: the program says
+#      the turn was not sent and asks whether to reconnect; Bert reconnects, the turn goes again
+#      and the server takes it.
 #   5. Anna fetches it and opens the game; Bert's lobby offers him to join her, and he does. She
 #      plays her second turn to her victory screen, shown live on Bert's as his defeat; her exit
 #      sends the deciding turn, and Bert's refresh fetches it. Both stored records count the same
@@ -155,26 +155,25 @@ shot join_offer
 keys Escape
 wait_for_line 'join offer of game 1 answered 1'
 
-# --- 4. The reply to the turn is lost; the refresh sends it again ---
+# --- 4. The reply to the turn is lost; reconnecting sends it again ---
 as bert
 done_before=$(count_starting 'lobby requests done (')
 play_on bert 'SendTurn from onBeginEndTurn; player = Bert, opponent = Anna'
 wait_for_line "lobby shown ($width x $height)" 2
 waiting more_starting 'lobby requests done (' "$done_before" || stop_with "the lobby never sent the turn"
 ! logged 'Turn accepted.' || stop_with "the server's reply to the turn was not lost"
-# The connection panel says so, and over it a box tells what was not sent (the kept turn); Bert
-# puts the box away, closes the panel and refreshes the lobby, which sends the turn again.
-wait_for_line 'StopConnection: the game server could not be reached'
+# The program says what was not sent (the kept turn) and asks, over that, whether to reconnect;
+# Bert reconnects, and the turn goes to the server again.
+wait_for_line 'reconnect question asked'
 sleep_until_still
 shot reply_lost
+keys Return
+wait_for_line 'reconnect question answered 0'
+wait_for_line 'Turn accepted.'
+# The box that said what was not sent: OK puts it away.
 closed=$(count_of 'message box closed')
 keys Return
 wait_for_line 'message box closed' $((closed + 1))
-# Its close button, under the panel in the middle of the screen.
-click $((width / 2)) $((height / 2 + 182))
-wait_for_line 'XConnInfo::OnOK()'
-refresh_lobby
-wait_for_line 'Turn accepted.'
 sleep_until_still
 shot turn2_sent
 

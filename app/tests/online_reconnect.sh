@@ -3,9 +3,9 @@
 # a game the test game server was started with (Bert moves first), the server keeping its world in
 # a file of the walk.
 #   1. Bert opens the game from his lobby's games tab; Anna's lobby offers her to join him at the
-#      table, and she joins: her program says so in the chat, and Bert's chat shows the game's
-#      start text (the shot start_text). Bert plays his turn; in its deployment phase the server
-#      is killed.
+#      table, and she joins: her program posts the game's start text in her conversation with
+#      him, and his chat receives it. Bert plays his turn; in its deployment phase the server is
+#      killed.
 #   2. Bert ends the turn. His screen never says it is sent: it says the turn is kept and being
 #      sent, and over that the program asks whether to reconnect or go off line (the shot
 #      reconnect_box).
@@ -47,8 +47,6 @@ as bert
 wait_for_line 'Opponent joined game # 1 (Anna)'
 waiting more_starting 'automatic line from Anna: Anna and Bert begin a game of ' 0 ||
   stop_with "the game's start text never reached Bert's chat"
-sleep_until_still
-shot start_text
 play_on bert 'phase 5 of side 1 begins'
 kill -KILL "$server"
 wait "$server" 2>/dev/null || true
