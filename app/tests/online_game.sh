@@ -170,9 +170,10 @@ shot reply_lost
 keys Return
 wait_for_line 'reconnect question answered 0'
 wait_for_line 'Turn accepted.'
-# The box that said what was not sent: OK puts it away.
+# The box that said what was not sent: its OK button, under it in the middle of the screen, puts
+# it away.
 closed=$(count_of 'message box closed')
-keys Return
+click $((width / 2)) $((height / 2 + 77))
 wait_for_line 'message box closed' $((closed + 1))
 sleep_until_still
 shot turn2_sent

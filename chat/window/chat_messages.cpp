@@ -207,9 +207,11 @@ void XChat::OnUserDisconnected(const std::string& alias) {
 void XChat::OnPrivateMessage(const std::string& partner, const XChatLineRecord& line, bool own) {
     const bool automatic = IsAutomaticMessage(line.text);
     // A line the other program wrote by itself (a game's start) says what happened: the log keeps
-    // it without its mark.
-    if (automatic && !own)
-        LogNotice("automatic line from %s: %s", partner.c_str(), line.text.substr(0, line.text.size() - 4).c_str());
+    // it without its mark, made safe (it comes from outside).
+    if (automatic && !own) {
+        LogNotice("automatic line from %s: %s", LogSafe(partner).c_str(),
+                  LogSafe(line.text.substr(0, line.text.size() - 4)).c_str());
+    }
     if (own) {
         AddChatLine(automatic ? std::string() : line.sender, line.text, line.time, line.colour);
         FlashIfMinimised();
