@@ -18,9 +18,9 @@
 #      screen leaves the game. Bert starts again and opens the game: his turn begins again from
 #      its start, with everything the server accepted there. Anna's lobby offers her to join him
 #      at the table; she plays later.
-#   4. The server drops the connection in the middle of its reply to that turn (the connection
-#      panel says so; its close button puts it away); the lobby's refresh sends the turn again and
-#      the server takes it.
+#   4. The server drops the connection in the middle of its reply to that turn: the program says
+#      the turn was not sent and asks whether to reconnect; Bert reconnects, the turn goes again
+#      and the server takes it.
 #   5. Anna fetches it and opens the game; Bert's lobby offers him to join her, and he does. She
 #      plays her second turn to her victory screen, shown live on Bert's as his defeat; her exit
 #      sends the deciding turn, and Bert's refresh fetches it. Both stored records count the same
@@ -29,20 +29,7 @@
 # Screenshots of both windows at these steps stay in WORK_DIR/online_game_WIDTH/ to be looked at.
 # Usage: online_game.sh GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER CHAT_SERVER WIDTH HEIGHT
 set -euo pipefail
-game_dir=$1
-lobby_profile=$3
-game_server=$4
-chat_server=$5
-width=$6
-height=$7
-work=$2/online_game_$width
-fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
-screen_size=${width}x$height
-source "$(dirname "$0")/scratch_game.sh"
-rm -rf "$work"
-mkdir -p "$work"
-source "$(dirname "$0")/walk_helpers.sh"
-source "$(dirname "$0")/online_helpers.sh"
+source "$(dirname "$0")/online_helpers.sh" online_game "$@"
 
 # The third turn sent (Bert's second) loses its reply: the two before go live, and each sends once.
 start_servers --drop-reply 68:20:3
@@ -168,21 +155,26 @@ shot join_offer
 keys Escape
 wait_for_line 'join offer of game 1 answered 1'
 
-# --- 4. The reply to the turn is lost; the refresh sends it again ---
+# --- 4. The reply to the turn is lost; reconnecting sends it again ---
 as bert
 done_before=$(count_starting 'lobby requests done (')
 play_on bert 'SendTurn from onBeginEndTurn; player = Bert, opponent = Anna'
 wait_for_line "lobby shown ($width x $height)" 2
 waiting more_starting 'lobby requests done (' "$done_before" || stop_with "the lobby never sent the turn"
 ! logged 'Turn accepted.' || stop_with "the server's reply to the turn was not lost"
-# The connection panel says so; Bert closes it and refreshes the lobby, which sends the turn again.
+# The program says what was not sent (the kept turn) and asks, over that, whether to reconnect;
+# Bert reconnects, and the turn goes to the server again.
+wait_for_line 'reconnect question asked'
 sleep_until_still
 shot reply_lost
-# Its close button, under the panel in the middle of the screen.
-click $((width / 2)) $((height / 2 + 182))
-wait_for_line 'XConnInfo::OnOK()'
-refresh_lobby
+keys Return
+wait_for_line 'reconnect question answered 0'
 wait_for_line 'Turn accepted.'
+# The box that said what was not sent: its OK button, under it in the middle of the screen, puts
+# it away.
+closed=$(count_of 'message box closed')
+click $((width / 2)) $((height / 2 + 77))
+wait_for_line 'message box closed' $((closed + 1))
 sleep_until_still
 shot turn2_sent
 

@@ -1,7 +1,23 @@
-# Sourced by the walks of two programs playing each other online (online_game.sh) after
-# walk_helpers.sh: the test servers, the players' folders, displays and programs, and `as`, which
-# points the walk helpers (folders, log, pid, window, screen, the display) at one player's program.
-# The walk sets work, game_dir, fixtures, game_server, chat_server, lobby_profile, width and height.
+# Sourced first by the walks of two programs playing each other online (online_game.sh,
+# online_reconnect.sh) as `source online_helpers.sh NAME "$@"`, with the walk's own arguments
+# GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER CHAT_SERVER WIDTH HEIGHT: it sets game_dir,
+# lobby_profile, game_server, chat_server, width, height, fixtures and screen_size, makes the
+# walk's empty folder work (WORK_DIR/NAME_WIDTH), sources the walk helpers, and gives the test
+# servers, the players' folders, displays and programs, and `as`, which points the walk helpers
+# (folders, log, pid, window, screen, the display) at one player's program.
+game_dir=$2
+lobby_profile=$4
+game_server=$5
+chat_server=$6
+width=$7
+height=$8
+work=$3/$1_$width
+fixtures=$(cd "$(dirname "${BASH_SOURCE[0]}")/fixtures" && pwd)
+screen_size=${width}x$height
+source "$(dirname "${BASH_SOURCE[0]}")/scratch_game.sh"
+rm -rf "$work"
+mkdir -p "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/walk_helpers.sh"
 
 trap stop_walk EXIT
 
@@ -25,8 +41,8 @@ start_display() {
 }
 
 # A player NAME (the walk's short name) with ALIAS and PASSWORD: a scratch game folder, a user
-# folder with the servers' addresses (and the [Misc] line given, if any) and a local profile, and
-# a display.
+# folder with the servers' addresses (and the [Misc] line and the [network] line given, if any)
+# and a local profile, and a display.
 make_player() {
   scratch=$work/$1/game
   make_scratch_game "$game_dir" "$scratch"
@@ -35,7 +51,7 @@ make_player() {
   rm -f "$scratch/scenarios/net/ridavezu.scl"
   cp "$fixtures/online_ridavezu.scl" "$scratch/scenarios/net/ridavezu.scl"
   make_walk_home "$work/$1/home"
-  point_at_servers "chat_port=$chat_port"
+  point_at_servers "chat_port=$chat_port" ${5:+"$5"}
   [ -z "${4:-}" ] || sed -i "s/^\[Misc\]\$/[Misc]\n$4/" "$home/Quorvath/settings.ini"
   "$lobby_profile" "$2" "$3" || fail "the profile $2 was not made"
   start_display "$1"

@@ -3,37 +3,27 @@
 # a game the test game server was started with (Bert moves first), the server keeping its world in
 # a file of the walk.
 #   1. Bert opens the game from his lobby's games tab; Anna's lobby offers her to join him at the
-#      table, and she opens it from her games tab. Bert plays his turn; in its deployment phase the server is killed.
+#      table, and she joins: her program posts the game's start text in her conversation with
+#      him, and his chat receives it. Bert plays his turn; in its deployment phase the server is
+#      killed.
 #   2. Bert ends the turn. His screen never says it is sent: it says the turn is kept and being
 #      sent, and over that the program asks whether to reconnect or go off line (the shot
 #      reconnect_box).
 #   3. The server is started again on the same file and port. Nobody answers the question: when its
-#      time is up the program reconnects by itself, the kept turn goes to the server, and only then
-#      does Bert's screen say it is sent.
+#      time is up (Bert's reconnect time limit, 15 seconds) the program reconnects by itself, the
+#      kept turn goes to the server, and only then does Bert's screen say it is sent.
 #   4. Anna's program, told through the chat, fetches the turn once: her record counts it, and the
 #      turn waiting in her packet.in is Bert's history to the byte.
 # Screenshots of both windows stay in WORK_DIR/online_reconnect_WIDTH/ to be looked at.
 # Usage: online_reconnect.sh GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER CHAT_SERVER WIDTH HEIGHT
 set -euo pipefail
-game_dir=$1
-lobby_profile=$3
-game_server=$4
-chat_server=$5
-width=$6
-height=$7
-work=$2/online_reconnect_$width
-fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
-screen_size=${width}x$height
-source "$(dirname "$0")/scratch_game.sh"
-rm -rf "$work"
-mkdir -p "$work"
-source "$(dirname "$0")/walk_helpers.sh"
-source "$(dirname "$0")/online_helpers.sh"
+source "$(dirname "$0")/online_helpers.sh" online_reconnect "$@"
 
 world=$work/world.bin
 start_servers --world "$world" --game Bert:Anna:ridavezu
 make_player anna Anna secret
-make_player bert Bert pw
+# Bert's program reconnects after 15 seconds, the shortest limit the chat keeps.
+make_player bert Bert pw '' ReconnectTimeLimit=15000
 
 # --- 1. Both at the table; the server killed in the middle of Bert's turn ---
 start_program bert
@@ -44,16 +34,19 @@ as anna
 offers=$(count_of 'message box made')
 open_game bert
 wait_for_line 'phase 2 of side 1 begins'
-# Anna's lobby offers her to join Bert at the table; she puts the offer away and opens the game
-# from her games tab.
+# Anna's lobby offers her to join Bert at the table; she joins, and her program tells him in the
+# chat that the game begins.
 as anna
 waiting more_starting 'message box made' "$offers" || stop_with "Anna was never offered to join Bert"
 sleep_until_still
-keys Escape
-wait_for_line 'join offer of game 1 answered 1'
-open_game anna
+keys Return
+wait_for_line 'join offer of game 1 answered 0'
+wait_for_line 'start text of game 1 posted to the chat'
+wait_for_line 'StartNetworkGame: game 1 opened'
 as bert
 wait_for_line 'Opponent joined game # 1 (Anna)'
+waiting more_starting 'automatic line from Anna: Anna and Bert begin a game of ' 0 ||
+  stop_with "the game's start text never reached Bert's chat"
 play_on bert 'phase 5 of side 1 begins'
 kill -KILL "$server"
 wait "$server" 2>/dev/null || true
@@ -77,10 +70,11 @@ rm -f "$work/port"
 server=$!
 waiting test -s "$work/port" || fail "the game server never started again"
 [ "$(cat "$work/port")" = "$port" ] || fail "the game server came back on another port"
-# Nobody answers the question: the program reconnects by itself when its time is up (30 seconds by
-# default), and asks again should the server not be back yet.
+# Nobody answers the question: the program reconnects by itself when its time is up (15 seconds
+# here), and asks again should the server not be back yet.
 as bert
 wait_for_line 'reconnect question answered 0'
+logged 'choice box answered 0 by itself after 15000 ms' || fail "the question did not keep Bert's reconnect time limit"
 wait_for_line 'Turn accepted.' $((sent_before + 1))
 wait_for_line 'turn of game 1 sent'
 waiting tip_pending_is 1 || stop_with "Bert's screen never said the turn is sent"

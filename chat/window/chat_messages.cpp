@@ -6,6 +6,7 @@
 #include "chat/protocol/chat_texts.h"
 #include "chat/window/chat_text_rules.h"
 #include "chat/window/chat_window.h"
+#include "core/base/user_data/log.h"
 #include "core/base/texts/string_helpers.h"
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
@@ -205,6 +206,12 @@ void XChat::OnUserDisconnected(const std::string& alias) {
 
 void XChat::OnPrivateMessage(const std::string& partner, const XChatLineRecord& line, bool own) {
     const bool automatic = IsAutomaticMessage(line.text);
+    // A line the other program wrote by itself (a game's start) says what happened: the log keeps
+    // it without its mark, made safe (it comes from outside).
+    if (automatic && !own) {
+        LogNotice("automatic line from %s: %s", LogSafe(partner).c_str(),
+                  LogSafe(line.text.substr(0, line.text.size() - 4)).c_str());
+    }
     if (own) {
         AddChatLine(automatic ? std::string() : line.sender, line.text, line.time, line.colour);
         FlashIfMinimised();

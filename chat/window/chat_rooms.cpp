@@ -24,6 +24,7 @@
 #include "lobby/window/lobby_message_box.h"
 #include "lobby/window/lobby_request_queues.h"
 #include "model/player.h"
+#include "net/actions/start_text.h"
 #include "net/connection/game_server.h"
 #include "net/connection/net_session_hooks.h"
 #include "net/rules/name_checks.h"
@@ -165,8 +166,12 @@ void XWindowNoticeSink::OnOpponentJoined(const std::string& sender, const XGameN
     // race of OpenGame: the opponent may not sit in the game's room yet, and nothing would open.
     const bool newGame = !wasKnown && known && game.ended1 == 0 && game.ended2 == 0;
     if (late || !(wasKnown || newGame)) {
+        // The fetch's handler announces the game when it opens it.
         OpenGameNow(game.id);
     } else {
+        // Opened at once, without a fetch: announced here, in the conversation just opened with
+        // the opponent, who sits at the table already.
+        PostStartGameText(stored);
         GetChatGameSide().StartNetworkGame(game);
     }
 }

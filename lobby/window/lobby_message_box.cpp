@@ -1,34 +1,11 @@
 #include "lobby/window/lobby_message_box.h"
 
-#include "core/base/elapsed_ticks.h"
-#include "core/base/user_data/log.h"
-#include "platform/sys/clock.h"
+#include "lobby/window/timed_choice_box.h"
 #include "ui/controls/dialogs/message_box.h"
 
 namespace {
 
 XLobbyBoxRunner gLobbyBoxRunner;
-
-// A choice box that answers by itself when its time is up.
-class XTimedChoiceBox : public XMessageBox {
-public:
-    XTimedChoiceBox(const std::wstring& text, uint32_t limitMs, int32_t answerAtLimit)
-        : XMessageBox(text, 0, nullptr, 0), limitMs_(limitMs), answer_(answerAtLimit), since_(plat::TickCountMs()) {}
-    void Tick() override {
-        XMessageBox::Tick();
-        if (limitMs_ == 0 || closing_ || ElapsedTicks(since_, plat::TickCountMs()) < limitMs_) return;
-        closing_ = true;
-        LogNotice("choice box answered %d by itself after %u ms", answer_, limitMs_);
-        result = answer_;
-        Close(1);
-    }
-
-private:
-    uint32_t limitMs_;
-    int32_t answer_;
-    uint32_t since_;
-    bool closing_ = false;
-};
 
 }  // namespace
 

@@ -10,3 +10,6 @@ std::wstring NetScenarioTitle(const std::string& scenario);
 // "net_start_game" with the own alias, the opponent's and the title, narrowed to 8 bits and
 // followed by the bytes 1, 2, 4, 7.
 std::string NetStartGameText(const XNetGameRecord& record);
+// Posts the game-start line to the chat's open conversation and logs whether it went (nothing
+// is posted without an open conversation). Whoever opens a game with the opponent posts it once.
+bool PostStartGameText(const XNetGameRecord& record);

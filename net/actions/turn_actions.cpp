@@ -398,6 +398,8 @@ int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
         XNetGameRecord record;
         if (hasWanted && store->GetGameRecord(wanted, &record) && store->CanPlayGame(&record) &&
             presence.GetPlayerPresence(record.GetOpponentAlias(), wanted) == kPresenceInThisGame) {
+            // Opened at the opponent's table: announced there like a game that came with the fetch.
+            PostStartGameText(record);
             hooks.StartNetworkGame(wanted);
         }
         return 0;
@@ -448,7 +450,7 @@ int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
         gSelectedGameId = gameId;
         XNetGameRecord record;
         if (store->GetGameRecord(gameId, &record) && store->CanPlayGame(&record)) {
-            hooks.PostToConversation(NetStartGameText(record));
+            PostStartGameText(record);
             hooks.StartNetworkGame(gameId);
         }
     }

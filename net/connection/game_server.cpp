@@ -100,7 +100,7 @@ int32_t XGameServer::ShowReconnectWarning() {
 void XGameServer::StopConnection(int32_t result) {
     LogDebug("StopConnection, Result: %d", result);
     XNetSessionHooks& hooks = GetNetSessionHooks();
-    // A failed exchange whose session could not reach the server at all is a lost
+    // A failed exchange whose session could not reach the server, or lost it, is a lost
     // connection: the player is told what was not sent and asked whether to reconnect. A session
     // the server refused (a wrong password) stays an ordinary failure.
     if (result == kActionExchangeFailed && gTransparentConnection && gTransparentConnection->HasLostServer()) {

@@ -197,8 +197,9 @@ void XTransparentConnection::ReportServerError(const std::string& serverText) {
 
 void XTransparentConnection::Worker() {
     AddMessage(GetText("nc_010"), kMessageNormal);
-    // lost: the server could not be reached (no stream, or none that carried the log-in's answer),
-    // as opposed to a refusal it sent or a session that broke later, which the panel tells of.
+    // lost: the server could not be reached or the connection to it broke (no stream, none that
+    // carried the log-in's answer, a request or a reply cut off), as opposed to a refusal the
+    // server sent, which no reconnecting mends.
     const auto fail = [this](bool lost) {
         session_.Close();
         std::lock_guard<std::mutex> hold(stateLock_);
@@ -242,7 +243,7 @@ void XTransparentConnection::Worker() {
         }
         if (!session_.Send(*outgoing)) {
             AddMessage(GetText("nc_013"), kMessageError);
-            fail(false);
+            fail(true);
             return;
         }
         outgoing.reset();
@@ -253,8 +254,11 @@ void XTransparentConnection::Worker() {
             reply = reply_.get();
         }
         if (reply == nullptr || !session_.Receive(*reply)) {
+            // A reply read to its end with an error status is the server's answer; a stream that
+            // ended or broke before that lost the server.
+            const bool answered = reply != nullptr && reply->GetStatus() != kPacketUnpackFailed;
             ReportServerError(reply ? reply->GetErrorText() : std::string("Failed to unpack packet."));
-            fail(false);
+            fail(!answered);
             std::lock_guard<std::mutex> hold(packetLock_);
             reply_.reset();
             return;

@@ -46,8 +46,9 @@ public:
     // A request is with the worker and its result has not been delivered.
     bool IsBusy();
     bool HasFailed();
-    // The session ended because the server could not be reached (no connection, or none that
-    // carried the log-in's answer), not because the server refused it or a later exchange broke.
+    // The session ended because the server could not be reached or the connection broke (also in
+    // the middle of a request or a reply, or silent past the time limit), not because the server
+    // refused it.
     bool HasLostServer();
 
     // A line of the connection log; any thread.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "chat/tests/chat_test_support.h"
@@ -28,10 +29,13 @@
 #include "frontend/root/online_links.h"
 #include "net/store/net_store_hooks.h"
 #include "lobby/window/conn_info.h"
+#include "lobby/window/internet_game_win.h"
 #include "lobby/window/lobby_chat.h"
+#include "lobby/window/lobby_links.h"
 #include "lobby/window/lobby_message_box.h"
 #include "model/player.h"
 #include "net/connection/game_server.h"
+#include "net/links/chat_game_side.h"
 #include "net/records/record_bytes.h"
 #include "net/rules/lobby_helpers.h"
 #include "net/store/net_data_store.h"
@@ -424,6 +428,106 @@ TEST_F(ChatWindowTest, OpenGameNoticesOpenTheGameThroughTheServer) {
     GetActionQueue()->Clear(false);
     DestroyTransparentConnection();
     ReleaseActionQueue();
+}
+
+// The game side of a program whose screen shows no game: the games it is asked to start.
+class StartedGames : public XChatGameSide {
+public:
+    int32_t RunningGameId() override { return 0; }
+    bool HasGameScreen() override { return false; }
+    void AppendToSyncStream(std::span<const uint8_t>) override {}
+    void SetChessClock(int32_t) override {}
+    int32_t PreviousTurnEndTurns() override { return 0; }
+    void SetObserverCatchUp(int32_t) override {}
+    void OnOpponentJoined(const std::string&) override {}
+    void LogOpponentLeft(const std::string&) override {}
+    void SendSyncHistory(const std::string&) override {}
+    void ExitToMenu() override {}
+    void StartNetworkGame(const XNetGameRecord& record) override { started.push_back(record.id); }
+    std::vector<int32_t> started;
+};
+
+// Bob accepted Alice's challenge and sits down at the new game's table, moving first; Alice waits
+// in her lobby. His open-game notice only has the game fetched for her lobby; his table notice,
+// which follows, offers her to join him, and joining opens the game at once and posts its start
+// text in her conversation with him. Had the first notice fetched and opened the game through the
+// server, it would not be hers to play yet, her session would still be on when his table notice
+// came, and that notice would be dropped: no offer, no game, no start text.
+TEST_F(ChatWindowTest, ALobbyPlayerJoinsTheOpponentAtTheTableAndTellsHimInTheChat) {
+    SetSettingString("network", "battlenet_port", "1");  // nothing answers: a fetch only waits
+    SetSettingInt("network", "ConnectToServer", 0);
+    SetSettingInt("network", "GetPlayersList", 0);
+    gTextTable["net_start_game"] = L"%s and %s begin %s";
+    XNetGameRecord game;
+    game.id = 7;
+    SetFieldText(game.alias1, "Bob");
+    SetFieldText(game.alias2, "Alice");
+    SetFieldText(game.scenario, "duel");
+    game.state1 = game.state2 = kGameStatePlaying;
+    // The challenge of Alice's that Bob accepted: the game made of it is not in her store yet.
+    XChallengeRecord challenge;
+    challenge.id = 3;
+    std::strcpy(challenge.alias1, "Alice");
+    std::strcpy(challenge.alias2, "Bob");
+    challenge.status = 2;
+    std::vector<std::wstring> asked;
+    SetChatQuestionRunner([&](const std::wstring& text, const std::vector<std::wstring>&) {
+        asked.push_back(text);
+        return 0;  // join now
+    });
+    Open(alice);
+    Open(bob);
+    ASSERT_TRUE(BothInGeneral());
+    StartedGames side;
+    XStartUpHooks startUp;
+    As(alice, [&] {
+        InstallLobby();
+        GetConnInfo();
+        gDesktop->AddChild(new XInternetGameWin(false), true);
+    });
+    // The one store of the two windows reads its files as whoever runs: both have the challenge.
+    for (WindowUser* u : {&alice, &bob}) As(*u, [&] { ASSERT_TRUE(GetNetDataStore()->SetChallenges({challenge})); });
+    InstallChat(startUp);
+    SetChatGameSide(&side);
+    XChat* const opened = gChat;
+    gChat = alice.window;
+
+    As(bob, [&] { bob.window->SendNotice("Alice", "-1", MakeOpenGameNotice(7)); });
+    const bool fetched =
+        RunUntil([&] { return capture->Count("game 7 of an accepted challenge: fetched, the join offer follows") == 1; });
+    if (!fetched)
+        for (const auto& l : capture->Lines()) ADD_FAILURE() << l;
+    As(bob, [&] { bob.window->SendNotice("Alice", "-1", MakeOpponentJoinedNotice(game, CountryPacketBytes())); });
+    const std::string expected = "Alice and Bob begin duel";
+    const auto toldBob = [&] {
+        const XChatChannelRecord* talk = bob.window->Client().FindConversation("Alice");
+        if (!talk) return false;
+        return std::any_of(talk->history.begin(), talk->history.end(),
+                           [&](const XChatLineRecord& line) { return line.text.find(expected) != std::string::npos; });
+    };
+    const bool told = RunUntil(toldBob);
+    const std::string partner = alice.window->Client().privatePartner;
+
+    gChat = nullptr;
+    SetChatGameSide(nullptr);
+    if (gLobbyWin) CloseLobbyWindow(XInternetGameWin::kWindowName, false);
+    UninstallChat();
+    gChat = opened;
+    UninstallLobby();
+    SetNetSessionHooks(nullptr);
+    SetNetStoreHooks(nullptr);
+    SetOnlineLinks(nullptr);
+    SetChatQuestionRunner(nullptr);
+    GetActionQueue()->Clear(false);
+    DestroyTransparentConnection();
+    ReleaseActionQueue();
+    gTextTable.erase("net_start_game");
+
+    EXPECT_EQ(asked.size(), 1u) << "offered to join once";
+    EXPECT_EQ(side.started, std::vector<int32_t>{7});
+    EXPECT_TRUE(told) << "the start text never reached Bob";
+    EXPECT_EQ(capture->Count("start text of game 7 posted to the chat"), 1);
+    EXPECT_EQ(partner, "Bob") << "the conversation with him opened";
 }
 
 TEST_F(ChatWindowTest, SpamGuardAndBlankInput) {

@@ -180,4 +180,36 @@ TEST_F(BackgroundConnectionTest, ABrokenReplyIsSaidOnceWithWhatWentWrong) {
     gTextTable.erase("nc_014");
 }
 
+// A connection that broke (a reply cut off, noise, no server at all) is a lost server: the player
+// is asked whether to reconnect. An error the server answered with is no loss: nothing is asked.
+TEST_F(BackgroundConnectionTest, OnlyABrokenConnectionAsksToReconnect) {
+    struct Case {
+        const char* what;
+        XServerFault fault;
+        bool stopServer;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"reply cut off", {kRequestGetGames, XFaultKind::CloseAfterBytes, 20}, false, true},
+        {"noise for a reply", {kRequestGetGames, XFaultKind::Garbage, 64}, false, true},
+        {"error with a text", {kRequestGetGames, XFaultKind::ErrorWithText, 0}, false, false},
+        {"error without a text", {kRequestGetGames, XFaultKind::ErrorWithoutText, 0}, false, false},
+        {"refused log-in", {kFaultLogin, XFaultKind::ErrorWithText, 1}, false, false},
+        {"no server", {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.hooks.calls.clear();
+        if (c.stopServer) {
+            session.fixture.server.Stop();
+        } else {
+            session.fixture.server.AddFault(c.fault);
+        }
+        EXPECT_EQ(session.Exchange([&] { GetGameServer()->onUpdateTurns(false, 0, nullptr); }),
+                  kActionExchangeFailed);
+        const auto& calls = session.hooks.calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "ask reconnect"), c.asked ? 1 : 0);
+    }
+}
+
 }  // namespace
