@@ -12,7 +12,9 @@
 #  - the still main menu of a player with a profile of their own (made by the program's own
 #    profile code: no entry of the menu pulses then), its background replay switched off in the
 #    gameplay options: the processor time the whole program takes per second of wall time, and
-#    the main thread's alone, over SECONDS (15 unless given);
+#    the main thread's alone, over SECONDS (15 unless given), against a quarter of a core;
+#  - the still main menu of a new player (no profile: its "Create profile" entry pulses), the
+#    same, against a quarter of a core, with its frames per second;
 #  - the same menu over its background replay, and an idle hot-seat game (its first phase, a tip
 #    waiting for its answer): the same, each against its goal of half a core, with the frames
 #    drawn per second as Mesa's own counter reports them (GALLIUM_HUD's dump, one figure a
@@ -200,6 +202,16 @@ stop_game
 hud=$work/hud
 mkdir -p "$hud"
 export GALLIUM_HUD=fps GALLIUM_HUD_DUMP_DIR=$hud GALLIUM_HUD_PERIOD=1
+# A new player's first look: no profile yet, so the "Create profile" entry pulses; its pulse is
+# drawn at a gentle rate of its own, not at the calm rate.
+echo "still main menu of a new player, its profile entry pulsing, no replay behind it (${seconds} s):"
+start_game 0
+wait_menu
+counted=$(cat "$hud/fps" 2>/dev/null | wc -l)
+measure_cpu 0.25
+frames_since "$counted"
+stop_game
+
 echo "main menu of a player with a profile, over its replay (${seconds} s):"
 start_game 1 profile
 window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)

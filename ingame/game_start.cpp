@@ -108,9 +108,15 @@ int XGameMain::StartGame(std::unique_ptr<XGameData> newGame, std::unique_ptr<XGa
     const bool fresh = game->CountEndTurns(1, true, false) == 0 && game->CountEndTurns(2, true, false) == 0;
     const bool freshLocal = (flags & kModesLocal) != 0 && (flags & kModeReplay) == 0 && !screenMode.watchMode &&
                             fresh && !HasKeptCamera(*game);
-    // A new online game opens over the side's capital too; its later turns start where the side
-    // left the camera (the per-game camera file, at the turn's start).
-    const bool freshNetwork = (flags & kModeNetwork) != 0 && !screenMode.watchMode && fresh;
+    // An online game opens over the side's capital as long as the side has kept no view of it
+    // here: no turn of its own ended, no camera file (left on leaving in the middle of a turn).
+    // The server deals a game with the other side's opening turn already ended, so the count of
+    // both sides' turns would leave the camera over the map's middle, half over open sea, while
+    // that turn is shown; later turns start where the side left the camera.
+    float keptAngles[3], keptPosition[3];
+    const bool freshNetwork = (flags & kModeNetwork) != 0 && !screenMode.watchMode &&
+                              game->CountEndTurns(game->GetLocalSide(), true, false) == 0 &&
+                              !phasesRoom.LoadGameCamera(keptAngles, keptPosition);
     if (view && (freshLocal || freshNetwork)) ShowFirstView(*view, *game);
     if (flags == kModeHotSeat && view) {
         float camera[16];

@@ -5,9 +5,14 @@
 // of both sides, the camera aimed at a hex, one frame (1024 x 768 unless told) through the OpenGL
 // device in an offscreen window, written as a PNG file:
 //
-//   battlefield_picture [--plain-water] [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]
+//   battlefield_picture [--plain-water] [--shadows] [--no-surf] [--no-borders] [--close]
+//                       [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]
 //
 // --plain-water draws the water without its reflection (as with Graphix "WaterShading" 0);
+// --shadows gives every unit its shadow model from the effects bank, cast onto the terrain at the
+// HIGH preset's shadow level;
+// --no-surf and --no-borders leave the surf or the territory borders out, to tell which of them
+// a line on the coast is; --close aims from near by, to look at a shore;
 // --size draws at another screen size (1280x1024: the larger screens' field of view). A window
 // is never larger than the desktop, and SDL's offscreen desktop is 1024 x 768: larger pictures
 // need a display of that size (SDL_VIDEODRIVER=x11 under xvfb-run -s "-screen 0 1280x1024x24").
@@ -27,6 +32,7 @@
 #include "core/gfx/device_resources.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/render/renderer.h"
+#include "effects/effects_factory.h"
 #include "model/maps/map_file.h"
 #include "platform/gfx/gl/gl_gfx_device.h"
 #include "platform/input/input_system.h"
@@ -35,6 +41,8 @@
 #include "scene/battlefield/battlefield_view.h"
 #include "scene/camera/camera.h"
 #include "scene/camera/camera_slot.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/models/mesh_instance.h"
 #include "scene/terrain/terrain_links.h"
 #include "tools/png_file.h"
 
@@ -42,6 +50,8 @@ namespace {
 
 namespace gfx = plat::gfx;
 
+// --close aims from this far (in place of 420): a hex or two of shore fill the screen.
+constexpr float kCloseDistance = 150.0f;
 constexpr int32_t kDefaultWidth = 1024;
 constexpr int32_t kDefaultHeight = 768;
 // Sizes the device and the readback take.
@@ -73,12 +83,23 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
     bool plainWater = false;
+    bool shadows = false;
+    bool withSurf = true, withBorders = true;
+    float distance = 420.0f;
     int32_t width = kDefaultWidth;
     int32_t height = kDefaultHeight;
     while (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0) {
         const std::string option = argv[1];
         if (option == "--plain-water") {
             plainWater = true;
+        } else if (option == "--shadows") {
+            shadows = true;
+        } else if (option == "--no-surf") {
+            withSurf = false;
+        } else if (option == "--no-borders") {
+            withBorders = false;
+        } else if (option == "--close") {
+            distance = kCloseDistance;
         } else if (option == "--size" && argc > 2) {
             int w = 0, h = 0;
             char end = 0;
@@ -96,7 +117,7 @@ int main(int argc, char** argv) {
         ++argv;
     }
     if (argc != 2 && argc != 3 && argc != 5) {
-        std::fprintf(stderr, "usage: %s [--plain-water] [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]\n",
+        std::fprintf(stderr, "usage: %s [--plain-water] [--shadows] [--no-surf] [--no-borders] [--close] [--size WIDTHxHEIGHT] OUT.png [MAP [COLUMN ROW]]\n",
                      argv[0]);
         return 2;
     }
@@ -137,7 +158,11 @@ int main(int argc, char** argv) {
         renderer.screenWidth = width;
         renderer.screenHeight = height;
         renderer.restoreDeviceObjects();
-        renderer.setShadowQuality(false, 0);
+        // The HIGH preset's shadow level.
+        constexpr int32_t kShadowLevel = 1;
+        renderer.setShadowQuality(shadows, kShadowLevel);
+        enEffectsFactory bank;
+        SetSceneEffectsFactory(&bank);
         renderer.waterShading = !plainWater;
         {
             enBattlefieldView view;
@@ -145,27 +170,36 @@ int main(int argc, char** argv) {
             renderer.camera = &view.cameraSlot();
             SetRendererView(&view);
             device->setClearColorArgb(view.backgroundColor());
-            const int32_t borders = view.showTerritoryBorders(
-                std::vector<int32_t>(std::begin(kSampleSides), std::end(kSampleSides)));
-            const int32_t surf = view.showSurf(RandomSurfStart());
+            const int32_t borders = withBorders ? view.showTerritoryBorders(std::vector<int32_t>(
+                                                      std::begin(kSampleSides), std::end(kSampleSides)))
+                                                : 0;
+            const int32_t surf = withSurf ? view.showSurf(RandomSurfStart()) : 0;
             // Units of both sides on the coasts of the strait, in the skin slot the game's units
             // wear (the two rosters' first textures tell the sides apart).
+            // Each with the bank's kind of its shadow model.
             struct Placed {
                 const char* mesh;
                 int32_t col, row, nation;
+                int32_t shadowKind;
             };
             const Placed units[] = {
-                {"unit_tank_h.rmd", 20, 14, 1},      {"unit_light_bot_h.rmd", 18, 16, 1},
-                {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_tank_a.rmd", 30, 14, 1},
-                {"unit_heavy_bot_a.rmd", 30, 12, 1}, {"unit_battleship_h.rmd", 23, 13, 1}};
+                {"unit_tank_h.rmd", 20, 14, 1, 332},      {"unit_light_bot_h.rmd", 18, 16, 1, 338},
+                {"unit_artillery_h.rmd", 20, 18, 1, 336}, {"unit_tank_a.rmd", 30, 14, 1, 347},
+                {"unit_heavy_bot_a.rmd", 30, 12, 1, 348}, {"unit_battleship_h.rmd", 23, 13, 1, 342}};
             int32_t uid = 1;
-            for (const Placed& u : units)
-                if (!view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++))
+            for (const Placed& u : units) {
+                enMeshInstance* unit = view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++);
+                if (!unit) {
                     std::fprintf(stderr, "battlefield_picture: %s not placed\n", u.mesh);
+                } else if (shadows) {
+                    // The unit's child list holds its shadow.
+                    if (enTransform* shadow = bank.createEffect(u.shadowKind, unit, nullptr)) shadow->Release();
+                }
+            }
             view.cameraSlot().setViewport(
                 {0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0, 1},
                 enRenderer::kFieldOfView, enRenderer::kNearPlane, enRenderer::kFarPlane);
-            view.aimAtHex(col, row, 420.0f, 0.75f, 0.35f);
+            view.aimAtHex(col, row, distance, 0.75f, 0.35f);
             renderer.drawFrame();
 
             std::shared_ptr<gfx::Surface> back, copy;
@@ -187,6 +221,7 @@ int main(int argc, char** argv) {
             SetRendererView(nullptr);
             renderer.camera = nullptr;
         }
+        SetSceneEffectsFactory(nullptr);
         SetTerrainResourceManager(nullptr);
     }
     resources.reset();

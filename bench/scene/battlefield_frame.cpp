@@ -4,7 +4,9 @@
 // frame ("draws"). The planet comes from the source tree's map description; the case's argument
 // is the number of units asked for: they stand on the strait's coasts (the first eight, of both
 // sides) and around them, when the game folder's models are found (QRV_GAME_DIR, else the game
-// folder beside the working folder); "units" says how many were placed.
+// folder beside the working folder); "units" says how many were placed. At the presets that draw
+// shadows (MEDIUM and HIGH) every unit carries its shadow model from the effects bank, drawn into the
+// shadow texture of the terrain patch it stands on: what the shadow pass draws on a battlefield.
 //
 // BM_BattlefieldFragments counts what a frame shades instead of timing it: for a number of units,
 // a window size and a quality preset (0 LOW, 1 MEDIUM, 2 HIGH: their shadows, water and
@@ -38,6 +40,7 @@
 #include "core/mesh/mesh_resources.h"
 #include "core/render/renderer.h"
 #include "core/tests/gfx/gl_test_window.h"
+#include "effects/effects_factory.h"
 #include "model/maps/map_description.h"
 #include "model/maps/map_terrain_section.h"
 #include "platform/gfx/gl/gl_floor_frame.h"
@@ -48,6 +51,8 @@
 #include "platform/sys/files.h"
 #include "platform/window/main_window.h"
 #include "scene/battlefield/battlefield_view.h"
+#include "scene/links/effects_factory_link.h"
+#include "scene/models/mesh_instance.h"
 #include "scene/terrain/terrain_links.h"
 
 namespace {
@@ -134,6 +139,47 @@ std::string BattlefieldData() {
     return own.string();
 }
 
+// The sample units: a model of the game folder, its hex, its side, and the effects bank's kind of
+// its shadow model (drawn projected onto the terrain patch it stands on, at the presets with shadows).
+struct SampleUnit {
+    const char* mesh;
+    int32_t col, row, nation;
+    int32_t shadowKind;
+};
+constexpr SampleUnit kSampleUnits[] = {
+    {"unit_tank_h.rmd", 20, 14, 1, 332},      {"unit_light_bot_h.rmd", 18, 16, 1, 338},
+    {"unit_artillery_h.rmd", 20, 18, 1, 336}, {"unit_battleship_h.rmd", 23, 13, 1, 342},
+    {"unit_tank_a.rmd", 30, 14, 2, 347},      {"unit_heavy_bot_a.rmd", 30, 12, 2, 348},
+    {"unit_artillery_a.rmd", 32, 14, 2, 356}, {"unit_mortar_a.rmd", 28, 10, 2, 343}};
+
+// One unit on its hex, with its shadow model from the bank when one is given.
+bool PlaceUnit(enBattlefieldView& view, const SampleUnit& u, int32_t col, int32_t row, int32_t uid,
+               enEffectsFactory* shadows) {
+    enMeshInstance* unit = view.placeUnit(u.mesh, col, row, u.nation, uid);
+    if (!unit) return false;
+    if (shadows) {
+        // The unit's child list holds the shadow.
+        if (enTransform* shadow = shadows->createEffect(u.shadowKind, unit, nullptr)) shadow->Release();
+    }
+    return true;
+}
+
+// The units asked for: the first eight on the strait's coasts, the rest on the hexes around them,
+// row by row, in turn of type. Answers how many stand.
+int32_t PlaceUnits(enBattlefieldView& view, int32_t wanted, enEffectsFactory* shadows) {
+    int32_t uid = 1;
+    int32_t placed = 0;
+    for (const SampleUnit& u : kSampleUnits)
+        if (placed < wanted) placed += PlaceUnit(view, u, u.col, u.row, uid++, shadows) ? 1 : 0;
+    for (int32_t row = 8, i = 0; row <= 20 && placed < wanted; ++row) {
+        for (int32_t col = 16; col <= 34 && placed < wanted; col += 2, ++i) {
+            const SampleUnit& u = kSampleUnits[i % 8];
+            placed += PlaceUnit(view, u, col + (row & 1), row, uid++, shadows) ? 1 : 0;
+        }
+    }
+    return placed;
+}
+
 class PlainHost : public enDeviceHost {
 public:
     plat::MainWindow* window = nullptr;
@@ -182,31 +228,16 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
         renderer.setShadowQuality(setup.shadows, setup.shadowsLevel);
         renderer.waterShading = setup.waterShading;
         renderer.treesShadows = setup.treesShadows;
+        // The effects bank the units' shadow models come from, as the game's.
+        enEffectsFactory bank;
+        SetSceneEffectsFactory(&bank);
         {
             enBattlefieldView view;
             if (!view.loadTerrain(section.data(), section.size())) {
                 state.SkipWithError("sample planet's terrain refused");
             } else {
-                const struct {
-                    const char* mesh;
-                    int32_t col, row, nation;
-                } units[] = {{"unit_tank_h.rmd", 20, 14, 1},      {"unit_light_bot_h.rmd", 18, 16, 1},
-                             {"unit_artillery_h.rmd", 20, 18, 1}, {"unit_battleship_h.rmd", 23, 13, 1},
-                             {"unit_tank_a.rmd", 30, 14, 2},      {"unit_heavy_bot_a.rmd", 30, 12, 2},
-                             {"unit_artillery_a.rmd", 32, 14, 2}, {"unit_mortar_a.rmd", 28, 10, 2}};
-                const int32_t wanted = static_cast<int32_t>(state.range(0));
-                int32_t uid = 1;
-                int32_t placed = 0;
-                for (const auto& u : units) {
-                    if (placed < wanted) placed += view.placeUnit(u.mesh, u.col, u.row, u.nation, uid++) ? 1 : 0;
-                }
-                // Further units fill the hexes around the coasts, row by row, in turn of type.
-                for (int32_t row = 8, i = 0; row <= 20 && placed < wanted; ++row) {
-                    for (int32_t col = 16; col <= 34 && placed < wanted; col += 2, ++i) {
-                        const auto& u = units[i % 8];
-                        placed += view.placeUnit(u.mesh, col + (row & 1), row, u.nation, uid++) ? 1 : 0;
-                    }
-                }
+                const int32_t placed =
+                    PlaceUnits(view, static_cast<int32_t>(state.range(0)), setup.shadows ? &bank : nullptr);
                 renderer.camera = &view.cameraSlot();
                 SetRendererView(&view);
                 device->setClearColorArgb(view.backgroundColor());
@@ -260,6 +291,7 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                 renderer.camera = nullptr;
             }
         }
+        SetSceneEffectsFactory(nullptr);
         SetTerrainResourceManager(nullptr);
     }
     resources.reset();

@@ -92,14 +92,19 @@ function units_move()
     self:addAnimationToQueue(UNIT_ANIMATION_IDLE, 1000)
 end
 
--- Fire: the shot's animation and smoke on the shooter, the explosion on the target, which takes
--- the command's life value as damage; a target whose life is spent plays its death itself.
+-- Fire: the shot's animation and smoke on the shooter, the shot's arrow from the shooter to the
+-- target (it stands until the combat phase ends, as a loaded game draws the phase's shots), the
+-- explosion on the target, which takes the command's life value as damage; a target whose life
+-- is spent plays its death itself.
 function units_fire()
     local self = uniGetExecutor()
     local target = uniGetTarget()
     self:resetAnimations()
     self:addAnimationToQueue(UNIT_ANIMATION_FIRE, 1)
     self:addSimpleEffect(UNIT_EFFECT_SMOKE)
+    if target ~= nil then
+        self:addFireArrow()
+    end
     pause(UNIT_SHOT_TIME)
     if target ~= nil then
         target:addSimpleEffect(UNIT_EFFECT_EXPLOSION)

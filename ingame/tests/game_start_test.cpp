@@ -18,6 +18,7 @@
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/menu_background.h"
 #include "ingame/network/network_room.h"
+#include "ingame/phases/first_view.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
@@ -212,6 +213,57 @@ TEST_F(GameStartTest, TheSampleHotSeatGameStartsWithItsModelsOwnersKeptViewAndMu
     EXPECT_EQ(screen->Pipeline().CameraState(), XGameMain::kCameraIdle);
     EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "snapshot"), screen->log.end());
     EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "panels"), screen->log.end());
+}
+
+// An online game opens over the local side's own capital while the side has kept no view of it
+// here, though the server dealt it with the other side's opening turn ended; a side that ended a
+// turn, or left a camera file, keeps its view.
+TEST_F(GameStartTest, AnOnlineGameOpensOverTheSidesCapitalUntilTheSideKeepsAView) {
+    cview.hexCentres = true;
+    const std::string cameraFile = dir.str() + "/game.cam";
+    std::ofstream(cameraFile, std::ios::binary) << std::string(24, '\0');
+    struct Case {
+        const char* what;
+        int32_t endedBySide1, endedBySide2;
+        bool cameraFile, opensOverCapital;
+    };
+    const Case cases[] = {
+        {"a new game", 0, 0, false, true},
+        {"the other side's opening turn ended", 0, 1, false, true},
+        {"a turn of its own ended", 1, 1, false, false},
+        {"a camera file left on leaving", 0, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        cview.movedTo.clear();
+        net.cameraPath = c.cameraFile ? cameraFile : std::string();
+        auto* screen = NewScreen<StartScreen>();
+        std::unique_ptr<XGameData> game;
+        std::unique_ptr<XGameData> second;
+        XLocalGameOptions options;
+        options.modeFlags = kModeHotSeat;
+        options.localFaction = 1;
+        ASSERT_TRUE(StartLocalGame(game, second, "hotseat.scl", options)) << c.what;
+        game->SetModeFlags(kModeNetwork);
+        for (int32_t side : {1, 2}) {
+            const int32_t ended = side == 1 ? c.endedBySide1 : c.endedBySide2;
+            for (int32_t i = 0; i < ended; ++i)
+                game->GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(side));
+        }
+        XPOS capital;
+        ASSERT_TRUE(FirstViewHex(*game, &capital)) << c.what;
+        float centre[3];
+        ASSERT_TRUE(cview.HexCentre(capital, centre));
+        ASSERT_EQ(screen->StartGame(std::move(game), std::move(second)), 1) << c.what;
+        if (!c.opensOverCapital) {
+            EXPECT_TRUE(cview.movedTo.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(cview.movedTo.size(), 6u) << c.what;
+        // The camera looks at the capital: its point plus the way it looks meets the hex's centre.
+        const float reach = (centre[1] - cview.movedTo[1]) / cview.movedTo[4];
+        EXPECT_NEAR(cview.movedTo[0] + reach * cview.movedTo[3], centre[0], 0.5f) << c.what;
+        EXPECT_NEAR(cview.movedTo[2] + reach * cview.movedTo[5], centre[2], 0.5f) << c.what;
+    }
 }
 
 TEST_F(GameStartTest, TheAILevelAndTheComputerPlayerFollowTheModeFlags) {

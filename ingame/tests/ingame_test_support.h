@@ -185,6 +185,7 @@ public:
         return true;
     }
     void ClearPersonaStream() override { calls.push_back("clear persona stream"); }
+    std::string GameCameraPath(int32_t) override { return cameraPath; }
     int32_t GetPlayerGender(const std::string& name) override {
         const auto it = genders.find(name);
         return it == genders.end() ? -1 : it->second;
@@ -202,6 +203,8 @@ public:
     std::map<std::string, int32_t> genders;
     // The stored game record's turns, when the store knows the game.
     std::optional<XNetGameTurns> storedRecord;
+    // The per-game camera file (none: an empty path).
+    std::string cameraPath;
     bool chat = false, observer = false, server = false, session = false, known = true, idle = false;
 };
 

@@ -93,11 +93,15 @@ bool XEngineViewInputs::Windowed() {
     return !gEngine || gEngine->isWindowed();
 }
 
+const enTimer* XEngineViewInputs::Timer() const {
+    if (timer_) return timer_;
+    return gEngine ? gEngine->timer.get() : nullptr;
+}
+
 float XEngineViewInputs::LastFrameTime() {
-    if (gEngine && gEngine->timer) {
-        if (!gEngine->timer->history.empty())
-            return std::min(gEngine->timer->history.front(), gEngine->timer->frameStepCap);
-        return gEngine->timer->frameStepCap;
+    if (const enTimer* timer = Timer()) {
+        if (!timer->history.empty()) return std::min(timer->history.front(), timer->frameStepCap);
+        return timer->frameStepCap;
     }
     return gFrameTime;
 }

@@ -17,6 +17,7 @@
 #include "platform/gfx/gfx_math.h"
 #include "ui/win.h"
 
+class enTimer;
 class enTransform;
 struct XViewScene;
 
@@ -121,4 +122,11 @@ public:
     int32_t MonitorCount() override;
     bool WindowRect(XDesktopRect* out) override;
     bool WorkArea(XDesktopRect* out) override;
+    // The frame timer whose times are read: the engine's unless one is given (a timer run on a
+    // clock of the caller's, which steps frames of chosen lengths).
+    void UseTimer(const enTimer* timer) { timer_ = timer; }
+
+private:
+    const enTimer* Timer() const;
+    const enTimer* timer_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "scene/links/view_camera.h"
 #include "scene/models/mesh_instance.h"
 #include "scene/models/model_links.h"
+#include "scene/motion/motion_terrain.h"
 #include "scene/terrain/terrain_links.h"
 #include "scene/terrain/water_surface.h"
 
@@ -43,8 +44,13 @@ enTexture* BattlefieldTexture(const std::string& name) {
 enBattlefieldView::enBattlefieldView() {
     camera_ = new enCamera();  // the slot and this view hold it
     slot_ = std::make_unique<enCameraSlotAdapter>(camera_);
+    // The second camera looks from the map's light onto one terrain patch at a time: what casts a
+    // shadow is drawn through it into the patch's shadow texture.
+    patchCamera_ = new enCamera();
+    patchCamera_->patchCamera = true;
     SetCameraMap(&map);
-    SetSceneCameras(camera_, nullptr);
+    SetMotionTerrainMap(&map);
+    SetSceneCameras(camera_, patchCamera_);
     SetCurrentSceneCamera(nullptr);
     SetShaderEnvironment(this);
     SetModelLoaders(BattlefieldMesh, BattlefieldTexture);
@@ -56,9 +62,11 @@ enBattlefieldView::~enBattlefieldView() {
     SetModelLoaders(nullptr, nullptr);
     SetSceneCameras(nullptr, nullptr);
     if (CameraMap() == &map) SetCameraMap(nullptr);
+    if (MotionTerrainMap() == &map) SetMotionTerrainMap(nullptr);
     world.clear();
     slot_.reset();
     camera_->Release();
+    patchCamera_->Release();
 }
 
 enCameraSlot& enBattlefieldView::cameraSlot() {
@@ -70,6 +78,7 @@ bool enBattlefieldView::loadTerrain(const uint8_t* data, size_t size) {
     if (!map.loadFromBytes(data, size)) return false;
     if (!world.setMap(&map)) return false;
     BuildMapWater(map, world);
+    placeLight();
     loaded_ = true;
     return true;
 }
@@ -88,10 +97,16 @@ bool enBattlefieldView::loadMapFile(const std::string& name) {
     loaded_ = false;
     if (!map.load(*stream) || !world.setMap(&map)) return false;
     BuildMapWater(map, world);
+    placeLight();
     loaded_ = true;
     std::unique_ptr<XStream> mapStream = file.OpenMapStream();
     if (!mapStream || !loadHexGrid(*mapStream)) LogError("Battlefield: map %s has no hex grid", name.c_str());
     return true;
+}
+
+void enBattlefieldView::placeLight() {
+    const gfx::Vec3 light = map.lightPosition;
+    patchCamera_->setLocalPosition(light.x, light.y, light.z);
 }
 
 bool enBattlefieldView::loadHexGrid(XStream& mapStream) {

@@ -91,7 +91,11 @@ public:
     float frameStep = 0.0f;
 
 private:
+    // The patch camera where the map's light stands.
+    void placeLight();
+
     enCamera* camera_ = nullptr;
+    enCamera* patchCamera_ = nullptr;
     std::unique_ptr<enCameraSlotAdapter> slot_;
     std::unique_ptr<XHexGrid> grid_;
     bool loaded_ = false;

@@ -205,6 +205,60 @@ TEST_F(SampleCommandScriptsTest, AnExplodedModelsPartsAreThrownToTheirLandingPoi
     EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
 }
 
+// A shot of the sample scripts leaves its arrow from the shooter to the target under the key
+// the screen removes it by (the shooter in bits 16 to 29, the second weapon in bit 30): a loaded
+// game draws the arrows of the phase's shots, and the live shots drew none.
+TEST_F(SampleCommandScriptsTest, AShotLeavesItsArrowUnderTheShotsKey) {
+    ASSERT_EQ(Eval(host, "getEffectDescriptionP = function(kind) return {ScriptSet = 3} end "
+                         "RegisterUnitCommands({81}) return 1"),
+              "1");
+    constexpr int32_t kArrowKind = 106;
+    // The shot's pause runs out on frames of 0.1 s.
+    const float savedFrameTime = gFrameTime;
+    gFrameTime = 0.1f;
+    const struct {
+        int32_t command;
+        bool withTarget;
+        int32_t arrowUid;
+    } cases[] = {
+        {2, true, (5 << 16) | 9},
+        {3, true, (1 << 30) | (5 << 16) | 9},
+        {2, false, 0},
+    };
+    for (const auto& c : cases) {
+        factory.created.clear();
+        auto* shooter = new TestEffect();
+        shooter->scriptSet = 3;
+        shooter->uid = 5;
+        auto* target = new TestEffect();
+        target->uid = 9;
+        enSceneCommand fire;
+        fire.command = c.command;
+        fire.target = c.withTarget ? target : nullptr;
+        shooter->startCommand(fire, false, false);
+        for (int i = 0; i < 40 && shooter->getCommandScript(); ++i) {
+            shooter->update(0.1f);
+            host.update();
+        }
+        const std::string name =
+            "command " + std::to_string(c.command) + (c.withTarget ? "" : " without a target");
+        EXPECT_EQ(shooter->getCommandScript(), nullptr) << name;
+        std::vector<int32_t> arrows;
+        for (enTransform* child : shooter->children)
+            if (child->getEffectType() == kArrowKind) arrows.push_back(child->getUID());
+        if (c.withTarget) {
+            EXPECT_EQ(arrows, std::vector<int32_t>{c.arrowUid}) << name;
+        } else {
+            EXPECT_TRUE(arrows.empty()) << name;
+        }
+        shooter->Release();
+        target->Release();
+    }
+    EXPECT_EQ(log.Count("!!!ERROR IN SCRIPT"), 0);
+    EXPECT_EQ(log.Count("addFireArrow: the command has no target; no arrow"), 0);
+    gFrameTime = savedFrameTime;
+}
+
 // The camera's flight to a kept view (the start of a turn) has a script: without one the
 // flight was dropped with a command-without-script line, and a turn began wherever the display
 // of the other side's moves had left the camera.

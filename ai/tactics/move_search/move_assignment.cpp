@@ -85,17 +85,22 @@ public:
     void Run() {
         for (size_t i = 0; i < n_; ++i) variants_[i].savedDestination = variants_[i].destination;
         CollectReadHexes();
+        m_.lastRounds_ = {};
         bool skipped = false;
         for (int32_t outer = 0; outer < kAssignOuterLimit; ++outer) {
             if (!skipped) {
                 const int32_t earlier = RecordRoundStart(outer);
                 if (earlier >= 0) {
                     const int32_t period = outer - earlier;
-                    outer += (kAssignOuterLimit - outer) / period * period;
+                    const int32_t skip = (kAssignOuterLimit - outer) / period * period;
+                    outer += skip;
+                    m_.lastRounds_.period = period;
+                    m_.lastRounds_.skipped = skip;
                     skipped = true;
                     if (outer >= kAssignOuterLimit) return;
                 }
             }
+            ++m_.lastRounds_.run;
             if (!FormGroups()) {
                 if (++restores_ > 1) return;
                 Rebuild();

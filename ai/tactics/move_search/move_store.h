@@ -94,6 +94,15 @@ public:
     ai2MoveSpecialOps* specialOps = nullptr;
     const XDoubleGrid* context = nullptr;
 
+    // What the last assignment search did: the rounds it ran, the length of the cycle of rounds
+    // it found repeating (0 when none) and the rounds of that cycle it skipped.
+    struct AssignmentRounds {
+        int32_t run = 0;
+        int32_t period = 0;
+        int32_t skipped = 0;
+    };
+    AssignmentRounds LastAssignmentRounds() const { return lastRounds_; }
+
     XHexGrid& Grid() const { return grid_; }
     const XByteGrid& Blocked() const { return blocked_; }
     ai2MoveStorage& Store() const { return store_; }
@@ -129,6 +138,7 @@ private:
     bool restored_ = false;
     // The hex AssignDestinations may not give to any unit.
     XPOS excluded_ = kNoPos;
+    AssignmentRounds lastRounds_;
     // The odometer of placed records' directions for expansions.
     std::vector<int32_t> directions_;
 };

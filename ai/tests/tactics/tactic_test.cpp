@@ -87,6 +87,45 @@ TEST_F(Tactic, UnitsAtMostTwoHexesApartShareAGroup) {
     EXPECT_EQ(keys, (std::vector<int32_t>{0, 0, 0, 0, 4, -1}));
 }
 
+// The plans of a player whose plan for one country means to enter it.
+class OpeningPlans : public ai2NoTacticPlans {
+public:
+    void CollectOpenCountries(std::vector<const XCountry*>& out) const override {
+        if (opened != nullptr) out.push_back(opened);
+    }
+    const XCountry* opened = nullptr;
+};
+
+TEST_F(Tactic, AnUntouchedSecretAllyOfTheOwnSideIsClosedUntilDisclosedOrOpenedByItsPlan) {
+    // Units standing in such an ally do not move in the combat: its disclosure comes later in the
+    // turn, and the own side's plan never invades its own ally.
+    XCountry* ally = gametest::AddCountry(board.game, 3, 2, 2, 6, 6, {4, 4});
+    gametest::RebuildHexLists(board.game);
+    ally->guerillaMoney = 0;
+    const struct {
+        int32_t allianceSide;
+        uint8_t disclosed;
+        bool planOpens;
+        uint8_t closed;
+        const char* what;
+    } cases[] = {
+        {1, 0, false, 1, "the own side's untouched secret ally"},
+        {1, 1, false, 0, "the own side's disclosed ally"},
+        {1, 0, true, 0, "an untouched secret ally that its plan opens"},
+        {2, 0, false, 0, "the opponent's untouched secret ally"},
+    };
+    Stage();
+    for (const auto& c : cases) {
+        ally->allianceSide = c.allianceSide;
+        ally->disclosed = c.disclosed;
+        OpeningPlans opening;
+        if (c.planOpens) opening.opened = ally;
+        tactic.BuildClosedHexes(opening, {});
+        EXPECT_EQ(tactic.ClosedHexes().At(4, 4), c.closed) << c.what;
+        EXPECT_EQ(tactic.ClosedHexes().At(10, 10), 0) << c.what << ": a hex of no country";
+    }
+}
+
 class ComputerFires : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -250,3 +250,50 @@ TEST(FramePacerTest, GentleMotionSpacesCalmFramesToTheAskedInterval) {
 }
 
 }  // namespace
+
+namespace {
+
+// What runs beside the frames (the sound, the driver finishing a frame) takes its part of the calm
+// share: the frames are spaced to what it leaves, so that the whole program stays within the share,
+// and never to less than the frames' least share or beyond the frame-step cap.
+TEST(FramePacerTest, WhatRunsBesideTheFramesTakesItsPartOfTheCalmShare) {
+    const struct {
+        double besideCores, cpuMs, fps;
+    } cases[] = {
+        {0.0, 20.0, 1000.0 * enFramePacer::kCalmCores / 20.0},                  // 20 a second
+        {0.2, 20.0, 1000.0 * (enFramePacer::kCalmCores - 0.2) / 20.0},          // 10 a second
+        {0.35, 5.0, 1000.0 * enFramePacer::kLeastFrameCores / 5.0},             // the least share
+        {0.9, 30.0, 1000.0 / enFramePacer::kCalmLongestMs},                     // the cap
+        {0.1, 2.0, enFramePacer::kCalmRate},                                    // cheap: calm rate
+    };
+    for (const auto& c : cases) {
+        enFramePacer pacer;
+        double now = 0.0, cpu = 0.0, start = 0.0, startCpu = 0.0;
+        for (int i = 0; i < 300; ++i) {
+            if (i == 100) start = now, startCpu = cpu;
+            now += 2.0;
+            cpu += c.cpuMs;
+            pacer.frameCost(c.cpuMs);
+            const enFramePacer::Wait wait = pacer.afterFrame(now, static_cast<uint64_t>(i + 1));
+            const double waited = wait.capMs + wait.idleMs;
+            now += waited;
+            cpu += waited * c.besideCores;
+            pacer.waitCost(waited * c.besideCores, waited);
+            if (wait.idleMs > 0.0) pacer.resumed(now);
+        }
+        SCOPED_TRACE(c.besideCores);
+        EXPECT_NEAR(pacer.besideCores(), c.besideCores, 1e-6);
+        EXPECT_NEAR(200 * 1000.0 / (now - start), c.fps, 0.1);
+        // Within the share, unless the frames' least share or the cap keep them from it.
+        if (c.besideCores + enFramePacer::kLeastFrameCores <= enFramePacer::kCalmCores) {
+            EXPECT_LE((cpu - startCpu) / (now - start), enFramePacer::kCalmCores + 0.01);
+        }
+    }
+    // A wait without wall time or with a clock that cannot tell changes nothing.
+    enFramePacer pacer;
+    pacer.waitCost(5.0, 0.0);
+    pacer.waitCost(-1.0, 10.0);
+    EXPECT_EQ(pacer.besideCores(), 0.0);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/render/bitmap_font.h"
@@ -37,6 +38,27 @@ std::vector<uint8_t> GlyphSheet() {
     return bytes;
 }
 
+// A 16 x 16 texture, opaque blue where x >= clearColumns and fully clear left of it.
+std::vector<uint8_t> PartlyClearDds(uint32_t clearColumns) {
+    gfx::Image image;
+    image.format = gfx::kFmtA8R8G8B8;
+    image.width = 16;
+    image.height = 16;
+    image.data.assign(16 * 16 * 4, 0);
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x) {
+            uint8_t* texel = &image.data[(y * 16 + x) * 4];
+            texel[0] = 0xFF;                             // blue
+            texel[3] = x >= clearColumns ? 0xFF : 0x00;  // alpha
+        }
+    std::vector<uint8_t> bytes;
+    gfx::EncodeDds(image, &bytes);
+    return bytes;
+}
+
+// The clear columns of the alpha-tested sprites.
+constexpr uint32_t kClearColumns[] = {0, 8, 12};
+
 class TextSpriteGlTest : public GlDeviceTest {
 protected:
     void SetUp() override {
@@ -45,6 +67,8 @@ protected:
         WriteText("tiny.fnt", "uni0\r\nsheet.dds\r\n8\r\n65 8 8 0 0\r\n66 8 8 8 0\r\n");
         WriteData("blue.dds", SolidDds(16, 16, 0xFF0000FFu));
         WriteData("green.dds", SolidDds(8, 8, 0x8000FF00u));
+        for (uint32_t columns : kClearColumns)
+            WriteData("clear" + std::to_string(columns) + ".dds", PartlyClearDds(columns));
         MakeGlDevice([](enResourceManager& r) { RegisterFontResources(r); });
         ASSERT_NE(device, nullptr);
         renderer = std::make_unique<enRenderer>(*device);
@@ -238,6 +262,57 @@ TEST_F(TextSpriteGlTest, FragmentsAreCountedPerPassWhileAsked) {
     renderer->hooks.drawWindows = nullptr;
     gCountedSprite = nullptr;
     sprite->Release();
+}
+
+void DrawCountedSprite() {
+    gCountedSprite->draw(80, 40);
+}
+
+// A fragment the alpha test throws away has been shaded first (its alpha comes from the program):
+// the counter must see it among the shaded and not among the passed, or "rejected" reads nothing.
+TEST_F(TextSpriteGlTest, FragmentsShadedThenThrownAwayAreCountedApart) {
+    // The effect material of list 8 with its alpha test (alpha above 32 passes).
+    constexpr int32_t kAlphaTestedMaterial = 17;
+    const struct {
+        const char* name;
+        uint32_t clearColumns;
+    } cases[] = {{"opaque", kClearColumns[0]},
+                 {"left half clear", kClearColumns[1]},
+                 {"left three quarters clear", kClearColumns[2]}};
+    renderer->hooks.drawWindows = &DrawCountedSprite;
+    device->setClearColorArgb(0xFF000000u);
+    const int ui = static_cast<int>(enFragmentPass::kInterface);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = "clear" + std::to_string(c.clearColumns) + ".dds";
+        enTexture* texture = nullptr;
+        ASSERT_GE(resources->getResourceAs<enTexture>(file, &texture, 0, true), 0);
+        auto* sprite = new enComplexSprite();
+        ASSERT_EQ(sprite->setTexture(texture), 0);
+        sprite->setMaterial(kAlphaTestedMaterial);
+        gCountedSprite = sprite;
+
+        ASSERT_TRUE(renderer->countFragments(true));
+        renderer->drawFrame();
+        const enFragmentCounts& counts = renderer->fragmentCounts();
+        ASSERT_TRUE(counts.shadedCounted);
+        const uint64_t kept = 16u * (16u - c.clearColumns);
+        // Only the opaque columns pass; every fragment of the sprite was shaded.
+        EXPECT_EQ(counts.samples[ui], kept);
+        EXPECT_GE(counts.shaded[ui], 16u * 16u);
+        // Shaded then thrown away: the clear columns, no fewer (a counter that took the passed
+        // for the shaded would read 0 here).
+        EXPECT_GE(counts.shaded[ui] - counts.samples[ui], 16u * c.clearColumns);
+        if (c.clearColumns == 0) {
+            EXPECT_LE(counts.shaded[ui] - counts.samples[ui], 16u * 16u / 4u);
+        }
+        ASSERT_TRUE(renderer->countFragments(false));
+
+        gCountedSprite = nullptr;
+        sprite->Release();
+        texture->Release();
+    }
+    renderer->hooks.drawWindows = nullptr;
 }
 
 // The window tree of the shaded-count test: the blue sprite and the green one.

@@ -1,7 +1,10 @@
 // The 3D view: loading the sample planet, the camera's input on a fake clock, picking and hover.
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "core/base/engine_time.h"
+#include "core/engine/frame_timer.h"
 #include "ingame/tests/view/viewport_test_support.h"
 #include "ingame/view/viewport_map_calls.h"
 #include "model/grid/hex_grid.h"
@@ -202,6 +205,87 @@ TEST_F(ViewportTest, ScrollingMovesTheCameraByTheMeanFrameTime) {
     const gfx::Vec3 after = view->Camera()->getWorldPosition();
     const float moved = std::sqrt((after.x - before.x) * (after.x - before.x) + (after.z - before.z) * (after.z - before.z));
     EXPECT_NEAR(moved, X3DViewport::kScrollSpeed * 0.02f, 0.05f);
+}
+
+// A clock of the test's: the time moves only when a frame is stepped.
+class SteppedClock : public enPerformanceCounter {
+public:
+    bool frequency(int64_t* ticksPerSecond) override {
+        *ticksPerSecond = kTicksPerSecond;
+        return true;
+    }
+    int64_t now() override { return ticks; }
+    static constexpr int64_t kTicksPerSecond = 1000000;
+    int64_t ticks = 0;
+};
+
+// The fake's keys and cursor with the frame times read as the engine reads them, from a frame
+// timer of the test's run on the stepped clock.
+class ClockedInputs : public viewtest::FakeInputs {
+public:
+    float LastFrameTime() override { return engine.LastFrameTime(); }
+    float SmoothedFrameTime() override { return engine.SmoothedFrameTime(); }
+    void UseTimer(const enTimer* timer) { engine.UseTimer(timer); }
+
+private:
+    XEngineViewInputs engine;
+};
+
+// The arrow keys move the camera 500 map units a second, whatever the window's size and however
+// long its frames last (down to five frames a second, the frame-step cap).
+TEST_F(ViewportTest, ArrowKeysMoveTheCameraFiveHundredUnitsASecondAtAnyFrameRateAndSize) {
+    view->LoadMap("sample_planet.map", false);
+    const float savedFrameTime = gFrameTime, savedEngineTime = gEngineTime;
+    SteppedClock clock;
+    SetPerformanceCounter(&clock);
+    timerShutdown();
+    timerInit(true);
+    ClockedInputs clocked;
+    view->SetInputs(&clocked);
+    struct Case {
+        int32_t width, height;
+        float frameSeconds;
+    };
+    const Case cases[] = {
+        {1024, 768, 1.0f / 120.0f}, {1024, 768, 1.0f / 30.0f}, {1024, 768, 0.1f}, {1024, 768, 0.2f},
+        {1280, 1024, 1.0f / 120.0f}, {1280, 1024, 1.0f / 30.0f}, {1280, 1024, 0.1f}, {1280, 1024, 0.2f},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            std::to_string(c.width) + " wide, frames of " + std::to_string(c.frameSeconds) + " s";
+        view->SetScreenSize(c.width, c.height);
+        clocked.window = {0, 0, c.width, c.height};
+        clocked.cursor = {c.width / 2, c.height / 2};
+        enTimer timer;
+        timer.resetRequest = true;
+        clocked.UseTimer(&timer);
+        const int64_t step =
+            static_cast<int64_t>(std::lround(c.frameSeconds * SteppedClock::kTicksPerSecond));
+        const auto frame = [&] {
+            clock.ticks += step;
+            timer.update();
+            view->ScrollFromInput();
+            view->SteerCamera();
+        };
+        // The frames before the key fill the timer's and the view's histories.
+        clocked.keys.clear();
+        for (int i = 0; i < 40; ++i) frame();
+        AimOverStrait(*view);
+        const gfx::Vec3 before = view->Camera()->getWorldPosition();
+        const int64_t startTicks = clock.ticks;
+        clocked.keys = {plat::kScanRight};
+        while (clock.ticks - startTicks < SteppedClock::kTicksPerSecond) frame();
+        const float seconds = static_cast<float>(clock.ticks - startTicks) / SteppedClock::kTicksPerSecond;
+        const gfx::Vec3 after = view->Camera()->getWorldPosition();
+        const float moved = std::hypot(after.x - before.x, after.z - before.z);
+        EXPECT_NEAR(moved / seconds, X3DViewport::kScrollSpeed, 0.01f * X3DViewport::kScrollSpeed) << what;
+        EXPECT_NEAR(after.y, before.y, 1e-3f) << what << ": the keys do not change the height";
+    }
+    view->SetInputs(&inputs);
+    SetPerformanceCounter(nullptr);
+    timerShutdown();
+    gFrameTime = savedFrameTime;
+    gEngineTime = savedEngineTime;
 }
 
 // A flight to a kept view ends looking as the view was kept: the camera takes the key's

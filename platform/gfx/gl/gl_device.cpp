@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/gfx/frame_signature.h"
@@ -316,6 +317,11 @@ private:
     // for (those the depth, stencil or alpha tests then threw away included).
     std::vector<GLuint> sampleQueries_;
     std::vector<GLuint> shadedQueries_;
+    // Whether the driver compiles a shader text (false with its log); a text it compiled once is
+    // not compiled again: many shader slots share one program, and an assembled program is
+    // created right after.
+    bool probeShader(GLenum type, const std::string& source, std::string* log);
+    std::unordered_set<std::string> probedSources_;
     std::vector<bool> sampleCounted_;
     bool counting_ = false;
     struct VertexShaderRecord {
@@ -1036,12 +1042,10 @@ int32_t GlDevice::createVertexShader(const std::vector<VertexElement>& declarati
     GlProgramKey key;
     key.vertexProgram = 1;
     std::string log;
-    GLuint probe = CompileShader(GL_VERTEX_SHADER, GenerateVertexShader(key, &program), &log);
-    if (!probe) {
+    if (!probeShader(GL_VERTEX_SHADER, GenerateVertexShader(key, &program), &log)) {
         lastProgramError_ = log;
         return kErrInvalidCall;
     }
-    glDeleteShader(probe);
     const uint32_t h = (nextVertexShader_++ << 1) | 1;
     vertexShaders_[h] = {declaration, program};
     *handle = h;
@@ -1073,9 +1077,7 @@ int32_t GlDevice::createPixelShader(const ShaderProgram& program, uint32_t* hand
     GlProgramKey key;
     key.pixelProgram = 1;
     std::string log;
-    GLuint probe = CompileShader(GL_FRAGMENT_SHADER, GenerateFragmentShader(key, &program), &log);
-    if (!probe) return kErrInvalidCall;
-    glDeleteShader(probe);
+    if (!probeShader(GL_FRAGMENT_SHADER, GenerateFragmentShader(key, &program), &log)) return kErrInvalidCall;
     const uint32_t h = nextPixelShader_++;
     pixelShaders_[h] = program;
     *handle = h;
@@ -1107,21 +1109,31 @@ int32_t GlDevice::assembleShader(const char* text, size_t size, ShaderProgram* o
     if (!ParseShaderText(text, size, &program, errors)) return kErrInvalidCall;
     GlProgramKey key;
     std::string log;
-    GLuint probe = 0;
+    bool compiled = false;
     if (program.kind == ShaderProgram::kPixel) {
         key.pixelProgram = 1;
-        probe = CompileShader(GL_FRAGMENT_SHADER, GenerateFragmentShader(key, &program), &log);
+        compiled = probeShader(GL_FRAGMENT_SHADER, GenerateFragmentShader(key, &program), &log);
     } else {
         key.vertexProgram = 1;
-        probe = CompileShader(GL_VERTEX_SHADER, GenerateVertexShader(key, &program), &log);
+        compiled = probeShader(GL_VERTEX_SHADER, GenerateVertexShader(key, &program), &log);
     }
-    if (!probe) {
+    if (!compiled) {
         if (errors) *errors = log;
         return kErrInvalidCall;
     }
-    glDeleteShader(probe);
     if (out) *out = std::move(program);
     return kOk;
+}
+
+bool GlDevice::probeShader(GLenum type, const std::string& source, std::string* log) {
+    // Kept with its stage: the same text might compile as one stage and not as the other.
+    std::string probed = (type == GL_VERTEX_SHADER ? "v" : "f") + source;
+    if (probedSources_.count(probed)) return true;
+    const GLuint probe = CompileShader(type, source, log);
+    if (!probe) return false;
+    glDeleteShader(probe);
+    probedSources_.insert(std::move(probed));
+    return true;
 }
 
 GlProgramKey GlDevice::buildKey(bool* ok, PrimitiveType type) {

@@ -1,6 +1,7 @@
 #pragma once
 // XHelpMessageCtrl: the in-game panel of short context hints, refilled by the in-game screen on
-// every update. Hints stack downwards, alternating between yellow and cyan; with misc
+// every update. Hints stack downwards, alternating between yellow and cyan, each in a dark
+// outline (they stand over the battlefield); with misc
 // "HelpIsNotAllowed" set the panel shows none.
 #include <cstdint>
 #include <list>

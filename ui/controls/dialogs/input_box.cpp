@@ -4,6 +4,8 @@
 #include "core/render/screen_text.h"
 #include "platform/input/scan_codes.h"
 #include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/pictures/border_with_bg.h"
+#include "ui/controls/pictures/tiled_sprite.h"
 #include "ui/controls/text/multi_text_input_ctrl.h"
 #include "ui/draw_target.h"
 #include "ui/focus.h"
@@ -21,8 +23,20 @@ XInputBox::XInputBox(const std::wstring& prompt, uint32_t flags)
     SetSize(420, 225);
     strip_ = LoadSprite(kStripName);
     caption_ = CreateTextSprite(prompt, gUIFonts[kSystemFont13]);
-    auto* input = new XMultiTextInputCtrl(360, 100, 250);
-    AddChildAt(30, kInputTop, input, false);
+    constexpr int32_t kInputLeft = 30, kInputWidth = 360, kInputHeight = 100;
+    // The empty input was the box's own blue, with nothing to show where to type: it stands on a
+    // darker field in a thin frame, drawn before it. The box lets the screen behind show through;
+    // the field does not (an opaque panel under the dark strip), so no text shows in the input
+    // but the typed one.
+    const int32_t fieldWidth = kInputWidth + 2 * kFieldMargin, fieldHeight = kInputHeight + 2 * kFieldMargin;
+    AddChildAt(kInputLeft - kFieldMargin, kInputTop - kFieldMargin,
+               new XTiledSprite(kFieldName, fieldWidth, fieldHeight), false);
+    AddChildAt(kInputLeft - kFieldMargin, kInputTop - kFieldMargin,
+               new XTiledSprite(kStripName, fieldWidth, fieldHeight), false);
+    AddChildAt(kInputLeft - kFieldMargin, kInputTop - kFieldMargin, new XBorderWithBg(fieldWidth, fieldHeight, 0),
+               false);
+    auto* input = new XMultiTextInputCtrl(kInputWidth, kInputHeight, 250);
+    AddChildAt(kInputLeft, kInputTop, input, false);
     contentWindow = input;
     OnScreenResize();
 }

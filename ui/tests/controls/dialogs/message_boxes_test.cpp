@@ -321,16 +321,56 @@ TEST_F(MessageBoxesTest, InputBoxPromptStandsInsideTheFrameAboveTheInput) {
     EXPECT_GE(y, box->rect.top + 5) << prompts[0];
     EXPECT_LE(y + 15, inputTop) << prompts[0];
     EXPECT_GT(x, box->rect.left + 30);
-    const std::vector<std::string> strips = target.Starting("stretch 8513.dds");
-    ASSERT_FALSE(strips.empty());
-    for (const std::string& strip : strips) {
+    // The prompt's strips: the ones that start above the input (the input's field starts in it).
+    int promptStrips = 0;
+    for (const std::string& strip : target.Starting("stretch 8513.dds")) {
         float l = 0, t = 0, r = 0, b = 0;
         ASSERT_EQ(std::sscanf(strip.c_str(), "stretch 8513.dds %f,%f-%f,%f", &l, &t, &r, &b), 4) << strip;
+        if (b > inputTop) continue;
+        ++promptStrips;
         EXPECT_GT(t, box->rect.top + 2) << "clear of the frame's edge: " << strip;
-        EXPECT_LE(b, inputTop) << strip;
         EXPECT_LE(l, x);
         EXPECT_GT(r, x);
     }
+    EXPECT_GT(promptStrips, 0);
+    box->Destroy();
+}
+
+// The empty input is the box's own colour, and the box lets the screen behind show through: an
+// opaque dark field and a thin frame around it, drawn under the typed text, show the player where
+// to type and nothing else in the input.
+TEST_F(MessageBoxesTest, InputBoxInputStandsOnADarkFramedField) {
+    uitest::FakeSprites sprites;
+    uitest::RecordingDrawTarget target{sprites};
+    auto* box = new XInputBox(L"Message", kStdOk | kStdCancel);
+    XWinRef keep(box);
+    ASSERT_TRUE(box->Input()->InsertText(L"w"));
+    box->Draw();
+    const XRect input = box->Input()->rect;
+    const auto covers = [&](const std::string& draw, const char* name) {
+        float l = 0, t = 0, r = 0, b = 0;
+        const std::string format = std::string("stretch ") + name + " %f,%f-%f,%f";
+        if (std::sscanf(draw.c_str(), format.c_str(), &l, &t, &r, &b) != 4) return false;
+        return l < input.left && t < input.top && r > input.right && b > input.bottom;
+    };
+    size_t opaque = target.draws.size(), field = target.draws.size(), typed = target.draws.size();
+    int frameEdges = 0;
+    for (size_t i = 0; i < target.draws.size(); ++i) {
+        const std::string& d = target.draws[i];
+        if (opaque == target.draws.size() && covers(d, XInputBox::kFieldName)) opaque = i;
+        if (field == target.draws.size() && covers(d, "8513.dds")) field = i;
+        float x = 0, y = 0;
+        if (typed == target.draws.size() && std::sscanf(d.c_str(), "text \"w\" at %f,%f", &x, &y) == 2 &&
+            x >= input.left && y >= input.top)
+            typed = i;
+        if (d.find("Tiled_window_4.dds") != std::string::npos) ++frameEdges;
+    }
+    ASSERT_LT(opaque, target.draws.size()) << "no opaque panel under the input: the screen behind shows through";
+    ASSERT_LT(field, target.draws.size()) << "no dark field under the input";
+    EXPECT_LT(opaque, field) << "the dark field over the opaque panel";
+    ASSERT_LT(typed, target.draws.size()) << "the typed text was not drawn in the input";
+    EXPECT_LT(field, typed) << "the field is drawn under the text";
+    EXPECT_GT(frameEdges, 0) << "the field has a frame";
     box->Destroy();
 }
 

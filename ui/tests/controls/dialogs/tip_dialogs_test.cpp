@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -490,6 +492,30 @@ TEST_F(TipDialogsTest, HintPanel) {
     EXPECT_EQ(quiet->GetMessageCount(), 0);
     SetSettingInt("misc", "HelpIsNotAllowed", 0);
     EXPECT_TRUE(quiet->HelpNotAllowed()) << "read once, when made";
+}
+
+// Hints stand over the battlefield, whose grass or snow may be as light as their colours: every
+// line is drawn over a dark outline, one pixel around it.
+TEST_F(TipDialogsTest, HintsAreDrawnInADarkOutline) {
+    uitest::FakeSprites sprites;
+    uitest::RecordingDrawTarget target{sprites};
+    auto* panel = new XHelpMessageCtrl();
+    root->AddChildAt(10, 20, panel, false);
+    panel->SetMaxWidth(400);
+    panel->AddMessage(L"Click one of your units");
+    panel->Draw();
+    const std::vector<std::string> draws = target.Starting("text \"Click one of your units\"");
+    ASSERT_EQ(draws.size(), 5u) << "four outline draws and the text";
+    float tx = 0, ty = 0;
+    unsigned color = 0;
+    ASSERT_EQ(std::sscanf(draws.back().c_str(), "text \"Click one of your units\" at %f,%f #%X", &tx, &ty, &color), 3);
+    EXPECT_EQ(color & 0xFFFFFFu, XHelpMessageCtrl::kCyan) << "the text last, in its colour";
+    for (size_t i = 0; i + 1 < draws.size(); ++i) {
+        float x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(draws[i].c_str(), "text \"Click one of your units\" at %f,%f #%X", &x, &y, &color), 3);
+        EXPECT_EQ(color, 0xE0000000u) << draws[i];
+        EXPECT_EQ(std::abs(x - tx) + std::abs(y - ty), 1.0f) << draws[i];
+    }
 }
 
 }  // namespace
