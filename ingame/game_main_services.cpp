@@ -10,7 +10,7 @@
 #include "core/engine/engine.h"
 #include "ingame/front_end_link.h"
 #include "ingame/game_main.h"
-#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/ingame_sounds.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/camera_files.h"
 #include "ingame/view/battlefield_view.h"

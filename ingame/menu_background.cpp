@@ -10,7 +10,7 @@
 #include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "ingame/game_main.h"
-#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/links/computer_player.h"

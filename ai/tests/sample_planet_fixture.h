@@ -14,22 +14,9 @@
 #include "core/base/user_data/settings.h"
 #include "core/tests/support/log_capture.h"
 #include "model/games/ai_vs_ai.h"
-#include "model/history/shared_command_streams.h"
-#include "model/links/local_game_link.h"
-#include "model/maps/map_description.h"
-#include "model/maps/map_file.h"
 #include "model/units/unit_desc.h"
-#include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
-#include "script/host/lua_vm.h"
-#include "script/host/script_hosts.h"
-#include "script/scenario/running_scenario_scripts.h"
-#include "script/scenario/scenario_events.h"
-#include "script/scenario/scenario_factory.h"
-#include "script/scenario/scenario_local_game_link.h"
-#include "script/scenario/scenario_paths.h"
-#include "script/scenario/unit_script.h"
-#include "script/tests/script_test_support.h"
+#include "script/tests/sample_planet_game.h"
 
 namespace aitest {
 
@@ -40,45 +27,20 @@ inline constexpr int32_t kDeathmatchMode = 4;
 class SamplePlanet {
 public:
     explicit SamplePlanet(const qrvtest::TempDir& dir) : dir_(dir), savedSettings_(GetSettingsPath()) {
-        const std::filesystem::path content = qrvtest::SourcePath("content/scripts") / "..";
-        std::filesystem::copy(content / "scenarios", dir.path() / "scenarios",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(dir.path() / "scripts");
-        std::filesystem::copy_file(content / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
-        std::filesystem::create_directories(dir.path() / "maps");
         SetSettingsPath(dir.str() + "/settings.ini");
         ClearSettingsCache();
-        SetScenarioRoot(dir.str());
-        SetMapsFolder(dir / "maps/");
-        const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
-        XMapDescription map;
-        std::string error;
-        ready = description &&
-                ParseMapDescription(std::string(description->begin(), description->end()), map, error) &&
-                WritePlainMapFile(map, dir / "maps/sample_planet.map");
-        files_ = std::make_unique<ScriptFiles>(dir.str());
-        enLuaVM units(false);
-        ready = ready && units.start() == 1 && RunUnitScript(units) == 1;
+        planet_ = std::make_unique<qrvtest::SamplePlanetGame>(qrvtest::SourcePath("content"), dir.path());
+        ready = planet_->Ready();
         gTextTable["ai"] = L"Computer";
         gTextTable["default_pl1name"] = L"Red player";
         gTextTable["default_pl2name"] = L"Green player";
-        RegisterScenarioFactory();
-        RegisterLocalGameLink();
         InstallComputerPlayer();
         SetAiVsAiRoot(dir.str());
-        EnsureSharedCommandStreams();
-        gLocalTurnStream->Reset();
     }
     ~SamplePlanet() {
         SetAiVsAiRoot(".");
         UninstallComputerPlayer();
-        SetScenarioFactory(nullptr);
-        SetLocalGameLink(nullptr);
-        ClearRunningScenarioScripts();
-        DeleteGameLuaVM();
-        files_.reset();
-        SetScenarioRoot(".");
-        SetMapsFolder("./maps/");
+        planet_.reset();
         gTextTable.erase("ai");
         gTextTable.erase("default_pl1name");
         gTextTable.erase("default_pl2name");
@@ -94,7 +56,7 @@ public:
 private:
     const qrvtest::TempDir& dir_;
     std::string savedSettings_;
-    std::unique_ptr<ScriptFiles> files_;
+    std::unique_ptr<qrvtest::SamplePlanetGame> planet_;
 };
 
 // A test on the sample planet in a folder of its own, its log captured there.

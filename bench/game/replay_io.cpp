@@ -22,8 +22,6 @@
 
 #include "bench/bench_size.h"
 #include "bench/source_root.h"
-#include "core/files/file_system.h"
-#include "core/files/resource_manager.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/commands/units/fire_cmd.h"
@@ -35,16 +33,7 @@
 #include "model/history/replay.h"
 #include "model/history/shared_command_streams.h"
 #include "model/history/turn_handover.h"
-#include "model/links/local_game_link.h"
-#include "model/maps/map_description.h"
-#include "model/maps/map_file.h"
-#include "platform/sys/files.h"
-#include "script/host/lua_vm.h"
-#include "script/host/script_resources.h"
-#include "script/scenario/scenario_factory.h"
-#include "script/scenario/scenario_local_game_link.h"
-#include "script/scenario/scenario_paths.h"
-#include "script/scenario/unit_script.h"
+#include "script/tests/sample_planet_game.h"
 
 namespace {
 
@@ -72,42 +61,21 @@ class ScenarioFolder {
 public:
     ScenarioFolder()
         : dir_(std::filesystem::temp_directory_path() / ("qrv_bench_scenario_" + std::to_string(::getpid()))) {
-        namespace fs = std::filesystem;
-        const fs::path content = BenchSourcePath("content");
         std::error_code ec;
-        fs::remove_all(dir_, ec);
-        fs::create_directories(dir_ / "scripts", ec);
-        fs::create_directories(dir_ / "maps", ec);
-        fs::copy(content / "scenarios", dir_ / "scenarios", fs::copy_options::recursive, ec);
-        if (!ec) fs::copy_file(content / "scripts" / "units.lua", dir_ / "scripts" / "units.lua", ec);
-        SetScenarioRoot(dir_.string());
-        SetMapsFolder(dir_.string() + "/maps/");
-        const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
-        XMapDescription map;
-        std::string error;
-        ok_ = !ec && description && ParseMapDescription(std::string(description->begin(), description->end()), map, error) &&
-              WritePlainMapFile(map, dir_.string() + "/maps/sample_planet.map");
-        files_ = std::make_unique<enFileSystemManager>(dir_.string() + "/*.dat", dir_.string());
-        resources_ = std::make_unique<enResourceManager>(*files_);
-        SetScriptResourceManager(resources_.get());
-        enLuaVM units(false);
-        ok_ = ok_ && units.start() == 1 && RunUnitScript(units) == 1;
-        RegisterScenarioFactory();
-        RegisterLocalGameLink();
-        EnsureSharedCommandStreams();
+        std::filesystem::remove_all(dir_, ec);
+        std::filesystem::create_directories(dir_, ec);
+        planet_ = std::make_unique<qrvtest::SamplePlanetGame>(BenchSourcePath("content"), dir_);
     }
     ~ScenarioFolder() {
-        SetScriptResourceManager(nullptr);
+        planet_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
-    bool ok() const { return ok_; }
+    bool ok() const { return planet_->Ready(); }
 
 private:
     std::filesystem::path dir_;
-    std::unique_ptr<enFileSystemManager> files_;
-    std::unique_ptr<enResourceManager> resources_;
-    bool ok_ = false;
+    std::unique_ptr<qrvtest::SamplePlanetGame> planet_;
 };
 
 ScenarioFolder& Folder() {

@@ -12,7 +12,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
-#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/ingame_sounds.h"
 #include "lobby/window/internet_game_win.h"
 #include "lobby/window/lobby_message_box.h"
 #include "net/connection/game_server.h"

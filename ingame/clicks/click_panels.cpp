@@ -11,7 +11,7 @@
 #include "ingame/hud/country_ctrl.h"
 #include "ingame/hud/tolv_hud_panels.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
-#include "ingame/clicks/chosen_unit_type.h"
+#include "ingame/hud/chosen_unit_type.h"
 #include "model/units/unit_desc.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"

@@ -54,4 +54,9 @@ public:
     // A set-up click on the hex.
     virtual int SetUpAt(int32_t column, int32_t row) = 0;
     virtual void ClearMoveRange() = 0;
+    // The right panel shows the card of the type the chooser points at, or no unit card.
+    virtual void ShowUnitTypeInfo(int32_t type) = 0;
+    virtual void HideUnitInfo() = 0;
+    // The help window on the type's page, run modally.
+    virtual void ShowUnitHelp(int32_t type) = 0;
 };

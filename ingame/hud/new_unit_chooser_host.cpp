@@ -1,6 +1,5 @@
 #include "ingame/hud/new_unit_chooser_host.h"
 
-#include "ingame/clicks/click_panels.h"
 #include "ingame/hud/hud_panels_screen.h"
 #include "model/game_data.h"
 #include "model/units/unit_desc.h"
@@ -84,15 +83,15 @@ void XScreenNewUnitChooserHost::ClearMoveRange() {
 }
 
 void XScreenNewUnitChooserHost::ShowUnitTypeInfo(int32_t type) {
-    GetClickPanels().ShowUnitTypeInfo(type);
+    if (gChooserScreen) gChooserScreen->ShowUnitTypeInfo(type);
 }
 
 void XScreenNewUnitChooserHost::HideUnitInfo() {
-    GetClickPanels().ShowUnitInfo(nullptr);
+    if (gChooserScreen) gChooserScreen->HideUnitInfo();
 }
 
 void XScreenNewUnitChooserHost::ShowUnitHelp(int32_t type) {
-    ::ShowUnitHelp(type);
+    if (gChooserScreen) gChooserScreen->ShowUnitHelp(type);
 }
 
 bool XScreenNewUnitChooserHost::IsScreenRunning() {

@@ -5,7 +5,7 @@
 #include "core/base/texts/text_table.h"
 #include "core/base/user_data/log.h"
 #include "core/render/complex_sprite.h"
-#include "ingame/clicks/chosen_unit_type.h"
+#include "ingame/hud/chosen_unit_type.h"
 #include "ingame/hud/new_unit_chooser_host.h"
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"
 #include "model/units/unit_desc.h"

@@ -1,7 +1,7 @@
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"
 
 #include "core/render/complex_sprite.h"
-#include "ingame/clicks/chosen_unit_type.h"
+#include "ingame/hud/chosen_unit_type.h"
 #include "ingame/hud/new_unit_chooser_host.h"
 #include "model/units/unit_desc.h"
 #include "ui/looks/load_sprite.h"

@@ -8,6 +8,7 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/hud/room/hud_screen.h"
+#include "ingame/network/network_room.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
@@ -29,7 +30,9 @@ public:
     XWin& Window() override { return screen_; }
     XGameData* GetGame() const override { return screen_.game.get(); }
     XHudPanels& Panels() const override { return *screen_.hud; }
-    const XNetworkRoom& NetworkPictures() const override { return screen_.networkRoom; }
+    XTextCtrl* ChessClockLabel() const override { return screen_.networkRoom.ChessClockLabel(); }
+    XWin* ShownTurnIndicator() const override { return screen_.networkRoom.ShownTurnIndicator(); }
+    XWin* ShownWatchIndicator() const override { return screen_.networkRoom.ShownWatchIndicator(); }
 
     bool IsExiting() const override { return screen_.IsExiting(); }
     bool IsGameOver() const override { return screen_.IsGameOver(); }

@@ -1,6 +1,7 @@
 // The screen's requests to its panels on behalf of the views and the game start, and what the
 // panels ask of the screen, answered by a link object made with the records block and given to
 // the panels the screen makes.
+#include "ingame/clicks/click_panels.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/game_main.h"
 #include "ingame/front_end_link.h"
@@ -85,6 +86,9 @@ public:
     void ClearHoverMarks() override { screen_.ClearHoverMarks(); }
     int SetUpAt(int32_t column, int32_t row) override { return screen_.clicksRoom.Orders().OnSetupClick(column, row); }
     void ClearMoveRange() override { screen_.ClearMoveRange(); }
+    void ShowUnitTypeInfo(int32_t type) override { GetClickPanels().ShowUnitTypeInfo(type); }
+    void HideUnitInfo() override { GetClickPanels().ShowUnitInfo(nullptr); }
+    void ShowUnitHelp(int32_t type) override { ::ShowUnitHelp(type); }
 
 private:
     XGameMain& screen_;

@@ -9,7 +9,7 @@
 #include "ingame/network/network_room.h"
 #include "ingame/network/network_screen.h"
 #include "ingame/network/turn_indicators.h"
-#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/ingame_sounds.h"
 #include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/turns/surrender_cmd.h"
 #include "model/commands/units/setup_cmd.h"

@@ -8,7 +8,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
 #include "ingame/network/net_play.h"
-#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/ingame_sounds.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/pipeline/pipeline_screen.h"
 #include "ingame/pipeline/sound_variants.h"

@@ -36,6 +36,7 @@
 #include "model/maps/map_file.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
+#include "script/tests/sample_planet_game.h"
 #include "script/host/lua_vm.h"
 #include "script/host/script_hosts.h"
 #include "script/scenario/lua_script_parser.h"
@@ -99,19 +100,8 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         SetBattlefieldView(&cview);
-        const std::filesystem::path content = qrvtest::SourcePath("content/scripts") / "..";
-        std::filesystem::copy(content / "scenarios", dir.path() / "scenarios", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(dir.path() / "scripts");
-        std::filesystem::copy_file(content / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
-        std::filesystem::create_directories(dir.path() / "maps");
-        SetScenarioRoot(dir.str());
-        SetMapsFolder(dir / "maps/");
-        const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
-        ASSERT_TRUE(description);
-        XMapDescription map;
-        std::string error;
-        ASSERT_TRUE(ParseMapDescription(std::string(description->begin(), description->end()), map, error)) << error;
-        ASSERT_TRUE(WritePlainMapFile(map, dir / "maps/sample_planet.map"));
+        planet = std::make_unique<qrvtest::SamplePlanetGame>(qrvtest::SourcePath("content"), dir.path());
+        ASSERT_TRUE(planet->Ready()) << planet->Error();
         // The hot-seat scenario with start handlers that leave a trace.
         {
             std::ofstream started(dir.path() / "scenarios" / "started.scl", std::ios::binary);
@@ -121,28 +111,13 @@ protected:
                     << "\nfunction OnCommonInit() startEvents = (startEvents or '') .. 'c' end\n"
                        "function InitialMOB() startEvents = (startEvents or '') .. 'm' end\n";
         }
-        files = std::make_unique<ScriptFiles>(dir.str());
-        enLuaVM units(false);
-        ASSERT_EQ(units.start(), 1);
-        ASSERT_EQ(RunUnitScript(units), 1);
-        RegisterScenarioFactory();
-        RegisterLocalGameLink();
-        EnsureSharedCommandStreams();
-        gLocalTurnStream->Reset();
         SetComputerPlayerFactory(&factory);
         SetSettingInt("misc", "AILevel", 3);
     }
     void TearDown() override {
         XGameMain::CloseCurrent();
         SetComputerPlayerFactory(nullptr);
-        SetScenarioFactory(nullptr);
-        SetLocalGameLink(nullptr);
-        ClearRunningScenarioScripts();
-        SetScenarioRoot(".");
-        SetMapsFolder("./maps/");
-        gScriptGame = nullptr;
-        DeleteGameLuaVM();
-        files.reset();
+        planet.reset();
         ScreenFixture::TearDown();
     }
 
@@ -184,7 +159,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<ScriptFiles> files;
+    std::unique_ptr<qrvtest::SamplePlanetGame> planet;
     viewstest::CountryView cview;
     QuickComputerFactory factory;
 };

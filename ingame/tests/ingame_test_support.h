@@ -20,7 +20,7 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/ingame_install.h"
 #include "ingame/network/net_play.h"
-#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/game_data.h"

@@ -5,7 +5,7 @@
 #include "ingame/undo/undo_screen.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/x3d_viewport.h"
-#include "ingame/waits/invisible_camera_dialog.h"
+#include "ingame/view/room/invisible_camera_dialog.h"
 #include "ingame/waits/invisible_delay_dialog.h"
 #include "model/game_data.h"
 #include "scene/terrain/map.h"

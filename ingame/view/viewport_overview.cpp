@@ -10,7 +10,7 @@
 #include "core/render/renderer.h"
 #include "ingame/view/viewport_overview.h"
 #include "ingame/view/x3d_viewport.h"
-#include "ingame/waits/invisible_wait_key_dialog.h"
+#include "ingame/invisible_wait_key_dialog.h"
 #include "scene/camera/camera.h"
 #include "scene/effect.h"
 #include "scene/world/world.h"

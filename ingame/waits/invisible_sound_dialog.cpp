@@ -1,6 +1,6 @@
 #include "ingame/waits/invisible_sound_dialog.h"
 
-#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/ingame_sounds.h"
 
 void XInvisibleSoundDialog::Tick() {
     XIngameSounds& sounds = GetIngameSounds();

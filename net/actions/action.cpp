@@ -53,3 +53,11 @@ void XAction::SetContextPacket(XPacket& packet) {
 void XAction::SetRequestPacket(XPacket& packet) {
     CopyPacket(packet, request);
 }
+
+std::unique_ptr<XAction> MakeAction(int32_t kind, XPacket& request, const std::wstring& text,
+                                    XActionHandler start, XActionHandler finish) {
+    auto action = std::make_unique<XAction>(kind, &request, text);
+    action->start = std::move(start);
+    action->finish = std::move(finish);
+    return action;
+}

@@ -4,6 +4,7 @@
 // stores what it brings. Handlers pop items from the copies, so the packets themselves stay whole.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/base/streams/packet.h"
@@ -68,3 +69,7 @@ private:
 
 // A copy of the packet's items into an empty target (through the stream form).
 void CopyPacket(XPacket& from, XPacket& to);
+
+// A new action of the kind over a copy of the request, with its status text and handlers.
+std::unique_ptr<XAction> MakeAction(int32_t kind, XPacket& request, const std::wstring& text,
+                                    XActionHandler start, XActionHandler finish);

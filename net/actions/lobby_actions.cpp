@@ -28,14 +28,6 @@
 
 namespace {
 
-std::unique_ptr<XAction> LobbyAction(int32_t kind, XPacket& request, const std::wstring& text,
-                                     XActionHandler start, XActionHandler finish) {
-    auto action = std::make_unique<XAction>(kind, &request, text);
-    action->start = std::move(start);
-    action->finish = std::move(finish);
-    return action;
-}
-
 // A picture the server sent is written; an entry without one deletes the alias's picture.
 void StoreAvatarEntry(const XAvatarEntry& entry) {
     if (entry.hasPicture) {
@@ -63,26 +55,26 @@ bool MatchesSentChallenge(const XChallengeRecord& a, const XChallengeRecord& b) 
 std::unique_ptr<XAction> CreateGetPlayersAction(XActionHandler start, XActionHandler finish) {
     XPacket request;
     request.PushInt(kRequestPlayerList);
-    return LobbyAction(kActionPlayerList, request, GetText("nc_007"), std::move(start), std::move(finish));
+    return MakeAction(kActionPlayerList, request, GetText("nc_007"), std::move(start), std::move(finish));
 }
 
 std::unique_ptr<XAction> CreateSyncChallengesAction(XActionHandler start, XActionHandler finish) {
     XPacket request;
-    return LobbyAction(kActionSyncChallenges, request, GetText("nc_005"), std::move(start),
+    return MakeAction(kActionSyncChallenges, request, GetText("nc_005"), std::move(start),
                        std::move(finish));
 }
 
 std::unique_ptr<XAction> CreateGetMessagesAction(XActionHandler start, XActionHandler finish) {
     XPacket request;
     request.PushInt(kRequestMessages);
-    return LobbyAction(kActionMessages, request, GetText("ni_lan_msg07"), std::move(start),
+    return MakeAction(kActionMessages, request, GetText("ni_lan_msg07"), std::move(start),
                        std::move(finish));
 }
 
 std::unique_ptr<XAction> CreateSyncAvatarsAction(XActionHandler start, XActionHandler finish) {
     XPacket request;
     request.PushInt(kRequestSyncAvatars);
-    return LobbyAction(kActionSyncAvatars, request, GetText("ni_lan_msg10"), std::move(start),
+    return MakeAction(kActionSyncAvatars, request, GetText("ni_lan_msg10"), std::move(start),
                        std::move(finish));
 }
 
@@ -90,7 +82,7 @@ std::unique_ptr<XAction> CreateGetProfileAction(XActionHandler start, XActionHan
     XPacket request;
     request.PushInt(kRequestOwnProfile);
     request.PushText(gOwnAlias.c_str());
-    return LobbyAction(kActionOwnProfile, request, GetText("ni_lan_msg06"), std::move(start),
+    return MakeAction(kActionOwnProfile, request, GetText("ni_lan_msg06"), std::move(start),
                        std::move(finish));
 }
 
@@ -100,7 +92,7 @@ std::unique_ptr<XAction> CreateObserveGameAction(const XNetGameRecord& record, X
     request.PushInt(kRequestObserveGame);
     request.PushInt(record.id);
     auto action =
-        LobbyAction(kActionObserveGame, request, FormatText(GetText("net_request_observer_game"), record.id),
+        MakeAction(kActionObserveGame, request, FormatText(GetText("net_request_observer_game"), record.id),
                     std::move(start), std::move(finish));
     XPacket context;
     PushGameRecord(context, record);
@@ -129,12 +121,8 @@ void QueuePlayerListRefresh() {
 }
 
 int32_t XGameServer::OnPlayerListFinish(XAction* action, int32_t result) {
-    if (!FinishFrame(action, result)) return 0;
     std::vector<XNetPlayerRecord> players;
-    if (!ReadPlayerListReply(action->ReplyCopy(), players)) {
-        StopQueue(kActionMalformed);
-        return 0;
-    }
+    if (!FinishFrame(action, result, [&](XPacket& reply) { return ReadPlayerListReply(reply, players); })) return 0;
     for (const XNetPlayerRecord& record : players) {
         gMaxPlayerRating = std::max(gMaxPlayerRating, static_cast<double>(record.rating));
     }
@@ -176,18 +164,12 @@ int32_t XGameServer::OnSyncChallengesStart(XAction* action, int32_t) {
     request.PushInt(kRequestSyncChallenges);
     request.PushInt(static_cast<int32_t>(sent.size()));
     for (const XChallengeRecord& r : sent) PushChallengeRecord(request, r);
-    action->SetRequestPacket(request);
-    XAction::Send(action);
-    return 0;
+    return SendRequest(action, request);
 }
 
 int32_t XGameServer::OnSyncChallengesFinish(XAction* action, int32_t result) {
-    if (!FinishFrame(action, result)) return 0;
     std::vector<XChallengeRecord> received;
-    if (!ReadChallengesReply(action->ReplyCopy(), received)) {
-        StopQueue(kActionMalformed);
-        return 0;
-    }
+    if (!FinishFrame(action, result, [&](XPacket& reply) { return ReadChallengesReply(reply, received); })) return 0;
     LogNotice("%d challenges have been received", static_cast<int32_t>(received.size()));
     XNetSessionHooks& hooks = GetNetSessionHooks();
     std::vector<XChallengeRecord> stored = received;
@@ -229,19 +211,15 @@ int32_t XGameServer::OnSyncChallengesFinish(XAction* action, int32_t result) {
 
 int32_t XGameServer::onReceiveMessagesFinish(XAction* action, int32_t result) {
     LogDebug("onReceiveMessagesFinish");
-    if (!FinishFrame(action, result)) return 0;
     std::vector<XNetMessageRecord> received;
-    if (!ReadMessagesReply(action->ReplyCopy(), received)) {
-        StopQueue(kActionMalformed);
-        return 0;
-    }
+    if (!FinishFrame(action, result, [&](XPacket& reply) { return ReadMessagesReply(reply, received); })) return 0;
     std::vector<XNetMessageRecord> list;
     ReadMessageList(list);
     list.insert(list.end(), received.begin(), received.end());
     WriteMessageList(list);
     XPacket ack;
     ack.PushInt(kRequestFollowUp);
-    auto acknowledge = LobbyAction(kActionMessagesAck, ack, L"", GetActionHandler(0), GetActionHandler(17));
+    auto acknowledge = MakeAction(kActionMessagesAck, ack, L"", GetActionHandler(0), GetActionHandler(17));
     GetActionQueue()->AddActionAfter(acknowledge, action, true);
     return 0;
 }
@@ -270,18 +248,14 @@ int32_t XGameServer::OnSyncAvatarsStart(XAction* action, int32_t) {
         }
         PushNestedPacket(request, nested, true);
     }
-    action->SetRequestPacket(request);
-    XAction::Send(action);
-    return 0;
+    return SendRequest(action, request);
 }
 
 int32_t XGameServer::OnSyncAvatarsFinish(XAction* action, int32_t result) {
-    if (!FinishFrame(action, result)) return 0;
     std::vector<XAvatarEntry> entries;
-    if (!ReadSyncAvatarsReply(action->ReplyCopy(), gOwnAlias, entries)) {
-        StopQueue(kActionMalformed);
+    if (!FinishFrame(action, result,
+                     [&](XPacket& reply) { return ReadSyncAvatarsReply(reply, gOwnAlias, entries); }))
         return 0;
-    }
     for (const XAvatarEntry& entry : entries) StoreAvatarEntry(entry);
     return 0;
 }
@@ -359,9 +333,7 @@ int32_t XGameServer::OnObserveGameStart(XAction* action, int32_t) {
         PushAvatarInfo(request, info);
         request.PushInt(made ? kAvatarWithPicture : 0);
     }
-    action->SetRequestPacket(request);
-    XAction::Send(action);
-    return 0;
+    return SendRequest(action, request);
 }
 
 int32_t XGameServer::OnObserveGameFinish(XAction* action, int32_t result) {

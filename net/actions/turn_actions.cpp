@@ -29,14 +29,6 @@
 
 namespace {
 
-std::unique_ptr<XAction> MakeAction(int32_t kind, XPacket& request, const std::wstring& text,
-                                    XActionHandler start, XActionHandler finish) {
-    auto action = std::make_unique<XAction>(kind, &request, text);
-    action->start = std::move(start);
-    action->finish = std::move(finish);
-    return action;
-}
-
 std::wstring WithGameId(const char* key, int32_t gameId) {
     return FormatText(GetText(key), gameId);
 }
@@ -270,9 +262,7 @@ int32_t XGameServer::OnSendTurnStart(XAction* action, int32_t) {
     PushBlock(send, block);
     send.PushInt(record.state1);
     send.PushInt(record.state2);
-    action->SetRequestPacket(send);
-    XAction::Send(action);
-    return 0;
+    return SendRequest(action, send);
 }
 
 void XGameServer::StoreChessClock(int32_t gameId, const XChessClock& clock) {
@@ -458,12 +448,8 @@ int32_t XGameServer::onGetGameActionFinish(XAction* action, int32_t result) {
 }
 
 int32_t XGameServer::OnSyncGamesFinish(XAction* action, int32_t result) {
-    if (!FinishFrame(action, result)) return 0;
     std::vector<XNetGameRecord> records;
-    if (!ReadSyncGamesReply(action->ReplyCopy(), records)) {
-        StopQueue(kActionMalformed);
-        return 0;
-    }
+    if (!FinishFrame(action, result, [&](XPacket& reply) { return ReadSyncGamesReply(reply, records); })) return 0;
     XNetDataStore* store = GetNetDataStore();
     // A check after a refused turn carries the game and the count the turn was sent with.
     int32_t checkedId = 0, sentCount = 0;
@@ -518,20 +504,14 @@ int32_t XGameServer::OnBrokenGamesStart(XAction* action, int32_t) {
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    if (ids.empty()) {
-        LogNotice("No broken games");
-        GetActionQueue()->Skip();
-        return 0;
-    }
+    if (ids.empty()) return SkipWithNotice("No broken games");
     XPacket nested;
     nested.PushInt(static_cast<int32_t>(ids.size()));
     for (const int32_t id : ids) nested.PushInt(id);
     XPacket request;
     request.PushInt(kRequestBrokenGames);
     PushNestedPacket(request, nested, true);
-    action->SetRequestPacket(request);
-    XAction::Send(action);
-    return 0;
+    return SendRequest(action, request);
 }
 
 int32_t XGameServer::OnBrokenGamesFinish(XAction* action, int32_t result) {
@@ -543,11 +523,7 @@ int32_t XGameServer::OnBrokenGamesFinish(XAction* action, int32_t result) {
 int32_t XGameServer::OnTimeoutGamesStart(XAction* action, int32_t) {
     std::vector<int32_t> ids;
     ReadFinishedList(ids);
-    if (ids.empty()) {
-        LogNotice("No time-out games");
-        GetActionQueue()->Skip();
-        return 0;
-    }
+    if (ids.empty()) return SkipWithNotice("No time-out games");
     XPacket request;
     request.PushInt(kRequestTimeoutGames);
     request.PushInt(static_cast<int32_t>(ids.size()));
@@ -566,27 +542,18 @@ int32_t XGameServer::OnTimeoutGamesFinish(XAction* action, int32_t result) {
 int32_t XGameServer::OnChessClockGamesStart(XAction* action, int32_t) {
     std::vector<int32_t> ids;
     CollectChessClockGames(ids);
-    if (ids.empty()) {
-        LogNotice("No ChessClock games");
-        GetActionQueue()->Skip();
-        return 0;
-    }
+    if (ids.empty()) return SkipWithNotice("No ChessClock games");
     XPacket request;
     request.PushInt(kRequestChessClockGames);
     request.PushInt(static_cast<int32_t>(ids.size()));
     for (const int32_t id : ids) request.PushInt(id);
-    action->SetRequestPacket(request);
-    XAction::Send(action);
-    return 0;
+    return SendRequest(action, request);
 }
 
 int32_t XGameServer::OnChessClockGamesFinish(XAction* action, int32_t result) {
-    if (!FinishFrame(action, result)) return 0;
     std::vector<XNetGameRecord> records;
-    if (!ReadChessClockReply(action->ReplyCopy(), records)) {
-        StopQueue(kActionMalformed);
+    if (!FinishFrame(action, result, [&](XPacket& reply) { return ReadChessClockReply(reply, records); }))
         return 0;
-    }
     XNetDataStore* store = GetNetDataStore();
     XNetSessionHooks& hooks = GetNetSessionHooks();
     for (const XNetGameRecord& record : records) {
@@ -629,13 +596,11 @@ int32_t XGameServer::OnAcceptedGameFinish(XAction* action, int32_t result) {
 }
 
 int32_t XGameServer::OnOpenAcceptedGameFinish(XAction* action, int32_t result) {
-    if (!FinishFrame(action, result)) return 0;
     int32_t gameId = 0, answer = 0;
-    if (!action->ContextCopy().PopInt(&gameId) || gameId <= 0 || !action->ReplyCopy().PopInt(&answer) ||
-        answer != 1) {
-        StopQueue(kActionMalformed);
-        return 0;
-    }
+    const auto readAnswer = [&](XPacket& reply) {
+        return action->ContextCopy().PopInt(&gameId) && gameId > 0 && reply.PopInt(&answer) && answer == 1;
+    };
+    if (!FinishFrame(action, result, readAnswer)) return 0;
     XNetSessionHooks& hooks = GetNetSessionHooks();
     XNetGameRecord record;
     if (!GetNetDataStore()->GetGameRecord(gameId, &record)) {

@@ -243,6 +243,25 @@ bool XGameServer::FinishFrame(XAction* action, int32_t result) {
     return true;
 }
 
+bool XGameServer::FinishFrame(XAction* action, int32_t result, const std::function<bool(XPacket&)>& read) {
+    if (!FinishFrame(action, result)) return false;
+    if (read(action->ReplyCopy())) return true;
+    StopQueue(kActionMalformed);
+    return false;
+}
+
+int32_t XGameServer::SendRequest(XAction* action, XPacket& request) {
+    action->SetRequestPacket(request);
+    XAction::Send(action);
+    return 0;
+}
+
+int32_t XGameServer::SkipWithNotice(const char* notice) {
+    LogNotice("%s", notice);
+    GetActionQueue()->Skip();
+    return 0;
+}
+
 void XGameServer::StopQueue(int32_t code) {
     GetActionQueue()->StopExecute(code, nullptr);
 }

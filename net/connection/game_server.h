@@ -5,6 +5,7 @@
 // screen and the chat. The start and finish handlers of the action table are its members, bound
 // to the one instance.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "model/games/chess_clock.h"
@@ -63,6 +64,14 @@ private:
     // The finish handlers' common frame: false (the queue stopped with -4) for a failed exchange,
     // false without anything done for a skipped action.
     bool FinishFrame(XAction* action, int32_t result);
+    // The same frame for a handler that reads the reply first: false also (the queue stopped as
+    // malformed) when the reader refuses the reply.
+    bool FinishFrame(XAction* action, int32_t result, const std::function<bool(XPacket& reply)>& read);
+    // The end of a start handler that completed its request: the request replaces the action's
+    // and goes out.
+    static int32_t SendRequest(XAction* action, XPacket& request);
+    // The end of a start handler with nothing to ask: the notice logged, the action skipped.
+    static int32_t SkipWithNotice(const char* notice);
     void StopQueue(int32_t code);
     // Writes a game's clock.bin and lets the game screen reload it when it shows that game.
     void StoreChessClock(int32_t gameId, const XChessClock& clock);

@@ -19,7 +19,7 @@
 #include "chat/window/chat_geometry.h"
 #include "chat/window/chat_install.h"
 #include "chat/window/chat_question.h"
-#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/ingame_sounds.h"
 #include "chat/window/chat_user_item.h"
 #include "core/base/user_data/settings.h"
 #include "core/base/texts/string_helpers.h"

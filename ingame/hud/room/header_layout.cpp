@@ -10,7 +10,6 @@
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/hud/room/hud_screen.h"
 #include "ingame/network/net_play.h"
-#include "ingame/network/network_room.h"
 #include "ingame/network/turn_banner.h"
 #include "model/game_data.h"
 #include "ui/controls/text/text_ctrl.h"
@@ -34,12 +33,12 @@ constexpr int32_t kBannerHeight = 13;
 constexpr int32_t kClockUnderBanner = 18;
 
 // The turn indicator centred from top down, the watch picture under it.
-void PlaceIndicators(const XNetworkRoom& network, int32_t centreX, int32_t top) {
-    if (XWin* turn = network.ShownTurnIndicator()) {
+void PlaceIndicators(const XHudScreen& screen, int32_t centreX, int32_t top) {
+    if (XWin* turn = screen.ShownTurnIndicator()) {
         turn->MoveToInParent(centreX - turn->GetWidth() / 2, top);
         top += turn->GetHeight() + kHeaderMargin;
     }
-    if (XWin* watch = network.ShownWatchIndicator())
+    if (XWin* watch = screen.ShownWatchIndicator())
         watch->MoveToInParent(centreX - watch->GetWidth() / 2, top);
 }
 
@@ -130,10 +129,9 @@ void XHudRoom::LayoutHeader() {
 
     // Without a banner the pictures stand under the quick menu.
     const int32_t above = bannerShown ? bannerTop + turnBanner_->GetHeight() : band.top;
-    const XNetworkRoom& network = screen_.NetworkPictures();
-    const XTextCtrl* clock = network.ChessClockLabel();
+    const XTextCtrl* clock = screen_.ChessClockLabel();
     const bool clockShown = clock && clock->parent == &window && !clock->GetText().empty();
-    PlaceIndicators(network, band.centreX,
+    PlaceIndicators(screen_, band.centreX,
                     IndicatorTop(above, clockShown, clockShown ? clock->rect.bottom - window.rect.top : 0));
 }
 
@@ -147,7 +145,7 @@ void XHudRoom::UpdateTurnBanner(int32_t centreX, int32_t width, int32_t y) {
     banner->MoveToInParent(centreX - width / 2, y);
 
     XWin& window = screen_.Window();
-    XTextCtrl* clock = screen_.NetworkPictures().ChessClockLabel();
+    XTextCtrl* clock = screen_.ChessClockLabel();
     if (!clock || clock->parent != &window) return;
     const XTextCtrl* versus = headerTexts_[kHeaderVersus];
     const bool versusShown = versus && versus->parent == &window && !versus->GetText().empty();

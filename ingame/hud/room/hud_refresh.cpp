@@ -5,7 +5,7 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/hud/room/hud_screen.h"
-#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/ingame_sounds.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/commands/turns/end_phase_cmd.h"

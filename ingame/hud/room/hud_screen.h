@@ -1,12 +1,12 @@
 #pragma once
 // What the HUD room asks of the screen it serves: the game and the panels, the states of the
-// screen the refresh reads, the network room's pictures and clock the header lays out, and the
+// screen the refresh reads, the network pictures and clock the header lays out, and the
 // threat marks the refresh clears. A link object of the in-game screen answers it.
 #include <cstdint>
 
 class XGameData;
 class XHudPanels;
-class XNetworkRoom;
+class XTextCtrl;
 class XWin;
 
 class XHudScreen {
@@ -17,8 +17,11 @@ public:
     virtual XWin& Window() = 0;
     virtual XGameData* GetGame() const = 0;
     virtual XHudPanels& Panels() const = 0;
-    // The chess clock's label and the turn and watch pictures stand in the header's middle column.
-    virtual const XNetworkRoom& NetworkPictures() const = 0;
+    // The chess clock's label and the turn and watch pictures stand in the header's middle column;
+    // each is null while it is not made or not shown.
+    virtual XTextCtrl* ChessClockLabel() const = 0;
+    virtual XWin* ShownTurnIndicator() const = 0;
+    virtual XWin* ShownWatchIndicator() const = 0;
 
     // ---- The screen's states ------------------------------------------------------------------
     virtual bool IsExiting() const = 0;

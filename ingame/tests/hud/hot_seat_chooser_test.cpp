@@ -33,7 +33,7 @@
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/input_routing.h"
 
-#include "ingame/clicks/chosen_unit_type.h"
+#include "ingame/hud/chosen_unit_type.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"
 #include "model/units/unit_desc.h"

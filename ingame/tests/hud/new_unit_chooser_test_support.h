@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ingame/clicks/chosen_unit_type.h"
+#include "ingame/hud/chosen_unit_type.h"
 #include "ingame/hud/new_unit_chooser_host.h"
 #include "ingame/hud/tolv_select_new_unit_ctrl.h"
 #include "ingame/hud/tolv_unit_info_ctrl_item.h"

@@ -20,24 +20,10 @@
 #include "model/commands/units/move_cmd.h"
 #include "model/game_data.h"
 #include "model/games/local_game.h"
-#include "model/history/shared_command_streams.h"
 #include "model/links/computer_player.h"
-#include "model/links/local_game_link.h"
-#include "model/maps/map_description.h"
-#include "model/maps/map_file.h"
 #include "platform/sys/byte_order.h"
-#include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
-#include "script/host/lua_vm.h"
-#include "script/host/script_hosts.h"
-#include "script/scenario/lua_script_parser.h"
-#include "script/scenario/running_scenario_scripts.h"
-#include "script/scenario/scenario_events.h"
-#include "script/scenario/scenario_factory.h"
-#include "script/scenario/scenario_local_game_link.h"
-#include "script/scenario/scenario_paths.h"
-#include "script/scenario/unit_script.h"
-#include "script/tests/script_test_support.h"
+#include "script/tests/sample_planet_game.h"
 
 namespace savestest {
 
@@ -200,29 +186,8 @@ protected:
         ScreenFixture::SetUp();
         SetFrontEndLink(&browser);
         SetSavedGameScreenSteps(&steps);
-        const std::filesystem::path content = qrvtest::SourcePath("content/scripts") / "..";
-        std::filesystem::copy(content / "scenarios", dir.path() / "scenarios",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(dir.path() / "scripts");
-        std::filesystem::copy_file(content / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
-        std::filesystem::create_directories(dir.path() / "maps");
-        SetScenarioRoot(dir.str());
-        SetMapsFolder(dir / "maps/");
-        const auto description = plat::ReadWholeFile((content / "maps" / "sample_planet.txt").string());
-        ASSERT_TRUE(description);
-        XMapDescription map;
-        std::string error;
-        ASSERT_TRUE(ParseMapDescription(std::string(description->begin(), description->end()), map, error))
-            << error;
-        ASSERT_TRUE(WritePlainMapFile(map, dir / "maps/sample_planet.map"));
-        files = std::make_unique<ScriptFiles>(dir.str());
-        enLuaVM units(false);
-        ASSERT_EQ(units.start(), 1);
-        ASSERT_EQ(RunUnitScript(units), 1);
-        RegisterScenarioFactory();
-        RegisterLocalGameLink();
-        EnsureSharedCommandStreams();
-        gLocalTurnStream->Reset();
+        planet = std::make_unique<qrvtest::SamplePlanetGame>(qrvtest::SourcePath("content"), dir.path());
+        ASSERT_TRUE(planet->Ready()) << planet->Error();
         SetComputerPlayerFactory(&computers);
     }
     void TearDown() override {
@@ -230,14 +195,7 @@ protected:
         script = [this](int) { clock.Advance(100); };
         XGameMain::CloseCurrent();
         SetComputerPlayerFactory(nullptr);
-        SetScenarioFactory(nullptr);
-        SetLocalGameLink(nullptr);
-        ClearRunningScenarioScripts();
-        SetScenarioRoot(".");
-        SetMapsFolder("./maps/");
-        gScriptGame = nullptr;
-        DeleteGameLuaVM();
-        files.reset();
+        planet.reset();
         SetSavedGameScreenSteps(nullptr);
         ScreenFixture::TearDown();
     }
@@ -288,7 +246,7 @@ protected:
 
     std::string SavePath(const std::string& name) const { return dir.str() + "/savegame/" + name; }
 
-    std::unique_ptr<ScriptFiles> files;
+    std::unique_ptr<qrvtest::SamplePlanetGame> planet;
     StateComputerFactory computers;
     BrowsingFrontEnd browser;
     RecordingSteps steps;

@@ -18,7 +18,7 @@
 
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
-#include "ingame/clicks/chosen_unit_type.h"
+#include "ingame/hud/chosen_unit_type.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/game_start.h"
 #include "ingame/hud/country_ctrl.h"

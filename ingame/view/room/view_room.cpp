@@ -3,11 +3,11 @@
 
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/pipeline/close_camera.h"
+#include "ingame/view/playback_camera.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/view/event_playback.h"
 #include "ingame/view/room/view_room_screen.h"
-#include "ingame/waits/invisible_camera_dialog.h"
+#include "ingame/view/room/invisible_camera_dialog.h"
 #include "model/countries/country.h"
 #include "model/grid/xpos.h"
 #include "ui/win.h"

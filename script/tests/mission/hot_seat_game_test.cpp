@@ -31,6 +31,7 @@
 #include "script/scenario/scenario_local_game_link.h"
 #include "script/scenario/scenario_paths.h"
 #include "script/host/script_hosts.h"
+#include "script/tests/sample_planet_game.h"
 #include "script/tests/script_test_support.h"
 #include "script/scenario/unit_script.h"
 #include "script/scenario/victory_check.h"
@@ -38,7 +39,7 @@
 
 namespace {
 
-const std::filesystem::path kContent = qrvtest::SourcePath("content/scripts") / "..";
+const std::filesystem::path kContent = qrvtest::SourcePath("content");
 
 struct UnitState {
     int32_t x, y, hp, side;
@@ -64,39 +65,13 @@ std::vector<int32_t> AlliancesOf(const XGameData& game) {
 class HotSeatGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy(kContent / "scenarios", dir.path() / "scenarios",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(dir.path() / "scripts");
-        std::filesystem::copy_file(kContent / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
-        std::filesystem::create_directories(dir.path() / "maps");
-        SetScenarioRoot(dir.str());
-        SetMapsFolder(dir / "maps/");
-        const auto description = plat::ReadWholeFile((kContent / "maps" / "sample_planet.txt").string());
-        ASSERT_TRUE(description);
-        XMapDescription map;
-        std::string error;
-        ASSERT_TRUE(ParseMapDescription(std::string(description->begin(), description->end()), map, error))
-            << error;
-        ASSERT_TRUE(WritePlainMapFile(map, dir / "maps/sample_planet.map"));
-        files = std::make_unique<ScriptFiles>(dir.str());
-        enLuaVM units(false);
-        ASSERT_EQ(units.start(), 1);
-        ASSERT_EQ(RunUnitScript(units), 1) << log.text();
-        RegisterScenarioFactory();
-        RegisterLocalGameLink();
-        EnsureSharedCommandStreams();
-        gLocalTurnStream->Reset();
+        planet = std::make_unique<qrvtest::SamplePlanetGame>(kContent, dir.path());
+        ASSERT_TRUE(planet->Ready()) << planet->Error() << "\n" << log.text();
     }
     void TearDown() override {
         game.reset();
         copy.reset();
-        SetScenarioFactory(nullptr);
-        SetLocalGameLink(nullptr);
-        ClearRunningScenarioScripts();
-        SetScenarioRoot(".");
-        SetMapsFolder("./maps/");
-        gScriptGame = nullptr;
-        DeleteGameLuaVM();
+        planet.reset();
     }
 
     // One side's turn on its copy: the phases of a turn with a move of the unit in combat.
@@ -136,7 +111,7 @@ protected:
 
     qrvtest::TempDir dir;
     ScriptLog log{dir};
-    std::unique_ptr<ScriptFiles> files;
+    std::unique_ptr<qrvtest::SamplePlanetGame> planet;
     std::unique_ptr<XGameData> game;
     std::unique_ptr<XGameData> copy;
 };

@@ -30,47 +30,27 @@
 #include "script/mission/turn_flow_functions.h"
 #include "script/scenario/unit_script.h"
 #include "platform/tests/source_tree.h"
+#include "script/tests/sample_planet_game.h"
 
 namespace {
 
-const std::filesystem::path kOpeningsContent = qrvtest::SourcePath("content/scripts") / "..";
+const std::filesystem::path kOpeningsContent = qrvtest::SourcePath("content");
 
 class SampleOpeningTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        fs::copy(kOpeningsContent / "scenarios", dir.path() / "scenarios", fs::copy_options::recursive);
-        fs::create_directories(dir.path() / "scripts");
-        fs::copy_file(kOpeningsContent / "scripts" / "units.lua", dir.path() / "scripts" / "units.lua");
-        fs::create_directories(dir.path() / "maps");
-        const auto text = plat::ReadWholeFile((kOpeningsContent / "maps" / "sample_planet.txt").string());
-        ASSERT_TRUE(text);
-        XMapDescription map;
-        std::string error;
-        ASSERT_TRUE(ParseMapDescription(std::string(text->begin(), text->end()), map, error)) << error;
-        ASSERT_TRUE(WritePlainMapFile(map, (dir.path() / "maps" / "sample_planet.map").string()));
-        files = std::make_unique<ScriptFiles>(dir.str());
+        planet = std::make_unique<qrvtest::SamplePlanetGame>(kOpeningsContent, dir.path());
+        ASSERT_TRUE(planet->Ready()) << planet->Error() << "\n" << log.text();
         fileSystem = std::make_unique<enFileSystemManager>(dir.str() + "/data/*.dat", dir.str() + "/data");
         SetMapFileSystem(fileSystem.get());
-        SetMapsFolder((dir.path() / "maps").string() + "/");
-        SetScenarioRoot(dir.str());
-        enLuaVM* host = EnsureGameLuaVM();
-        ASSERT_NE(host, nullptr);
-        ASSERT_EQ(RunUnitScript(*host), 1);
-        RegisterScenarioFactory();
         gEventRegions.clear();
     }
     void TearDown() override {
-        ClearRunningScenarioScripts();
         gFiredScenarioEvents.clear();
         gEventRegions.clear();
-        gScriptGame = nullptr;
-        SetScenarioFactory(nullptr);
         CloseMapArchive();
         SetMapFileSystem(nullptr);
-        SetMapsFolder("./maps/");
-        SetScenarioRoot(".");
-        DeleteGameLuaVM();
+        planet.reset();
     }
 
     std::unique_ptr<XGameData> Build(const std::string& scenario) {
@@ -85,7 +65,7 @@ protected:
 
     qrvtest::TempDir dir;
     ScriptLog log{dir};
-    std::unique_ptr<ScriptFiles> files;
+    std::unique_ptr<qrvtest::SamplePlanetGame> planet;
     std::unique_ptr<enFileSystemManager> fileSystem;
 };
 

@@ -1,7 +1,7 @@
 // The in-game sounds as the product plays them through the engine's music controller: one track
 // repeated replaces the whole playlist and keeps its repeat count; without a controller nothing
 // is played and nothing breaks.
-#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/ingame_sounds.h"
 
 #include <gtest/gtest.h>
 

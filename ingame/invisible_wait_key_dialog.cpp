@@ -1,4 +1,4 @@
-#include "ingame/waits/invisible_wait_key_dialog.h"
+#include "ingame/invisible_wait_key_dialog.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ingame/pipeline/ingame_sounds.h"
+#include "ingame/ingame_sounds.h"
 
 #include "core/sound/sound_controller.h"
 

@@ -1,4 +1,4 @@
-#include "ingame/waits/invisible_camera_dialog.h"
+#include "ingame/view/room/invisible_camera_dialog.h"
 
 #include "ingame/view/battlefield_view.h"
 

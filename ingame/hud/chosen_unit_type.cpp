@@ -1,3 +1,3 @@
-#include "ingame/clicks/chosen_unit_type.h"
+#include "ingame/hud/chosen_unit_type.h"
 
 int32_t gChosenUnitType = kNoChosenUnitType;
