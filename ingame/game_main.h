@@ -161,7 +161,7 @@ public:
     virtual void PreviewBalloon(XPOS hex);
     virtual void RemoveHistoryModels();
     virtual void ClearMoveRange();
-    virtual void SaveGameCamera();
+    void SaveGameCamera();
     virtual void TakePhaseSnapshot();
     // The phases room's statistics dialog (the scripts' wait asks for it; tests override it).
     virtual void ShowStatisticsDialog();
@@ -175,8 +175,8 @@ public:
     int RestartScenario() override;
 
     // The quick tools strip takes its in-game layout (a game starts outside watch mode).
-    virtual void ApplyQuickMenuLayout();
-    virtual void SetMinimapMapName(const std::string& mapName);
+    void ApplyQuickMenuLayout();
+    void SetMinimapMapName(const std::string& mapName);
     // The minimap's marked countries (an empty list clears them).
     virtual void SetMinimapMarks(const std::vector<int32_t>& countryIds);
     // The new-unit chooser's chosen country, 0 none.
@@ -210,7 +210,7 @@ public:
     // Operations of network play and replays that the playback calls.
     // The problem report of a broken network game (network/problem_report.h) with the running
     // game's id, the player's alias and address; 1 when the mail program was started.
-    virtual int ReportProblem(int32_t reason);
+    int ReportProblem(int32_t reason);
     // The same report for a game the screen does not hold: one that could not be built.
     int ReportBrokenGame(int32_t gameId, int32_t reason) override;
     // By the stored record of the network game: the local side's chess clock still has time
@@ -284,7 +284,7 @@ public:
     // Seams: the scenario's victory check and the computer player's turn, which the end of turn
     // asks for through the screen.
     virtual int32_t AskScenarioForVictory();
-    virtual int32_t CheckDecisiveBalance();
+    int32_t CheckDecisiveBalance();
     virtual void PlayComputerTurn();
     // ---- The clicks room's handlers the screen keeps (links/clicks_link.cpp): the seams tests
     // override (the room asks them through the screen, so that an override sees its calls), the

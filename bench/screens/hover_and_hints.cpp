@@ -35,16 +35,31 @@ public:
     bool IsChooserShown() override { return false; }
     int32_t ChooserCountry() override { return 0; }
     const UNIT* ChosenType() override { return nullptr; }
+    void ShowChooserTab(int32_t) override {}
+    void SelectChooserType(int32_t) override {}
+    void RefreshChooserItems(int32_t, int32_t) override {}
+    int32_t ChooserTypeUnderMouse() override { return kNoTypeUnderMouse; }
     bool IsRightPanelShown() override { return true; }
     bool IsEndPhaseButtonActive() override { return true; }
     bool IsMouseInRightPanel() override { return false; }
     void ShowUnitInfo(const XUnit*) override {}
+    void ShowUnitTypeInfo(int32_t) override {}
     void ShowCountry(int32_t) override {}
+    bool IsPassengersPanelShown() override { return false; }
+    void ClosePassengersPanel() override {}
+    void RunPassengersPanel(int32_t) override {}
+    bool IsWeaponChooserShown() override { return false; }
+    void CloseWeaponChooser() override {}
+    int32_t RunWeaponChooser(const XUnit&) override { return kWeaponCancelled; }
     void ClearHints() override { hints = 0; }
     void AddHint(const std::wstring&) override { ++hints; }
     void SetHintWidth(int32_t) override {}
     void PlaceHints(int32_t, int32_t) override {}
     bool IsChatShown() override { return false; }
+    void ShowUnitHelpPage(int32_t) override {}
+    // No entry of the chooser under the mouse; no weapon chosen.
+    static constexpr int32_t kNoTypeUnderMouse = 43;
+    static constexpr int32_t kWeaponCancelled = -1;
     long hints = 0;
 };
 

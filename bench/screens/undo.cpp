@@ -19,6 +19,7 @@
 #include "bench/screens/ingame_program.h"
 #include "ingame/board/board_room.h"
 #include "ingame/game_main.h"
+#include "ingame/tests/undo/pass_through_partners.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_room.h"
 #include "ingame/view/battlefield_view.h"
@@ -56,7 +57,7 @@ bool RewoundToPhaseStart(XGameData& game, const Units& units) {
 }
 
 // No camera flights or pauses: only the work of the undo is timed.
-class UndoBenchPartners : public XUndoPartners {
+class UndoBenchPartners : public undotest::PassThroughPartners {
 public:
     void WaitForCamera(XUndoScreen&) override {}
     void Delay(XUndoScreen&, uint32_t) override {}
@@ -167,7 +168,7 @@ BENCHMARK(BM_Rewind)->Apply(TurnSizes);
 // ---- The sample game on the null drawing device ---------------------------------------------------
 
 // The real view is asked about its models; only the camera's flights and the pauses are skipped.
-class NoWaitPartners : public XUndoPartners {
+class NoWaitPartners : public undotest::PassThroughPartners {
 public:
     void WaitForCamera(XUndoScreen&) override {}
     void Delay(XUndoScreen&, uint32_t) override {}

@@ -11,7 +11,7 @@
 
 namespace {
 
-XFileBrowserHost gGameFileBrowserHost;
+XGameFileBrowserHost gGameFileBrowserHost;
 XFileBrowserHost* gFileBrowserHost = nullptr;
 
 // The sound the toolkit's message boxes play when they open.
@@ -19,12 +19,12 @@ constexpr int32_t kFileBrowserBoxSound = 714;
 
 }  // namespace
 
-int32_t XFileBrowserHost::Ask(const char* textKey, uint32_t buttonFlags) {
+int32_t XGameFileBrowserHost::Ask(const char* textKey, uint32_t buttonFlags) {
     auto* box = new XMessageBox(GetText(textKey), buttonFlags, nullptr, kFileBrowserBoxSound);
     return box->DoModal(true);
 }
 
-int32_t XFileBrowserHost::ScenarioStatus(const std::string& name) {
+int32_t XGameFileBrowserHost::ScenarioStatus(const std::string& name) {
     // The cache knows the scenarios the lists have read, by their file names; a saved game names
     // its scenario by its path in the game folder and a replay names its map, which are there
     // when the file they name is, as the loaders find it.
@@ -35,15 +35,15 @@ int32_t XFileBrowserHost::ScenarioStatus(const std::string& name) {
     return ResolveScenarioFile(name).empty() ? kScenarioNotCached : kScenarioPlayable;
 }
 
-bool XFileBrowserHost::IsMapDataAvailable(const std::string&) {
+bool XGameFileBrowserHost::IsMapDataAvailable(const std::string&) {
     return false;
 }
 
-bool XFileBrowserHost::ShowAI() {
+bool XGameFileBrowserHost::ShowAI() {
     return GetSettingBool("misc", "ShowAI", false);
 }
 
-void XFileBrowserHost::FlushKeyboard() {
+void XGameFileBrowserHost::FlushKeyboard() {
     if (gEngine && gEngine->input) gEngine->input->keyboard.flush();
 }
 

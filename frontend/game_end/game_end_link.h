@@ -1,11 +1,10 @@
-// What the victory screen and the in-game quick menu ask of the running game and of the engine:
-// the game's mode flags, phase, type and turn counts, the network game's record, the actions of
-// the in-game screen they offer, the music and the questions. The in-game screen registers its
-// implementation when it exists; without it XNoGameEndLink answers as a program with no game on
-// screen. The engine's part (music, questions, options menu, closing) is shared by both.
+// What the victory screen and the in-game quick menu ask of the running game: the game's mode
+// flags, phase, type and turn counts, the network game's record and the actions of the in-game
+// screen they offer. The in-game screen registers its implementation when it exists; without it
+// XNoGameEndLink answers as a program with no game on screen. What they ask of the engine (music,
+// questions, options menu, closing) is XGameEndEngine's.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "model/game_phases.h"
 
@@ -13,11 +12,6 @@ class XDialog;
 
 // The mode flag of a career game, whose saves live in their own folder.
 constexpr int32_t kGameModeCareer = 0x40;
-
-// Button flags and answers of the questions.
-constexpr uint32_t kGameEndAskOk = 4;
-constexpr uint32_t kGameEndAskOkCancel = 6;
-constexpr int32_t kGameEndAnswerOk = 0;
 
 class XGameEndLink {
 public:
@@ -61,23 +55,10 @@ public:
     virtual void PickSoundVariant(int32_t group) = 0;
     // Queues the open-session and get-games requests (no game id).
     virtual void RefreshGameList() = 0;
-    // Opens the options menu modally and destroys it afterwards.
-    virtual void RunOptionsMenu();
-    // Asks the main window to close (the program ends).
-    virtual void CloseMainWindow();
-
-    // ---- Engine ---------------------------------------------------------------------------------
-    // The music controller plays only this track from now: the playlist cleared (the current
-    // track fades out), the track as its only entry, started at once.
-    virtual void PlayOnlyTrack(const std::string& track);
-    // The playlist cleared; the current track fades out.
-    virtual void ClearPlaylist();
-    // The text of the key in a message box with the buttons, modally; the index of the button.
-    virtual int32_t Ask(const char* textKey, uint32_t buttonFlags);
 };
 
 // The answers of a program with no game on screen (the menus, tests): no game, nothing to show or
-// do in one; the engine's part stays the real one.
+// do in one.
 class XNoGameEndLink : public XGameEndLink {
 public:
     bool HasGame() override { return false; }

@@ -5,6 +5,7 @@
 #include "core/base/user_data/log.h"
 #include "core/base/texts/text_table.h"
 #include "frontend/files/folder_listing.h"
+#include "frontend/game_end/game_end_engine.h"
 #include "frontend/game_end/game_end_link.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "frontend/game_end/quick_menu_entries.h"
@@ -155,7 +156,7 @@ void XQuickMenu::RunPending() {
             link.RestartScenario();
             link.ResumeReplayBar();
             break;
-        case Pending::kQuit: link.CloseMainWindow(); break;
+        case Pending::kQuit: GetGameEndEngine().CloseMainWindow(); break;
     }
 }
 
@@ -168,9 +169,9 @@ int XQuickMenu::RunEntry(const std::string& key) {
     if (key == "menu_statistics") {
         SlideOutThen(Pending::kStatistics);
     } else if (key == "menu_options") {
-        link.RunOptionsMenu();
+        GetGameEndEngine().RunOptionsMenu();
     } else if (key == "menu_exitwindows") {
-        if (link.Ask("warning_030", kGameEndAskOkCancel) != kGameEndAnswerOk) {
+        if (GetGameEndEngine().Ask("warning_030", kGameEndAskOkCancel) != kGameEndAnswerOk) {
             FocusColumn();
             return 0;
         }
@@ -182,7 +183,7 @@ int XQuickMenu::RunEntry(const std::string& key) {
             if ((modes & kQuickSurrenderModes) || link.SavedSinceLastAction())
                 question = ((modes & kQuickSurrenderModes) && link.Phase() != kPhaseShowMovement) ? "warning_020"
                                                                                                    : "warning_022";
-            if (link.Ask(question, kGameEndAskOkCancel) != kGameEndAnswerOk) {
+            if (GetGameEndEngine().Ask(question, kGameEndAskOkCancel) != kGameEndAnswerOk) {
                 FocusColumn();
                 return 0;
             }
@@ -200,7 +201,7 @@ int XQuickMenu::RunEntry(const std::string& key) {
     } else if (key == "menu_loadgame") {
         SlideOutThen(Pending::kLoad);
     } else if (key == "menu_surrender") {
-        if (link.Ask("warning_071", kGameEndAskOkCancel) != kGameEndAnswerOk) return 0;
+        if (GetGameEndEngine().Ask("warning_071", kGameEndAskOkCancel) != kGameEndAnswerOk) return 0;
         link.Surrender(link.LocalSide());
         result = 0;
         SlideOutThen(Pending::kNone);
@@ -209,7 +210,7 @@ int XQuickMenu::RunEntry(const std::string& key) {
     } else if (key == "menu_sendmessage") {
         SlideOutThen(Pending::kMessage);
     } else if (key == "menu_restartscen") {
-        if (link.Ask("warning_070", kGameEndAskOkCancel) != kGameEndAnswerOk) return 0;
+        if (GetGameEndEngine().Ask("warning_070", kGameEndAskOkCancel) != kGameEndAnswerOk) return 0;
         SlideOutThen(Pending::kRestart);
     }
     return 0;

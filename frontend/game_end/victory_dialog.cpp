@@ -7,15 +7,12 @@
 #include "core/base/user_data/log.h"
 #include "core/render/complex_sprite.h"
 #include "frontend/files/file_dialog.h"
+#include "frontend/game_end/game_end_engine.h"
 #include "frontend/game_end/game_end_link.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ui/controls/buttons/buttons_block.h"
-#include "ui/controls/buttons/buttons_block.h"
-#include "ui/controls/text/text_ctrl.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/looks/load_sprite.h"
-#include "ui/looks/load_sprite.h"
-#include "ui/looks/ui_fonts.h"
 #include "ui/looks/ui_fonts.h"
 #include "ui/window_tree.h"
 
@@ -71,7 +68,7 @@ XVictoryDialog::XVictoryDialog(uint32_t buttonFlags, const std::wstring& playerN
     XGameEndLink& link = GetGameEndLink();
     if (link.ModeFlags() != kSilentModeFlags)
         link.PickSoundVariant(victory ? kVictorySoundGroup : kDefeatSoundGroup);
-    link.PlayOnlyTrack(victory ? "victory.ogg" : "defeat.ogg");
+    GetGameEndEngine().PlayOnlyTrack(victory ? "victory.ogg" : "defeat.ogg");
     OnScreenResize();
     statistics_ = link.MakeStatistics();
     LogDebug("victory dialog made (%s)", victory ? "victory" : "defeat");
@@ -80,7 +77,7 @@ XVictoryDialog::XVictoryDialog(uint32_t buttonFlags, const std::wstring& playerN
 
 XVictoryDialog::~XVictoryDialog() {
     if (statistics_) statistics_->Destroy();
-    GetGameEndLink().ClearPlaylist();
+    GetGameEndEngine().ClearPlaylist();
     if (picture_) picture_->Release();
 }
 
@@ -161,7 +158,7 @@ void XVictoryDialog::ExitGame() {
     if ((buttonFlags_ & kVictoryNetwork) && !link.IsLocalSideToMove()) {
         link.RefreshGameList();
         // OK waits here for the opponent's turn; Cancel leaves all the same.
-        if (link.Ask("network_lag_whattodo", kGameEndAskOkCancel) == kGameEndAnswerOk) return;
+        if (GetGameEndEngine().Ask("network_lag_whattodo", kGameEndAskOkCancel) == kGameEndAnswerOk) return;
     }
     CloseWith(kVictoryExit);
 }

@@ -2,7 +2,6 @@
 // Without a screen or a game every answer is the one of a program with no game on screen.
 #include <memory>
 
-#include "frontend/root/front_screens.h"
 #include "frontend/root/ingame_links.h"
 #include "ingame/game_screen.h"
 #include "ingame/hud/stats/tolv_stats_dialog.h"
@@ -118,10 +117,6 @@ void XGameEndSide::PickSoundVariant(int32_t group) {
 
 void XGameEndSide::RefreshGameList() {
     GetNetPlay().UpdateTurns(false, 0, std::string());
-}
-
-void XGameEndSide::RunOptionsMenu() {
-    if (gFrontScreens.runOptionsMenu) gFrontScreens.runOptionsMenu(true);
 }
 
 void XGameEndSide::ResumeReplayBar() {

@@ -81,7 +81,6 @@ public:
     void ResumeReplayBar() override;
     void PickSoundVariant(int32_t group) override;
     void RefreshGameList() override;
-    void RunOptionsMenu() override;
 };
 
 // Registers every side (start-up); Uninstall takes them back.

@@ -13,7 +13,7 @@
 
 namespace {
 
-XInstantMenuHost gEngineInstantMenuHost;
+XEngineInstantMenuHost gEngineInstantMenuHost;
 XInstantMenuHost* gInstantMenuHost = nullptr;
 
 // The sound the toolkit's message boxes play when they open.
@@ -21,11 +21,11 @@ constexpr int32_t kMessageBoxSound = 714;
 
 }  // namespace
 
-bool XInstantMenuHost::IsFullScreen() {
+bool XEngineInstantMenuHost::IsFullScreen() {
     return gEngine && gEngine->isFullScreen();
 }
 
-void XInstantMenuHost::SwitchToFullScreen() {
+void XEngineInstantMenuHost::SwitchToFullScreen() {
     if (!gEngine) return;
     enEngineSettings copy = gEngine->settings;
     copy.fullScreen = true;
@@ -33,60 +33,60 @@ void XInstantMenuHost::SwitchToFullScreen() {
     gEngine->settings.fullScreen = false;
 }
 
-int32_t XInstantMenuHost::CaptureCount() {
+int32_t XEngineInstantMenuHost::CaptureCount() {
     return gEngine ? gEngine->captureCount : 0;
 }
 
-void XInstantMenuHost::SetCaptureCount(int32_t count) {
+void XEngineInstantMenuHost::SetCaptureCount(int32_t count) {
     if (gEngine) gEngine->captureCount = count;
 }
 
-bool XInstantMenuHost::ScreenshotReported(std::string* fileName) {
+bool XEngineInstantMenuHost::ScreenshotReported(std::string* fileName) {
     enDevice* device = EngineDevice();
     if (!device || !device->screenshotTaken) return false;
     if (fileName) *fileName = device->screenshotFileName;
     return true;
 }
 
-void XInstantMenuHost::ClearScreenshotReport() {
+void XEngineInstantMenuHost::ClearScreenshotReport() {
     if (enDevice* device = EngineDevice()) device->screenshotTaken = false;
 }
 
-float XInstantMenuHost::FrameDelta() {
+float XEngineInstantMenuHost::FrameDelta() {
     if (gEngine && gEngine->timer) return gEngine->timer->getFrameDelta();
     return gFrameTime;
 }
 
-bool XInstantMenuHost::AltDown() {
+bool XEngineInstantMenuHost::AltDown() {
     if (!gEngine || !gEngine->input) return false;
     return gEngine->input->asyncKeyDown(plat::kScanLeftAlt) || gEngine->input->asyncKeyDown(plat::kScanRightAlt);
 }
 
-void XInstantMenuHost::SettleKeyboard() {
+void XEngineInstantMenuHost::SettleKeyboard() {
     if (gEngine && gEngine->input) gEngine->input->keyboard.prevState = gEngine->input->keyboard.state;
 }
 
-int32_t XInstantMenuHost::RunMessageBox(const std::wstring& text, uint32_t buttonFlags, const char* name) {
+int32_t XEngineInstantMenuHost::RunMessageBox(const std::wstring& text, uint32_t buttonFlags, const char* name) {
     auto* box = new XMessageBox(text, buttonFlags, name, kMessageBoxSound);
     // The strip finds its own dialogs by name.
     if (name) box->SetName(name);
     return box->DoModal(true);
 }
 
-void XInstantMenuHost::RunHelp(bool outsideGame, int32_t chapter) {
+void XEngineInstantMenuHost::RunHelp(bool outsideGame, int32_t chapter) {
     auto* help = new XHelpCtrl("help.txt", outsideGame ? XHelpCtrl::kNetworkHelp : XHelpCtrl::kIngameHelp, chapter);
     help->DoModal(true);
 }
 
-int32_t XInstantMenuHost::RunQuickMenu() {
+int32_t XEngineInstantMenuHost::RunQuickMenu() {
     return gFrontScreens.runQuickMenu ? gFrontScreens.runQuickMenu() : 0;
 }
 
-void XInstantMenuHost::RunOptionsMenu() {
+void XEngineInstantMenuHost::RunOptionsMenu() {
     if (gFrontScreens.runOptionsMenu) gFrontScreens.runOptionsMenu(true);
 }
 
-void XInstantMenuHost::CloseMainWindow() {
+void XEngineInstantMenuHost::CloseMainWindow() {
     if (gEngine) gEngine->windowProc({plat::WindowMessageType::kClose, 0});
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-XClickPanels gGameClickPanels;
+XScreenClickPanels gGameClickPanels;
 XClickPanels* gClickPanelsInUse = &gGameClickPanels;
 XClickPanelsScreen* gClickPanelsScreen = nullptr;
 
@@ -44,47 +44,47 @@ XHelpMessageCtrl* ClickHintPanel(bool make) {
 
 }  // namespace
 
-bool XClickPanels::IsChooserShown() {
+bool XScreenClickPanels::IsChooserShown() {
     XTolvSelectNewUnitCtrl* chooser = ClickChooser();
     return chooser && chooser->parent;
 }
 
-int32_t XClickPanels::ChooserCountry() {
+int32_t XScreenClickPanels::ChooserCountry() {
     return gClickPanelsScreen ? gClickPanelsScreen->ChooserCountry() : 0;
 }
 
-const UNIT* XClickPanels::ChosenType() {
+const UNIT* XScreenClickPanels::ChosenType() {
     XTolvSelectNewUnitCtrl* chooser = ClickChooser();
     return chooser ? chooser->GetChosenType() : nullptr;
 }
 
-void XClickPanels::ShowChooserTab(int32_t group) {
+void XScreenClickPanels::ShowChooserTab(int32_t group) {
     if (XTolvSelectNewUnitCtrl* chooser = ClickChooser()) chooser->ShowTab(group);
 }
 
-void XClickPanels::SelectChooserType(int32_t type) {
+void XScreenClickPanels::SelectChooserType(int32_t type) {
     if (XTolvSelectNewUnitCtrl* chooser = ClickChooser()) chooser->SelectUnitType(type, false);
 }
 
-void XClickPanels::RefreshChooserItems(int32_t phase, int32_t countryId) {
+void XScreenClickPanels::RefreshChooserItems(int32_t phase, int32_t countryId) {
     if (XTolvSelectNewUnitCtrl* chooser = ClickChooser()) chooser->RefreshItemStates(phase, countryId);
 }
 
-int32_t XClickPanels::ChooserTypeUnderMouse() {
+int32_t XScreenClickPanels::ChooserTypeUnderMouse() {
     return kNoChosenUnitType;
 }
 
-bool XClickPanels::IsRightPanelShown() {
+bool XScreenClickPanels::IsRightPanelShown() {
     return gClickPanelsScreen && gClickPanelsScreen->Hud().IsRightPanelShown();
 }
 
-bool XClickPanels::IsEndPhaseButtonActive() {
+bool XScreenClickPanels::IsEndPhaseButtonActive() {
     if (XRightPanelCtrl* panel = ClickRightPanel()) return panel->parent && panel->IsEndPhaseButtonActive();
     return gClickPanelsScreen && gClickPanelsScreen->Hud().IsRightPanelShown() &&
            gClickPanelsScreen->Hud().IsEndPhaseEnabled();
 }
 
-bool XClickPanels::IsMouseInRightPanel() {
+bool XScreenClickPanels::IsMouseInRightPanel() {
     XRightPanelCtrl* panel = ClickRightPanel();
     if (!panel || !panel->parent || !gEngine || !gEngine->input) return false;
     const enMouse& mouse = gEngine->input->mouse;
@@ -92,7 +92,7 @@ bool XClickPanels::IsMouseInRightPanel() {
            mouse.posY < panel->rect.bottom;
 }
 
-void XClickPanels::ShowUnitInfo(const XUnit* unit) {
+void XScreenClickPanels::ShowUnitInfo(const XUnit* unit) {
     if (XRightPanelCtrl* panel = ClickRightPanel()) {
         if (unit)
             panel->ShowUnitInfo(unit);
@@ -101,25 +101,25 @@ void XClickPanels::ShowUnitInfo(const XUnit* unit) {
     }
 }
 
-void XClickPanels::ShowUnitTypeInfo(int32_t type) {
+void XScreenClickPanels::ShowUnitTypeInfo(int32_t type) {
     if (XRightPanelCtrl* panel = ClickRightPanel()) panel->ShowUnitTypeInfo(type);
 }
 
-void XClickPanels::ShowCountry(int32_t countryId) {
+void XScreenClickPanels::ShowCountry(int32_t countryId) {
     XRightPanelCtrl* panel = ClickRightPanel();
     if (panel && panel->CountryPanel() && gClickPanelsScreen)
         panel->CountryPanel()->ShowCountry(countryId, gClickPanelsScreen->Game());
 }
 
-bool XClickPanels::IsPassengersPanelShown() {
+bool XScreenClickPanels::IsPassengersPanelShown() {
     return gClickPanelsScreen && gClickPanelsScreen->Hud().IsPassengersPanelShown();
 }
 
-void XClickPanels::ClosePassengersPanel() {
+void XScreenClickPanels::ClosePassengersPanel() {
     if (gClickPanelsScreen) gClickPanelsScreen->Hud().DismissPassengers();
 }
 
-void XClickPanels::RunPassengersPanel(int32_t holderId) {
+void XScreenClickPanels::RunPassengersPanel(int32_t holderId) {
     XGameData* game = gClickPanelsScreen ? gClickPanelsScreen->Game() : nullptr;
     if (!game) return;
     // The holder is a carrier's unit id or a country's UID (its capital's units).
@@ -130,15 +130,15 @@ void XClickPanels::RunPassengersPanel(int32_t holderId) {
     }
 }
 
-bool XClickPanels::IsWeaponChooserShown() {
+bool XScreenClickPanels::IsWeaponChooserShown() {
     return gClickPanelsScreen && gClickPanelsScreen->Hud().IsWeaponChoiceShown();
 }
 
-void XClickPanels::CloseWeaponChooser() {
+void XScreenClickPanels::CloseWeaponChooser() {
     if (gClickPanelsScreen) gClickPanelsScreen->Hud().CloseWeaponChoice();
 }
 
-int32_t XClickPanels::RunWeaponChooser(const XUnit& unit) {
+int32_t XScreenClickPanels::RunWeaponChooser(const XUnit& unit) {
     if (!gClickPanelsScreen) return -1;
     // The choice reaches the clicks room through the panel's callback while the panel runs.
     gClickPanelsScreen->ResetChosenWeapon();
@@ -146,30 +146,30 @@ int32_t XClickPanels::RunWeaponChooser(const XUnit& unit) {
     return gClickPanelsScreen->ChosenWeapon();
 }
 
-void XClickPanels::ClearHints() {
+void XScreenClickPanels::ClearHints() {
     if (XHelpMessageCtrl* panel = ClickHintPanel(false)) panel->Clear();
 }
 
-void XClickPanels::AddHint(const std::wstring& text) {
+void XScreenClickPanels::AddHint(const std::wstring& text) {
     if (XHelpMessageCtrl* panel = ClickHintPanel(true)) panel->AddMessage(text);
 }
 
-void XClickPanels::SetHintWidth(int32_t width) {
+void XScreenClickPanels::SetHintWidth(int32_t width) {
     if (XHelpMessageCtrl* panel = ClickHintPanel(true)) panel->SetMaxWidth(width);
 }
 
-void XClickPanels::PlaceHints(int32_t x, int32_t bottom) {
+void XScreenClickPanels::PlaceHints(int32_t x, int32_t bottom) {
     XHelpMessageCtrl* panel = ClickHintPanel(false);
     if (!panel) return;
     const int32_t height = panel->rect.bottom - panel->rect.top;
     panel->MoveTo(x, bottom - height);
 }
 
-bool XClickPanels::IsChatShown() {
+bool XScreenClickPanels::IsChatShown() {
     return false;
 }
 
-void XClickPanels::ShowUnitHelpPage(int32_t type) {
+void XScreenClickPanels::ShowUnitHelpPage(int32_t type) {
     auto* help = new XHelpCtrl("help.txt", XHelpCtrl::kIngameHelp, 0);
     help->ShowUnitType(type);
     help->DoModal(true);

@@ -7,7 +7,7 @@
 
 namespace {
 
-XNewUnitChooserHost gGameChooserHost;
+XScreenNewUnitChooserHost gGameChooserHost;
 XNewUnitChooserHost* gChooserHostInUse = &gGameChooserHost;
 XHudPanelsScreen* gChooserScreen = nullptr;
 
@@ -22,31 +22,31 @@ XCountry* ChooserCountry(int32_t countryId) {
 
 }  // namespace
 
-int32_t XNewUnitChooserHost::LocalFaction() {
+int32_t XScreenNewUnitChooserHost::LocalFaction() {
     XGameData* game = ChooserGame();
     return game ? game->GetLocalPlayer().GetFaction() : 0;
 }
 
-bool XNewUnitChooserHost::IsBothSidesMode() {
+bool XScreenNewUnitChooserHost::IsBothSidesMode() {
     return gChooserScreen && gChooserScreen->BothSidesMode();
 }
 
-int32_t XNewUnitChooserHost::CurrentPhase() {
+int32_t XScreenNewUnitChooserHost::CurrentPhase() {
     XGameData* game = ChooserGame();
     return game ? game->GetPhase() : 0;
 }
 
-bool XNewUnitChooserHost::CountryExists(int32_t countryId) {
+bool XScreenNewUnitChooserHost::CountryExists(int32_t countryId) {
     return ChooserCountry(countryId) != nullptr;
 }
 
-bool XNewUnitChooserHost::IsPurchaseAllowed(int32_t type, int32_t countryId) {
+bool XScreenNewUnitChooserHost::IsPurchaseAllowed(int32_t type, int32_t countryId) {
     XGameData* game = ChooserGame();
     // Row 1 of the purchase table is the local side's.
     return game && game->IsPurchaseAllowed(1, type, countryId);
 }
 
-bool XNewUnitChooserHost::HasEnterableHex(int32_t countryId, int32_t moveClass) {
+bool XScreenNewUnitChooserHost::HasEnterableHex(int32_t countryId, int32_t moveClass) {
     XGameData* game = ChooserGame();
     const XCountry* country = ChooserCountry(countryId);
     if (!game || !country) return false;
@@ -55,18 +55,18 @@ bool XNewUnitChooserHost::HasEnterableHex(int32_t countryId, int32_t moveClass) 
     return !hexes.empty();
 }
 
-int32_t XNewUnitChooserHost::GuerrillaMoney(int32_t countryId) {
+int32_t XScreenNewUnitChooserHost::GuerrillaMoney(int32_t countryId) {
     const XCountry* country = ChooserCountry(countryId);
     return country ? country->guerillaMoney : 0;
 }
 
-int32_t XNewUnitChooserHost::AvailableMoney(int32_t countryId) {
+int32_t XScreenNewUnitChooserHost::AvailableMoney(int32_t countryId) {
     XGameData* game = ChooserGame();
     const XCountry* country = ChooserCountry(countryId);
     return game && country ? game->GetAvailableMoney(country, 0, 0) : 0;
 }
 
-int32_t XNewUnitChooserHost::OnNewUnitTypeChosen(int32_t countryId, const UNIT& type, bool flag) {
+int32_t XScreenNewUnitChooserHost::OnNewUnitTypeChosen(int32_t countryId, const UNIT& type, bool flag) {
     // Counting (flag clear) or marking the country's set-up hexes; an aircraft chosen with the flag
     // goes to the capital at once.
     XGameData* game = ChooserGame();
@@ -79,23 +79,23 @@ int32_t XNewUnitChooserHost::OnNewUnitTypeChosen(int32_t countryId, const UNIT& 
     return 0;
 }
 
-void XNewUnitChooserHost::ClearMoveRange() {
+void XScreenNewUnitChooserHost::ClearMoveRange() {
     if (gChooserScreen) gChooserScreen->ClearMoveRange();
 }
 
-void XNewUnitChooserHost::ShowUnitTypeInfo(int32_t type) {
+void XScreenNewUnitChooserHost::ShowUnitTypeInfo(int32_t type) {
     GetClickPanels().ShowUnitTypeInfo(type);
 }
 
-void XNewUnitChooserHost::HideUnitInfo() {
+void XScreenNewUnitChooserHost::HideUnitInfo() {
     GetClickPanels().ShowUnitInfo(nullptr);
 }
 
-void XNewUnitChooserHost::ShowUnitHelp(int32_t type) {
+void XScreenNewUnitChooserHost::ShowUnitHelp(int32_t type) {
     ::ShowUnitHelp(type);
 }
 
-bool XNewUnitChooserHost::IsScreenRunning() {
+bool XScreenNewUnitChooserHost::IsScreenRunning() {
     return gChooserScreen != nullptr;
 }
 

@@ -1,7 +1,6 @@
 #include "ingame/pipeline/event_notice_host.h"
 
 #include "core/base/texts/text_table.h"
-#include "ingame/clicks/pointer/context_hints.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "ingame/waits/invisible_delay_dialog.h"
@@ -23,51 +22,45 @@ void ForgetEventNoticeScreen(const XEventNoticeScreen& screen) {
     if (gEventNoticeScreen == &screen) gEventNoticeScreen = nullptr;
 }
 
-void XEventNoticeHost::RefreshCountryOwner(int32_t countryId, bool show) {
+void XScreenEventNoticeHost::RefreshCountryOwner(int32_t countryId, bool show) {
     if (gEventNoticeScreen) gEventNoticeScreen->RefreshCountryOwner(countryId, show);
 }
 
-bool XEventNoticeHost::HasSceneObject(int32_t uid) {
+bool XScreenEventNoticeHost::HasSceneObject(int32_t uid) {
     XBattlefieldView* view = GetBattlefieldView();
     return view && view->HasWorldObject(uid);
 }
 
-bool XEventNoticeHost::IsFlagWithdrawn(int32_t) {
+bool XScreenEventNoticeHost::IsFlagWithdrawn(int32_t) {
     return false;
 }
 
-void XEventNoticeHost::FocusCountry(int32_t countryId) {
+void XScreenEventNoticeHost::FocusCountry(int32_t countryId) {
     if (gEventNoticeScreen) gEventNoticeScreen->FocusCountry(countryId);
 }
 
-std::wstring XEventNoticeHost::JoinCountryNames(const XCountryPtrList& countries) {
-    std::wstring text;
-    ::JoinCountryNames(countries, text);
-    return text;
-}
-
-int32_t XEventNoticeHost::ShowTip(int32_t tip, const std::wstring& text) {
+int32_t XScreenEventNoticeHost::ShowTip(int32_t tip, const std::wstring& text) {
     return ShowTipDialog(tip, text.c_str(), nullptr);
 }
 
-int32_t XEventNoticeHost::AskInvasionBox(const std::wstring& text, uint32_t buttons) {
+int32_t XScreenEventNoticeHost::AskInvasionBox(const std::wstring& text, uint32_t buttons) {
     if (!box_) box_ = new XMessageBox(text, buttons, nullptr, 0);
     return box_->DoModal(false);
 }
 
-void XEventNoticeHost::CloseInvasionBox() {
+void XScreenEventNoticeHost::CloseInvasionBox() {
     if (box_) box_->Destroy();
     box_ = nullptr;
 }
 
-void XEventNoticeHost::WaitForAnimations() {
+void XScreenEventNoticeHost::WaitForAnimations() {
     (new XInvisibleAnimationDialog())->DoModal(true);
     (new XInvisibleDelayDialog(1))->DoModal(true);
 }
 
 namespace {
 
-XEventNoticeHost gDefaultEventNoticeHost;
+XScreenEventNoticeHost gDefaultEventNoticeHost;
 XEventNoticeHost* gEventNoticeHost = nullptr;
 
 }  // namespace

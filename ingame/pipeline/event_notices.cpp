@@ -9,6 +9,7 @@
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "ingame/board/unit_views.h"
+#include "ingame/clicks/pointer/context_hints.h"
 #include "ingame/pipeline/event_notice_host.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/pipeline/pipeline_screen.h"
@@ -107,8 +108,10 @@ int32_t XPipelineRoom::ShowEventNotices() {
                     revealed.push_back(&c);
             });
             if (revealed.empty()) return answer;
-            const std::wstring text = FormatText(GetText(revealed.size() == 1 ? "tip_049" : "tip_050"),
-                                                 host.JoinCountryNames(revealed));
+            std::wstring names;
+            JoinCountryNames(revealed, names);
+            const std::wstring text =
+                FormatText(GetText(revealed.size() == 1 ? "tip_049" : "tip_050"), names);
             const uint32_t buttons = revealed.size() < 2 ? kNoticeBoxOne : kNoticeBoxSeveral;
             bool declined = false;
             for (XCountry* c : revealed) {

@@ -49,7 +49,7 @@ bool EndsWithSavedGameExtension(const std::string& name) {
     return tail == extension;
 }
 
-XSavedGameScreenSteps gDefaultSavedGameSteps;
+XScreenSavedGameSteps gDefaultSavedGameSteps;
 XSavedGameScreenSteps* gSavedGameSteps = nullptr;
 
 }  // namespace
@@ -101,23 +101,23 @@ std::string CampaignStatePath(const std::string& stateName) {
     return GetScenarioRoot() + "/scenarios/campaign/" + stateName;
 }
 
-void XSavedGameScreenSteps::CloseChooser(XSavesScreen& screen) {
+void XScreenSavedGameSteps::CloseChooser(XSavesScreen& screen) {
     screen.CloseChooser();
 }
 
-void XSavedGameScreenSteps::ClearSelection(XSavesScreen& screen) {
+void XScreenSavedGameSteps::ClearSelection(XSavesScreen& screen) {
     screen.ClearSelection();
 }
 
-void XSavedGameScreenSteps::SetPhase(XSavesScreen& screen, int32_t phase) {
+void XScreenSavedGameSteps::SetPhase(XSavesScreen& screen, int32_t phase) {
     screen.SetPhase(phase);
 }
 
-void XSavedGameScreenSteps::ShowHotSeatTurn(XSavesScreen& screen) {
+void XScreenSavedGameSteps::ShowHotSeatTurn(XSavesScreen& screen) {
     screen.ShowHotSeatTurn();
 }
 
-void XSavedGameScreenSteps::SetChooserPhase(XSavesScreen& screen, int32_t phase) {
+void XScreenSavedGameSteps::SetChooserPhase(XSavesScreen& screen, int32_t phase) {
     screen.SetChooserPhase(phase);
 }
 

@@ -1,4 +1,4 @@
-// The plain partners of the undo: what the screen and the running 3D view answer by themselves.
+// The screen's partners of the undo: what the screen and the running 3D view answer by themselves.
 #include "ingame/undo/undo_partners.h"
 
 #include "ingame/clicks/click_panels.h"
@@ -21,71 +21,71 @@ enTransform* UndoModelOf(int32_t uid) {
 
 }  // namespace
 
-void XUndoPartners::ClearSelection(XUndoScreen& screen) {
+void XScreenUndoPartners::ClearSelection(XUndoScreen& screen) {
     screen.ClearSelection();
 }
 
-void XUndoPartners::SelectCountry(XUndoScreen& screen, int32_t countryId, int32_t flag) {
+void XScreenUndoPartners::SelectCountry(XUndoScreen& screen, int32_t countryId, int32_t flag) {
     screen.SelectCountry(countryId, flag);
 }
 
-void XUndoPartners::ShowCountryPanel(XUndoScreen& screen, int32_t countryId, bool force) {
+void XScreenUndoPartners::ShowCountryPanel(XUndoScreen& screen, int32_t countryId, bool force) {
     screen.ShowCountryPanel(countryId, force);
 }
 
 // The game's own chooser, as a click on a set-up hex shows it.
-void XUndoPartners::ShowChooserTab(XUndoScreen& /*screen*/, int32_t group) {
+void XScreenUndoPartners::ShowChooserTab(XUndoScreen& /*screen*/, int32_t group) {
     GetClickPanels().ShowChooserTab(group);
 }
 
-int32_t XUndoPartners::GetChooserUnitType(XUndoScreen& screen) {
+int32_t XScreenUndoPartners::GetChooserUnitType(XUndoScreen& screen) {
     return screen.ChooserUnitType();
 }
 
-void XUndoPartners::RefreshChooserItemStates(XUndoScreen& screen, int32_t phase, int32_t countryId) {
+void XScreenUndoPartners::RefreshChooserItemStates(XUndoScreen& screen, int32_t phase, int32_t countryId) {
     screen.SetChooserCountry(phase, countryId);
 }
 
-void XUndoPartners::HighlightSetupHexes(XUndoScreen& screen, int32_t countryId, int32_t unitType, bool show) {
+void XScreenUndoPartners::HighlightSetupHexes(XUndoScreen& screen, int32_t countryId, int32_t unitType, bool show) {
     screen.HighlightSetupHexes(countryId, unitType, show);
 }
 
-void XUndoPartners::DismissPassengersPanel(XUndoScreen& screen) {
+void XScreenUndoPartners::DismissPassengersPanel(XUndoScreen& screen) {
     screen.DismissPassengersPanel();
 }
 
-void XUndoPartners::SetPhase(XUndoScreen& screen, int32_t phase) {
+void XScreenUndoPartners::SetPhase(XUndoScreen& screen, int32_t phase) {
     screen.SetPhase(phase);
 }
 
-void XUndoPartners::FocusCamera(XUndoScreen& screen, int32_t objectId, bool wait) {
+void XScreenUndoPartners::FocusCamera(XUndoScreen& screen, int32_t objectId, bool wait) {
     screen.FocusCamera(objectId, wait);
 }
 
-void XUndoPartners::FocusCountry(XUndoScreen& screen, int32_t countryId, bool wait) {
+void XScreenUndoPartners::FocusCountry(XUndoScreen& screen, int32_t countryId, bool wait) {
     screen.FocusCountry(countryId, wait);
 }
 
-void XUndoPartners::WaitForCamera(XUndoScreen& /*screen*/) {
+void XScreenUndoPartners::WaitForCamera(XUndoScreen& /*screen*/) {
     XBattlefieldView* view = GetBattlefieldView();
     if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
 }
 
-void XUndoPartners::Delay(XUndoScreen& /*screen*/, uint32_t ms) {
+void XScreenUndoPartners::Delay(XUndoScreen& /*screen*/, uint32_t ms) {
     (new XInvisibleDelayDialog(ms))->DoModal(true);
 }
 
-bool XUndoPartners::IsObjectInView(int32_t uid) {
+bool XScreenUndoPartners::IsObjectInView(int32_t uid) {
     return gViewport && gViewport->IsObjectInView(uid);
 }
 
-int32_t XUndoPartners::ModelOwnerUid(int32_t uid) {
+int32_t XScreenUndoPartners::ModelOwnerUid(int32_t uid) {
     enTransform* model = UndoModelOf(uid);
     enTransform* owner = model ? model->getTransformOwner() : nullptr;
     return owner ? owner->getUID() : 0;
 }
 
-bool XUndoPartners::ModelHex(int32_t uid, XPOS* hex) {
+bool XScreenUndoPartners::ModelHex(int32_t uid, XPOS* hex) {
     enTransform* model = UndoModelOf(uid);
     enMap* map = gViewport ? gViewport->Terrain() : nullptr;
     if (!model || !map) return false;
@@ -95,10 +95,14 @@ bool XUndoPartners::ModelHex(int32_t uid, XPOS* hex) {
     return true;
 }
 
-void XUndoPartners::CollectBusyUnitModels(std::vector<int32_t>& ids) {
+void XScreenUndoPartners::CollectBusyUnitModels(std::vector<int32_t>& ids) {
     if (gViewport) gViewport->CollectBusyUnitModels(ids);
 }
 
-void XUndoPartners::RemoveDynamicGeometry() {
+void XScreenUndoPartners::RemoveDynamicGeometry() {
     if (gViewport) gViewport->RemoveDynamicGeometry();
+}
+
+bool XScreenUndoPartners::IsFlagExempt(XUndoScreen& /*screen*/, int32_t /*countryId*/) {
+    return false;
 }

@@ -60,6 +60,6 @@ void XUndoRoom::DropSnapshot() {
 }
 
 XUndoPartners& XUndoRoom::Partners() {
-    static XUndoPartners plain;
+    static XScreenUndoPartners plain;
     return partners_ ? *partners_ : plain;
 }

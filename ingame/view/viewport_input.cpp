@@ -42,7 +42,7 @@ public:
 XNoGameViewScreen gNoGameViewScreen;
 // The running in-game screen's link, while one runs.
 XViewScreen* gRunningViewScreen = nullptr;
-XViewInputs gEngineViewInputs;
+XEngineViewInputs gEngineViewInputs;
 
 // The ray met the ground (it ended at or under the surface, not at the bounds or the step limit).
 bool ViewportRayHit(const enMap& map, const gfx::Vec3& direction, const gfx::Vec3& origin, gfx::Vec3* hit) {
@@ -61,39 +61,39 @@ enMouse* EngineMouse() {
 
 // ---- The engine's inputs ------------------------------------------------------------------------
 
-bool XViewInputs::KeyHeld(uint8_t scanCode) {
+bool XEngineViewInputs::KeyHeld(uint8_t scanCode) {
     return IsKeyDown(scanCode, false);
 }
 
-XPoint XViewInputs::Cursor() {
+XPoint XEngineViewInputs::Cursor() {
     enMouse* mouse = EngineMouse();
     return mouse ? XPoint{mouse->posX, mouse->posY} : XPoint{0, 0};
 }
 
-bool XViewInputs::MiddleDown() {
+bool XEngineViewInputs::MiddleDown() {
     enMouse* mouse = EngineMouse();
     return mouse && mouse->isDown(kMouseMiddle);
 }
 
-bool XViewInputs::MiddleWasDown() {
+bool XEngineViewInputs::MiddleWasDown() {
     enMouse* mouse = EngineMouse();
     return mouse && mouse->wasDown(kMouseMiddle);
 }
 
-int32_t XViewInputs::Wheel() {
+int32_t XEngineViewInputs::Wheel() {
     enMouse* mouse = EngineMouse();
     return mouse ? mouse->z : 0;
 }
 
-bool XViewInputs::WindowActive() {
+bool XEngineViewInputs::WindowActive() {
     return gEngine && gEngine->isActive();
 }
 
-bool XViewInputs::Windowed() {
+bool XEngineViewInputs::Windowed() {
     return !gEngine || gEngine->isWindowed();
 }
 
-float XViewInputs::LastFrameTime() {
+float XEngineViewInputs::LastFrameTime() {
     if (gEngine && gEngine->timer) {
         if (!gEngine->timer->history.empty())
             return std::min(gEngine->timer->history.front(), gEngine->timer->frameStepCap);
@@ -102,34 +102,34 @@ float XViewInputs::LastFrameTime() {
     return gFrameTime;
 }
 
-float XViewInputs::SmoothedFrameTime() {
+float XEngineViewInputs::SmoothedFrameTime() {
     return gFrameTime;
 }
 
-float XViewInputs::TimeScale() {
+float XEngineViewInputs::TimeScale() {
     return gTimeScale;
 }
 
-bool XViewInputs::TimerPaused() {
+bool XEngineViewInputs::TimerPaused() {
     return gEngine && gEngine->isTimerPaused();
 }
 
-void XViewInputs::ResetFrameHistory() {
+void XEngineViewInputs::ResetFrameHistory() {
     if (gEngine && gEngine->timer) gEngine->timer->resetRequest = true;
 }
 
-int32_t XViewInputs::MonitorCount() {
+int32_t XEngineViewInputs::MonitorCount() {
     return gEngine && gEngine->window ? gEngine->window->monitorCount() : 1;
 }
 
-bool XViewInputs::WindowRect(XDesktopRect* out) {
+bool XEngineViewInputs::WindowRect(XDesktopRect* out) {
     plat::DesktopRect r;
     if (!gEngine || !gEngine->window || !gEngine->window->windowRect(&r)) return false;
     *out = XDesktopRect{r.left, r.top, r.right, r.bottom};
     return true;
 }
 
-bool XViewInputs::WorkArea(XDesktopRect* out) {
+bool XEngineViewInputs::WorkArea(XDesktopRect* out) {
     plat::DesktopRect r;
     if (!gEngine || !gEngine->window || !gEngine->window->workArea(&r)) return false;
     *out = XDesktopRect{r.left, r.top, r.right, r.bottom};

@@ -8,7 +8,7 @@
 //   phase, the keyboard focus it owns, and the map clicks and hover the view reports to it. The
 //   running screen installs its own while it runs; without one the view answers that no game runs.
 // - XViewInputs: the keyboard, the mouse, the clocks and the desktop the view reads each frame.
-//   The engine's own are the default; tests put fakes in their place.
+//   The engine's own (XEngineViewInputs) are the default; tests put fakes in their place.
 #include <cstdint>
 #include <vector>
 
@@ -80,25 +80,45 @@ class XViewInputs {
 public:
     virtual ~XViewInputs() = default;
     // The key (a scan code) is held; nothing is consumed.
-    virtual bool KeyHeld(uint8_t scanCode);
+    virtual bool KeyHeld(uint8_t scanCode) = 0;
     // The cursor in client pixels as the system has it now.
-    virtual XPoint Cursor();
+    virtual XPoint Cursor() = 0;
     // The middle button now and in the previous input state.
-    virtual bool MiddleDown();
-    virtual bool MiddleWasDown();
+    virtual bool MiddleDown() = 0;
+    virtual bool MiddleWasDown() = 0;
     // This frame's wheel movement in the input device's units.
-    virtual int32_t Wheel();
-    virtual bool WindowActive();
-    virtual bool Windowed();
+    virtual int32_t Wheel() = 0;
+    virtual bool WindowActive() = 0;
+    virtual bool Windowed() = 0;
     // The timer's last frame time (its step cap) and the smoothed frame time.
-    virtual float LastFrameTime();
-    virtual float SmoothedFrameTime();
-    virtual float TimeScale();
-    virtual bool TimerPaused();
+    virtual float LastFrameTime() = 0;
+    virtual float SmoothedFrameTime() = 0;
+    virtual float TimeScale() = 0;
+    virtual bool TimerPaused() = 0;
     // The timer reseeds its frame-time history at its next update.
-    virtual void ResetFrameHistory();
+    virtual void ResetFrameHistory() = 0;
     // The desktop: monitor count, the main window's outer rectangle and the work area.
-    virtual int32_t MonitorCount();
-    virtual bool WindowRect(XDesktopRect* out);
-    virtual bool WorkArea(XDesktopRect* out);
+    virtual int32_t MonitorCount() = 0;
+    virtual bool WindowRect(XDesktopRect* out) = 0;
+    virtual bool WorkArea(XDesktopRect* out) = 0;
+};
+
+// The engine's keyboard, mouse, timer and window, and the system's desktop.
+class XEngineViewInputs : public XViewInputs {
+public:
+    bool KeyHeld(uint8_t scanCode) override;
+    XPoint Cursor() override;
+    bool MiddleDown() override;
+    bool MiddleWasDown() override;
+    int32_t Wheel() override;
+    bool WindowActive() override;
+    bool Windowed() override;
+    float LastFrameTime() override;
+    float SmoothedFrameTime() override;
+    float TimeScale() override;
+    bool TimerPaused() override;
+    void ResetFrameHistory() override;
+    int32_t MonitorCount() override;
+    bool WindowRect(XDesktopRect* out) override;
+    bool WorkArea(XDesktopRect* out) override;
 };

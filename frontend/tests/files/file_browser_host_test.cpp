@@ -35,7 +35,7 @@ protected:
 
     qrvtest::TempDir dir;
     qrvtest::LogCapture log{dir.str()};
-    XFileBrowserHost host;
+    XGameFileBrowserHost host;
 };
 
 TEST_F(FileBrowserHostTest, ScenariosAndMapsThatAreThereArePlayable) {

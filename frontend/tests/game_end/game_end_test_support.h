@@ -6,15 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "frontend/game_end/game_end_engine.h"
 #include "frontend/game_end/game_end_link.h"
 #include "ui/controls/dialogs/dialog.h"
 
 namespace fetest {
 
-class RecordingGameEndLink : public XNoGameEndLink {
+// Both the game's link and the engine, so that the actions and the questions land in one list in
+// the order they were made.
+class RecordingGameEndLink : public XNoGameEndLink, public XGameEndEngine {
 public:
-    RecordingGameEndLink() { SetGameEndLink(this); }
-    ~RecordingGameEndLink() override { SetGameEndLink(nullptr); }
+    RecordingGameEndLink() {
+        SetGameEndLink(this);
+        SetGameEndEngine(this);
+    }
+    ~RecordingGameEndLink() override {
+        SetGameEndEngine(nullptr);
+        SetGameEndLink(nullptr);
+    }
     RecordingGameEndLink(const RecordingGameEndLink&) = delete;
     RecordingGameEndLink& operator=(const RecordingGameEndLink&) = delete;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/base/user_data/user_folders.h"
-#include "frontend/game_end/game_end_link.h"
+#include "frontend/game_end/game_end_engine.h"
 #include "frontend/options/audio_settings_dialog.h"
 #include "frontend/options/dialog_settings_dialog.h"
 #include "frontend/options/graphics_settings_dialog.h"
@@ -189,8 +189,8 @@ TEST_F(SettingsMenuTest, ReachedFromTheMenus) {
         if (auto* menu = dynamic_cast<XSettingsDialog*>(FrontModal())) seen = menu->EntryKeys();
     });
     Type(27);
-    XNoGameEndLink plain;
-    plain.RunOptionsMenu();  // the quick menu's way: no exit entries
+    XEngineGameEnd engine;
+    engine.RunOptionsMenu();  // the quick menu's way: no exit entries
     EXPECT_EQ(seen.size(), 6u);
     gFrontScreens.runOptionsMenu = saved;
     SetPreferencesLink(&link);

@@ -10,30 +10,13 @@
 #include <vector>
 
 #include "core/sound/sound_controller.h"
+#include "core/tests/sound/quiet_music_controller.h"
 
 namespace {
 
-// No effect can be made: the controller keeps its playlist and plays nothing.
-class NoEffects : public enSoundEffectFactory {
-public:
-    std::unique_ptr<enSoundEffectLink> createFromTemplate(int32_t, const std::string&) override {
-        return nullptr;
-    }
-    std::unique_ptr<enSoundEffectLink> createEffect(int32_t) override { return nullptr; }
-};
-
-// The music thread's waits end at once: the thread stops on its first pass.
-class EndingWaiter : public enMusicWaiter {
-public:
-    bool wait(uint32_t) override { return false; }
-    void interrupt() override {}
-};
-
 TEST(IngameSoundsTest, ARepeatedTrackReplacesThePlaylistWithItsRepeatCount) {
     SetIngameSounds(nullptr);
-    enSoundController::Hooks hooks;
-    hooks.waiter = std::make_unique<EndingWaiter>();
-    enSoundController controller(std::make_unique<NoEffects>(), std::move(hooks));
+    enSoundController controller(std::make_unique<soundtest::NoEffects>(), soundtest::EndingHooks());
     ASSERT_EQ(gSoundController, &controller);
     XIngameSounds& sounds = GetIngameSounds();
     ASSERT_TRUE(sounds.HasController());

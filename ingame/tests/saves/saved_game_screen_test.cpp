@@ -23,6 +23,7 @@
 #include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
+#include "ingame/tests/clicks/pass_through_panels.h"
 #include "ingame/tests/saves/saves_test_support.h"
 #include "lua.hpp"
 #include "platform/sys/byte_order.h"
@@ -94,7 +95,7 @@ TEST_F(SavedGameScreenTest, AHotSeatGameComesBackInTheSamePhaseWithItsUnitsHisto
 }
 
 // The country panel's showings, each with the bank of the country in the screen's game then.
-class CountryShowings : public XClickPanels {
+class CountryShowings : public clicktest::PassThroughPanels {
 public:
     void ShowCountry(int32_t id) override {
         const XGameData* game = gGameMain ? gGameMain->GetGame() : nullptr;

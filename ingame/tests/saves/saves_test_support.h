@@ -98,7 +98,7 @@ public:
     void ClearSelection(XSavesScreen&) override { calls.push_back("clear selection"); }
     void SetPhase(XSavesScreen& screen, int32_t phase) override {
         calls.push_back("phase " + std::to_string(phase));
-        XSavedGameScreenSteps::SetPhase(screen, phase);
+        screen.SetPhase(phase);
     }
     void ShowHotSeatTurn(XSavesScreen&) override { calls.push_back("hot seat turn"); }
     void SetChooserPhase(XSavesScreen&, int32_t phase) override { calls.push_back("chooser " + std::to_string(phase)); }

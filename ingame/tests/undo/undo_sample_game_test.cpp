@@ -353,7 +353,7 @@ TEST_F(UndoSampleGameButtonsTest, TheGamesOwnPartnersShowTheChoosersTabOfATakenB
     ASSERT_NE(chooser, nullptr);
     chooser->SetCountry(kPhaseDeployment, countryId);
     const int32_t other = chooser->GetTab() == 1 ? 0 : 1;
-    XUndoPartners partners;
+    XScreenUndoPartners partners;
     partners.ShowChooserTab(screen->Undo().Screen(), other);
     EXPECT_EQ(chooser->GetTab(), other);
 }

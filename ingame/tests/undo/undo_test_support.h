@@ -11,6 +11,7 @@
 #include "ingame/board/board_room.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/clicks/clicks_room.h"
+#include "ingame/tests/undo/pass_through_partners.h"
 #include "ingame/tests/views_test_support.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_room.h"
@@ -58,12 +59,12 @@ public:
     std::map<int32_t, Model> models;
 };
 
-class FakePartners : public XUndoPartners {
+class FakePartners : public PassThroughPartners {
 public:
     explicit FakePartners(ModelTableView& v) : view(v) {}
     void ClearSelection(XUndoScreen& screen) override {
         calls.push_back("clear selection");
-        XUndoPartners::ClearSelection(screen);
+        plain.ClearSelection(screen);
     }
     void SelectCountry(XUndoScreen&, int32_t id, int32_t flag) override {
         calls.push_back("select country " + std::to_string(id) + " " + std::to_string(flag));
@@ -76,7 +77,7 @@ public:
     void DismissPassengersPanel(XUndoScreen&) override { calls.push_back("dismiss passengers"); }
     void SetPhase(XUndoScreen& screen, int32_t phase) override {
         calls.push_back("phase " + std::to_string(phase));
-        XUndoPartners::SetPhase(screen, phase);
+        plain.SetPhase(screen, phase);
     }
     void FocusCamera(XUndoScreen&, int32_t id, bool) override { calls.push_back("focus " + std::to_string(id)); }
     void FocusCountry(XUndoScreen&, int32_t id, bool) override { calls.push_back("focus country " + std::to_string(id)); }
