@@ -20,11 +20,13 @@
 // draws at that size (plat::gfx::FloorFrame: one full-window textured quad with a GLSL program,
 // waited for), its processor time a frame before and after the battlefield's frames
 // ("floor_cpu_ms"), and the battlefield's frame as a multiple of it ("floor_ratio"). Both are
-// every thread's processor time, so the ratio holds on a busy machine.
+// every thread's processor time, so the ratio holds on a busy machine. Each case writes its last
+// frame to battlefield_PRESET_WxH.png in the working folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,6 +42,7 @@
 #include "core/mesh/mesh_resources.h"
 #include "core/render/renderer.h"
 #include "core/tests/gfx/gl_test_window.h"
+#include "core/tests/support/png_picture.h"
 #include "effects/effects_factory.h"
 #include "model/maps/map_description.h"
 #include "model/maps/map_terrain_section.h"
@@ -76,7 +79,27 @@ struct FrameSetup {
     bool countFragments = false;
     // Measuring the floor frame of the same size before and after the frames timed.
     bool measureFloor = false;
+    // Where the last frame timed is written as a PNG (none: not written).
+    std::string picture;
 };
+
+// The back buffer of the frame just drawn as a PNG, to look at what the figures were taken of.
+bool WriteFramePicture(enDevice& device, int32_t width, int32_t height, const std::string& path) {
+    std::shared_ptr<gfx::Surface> back, copy;
+    if (device.getBackBuffer(&back) != 0 || !device.d3dDevice()) return false;
+    if (device.d3dDevice()->createImageSurface(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                                               gfx::kFmtA8R8G8B8, &copy) != 0 ||
+        device.d3dDevice()->copyRects(*back, {}, *copy, {}) != 0)
+        return false;
+    gfx::LockedRect locked;
+    if (copy->lockRect(&locked, nullptr, 0) != 0) return false;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(width)], locked.bits + y * locked.pitch,
+                    static_cast<size_t>(width) * 4);
+    copy->unlockRect();
+    return qrvtest::WritePng(path, pixels, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+}
 
 // Frames of the floor measured each time, after a few that let the driver settle.
 const long kFloorFrames = BenchSize(40, 2);
@@ -267,6 +290,9 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                 const uint64_t drawsBefore = device->drawsMade();
                 const double cpuBefore = plat::ProcessCpuMs();
                 for (auto _ : state) renderer.drawFrame();
+                if (!setup.picture.empty() &&
+                    !WriteFramePicture(*device, frameWidth, frameHeight, setup.picture))
+                    state.SkipWithError(("the frame could not be written to " + setup.picture).c_str());
                 // Every thread's processor time: a software rasterizer shades on threads of its own.
                 const double frameMs = (plat::ProcessCpuMs() - cpuBefore) /
                                        static_cast<double>(std::max<int64_t>(1, state.iterations()));
@@ -357,6 +383,9 @@ void BM_BattlefieldPresetFrame(benchmark::State& state) {
     FrameSetup setup = PresetSetup(static_cast<int32_t>(state.range(1)), static_cast<int32_t>(state.range(2)),
                                    static_cast<int32_t>(state.range(3)));
     setup.measureFloor = true;
+    const int32_t preset = static_cast<int32_t>(state.range(3));
+    setup.picture = std::string("battlefield_") + (preset == 0 ? "LOW" : preset == 1 ? "MEDIUM" : "HIGH") + "_" +
+                    std::to_string(setup.width) + "x" + std::to_string(setup.height) + ".png";
     RunFrames(state, std::move(system), host, setup);
 }
 void PresetFrameCases(benchmark::internal::Benchmark* b) {

@@ -181,6 +181,9 @@ public:
     void setShaders(const enRenderItem& item);
     void setItemStates(const enRenderItem& item);
     void setMaterial(int32_t material);
+    // The next item's material is applied whole again, even the same one: after a draw that
+    // changed some of its material's states itself.
+    void forgetMaterial();
     int32_t drawItem(const enRenderItem& item);
     // The item's constants as drawItem sets them, then vertices from memory in place of the
     // item's buffers (a batch of items that share every state the item sets).

@@ -149,6 +149,10 @@ void enDevice::setMaterial(int32_t number) {
     if (stages < gfx::kMaxTextureStages) setTextureStageState(stages, gfx::kTssColorOp, gfx::kTopDisable);
 }
 
+void enDevice::forgetMaterial() {
+    cache_.material = kNoMaterial;
+}
+
 void enDevice::setItemConstants(const enRenderItem& item) {
     if (enVertexShader* shader = shaderSlot(cache_.vertexShader >= 0 && cache_.vertexShader < kShaderSlotCount
                                                 ? static_cast<int32_t>(cache_.vertexShader)

@@ -49,6 +49,9 @@ struct enRenderItem {
     float shadowGrey[3] = {0, 0, 0};
     int32_t patchColumn = 0;
     int32_t patchRow = 0;
+    // A terrain patch whose stage-0 texture already holds the detail stage's texels (its ground
+    // baked): the renderer draws it without the detail stage.
+    bool groundBaked = false;
     // Asked to draw its children when the item is listed with them; may be empty.
     enRenderItemOwner* owner = nullptr;
 

@@ -74,5 +74,10 @@ void enDrawList::sort(enDrawListOrder order) {
                 return DistanceKey(a->sortDistance) > DistanceKey(b->sortDistance);
             });
             return;
+        case enDrawListOrder::kNearFirst:
+            std::sort(first, last, [](const enRenderItem* a, const enRenderItem* b) {
+                return DistanceKey(a->sortDistance) < DistanceKey(b->sortDistance);
+            });
+            return;
     }
 }

@@ -21,6 +21,7 @@ enum class enDrawListOrder {
     kMaterialDescending,  // list 1, the shadow casters
     kTextureDescending,   // list 2, so that neighbours share their stage-0 texture
     kFarFirst,            // by sort distance, largest first
+    kNearFirst,           // by sort distance, smallest first
 };
 enDrawListOrder DrawListOrder(int32_t list);
 

@@ -38,6 +38,18 @@ constexpr uint32_t kGroundAnisotropy = 8;
 bool OpaqueTerrainItem(const enRenderItem& item) {
     return item.pixelShader == 0 && (item.vertexShader == 1 || item.vertexShader == 19);
 }
+// A patch with its ground baked has the detail already in its stage-0 texture: the last stage
+// (the shadow or the halftone, added signed) moves up into the detail's place, read at the
+// patch's own coordinates, and nothing follows it.
+void DropDetailStage(enDevice& device) {
+    device.setTextureStageState(1, gfx::kTssColorOp, gfx::kTopAddSigned);
+    device.setTextureStageState(1, gfx::kTssColorArg1, gfx::kTaCurrent);
+    device.setTextureStageState(1, gfx::kTssColorArg2, gfx::kTaTexture);
+    device.setTextureStageState(1, gfx::kTssTexCoordIndex, 2);
+    device.setTextureStageState(1, gfx::kTssMipFilter, gfx::kTexfNone);
+    device.setTextureStageState(2, gfx::kTssColorOp, gfx::kTopDisable);
+    device.setTextureStageState(2, gfx::kTssAlphaOp, gfx::kTopDisable);
+}
 constexpr int32_t kShadowCasterMaterialPlain = 9;
 constexpr uint32_t kUsageRenderTarget = 3;
 constexpr uint32_t kUsageShadowTarget = 8;
@@ -213,6 +225,7 @@ void enRenderer::drawTerrain(bool reflectionPass) {
     const std::vector<enAdapterInfo>& adapters = device_.adapters();
     const bool softwareRasterizer = device_.currentAdapter() < adapters.size() &&
                                     IsSoftwareRasterizer(adapters[device_.currentAdapter()].identifier.description);
+    sortTerrainNearFirst();
     for (enRenderItem* item : lists_[0]) {
         enTexture* shadow = shadowsOn_ ? renderPatchShadow(item->patchColumn, item->patchRow, true) : nullptr;
         device_.setItemStates(*item);
@@ -228,6 +241,10 @@ void enRenderer::drawTerrain(bool reflectionPass) {
         if (reflectionPass || softwareRasterizer) {
             device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfLinear);
             device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, 1);
+            // There each level blended with the next doubles the texture's cost in every pixel
+            // of the ground; the nearest level alone shows only where one level gives way to the
+            // next.
+            if (softwareRasterizer) device_.setTextureStageState(0, gfx::kTssMipFilter, gfx::kTexfPoint);
         } else {
             device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfAnisotropic);
             device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, kGroundAnisotropy);
@@ -244,12 +261,21 @@ void enRenderer::drawTerrain(bool reflectionPass) {
                         row = static_cast<float>(item->patchRow);
             const float c50[4] = {width != 0 ? columns / width : 0.0f, depth != 0 ? rows / depth : 0.0f,
                                   -column, -row};
-            const float c51[4] = {0.01f, 0.01f, -column, -row};
+            const float c51[4] = {kGroundDetailScale, kGroundDetailScale, -column, -row};
             device_.setVertexShaderConstant(50, c50, 1);
             device_.setVertexShaderConstant(51, c51, 1);
         }
         enTexture* halftone = nullptr;
-        if (shadowsOn_) {
+        if (item->groundBaked && !fewTextures) {
+            DropDetailStage(device_);
+            if (shadowsOn_) {
+                device_.setTexture(1, shadow);
+            } else {
+                if (resources) resources->getResourceAs<enTexture>("halftone.dds", &halftone, 0, true);
+                device_.setTexture(1, halftone);
+            }
+            device_.setTexture(2, nullptr);
+        } else if (shadowsOn_) {
             if (fewTextures) {
                 device_.setTexture(1, shadow);
             } else {
@@ -268,7 +294,24 @@ void enRenderer::drawTerrain(bool reflectionPass) {
         if (static_cast<int32_t>(item->primitiveCount) > device_.stats.maxPolysPerPatch)
             device_.stats.maxPolysPerPatch = static_cast<int32_t>(item->primitiveCount);
         if (halftone) halftone->Release();
+        if (item->groundBaked) device_.forgetMaterial();
     }
+}
+
+void enRenderer::sortTerrainNearFirst() {
+    if (!camera || !gView || lists_[0].size() < 2) return;
+    float columns = 1, rows = 1, width = 1, depth = 1;
+    gView->mapMeasures(&columns, &rows, &width, &depth);
+    if (columns <= 0 || rows <= 0) return;
+    // The mirrored camera of the reflection stands over the same point of the map.
+    const gfx::Matrix eye = camera->worldMatrix();
+    const float patchWidth = width / columns, patchDepth = depth / rows;
+    for (enRenderItem* item : lists_[0]) {
+        const float dx = (static_cast<float>(item->patchColumn) + 0.5f) * patchWidth - eye.m[3][0];
+        const float dz = -(static_cast<float>(item->patchRow) + 0.5f) * patchDepth - eye.m[3][2];
+        item->sortDistance = dx * dx + dz * dz;
+    }
+    lists_[0].sort(enDrawListOrder::kNearFirst);
 }
 
 void enRenderer::drawWater(int list) {

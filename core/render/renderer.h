@@ -167,6 +167,9 @@ public:
     static constexpr float kFieldOfView = 1.0471976f;  // pi / 3
     static constexpr float kNearPlane = 9.9f;
     static constexpr float kFarPlane = 10000.0f;
+    // The ground's detail texture repeats this often per world unit (the patch program's second
+    // coordinate set); a patch's baked ground repeats it alike.
+    static constexpr float kGroundDetailScale = 0.01f;
     // The screen size the screen-copy texture is made for (the engine's Width and Height).
     int32_t screenWidth = 1024;
     int32_t screenHeight = 768;
@@ -219,6 +222,9 @@ private:
     void setCameraViewport();
     void drawItem(enRenderItem& item, bool reflectionPass);
     void drawTerrain(bool reflectionPass);
+    // The terrain patches nearest the camera first: ground hides ground behind it, and a pixel
+    // the depth test refuses before it is shaded costs a software rasteriser far less.
+    void sortTerrainNearFirst();
     // The screen lists in submission order, each run of items that share their states as one draw.
     void drawScreenList(const enDrawList& list);
     void drawWater(int list);

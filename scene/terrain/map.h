@@ -23,6 +23,8 @@ class XHexGrid;
 class XStream;
 class enEffect;
 class enHMap;
+class enMapPatch;
+struct enTerrainSection;
 class enTexture;
 class enTransform;
 class enWorld;
@@ -174,6 +176,8 @@ private:
         plat::gfx::Vec3 offset;
     };
     void releaseEnvironment();
+    // Bakes a section patch's ground from the section's colour and detail texture files.
+    void bakePatchGround(enMapPatch& patch, const enTerrainSection& section);
     std::vector<BorderOffset> borderCache_;
 };
 

@@ -1,14 +1,18 @@
 #include "scene/terrain/map_patch.h"
 
+#include <string>
 #include <utility>
 
 #include "core/gfx/buffers/index_buffer.h"
+#include "core/base/user_data/log.h"
 #include "core/gfx/buffers/vertex_buffer.h"
+#include "core/gfx/device_resources.h"
 #include "core/gfx/shaders/vertex_shader.h"
 #include "core/gfx/textures/texture.h"
 #include "core/render/renderer.h"
 #include "scene/effects/bounding_box.h"
 #include "scene/links/view_camera.h"
+#include "scene/terrain/ground_bake.h"
 #include "scene/terrain/terrain_links.h"
 
 namespace gfx = plat::gfx;
@@ -42,6 +46,7 @@ enMapPatch::~enMapPatch() {
         if (t) std::exchange(t, nullptr)->Release();
     }
     if (stageTwo) std::exchange(stageTwo, nullptr)->Release();
+    if (ground) std::exchange(ground, nullptr)->Release();
 }
 
 void enMapPatch::setupRenderItem() {
@@ -67,6 +72,35 @@ void enMapPatch::setTexture(enTexture* texture) {
     if (stageTwo) stageTwo->Release();
     stageTwo = texture;
     item.textures[2] = texture;
+}
+
+void enMapPatch::bakeGround(const uint8_t* colourFile, size_t colourSize, const uint8_t* detailFile,
+                            size_t detailSize, float width, float depth) {
+    enResourceManager* resources = TerrainResourceManager();
+    if (!resources || TerrainTextureStages() < 3) return;
+    enGroundBakeInput in;
+    in.patchFile = colourFile;
+    in.patchSize = colourSize;
+    in.detailFile = detailFile;
+    in.detailSize = detailSize;
+    in.column = gridColumn;
+    in.row = gridRow;
+    in.patchWidth = width;
+    in.patchDepth = depth;
+    in.detailScale = enRenderer::kGroundDetailScale;
+    std::vector<uint8_t> dds;
+    std::string error;
+    enTexture* baked = nullptr;
+    if (!BakeGround(in, &dds, &error)) {
+        LogError("Terrain patch %d, %d drawn unbaked: %s", gridColumn, gridRow, error.c_str());
+    } else if (CreateTextureFromDataResource(*resources, &baked, 0, dds.data(), dds.size()) < 0 || !baked) {
+        LogError("Terrain patch %d, %d drawn unbaked: its bake could not be made a texture", gridColumn, gridRow);
+        baked = nullptr;
+    }
+    if (ground) ground->Release();
+    ground = baked;
+    item.textures[0] = ground ? ground : (textures.empty() ? nullptr : textures[0]);
+    item.groundBaked = ground != nullptr;
 }
 
 void enMapPatch::render() {

@@ -2,6 +2,7 @@
 // enMapPatch: one terrain patch of a map read from its terrain section: a triangle strip in world
 // space with its textures, drawn through the world partition. Its grid cell rides in the render
 // item's patch column and row, which the renderer reads to bind the patch's shadow texture.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
 
     // The environment texture drawn in stage 2 (a reference taken).
     void setTexture(enTexture* texture);
+    // Bakes the patch's ground (ground_bake.h) from the files of its colour texture and of the
+    // map's detail texture, the patch spanning width x depth world units, and draws it with the
+    // bake from then on; without three texture stages, or when a file cannot be read (one line
+    // says why), the patch keeps its stages.
+    void bakeGround(const uint8_t* colourFile, size_t colourSize, const uint8_t* detailFile, size_t detailSize,
+                    float width, float depth);
     // Counts the patch, puts the camera's view and projection into the item, lists it.
     void render() override;
     int32_t draw() override {
@@ -39,6 +46,8 @@ public:
     enIndexBuffer* indexBuffer = nullptr;
     std::vector<enTexture*> textures;
     enTexture* stageTwo = nullptr;
+    // The baked ground drawn in stage 0 in place of the colour texture (one reference; may be null).
+    enTexture* ground = nullptr;
     int32_t gridColumn = 0;
     int32_t gridRow = 0;
     enMap* map = nullptr;

@@ -304,6 +304,7 @@ bool enMap::loadFromBytes(const uint8_t* data, size_t size) {
             auto* patch = static_cast<enMapPatch*>(patchAt(col, row));
             ApplyPatchMaterial(*patch, terrainMaterial);
             patch->setTexture(environment[3]);
+            bakePatchGround(*patch, section);
         }
     }
     placements = std::move(section.placements);
@@ -322,6 +323,17 @@ bool enMap::loadFromBytes(const uint8_t* data, size_t size) {
     setSunLight(1, 1, 1);
     setDiffuseLight(0.3f, 0.3f, 0.3f);
     return true;
+}
+
+void enMap::bakePatchGround(enMapPatch& patch, const enTerrainSection& section) {
+    const size_t k = static_cast<size_t>(patch.gridColumn) * static_cast<size_t>(patchRows) +
+                     static_cast<size_t>(patch.gridRow);
+    if (k >= section.patches.size() || section.patches[k].textures.empty() || patchColumns <= 0 || patchRows <= 0)
+        return;
+    const enByteSpan& colour = section.patches[k].textures[0];
+    const enByteSpan& detail = section.environment[3];
+    patch.bakeGround(colour.data, colour.size, detail.data, detail.size,
+                     getWorldWidth() / static_cast<float>(patchColumns), getWorldDepth() / static_cast<float>(patchRows));
 }
 
 bool enMap::reloadTextures(XStream& stream) {
@@ -367,6 +379,7 @@ bool enMap::reloadTexturesFromBytes(const uint8_t* data, size_t size) {
             const enByteSpan& blob = section.patches[k].textures[i];
             if (patch->textures[i]) patch->textures[i]->reloadFromMemory(blob.data, blob.size, 0);
         }
+        if (patch->ground) bakePatchGround(*patch, section);
     }
     for (int i = 0; i < 3; ++i) {
         if (environment[i]) environment[i]->reloadFromMemory(section.environment[i].data, section.environment[i].size, 1);

@@ -219,6 +219,48 @@ TEST_F(RendererReflectionTest, TheReflectionPassMirrorsTheCameraClipsAtTheWaterA
 
 // No water in sight: the frames after draw no reflection, and water that comes into sight is
 // drawn plainly in its first frame and reflective from the next one on.
+// A map of 4 x 4 patches of 100 x 100 world units: the terrain patches are drawn nearest the
+// camera first (by their centres' distance across the map), whatever order the scene lists them in.
+class PatchGridView : public enRendererView {
+public:
+    bool gameRunning() override { return true; }
+    bool viewShown() override { return true; }
+    void drawScene(bool) override {}
+    void mapMeasures(float* columns, float* rows, float* width, float* depth) override {
+        *columns = *rows = 4.0f;
+        *width = *depth = 400.0f;
+    }
+};
+
+TEST_F(RendererReflectionTest, TerrainPatchesAreDrawnNearestTheCameraFirst) {
+    PatchGridView grid;
+    SetRendererView(&grid);
+    camera.world = gfx::MatrixIdentity();
+    camera.world.m[3][0] = 250.0f;  // over patch 2, 1
+    camera.world.m[3][1] = 300.0f;
+    camera.world.m[3][2] = -150.0f;
+    const struct {
+        int32_t col, row;
+    } patches[] = {{0, 0}, {3, 0}, {2, 1}, {1, 1}};
+    std::vector<enRenderItem> items(4);
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].material = 38;
+        items[i].vertexShader = 19;
+        items[i].primitiveCount = 1;
+        items[i].firstVertex = static_cast<uint32_t>(i + 1);
+        items[i].patchColumn = patches[i].col;
+        items[i].patchRow = patches[i].row;
+        renderer->addToDrawList(&items[i], true, false);
+    }
+    renderer->flushDrawLists(false);
+    std::vector<uint32_t> drawn;
+    for (const gfx::NullCallRecord& c : null().calls)
+        if (c.call == gfx::NullCall::kDrawPrimitive) drawn.push_back(c.b);
+    // Distances squared: 0 (2, 1), 10000 (1, 1), 20000 (3, 0), 50000 (0, 0).
+    EXPECT_EQ(drawn, (std::vector<uint32_t>{3, 4, 2, 1}));
+    SetRendererView(&view);
+}
+
 TEST_F(RendererReflectionTest, NoReflectionIsDrawnWhileNoWaterIsInSight) {
     renderer->setShadowQuality(false, 0);
     renderer->waterShading = true;

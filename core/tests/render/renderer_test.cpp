@@ -405,11 +405,12 @@ TEST_F(RendererTest, TheGroundFiltersAnisotropicallyExceptOnASoftwareRasterizer)
         const char* renderer;
         uint32_t minFilter;
         uint32_t anisotropy;
+        uint32_t mipFilter;  // the nearest level alone on a software rasterizer
     };
     const Case cases[] = {
-        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", gfx::kTexfAnisotropic, 8},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", gfx::kTexfLinear, 1},
-        {"softpipe", gfx::kTexfLinear, 1},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", gfx::kTexfAnisotropic, 8, gfx::kTexfLinear},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", gfx::kTexfLinear, 1, gfx::kTexfPoint},
+        {"softpipe", gfx::kTexfLinear, 1, gfx::kTexfPoint},
     };
     for (const Case& c : cases) {
         gfx::NullSystemConfig config = DefaultConfig();
@@ -424,8 +425,36 @@ TEST_F(RendererTest, TheGroundFiltersAnisotropicallyExceptOnASoftwareRasterizer)
         renderer->flushDrawLists(false);
         EXPECT_EQ(null().stageState(0, gfx::kTssMinFilter), c.minFilter) << c.renderer;
         EXPECT_EQ(null().stageState(0, gfx::kTssMaxAnisotropy), c.anisotropy) << c.renderer;
+        EXPECT_EQ(null().stageState(0, gfx::kTssMipFilter), c.mipFilter) << c.renderer;
         EXPECT_EQ(Drawn(), (std::vector<uint32_t>{50})) << c.renderer;
     }
+}
+
+// A patch with its ground baked draws without the detail stage: the shadow's (here the
+// halftone's) signed add moves up to stage 1 at the patch's own coordinates and stage 2 is off;
+// an unbaked patch of the same material drawn next gets its three stages back.
+TEST_F(RendererTest, ABakedPatchDrawsWithoutTheDetailStage) {
+    enRenderItem baked = Item(38, 50);
+    baked.vertexShader = 19;
+    baked.groundBaked = true;
+    enRenderItem plain = Item(38, 60);
+    plain.vertexShader = 19;
+    renderer->addToDrawList(&baked, true, false);
+    renderer->addToDrawList(&plain, true, false);
+    renderer->flushDrawLists(false);
+    // The stage states each item was drawn with, replayed from the record.
+    uint32_t states[3][gfx::kStageStateCount] = {};
+    std::vector<std::vector<uint32_t>> atDraw;
+    for (const gfx::NullCallRecord& c : null().calls) {
+        if (c.call == gfx::NullCall::kSetTextureStageState && c.a < 3 && c.b < gfx::kStageStateCount)
+            states[c.a][c.b] = c.c;
+        if (c.call == gfx::NullCall::kDrawPrimitive)
+            atDraw.push_back({c.b, states[1][gfx::kTssColorOp], states[1][gfx::kTssTexCoordIndex],
+                              states[2][gfx::kTssColorOp]});
+    }
+    ASSERT_EQ(atDraw.size(), 2u);
+    EXPECT_EQ(atDraw[0], (std::vector<uint32_t>{50, gfx::kTopAddSigned, 2, gfx::kTopDisable}));
+    EXPECT_EQ(atDraw[1], (std::vector<uint32_t>{60, gfx::kTopModulate2x, 1, gfx::kTopAddSigned}));
 }
 
 // Patches drawn by the terrain patch program through the texture stages are opaque (the program

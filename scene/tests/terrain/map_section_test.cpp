@@ -68,8 +68,12 @@ TEST_F(MapSectionTest, TheSamplePlanetLoadsItsTerrainWorldAndWater) {
             auto* patch = dynamic_cast<enMapPatch*>(map.patchAt(col, row));
             ASSERT_TRUE(patch);
             EXPECT_EQ(patch->stageTwo, map.environment[3]);
-            EXPECT_EQ(patch->item.textures[0], patch->textures[0]);
+            // The ground baked from the colour texture and the detail is drawn in its place.
             EXPECT_TRUE(patch->textures[0]);
+            ASSERT_TRUE(patch->ground);
+            EXPECT_EQ(patch->item.textures[0], patch->ground);
+            EXPECT_TRUE(patch->item.groundBaked);
+            EXPECT_EQ(patch->ground->getWidth(), patch->textures[0]->getWidth());
             EXPECT_EQ(patch->item.material, 38);
             EXPECT_FLOAT_EQ(patch->item.d3dMaterial.ambient.r, map.terrainMaterial.ambient.r);
         }
@@ -219,6 +223,22 @@ TEST_F(MapSectionTest, ReloadReplacesImagesOnlyAndRefusesADifferentSection) {
     ASSERT_TRUE(map.reloadTexturesFromBytes(bytes.data(), bytes.size()));
     EXPECT_EQ(patch->textures[0], before);
     EXPECT_NE(patch->textures[0]->texture, image);
+    // The ground is baked again from the new images.
+    ASSERT_TRUE(patch->ground);
+    EXPECT_EQ(patch->item.textures[0], patch->ground);
+    EXPECT_EQ(log.Count("drawn unbaked"), 0);
+
+    // A colour texture that cannot be read leaves its patch drawn in stages, with one line.
+    XTerrainSectionData broken = SampleSection();
+    broken.patches[6].textures[0] = {'D', 'D', 'S', ' ', 0};
+    const std::vector<uint8_t> brokenBytes = Bytes(broken);
+    enMap second;
+    ASSERT_TRUE(second.loadFromBytes(brokenBytes.data(), brokenBytes.size()));
+    auto* unbaked = static_cast<enMapPatch*>(second.patchAt(1, 2));
+    EXPECT_EQ(unbaked->ground, nullptr);
+    EXPECT_FALSE(unbaked->item.groundBaked);
+    EXPECT_EQ(log.Count("Terrain patch 1, 2 drawn unbaked: patch texture unreadable"), 1);
+    EXPECT_TRUE(static_cast<enMapPatch*>(second.patchAt(2, 1))->item.groundBaked);
 
     XTerrainSectionData other = SampleSection();
     other.patches[5].textures.push_back(other.patches[5].textures[0]);
