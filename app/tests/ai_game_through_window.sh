@@ -14,19 +14,7 @@
 # anna_ai_chosen.png, anna_turn1.png, anna_persona_turn.png, anna_turn2.png.
 # Usage: ai_game_through_window.sh GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER CHAT_SERVER WIDTH HEIGHT
 set -euo pipefail
-game_dir=$1
-lobby_profile=$3
-game_server=$4
-chat_server=$5
-width=$6
-height=$7
-work=$2/ai_game_through_window_$width
-fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
-source "$(dirname "$0")/scratch_game.sh"
-rm -rf "$work"
-mkdir -p "$work"
-source "$(dirname "$0")/walk_helpers.sh"
-source "$(dirname "$0")/online_helpers.sh"
+source "$(dirname "$0")/online_helpers.sh" ai_game_through_window "$@"
 
 opponent=Oren_AI
 scenario=ridavezu_border
