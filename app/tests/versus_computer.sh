@@ -240,7 +240,13 @@ play_looking() {
       case $asked_combat/$(last_tip) in
         0/5 | 0/6 | 0/42 | 0/43) asked_combat=1 && shot combat_question ;;
       esac
-      press_and_wait "$(person_tip_key)" "$before"
+      # Waits for this tip's answer, not for any step since the look: the tip's own "shown" line
+      # may have come after the count, and a second key would then reach the game behind it.
+      local tip answered
+      tip=$(last_tip)
+      answered=$(count_starting "tip $tip answered ")
+      keys "$(person_tip_key)"
+      waiting more_starting "tip $tip answered " "$answered" || stop_with "tip $tip was never answered"
     elif showing_display; then
       speed_up
       waiting_briefly display_moved "$before" || true
@@ -252,8 +258,10 @@ play_looking() {
 # ---- 2. The person's first turn: phases ended, Kell Marsh disclosed as the scenario obliges -------
 play_looking 'phase 4 of side 1 begins' 1
 # The first disclose phase's introduction says that the scenario obliges the disclosure.
-wait_for_line 'tip 21 shown'
-shot disclose_tip
+# The Return that ended the phase before may answer it before its second frame (13), on a slow
+# machine: then it was never shown long enough to be looked at.
+waiting tip_up 21 1 || stop_with "never logged: tip 21 shown"
+! tip_pending_is 21 || shot disclose_tip
 answer_tip 21 Escape 1
 jump_over_kell_marsh $((width - 240)) 138
 disclose_kell_marsh

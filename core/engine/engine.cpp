@@ -265,7 +265,6 @@ void PaceFrame(plat::MainWindow* window, bool playerActing) {
         gFramePacer.resumed(SteadyMs());
     }
     gFrameWorkBeganCpuMs = plat::ProcessCpuMs();
-    if (cpu > 0.0 && gFrameWorkBeganCpuMs > 0.0) gFramePacer.waitCost(gFrameWorkBeganCpuMs - cpu, SteadyMs() - now);
 }
 
 }  // namespace

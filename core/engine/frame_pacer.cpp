@@ -24,25 +24,9 @@ void enFramePacer::frameCost(double cpuMs) {
     costMs_ = sorted[known / 2];
 }
 
-void enFramePacer::waitCost(double cpuMs, double wallMs) {
-    if (cpuMs < 0.0 || wallMs <= 0.0) return;
-    // About the last second of waits: a lasting change shows within it, a single busy moment
-    // (a file read, a sound started) fades.
-    constexpr double kWindowMs = 1000.0;
-    besideCpuMs_ += cpuMs;
-    besideWallMs_ += wallMs;
-    if (besideWallMs_ > kWindowMs) {
-        const double keep = kWindowMs / besideWallMs_;
-        besideCpuMs_ *= keep;
-        besideWallMs_ *= keep;
-    }
-    besideCores_ = besideCpuMs_ / besideWallMs_;
-}
-
 double enFramePacer::calmIntervalMs() const {
     const double shortest = std::max(intervalMs(), 1000.0 / kCalmRate);
-    const double frameCores = std::max(kLeastFrameCores, kCalmCores - besideCores_);
-    const double forShare = costMs_ > 0.0 ? costMs_ / frameCores : 0.0;
+    const double forShare = costMs_ > 0.0 ? costMs_ / kCalmCores : 0.0;
     return std::max(shortest, std::min(forShare, kCalmLongestMs));
 }
 

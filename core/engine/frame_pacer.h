@@ -36,11 +36,8 @@ public:
     static constexpr int32_t kCalmRate = 30;
     // How long after the player's last input the full rate holds.
     static constexpr double kActingMs = 1000.0;
-    // The processor share (in cores, every thread of the program) that calm frames may take,
-    // together with what runs beside them.
+    // The processor share (in cores, every thread of the program) that calm frames may take.
     static constexpr double kCalmCores = 0.4;
-    // The least of that share the frames keep however much runs beside them.
-    static constexpr double kLeastFrameCores = 0.1;
     // The longest calm interval: the timer's frame-step cap, beyond which motion would slow.
     static constexpr double kCalmLongestMs = 200.0;
 
@@ -63,12 +60,6 @@ public:
     bool acting(double nowMs) const { return nowMs < actingUntil_; }
     // The processor time (every thread) that the last frame's own work took, waits excluded.
     void frameCost(double cpuMs);
-    // The processor time (every thread) the program took while the loop waited, over that wait's
-    // wall time: what runs beside the frames (the sound's mixing and decoding, the driver ending a
-    // frame). The calm share holds for the whole program: the frames get what that leaves.
-    void waitCost(double cpuMs, double wallMs);
-    // The cores the program takes between frames, as far as seen (0 until a wait was measured).
-    double besideCores() const { return besideCores_; }
     // The only motion of the frame being made is slow: the calm interval after it is at least
     // intervalMs (up to kCalmLongestMs), for that one frame.
     void gentleMotion(double intervalMs) { gentleMs_ = intervalMs > 0.0 ? std::max(gentleMs_, intervalMs) : 0.0; }
@@ -101,8 +92,4 @@ private:
     int32_t nextCost_ = 0;
     int32_t knownCosts_ = 0;
     double costMs_ = -1.0;
-    // The processor time and the wall time of the last waits, summed over a short window.
-    double besideCpuMs_ = 0.0;
-    double besideWallMs_ = 0.0;
-    double besideCores_ = 0.0;
 };
