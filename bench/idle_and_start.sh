@@ -76,10 +76,8 @@ start_game() {
   launched=$(date +%s%N)
   (cd "$game" && exec ./quorvath) >"$work/stderr" 2>&1 &
   pid=$!
-  until grep -q '^Start-up to the first frame: [0-9]* ms$' "$log" 2>/dev/null; do
-    kill -0 "$pid" 2>/dev/null || { cat "$work/stderr" >&2; fail "the game ended before its first frame"; }
-    sleep 0.01
-  done
+  wait_for_first_frame "$log" '^Start-up to the first frame: [0-9]* ms$' "$pid" "$work/stderr" \
+    "the game ended before its first frame"
   seen=$(date +%s%N)
   # The processor time spent until then: the main thread's is what a loaded machine stretches
   # least (the whole program's adds the driver's and the loaders' threads).
@@ -107,13 +105,19 @@ floor_start() {
   launched=$(date +%s%N)
   "$floor_tool" >"$out" 2>&1 &
   fpid=$!
-  until grep -q '^floor start: first frame$' "$out" 2>/dev/null; do
-    kill -0 "$fpid" 2>/dev/null || { cat "$out" >&2; fail "the floor start ended without its frame"; }
-    sleep 0.01
-  done
+  wait_for_first_frame "$out" '^floor start: first frame$' "$fpid" "$out" "the floor start ended without its frame"
   seen=$(date +%s%N)
   wait "$fpid" 2>/dev/null || true
   floor_starts+=("$(((seen - launched) / 1000000))")
+}
+
+# Waits until FILE holds a line matching PATTERN while process PID lives; if it ends first, its
+# output OUT goes to the error stream and the bench fails saying WHY.
+wait_for_first_frame() {
+  until grep -q "$2" "$1" 2>/dev/null; do
+    kill -0 "$3" 2>/dev/null || { cat "$4" >&2; fail "$5"; }
+    sleep 0.01
+  done
 }
 
 # The median of the numbers given.
