@@ -229,7 +229,7 @@ public:
     // links/saves_link.cpp). The end of turn, the victory check and the playback call the virtual
     // ones here, and tests override them. ---------------------------------------------------------
     // Writes the save; the game is marked saved only when the whole file was written.
-    virtual bool WriteSaveGameFile(const std::string& path);
+    bool WriteSaveGameFile(const std::string& path);
     // Replaces the running game by the save; false (the running game kept) when it is refused.
     virtual bool LoadSavedGame(const std::string& path);
     void SaveReplayDialog() override;

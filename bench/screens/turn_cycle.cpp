@@ -10,11 +10,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "bench/bench_size.h"
 #include "bench/counting_view.h"
 #include "bench/sample_hot_seat.h"
 #include "core/base/engine_time.h"
+#include "core/base/user_data/user_folders.h"
 #include "ingame/game_main.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/tests/disclosure_purchase.h"
@@ -39,25 +41,19 @@ void Fail(benchmark::State& state, const char* why) {
 constexpr float kFrameSeconds = 1.0f;
 constexpr int kMaxFrames = 5000;
 
-// The screen over a new game of the scenario, as the game start hands it over. The automatic
-// save goes into the scratch folder.
-class CycleScreen : public XGameMain {
-public:
-    bool WriteSaveGameFile(const std::string& path) override {
-        return XGameMain::WriteSaveGameFile((folder / path).lexically_normal().string());
-    }
-    std::filesystem::path folder;
-};
-
+// The screen over a new game of the scenario, as the game start hands it over. The user data
+// folder is the scratch folder, so that the automatic save goes there.
 struct CycleBench {
     CycleBench() {
         InstallWindowTree();
         SetScreenSize(1024, 768);
         SetBattlefieldView(&view);
-        std::filesystem::create_directories(sample.Folder() / "savegame");
+        savedUserDataDir = gUserDataDir;
+        gUserDataDir = sample.Folder().string();
     }
     ~CycleBench() {
         Close();
+        gUserDataDir = savedUserDataDir;
         SetBattlefieldView(nullptr);
         ReleaseWindowTree();
     }
@@ -66,8 +62,7 @@ struct CycleBench {
         Close();
         std::unique_ptr<XGameData> game, other;
         if (!sample.Start(game, other)) return false;
-        screen = new CycleScreen();
-        screen->folder = sample.Folder();
+        screen = new XGameMain();
         first = game.get();
         second = other.get();
         screen->StartGame(std::move(game), std::move(other));
@@ -153,7 +148,8 @@ struct CycleBench {
 
     qrvbench::SampleHotSeat sample;
     CycleView view;
-    CycleScreen* screen = nullptr;
+    XGameMain* screen = nullptr;
+    std::string savedUserDataDir;
     XGameData* first = nullptr;
     XGameData* second = nullptr;
 };

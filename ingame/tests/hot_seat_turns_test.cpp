@@ -31,8 +31,7 @@
 
 namespace {
 
-// The real screen; the begin handlers and the victory check are only noted on their way through,
-// and the automatic save goes into the test's folder.
+// The real screen; the begin handlers and the victory check are only noted on their way through.
 class TurnScreen : public ingametest::RecordingScreen {
 public:
     int BeginGuerillaPhase() override { return Noted(kPhaseGuerilla), XGameMain::BeginGuerillaPhase(); }
@@ -46,12 +45,6 @@ public:
             {game ? game->GetPhase() : -1, onlyCompute, begun.empty() ? 0 : begun.back()});
         return XGameMain::CheckForVictory(onlyCompute);
     }
-    bool WriteSaveGameFile(const std::string& path) override {
-        const std::string inFolder = (folder / path).lexically_normal().string();
-        std::filesystem::create_directories(std::filesystem::path(inFolder).parent_path());
-        saves.push_back(path);
-        return XGameMain::WriteSaveGameFile(inFolder);
-    }
 
     struct VictoryCheck {
         int32_t phase;
@@ -61,8 +54,6 @@ public:
     };
     std::vector<int32_t> begun;
     std::vector<VictoryCheck> victoryChecks;
-    std::vector<std::string> saves;
-    std::filesystem::path folder;
 
 private:
     void Noted(int32_t phase) { begun.push_back(phase); }
@@ -84,7 +75,6 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(game && game->IsReady() && otherSide);
         screen = NewScreen<TurnScreen>();
-        screen->folder = dir.path();
         keep = std::make_unique<XWinRef>(screen);
         first = game.get();
         second = otherSide.get();
@@ -235,7 +225,8 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     EXPECT_GT(shown, 0) << "side 1's turn waits to be shown to side 2";
     // The automatic save lies in the user data folder's saves (the test's scratch folder).
     const std::string autosave = AutoSavePath(kModeHotSeat);
-    EXPECT_EQ(std::count(screen->saves.begin(), screen->saves.end(), autosave), 1);
+    const std::vector<std::string> saves = SavesWritten();
+    EXPECT_EQ(std::count(saves.begin(), saves.end(), autosave), 1);
     EXPECT_TRUE(std::filesystem::exists(autosave));
     EXPECT_EQ(autosave.rfind(dir.str(), 0), 0u) << autosave;
 
@@ -355,9 +346,10 @@ TEST_F(HotSeatTurnsTest, AGameSavedInTheSecondSidesTurnLoadsAndPlaysOnInTheSameP
     const savestest::GamePicture saved = savestest::PictureOf(*second);
     ASSERT_FALSE(saved.previous.empty());
     ASSERT_FALSE(saved.current.empty());
-    ASSERT_TRUE(screen->WriteSaveGameFile("./savegame/turn2.svg"));
+    const std::string path = (dir.path() / "savegame" / "turn2.svg").string();
+    ASSERT_TRUE(screen->WriteSaveGameFile(path));
 
-    ASSERT_TRUE(screen->LoadSavedGame((dir.path() / "savegame" / "turn2.svg").string()));
+    ASSERT_TRUE(screen->LoadSavedGame(path));
     XGameData* loaded = screen->GetGame();
     XGameData* copy = screen->GetAIGame();
     ASSERT_NE(loaded, nullptr);

@@ -372,6 +372,15 @@ public:
         return game;
     }
 
+    // The saves written so far, by the saves room's own line for each.
+    std::vector<std::string> SavesWritten() const {
+        const std::string said = "Game saved in ";
+        std::vector<std::string> paths;
+        for (const std::string& line : log.Lines())
+            if (const auto at = line.find(said); at != std::string::npos) paths.push_back(line.substr(at + said.size()));
+        return paths;
+    }
+
     uitest::TestWin* menu = nullptr;
     qrvtest::TempDir dir;
     qrvtest::LogCapture log{dir.str()};

@@ -73,10 +73,6 @@ public:
         return (ignoreCarrier ? canAct : readyToFire).count(unit.id) != 0;
     }
     bool DisclosedMoneySpent() override { return moneySpent; }
-    bool WriteSaveGameFile(const std::string& path) override {
-        saves.push_back(path);
-        return true;
-    }
     int32_t AskScenarioForVictory() override {
         ++victoryAsked;
         return scenarioResult;
@@ -104,7 +100,6 @@ public:
     std::vector<std::wstring> boxes;
     std::deque<int32_t> boxAnswers;
     std::set<int32_t> canAct, readyToFire;
-    std::vector<std::string> saves;
     std::function<void()> computerTurn;
     bool moneySpent = true;
     int32_t scenarioResult = 0;

@@ -131,7 +131,7 @@ TEST_F(EndOfTurnTest, AgainstTheComputerTheTurnGoesToItAndItsTurnIsShown) {
     // The computer's end of turn waits to be shown.
     ASSERT_NE(Game().GetMainHistory().GetCurrent(), nullptr);
     EXPECT_EQ(Game().GetMainHistory().GetCurrent()->GetTypeId(), cmdtype::kEndTurn);
-    EXPECT_EQ(screen->saves, (std::vector<std::string>{AutoSavePath(kModeSingle)}));
+    EXPECT_EQ(SavesWritten(), (std::vector<std::string>{AutoSavePath(kModeSingle)}));
     EXPECT_EQ(log.Count("Receiving turn..."), 1);
     EXPECT_EQ(log.Count("Turn received"), 1);
     EXPECT_EQ(log.Count("SendTurn from onBeginEndTurn; player = , opponent = "), 1);
@@ -205,7 +205,7 @@ TEST_F(EndOfTurnTest, HotSeatSidesChangePlacesEachWithItsOwnCamera) {
     EXPECT_LT(removed, shown);
     EXPECT_NE(shown, calls.end());
     EXPECT_EQ(calls.back(), "hot seat notice");
-    EXPECT_EQ(screen->saves, (std::vector<std::string>{AutoSavePath(kModeHotSeat)}));
+    EXPECT_EQ(SavesWritten(), (std::vector<std::string>{AutoSavePath(kModeHotSeat)}));
 }
 
 // Without the other side's game the screen keeps the one it has, says why, and shows nothing of a
@@ -225,7 +225,7 @@ TEST_F(EndOfTurnTest, ALanGameKeepsItsTurnAndSavesOnlyAfterItsFirstTurn) {
     Game().SetModeFlags(0x200);
     Game().SetPhase(kPhaseDisclose);
     EXPECT_EQ(screen->onBeginEndTurn(), 0);
-    EXPECT_TRUE(screen->saves.empty());
+    EXPECT_TRUE(SavesWritten().empty());
     EXPECT_EQ(EndTurns(Game().GetPreviousHistory()), 1);
     EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement);
     EXPECT_EQ(gLocalTurnStream->Size(), 0);
@@ -238,7 +238,7 @@ TEST_F(EndOfTurnTest, EnteredInTheMovementDisplayNoSaveIsWritten) {
     screen->computerTurn = [] { gLocalTurnStream->Reset(); };
     Game().SetPhase(kPhaseShowMovement);
     screen->onBeginEndTurn();
-    EXPECT_TRUE(screen->saves.empty());
+    EXPECT_TRUE(SavesWritten().empty());
     EXPECT_EQ(EndTurns(Game().GetPreviousHistory()), 1);
 }
 

@@ -63,7 +63,7 @@ TEST_F(PhaseFlowTest, ATurnWithNothingToDoRunsCombatThenTheEndOfTurn) {
                                                        {kPhaseCombat, kPhaseEndTurn}}));
     EXPECT_EQ(previous.CountEndTurns(1, false), 1);
     EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement);
-    EXPECT_EQ(screen->saves, (std::vector<std::string>{AutoSavePath(kModeSingle)}));
+    EXPECT_EQ(SavesWritten(), (std::vector<std::string>{AutoSavePath(kModeSingle)}));
     const auto& log = screen->log;
     EXPECT_NE(std::find(log.begin(), log.end(), "computer plays"), log.end());
     EXPECT_EQ(log.back(), "show movement");
