@@ -205,7 +205,7 @@ public:
     // The phases room's hot-seat notice and landing display at the end of the drop in assault games
     // (the saves' loader and the flow call them, tests override them).
     virtual void ShowHotSeatTurn();
-    virtual void ShowAssaultLanding();
+    void ShowAssaultLanding();
     bool IsShowingLanding() const;
     // Operations of network play and replays that the playback calls.
     // The problem report of a broken network game (network/problem_report.h) with the running
@@ -221,7 +221,7 @@ public:
     // The HUD room's replay bar shows the end of the replay (links/hud_link.cpp; tests override
     // it); the replay bar after a skip.
     virtual void ShowReplayEnd();
-    virtual void RefreshReplayBar();
+    void RefreshReplayBar();
     // The hint panel's width and place beside or without the chooser: its left edge at x, its
     // bottom bottomGap above the screen's (nothing while the panel has not been made).
     virtual void PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap);

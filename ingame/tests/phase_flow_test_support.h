@@ -68,7 +68,6 @@ public:
         log.push_back("fly " + std::to_string(col) + "," + std::to_string(row) + (wait ? " wait" : ""));
     }
     void ShowHotSeatTurn() override { log.push_back("hot seat notice"); }
-    void ShowAssaultLanding() override { log.push_back("assault landing"); }
     bool CanFireThisPhase(const XUnit& unit, bool, bool ignoreCarrier) override {
         return (ignoreCarrier ? canAct : readyToFire).count(unit.id) != 0;
     }

@@ -97,7 +97,6 @@ public:
     }
     void ReplayWholeGame() override { log.push_back("replay whole game"); }
     void ShowReplayEnd() override { log.push_back("replay end"); }
-    void RefreshReplayBar() override { log.push_back("replay bar"); }
     bool LoadReplay(const std::string& path, bool, int32_t, int32_t) override {
         log.push_back("load replay " + path);
         return true;
