@@ -143,7 +143,7 @@ public:
     // The hints, the selection, the balloon preview and the move range hand over to the clicks
     // room (links/clicks_link.cpp): the tick, the keys and the other rooms call them here, and tests
     // override them to record the calls.
-    virtual void OnUpdate();
+    void OnUpdate();
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     virtual void SelectNextIdleUnit();
     // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
@@ -178,12 +178,12 @@ public:
     void ApplyQuickMenuLayout();
     void SetMinimapMapName(const std::string& mapName);
     // The minimap's marked countries (an empty list clears them).
-    virtual void SetMinimapMarks(const std::vector<int32_t>& countryIds);
+    void SetMinimapMarks(const std::vector<int32_t>& countryIds);
     // The new-unit chooser's chosen country, 0 none.
-    virtual int32_t GetChooserCountry() const;
+    int32_t GetChooserCountry() const;
     // A fresh new-unit chooser; a fresh weapon-choice panel and, when there is none, a passengers
     // panel, both answering the clicks room.
-    virtual void RenewChooserAndPanels();
+    void RenewChooserAndPanels();
     // Hands over to the saves room (saves/saves_room.h, links/saves_link.cpp).
     bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) override;
     virtual void BeginShowMovement();

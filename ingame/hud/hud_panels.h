@@ -124,8 +124,8 @@ public:
 
     void InvalidateMinimap() override {}
     void SetMinimapMapName(const std::string&) override {}
-    void SetMinimapMarks(const std::vector<int32_t>&) override {}
-    void RenewChooser() override {}
+    void SetMinimapMarks(const std::vector<int32_t>& countryIds) override { minimapMarks = countryIds; }
+    void RenewChooser() override { ++chooserRenewals; }
     void HideChooser() override {}
     int32_t ChooserCountry() const override { return chooserCountry; }
 
@@ -141,7 +141,7 @@ public:
     void ShowCombatSpeedReplayEnd() override {}
 
     // No weapon choice or passengers panel to run: nothing is chosen.
-    void RenewCombatPanels() override {}
+    void RenewCombatPanels() override { ++combatPanelRenewals; }
     void RunWeaponChoice(XUnit*) override {}
     bool IsWeaponChoiceShown() const override { return false; }
     void CloseWeaponChoice() override {}
@@ -159,6 +159,9 @@ public:
     void ShowCountryPanelPhase(int32_t phase) override { countryPanelPhase = phase; }
     void ShowNoUnit() override { ++noUnitShown; }
 
+    std::vector<int32_t> minimapMarks;
+    int32_t chooserRenewals = 0;
+    int32_t combatPanelRenewals = 0;
     int32_t chooserPhase = 0;
     int32_t chooserCountry = 0;
     bool chooserShown = false;

@@ -85,10 +85,9 @@ public:
     int turns = 0;
 };
 
-class StartScreen : public viewstest::MarkingScreen {
+class StartScreen : public ingametest::RecordingScreen {
 public:
     void BeginShowMovement() override { log.push_back("show movement"); }
-    void RenewChooserAndPanels() override { log.push_back("panels"); }
     bool LoadReplay(const std::string& path, bool watch, int32_t, int32_t) override {
         log.push_back("replay " + path + (watch ? " watched" : ""));
         return true;
@@ -212,7 +211,8 @@ TEST_F(GameStartTest, TheSampleHotSeatGameStartsWithItsModelsOwnersKeptViewAndMu
     EXPECT_EQ(log.Count("GAME TYPE: HOT-SEAT GAME"), 1);
     EXPECT_EQ(screen->Pipeline().CameraState(), XGameMain::kCameraIdle);
     EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "snapshot"), screen->log.end());
-    EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "panels"), screen->log.end());
+    EXPECT_EQ(ingametest::PlainHud(*screen).chooserRenewals, 1);
+    EXPECT_EQ(ingametest::PlainHud(*screen).combatPanelRenewals, 1);
 }
 
 // An online game opens over the local side's own capital while the side has kept no view of it

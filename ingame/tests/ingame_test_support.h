@@ -269,7 +269,6 @@ public:
 // The screen's handlers of later parts, recorded.
 class RecordingScreen : public XGameMain {
 public:
-    void OnUpdate() override { log.push_back("hints"); }
     void SelectUnit(int32_t id, int32_t) override { log.push_back("select " + std::to_string(id)); }
     void SelectNextIdleUnit() override { log.push_back("next idle"); }
     int RewindPhase(int32_t v, bool, bool) override {

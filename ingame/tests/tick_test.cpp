@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/base/engine_time.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/hud/room/hud_room.h"
 #include "ingame/pipeline/pipeline_room.h"
@@ -64,7 +65,7 @@ TEST_F(TickTest, StepsThatRunByScreenState) {
         EXPECT_EQ(ingametest::PlainHud(*screen).rightPanelMode != -7, c.hudRefreshed) << c.name;
         const bool applied = c.withGame && screen->GetGame()->GetMainHistory().GetCurrent() == nullptr;
         EXPECT_EQ(applied, c.commandApplied) << c.name;
-        const bool hints = std::count(screen->log.begin(), screen->log.end(), "hints") > 0;
+        const bool hints = screen->Clicks().LastHintTime() == gEngineTime;
         EXPECT_EQ(hints, c.withGame && c.attached) << c.name;
         screen->SetExiting(false);
         XGameMain::CloseCurrent();
@@ -79,8 +80,8 @@ TEST_F(TickTest, HintsFourTimesASecondOfEngineTime) {
     for (int frame = 0; frame < 100; ++frame) {
         gEngineTime = 10.0f + frame * 0.02f;  // two seconds of 50 frames a second
         screen->Tick();
+        hints += screen->Clicks().LastHintTime() == gEngineTime;
     }
-    for (const std::string& entry : screen->log) hints += entry == "hints";
     EXPECT_GE(hints, 7);
     EXPECT_LE(hints, 8);
 }

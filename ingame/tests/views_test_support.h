@@ -55,15 +55,6 @@ public:
     std::vector<int32_t> flagsCleared, outOfTree;
 };
 
-// A screen whose minimap marks and chooser country the test reads and sets.
-class MarkingScreen : public ingametest::RecordingScreen {
-public:
-    void SetMinimapMarks(const std::vector<int32_t>& ids) override { minimapMarks = ids; }
-    int32_t GetChooserCountry() const override { return chooserCountry; }
-    std::vector<int32_t> minimapMarks{-1};
-    int32_t chooserCountry = 0;
-};
-
 // Unit types from the model's tests: 0 infantry, 6 land transport (2 slots), 11 fighter,
 // 13 infantry of side 2, 99 the capital object.
 inline XUnit* AddUnit(XGameData& game, int32_t type, int32_t id, XPOS at, int32_t side) {

@@ -22,7 +22,7 @@ protected:
         ScreenFixture::SetUp();
         gametest::InstallUnitTypes();
         SetBattlefieldView(&cview);
-        screen = NewScreen<viewstest::MarkingScreen>();
+        screen = NewScreen();
         screen->SetGame(BareGame(kModeHotSeat, kPhaseDeployment));
         game = screen->GetGame();
         // 1: disclosed ally of side 1; 2: disclosed ally of side 2; 3: secret ally of side 1;
@@ -44,7 +44,7 @@ protected:
     XCountry& Country(int32_t id) { return *game->GetCountry(id); }
 
     viewstest::CountryView cview;
-    viewstest::MarkingScreen* screen = nullptr;
+    ingametest::RecordingScreen* screen = nullptr;
     XGameData* game = nullptr;
 };
 
@@ -196,9 +196,9 @@ TEST_F(CountryViewsTest, MoneyMarkersShowNothingInCombatAndTheMovementDisplay) {
     EXPECT_EQ(cview.events.back().kind, kViewEventMoneyMarker);
     EXPECT_EQ(cview.events.back().column, 7) << "the marker shows the amount its column carries";
     EXPECT_EQ(screen->Board().ShowCountryMoney(&Country(2)), 0) << "the other side's bank";
-    screen->chooserCountry = 0;
+    ingametest::PlainHud(*screen).chooserCountry = 0;
     screen->Board().RefreshMoneyMarkers();
-    EXPECT_EQ(screen->minimapMarks, (std::vector<int32_t>{1}));
+    EXPECT_EQ(ingametest::PlainHud(*screen).minimapMarks, (std::vector<int32_t>{1}));
     EXPECT_TRUE(cview.markers[1]);
     EXPECT_EQ(cview.markerSides[1], std::make_pair(1, 1));
 
@@ -214,7 +214,7 @@ TEST_F(CountryViewsTest, MoneyMarkersShowNothingInCombatAndTheMovementDisplay) {
 
     // The chooser's country is not highlighted.
     cview.markers.clear();
-    screen->chooserCountry = 3;
+    ingametest::PlainHud(*screen).chooserCountry = 3;
     std::vector<int32_t> list;
     screen->Board().MarkPurchaseCountries(&list);
     EXPECT_TRUE(list.empty());
@@ -239,11 +239,12 @@ TEST_F(CountryViewsTest, SpentCountriesAreMarkedWithZeroMoney) {
 }
 
 TEST_F(CountryViewsTest, ClearingMarkersOutsideTheMovementDisplay) {
+    ingametest::PlainHud(*screen).minimapMarks = {1, 2};
     screen->Board().ClearCountryMarkers();
     EXPECT_EQ(cview.events.size(), 5u);
     EXPECT_EQ(cview.events[0].kind, kViewEventMarkerCleared);
     EXPECT_FALSE(cview.markers[5]);
-    EXPECT_TRUE(screen->minimapMarks.empty());
+    EXPECT_TRUE(ingametest::PlainHud(*screen).minimapMarks.empty());
     game->SetPhase(kPhaseShowMovement);
     cview.events.clear();
     screen->Board().ClearCountryMarkers();

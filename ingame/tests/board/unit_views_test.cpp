@@ -20,7 +20,7 @@ protected:
         ScreenFixture::SetUp();
         gametest::InstallUnitTypes();
         SetBattlefieldView(&cview);
-        screen = NewScreen<viewstest::MarkingScreen>();
+        screen = NewScreen();
         screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
         game = screen->GetGame();
         game->GetCountries().Create(3)->capital = XPOS(10, 10);
@@ -32,7 +32,7 @@ protected:
     }
 
     viewstest::CountryView cview;
-    viewstest::MarkingScreen* screen = nullptr;
+    ingametest::RecordingScreen* screen = nullptr;
     XGameData* game = nullptr;
 };
 

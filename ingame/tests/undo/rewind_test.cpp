@@ -126,14 +126,14 @@ TEST_F(RewindTest, LeftAltAtABoundaryTakesThePreviousPhaseEntirely) {
 TEST_F(RewindTest, WithTheChooserOpenOnAnotherCountryTheFirstPressOnlyClosesIt) {
     game->SetPhase(kPhaseDeployment);
     ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kInfantry, XPOS(4, 4), XPOS(6, 4))), 1);
-    screen->chooserCountry = kCountry;
+    ingametest::PlainHud(*screen).chooserCountry = kCountry;
     screen->OnRewindButton();
     EXPECT_EQ(partners.calls, (std::vector<std::string>{"select country 0 0"}));
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase, cmdtype::kMove}));
-    screen->chooserCountry = 0;  // the chooser closed
+    ingametest::PlainHud(*screen).chooserCountry = 0;  // the chooser closed
     screen->OnRewindButton();
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase}));
-    screen->chooserCountry = kCountry;
+    ingametest::PlainHud(*screen).chooserCountry = kCountry;
     game->SetPhase(kPhaseDisclose);
     ASSERT_EQ(Apply(std::make_unique<XMoveCmd>(kInfantry, XPOS(4, 4), XPOS(6, 4))), 1);
     screen->OnRewindButton();

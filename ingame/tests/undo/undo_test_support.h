@@ -118,9 +118,7 @@ public:
         selections.push_back(std::to_string(id) + " " + std::to_string(mode));
         Clicks().SetSelectedUnit(id);
     }
-    int32_t GetChooserCountry() const override { return chooserCountry; }
     std::vector<std::string> selections;
-    int32_t chooserCountry = 0;
 };
 
 // Ids of the battle.
