@@ -162,7 +162,7 @@ public:
     virtual void RemoveHistoryModels();
     virtual void ClearMoveRange();
     void SaveGameCamera();
-    virtual void TakePhaseSnapshot();
+    void TakePhaseSnapshot();
     // The phases room's statistics dialog (the scripts' wait asks for it; tests override it).
     virtual void ShowStatisticsDialog();
 
@@ -201,7 +201,7 @@ public:
     virtual int ClearSelection();
     // Hands over to the view room (links/view_link.cpp); the phase flow asks it here and tests
     // override it.
-    virtual void FlyCameraToHex(int32_t col, int32_t row, bool wait);
+    void FlyCameraToHex(int32_t col, int32_t row, bool wait);
     // The phases room's hot-seat notice and landing display at the end of the drop in assault games
     // (the saves' loader and the flow call them, tests override them).
     virtual void ShowHotSeatTurn();

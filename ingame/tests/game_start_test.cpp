@@ -24,6 +24,7 @@
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
 #include "ingame/tests/views_test_support.h"
+#include "ingame/undo/undo_room.h"
 #include "lua.hpp"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
@@ -210,7 +211,7 @@ TEST_F(GameStartTest, TheSampleHotSeatGameStartsWithItsModelsOwnersKeptViewAndMu
     EXPECT_TRUE(sounds.shuffled);
     EXPECT_EQ(log.Count("GAME TYPE: HOT-SEAT GAME"), 1);
     EXPECT_EQ(screen->Pipeline().CameraState(), XGameMain::kCameraIdle);
-    EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "snapshot"), screen->log.end());
+    EXPECT_TRUE(screen->Undo().HasSnapshot());
     EXPECT_EQ(ingametest::PlainHud(*screen).chooserRenewals, 1);
     EXPECT_EQ(ingametest::PlainHud(*screen).combatPanelRenewals, 1);
 }

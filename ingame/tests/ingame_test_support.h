@@ -282,7 +282,6 @@ public:
     void PreviewBalloon(XPOS hex) override {
         log.push_back("preview " + std::to_string(hex.x) + "," + std::to_string(hex.y));
     }
-    void TakePhaseSnapshot() override { log.push_back("snapshot"); }
     void RemoveHistoryModels() override { log.push_back("history models removed"); }
     void ShowStatisticsDialog() override { log.push_back("statistics"); }
 

@@ -15,6 +15,7 @@
 #include "core/base/texts/text_table.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/tests/ingame_test_support.h"
+#include "ingame/tests/playback_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/tests/game_test_support.h"
 #include "ui/controls/dialogs/tip_table.h"
@@ -63,9 +64,6 @@ public:
     int ClearSelection() override {
         ++selectionClears;
         return 0;
-    }
-    void FlyCameraToHex(int32_t col, int32_t row, bool wait) override {
-        log.push_back("fly " + std::to_string(col) + "," + std::to_string(row) + (wait ? " wait" : ""));
     }
     void ShowHotSeatTurn() override { log.push_back("hot seat notice"); }
     bool CanFireThisPhase(const XUnit& unit, bool, bool ignoreCarrier) override {
@@ -166,6 +164,7 @@ class FlowFixture : public ingametest::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
+        SetPlaybackCamera(&camera);
         for (const auto& [key, text] : kTexts) gTextTable[key] = text;
         screen = MakeScreen();
         // Tests read the screen after it left the game.
@@ -201,6 +200,7 @@ protected:
         keepScreen.reset();
         for (const auto& [key, text] : kTexts) gTextTable.erase(key);
         XPhasesRoom::ResetTurnEnd();
+        SetPlaybackCamera(nullptr);
         ScreenFixture::TearDown();
     }
 
@@ -241,6 +241,8 @@ public:
     };
     FlowScreen* screen = nullptr;
     std::unique_ptr<XWinRef> keepScreen;
+    // The camera's flights, each to a hex's point (10 col, 0, 10 row).
+    playbacktest::FakePlaybackCamera camera;
 };
 
 }  // namespace flowtest

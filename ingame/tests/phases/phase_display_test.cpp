@@ -12,6 +12,7 @@
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
@@ -263,12 +264,13 @@ TEST_F(PhaseDisplayTest, AnObserverSkipsToTheEndOfTheTurn) {
     Main().Append(std::make_unique<ProbeCmd>(1000));
     Main().Append(std::make_unique<XEndTurnCmd>(2));
     Main().Append(std::make_unique<ProbeCmd>(1001));
+    ASSERT_FALSE(screen->Undo().HasSnapshot());
     screen->onSkipMovement();
     EXPECT_EQ(ProbeCmd::applied, 1);
     EXPECT_EQ(Game()->GetPreviousHistory().Count(), 2) << "the shown turn went to the previous history";
     ASSERT_NE(Main().GetCurrent(), nullptr);
     EXPECT_EQ(Main().GetCurrent()->GetTypeId(), 1001);
-    EXPECT_TRUE(screen->Has("snapshot"));
+    EXPECT_TRUE(screen->Undo().HasSnapshot());
 }
 
 TEST_F(PhaseDisplayTest, ACommandThatCannotBeMadeWhileSkipping) {

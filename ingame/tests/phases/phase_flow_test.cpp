@@ -10,6 +10,7 @@
 #include "ingame/phases/phase_flow_texts.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
+#include "ingame/undo/undo_room.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "model/links/scenario_link.h"
@@ -87,6 +88,7 @@ TEST_F(PhaseFlowTest, TheGuerillaPhaseIsIntroducedPerCountryAndCannotEndWhileAHe
     alpha.revenueDose = 7;
     alpha.allianceSide = 1;
     alpha.contribution = 3;
+    ASSERT_FALSE(screen->Undo().HasSnapshot());
     RequestGuerilla();
     EXPECT_EQ(RunPendingRequests(*screen), (std::vector<int32_t>{kPhaseGuerilla}));
     EXPECT_EQ(Game().GetPhase(), kPhaseGuerilla);
@@ -95,9 +97,11 @@ TEST_F(PhaseFlowTest, TheGuerillaPhaseIsIntroducedPerCountryAndCannotEndWhileAHe
     ASSERT_EQ(screen->CountTips(27), 1);
     EXPECT_EQ(screen->tips[0].text, L"Guerrilla in Alpha");
     EXPECT_EQ(screen->tips[0].more, L"[chapter xxx]Pays 7. Alpha gives 3.[/chapter]");
-    const auto& log = screen->log;
-    EXPECT_NE(std::find(log.begin(), log.end(), "fly 4,4 wait"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "snapshot"), log.end());
+    ASSERT_EQ(camera.flights.size(), 1u) << "the camera goes to the country's free hex";
+    EXPECT_EQ(camera.flights[0].kind, XCameraFlight::kLookAt);
+    EXPECT_EQ(camera.flights[0].point[0], 40.0f);
+    EXPECT_EQ(camera.flights[0].point[2], 40.0f);
+    EXPECT_TRUE(screen->Undo().HasSnapshot()) << "the phase can be taken back";
 
     // Free hexes: the camera goes there and the phase goes on.
     view.events.clear();

@@ -10,6 +10,7 @@
 #include "ingame/phases/phases_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
+#include "ingame/undo/undo_room.h"
 #include "ui/modal_stack.h"
 #include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
@@ -156,9 +157,9 @@ TEST_F(CommandPipelineTest, AnObserverGameKeepsAReceivedEndOfTurnAsThePreviousTu
     screen->AddCommand(Message("x"));
     // An end of turn is applied at once: in phase 7 that applies the message queued before it.
     screen->AddCommand(std::make_unique<XEndTurnCmd>(2));
-    EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "snapshot"), 0) << "a message is no end of turn";
+    EXPECT_FALSE(screen->Undo().HasSnapshot()) << "a message is no end of turn";
     screen->ApplyPendingCommand();
-    EXPECT_EQ(screen->log.back(), "snapshot");
+    EXPECT_TRUE(screen->Undo().HasSnapshot());
     EXPECT_EQ(screen->GetGame()->GetMainHistory().Count(), 0);
     EXPECT_EQ(screen->GetGame()->GetPreviousHistory().Count(), 2);
 }

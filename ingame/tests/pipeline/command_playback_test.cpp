@@ -448,9 +448,10 @@ TEST_F(CommandPlaybackTest, TheComputersEndOfTurnIsAppliedWithoutPause) {
     PlaybackScreen* screen = Screen(kModeTraining, kPhaseShowMovement);
     screen->GetGame()->GetOpponent().computer = 1;
     Main(screen).Append(std::make_unique<XEndTurnCmd>(2));
+    ASSERT_FALSE(screen->Undo().HasSnapshot());
     EXPECT_EQ(screen->Pipeline().PlayReceivedTurn(), 1);
     EXPECT_EQ(Main(screen).GetCurrent(), nullptr);
-    EXPECT_TRUE(screen->Has("snapshot"));
+    EXPECT_TRUE(screen->Undo().HasSnapshot());
     EXPECT_EQ(screen->Pipeline().NextCommandTime(), 0.0f);
 }
 

@@ -25,6 +25,7 @@
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/tests/clicks/pass_through_panels.h"
 #include "ingame/tests/saves/saves_test_support.h"
+#include "ingame/undo/undo_room.h"
 #include "lua.hpp"
 #include "platform/sys/byte_order.h"
 #include "script/host/lua_vm.h"
@@ -73,6 +74,7 @@ TEST_F(SavedGameScreenTest, AHotSeatGameComesBackInTheSamePhaseWithItsUnitsHisto
     EndTurnOfSide1(game);
     steps.calls.clear();
     SetSettingInt("misc", "menu", 0);
+    screen->Undo().DropSnapshot();
     ASSERT_TRUE(screen->LoadSavedGame(path));
     ASSERT_NE(screen->GetGame(), nullptr);
     EXPECT_NE(screen->GetGame(), &game) << "the game is rebuilt";
@@ -83,9 +85,7 @@ TEST_F(SavedGameScreenTest, AHotSeatGameComesBackInTheSamePhaseWithItsUnitsHisto
     EXPECT_EQ(GetSettingInt("misc", "menu", 0), kModeHotSeat);
     EXPECT_EQ(steps.calls, (std::vector<std::string>{"close chooser", "clear selection", "phase 2", "hot seat turn"}))
         << "in combat the fire marks are drawn again instead of the chooser";
-    int snapshots = 0;
-    for (const std::string& entry : screen->log) snapshots += entry == "snapshot";
-    EXPECT_GE(snapshots, 1);
+    EXPECT_TRUE(screen->Undo().HasSnapshot());
     EXPECT_EQ(log.Count("Player old history has been redone"), 1);
     EXPECT_EQ(log.Count("AI old history has been redone"), 1);
     EXPECT_EQ(log.Count("Player new history has been redone"), 1);
