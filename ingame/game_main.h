@@ -220,7 +220,7 @@ public:
     bool RecordLocalSideToMove() override;
     // The HUD room's replay bar shows the end of the replay (links/hud_link.cpp; tests override
     // it); the replay bar after a skip.
-    virtual void ShowReplayEnd();
+    void ShowReplayEnd();
     void RefreshReplayBar();
     // The hint panel's width and place beside or without the chooser: its left edge at x, its
     // bottom bottomGap above the screen's (nothing while the panel has not been made).
@@ -231,7 +231,7 @@ public:
     // Writes the save; the game is marked saved only when the whole file was written.
     bool WriteSaveGameFile(const std::string& path);
     // Replaces the running game by the save; false (the running game kept) when it is refused.
-    virtual bool LoadSavedGame(const std::string& path);
+    bool LoadSavedGame(const std::string& path);
     void SaveReplayDialog() override;
     // The running local game from its start, in watch mode, played in a loop.
     virtual void ReplayWholeGame();
@@ -285,7 +285,7 @@ public:
     // asks for through the screen.
     virtual int32_t AskScenarioForVictory();
     int32_t CheckDecisiveBalance();
-    virtual void PlayComputerTurn();
+    void PlayComputerTurn();
     // ---- The clicks room's handlers the screen keeps (links/clicks_link.cpp): the seams tests
     // override (the room asks them through the screen, so that an override sees its calls), the
     // map calls of the 3D view, the front end's threat view and the window's drawing ---------------

@@ -138,7 +138,7 @@ public:
     void ToggleCombatSpeedPause() override {}
     void ResetCombatSpeed() override {}
     void ResumeCombatSpeed() override { ++combatSpeedResumes; }
-    void ShowCombatSpeedReplayEnd() override {}
+    void ShowCombatSpeedReplayEnd() override { ++replayEndsShown; }
 
     // No weapon choice or passengers panel to run: nothing is chosen.
     void RenewCombatPanels() override { ++combatPanelRenewals; }
@@ -179,6 +179,7 @@ public:
     bool pauseEnabled = false;
     int32_t phaseTitleUpdates = 0;
     int32_t combatSpeedResumes = 0;
+    int32_t replayEndsShown = 0;
 };
 
 

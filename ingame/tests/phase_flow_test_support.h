@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "core/base/texts/text_table.h"
+#include "ingame/computer_player/computer_player_room.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/tests/playback_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
+#include "model/links/computer_player.h"
 #include "model/tests/game_test_support.h"
 #include "ui/controls/dialogs/tip_table.h"
 
@@ -74,15 +76,7 @@ public:
         ++victoryAsked;
         return scenarioResult;
     }
-    void PlayComputerTurn() override {
-        log.push_back("computer plays");
-        if (computerTurn) computerTurn();
-    }
     void ReplayWholeGame() override { log.push_back("replay whole game"); }
-    bool LoadSavedGame(const std::string& path) override {
-        log.push_back("load " + path);
-        return true;
-    }
     int onSkipMovement() override {
         log.push_back("skip movement");
         return 0;
@@ -108,6 +102,22 @@ public:
         for (const Tip& t : tips) n += t.id == id;
         return n;
     }
+};
+
+// The computer player of the flow's games: its turn is noted in the screen's log and played by the
+// test's function, when there is one.
+class ScriptedComputerPlayer : public XAITemplate {
+public:
+    explicit ScriptedComputerPlayer(FlowScreen& screen) : screen_(screen) {}
+    void PlayTurn() override {
+        screen_.log.push_back("computer plays");
+        if (screen_.computerTurn) screen_.computerTurn();
+    }
+    bool Load(XStream&) override { return true; }
+    bool Save(XStream&) override { return true; }
+
+private:
+    FlowScreen& screen_;
 };
 
 // The begin handler of a phase request's target, as the playback runs it. The request is taken
@@ -189,6 +199,7 @@ protected:
             c->allianceSide = 0;
         }
         screen->SetGame(std::move(game));
+        screen->ComputerPlayer().SetPlayer(std::make_unique<ScriptedComputerPlayer>(*screen));
     }
     void TearDown() override {
         // Leaving a LAN game waits: time runs, dialogs close.

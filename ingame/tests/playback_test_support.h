@@ -96,7 +96,6 @@ public:
         return 0;
     }
     void ReplayWholeGame() override { log.push_back("replay whole game"); }
-    void ShowReplayEnd() override { log.push_back("replay end"); }
     bool LoadReplay(const std::string& path, bool, int32_t, int32_t) override {
         log.push_back("load replay " + path);
         return true;

@@ -218,7 +218,8 @@ TEST_F(VictoryCheckTest, TheScreensAnswers) {
     screen->scenarioResult = 1;
     victoryFront.answer = 0x400;
     EXPECT_TRUE(screen->CheckForVictory(false));
-    EXPECT_TRUE(Logged("load ./savegame/x.svg"));
+    // The saves room was asked for the chosen save (none lies there).
+    EXPECT_EQ(log.Count("Saved game: \"./savegame/x.svg\" cannot be read"), 1);
     victoryFront.answer = 0x4;
     EXPECT_TRUE(screen->CheckForVictory(false));
     EXPECT_TRUE(screen->IsExiting());

@@ -226,8 +226,9 @@ TEST_F(CommandPlaybackTest, TheEndOfTheShownTurnHandsTheTurnOver) {
 TEST_F(CommandPlaybackTest, TheEndOfAReplayOrAWatchedGame) {
     {
         PlaybackScreen* screen = Screen(kModeReplay, kPhaseShowMovement);
+        ASSERT_EQ(ingametest::PlainHud(*screen).replayEndsShown, 0);
         screen->Pipeline().PlayReceivedTurn();
-        EXPECT_TRUE(screen->Has("replay end"));
+        EXPECT_EQ(ingametest::PlainHud(*screen).replayEndsShown, 1);
         XGameMain::CloseCurrent();
     }
     {
