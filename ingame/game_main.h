@@ -164,7 +164,7 @@ public:
     void SaveGameCamera();
     void TakePhaseSnapshot();
     // The phases room's statistics dialog (the scripts' wait asks for it; tests override it).
-    virtual void ShowStatisticsDialog();
+    void ShowStatisticsDialog();
 
     // ---- Starting games (game_start.cpp, restart_scenario.cpp, menu_background.cpp) -------------
     // Takes both games (the second: the computer player's or the other hot-seat side's copy, or

@@ -283,7 +283,6 @@ public:
         log.push_back("preview " + std::to_string(hex.x) + "," + std::to_string(hex.y));
     }
     void RemoveHistoryModels() override { log.push_back("history models removed"); }
-    void ShowStatisticsDialog() override { log.push_back("statistics"); }
 
     std::vector<std::string> log;
 };

@@ -3,6 +3,7 @@
 #include "ingame/hud/right_panel/screen_panel_host.h"
 
 #include "ingame/hud/right_panel/right_panel_ctrl.h"
+#include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ui/controls/buttons/local_button.h"
 
@@ -33,6 +34,14 @@ class ScreenPanelHostTest : public ScreenFixture {};
 TEST_F(ScreenPanelHostTest, ButtonsReachTheScreen) {
     RecordingScreen* screen = NewScreen();
     screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
+    // The statistics open as a modal dialog over the screen; the player closes it.
+    int statistics = 0;
+    script = [&statistics](int) {
+        if (auto* dialog = dynamic_cast<XTolvStatsDialog*>(FrontModal())) {
+            ++statistics;
+            dialog->Close(1);
+        }
+    };
     PhaseHost host(screen->PanelsScreen());
     auto* panel = new XRightPanelCtrl(&host);
     EXPECT_EQ(host.PanelGame(), screen->GetGame());
@@ -43,7 +52,8 @@ TEST_F(ScreenPanelHostTest, ButtonsReachTheScreen) {
         button->OnLButtonDown({button->rect.left, button->rect.top});
         button->OnLButtonUp({button->rect.left, button->rect.top});
     }
-    EXPECT_EQ(screen->log, (std::vector<std::string>{"statistics", "rewind button", "undo button"}));
+    EXPECT_EQ(statistics, 1);
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"rewind button", "undo button"}));
     EXPECT_EQ(front.calls, std::vector<std::string>{"quick menu"});
     panel->OnEndPhase();
     EXPECT_EQ(host.calls, std::vector<std::string>{"end combat"});
