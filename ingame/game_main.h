@@ -283,7 +283,7 @@ public:
     void VisitCountry(const XCountry& country);
     // Seams: the scenario's victory check and the computer player's turn, which the end of turn
     // asks for through the screen.
-    virtual int32_t AskScenarioForVictory();
+    int32_t AskScenarioForVictory();
     int32_t CheckDecisiveBalance();
     void PlayComputerTurn();
     // ---- The clicks room's handlers the screen keeps (links/clicks_link.cpp): the seams tests

@@ -23,7 +23,7 @@
 #include "ingame/waits/scene_waits.h"
 #include "model/game_data.h"
 #include "model/links/computer_player.h"
-#include "script/scenario/victory_check.h"
+#include "model/links/local_game_link.h"
 #include "ui/controls/dialogs/message_box.h"
 #include "ui/controls/dialogs/std_dialog.h"
 #include "ui/controls/dialogs/tip_table.h"
@@ -234,9 +234,10 @@ bool XGameMain::CheckForVictory(bool onlyCompute) {
 }
 
 int32_t XGameMain::AskScenarioForVictory() {
-    if (!game) return 0;
-    XScenario scenario(game.get());
-    return scenario.CheckForVictory();
+    // The scenario's rule, through the link the script host registers at start-up.
+    XLocalGameLink* link = GetLocalGameLink();
+    if (!game || !link) return 0;
+    return link->CheckForVictory(*game);
 }
 
 int32_t XGameMain::CheckDecisiveBalance() {

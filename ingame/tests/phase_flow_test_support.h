@@ -19,6 +19,7 @@
 #include "ingame/tests/playback_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/links/computer_player.h"
+#include "model/links/local_game_link.h"
 #include "model/tests/game_test_support.h"
 #include "ui/controls/dialogs/tip_table.h"
 
@@ -72,10 +73,6 @@ public:
         return (ignoreCarrier ? canAct : readyToFire).count(unit.id) != 0;
     }
     bool DisclosedMoneySpent() override { return moneySpent; }
-    int32_t AskScenarioForVictory() override {
-        ++victoryAsked;
-        return scenarioResult;
-    }
     void ReplayWholeGame() override { log.push_back("replay whole game"); }
     int onSkipMovement() override {
         log.push_back("skip movement");
@@ -93,8 +90,6 @@ public:
     std::set<int32_t> canAct, readyToFire;
     std::function<void()> computerTurn;
     bool moneySpent = true;
-    int32_t scenarioResult = 0;
-    int victoryAsked = 0;
     int selectionClears = 0;
 
     int CountTips(int32_t id) const {
@@ -118,6 +113,20 @@ public:
 
 private:
     FlowScreen& screen_;
+};
+
+// The scenario of the flow's games: its victory check answers the test's result and counts the
+// questions; it has no events.
+class ScriptedScenarioLink : public XLocalGameLink {
+public:
+    std::unique_ptr<XLocalScenario> CreateScenario() override { return nullptr; }
+    bool FireEvent(XGameData&, int32_t, int32_t) override { return false; }
+    int32_t CheckForVictory(XGameData&) override {
+        ++asked;
+        return result;
+    }
+    int32_t result = 0;
+    int asked = 0;
 };
 
 // The begin handler of a phase request's target, as the playback runs it. The request is taken
@@ -175,6 +184,7 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         SetPlaybackCamera(&camera);
+        SetLocalGameLink(&scenario);
         for (const auto& [key, text] : kTexts) gTextTable[key] = text;
         screen = MakeScreen();
         // Tests read the screen after it left the game.
@@ -212,6 +222,7 @@ protected:
         for (const auto& [key, text] : kTexts) gTextTable.erase(key);
         XPhasesRoom::ResetTurnEnd();
         SetPlaybackCamera(nullptr);
+        SetLocalGameLink(nullptr);
         ScreenFixture::TearDown();
     }
 
@@ -254,6 +265,7 @@ public:
     std::unique_ptr<XWinRef> keepScreen;
     // The camera's flights, each to a hex's point (10 col, 0, 10 row).
     playbacktest::FakePlaybackCamera camera;
+    ScriptedScenarioLink scenario;
 };
 
 }  // namespace flowtest

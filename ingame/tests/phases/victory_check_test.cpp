@@ -154,29 +154,29 @@ public:
 
 TEST_F(VictoryCheckTest, OnlyComputingStoresTheResult) {
     Game().SetModeFlags(kModeTraining);
-    screen->scenarioResult = 1;
+    scenario.result = 1;
     EXPECT_FALSE(screen->CheckForVictory(true));
     EXPECT_EQ(screen->Phases().Flow().victoryState, 1);
     EXPECT_TRUE(victoryFront.dialogs.empty());
     // Kept: the scenario is not asked again.
-    screen->scenarioResult = 0;
+    scenario.result = 0;
     victoryFront.answer = 0x40;
     EXPECT_FALSE(screen->CheckForVictory(false));
-    EXPECT_EQ(screen->victoryAsked, 1);
+    EXPECT_EQ(scenario.asked, 1);
     EXPECT_EQ(victoryFront.dialogs, std::vector<uint32_t>{0x35});
     EXPECT_EQ(victoryFront.completed.size(), 1u);
     EXPECT_TRUE(Logged("replay whole game"));
 }
 
 TEST_F(VictoryCheckTest, NothingIsCheckedInReplaysWatchModeOrWithoutAResult) {
-    screen->scenarioResult = 1;
+    scenario.result = 1;
     Game().SetModeFlags(kModeReplay);
     EXPECT_FALSE(screen->CheckForVictory(false));
     Game().SetModeFlags(kModeTraining);
     screen->SetWatchMode(true);
     EXPECT_FALSE(screen->CheckForVictory(false));
     screen->SetWatchMode(false);
-    screen->scenarioResult = 0;
+    scenario.result = 0;
     EXPECT_FALSE(screen->CheckForVictory(false));
     EXPECT_TRUE(victoryFront.dialogs.empty());
 }
@@ -184,7 +184,7 @@ TEST_F(VictoryCheckTest, NothingIsCheckedInReplaysWatchModeOrWithoutAResult) {
 TEST_F(VictoryCheckTest, ALossOnTheOwnTurnIsAskedAboutAndCanBeRewound) {
     Game().SetModeFlags(kModeSingle);
     Game().SetPhase(kPhaseCombat);
-    screen->scenarioResult = 2;
+    scenario.result = 2;
     screen->boxAnswers = {0};
     EXPECT_FALSE(screen->CheckForVictory(false));
     EXPECT_EQ(screen->boxes, std::vector<std::wstring>{L"you lose"});
@@ -200,7 +200,7 @@ TEST_F(VictoryCheckTest, ALossOnTheOwnTurnIsAskedAboutAndCanBeRewound) {
 
 TEST_F(VictoryCheckTest, AfterAVictoryACareerGameMayGoOnOnce) {
     Game().SetModeFlags(0x4);
-    screen->scenarioResult = 1;
+    scenario.result = 1;
     screen->tipAnswers[47] = {12};
     EXPECT_FALSE(screen->CheckForVictory(false));
     EXPECT_EQ(XPhasesRoom::TurnEnd().continueAfterVictory, 1);
@@ -215,7 +215,7 @@ TEST_F(VictoryCheckTest, AfterAVictoryACareerGameMayGoOnOnce) {
 
 TEST_F(VictoryCheckTest, TheScreensAnswers) {
     Game().SetModeFlags(kModeTraining);
-    screen->scenarioResult = 1;
+    scenario.result = 1;
     victoryFront.answer = 0x400;
     EXPECT_TRUE(screen->CheckForVictory(false));
     // The saves room was asked for the chosen save (none lies there).
@@ -231,7 +231,7 @@ TEST_F(VictoryCheckTest, TheScreenNamesThePlayerItSpeaksFor) {
     Game().SetModeFlags(kModeHotSeat);
     Game().GetLocalPlayer().SetName(L"Rival");
     Game().GetOpponent().SetName(L"Tester");
-    screen->scenarioResult = 2;
+    scenario.result = 2;
     Game().SetPhase(kPhaseShowMovement);
     victoryFront.answer = 0x40;
     EXPECT_FALSE(screen->CheckForVictory(false));
@@ -241,7 +241,7 @@ TEST_F(VictoryCheckTest, TheScreenNamesThePlayerItSpeaksFor) {
 
 TEST_F(VictoryCheckTest, TheNextScenarioIsStartedFromTheCatalogue) {
     Game().SetModeFlags(kModeTraining);
-    screen->scenarioResult = 1;
+    scenario.result = 1;
     victoryFront.answer = 0x10;
     victoryFront.catalogue = {{"a.scl", true}, {"b.scl", false}};
     EXPECT_TRUE(screen->CheckForVictory(false));
@@ -252,7 +252,7 @@ TEST_F(VictoryCheckTest, TheNextScenarioIsStartedFromTheCatalogue) {
 
 TEST_F(VictoryCheckTest, EveryScenarioCompletedLeavesToTheMenu) {
     Game().SetModeFlags(kModeSingle);
-    screen->scenarioResult = 1;
+    scenario.result = 1;
     victoryFront.answer = 0x10;
     victoryFront.catalogue = {{"a.scl", true}};
     EXPECT_TRUE(screen->CheckForVictory(false));
@@ -277,7 +277,7 @@ TEST_F(VictoryCheckTest, ANetworkGameSettlesItsResultInTheRecord) {
     Game().GetLocalPlayer().SetName(L"Ann");
     Game().GetOpponent().SetName(L"Bob");
     Game().SetPhase(kPhaseCombat);
-    screen->scenarioResult = 1;
+    scenario.result = 1;
     victoryFront.answer = 0x4;
     EXPECT_TRUE(screen->CheckForVictory(false));
     EXPECT_EQ(store.writes, 1);
@@ -312,7 +312,7 @@ std::pair<int32_t, int32_t> NetworkVictoryIn(VictoryCheckTest& t, int32_t phase,
         if (sent) game.GetMainHistory().AppendTo(game.GetPreviousHistory(), false, false);
     }
     game.SetPhase(phase);
-    t.screen->scenarioResult = 1;
+    t.scenario.result = 1;
     t.victoryFront.answer = 0x4;
     EXPECT_TRUE(t.screen->CheckForVictory(false));
     return {game.GetMainHistory().CountEndTurns(side, false) +
@@ -347,7 +347,7 @@ TEST_F(VictoryCheckTest, NoTurnOnTheServerIsSettledWhenTheScreenIsLeft) {
     Game().GetLocalPlayer().SetName(L"Ann");
     Game().GetOpponent().SetName(L"Bob");
     Game().SetPhase(kPhaseCombat);
-    screen->scenarioResult = 2;
+    scenario.result = 2;
     Game().GetMainHistory().Append(std::make_unique<XEndTurnCmd>(2));
     Game().GetMainHistory().RedoNext(false);
     victoryFront.answer = 0x4;
@@ -391,7 +391,7 @@ TEST_F(VictoryCheckTest, AClanWarAgainstAPersonaWaitsForThePersonasTurn) {
         if (!c.localTurn) Game().GetPreviousHistory().Append(std::make_unique<XEndTurnCmd>(1));
         ASSERT_EQ(Game().IsLocalTurn(), c.localTurn) << c.name;
         screen->Phases().SetVictoryState(0);
-        screen->scenarioResult = 1;
+        scenario.result = 1;
         EXPECT_FALSE(screen->CheckForVictory(false)) << c.name;
         if (c.waits) {
             EXPECT_EQ(screen->Phases().Flow().victoryState, 0) << c.name;
@@ -442,7 +442,7 @@ TEST_F(VictoryCheckTest, ADecisiveBalanceWinsAGameAgainstAPersona) {
         game->SetGameId(5);
         screen->SetGame(std::move(game));
         screen->Phases().SetVictoryState(0);
-        screen->scenarioResult = 0;
+        scenario.result = 0;
         EXPECT_FALSE(screen->CheckForVictory(false));
         EXPECT_EQ(victoryFront.dialogs.size(), c.won ? 1u : 0u);
         if (c.won) {
