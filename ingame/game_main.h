@@ -234,7 +234,7 @@ public:
     bool LoadSavedGame(const std::string& path);
     void SaveReplayDialog() override;
     // The running local game from its start, in watch mode, played in a loop.
-    virtual void ReplayWholeGame();
+    void ReplayWholeGame();
     // ---- Phase and turn flow, end of turn and victory. The phase flow's handlers and shared
     // steps, the end of turn, the victory check, starting the scenario again and the per-game
     // camera hand over to the phases room (phases/phases_room.h, through links/phases_link.cpp); the playback, the clicks, the saves, the right panel and tests call

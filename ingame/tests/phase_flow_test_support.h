@@ -73,7 +73,6 @@ public:
         return (ignoreCarrier ? canAct : readyToFire).count(unit.id) != 0;
     }
     bool DisclosedMoneySpent() override { return moneySpent; }
-    void ReplayWholeGame() override { log.push_back("replay whole game"); }
     int onSkipMovement() override {
         log.push_back("skip movement");
         return 0;

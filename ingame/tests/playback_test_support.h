@@ -95,7 +95,6 @@ public:
         log.push_back(line);
         return 0;
     }
-    void ReplayWholeGame() override { log.push_back("replay whole game"); }
     bool LoadReplay(const std::string& path, bool, int32_t, int32_t) override {
         log.push_back("load replay " + path);
         return true;

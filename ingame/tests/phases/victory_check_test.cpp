@@ -165,7 +165,9 @@ TEST_F(VictoryCheckTest, OnlyComputingStoresTheResult) {
     EXPECT_EQ(scenario.asked, 1);
     EXPECT_EQ(victoryFront.dialogs, std::vector<uint32_t>{0x35});
     EXPECT_EQ(victoryFront.completed.size(), 1u);
-    EXPECT_TRUE(Logged("replay whole game"));
+    // The saves room was asked to play the game again from its start (a bare game has no
+    // scenario to build it from).
+    EXPECT_EQ(log.Count("ReplayWholeGame: "), 1);
 }
 
 TEST_F(VictoryCheckTest, NothingIsCheckedInReplaysWatchModeOrWithoutAResult) {
@@ -284,7 +286,7 @@ TEST_F(VictoryCheckTest, ANetworkGameSettlesItsResultInTheRecord) {
     EXPECT_EQ(recordNet.stored.side1, 2);
     EXPECT_EQ(recordNet.stored.side2, 4);
     EXPECT_EQ(victoryFront.dialogs, std::vector<uint32_t>{0x25});
-    EXPECT_FALSE(Logged("replay whole game"));
+    EXPECT_EQ(log.Count("ReplayWholeGame: "), 0);
     EXPECT_EQ(log.Count("SendTurn from CheckForVictory; player = Ann, opponent = Bob"), 1);
 }
 

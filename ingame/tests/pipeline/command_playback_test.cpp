@@ -239,7 +239,8 @@ TEST_F(CommandPlaybackTest, TheEndOfAReplayOrAWatchedGame) {
         EXPECT_TRUE(screen->Has("load replay replays/a.rep"));
         screen->Saves().SetReplayPath(std::string());
         screen->Pipeline().PlayReceivedTurn();
-        EXPECT_TRUE(screen->Has("replay whole game"));
+        // The saves room was asked to play the game again (a bare game cannot be built again).
+        EXPECT_EQ(log.Count("ReplayWholeGame: "), 1);
         XGameMain::CloseCurrent();
     }
     EXPECT_TRUE(ExitCodes().empty());
