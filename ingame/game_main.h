@@ -163,7 +163,7 @@ public:
     virtual void ClearMoveRange();
     void SaveGameCamera();
     void TakePhaseSnapshot();
-    // The phases room's statistics dialog (the scripts' wait asks for it; tests override it).
+    // The phases room's statistics dialog, modally (the scripts' wait asks for it).
     void ShowStatisticsDialog();
 
     // ---- Starting games (game_start.cpp, restart_scenario.cpp, menu_background.cpp) -------------
@@ -194,13 +194,12 @@ public:
     // opponent has nothing left to fight with; 0. The playback calls it and tests override it.
     virtual int BeginCombatPhase();
     // Applies every pending command at once instead of showing it; 0.
-    virtual int onSkipMovement();
+    int onSkipMovement();
     // The clicks room points the new-unit chooser at a country (0 closes it) and drops the
     // selection (links/clicks_link.cpp); the rooms ask them here and tests override them.
     virtual int SelectCountry(int32_t countryId, int32_t flag);
     virtual int ClearSelection();
-    // Hands over to the view room (links/view_link.cpp); the phase flow asks it here and tests
-    // override it.
+    // Hands over to the view room (links/view_link.cpp); the phase flow asks it here.
     void FlyCameraToHex(int32_t col, int32_t row, bool wait);
     // The phases room's hot-seat notice and landing display at the end of the drop in assault games
     // (the saves' loader and the flow call them, tests override them).
@@ -218,16 +217,16 @@ public:
     // record).
     bool RecordClockTimeLeft() override;
     bool RecordLocalSideToMove() override;
-    // The HUD room's replay bar shows the end of the replay (links/hud_link.cpp; tests override
-    // it); the replay bar after a skip.
+    // The HUD room's replay bar shows the end of the replay (links/hud_link.cpp); the replay bar
+    // after a skip.
     void ShowReplayEnd();
     void RefreshReplayBar();
     // The hint panel's width and place beside or without the chooser: its left edge at x, its
     // bottom bottomGap above the screen's (nothing while the panel has not been made).
     virtual void PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap);
     // ---- Saved games and replays: hand over to the saves room (saves/saves_room.h, through
-    // links/saves_link.cpp). The end of turn, the victory check and the playback call the virtual
-    // ones here, and tests override them. ---------------------------------------------------------
+    // links/saves_link.cpp). The end of turn, the victory check and the playback call them here.
+    // ---------------------------------------------------------------------------------------------
     // Writes the save; the game is marked saved only when the whole file was written.
     bool WriteSaveGameFile(const std::string& path);
     // Replaces the running game by the save; false (the running game kept) when it is refused.
@@ -281,8 +280,8 @@ public:
     void RefreshRightPanel();
     // The camera event (kind 184) on a country's object.
     void VisitCountry(const XCountry& country);
-    // Seams: the scenario's victory check and the computer player's turn, which the end of turn
-    // asks for through the screen.
+    // The scenario's victory rule (through the local-game link the script host registers) and the
+    // computer player's turn (its room's player), which the end of turn asks for through the screen.
     int32_t AskScenarioForVictory();
     int32_t CheckDecisiveBalance();
     void PlayComputerTurn();

@@ -73,10 +73,6 @@ public:
         return (ignoreCarrier ? canAct : readyToFire).count(unit.id) != 0;
     }
     bool DisclosedMoneySpent() override { return moneySpent; }
-    int onSkipMovement() override {
-        log.push_back("skip movement");
-        return 0;
-    }
     void BeginShowMovement() override {
         log.push_back("show movement");
         XGameMain::BeginShowMovement();

@@ -47,9 +47,13 @@ TEST_F(EndPhaseButtonTest, EachPhaseEndsThroughItsHandler) {
             << c.phase;
         if (c.requested) Game().GetMainHistory().DropCurrent();
     }
+    // A turn waits to be shown: the button skips its display and applies it at once.
     Game().SetPhase(kPhaseShowMovement);
+    playbacktest::ProbeCmd::applied = 0;
+    Game().GetMainHistory().Append(std::make_unique<playbacktest::ProbeCmd>(1000));
     Panel().OnEndPhase();
-    EXPECT_EQ(screen->log.back(), "skip movement");
+    EXPECT_EQ(log.Count("onSkipMovement begin"), 1);
+    EXPECT_EQ(playbacktest::ProbeCmd::applied, 1);
 }
 
 }  // namespace
