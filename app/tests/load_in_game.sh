@@ -8,7 +8,8 @@
 #  - side 1, handed the seat again, ends its disclose phase; side 2 skips the display with the
 #    playback bar, ends its combat phase with Enter, buys a light bot in Osterlin and a carrier
 #    on the sea at hex 18 4, and ends the deployment phase;
-#  - right after the load, F12 asks whether to switch to full screen for a screenshot (cancelled),
+#  - right after the load, F12 asks whether to switch to full screen for a screenshot (answered:
+#    the picture is taken and a box names its file; then asked again and cancelled),
 #    F4 shows the whole map from above until a key, F9 asks for the connection panel;
 #  - the game must still run: the disclose phase of side 2 begins, the quick menu's "Exit" ends
 #    the program with exit code 0 and no ERROR line.
