@@ -105,8 +105,9 @@ full_disk_began=$SECONDS
 if [ -n "${small_disk_player:-}" ]; then
   wait_for_line "ERROR: onBeginEndTurn: the turn was not sent, it could not be stored: No space left on device"
   waiting more_starting 'message box made' "$boxes" || stop_with "Anna's screen never said the turn was not stored"
-  # The box, in the middle of the screen, drawn.
-  wait_region_still $((width / 2 - 150)) $((height / 2 - 60)) 300 120
+  # The box, in the middle of the screen, drawn; only its inside is watched, since the units
+  # around it stir.
+  wait_region_still $((width / 2 - 150)) $((height / 2 - 60)) 300 90
   shot turn_not_stored
   ! logged 'Turn accepted.' || stop_with "a turn that could not be stored was sent"
   keys Return

@@ -60,8 +60,10 @@ wait_for_line 'reconnect question asked'
 logged 'turn of game 1: waiting for the server' || fail "Bert's screen never said the turn is being sent"
 ! logged 'turn of game 1 sent' || fail "the turn was said to be sent without a server"
 [ -s "$(game_folder bert)/packet.out" ] || fail "the turn is not kept in packet.out"
-# The question, in the middle of the screen, drawn.
-wait_region_still $((width / 2 - 200)) $((height / 2 - 120)) 400 240
+# The question, in the middle of the screen, drawn. Only the inside of the box is watched: the
+# units around it stir, and a look at them would wait for a stillness that never comes.
+box_still() { wait_region_still $((width / 2 - 190)) $((height / 2 - 94)) 380 110; }
+box_still
 shot reconnect_box
 
 # --- 3. The server back on the same file and port; Bert reconnects ---
@@ -78,7 +80,7 @@ logged 'choice box answered 0 by itself after 15000 ms' || fail "the question di
 wait_for_line 'Turn accepted.' $((sent_before + 1))
 wait_for_line 'turn of game 1 sent'
 waiting tip_pending_is 1 || stop_with "Bert's screen never said the turn is sent"
-wait_region_still $((width / 2 - 200)) $((height / 2 - 120)) 400 240
+box_still
 shot sent
 [ ! -e "$(game_folder bert)/packet.out" ] || fail "the sent turn is still kept"
 [ "$(count_of 'Turn accepted.')" = $((sent_before + 1)) ] || fail "the turn was sent more than once"

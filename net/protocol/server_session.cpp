@@ -2,12 +2,24 @@
 
 #include "core/base/streams/socket.h"
 #include "net/records/net_account_record.h"
+#include "core/base/user_data/log.h"
+#include "platform/socket/socket.h"
 #include "platform/sys/clock.h"
+
+#include <cstring>
 
 namespace {
 
 // The connect is watched in short steps so that an Interrupt is seen soon.
 constexpr int kConnectStepMs = 50;
+
+// Why a connect failed, for whoever reads the log after a lost server: refused, timed out and
+// interrupted call for different mends.
+void LogConnectFailure(const std::string& host, int32_t port, const char* why, uint32_t elapsedMs) {
+    const int error = plat::LastSocketError();
+    LogNotice("Connect to the game server at %s:%d failed after %u ms: %s (%s)", host.c_str(), port,
+              elapsedMs, why, error != 0 ? std::strerror(error) : "no system error");
+}
 
 }  // namespace
 
@@ -18,7 +30,10 @@ XServerSession::~XServerSession() {
 bool XServerSession::Open(const std::string& host, int32_t port) {
     if (port <= 0 || port > 65535) return false;
     auto socket = std::make_unique<XSocket>();
-    if (!socket->Connect(host.c_str(), static_cast<uint16_t>(port), true)) return false;
+    if (!socket->Connect(host.c_str(), static_cast<uint16_t>(port), true)) {
+        LogConnectFailure(host, port, "no socket or address", 0);
+        return false;
+    }
     {
         std::lock_guard<std::mutex> hold(socketLock_);
         if (interrupted_) return false;
@@ -29,7 +44,10 @@ bool XServerSession::Open(const std::string& host, int32_t port) {
     for (;;) {
         const int state = connecting.FinishConnect(kConnectStepMs);
         if (state == 1) break;
-        if (state < 0 || interrupted_ || plat::TickCountMs() - start >= kConnectTimeoutMs) {
+        const uint32_t elapsed = plat::TickCountMs() - start;
+        if (state < 0 || interrupted_ || elapsed >= kConnectTimeoutMs) {
+            LogConnectFailure(host, port, state < 0 ? "refused or broken" : interrupted_ ? "interrupted" : "timed out",
+                              elapsed);
             Close();
             return false;
         }
