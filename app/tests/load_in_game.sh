@@ -8,7 +8,8 @@
 #  - side 1, handed the seat again, ends its disclose phase; side 2 skips the display with the
 #    playback bar, ends its combat phase with Enter, buys a light bot in Osterlin and a carrier
 #    on the sea at hex 18 4, and ends the deployment phase;
-#  - right after the load, F12 asks whether to switch to full screen for a screenshot (cancelled),
+#  - right after the load, F12 asks whether to switch to full screen for a screenshot (answered:
+#    the picture is taken and a box names its file; then asked again and cancelled),
 #    F4 shows the whole map from above until a key, F9 asks for the connection panel;
 #  - the game must still run: the disclose phase of side 2 begins, the quick menu's "Exit" ends
 #    the program with exit code 0 and no ERROR line.
@@ -104,14 +105,31 @@ wait_for_line 'Saved game loaded: ./scenarios/net/ridavezu.scl, phase 4'
 wait_for_line 'quick menu closed (result 0)' 1
 shot loaded
 
-# ---- The game's keys: F12 asks for a screenshot (in a window it asks first, and is cancelled
-# here), F4 shows the whole map from above until a key, F9 asks for the connection panel (which
-# in a local game waits for a lobby) -----------------------------------------------------------
+# ---- The game's keys: F12 asks for a screenshot (in a window it asks first: answered once, which
+# takes the picture in full screen and names its file in a box, and cancelled once), F4 shows the
+# whole map from above until a key, F9 asks for the connection panel (which in a local game waits
+# for a lobby) ----------------------------------------------------------------------------------
 point 400 300
+shown=$(count_starting 'message box shown')
+keys F12
+waiting more_starting 'message box shown' "$shown" || stop_with "F12 asked nothing"
+shot screenshot_question
+said=$(count_starting 'message box line: ')
+keys Return
+waiting more_starting 'message box shown' "$((shown + 1))" ||
+  stop_with "the screenshot taken was never reported in a box"
+picture=$(last_starting 'screenshot reported: ' | cut -d' ' -f3-)
+[ -s "$picture" ] || stop_with "the screenshot reported ($picture) is no file"
+# The box names the picture's file, underscores and all (its folder, load_in_game, has two).
+shot screenshot_saved
+box_text=$(grep '^message box line: ' "$log" | tail -n +$((said + 1)) | cut -c19- | tr -d '\n')
+[[ "$box_text" == *"$picture."* ]] || stop_with "the box said \"$box_text\", not the picture's file $picture"
+closed=$(count_starting 'message box closed')
+keys Return
+waiting more_starting 'message box closed' "$closed" || stop_with "Return left the screenshot's box open"
 boxes=$(count_starting 'message box made')
 keys F12
-waiting more_starting 'message box made' "$boxes" || stop_with "F12 asked nothing"
-shot screenshot_question
+waiting more_starting 'message box made' "$boxes" || stop_with "F12 asked nothing the second time"
 closed=$(count_starting 'message box closed')
 keys Escape
 # F4 pressed while the box still stands would be the box's key.

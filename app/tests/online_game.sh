@@ -64,6 +64,9 @@ wait_for_line 'StartNetworkGame: game 1 opened'
 wait_for_line 'phase 2 of side 1 begins'
 wait_for_line 'tip 24 shown'
 shot opened
+# A side's first turn opens over its own capital (the duel's script leaves the camera to the
+# program): Bert's over Vardun's (6, 8), not half over the open sea.
+waiting view_shows_hex 6 8 || stop_with "Bert's first turn opened away from Vardun's capital (camera $camera)"
 # Anna's lobby offers her to join Bert at the table; she plays later.
 as anna
 waiting more_starting 'message box made' "$offers" || stop_with "Anna was never offered to join Bert"
@@ -92,6 +95,8 @@ as anna
 wait_for_line 'phase 2 of side 2 begins'
 wait_for_line 'tip 24 shown'
 shot turn1
+# Anna's over Osterlin's (14, 6), not where the display of Bert's turn left the camera.
+waiting view_shows_hex 14 6 || stop_with "Anna's first turn opened away from Osterlin's capital (camera $camera)"
 
 # Anna's first turn, shown live on Bert's; its end begins his second. Where this machine makes a
 # small file system for her saved games, it fills during the turn: its end cannot store the turn,

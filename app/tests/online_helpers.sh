@@ -1,7 +1,7 @@
 # Sourced first by the walks of two programs playing each other online (online_game.sh,
 # online_reconnect.sh) as `source online_helpers.sh NAME "$@"`, with the walk's own arguments
 # GAME_DIR WORK_DIR LOBBY_PROFILE GAME_SERVER CHAT_SERVER WIDTH HEIGHT: it sets game_dir,
-# lobby_profile, game_server, chat_server, width, height, fixtures and screen_size, makes the
+# lobby_profile, game_server, chat_server, width, height, fixtures, hex_pixel and screen_size, makes the
 # walk's empty folder work (WORK_DIR/NAME_WIDTH), sources the walk helpers, and gives the test
 # servers, the players' folders, displays and programs, and `as`, which points the walk helpers
 # (folders, log, pid, window, screen, the display) at one player's program.
@@ -13,6 +13,8 @@ width=$7
 height=$8
 work=$3/$1_$width
 fixtures=$(cd "$(dirname "${BASH_SOURCE[0]}")/fixtures" && pwd)
+# The tool that tells where a hex shows for a camera is built beside the profile maker.
+hex_pixel=$(dirname "$lobby_profile")/hex_pixel
 screen_size=${width}x$height
 source "$(dirname "${BASH_SOURCE[0]}")/scratch_game.sh"
 rm -rf "$work"

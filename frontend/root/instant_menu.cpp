@@ -3,6 +3,7 @@
 #include "core/base/texts/string_helpers.h"
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
+#include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
 #include "core/engine/engine.h"
 #include "core/engine/input.h"
@@ -335,6 +336,7 @@ void XInstantMenu::ReportScreenshot() {
     if (!host->ScreenshotReported(&fileName) || gGodMode) return;
     if (gWaitCursor) gWaitCursor->Destroy();
     host->ClearScreenshotReport();
+    LogDebug("screenshot reported: %s", fileName.c_str());
     host->RunMessageBox(FormatText(GetText("dlg_txt_screenshot"), NarrowToWString(fileName)), kOkButton,
                         "after screenshot dialog");
 }

@@ -41,6 +41,8 @@ constexpr int kSectionFieldSamplesPerRow = 4;
 // Strip cells about this many world units wide, at most this many a side (16-bit indices).
 constexpr float kSectionCellSize = 12.0f;
 constexpr int kSectionMaxCells = 96;
+// The shortest stretch between two points of a shore line, in world units.
+constexpr float kShoreMinStretch = 2.0f;
 // Texels of the patch textures per world unit across and down (a hex gets some 55 x 60 of
 // them), a power of two per side up to the limit.
 constexpr float kSectionTexelsPerUnitX = 0.7f;
@@ -442,27 +444,63 @@ std::vector<uint8_t> PaintSectionPatch(const SectionHexGeometry& geo, SectionLoo
     return SectionCompressedDds(static_cast<uint32_t>(w), static_cast<uint32_t>(h), std::move(bgra));
 }
 
+// The ground as the patches draw it: one vertex every cell of the whole map's grid (each patch
+// holds its share of the cells), the vertices on the field, and each cell cut into two triangles
+// along the diagonal from its first vertex to the one across (the strip's order). Between a vertex
+// in the sea and one on land the drawn shore lies up to most of a cell inland of where the finer
+// field meets the water, so the surf is placed on this ground, not on the field.
+struct SectionMesh {
+    const SectionField& field;
+    const SectionHexGeometry& geo;
+    int32_t cellsX = 1, cellsZ = 1;  // of one patch
+    float dx = 1.0f, dz = 1.0f;
+    SectionMesh(const SectionField& f, const SectionHexGeometry& g, int32_t side) : field(f), geo(g) {
+        const float pw = geo.width() / static_cast<float>(side), pd = geo.depth() / static_cast<float>(side);
+        cellsX = SectionCells(pw);
+        cellsZ = SectionCells(pd);
+        dx = pw / static_cast<float>(cellsX);
+        dz = pd / static_cast<float>(cellsZ);
+    }
+    float vertexX(int32_t j) const { return dx * static_cast<float>(j); }
+    float vertexZ(int32_t i) const { return -dz * static_cast<float>(i); }
+    float vertexHeight(int32_t i, int32_t j) const {
+        return field.at(vertexX(j) / geo.width(), -vertexZ(i) / geo.depth());
+    }
+    float height(float x, float z) const {
+        const float gx = x / dx, gz = -z / dz;
+        const float fj = std::floor(gx), fi = std::floor(gz);
+        const int32_t j = static_cast<int32_t>(fj), i = static_cast<int32_t>(fi);
+        const float fx = gx - fj, fz = gz - fi;
+        const float h00 = vertexHeight(i, j), h01 = vertexHeight(i + 1, j);
+        const float h10 = vertexHeight(i, j + 1), h11 = vertexHeight(i + 1, j + 1);
+        if (fz >= fx) return h00 + fz * (h01 - h00) + fx * (h11 - h01);
+        return h00 + fx * (h10 - h00) + fz * (h11 - h10);
+    }
+};
+
 XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, const SectionField& field,
                                              SectionLooks& looks, int32_t col, int32_t row, int32_t side) {
     XTerrainSectionData::Patch patch;
+    const SectionMesh mesh{field, geo, side};
     const float pw = geo.width() / static_cast<float>(side), pd = geo.depth() / static_cast<float>(side);
     const float x0 = pw * static_cast<float>(col), z0 = -pd * static_cast<float>(row);
     auto height = [&](float x, float z) { return field.at(x / geo.width(), -z / geo.depth()); };
 
-    const int cellsX = SectionCells(pw), cellsZ = SectionCells(pd);
+    const int cellsX = mesh.cellsX, cellsZ = mesh.cellsZ;
     std::vector<uint8_t>& vb = patch.vertices;
     const uint32_t vertexCount = static_cast<uint32_t>((cellsX + 1) * (cellsZ + 1));
     vb.insert(vb.end(), {'V', 'B', '0', '0'});
     PutSectionU32(vb, vertexCount);
     PutSectionU32(vb, kSectionPatchVertexFormat);
-    const float dx = pw / cellsX, dz = pd / cellsZ;
+    const float dx = mesh.dx, dz = mesh.dz;
     for (int i = 0; i <= cellsZ; ++i) {
         for (int j = 0; j <= cellsX; ++j) {
-            const float x = x0 + dx * static_cast<float>(j), z = z0 - dz * static_cast<float>(i);
+            const int32_t gi = row * cellsZ + i, gj = col * cellsX + j;
+            const float x = mesh.vertexX(gj), z = mesh.vertexZ(gi);
             const float sx = (height(x + dx, z) - height(x - dx, z)) / (2 * dx);
             const float sz = (height(x, z + dz) - height(x, z - dz)) / (2 * dz);
             const float len = std::sqrt(sx * sx + 1 + sz * sz);
-            for (float v : {x, height(x, z), z, -sx / len, 1 / len, -sz / len}) PutSectionF32(vb, v);
+            for (float v : {x, mesh.vertexHeight(gi, gj), z, -sx / len, 1 / len, -sz / len}) PutSectionF32(vb, v);
         }
     }
 
@@ -499,12 +537,11 @@ XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, cons
 // crossing along the edge's normal (towards the water hex). The blended ground rounds the hexes'
 // corners off, so the grid's corner can lie out in the water or inland; the surf belongs on the
 // shore the player sees. The corner itself when no crossing lies within reach.
-std::array<float, 2> ShoreCrossing(const SectionField& field, const SectionHexGeometry& geo, float water,
-                                   std::array<float, 2> corner, std::array<float, 2> normal) {
+std::array<float, 2> ShoreCrossing(const SectionMesh& mesh, float water, std::array<float, 2> corner,
+                                   std::array<float, 2> normal) {
     constexpr float kReach = 36.0f, kStep = 1.0f;
     const auto above = [&](float u) {
-        return field.at((corner[0] + u * normal[0]) / geo.width(), -(corner[1] + u * normal[1]) / geo.depth()) >
-               water;
+        return mesh.height(corner[0] + u * normal[0], corner[1] + u * normal[1]) > water;
     };
     const bool landAtCorner = above(0.0f);
     // Towards the water from a corner on land, towards the land from one in the water.
@@ -520,6 +557,22 @@ std::array<float, 2> ShoreCrossing(const SectionField& field, const SectionHexGe
         return {corner[0] + at * normal[0], corner[1] + at * normal[1]};
     }
     return corner;
+}
+
+// Between two corners of the coast the blended ground bows inland of the straight edge: a line
+// from corner to corner alone floated a few pixels out at sea along the hex edges. The points at
+// a third and two thirds of the edge go to the drawn shore as well, each searched across the edge
+// on the water's side (the side the corners' normals point to).
+template <typename Put>
+void PutShoreBetweenCorners(std::array<float, 2> a, std::array<float, 2> normalA, std::array<float, 2> b,
+                            std::array<float, 2> normalB, const Put& put) {
+    const float ex = b[0] - a[0], ez = b[1] - a[1];
+    const float length = std::hypot(ex, ez);
+    if (length <= 0.0f) return;
+    std::array<float, 2> across{-ez / length, ex / length};
+    if (across[0] * (normalA[0] + normalB[0]) + across[1] * (normalA[1] + normalB[1]) < 0.0f)
+        across = {-across[0], -across[1]};
+    for (float t : {1.0f / 3.0f, 2.0f / 3.0f}) put({a[0] + t * ex, a[1] + t * ez}, across);
 }
 
 std::array<float, 17> SectionMaterialRecord(float diffuse, float ambient, float specular, float power) {
@@ -580,16 +633,30 @@ bool BuildTerrainSection(const XMapDescription& map, XTerrainSectionData& out, s
     }
     std::vector<XHexEdgeList> coasts;
     grid.TraceCoastlines(coasts);
+    const SectionMesh mesh{field, geo, s.patches};
     const float corner[6][2] = {{geo.s / 3, geo.r},   {2 * geo.s / 3, 0},  {geo.s / 3, -geo.r},
                                 {-geo.s / 3, -geo.r}, {-2 * geo.s / 3, 0}, {-geo.s / 3, geo.r}};
     for (const XHexEdgeList& coast : coasts) {
         std::vector<std::array<float, 3>> line;
+        // The last corner put on the line and its normal towards the water.
+        bool haveLast = false;
+        std::array<float, 2> lastCorner{}, lastNormal{};
+        const auto put = [&](std::array<float, 2> at, std::array<float, 2> normal) {
+            const auto [x, z] = ShoreCrossing(mesh, s.water, at, normal);
+            // Two searches can end on one spot of the shore; a stretch that short has no
+            // direction for the surf to face.
+            if (!line.empty() && std::hypot(x - line.back()[0] * geo.width(), z - line.back()[2] * geo.depth()) <
+                                     kShoreMinStretch)
+                return;
+            line.push_back({x / geo.width(), 0.0f, z / geo.depth()});
+        };
         for (const XHexEdge& e : coast) {
             // The grid's coast also runs round the sea along the map's edge; the water goes on
             // past that edge to the horizon, so surf there would float in the open sea.
             if (e.dir < 0 || e.dir > 5 || !grid.IsValidPos(XPOS{e.x, e.y})) {
                 if (line.size() >= 2) out.shoreLines.push_back(line);
                 line.clear();
+                haveLast = false;
                 continue;
             }
             const float cx = geo.s * static_cast<float>(e.x) + 2.0f * geo.s / 3.0f + corner[e.dir][0];
@@ -597,8 +664,12 @@ bool BuildTerrainSection(const XMapDescription& map, XTerrainSectionData& out, s
             const XPOS towards = GetHexNeighbourOffset(e.dir);
             const float nx = geo.s * static_cast<float>(towards.x), nz = -geo.r * static_cast<float>(towards.y);
             const float length = std::hypot(nx, nz);
-            const auto [x, z] = ShoreCrossing(field, geo, s.water, {cx, cz}, {nx / length, nz / length});
-            line.push_back({x / geo.width(), 0.0f, z / geo.depth()});
+            const std::array<float, 2> normal{nx / length, nz / length};
+            if (haveLast) PutShoreBetweenCorners(lastCorner, lastNormal, {cx, cz}, normal, put);
+            put({cx, cz}, normal);
+            haveLast = true;
+            lastCorner = {cx, cz};
+            lastNormal = normal;
         }
         if (line.size() >= 2) out.shoreLines.push_back(line);
     }

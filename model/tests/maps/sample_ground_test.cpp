@@ -1,14 +1,14 @@
 // The ground the map writer builds for the sample planet agrees with its hex grid: every land hex
 // stands above the water and every sea hex below it, and the surf lines run where the drawn
-// ground crosses the water. Heights are read from the section's height field with the terrain's
-// own bilinear lookup.
+// ground crosses the water. Heights are read from the patches' triangles, the ground on screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
+#include <optional>
 
 #include "model/maps/map_description.h"
 #include "model/maps/map_terrain_section.h"
+#include "model/tests/maps/drawn_ground.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
 
@@ -28,31 +28,24 @@ protected:
         ASSERT_TRUE(ParseMapDescription(std::string(bytes->begin(), bytes->end()), *map_, error)) << error;
         section_ = new XTerrainSectionData;
         ASSERT_TRUE(BuildTerrainSection(*map_, *section_, error)) << error;
+        drawn_ = new groundtest::DrawnGround(*section_);
     }
     static void TearDownTestSuite() {
         delete map_;
         delete section_;
+        delete drawn_;
     }
 
     float width() const { return section_->hexSpacing * static_cast<float>(map_->width); }
     float depth() const { return section_->rowSpacing * static_cast<float>(map_->height); }
 
-    // The ground at a world point: the field's samples stand at u = i / W, bilinear between them.
+    // The ground at a world point as it is drawn; none off the map (the last row's hexes reach
+    // past its edge). A shore point off the map fails the test.
+    std::optional<float> drawnGround(float x, float z) const { return drawn_->height(x, z); }
     float ground(float x, float z) const {
-        const std::vector<uint8_t>& f = section_->heightField;
-        const int32_t w = f[0] | f[1] << 8, d = f[2] | f[3] << 8;
-        auto sample = [&](int32_t i, int32_t j) {
-            i = std::clamp(i, 0, w - 1);
-            j = std::clamp(j, 0, d - 1);
-            float h = 0;
-            std::memcpy(&h, &f[4 + 4 * static_cast<size_t>(i + j * w)], 4);
-            return h;
-        };
-        const float fx = x / width() * static_cast<float>(w), fz = -z / depth() * static_cast<float>(d);
-        const int32_t x0 = static_cast<int32_t>(fx), z0 = static_cast<int32_t>(fz);
-        const float tx = fx - static_cast<float>(x0), tz = fz - static_cast<float>(z0);
-        return ((1 - tx) * sample(x0, z0) + tx * sample(x0 + 1, z0)) * (1 - tz) +
-               ((1 - tx) * sample(x0, z0 + 1) + tx * sample(x0 + 1, z0 + 1)) * tz;
+        const std::optional<float> h = drawnGround(x, z);
+        EXPECT_TRUE(h.has_value()) << "no drawn ground at " << x << ", " << z;
+        return h.value_or(0.0f);
     }
 
     // The terrain of the hex whose centre is nearest the point (the grid's own hex test), -1
@@ -78,10 +71,12 @@ protected:
 
     static XMapDescription* map_;
     static XTerrainSectionData* section_;
+    static groundtest::DrawnGround* drawn_;
 };
 
 XMapDescription* SampleGroundTest::map_ = nullptr;
 XTerrainSectionData* SampleGroundTest::section_ = nullptr;
+groundtest::DrawnGround* SampleGroundTest::drawn_ = nullptr;
 
 TEST_F(SampleGroundTest, EveryHexStandsOnItsSideOfTheWater) {
     const float s = section_->hexSpacing, r = section_->rowSpacing, water = section_->waterLevel;
@@ -93,7 +88,9 @@ TEST_F(SampleGroundTest, EveryHexStandsOnItsSideOfTheWater) {
             // A small ring round the centre too: the whole middle of the hex is on its side.
             for (float a = 0.0f; a < 6.3f; a += 1.0472f) {
                 for (float reach : {0.0f, 12.0f}) {
-                    const float h = ground(x + reach * std::cos(a), z + reach * std::sin(a));
+                    const std::optional<float> at = drawnGround(x + reach * std::cos(a), z + reach * std::sin(a));
+                    if (!at) continue;
+                    const float h = *at;
                     if (terrain == kSea) {
                         EXPECT_LT(h, water) << "sea hex " << col << ", " << row;
                     } else {

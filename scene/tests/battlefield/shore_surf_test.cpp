@@ -1,5 +1,6 @@
 // The surf along the sample planet's shores, where its program puts it: while a strip shows, its
-// foam lies on the water beside the shore the player sees, not out at sea nor across a strait.
+// foam lies on the water beside the shore the player sees (the drawn patches' triangles, not the
+// finer height field), not out at sea nor across a strait.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "core/gfx/shaders/surf_shader_program.h"
 #include "model/maps/map_terrain_section.h"
+#include "model/tests/maps/drawn_ground.h"
 #include "scene/battlefield/battlefield_marks.h"
 #include "scene/effects/builders/geometry_builders.h"
 #include "scene/tests/effects/geometry_test_support.h"
@@ -24,21 +26,16 @@ constexpr float kOverWater = 1.0f;
 class ShoreSurfTest : public GeometryTest {
 protected:
     enMap map;
+    // The ground on screen: the patches' triangles, coarser than the height field.
+    const groundtest::DrawnGround drawn{terraintest::SampleSection()};
 
-    bool Land(float x, float z) const { return map.getGroundHeight(x, z) >= map.waterLevel; }
+    float Ground(float x, float z) const { return drawn.height(x, z).value_or(map.waterLevel - 100.0f); }
+    bool Land(float x, float z) const { return Ground(x, z) >= map.waterLevel; }
 
-    // The distance from (x, z) to the nearest ground out of the water, searched in rings of
-    // 1 unit up to the reach; the reach plus one when there is none within it.
+    // The distance from (x, z) to the nearest drawn ground out of the water; the reach plus one
+    // when there is none within it.
     float DistanceToLand(float x, float z, float reach) const {
-        if (Land(x, z)) return 0.0f;
-        for (float r = 1.0f; r <= reach; r += 1.0f) {
-            const int steps = static_cast<int>(std::ceil(2.0f * 3.1415927f * r));
-            for (int i = 0; i < steps; ++i) {
-                const float a = 2.0f * 3.1415927f * static_cast<float>(i) / static_cast<float>(steps);
-                if (Land(x + r * std::cos(a), z + r * std::sin(a))) return r;
-            }
-        }
-        return reach + 1.0f;
+        return drawn.distanceAbove(x, z, map.waterLevel, reach).value_or(reach + 1.0f);
     }
 
     static std::vector<enStripVertex> Vertices(const enGeometryEffect& strip) {
@@ -93,7 +90,7 @@ TEST_F(ShoreSurfTest, ShowingFoamLiesOnTheWaterBesideTheDrawnShore) {
             for (float shift : {lowest[edge], highest[edge]}) {
                 const float x = v.base.x + v.base.nx * shift, z = v.base.z + v.base.nz * shift;
                 ++shown;
-                if (map.getGroundHeight(x, z) > map.waterLevel + kOverWater) {
+                if (Ground(x, z) > map.waterLevel + kOverWater) {
                     ++onLand;
                     continue;
                 }
