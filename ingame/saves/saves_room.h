@@ -19,16 +19,6 @@ struct XSavedGameRecord;
 
 class XSavesRoom {
 public:
-    // The pieces of the screen, each apart, so that a part names only those it calls.
-    struct XScreenPieces {
-        XSavesStage& stage;
-        XSavesGames& games;
-        XSavesLeftovers& leftovers;
-        XSavesLoadedView& loaded;
-        XSavesPanels& panels;
-        XSavesFiles& files;
-    };
-
     explicit XSavesRoom(XSavesScreen& screen);
     XSavesRoom(const XSavesRoom&) = delete;
     XSavesRoom& operator=(const XSavesRoom&) = delete;
@@ -83,6 +73,16 @@ public:
     void ReplayWholeGame();
 
 private:
+    // The pieces of the screen, each apart, so that a part names only those it calls.
+    struct XScreenPieces {
+        XSavesStage& stage;
+        XSavesGames& games;
+        XSavesLeftovers& leftovers;
+        XSavesLoadedView& loaded;
+        XSavesPanels& panels;
+        XSavesFiles& files;
+    };
+
     XScreenPieces screen_;
     std::string campaignScript_;
     bool saved_ = false;

@@ -17,15 +17,6 @@ class XPhasesRoom;
 
 class XEndOfTurn {
 public:
-    // The pieces of the screen, each apart, so that a step names only those it calls.
-    struct XScreenPieces {
-        XPhaseHostScreen& host;
-        XEndOfTurnFlow& flow;
-        XEndOfTurnRecording& recording;
-        XEndOfTurnHandover& handover;
-        XHotSeatSwap& swap;
-    };
-
     XEndOfTurn(XPhasesRoom& phases, XEndOfTurnScreen& screen);
     XEndOfTurn(const XEndOfTurn&) = delete;
     XEndOfTurn& operator=(const XEndOfTurn&) = delete;
@@ -42,6 +33,15 @@ public:
     void LogTurnHandover(const char* caller) const;
 
 private:
+    // The pieces of the screen, each apart, so that a step names only those it calls.
+    struct XScreenPieces {
+        XPhaseHostScreen& host;
+        XEndOfTurnFlow& flow;
+        XEndOfTurnRecording& recording;
+        XEndOfTurnHandover& handover;
+        XHotSeatSwap& swap;
+    };
+
     // The save, the phase change and the XEndTurnCmd.
     void RecordEndOfTurn();
     // The computer player's turn, the window minimised meanwhile by misc "HideAIThinking".
