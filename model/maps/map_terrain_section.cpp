@@ -9,6 +9,7 @@
 #include "model/grid/hex_grid.h"
 #include "model/grid/hex_neighbours.h"
 #include "model/maps/map_description.h"
+#include "model/maps/patch_ground_strip.h"
 #include "model/maps/terrain_looks.h"
 #include "platform/gfx/images/dds_writer.h"
 #include "platform/gfx/images/pixel_format.h"
@@ -479,7 +480,8 @@ struct SectionMesh {
 };
 
 XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, const SectionField& field,
-                                             SectionLooks& looks, int32_t col, int32_t row, int32_t side) {
+                                             SectionLooks& looks, int32_t col, int32_t row, int32_t side,
+                                             float water) {
     XTerrainSectionData::Patch patch;
     const SectionMesh mesh{field, geo, side};
     const float pw = geo.width() / static_cast<float>(side), pd = geo.depth() / static_cast<float>(side);
@@ -493,6 +495,8 @@ XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, cons
     PutSectionU32(vb, vertexCount);
     PutSectionU32(vb, kSectionPatchVertexFormat);
     const float dx = mesh.dx, dz = mesh.dz;
+    std::vector<float> heights;
+    heights.reserve(vertexCount);
     for (int i = 0; i <= cellsZ; ++i) {
         for (int j = 0; j <= cellsX; ++j) {
             const int32_t gi = row * cellsZ + i, gj = col * cellsX + j;
@@ -500,26 +504,14 @@ XTerrainSectionData::Patch BuildSectionPatch(const SectionHexGeometry& geo, cons
             const float sx = (height(x + dx, z) - height(x - dx, z)) / (2 * dx);
             const float sz = (height(x, z + dz) - height(x, z - dz)) / (2 * dz);
             const float len = std::sqrt(sx * sx + 1 + sz * sz);
-            for (float v : {x, mesh.vertexHeight(gi, gj), z, -sx / len, 1 / len, -sz / len}) PutSectionF32(vb, v);
+            heights.push_back(mesh.vertexHeight(gi, gj));
+            for (float v : {x, heights.back(), z, -sx / len, 1 / len, -sz / len}) PutSectionF32(vb, v);
         }
     }
 
-    // One strip, row after row, joined by repeated indices. Each pair starts on the southern row,
-    // so that the triangles turn clockwise seen from above: the device's default culling keeps
-    // the ground's upper side.
-    std::vector<uint16_t> strip;
-    for (int i = 0; i < cellsZ; ++i) {
-        for (int j = 0; j <= cellsX; ++j) {
-            const uint16_t top = static_cast<uint16_t>(i * (cellsX + 1) + j);
-            const uint16_t bottom = static_cast<uint16_t>(top + cellsX + 1);
-            if (i > 0 && j == 0) {
-                strip.push_back(strip.back());
-                strip.push_back(bottom);
-            }
-            strip.push_back(bottom);
-            strip.push_back(top);
-        }
-    }
+    // The device's default culling keeps the ground's upper side: the strip's triangles turn
+    // clockwise seen from above.
+    const std::vector<uint16_t> strip = PatchGroundStrip(cellsX, cellsZ, heights, water);
     std::vector<uint8_t>& ib = patch.indices;
     ib.insert(ib.end(), {'I', 'B', '0', '0'});
     PutSectionU32(ib, static_cast<uint32_t>(strip.size()));
@@ -599,7 +591,7 @@ bool BuildTerrainSection(const XMapDescription& map, XTerrainSectionData& out, s
     SectionLooks looks{s, {}};
     for (int32_t col = 0; col < s.patches; ++col) {
         for (int32_t row = 0; row < s.patches; ++row)
-            out.patches.push_back(BuildSectionPatch(geo, field, looks, col, row, s.patches));
+            out.patches.push_back(BuildSectionPatch(geo, field, looks, col, row, s.patches, s.water));
     }
     std::vector<uint8_t>& hf = out.heightField;
     hf.push_back(static_cast<uint8_t>(field.w));

@@ -41,6 +41,12 @@ public:
         return std::nullopt;
     }
 
+    // Whether (x, z) lies among the patches' vertices but under none of their triangles: a cell the
+    // patches leave out, as they do where all of it lies under the water drawn over it.
+    bool leftOut(float x, float z) const {
+        return x >= low_.x && x <= high_.x && z >= low_.z && z <= high_.z && !height(x, z);
+    }
+
     // The distance from (x, z) to the nearest drawn ground at or above the level, exact on the
     // triangles' planes; none when no such ground lies within the reach.
     std::optional<float> distanceAbove(float x, float z, float level, float reach) const {
@@ -119,7 +125,11 @@ private:
         const uint32_t count = U32(patch.vertices, 4);
         if (patch.vertices.size() < kHeader + count * kStride) return;
         std::vector<Vertex> vertices(count);
-        for (uint32_t i = 0; i < count; ++i) std::memcpy(&vertices[i], &patch.vertices[kHeader + i * kStride], 12);
+        for (uint32_t i = 0; i < count; ++i) {
+            std::memcpy(&vertices[i], &patch.vertices[kHeader + i * kStride], 12);
+            low_ = {std::min(low_.x, vertices[i].x), 0.0f, std::min(low_.z, vertices[i].z)};
+            high_ = {std::max(high_.x, vertices[i].x), 0.0f, std::max(high_.z, vertices[i].z)};
+        }
         const uint32_t indexCount = U32(patch.indices, 4);
         if (patch.indices.size() < kHeader + indexCount * 2) return;
         std::vector<uint16_t> strip(indexCount);
@@ -139,6 +149,7 @@ private:
         }
     }
 
+    Vertex low_{1e30f, 0.0f, 1e30f}, high_{-1e30f, 0.0f, -1e30f};  // the vertices' extent seen from above
     std::vector<std::array<Vertex, 3>> triangles_;
     std::map<std::pair<int32_t, int32_t>, std::vector<size_t>> buckets_;
 };

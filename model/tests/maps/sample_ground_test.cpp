@@ -8,6 +8,7 @@
 
 #include "model/maps/map_description.h"
 #include "model/maps/map_terrain_section.h"
+#include "model/maps/patch_ground_strip.h"
 #include "model/tests/maps/drawn_ground.h"
 #include "platform/sys/files.h"
 #include "platform/tests/source_tree.h"
@@ -41,7 +42,12 @@ protected:
 
     // The ground at a world point as it is drawn; none off the map (the last row's hexes reach
     // past its edge). A shore point off the map fails the test.
-    std::optional<float> drawnGround(float x, float z) const { return drawn_->height(x, z); }
+    // The patches leave out the cells that lie wholly a unit or more under the water (the water is
+    // drawn over them): read there as that depth.
+    std::optional<float> drawnGround(float x, float z) const {
+        if (drawn_->leftOut(x, z)) return section_->waterLevel - XPatchGroundStrip::kDepthLeftOut;
+        return drawn_->height(x, z);
+    }
     float ground(float x, float z) const {
         const std::optional<float> h = drawnGround(x, z);
         EXPECT_TRUE(h.has_value()) << "no drawn ground at " << x << ", " << z;
