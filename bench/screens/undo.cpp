@@ -59,8 +59,8 @@ bool RewoundToPhaseStart(XGameData& game, const Units& units) {
 // No camera flights or pauses: only the work of the undo is timed.
 class UndoBenchPartners : public undotest::PassThroughPartners {
 public:
-    void WaitForCamera(XUndoScreen&) override {}
-    void Delay(XUndoScreen&, uint32_t) override {}
+    void WaitForCamera(XUndoPanels&) override {}
+    void Delay(XUndoPanels&, uint32_t) override {}
     bool IsObjectInView(int32_t) override { return true; }
     int32_t ModelOwnerUid(int32_t) override { return 0; }
     bool ModelHex(int32_t, XPOS*) override { return false; }
@@ -170,8 +170,8 @@ BENCHMARK(BM_Rewind)->Apply(TurnSizes);
 // The real view is asked about its models; only the camera's flights and the pauses are skipped.
 class NoWaitPartners : public undotest::PassThroughPartners {
 public:
-    void WaitForCamera(XUndoScreen&) override {}
-    void Delay(XUndoScreen&, uint32_t) override {}
+    void WaitForCamera(XUndoPanels&) override {}
+    void Delay(XUndoPanels&, uint32_t) override {}
     bool IsObjectInView(int32_t) override { return true; }
 };
 

@@ -65,12 +65,12 @@ bool XGameEndSide::IsLocalSideToMove() {
 }
 
 bool XGameEndSide::SavedSinceLastAction() {
-    XGameScreen* screen = Screen();
-    return screen && screen->IsGameSaved();
+    XGameScreenMenu* menu = Screen();
+    return menu && menu->IsGameSaved();
 }
 
 void XGameEndSide::ShowStatistics() {
-    if (XGameScreen* screen = Screen()) screen->ShowStatistics();
+    if (XGameScreenMenu* menu = Screen()) menu->ShowStatistics();
 }
 
 XDialog* XGameEndSide::MakeStatistics() {
@@ -79,27 +79,27 @@ XDialog* XGameEndSide::MakeStatistics() {
 }
 
 void XGameEndSide::ShowObjectives() {
-    if (XGameScreen* screen = Screen()) screen->OnShowObjectives();
+    if (XGameScreenMenu* menu = Screen()) menu->OnShowObjectives();
 }
 
 void XGameEndSide::ShowHelp() {
-    if (XGameScreen* screen = Screen()) screen->OnHelp();
+    if (XGameScreenMenu* menu = Screen()) menu->OnHelp();
 }
 
 void XGameEndSide::SaveGameDialog() {
-    if (XGameScreen* screen = Screen()) screen->SaveGameDialog();
+    if (XGameScreenMenu* menu = Screen()) menu->SaveGameDialog();
 }
 
 void XGameEndSide::LoadGameDialog() {
-    if (XGameScreen* screen = Screen()) screen->LoadGameDialog();
+    if (XGameScreenMenu* menu = Screen()) menu->LoadGameDialog();
 }
 
 void XGameEndSide::SaveReplayDialog() {
-    if (XGameScreen* screen = Screen()) screen->SaveReplayDialog();
+    if (XGameScreenMenu* menu = Screen()) menu->SaveReplayDialog();
 }
 
 void XGameEndSide::AskMessageText() {
-    if (XGameScreen* screen = Screen()) screen->AskMessageText();
+    if (XGameScreenMenu* menu = Screen()) menu->AskMessageText();
 }
 
 void XGameEndSide::Surrender(int32_t side) {
@@ -112,7 +112,7 @@ void XGameEndSide::RestartScenario() {
 }
 
 void XGameEndSide::PickSoundVariant(int32_t group) {
-    if (XGameScreen* screen = Screen()) screen->PickSoundVariant(group);
+    if (XGameScreenMenu* menu = Screen()) menu->PickSoundVariant(group);
 }
 
 void XGameEndSide::RefreshGameList() {
@@ -120,5 +120,5 @@ void XGameEndSide::RefreshGameList() {
 }
 
 void XGameEndSide::ResumeReplayBar() {
-    if (XGameScreen* screen = Screen()) screen->ResumeReplayBar();
+    if (XGameScreenMenu* menu = Screen()) menu->ResumeReplayBar();
 }

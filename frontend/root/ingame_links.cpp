@@ -64,7 +64,7 @@ int32_t XInGameScreenLink::CurrentPhase() {
 }
 
 void XInGameScreenLink::ToggleThreatView() {
-    if (XGameScreen* screen = CurrentGameScreen()) screen->ToggleThreatView();
+    if (XGameScreenTools* tools = CurrentGameScreen()) tools->ToggleThreatView();
 }
 
 bool XInGameScreenLink::IsThreatViewOn() {

@@ -6,7 +6,8 @@
 #include "core/engine/frame_timer.h"
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/pipeline/pipeline_room.h"
-#include "ingame/pipeline/pipeline_screen.h"
+#include "ingame/pipeline/pipeline_selection.h"
+#include "ingame/pipeline/pipeline_stage.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/commands/scripted/reinforcement_cmd.h"
@@ -187,7 +188,7 @@ int32_t XPipelineRoom::ChooseCloseCamera(const XBasicCmd& cmd) {
     // Only the shot that destroys the target.
     if (target->hitPoints <= 0 || target->hitPoints - damage >= 1) return CameraState();
     const int32_t size = CloseTypeSize(target->GetType());
-    if (screen_.InWatchMode()) {
+    if (screen_.stage.InWatchMode()) {
         if (size >= 2 && XRand() % 10 == 0) return kCloseFlyClose;
         if (!bomb && XRand() % 5 == 0) return kCloseFrame;
         return CameraState();
@@ -250,7 +251,7 @@ void XPipelineRoom::FlyCameraBack() {
             flight.angles[i] = origin.closeCameraAngles[i];
         }
         GetPlaybackCamera().StartFlight(flight);
-        if (origin.closeCameraUnit != 0) screen_.SelectUnit(origin.closeCameraUnit, 0);
+        if (origin.closeCameraUnit != 0) screen_.selection.SelectUnit(origin.closeCameraUnit, 0);
     }
     SetTimeScale(origin.closeCameraPace, kPaceBackTransition);
     SetCameraState(0);

@@ -7,10 +7,13 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
-#include "ingame/network/net_play.h"
 #include "ingame/ingame_sounds.h"
+#include "ingame/network/net_play.h"
+#include "ingame/pipeline/pipeline_online.h"
+#include "ingame/pipeline/pipeline_phases.h"
 #include "ingame/pipeline/pipeline_room.h"
-#include "ingame/pipeline/pipeline_screen.h"
+#include "ingame/pipeline/pipeline_selection.h"
+#include "ingame/pipeline/pipeline_stage.h"
 #include "ingame/pipeline/sound_variants.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
@@ -41,7 +44,7 @@ std::wstring WidenMessage(const std::string& text) {
 void XPipelineRoom::AddCommand(XBasicCmdPtr cmd) {
     if (!cmd || !Game()) return;
     // Applying and the scenario event may run nested loops whose ticks can make the screen leave.
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     XHistory& history = Game()->GetMainHistory();
     // Outside the movement display one command at a time: a second one waits for nothing, it is
     // refused.
@@ -75,21 +78,21 @@ void XPipelineRoom::AddCommand(XBasicCmdPtr cmd) {
         }
     }
 
-    screen_.ForgetLastActor(activeUnit);
+    screen_.selection.ForgetLastActor(activeUnit);
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
 }
 
 void XPipelineRoom::ApplyPendingCommand() {
     if (!Game()) return;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     XHistory& history = Game()->GetMainHistory();
     const bool own = Game()->GetPhase() != kPhaseShowMovement;
     history.RedoNext(true);
     if (!Game()) return;
     const int32_t flags = Game()->GetModeFlags();
-    if (!(flags & kModeReplay)) screen_.SelectUnit(screen_.SelectedUnit(), 0);
+    if (!(flags & kModeReplay)) screen_.selection.SelectUnit(screen_.selection.SelectedUnit(), 0);
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
-    screen_.MarkPhaseBegun();
+    screen_.phases.MarkPhaseBegun();
     SetVictoryChecked(false);
 
     const XBasicCmd* applied = history.GetPrevious();
@@ -100,8 +103,8 @@ void XPipelineRoom::ApplyPendingCommand() {
     if (own) {
         XNetPlay& net = GetNetPlay();
         const bool opponentPresent =
-            (flags & kModeNetwork) && screen_.PlayersOnline() == 2 && !net.IsPersonaGame();
-        if (opponentPresent || screen_.IsWatchedByObserver()) {
+            (flags & kModeNetwork) && screen_.online.PlayersOnline() == 2 && !net.IsPersonaGame();
+        if (opponentPresent || screen_.online.IsWatchedByObserver()) {
             XMemoryStream stream(kDefaultMemoryBlockSize);
             applied->Write(stream);
             std::vector<uint8_t> frames(static_cast<size_t>(stream.Size()));
@@ -111,17 +114,17 @@ void XPipelineRoom::ApplyPendingCommand() {
         }
     } else if ((flags & kModeObserving) && applied->GetTypeId() == cmdtype::kEndTurn) {
         history.AppendTo(Game()->GetPreviousHistory(), true, true);
-        screen_.TakePhaseSnapshot();
+        screen_.phases.TakePhaseSnapshot();
     }
 }
 
 void XPipelineRoom::ShowEvent(const XViewEvent& ev) {
     if (!Game()) return;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     XBattlefieldView* view = GetBattlefieldView();
     const bool movement = Game()->GetPhase() == kPhaseShowMovement;
     const bool replay = (Game()->GetModeFlags() & kModeReplay) != 0;
-    const bool tipsShown = screen_.ShowsDialogs();
+    const bool tipsShown = screen_.stage.ShowsDialogs();
 
     if (ev.kind == 20) {
         if (!movement || replay) return;
@@ -139,7 +142,7 @@ void XPipelineRoom::ShowEvent(const XViewEvent& ev) {
             if (tipsShown) ShowTipDialog(1, WidenMessage(ev.text).c_str(), nullptr);
             return;
         }
-        if (screen_.InWatchMode()) return;
+        if (screen_.stage.InWatchMode()) return;
         if (view) view->SetCameraState(camera);
         const int32_t side = Game()->GetMainHistory().GetSideToMove();
         const XPlayer& first = Game()->GetLocalPlayer();
@@ -155,7 +158,7 @@ void XPipelineRoom::ShowEvent(const XViewEvent& ev) {
 }
 
 void XPipelineRoom::PostScriptEvent(const XScriptEvent& ev) {
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     pendingEvents_.push_back(ev);
     // Made while a scripted scene played: shown later, but it fires nothing.
     if (ev.replay) return;

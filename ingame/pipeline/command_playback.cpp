@@ -13,8 +13,13 @@
 #include "ingame/hud/hud_panels.h"
 #include "ingame/network/net_play.h"
 #include "ingame/pipeline/close_camera.h"
+#include "ingame/pipeline/pipeline_ending.h"
+#include "ingame/pipeline/pipeline_hud.h"
+#include "ingame/pipeline/pipeline_online.h"
+#include "ingame/pipeline/pipeline_phases.h"
 #include "ingame/pipeline/pipeline_room.h"
-#include "ingame/pipeline/pipeline_screen.h"
+#include "ingame/pipeline/pipeline_selection.h"
+#include "ingame/pipeline/pipeline_stage.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -95,13 +100,18 @@ namespace {
 // once at its start: the game's mode flags, its main history, the 3D view and the network side.
 class XPlaybackStep {
 public:
-    XPlaybackStep(XPipelineRoom& room, XPipelineScreen& screen, bool tipsShown)
+    XPlaybackStep(XPipelineRoom& room, const XPipelineRoom::XScreenPieces& screen, bool tipsShown)
         : room(room),
-          screen(screen),
+          stage(screen.stage),
+          selection(screen.selection),
+          phases(screen.phases),
+          ending(screen.ending),
+          online(screen.online),
+          hud(screen.hud),
           net(GetNetPlay()),
           view(GetBattlefieldView()),
-          history(screen.Game()->GetMainHistory()),
-          flags(screen.Game()->GetModeFlags()),
+          history(stage.Game()->GetMainHistory()),
+          flags(stage.Game()->GetModeFlags()),
           replay((flags & kModeReplay) != 0),
           tipsShown(tipsShown) {}
 
@@ -109,7 +119,7 @@ public:
     int Run(int& chainDepth);
 
 private:
-    XGameData* Game() const { return screen.Game(); }
+    XGameData* Game() const { return stage.Game(); }
     bool EventsPending() const { return room.HasPendingEvents(); }
 
     // Whatever holds the display back this frame; true stops the step.
@@ -137,7 +147,12 @@ private:
     int ShowPending(const XBasicCmd& pending);
 
     XPipelineRoom& room;
-    XPipelineScreen& screen;
+    XPipelineStage& stage;
+    XPipelineSelection& selection;
+    XPipelinePhases& phases;
+    XPipelineEnding& ending;
+    XPipelineOnline& online;
+    XPipelineHud& hud;
     XNetPlay& net;
     XBattlefieldView* view;
     XHistory& history;
@@ -159,7 +174,7 @@ int XPlaybackStep::Run(int& chainDepth) {
         return 0;
     }
     // 18a.
-    if (pending->GetTypeId() == cmdtype::kEndTurn) screen.TakePhaseSnapshot();
+    if (pending->GetTypeId() == cmdtype::kEndTurn) phases.TakePhaseSnapshot();
     if (!Game()) return 0;
     int result = 0;
     if (ChangePhase(*pending, chainDepth, result)) return result;
@@ -173,15 +188,15 @@ int XPlaybackStep::Run(int& chainDepth) {
 bool XPlaybackStep::HeldBack() {
     if (PausedDisplay()) return true;
     // 3.
-    if (screen.IsUndoBusy()) return true;
+    if (stage.IsUndoBusy()) return true;
     if (ScriptsRunning()) return true;
     if (PullMovementCommands()) return true;
     // 7.
-    if (!screen.InWatchMode() && !gModalStack.empty()) return true;
+    if (!stage.InWatchMode() && !gModalStack.empty()) return true;
     // 8. An observer who is a whole turn behind sees the rest at once.
     if ((flags & kModeObserving) && history.CountEndTurns(1, false) + history.CountEndTurns(2, false) > 1) {
-        screen.SkipMovement();
-        if (!Game() || screen.IsLeaving()) return true;
+        phases.SkipMovement();
+        if (!Game() || stage.IsLeaving()) return true;
     }
     return EndOfCombatAnimating() || CameraBusy() || ShowingNotices() || CheckVictoryAfterEvents() ||
            EndCombatAutomatically();
@@ -193,13 +208,13 @@ bool XPlaybackStep::PausedDisplay() {
     if ((flags & kModeNetwork) && Game()->GetPhase() == kPhaseShowMovement && !net.IsPersonaGame()) {
         room.PullReceivedCommands();
         if (!Game()) return true;
-        if (history.CountEndTurns(Game()->GetOpponentSide(), false) > 0 && screen.PlayersOnline() == 2) {
-            screen.SetChessClockFromRecord();
-            XHudPanels& hud = screen.Panels();
-            hud.SetCombatSpeedPauseEnabled(true);
-            hud.ResumeCombatSpeed();
+        if (history.CountEndTurns(Game()->GetOpponentSide(), false) > 0 && online.PlayersOnline() == 2) {
+            online.SetChessClockFromRecord();
+            XHudPanels& panels = hud.Panels();
+            panels.SetCombatSpeedPauseEnabled(true);
+            panels.ResumeCombatSpeed();
             room.SetPaused(false);
-            hud.SetCombatSpeedPauseEnabled(false);
+            panels.SetCombatSpeedPauseEnabled(false);
         }
     }
     return room.IsPaused();
@@ -226,7 +241,7 @@ bool XPlaybackStep::PullMovementCommands() {
     if (waiting || net.IsPersonaGame()) room.PullReceivedCommands();
     if (!Game()) return true;
     if ((flags & kModeNetwork) && history.CountEndTurns(Game()->GetOpponentSide(), false) > 0)
-        screen.SetChessClockFromRecord();
+        online.SetChessClockFromRecord();
     return false;
 }
 
@@ -238,10 +253,10 @@ bool XPlaybackStep::EndOfCombatAnimating() {
     if (!end || !(end->PhaseLeft() == kPhaseCombat || Game()->GetPhase() == kPhaseCombat) ||
         !PlaybackAnimating(view))
         return false;
-    XHudPanels& hud = screen.Panels();
-    hud.SetEndPhaseEnabled(false);
-    hud.SetUndoEnabled(false);
-    hud.SetRewindEnabled(false);
+    XHudPanels& panels = hud.Panels();
+    panels.SetEndPhaseEnabled(false);
+    panels.SetUndoEnabled(false);
+    panels.SetRewindEnabled(false);
     return true;
 }
 
@@ -275,22 +290,22 @@ bool XPlaybackStep::CheckVictoryAfterEvents() {
     if (room.VictoryChecked() || room.CameraState() >= 1 || !EventsPending() || replay) return false;
     if (PlaybackHandlersPending()) return true;
     room.SetVictoryChecked(true);
-    screen.CheckForVictory(1);
-    return !Game() || screen.IsGameDecided();
+    phases.CheckForVictory(1);
+    return !Game() || phases.IsGameDecided();
 }
 
 // 14. The automatic end of combat.
 bool XPlaybackStep::EndCombatAutomatically() {
-    if (!((screen.PhaseBegun() || screen.IsGameDecided()) && !EventsPending() && !replay &&
+    if (!((phases.PhaseBegun() || phases.IsGameDecided()) && !EventsPending() && !replay &&
           !PlaybackAnimating(view) && PlaybackCameraIdle(view) && room.CameraState() < 1))
         return false;
     if (PlaybackHandlersPending()) return true;
-    screen.ForgetPhaseBegun();
-    if (screen.CheckForVictory(0) || !Game()) return true;
-    if (Game()->GetPhase() == kPhaseCombat && !history.GetCurrent() && screen.AllUnitsActed()) {
+    phases.ForgetPhaseBegun();
+    if (phases.CheckForVictory(0) || !Game()) return true;
+    if (Game()->GetPhase() == kPhaseCombat && !history.GetCurrent() && phases.AllUnitsActed()) {
         if (!tipsShown || ShowTipDialog(kPlaybackTipEndCombat, nullptr, nullptr) == kPlaybackEndCombatYes)
-            screen.EndCombat();
-        if (!Game() || screen.IsLeaving()) return true;
+            phases.EndCombat();
+        if (!Game() || stage.IsLeaving()) return true;
     }
     return false;
 }
@@ -301,18 +316,18 @@ void XPlaybackStep::ReachedEnd() {
         EndPlaybackProcess(0);
         return;
     }
-    if (screen.InWatchMode()) {
-        const std::string replayPath = screen.ReplayPath();
+    if (stage.InWatchMode()) {
+        const std::string replayPath = ending.ReplayPath();
         if (!replayPath.empty()) {
-            screen.LoadReplay(replayPath);
+            ending.LoadReplay(replayPath);
         } else {
-            screen.ReplayWholeGame();
+            ending.ReplayWholeGame();
         }
         return;
     }
     if (flags & kModeObserving) return;
     if (replay) {
-        screen.ShowReplayEnd();
+        ending.ShowReplayEnd();
         return;
     }
     XGameData* game = Game();
@@ -330,9 +345,9 @@ bool XPlaybackStep::PassedOver(const XBasicCmd& pending) {
     const int32_t type = pending.GetTypeId();
     // 16. A live opponent with an old program.
     if (pending.GetVersion() < 5 && type != cmdtype::kBomb && type != cmdtype::kTransfer &&
-        (flags & kModeNetwork) && net.HasChat() && screen.PlayersOnline() == 2) {
+        (flags & kModeNetwork) && net.HasChat() && online.PlayersOnline() == 2) {
         if (tipsShown) ShowTipDialog(kPlaybackTipMessage, GetText("warning_089TOLVQ").c_str(), nullptr);
-        screen.Leave();
+        ending.Leave();
         return true;
     }
     // 17. An observer who joined late passes over what was played before.
@@ -362,12 +377,12 @@ void XPlaybackStep::RefuseUnmakeable(const XBasicCmd& pending) {
     }
     if (!gModalStack.empty()) return;
     if (flags & kModeNetwork) {
-        screen.ReportProblem(kPlaybackProblemBroken);
+        online.ReportProblem(kPlaybackProblemBroken);
     } else if (tipsShown) {
         ShowTipDialog(kPlaybackTipMessage, GetText("warning_080").c_str(), nullptr);
     }
     if (CommandLineReplayPlaying()) EndPlaybackProcess(2);
-    screen.Leave();
+    ending.Leave();
 }
 
 // 18b.
@@ -382,16 +397,16 @@ bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& 
             result = history.RedoNext(true) != 0 ? 1 : 0;
             return true;
         }
-        if (screen.CheckForVictory(0) || !Game()) return true;
+        if (phases.CheckForVictory(0) || !Game()) return true;
         const int32_t target = end->PhaseEntered();
         history.DropCurrent();
-        if (screen.IsThreatViewOn()) {
-            screen.SwitchThreatViewOff();
+        if (selection.IsThreatViewOn()) {
+            selection.SwitchThreatViewOff();
         } else {
-            screen.ClearMoveRange();
+            selection.ClearMoveRange();
         }
-        screen.BeginPhase(target);
-        if (!Game() || screen.IsLeaving() || screen.CheckForVictory(1) || !Game()) return true;
+        phases.BeginPhase(target);
+        if (!Game() || stage.IsLeaving() || phases.CheckForVictory(1) || !Game()) return true;
         ++chainDepth;
         result = room.PlayReceivedTurn();
         --chainDepth;
@@ -410,7 +425,7 @@ bool XPlaybackStep::ChangePhase(const XBasicCmd& pending, int& chainDepth, int& 
 
 // 18c.
 void XPlaybackStep::ConsiderCloseCamera(const XBasicCmd& pending) {
-    const bool fancy = screen.InWatchMode() ||
+    const bool fancy = stage.InWatchMode() ||
                        GetSettingInt("replay", replay ? "ReplayFancyCamera" : "IngameFancyCamera", 0) != 0;
     if (!fancy || room.CameraState() >= 1) return;
     const int32_t chosen = room.ChooseCloseCamera(pending);
@@ -423,8 +438,8 @@ void XPlaybackStep::ConsiderCloseCamera(const XBasicCmd& pending) {
         angles[i] = origin.closeCameraAngles[i];
     }
     GetPlaybackCamera().GetPositionAndAngles(position, angles);
-    XPipelineRoom::SetCloseCameraOrigin(position, angles, gTimeScale, screen.SelectedUnit());
-    screen.ClearSelection();
+    XPipelineRoom::SetCloseCameraOrigin(position, angles, gTimeScale, selection.SelectedUnit());
+    selection.ClearSelection();
     room.SetCameraState(chosen);
 }
 
@@ -437,10 +452,10 @@ int XPlaybackStep::ShowPending(const XBasicCmd& pending) {
     room.SetCameraState(0);
     const float now = gEngineTime;
     if (now < room.NextCommandTime()) return 0;
-    bool freeCamera = screen.InWatchMode();
-    if (!screen.InWatchMode()) {
+    bool freeCamera = stage.InWatchMode();
+    if (!stage.InWatchMode()) {
         freeCamera = GetSettingInt("replay", replay ? "ReplayFreeCamera" : "IngameFreeCamera", 0) != 0;
-        if (replay) screen.LayoutHeader();
+        if (replay) hud.LayoutHeader();
     }
     float point[3] = {0.0f, 0.0f, 0.0f};
     float nearHeight = 0.0f, farHeight = 0.0f;
@@ -493,8 +508,8 @@ int XPipelineRoom::PlayReceivedTurn() {
     if (chainDepth >= kPlaybackMaxChain) return 0;
 
     // 1.
-    if (screen_.IsLeaving() || !Game()) return 0;
-    XWinRef self(&screen_.Window());
-    XPlaybackStep step(*this, screen_, screen_.ShowsDialogs());
+    if (screen_.stage.IsLeaving() || !Game()) return 0;
+    XWinRef self(&screen_.stage.Window());
+    XPlaybackStep step(*this, screen_, screen_.stage.ShowsDialogs());
     return step.Run(chainDepth);
 }

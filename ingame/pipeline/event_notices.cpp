@@ -12,7 +12,7 @@
 #include "ingame/clicks/pointer/context_hints.h"
 #include "ingame/pipeline/event_notice_host.h"
 #include "ingame/pipeline/pipeline_room.h"
-#include "ingame/pipeline/pipeline_screen.h"
+#include "ingame/pipeline/pipeline_stage.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/links/script_event.h"
@@ -89,7 +89,7 @@ int32_t XPipelineRoom::ShowEventNotices() {
     // Events of a scripted scene, events without both options and replays tell nothing.
     if (entry.replay || !option1 || !option2 || (Game()->GetModeFlags() & kModeReplay)) return 0;
     // A notice that cannot be shown is skipped; its entry is used up all the same.
-    if (!screen_.ShowsDialogs()) return 0;
+    if (!screen_.stage.ShowsDialogs()) return 0;
 
     const int32_t local = Game()->GetLocalSide();
     const int32_t opponent = Game()->GetOpponentSide();

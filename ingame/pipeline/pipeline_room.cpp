@@ -4,6 +4,9 @@
 
 XPlaybackGlobals XPipelineRoom::globals_;
 
+XPipelineRoom::XPipelineRoom(XPipelineScreen& screen)
+    : screen_{screen, screen, screen, screen, screen, screen} {}
+
 void XPipelineRoom::Reset() {
     globals_.observerCatchUp = 0;
     state_.playbackPaused = 0;
@@ -30,5 +33,5 @@ void XPipelineRoom::SetCloseCameraOrigin(const float position[3], const float an
 }
 
 XGameData* XPipelineRoom::Game() const {
-    return screen_.Game();
+    return screen_.stage.Game();
 }

@@ -7,7 +7,8 @@
 // close camera; and, for the whole process, where
 // the camera was when a close camera began and how far an observer still has to catch up. Other
 // rooms read it through the const accessors; the keys, the landing display and the skip set the
-// state word. It reaches the screen only through XPipelineScreen.
+// state word. It reaches the screen only through the pieces of XPipelineScreen, each part the
+// pieces it calls.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,13 @@
 #include "model/links/script_event.h"
 
 class XGameData;
+class XPipelineEnding;
+class XPipelineHud;
+class XPipelineOnline;
+class XPipelinePhases;
 class XPipelineScreen;
+class XPipelineSelection;
+class XPipelineStage;
 struct XViewEvent;
 
 class XPipelineRoom {
@@ -26,7 +33,17 @@ public:
     static constexpr int32_t kCameraIdle = XPlaybackState::kCameraIdle;
     static constexpr int32_t kCameraFlyBack = XPlaybackState::kCameraFlyBack;
 
-    explicit XPipelineRoom(XPipelineScreen& screen) : screen_(screen) {}
+    // The pieces of the screen, each apart, so that a part names only those it calls.
+    struct XScreenPieces {
+        XPipelineStage& stage;
+        XPipelineSelection& selection;
+        XPipelinePhases& phases;
+        XPipelineEnding& ending;
+        XPipelineOnline& online;
+        XPipelineHud& hud;
+    };
+
+    explicit XPipelineRoom(XPipelineScreen& screen);
     XPipelineRoom(const XPipelineRoom&) = delete;
     XPipelineRoom& operator=(const XPipelineRoom&) = delete;
 
@@ -119,7 +136,7 @@ private:
     // The running game, asked anew each time: a modal wait may leave it.
     XGameData* Game() const;
 
-    XPipelineScreen& screen_;
+    XScreenPieces screen_;
     XPlaybackState state_;
     std::vector<XScriptEvent> pendingEvents_;
     // Process-wide: kept from one screen to the next.

@@ -8,7 +8,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "ingame/network/net_play.h"
 #include "ingame/pipeline/pipeline_room.h"
-#include "ingame/pipeline/pipeline_screen.h"
+#include "ingame/pipeline/pipeline_stage.h"
 #include "model/game_data.h"
 #include "model/history/persona.h"
 #include "model/history/shared_command_streams.h"
@@ -47,7 +47,7 @@ void XPipelineRoom::PullReceivedCommands() {
     if (!Game()) return;
     XNetPlay& net = GetNetPlay();
     XHistory& history = Game()->GetMainHistory();
-    XGameData* persona = screen_.PersonaCopy();
+    XGameData* persona = screen_.stage.PersonaCopy();
     if (!net.IsPersonaGame() || !persona) {
         ReadFramesInto(history, TakeSyncBytes());
         return;

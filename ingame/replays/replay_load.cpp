@@ -14,8 +14,10 @@
 #include "core/base/user_data/log.h"
 #include "ingame/network/net_play.h"
 #include "ingame/replays/replay_names.h"
+#include "ingame/saves/saves_games.h"
+#include "ingame/saves/saves_leftovers.h"
 #include "ingame/saves/saves_room.h"
-#include "ingame/saves/saves_screen.h"
+#include "ingame/saves/saves_stage.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
@@ -107,7 +109,7 @@ int32_t ReplayWatchSkip(int32_t random, int32_t commandCount) {
 }
 
 bool XSavesRoom::LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) {
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     XReplayRecord record;
     if (!ReadReplay(path, record)) {
         LogError("LoadReplay: %s cannot be played; the screen stays as it was", path.c_str());
@@ -125,13 +127,13 @@ bool XSavesRoom::LoadReplay(const std::string& path, bool watch, int32_t exportS
     if (consume && !plat::WriteFileAtomically(path, nullptr, 0))
         LogError("LoadReplay: %s cannot be emptied", path.c_str());
 
-    screen_.SetWatchMode(watch);
-    if (screen_.Game()) {
-        screen_.RemoveHistoryModels();
-        screen_.ClearAllUnitModels();
+    screen_.games.SetWatchMode(watch);
+    if (screen_.stage.Game()) {
+        screen_.leftovers.RemoveHistoryModels();
+        screen_.leftovers.ClearAllUnitModels();
     }
-    screen_.ResumePlayback();
-    screen_.DropGames();
+    screen_.games.ResumePlayback();
+    screen_.games.DropGames();
     SetReplayPath(path);
 
     XHistory& history = replay->GetMainHistory();
@@ -145,8 +147,8 @@ bool XSavesRoom::LoadReplay(const std::string& path, bool watch, int32_t exportS
         history.RedoAll(false);
         history.AppendTo(replay->GetPreviousHistory(), false, false);
     }
-    screen_.StartGame(std::move(replay), nullptr);
-    if (XGameData* started = screen_.Game()) {
+    screen_.games.StartGame(std::move(replay), nullptr);
+    if (XGameData* started = screen_.stage.Game()) {
         started->SetGameId(0);
         started->SetAILevel(record.aiLevel);
     }

@@ -8,7 +8,7 @@
 #include "ingame/replays/replay_names.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saves_room.h"
-#include "ingame/saves/saves_screen.h"
+#include "ingame/saves/saves_stage.h"
 #include "model/game_data.h"
 #include "model/history/replay.h"
 #include "script/scenario/victory_check.h"
@@ -37,8 +37,8 @@ XReplayNameFacts GatherReplayNameFacts(XGameData& game) {
 }  // namespace
 
 void XSavesRoom::SaveReplayDialog() {
-    XWinRef self(&screen_.Window());
-    XGameData* running = screen_.Game();
+    XWinRef self(&screen_.stage.Window());
+    XGameData* running = screen_.stage.Game();
     XFrontEndLink* front = GetFrontEndLink();
     if (!running || !front) return;
     const std::string proposed = ProposeReplayName(GatherReplayNameFacts(*running));
@@ -46,7 +46,7 @@ void XSavesRoom::SaveReplayDialog() {
     if (front->RunFileDialog(kFileModeSaveReplay, FillUserPath(gUserPaths.replaysDir), ".rep", proposed, &path) ==
         1)
         return;
-    running = screen_.Game();
+    running = screen_.stage.Game();
     if (!running || path.empty()) return;
     if (!SaveReplay(*running, path)) {
         LogError("Replay was not saved.");

@@ -6,8 +6,10 @@
 
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
+#include "ingame/saves/saves_games.h"
+#include "ingame/saves/saves_leftovers.h"
 #include "ingame/saves/saves_room.h"
-#include "ingame/saves/saves_screen.h"
+#include "ingame/saves/saves_stage.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/countries/country_list.h"
 #include "model/game_data.h"
@@ -17,8 +19,8 @@
 #include "ui/win.h"
 
 void XSavesRoom::ReplayWholeGame() {
-    XWinRef self(&screen_.Window());
-    XGameData* game = screen_.Game();
+    XWinRef self(&screen_.stage.Window());
+    XGameData* game = screen_.stage.Game();
     if (!game) return;
     XWaitCursor* cursor = gWaitCursor ? nullptr : new XWaitCursor();
 
@@ -49,28 +51,28 @@ void XSavesRoom::ReplayWholeGame() {
         return;
     }
 
-    screen_.ClearHoverMarks();
-    screen_.HideNewUnitChooser();
-    screen_.RemoveHistoryModels();
-    screen_.ClearAllUnitModels();
+    screen_.leftovers.ClearHoverMarks();
+    screen_.leftovers.HideNewUnitChooser();
+    screen_.leftovers.RemoveHistoryModels();
+    screen_.leftovers.ClearAllUnitModels();
     game->GetUnitStore().Load(nullptr);
     game->GetMainHistory().Clear();
     game->GetPreviousHistory().Clear();
     if (XBattlefieldView* view = GetBattlefieldView())
         for (int32_t id = 1; id <= kMaxCountryId; ++id) view->MarkCountry(id, false);
     game->SetPhase(kPhaseShowMovement);
-    screen_.ClearCountryMarkers();
-    screen_.DropGames();
+    screen_.leftovers.ClearCountryMarkers();
+    screen_.games.DropGames();
 
     // The replay flag before the start: no computer player is made and none plays a first turn.
     fresh->SetModeFlags(flags | kModeReplay);
-    screen_.StartGame(std::move(fresh), std::move(second));
-    if (XGameData* started = screen_.Game()) {
+    screen_.games.StartGame(std::move(fresh), std::move(second));
+    if (XGameData* started = screen_.stage.Game()) {
         commands.Seek(0, 0);
         started->GetMainHistory().Read(commands, false);
         started->GetMainHistory().MoveToStart();
     }
-    screen_.SetWatchMode(true);
+    screen_.games.SetWatchMode(true);
     SetReplayPath(std::string());
     if (cursor) cursor->Destroy();
 }

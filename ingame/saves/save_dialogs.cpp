@@ -6,9 +6,9 @@
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/user_folders.h"
 #include "ingame/front_end_link.h"
-#include "ingame/saves/saves_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_screen_steps.h"
+#include "ingame/saves/saves_room.h"
 #include "ingame/saves/saves_screen.h"
 #include "model/game_data.h"
 #include "model/game_phases.h"
@@ -101,24 +101,24 @@ std::string CampaignStatePath(const std::string& stateName) {
     return GetScenarioRoot() + "/scenarios/campaign/" + stateName;
 }
 
-void XScreenSavedGameSteps::CloseChooser(XSavesScreen& screen) {
-    screen.CloseChooser();
+void XScreenSavedGameSteps::CloseChooser(XSavesPanels& panels) {
+    panels.CloseChooser();
 }
 
-void XScreenSavedGameSteps::ClearSelection(XSavesScreen& screen) {
-    screen.ClearSelection();
+void XScreenSavedGameSteps::ClearSelection(XSavesPanels& panels) {
+    panels.ClearSelection();
 }
 
-void XScreenSavedGameSteps::SetPhase(XSavesScreen& screen, int32_t phase) {
-    screen.SetPhase(phase);
+void XScreenSavedGameSteps::SetPhase(XSavesPanels& panels, int32_t phase) {
+    panels.SetPhase(phase);
 }
 
-void XScreenSavedGameSteps::ShowHotSeatTurn(XSavesScreen& screen) {
-    screen.ShowHotSeatTurn();
+void XScreenSavedGameSteps::ShowHotSeatTurn(XSavesPanels& panels) {
+    panels.ShowHotSeatTurn();
 }
 
-void XScreenSavedGameSteps::SetChooserPhase(XSavesScreen& screen, int32_t phase) {
-    screen.SetChooserPhase(phase);
+void XScreenSavedGameSteps::SetChooserPhase(XSavesPanels& panels, int32_t phase) {
+    panels.SetChooserPhase(phase);
 }
 
 void SetSavedGameScreenSteps(XSavedGameScreenSteps* steps) {
@@ -129,9 +129,11 @@ XSavedGameScreenSteps& GetSavedGameScreenSteps() {
     return gSavedGameSteps ? *gSavedGameSteps : gDefaultSavedGameSteps;
 }
 
+XSavesRoom::XSavesRoom(XSavesScreen& screen) : screen_{screen, screen, screen, screen, screen, screen} {}
+
 void XSavesRoom::SaveGameDialog() {
-    XWinRef self(&screen_.Window());
-    XGameData* running = screen_.Game();
+    XWinRef self(&screen_.stage.Window());
+    XGameData* running = screen_.stage.Game();
     if (!running || IsServerNetworkGame(running->GetModeFlags())) return;
     XFrontEndLink* front = GetFrontEndLink();
     if (!front) return;
@@ -141,13 +143,13 @@ void XSavesRoom::SaveGameDialog() {
                              std::string(), &path) == 1)
         return;
     // The screen may have lost its game while the browser ran.
-    if (!screen_.Game() || path.empty()) return;
-    screen_.WriteSaveGameFile(path);
+    if (!screen_.stage.Game() || path.empty()) return;
+    screen_.files.WriteSaveGameFile(path);
 }
 
 void XSavesRoom::LoadGameDialog() {
-    XWinRef self(&screen_.Window());
-    XGameData* running = screen_.Game();
+    XWinRef self(&screen_.stage.Window());
+    XGameData* running = screen_.stage.Game();
     if (running && IsServerNetworkGame(running->GetModeFlags())) return;
     XFrontEndLink* front = GetFrontEndLink();
     if (!front) return;
@@ -158,5 +160,5 @@ void XSavesRoom::LoadGameDialog() {
                              std::string(), &path) == 1)
         return;
     if (path.empty()) return;
-    screen_.LoadSavedGame(path);
+    screen_.files.LoadSavedGame(path);
 }

@@ -18,8 +18,12 @@
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
 #include "ingame/saves/saved_game_screen_steps.h"
+#include "ingame/saves/saves_games.h"
+#include "ingame/saves/saves_leftovers.h"
+#include "ingame/saves/saves_loaded_view.h"
+#include "ingame/saves/saves_panels.h"
 #include "ingame/saves/saves_room.h"
-#include "ingame/saves/saves_screen.h"
+#include "ingame/saves/saves_stage.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
 #include "ingame/waits/scene_dialogs.h"
@@ -151,37 +155,37 @@ int XSavesRoom::ReadSaveGame(XPacket& packet) {
 }
 
 bool XSavesRoom::LoadSavedGameRecord(const XSavedGameRecord& r) {
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
 
     // ---- Everything that can refuse the save, before the running game is touched ----
     std::unique_ptr<XGameData> loaded;
     std::unique_ptr<XGameData> second;
-    if (!BuildSavedGames(r, screen_.Game(), loaded, second)) return false;
+    if (!BuildSavedGames(r, screen_.stage.Game(), loaded, second)) return false;
 
     // ---- The running game is replaced from here on ----
     XSavedGameScreenSteps& steps = GetSavedGameScreenSteps();
-    steps.CloseChooser(screen_);
-    screen_.ClearCountryMarkers();
-    screen_.HideNewUnitChooser();
+    steps.CloseChooser(screen_.panels);
+    screen_.leftovers.ClearCountryMarkers();
+    screen_.leftovers.HideNewUnitChooser();
     GetSceneDialogs().ClearBriefing();
-    screen_.ForgetVictoryResult();
+    screen_.leftovers.ForgetVictoryResult();
     ShowProgressBar(kLoadingScreenKind, nullptr);
     SetProgress(kLoadingProgress);
 
-    if (XGameData* old = screen_.Game()) {
-        screen_.RemoveHistoryModels();
-        screen_.ClearAllUnitModels();
+    if (XGameData* old = screen_.stage.Game()) {
+        screen_.leftovers.RemoveHistoryModels();
+        screen_.leftovers.ClearAllUnitModels();
         old->GetUnitStore().Load(nullptr);
         old->GetMainHistory().Clear();
         old->GetPreviousHistory().Clear();
     }
-    screen_.DropGames();
+    screen_.games.DropGames();
     SetSettingInt("misc", "menu", static_cast<int32_t>(r.flags));
     // The screen holds the loaded games while their histories are redone (the snapshot is taken
     // of its running game), and starts them afterwards.
     XGameData& game = *loaded;
     XGameData* copy = second.get();
-    screen_.HoldGames(std::move(loaded), std::move(second));
+    screen_.games.HoldGames(std::move(loaded), std::move(second));
 
     if (XBattlefieldView* view = GetBattlefieldView()) {
         if (r.HasCamera()) {
@@ -200,7 +204,7 @@ bool XSavesRoom::LoadSavedGameRecord(const XSavedGameRecord& r) {
     XMemoryStream regions(kDefaultMemoryBlockSize);
     WriteEventRegions(regions);
     LogNotice("\nPlayer old history has been redone\n");
-    screen_.TakePhaseSnapshot();
+    screen_.loaded.TakePhaseSnapshot();
 
     if (copy) {
         ClearRunningScenarioScripts();
@@ -212,7 +216,7 @@ bool XSavesRoom::LoadSavedGameRecord(const XSavedGameRecord& r) {
     regions.Seek(0, 0);
     ReadEventRegions(regions);
     ClearRunningScenarioScripts();
-    screen_.ClearPendingScriptEvents();
+    screen_.leftovers.ClearPendingScriptEvents();
 
     // The current turn: applied on the game alone (the copy receives it with the turn's end).
     RedoHistoryBlock(game.GetMainHistory(), r.currentHistory);
@@ -225,8 +229,8 @@ bool XSavesRoom::LoadSavedGameRecord(const XSavedGameRecord& r) {
     XMemoryStream computerState(kDefaultMemoryBlockSize);
     if (r.hasComputerPlayer) FillLoadStream(computerState, r.computerState);
 
-    steps.ClearSelection(screen_);
-    steps.SetPhase(screen_, r.phase);
+    steps.ClearSelection(screen_.panels);
+    steps.SetPhase(screen_.panels, r.phase);
     if (!r.campaignState.empty()) {
         const std::string statePath = CampaignStatePath(r.CampaignStateName());
         std::error_code error;
@@ -237,29 +241,29 @@ bool XSavesRoom::LoadSavedGameRecord(const XSavedGameRecord& r) {
     if (r.hasComputerPlayer) SetSettingInt("misc", "AILevel", r.computerLevel);
 
     HideProgressBar();
-    screen_.StartHeldGames();
+    screen_.games.StartHeldGames();
     // The campaign the save carries (the start named the one of the scenario file, if any).
     SetCampaignScript(r.campaignName);
-    steps.ShowHotSeatTurn(screen_);
+    steps.ShowHotSeatTurn(screen_.panels);
     (new XInvisibleDelayDialog(0))->DoModal(true);
-    XGameData* started = screen_.Game();
+    XGameData* started = screen_.stage.Game();
     if (!started) return true;  // the screen left while the frame passed
 
-    XAITemplate* computer = screen_.ComputerPlayer();
+    XAITemplate* computer = screen_.stage.ComputerPlayer();
     if (computer && r.hasComputerPlayer && !computer->Load(computerState))
         LogError("Loading a saved game: the computer player's state does not read");
 
     if (started->GetPhase() == kPhaseCombat) {
-        screen_.ShowFireArrowsOfUnit(0);
+        screen_.loaded.ShowFireArrowsOfUnit(0);
     } else {
         std::vector<int32_t> placed;
         started->GetMainHistory().CollectSetupsSincePhase(placed);
-        screen_.MarkSpentCountries(placed);
-        steps.CloseChooser(screen_);
-        steps.SetChooserPhase(screen_, started->GetPhase());
+        screen_.loaded.MarkSpentCountries(placed);
+        steps.CloseChooser(screen_.panels);
+        steps.SetChooserPhase(screen_.panels, started->GetPhase());
     }
     // The country panel held the record of the game before the load; it shows the loaded one's.
-    screen_.RefreshCountryPanel();
+    screen_.loaded.RefreshCountryPanel();
     if (auto* parser = dynamic_cast<XLuaScriptParser*>(started->GetScenarioScript()))
         parser->FireEvent(kEventCommonInit, true);
     LogNotice("Saved game loaded: %s, phase %d", r.scenarioFile.c_str(), started->GetPhase());

@@ -12,10 +12,10 @@
 #include "core/base/streams/packet.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
-#include "ingame/saves/saves_room.h"
-#include "ingame/saves/saves_screen.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/saves/saved_game_record.h"
+#include "ingame/saves/saves_room.h"
+#include "ingame/saves/saves_stage.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/links/computer_player.h"
@@ -51,7 +51,7 @@ std::string CampaignScriptOfGame(int32_t modeFlags, const std::string& scenarioF
 }
 
 bool XSavesRoom::FillSavedGameRecord(XSavedGameRecord* out) {
-    XGameData* running = screen_.Game();
+    XGameData* running = screen_.stage.Game();
     if (!running || !out) return false;
     XSavedGameRecord r;
 
@@ -89,7 +89,7 @@ bool XSavesRoom::FillSavedGameRecord(XSavedGameRecord* out) {
     if (running->GetOpponent().computer == 1) {
         r.hasComputerPlayer = true;
         XMemoryStream state(kDefaultMemoryBlockSize);
-        XAITemplate* computer = screen_.ComputerPlayer();
+        XAITemplate* computer = screen_.stage.ComputerPlayer();
         if (computer && !computer->Save(state)) {
             LogError("Saving: the computer player's state cannot be written");
             return false;

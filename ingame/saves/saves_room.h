@@ -2,17 +2,24 @@
 // The saves room: the files behind the running game. It keeps the campaign script whose state
 // file campaign saves carry, whether the game has been saved since its last change, and the
 // replay file shown; it saves and loads games (through the file browser or by path) and loads,
-// saves and replays replays. It reaches the screen only through XSavesScreen.
+// saves and replays replays. It reaches the screen only through the pieces of XSavesScreen, each part the
+// pieces it calls.
 #include <cstdint>
 #include <string>
 
 class XPacket;
+class XSavesFiles;
+class XSavesGames;
+class XSavesLeftovers;
+class XSavesLoadedView;
+class XSavesPanels;
 class XSavesScreen;
+class XSavesStage;
 struct XSavedGameRecord;
 
 class XSavesRoom {
 public:
-    explicit XSavesRoom(XSavesScreen& screen) : screen_(screen) {}
+    explicit XSavesRoom(XSavesScreen& screen);
     XSavesRoom(const XSavesRoom&) = delete;
     XSavesRoom& operator=(const XSavesRoom&) = delete;
 
@@ -66,7 +73,17 @@ public:
     void ReplayWholeGame();
 
 private:
-    XSavesScreen& screen_;
+    // The pieces of the screen, each apart, so that a part names only those it calls.
+    struct XScreenPieces {
+        XSavesStage& stage;
+        XSavesGames& games;
+        XSavesLeftovers& leftovers;
+        XSavesLoadedView& loaded;
+        XSavesPanels& panels;
+        XSavesFiles& files;
+    };
+
+    XScreenPieces screen_;
     std::string campaignScript_;
     bool saved_ = false;
     std::string replayPath_;

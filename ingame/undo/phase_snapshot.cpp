@@ -1,11 +1,11 @@
 // The screen's side of the phase snapshot: the room keeps it, the screen drops the scenario events
 // the commands applied after a restore make again.
 #include "ingame/undo/undo_room.h"
-#include "ingame/undo/undo_screen.h"
+#include "ingame/undo/undo_steps.h"
 #include "script/scenario/scenario_events.h"
 
 void XUndoRoom::TakePhaseSnapshot() {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (!game) {
         DropSnapshot();
         return;
@@ -15,7 +15,7 @@ void XUndoRoom::TakePhaseSnapshot() {
 
 void XUndoRoom::RestorePhaseSnapshot() {
     // Both are made again by the commands applied after the restore.
-    screen_.ClearPendingScriptEvents();
+    steps_.ClearPendingScriptEvents();
     gFiredScenarioEvents.clear();
-    RestoreSnapshot(screen_.Game());
+    RestoreSnapshot(steps_.Game());
 }

@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "core/base/user_data/log.h"
+#include "ingame/undo/undo_countries.h"
+#include "ingame/undo/undo_marks.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_room.h"
-#include "ingame/undo/undo_screen.h"
+#include "ingame/undo/undo_steps.h"
 #include "ingame/undo/undo_support.h"
+#include "ingame/undo/undo_view_queue.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -42,15 +45,15 @@ void RewindUpdateHover() {
 
 void XUndoRoom::ReplayPhaseFromSnapshot() {
     RestorePhaseSnapshot();
-    screen_.Game()->GetMainHistory().RedoTillNext(false);
-    screen_.TakeShootersMoves();
+    steps_.Game()->GetMainHistory().RedoTillNext(false);
+    steps_.TakeShootersMoves();
 }
 
 int XUndoRoom::RewindPhase(int32_t mode, bool quiet, bool interactive) {
-    screen_.StopCameraFlight();
+    steps_.StopCameraFlight();
     if (!quiet) AnnounceUndo(mode, -1);
     if (mode < 0) return UndoWholePhase(interactive);
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (!game) return 0;
     XHistory& history = game->GetMainHistory();
     if (!interactive) {
@@ -59,9 +62,9 @@ int XUndoRoom::RewindPhase(int32_t mode, bool quiet, bool interactive) {
         return 1;
     }
     if (IsBusy()) return 0;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&steps_.Window());
     XUndoPartners& partners = Partners();
-    partners.DismissPassengersPanel(screen_);
+    partners.DismissPassengersPanel(panels_);
     const XBasicCmd* last = history.GetPrevious();
     if (!last) return 0;
 
@@ -71,7 +74,7 @@ int XUndoRoom::RewindPhase(int32_t mode, bool quiet, bool interactive) {
         if (history.GetLastAppliedType() == 0) return 0;
         LogNotice("REWIND THRU PHASE");
         XUndoCursor cursor;
-        const int32_t remembered = screen_.SelectedUnit();
+        const int32_t remembered = steps_.SelectedUnit();
         history.EraseLastApplied();
         RewindThroughPhase(phase);
         ReselectUnit(remembered);
@@ -83,17 +86,17 @@ int XUndoRoom::RewindPhase(int32_t mode, bool quiet, bool interactive) {
     XBusy busy(*this, XWay::kPhase);
     const int32_t actor = last->GetActiveUnit();
     if (const XCountry* country = game->GetCountries().FindByUid(actor)) {
-        partners.FocusCountry(screen_, country->id, false);
+        partners.FocusCountry(panels_, country->id, false);
     } else if (const XUnit* unit = game->GetUnit(actor)) {
         if (unit->carried && unit->baseId != 0) {
-            partners.FocusCamera(screen_, unit->baseId, false);
+            partners.FocusCamera(panels_, unit->baseId, false);
         } else if (!partners.IsObjectInView(actor)) {
-            partners.FocusCamera(screen_, actor, false);
+            partners.FocusCamera(panels_, actor, false);
         }
     }
-    partners.WaitForCamera(screen_);
+    partners.WaitForCamera(panels_);
     // The wait ran frames: the game may have been left meanwhile.
-    game = screen_.Game();
+    game = steps_.Game();
     if (!game) return 0;
 
     XViewPicture picture;
@@ -109,70 +112,70 @@ int XUndoRoom::RewindPhase(int32_t mode, bool quiet, bool interactive) {
         setupCountry = setup.CountryId();
         if (const UNIT* desc = GetUnitDesc(setup.UnitType())) setupGroup = desc->group;
     }
-    const int32_t remembered = screen_.SelectedUnit();
-    partners.ClearSelection(screen_);
+    const int32_t remembered = steps_.SelectedUnit();
+    partners.ClearSelection(panels_);
     current.EraseLastApplied();
     ReplayPhaseFromSnapshot();
 
-    screen_.ClearViewRefreshQueue();
+    views_.ClearViewRefreshQueue();
     ReconcileUnitViews(picture);
-    screen_.FlushViewRefreshes();
+    views_.FlushViewRefreshes();
     RefreshCapitalFlags(picture);
     if (removedType == cmdtype::kSetup) {
-        partners.SelectCountry(screen_, setupCountry, -1);
-        partners.ShowChooserTab(screen_, setupGroup);
-        partners.ShowCountryPanel(screen_, setupCountry, true);
+        partners.SelectCountry(panels_, setupCountry, -1);
+        partners.ShowChooserTab(panels_, setupGroup);
+        partners.ShowCountryPanel(panels_, setupCountry, true);
     } else if (removedType == cmdtype::kDiscloseCountry) {
-        partners.SelectCountry(screen_, 0, 0);
+        partners.SelectCountry(panels_, 0, 0);
     }
-    screen_.ForgetLastActor();
+    steps_.ForgetLastActor();
     ReselectUnit(remembered);
     if (RewindIsPurchasePhase(game->GetPhase())) {
-        screen_.RefreshMoneyMarkers();
-        const int32_t chosenType = partners.GetChooserUnitType(screen_);
-        if (chosenType != 43) partners.HighlightSetupHexes(screen_, screen_.ChooserCountry(), chosenType, true);
+        countries_.RefreshMoneyMarkers();
+        const int32_t chosenType = partners.GetChooserUnitType(panels_);
+        if (chosenType != 43) partners.HighlightSetupHexes(panels_, countries_.ChooserCountry(), chosenType, true);
     }
-    screen_.RefreshCountryOwners();
+    countries_.RefreshCountryOwners();
     if (removedType == cmdtype::kMove) {
-        partners.Delay(screen_, kUndoMoveDelayMs);
-        if (!screen_.Game()) return 0;
-        if (!partners.IsObjectInView(actor)) partners.FocusCamera(screen_, actor, false);
+        partners.Delay(panels_, kUndoMoveDelayMs);
+        if (!steps_.Game()) return 0;
+        if (!partners.IsObjectInView(actor)) partners.FocusCamera(panels_, actor, false);
     }
     RewindUpdateHover();
     return 0;
 }
 
 void XUndoRoom::RewindThroughPhase(int32_t phase) {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (!game) return;
     XBusy busy(*this, XWay::kPhase);
     XUndoPartners& partners = Partners();
     XHistory& history = game->GetMainHistory();
-    screen_.ClearCountryMarkers();
+    countries_.ClearCountryMarkers();
     XViewPicture picture;
     CaptureViewPicture(picture);
     ReplayPhaseFromSnapshot();
     RefreshDeadUnitViews();
     RefreshCapitalFlags(picture);
-    if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(screen_, phase);
-    screen_.ForgetLastActor();
-    screen_.HideNewUnitChooser();
-    screen_.RefreshCountryOwners();
+    if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(panels_, phase);
+    steps_.ForgetLastActor();
+    countries_.HideNewUnitChooser();
+    countries_.RefreshCountryOwners();
     if (game->GetPhase() == kPhaseCombat) {
-        screen_.ClearCountryMarkers();
-        screen_.ShowFireArrowsOfUnit(0);
+        countries_.ClearCountryMarkers();
+        marks_.ShowFireArrowsOfUnit(0);
     } else {
         std::vector<int32_t> spent;
         history.CollectSetupsSincePhase(spent);
-        screen_.MarkSpentCountries(spent);
-        partners.SelectCountry(screen_, 0, 0);
-        partners.RefreshChooserItemStates(screen_, game->GetPhase(), 0);
+        countries_.MarkSpentCountries(spent);
+        partners.SelectCountry(panels_, 0, 0);
+        partners.RefreshChooserItemStates(panels_, game->GetPhase(), 0);
     }
     RewindUpdateHover();
 }
 
 int XUndoRoom::UndoWholePhase(bool interactive) {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (!game) return 0;
     XHistory& history = game->GetMainHistory();
     if (!interactive) {
@@ -187,32 +190,32 @@ int XUndoRoom::UndoWholePhase(bool interactive) {
         return 1;
     }
     if (IsBusy()) return 0;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&steps_.Window());
     XUndoPartners& partners = Partners();
-    partners.DismissPassengersPanel(screen_);
+    partners.DismissPassengersPanel(panels_);
     LogNotice("UNDO WHOLE PHASE");
     XUndoCursor cursor;
     const XBasicCmd* last = history.GetPrevious();
     if (!last) return 0;
-    const int32_t remembered = screen_.SelectedUnit();
+    const int32_t remembered = steps_.SelectedUnit();
     XViewPicture picture;
 
     if (last->GetTypeId() != cmdtype::kEndPhase) {
         XBusy busy(*this, XWay::kPhase);
         CaptureViewPicture(picture);
-        partners.ClearSelection(screen_);
+        partners.ClearSelection(panels_);
         RewindEraseBackToPhaseStart(history);
         ReplayPhaseFromSnapshot();
-        screen_.ClearViewRefreshQueue();
+        views_.ClearViewRefreshQueue();
         ReconcileUnitViews(picture);
         RefreshCapitalFlags(picture);
-        screen_.FlushViewRefreshes();
-        screen_.ForgetLastActor();
+        views_.FlushViewRefreshes();
+        steps_.ForgetLastActor();
         ReselectUnit(remembered);
-        screen_.RefreshMoneyMarkers();
-        partners.SelectCountry(screen_, 0, 0);
-        partners.RefreshChooserItemStates(screen_, game->GetPhase(), 0);
-        screen_.RefreshCountryOwners();
+        countries_.RefreshMoneyMarkers();
+        partners.SelectCountry(panels_, 0, 0);
+        partners.RefreshChooserItemStates(panels_, game->GetPhase(), 0);
+        countries_.RefreshCountryOwners();
         RewindUpdateHover();
         return 0;
     }
@@ -220,49 +223,49 @@ int XUndoRoom::UndoWholePhase(bool interactive) {
     // A phase boundary: the previous phase goes entirely.
     if (history.GetLastAppliedType() == 0) return 0;
     const int32_t phase = RewindPhaseLeft(*last, game->GetPhase());
-    partners.ClearSelection(screen_);
+    partners.ClearSelection(panels_);
     XBusy busy(*this, XWay::kPhase);
-    screen_.ClearCountryMarkers();
+    countries_.ClearCountryMarkers();
     history.EraseLastApplied();
     ReplayPhaseFromSnapshot();
     RefreshDeadUnitViews();
     CaptureViewPicture(picture);
     RewindEraseBackToPhaseStart(history);
     ReplayPhaseFromSnapshot();
-    screen_.ClearViewRefreshQueue();
+    views_.ClearViewRefreshQueue();
     ReconcileUnitViews(picture);
     RefreshCapitalFlags(picture);
-    screen_.FlushViewRefreshes();
-    if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(screen_, phase);
-    screen_.ForgetLastActor();
-    screen_.HideNewUnitChooser();
+    views_.FlushViewRefreshes();
+    if (game->GetPhase() != kPhaseShowMovement) partners.SetPhase(panels_, phase);
+    steps_.ForgetLastActor();
+    countries_.HideNewUnitChooser();
     ReselectUnit(remembered);
-    screen_.RefreshCountryOwners();
+    countries_.RefreshCountryOwners();
     if (game->GetPhase() == kPhaseCombat) {
-        screen_.ShowFireArrowsOfUnit(0);
+        marks_.ShowFireArrowsOfUnit(0);
     } else {
         std::vector<int32_t> spent;
         history.CollectSetupsSincePhase(spent);
-        screen_.MarkSpentCountries(spent);
-        partners.SelectCountry(screen_, 0, 0);
-        partners.RefreshChooserItemStates(screen_, game->GetPhase(), 0);
+        countries_.MarkSpentCountries(spent);
+        partners.SelectCountry(panels_, 0, 0);
+        partners.RefreshChooserItemStates(panels_, game->GetPhase(), 0);
     }
     RewindUpdateHover();
     return 0;
 }
 
 void XUndoRoom::OnRewindButton() {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (IsBusy() || !game) return;
     // With the chooser open on a country, the first press only closes it, unless the last thing
     // done was a purchase in that very country.
-    const int32_t chooserCountry = screen_.ChooserCountry();
+    const int32_t chooserCountry = countries_.ChooserCountry();
     if (chooserCountry != 0 && game->GetPhase() != kPhaseDisclose) {
         const XBasicCmd* last = game->GetMainHistory().GetPrevious();
         const bool purchaseThere = last && last->GetTypeId() == cmdtype::kSetup &&
                                    static_cast<const XSetupCmd*>(last)->CountryId() == chooserCountry;
         if (!purchaseThere) {
-            Partners().SelectCountry(screen_, 0, 0);
+            Partners().SelectCountry(panels_, 0, 0);
             return;
         }
     }

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "ingame/undo/undo_marks.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_room.h"
-#include "ingame/undo/undo_screen.h"
+#include "ingame/undo/undo_steps.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
 #include "model/units/unit_roles.h"
 
 void XUndoRoom::RemoveHistoryModels() {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     XBattlefieldView* view = GetBattlefieldView();
     if (!game || !view) return;
     game->GetCountries().ForEachCountry([&](XCountry& country) {
@@ -26,7 +27,7 @@ void XUndoRoom::RemoveHistoryModels() {
     std::vector<int32_t> ids;
     game->GetMainHistory().CollectSetupUnitIds(ids);
     game->GetPreviousHistory().CollectSetupUnitIds(ids);
-    screen_.RemoveAllFireArrows();
+    marks_.RemoveAllFireArrows();
     for (int32_t id : ids)
         if (!game->IsCountryUid(id)) view->PlayEvent(XViewEvent(kViewEventUnitRemoved, id, 0));
     Partners().RemoveDynamicGeometry();

@@ -2,10 +2,10 @@
 #include "ingame/undo/undo_partners.h"
 
 #include "ingame/clicks/click_panels.h"
-#include "ingame/undo/undo_screen.h"
+#include "ingame/undo/undo_panels.h"
 #include "ingame/view/battlefield_view.h"
-#include "ingame/view/x3d_viewport.h"
 #include "ingame/view/room/invisible_camera_dialog.h"
+#include "ingame/view/x3d_viewport.h"
 #include "ingame/waits/invisible_delay_dialog.h"
 #include "model/game_data.h"
 #include "scene/terrain/map.h"
@@ -21,57 +21,57 @@ enTransform* UndoModelOf(int32_t uid) {
 
 }  // namespace
 
-void XScreenUndoPartners::ClearSelection(XUndoScreen& screen) {
-    screen.ClearSelection();
+void XScreenUndoPartners::ClearSelection(XUndoPanels& panels) {
+    panels.ClearSelection();
 }
 
-void XScreenUndoPartners::SelectCountry(XUndoScreen& screen, int32_t countryId, int32_t flag) {
-    screen.SelectCountry(countryId, flag);
+void XScreenUndoPartners::SelectCountry(XUndoPanels& panels, int32_t countryId, int32_t flag) {
+    panels.SelectCountry(countryId, flag);
 }
 
-void XScreenUndoPartners::ShowCountryPanel(XUndoScreen& screen, int32_t countryId, bool force) {
-    screen.ShowCountryPanel(countryId, force);
+void XScreenUndoPartners::ShowCountryPanel(XUndoPanels& panels, int32_t countryId, bool force) {
+    panels.ShowCountryPanel(countryId, force);
 }
 
 // The game's own chooser, as a click on a set-up hex shows it.
-void XScreenUndoPartners::ShowChooserTab(XUndoScreen& /*screen*/, int32_t group) {
+void XScreenUndoPartners::ShowChooserTab(XUndoPanels& /*panels*/, int32_t group) {
     GetClickPanels().ShowChooserTab(group);
 }
 
-int32_t XScreenUndoPartners::GetChooserUnitType(XUndoScreen& screen) {
-    return screen.ChooserUnitType();
+int32_t XScreenUndoPartners::GetChooserUnitType(XUndoPanels& panels) {
+    return panels.ChooserUnitType();
 }
 
-void XScreenUndoPartners::RefreshChooserItemStates(XUndoScreen& screen, int32_t phase, int32_t countryId) {
-    screen.SetChooserCountry(phase, countryId);
+void XScreenUndoPartners::RefreshChooserItemStates(XUndoPanels& panels, int32_t phase, int32_t countryId) {
+    panels.SetChooserCountry(phase, countryId);
 }
 
-void XScreenUndoPartners::HighlightSetupHexes(XUndoScreen& screen, int32_t countryId, int32_t unitType, bool show) {
-    screen.HighlightSetupHexes(countryId, unitType, show);
+void XScreenUndoPartners::HighlightSetupHexes(XUndoPanels& panels, int32_t countryId, int32_t unitType, bool show) {
+    panels.HighlightSetupHexes(countryId, unitType, show);
 }
 
-void XScreenUndoPartners::DismissPassengersPanel(XUndoScreen& screen) {
-    screen.DismissPassengersPanel();
+void XScreenUndoPartners::DismissPassengersPanel(XUndoPanels& panels) {
+    panels.DismissPassengersPanel();
 }
 
-void XScreenUndoPartners::SetPhase(XUndoScreen& screen, int32_t phase) {
-    screen.SetPhase(phase);
+void XScreenUndoPartners::SetPhase(XUndoPanels& panels, int32_t phase) {
+    panels.SetPhase(phase);
 }
 
-void XScreenUndoPartners::FocusCamera(XUndoScreen& screen, int32_t objectId, bool wait) {
-    screen.FocusCamera(objectId, wait);
+void XScreenUndoPartners::FocusCamera(XUndoPanels& panels, int32_t objectId, bool wait) {
+    panels.FocusCamera(objectId, wait);
 }
 
-void XScreenUndoPartners::FocusCountry(XUndoScreen& screen, int32_t countryId, bool wait) {
-    screen.FocusCountry(countryId, wait);
+void XScreenUndoPartners::FocusCountry(XUndoPanels& panels, int32_t countryId, bool wait) {
+    panels.FocusCountry(countryId, wait);
 }
 
-void XScreenUndoPartners::WaitForCamera(XUndoScreen& /*screen*/) {
+void XScreenUndoPartners::WaitForCamera(XUndoPanels& /*panels*/) {
     XBattlefieldView* view = GetBattlefieldView();
     if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
 }
 
-void XScreenUndoPartners::Delay(XUndoScreen& /*screen*/, uint32_t ms) {
+void XScreenUndoPartners::Delay(XUndoPanels& /*panels*/, uint32_t ms) {
     (new XInvisibleDelayDialog(ms))->DoModal(true);
 }
 
@@ -103,6 +103,6 @@ void XScreenUndoPartners::RemoveDynamicGeometry() {
     if (gViewport) gViewport->RemoveDynamicGeometry();
 }
 
-bool XScreenUndoPartners::IsFlagExempt(XUndoScreen& /*screen*/, int32_t /*countryId*/) {
+bool XScreenUndoPartners::IsFlagExempt(XUndoPanels& /*panels*/, int32_t /*countryId*/) {
     return false;
 }

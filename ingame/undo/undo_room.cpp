@@ -4,6 +4,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
 #include "ingame/undo/undo_partners.h"
+#include "ingame/undo/undo_screen.h"
 #include "model/game_data.h"
 #include "model/scenario/event_regions.h"
 
@@ -19,7 +20,8 @@ void XUndoRoom::XBusy::Release() {
     room_.SetBusy(way_, false);
 }
 
-XUndoRoom::XUndoRoom(XUndoScreen& screen) : screen_(screen) {}
+XUndoRoom::XUndoRoom(XUndoScreen& screen)
+    : steps_(screen), views_(screen), marks_(screen), countries_(screen), panels_(screen) {}
 XUndoRoom::~XUndoRoom() = default;
 
 void XUndoRoom::SetBusy(XWay way, bool busy) {

@@ -4,7 +4,7 @@
 // runs: modal waits run frames in between), the snapshot of the phase's start from which the main
 // history's commands are applied again, and the partners the undo asks of the rest of the screen.
 // Its procedures (the unit undo, the rewind, the undo of the whole phase, the opponent's undo, the
-// view picture) reach the screen only through XUndoScreen.
+// view picture) reach the screen only through the pieces of XUndoScreen each of them calls.
 #include <cstdint>
 #include <memory>
 
@@ -13,8 +13,13 @@
 class XBasicCmd;
 class XGameData;
 class XMemoryStream;
+class XUndoCountries;
+class XUndoMarks;
+class XUndoPanels;
 class XUndoPartners;
 class XUndoScreen;
+class XUndoSteps;
+class XUndoViewQueue;
 
 class XUndoRoom {
 public:
@@ -67,8 +72,8 @@ public:
     // What the undo asks of the other parts of the screen; null restores the plain set.
     void SetPartners(XUndoPartners* partners) { partners_ = partners; }
     XUndoPartners& Partners();
-    // The screen the room works through, as the partners are handed it.
-    XUndoScreen& Screen() const { return screen_; }
+    // The screen's panels, as the partners are handed them.
+    XUndoPanels& Panels() const { return panels_; }
 
     // ---- Taking back one unit's action (undo_unit.cpp) ------------------------------------------
     // The unit's latest command, or the shots given, go from the main history and the phase is
@@ -121,7 +126,11 @@ public:
     void RemoveHistoryModels();
 
 private:
-    XUndoScreen& screen_;
+    XUndoSteps& steps_;
+    XUndoViewQueue& views_;
+    XUndoMarks& marks_;
+    XUndoCountries& countries_;
+    XUndoPanels& panels_;
     bool unitBusy_ = false;
     bool phaseBusy_ = false;
     std::unique_ptr<XMemoryStream> snapshot_;

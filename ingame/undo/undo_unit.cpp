@@ -5,10 +5,12 @@
 #include "core/base/streams/memory_stream.h"
 #include "core/base/user_data/log.h"
 #include "ingame/network/net_play.h"
+#include "ingame/undo/undo_countries.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_room.h"
-#include "ingame/undo/undo_screen.h"
+#include "ingame/undo/undo_steps.h"
 #include "ingame/undo/undo_support.h"
+#include "ingame/undo/undo_view_queue.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/undo_cmd.h"
@@ -32,12 +34,12 @@ bool UndoIsPurchasePhase(int32_t phase) {
 
 int XUndoRoom::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                         bool interactive) {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (IsBusy() || !game) return 0;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&steps_.Window());
     XUndoPartners& partners = Partners();
-    const int32_t remembered = screen_.SelectedUnit();
-    if (interactive) partners.ClearSelection(screen_);
+    const int32_t remembered = steps_.SelectedUnit();
+    if (interactive) partners.ClearSelection(panels_);
 
     XHistory& history = game->GetMainHistory();
     const XUnit* unit = game->GetUnit(unitId);
@@ -49,24 +51,24 @@ int XUndoRoom::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* 
         if (secondFire) AnnounceUndo(unitId, UndoWeaponOf(secondFire));
     }
 
-    screen_.StopCameraFlight();
+    steps_.StopCameraFlight();
     XUndoCursor cursor;
     const int32_t removedType = latest->GetTypeId();
     XBusy busy(*this, XWay::kUnit);
     XViewPicture picture;
 
     if (interactive) {
-        partners.DismissPassengersPanel(screen_);
+        partners.DismissPassengersPanel(panels_);
         const int32_t carrier = unit->carried ? unit->baseId : 0;
         if (carrier != 0) {
-            partners.FocusCamera(screen_, carrier, false);
-            partners.WaitForCamera(screen_);
+            partners.FocusCamera(panels_, carrier, false);
+            partners.WaitForCamera(panels_);
         } else if (!partners.IsObjectInView(unitId)) {
-            partners.FocusCamera(screen_, unitId, false);
-            partners.WaitForCamera(screen_);
+            partners.FocusCamera(panels_, unitId, false);
+            partners.WaitForCamera(panels_);
         }
         // The wait ran frames: the game may have been left meanwhile.
-        game = screen_.Game();
+        game = steps_.Game();
         if (!game) return 0;
         CaptureViewPicture(picture);
     }
@@ -80,18 +82,18 @@ int XUndoRoom::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* 
     }
     RestorePhaseSnapshot();
     main.ReplayDroppingFailures();
-    screen_.TakeShootersMoves();
+    steps_.TakeShootersMoves();
     if (!interactive) return 1;
 
-    screen_.ClearViewRefreshQueue();
+    views_.ClearViewRefreshQueue();
     ReconcileUnitViews(picture);
-    screen_.FlushViewRefreshes();
+    views_.FlushViewRefreshes();
     RefreshCapitalFlags(picture);
-    if (!UndoIsPurchasePhase(game->GetPhase())) screen_.RefreshCountryOwners();
+    if (!UndoIsPurchasePhase(game->GetPhase())) countries_.RefreshCountryOwners();
     if (removedType == cmdtype::kMove) {
-        partners.Delay(screen_, kUndoMoveDelayMs);
-        if (!screen_.Game()) return 0;
-        if (!partners.IsObjectInView(unitId)) partners.FocusCamera(screen_, unitId, false);
+        partners.Delay(panels_, kUndoMoveDelayMs);
+        if (!steps_.Game()) return 0;
+        if (!partners.IsObjectInView(unitId)) partners.FocusCamera(panels_, unitId, false);
     }
     busy.Release();
     ReselectUnit(remembered);
@@ -100,7 +102,7 @@ int XUndoRoom::UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* 
 
 int XUndoRoom::UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet) {
     LogNotice("XGameMain::UndoFire, unit = %d, nWeap = %d", unitId, weapon);
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     const XUnit* unit = game ? game->GetUnit(unitId) : nullptr;
     if (unit && game->GetMainHistory().FindFire(unitId, weapon) != 0) {
         const XHistory& history = game->GetMainHistory();
@@ -120,30 +122,30 @@ int XUndoRoom::UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool q
 }
 
 void XUndoRoom::OnUndoButton() {
-    const int32_t selected = screen_.SelectedUnit();
+    const int32_t selected = steps_.SelectedUnit();
     if (selected == 0) return;
     UndoUnit(selected, nullptr, nullptr, false, true);
-    screen_.ForgetLastActor();
+    steps_.ForgetLastActor();
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
 }
 
 void XUndoRoom::ReselectUnit(int32_t unitId) {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (unitId != 0 && game && game->GetUnit(unitId)) {
-        screen_.SelectUnit(unitId);
+        steps_.SelectUnit(unitId);
     } else {
-        Partners().ClearSelection(screen_);
+        Partners().ClearSelection(panels_);
     }
 }
 
 void XUndoRoom::AnnounceUndo(int32_t unitId, int32_t weapon) {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (!game || !(game->GetModeFlags() & kModeNetwork)) return;
     // The rule by which the player's own commands go out: an undo must never reach a peer that
     // was not sent the commands it takes back (a built-in persona plays from its own copy).
     XNetPlay& net = GetNetPlay();
-    const bool opponentPresent = screen_.PlayersOnline() == 2 && !net.IsPersonaGame();
-    if (!opponentPresent && !screen_.IsWatchedByObserver()) return;
+    const bool opponentPresent = steps_.PlayersOnline() == 2 && !net.IsPersonaGame();
+    if (!opponentPresent && !steps_.IsWatchedByObserver()) return;
     XCmdUndo undo(unitId, weapon);
     XMemoryStream stream(kSnapshotBytes);
     if (!undo.Write(stream)) {
@@ -157,7 +159,7 @@ void XUndoRoom::AnnounceUndo(int32_t unitId, int32_t weapon) {
 }
 
 int XUndoRoom::ApplyReceivedUndo(int32_t unitId, int32_t weapon, bool interactive) {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (!game) return 0;
     // The opponent may take back only its own commands, and only those of the turn being shown.
     if (game->GetPhase() != kPhaseShowMovement) {

@@ -5,9 +5,11 @@
 #include <set>
 #include <vector>
 
+#include "ingame/undo/undo_marks.h"
 #include "ingame/undo/undo_partners.h"
 #include "ingame/undo/undo_room.h"
-#include "ingame/undo/undo_screen.h"
+#include "ingame/undo/undo_steps.h"
+#include "ingame/undo/undo_view_queue.h"
 #include "ingame/view/battlefield_view.h"
 #include "model/game_data.h"
 #include "model/history/history.h"
@@ -22,9 +24,9 @@ constexpr int32_t kPictureUnitTypes = 43;
 }  // namespace
 
 int32_t XUndoRoom::CapitalFlagState(int32_t countryId) {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     const XCountry* country = game ? game->GetCountry(countryId) : nullptr;
-    if (!country || country->IsNeutral() || Partners().IsFlagExempt(screen_, countryId)) return 0;
+    if (!country || country->IsNeutral() || Partners().IsFlagExempt(panels_, countryId)) return 0;
     const int32_t side = country->IsAllyOf(1) ? 16 : country->IsAllyOf(2) ? 32 : 0;
     if (country->IsDisclosed()) return side | 2;
     if (game->IsLocalSecretAlly(country) || game->CheckDisclosureRule(country)) return side | 1;
@@ -33,7 +35,7 @@ int32_t XUndoRoom::CapitalFlagState(int32_t countryId) {
 
 void XUndoRoom::CaptureViewPicture(XViewPicture& picture) {
     picture.clear();
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (!game) return;
     const XHistory& history = game->GetMainHistory();
     for (const auto& [id, unit] : game->GetUnitStore().Units()) {
@@ -64,15 +66,15 @@ void XUndoRoom::CaptureViewPicture(XViewPicture& picture) {
 }
 
 void XUndoRoom::ReconcileUnitViews(XViewPicture& picture) {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (!game) return;
     XUndoPartners& partners = Partners();
     XBattlefieldView* view = GetBattlefieldView();
     XHistory& history = game->GetMainHistory();
-    const bool combat = screen_.IsCombatPhaseRecorded();
+    const bool combat = marks_.IsCombatPhaseRecorded();
     const auto queueArrow = [&](const XFireRecord& shot) {
         int32_t key = 0;
-        if (combat && screen_.FireArrowKeyOf(shot, &key)) screen_.QueueArrowPlacement(key);
+        if (combat && marks_.FireArrowKeyOf(shot, &key)) views_.QueueArrowPlacement(key);
     };
     // The view drops an object taken out of its tree: every target taken out is placed anew at
     // the end, or its model removed when the unit is gone.
@@ -85,9 +87,9 @@ void XUndoRoom::ReconcileUnitViews(XViewPicture& picture) {
     // 1. Models hanging under the wrong object or standing on the wrong hex.
     for (const auto& [id, unit] : game->GetUnitStore().Units()) {
         const int32_t owner = partners.ModelOwnerUid(id);
-        if (owner != 0 && owner != unit->baseId) screen_.RefreshUnitView(game->GetUnit(owner));
+        if (owner != 0 && owner != unit->baseId) views_.RefreshUnitView(game->GetUnit(owner));
         XPOS shown;
-        if (partners.ModelHex(id, &shown) && shown != unit->pos) screen_.RefreshUnitView(unit.get());
+        if (partners.ModelHex(id, &shown) && shown != unit->pos) views_.RefreshUnitView(unit.get());
     }
 
     // 2. Models still playing a scene command: they and everything they fought are placed anew.
@@ -100,13 +102,13 @@ void XUndoRoom::ReconcileUnitViews(XViewPicture& picture) {
         history.CollectUnitInvolvement(id, involved);
         for (const XBasicCmd* command : involved) {
             const int32_t other = command->GetActiveUnit() == id ? command->GetPassiveUnit() : command->GetActiveUnit();
-            if (other != id) screen_.RefreshUnitView(game->GetUnit(other));
+            if (other != id) views_.RefreshUnitView(game->GetUnit(other));
         }
-        screen_.RefreshUnitView(game->GetUnit(id));
+        views_.RefreshUnitView(game->GetUnit(id));
         history.CollectFires(id, shots);
         for (const XFireRecord& shot : shots) {
             removeTargetObject(shot);
-            screen_.RefreshUnitView(game->GetUnit(shot.target));
+            views_.RefreshUnitView(game->GetUnit(shot.target));
             queueArrow(shot);
         }
     }
@@ -121,36 +123,36 @@ void XUndoRoom::ReconcileUnitViews(XViewPicture& picture) {
         if (!unit) {
             // Taken out of the game: its model goes unless its carrier's refresh takes it along.
             if (record.carrierId == 0 || IsCarrierUnitType(record.carrierType))
-                screen_.QueueModelRemoval(record.id);
+                views_.QueueModelRemoval(record.id);
             std::vector<XFireRecord> before = record.fires;
-            screen_.DiffFireArrows(record.id, before, now);
+            marks_.DiffFireArrows(record.id, before, now);
             continue;
         }
         const bool changed = unit->pos != record.hex || unit->GetMovePoints(0) != record.movePoints ||
                              unit->hitPoints != record.hitPoints;
         const bool baseChanged = unit->baseId != record.carrierId;
         const int32_t baseType = record.carrierId != 0 ? record.carrierType : -1;
-        const int32_t baseAnswer = screen_.CompareBasePosition(record.hex, record.carrierId, baseType, *unit);
+        const int32_t baseAnswer = views_.CompareBasePosition(record.hex, record.carrierId, baseType, *unit);
         if (changed || baseChanged)
             for (const XFireRecord& shot : record.fires) removeTargetObject(shot);
         if (baseAnswer < 0) {
             // Out of a carrier: the model that hung under the carrier goes and is placed anew.
-            screen_.QueueModelRemoval(record.id);
-            screen_.RefreshUnitView(unit);
+            views_.QueueModelRemoval(record.id);
+            views_.RefreshUnitView(unit);
         } else if (changed || baseChanged) {
-            screen_.RefreshUnitView(unit);
+            views_.RefreshUnitView(unit);
         }
         history.CollectFires(record.id, now);
         std::vector<XFireRecord> before = record.fires;
         std::vector<XFireRecord> after = now;
-        const bool shotsDiffer = screen_.DiffFireArrows(record.id, before, after) != 0;
+        const bool shotsDiffer = marks_.DiffFireArrows(record.id, before, after) != 0;
         if (shotsDiffer)
             for (const XFireRecord& shot : before) removeTargetObject(shot);
         if (changed || baseChanged || shotsDiffer) {
             for (const std::vector<XFireRecord>* list : {&record.fires, &now}) {
                 for (const XFireRecord& shot : *list) {
                     if (!busy.count(shot.target)) continue;
-                    screen_.RefreshUnitView(game->GetUnit(shot.target));
+                    views_.RefreshUnitView(game->GetUnit(shot.target));
                     queueArrow(shot);
                 }
             }
@@ -159,15 +161,15 @@ void XUndoRoom::ReconcileUnitViews(XViewPicture& picture) {
 
     // Units the picture did not know (brought back by the replay) get their models.
     for (const auto& [id, unit] : game->GetUnitStore().Units())
-        if (!recorded.count(id)) screen_.RefreshUnitView(unit.get());
+        if (!recorded.count(id)) views_.RefreshUnitView(unit.get());
 
     // The targets taken out of the tree, and the arrows of the phase's shots at them, which aimed
     // at the objects that are gone.
     for (int32_t target : takenOut) {
         if (XUnit* unit = game->GetUnit(target)) {
-            screen_.RefreshUnitView(unit);
+            views_.RefreshUnitView(unit);
         } else {
-            screen_.QueueModelRemoval(target);
+            views_.QueueModelRemoval(target);
         }
     }
     if (!takenOut.empty()) {
@@ -178,25 +180,25 @@ void XUndoRoom::ReconcileUnitViews(XViewPicture& picture) {
 }
 
 void XUndoRoom::RefreshCapitalFlags(const XViewPicture& picture) {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (!game) return;
     for (const XViewPictureRecord& record : picture) {
         if (record.kind != kPictureCountry) continue;
         const XCountry* country = game->GetCountries().FindByUid(record.id);
         if (!country) continue;
-        screen_.SetCapitalFlag(record.id, record.flagState, CapitalFlagState(country->id));
+        marks_.SetCapitalFlag(record.id, record.flagState, CapitalFlagState(country->id));
     }
 }
 
 void XUndoRoom::RefreshDeadUnitViews() {
-    XGameData* game = screen_.Game();
+    XGameData* game = steps_.Game();
     if (!game) return;
-    screen_.ClearViewRefreshQueue();
+    views_.ClearViewRefreshQueue();
     for (const auto& [id, unit] : game->GetUnitStore().Units()) {
         const int32_t type = unit->GetType();
         const bool shownType = type < kPictureUnitTypes || type == kPontoonUnitType;
         if (shownType && unit->hitPoints <= 0 && unit->GetMoveClass() != kPictureAircraftClass)
-            screen_.RefreshUnitView(unit.get());
+            views_.RefreshUnitView(unit.get());
     }
-    screen_.FlushViewRefreshes();
+    views_.FlushViewRefreshes();
 }

@@ -2,7 +2,8 @@
 // with whom, what the country brings in and what disclosing it would cost.
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
-#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/click_commands.h"
+#include "ingame/clicks/click_stage.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/pointer/context_hints.h"
 #include "model/countries/country.h"
@@ -11,7 +12,7 @@
 #include "ui/win.h"
 
 int32_t XMapOrders::ConfirmInvasion(XCountry* country) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g || !country) return 0;
     const int32_t local = g->GetLocalSide();
     int32_t opponentsAllies = 0, others = 0, open = 0;
@@ -41,6 +42,6 @@ int32_t XMapOrders::ConfirmInvasion(XCountry* country) {
         if (opponentAllyOfClass) second += FormatText(GetText("tip_032"), country->disclosureMoney);
     }
     second += L"[/chapter]";
-    if (!screen_.Window().parent || screen_.InWatchMode()) return 0;
-    return screen_.ShowTip(37, first, second);
+    if (!screen_.stage.Window().parent || screen_.stage.InWatchMode()) return 0;
+    return screen_.commands.ShowTip(37, first, second);
 }

@@ -56,11 +56,14 @@ int32_t ClickLastAppliedType(const XHistory& history) {
 
 }  // namespace
 
+XMapOrders::XMapOrders(XClickScreen& screen, XUnitSelection& selection, XMapPointer& pointer, XUnitActionTests& tests)
+    : screen_{screen, screen, screen, screen}, selection_(selection), pointer_(pointer), tests_(tests) {}
+
 int XMapOrders::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
-    XGameData* g = screen_.Game();
-    if (!g || screen_.InWatchMode() || screen_.IsClickHeldBack() || SelScriptPending()) return 0;
+    XGameData* g = screen_.stage.Game();
+    if (!g || screen_.stage.InWatchMode() || screen_.commands.IsClickHeldBack() || SelScriptPending()) return 0;
     if (!ClickOnGrid(*g, column, row)) return 0;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     const int32_t toolState = pointer_.GetDistanceToolState();
     if (toolState == 1) {
         pointer_.SetDistanceStart(XPOS(column, row));
@@ -70,7 +73,7 @@ int XMapOrders::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool 
     const int32_t phase = g->GetPhase();
     if (phase != 2) OpenHexContents(column, row);
     if (!GetClickPanels().IsEndPhaseButtonActive()) return 0;
-    screen_.MarkGameChanged();
+    screen_.commands.MarkGameChanged();
     if (phase == 1 || phase == 4 || phase == 5) {
         XUnit* placed = g->GetUnitAt(XPOS(column, row));
         if (placed && g->GetMainHistory().HasCommand(placed->id)) {
@@ -91,36 +94,36 @@ int XMapOrders::OnMapClick(int32_t column, int32_t row, int32_t pickedUid, bool 
 }
 
 void XMapOrders::UndoPlacementByClick(XUnit& unit, int32_t column, int32_t row) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (GetSettingInt("misc", "ImplicitUndo", 0) == 0 && GetSettingInt("dialogs", "InformImplicitUndo", 1) != 0) {
-        if (screen_.ShowTip(53, GetText("deploy_unit_message"), L"") == 0) SetSettingInt("Misc", "ImplicitUndo", 1);
+        if (screen_.commands.ShowTip(53, GetText("deploy_unit_message"), L"") == 0) SetSettingInt("Misc", "ImplicitUndo", 1);
     }
     if (GetSettingInt("misc", "ImplicitUndo", 0) == 0 || GetSettingInt("misc", "WarningImplicitUndo", 1) == 0) return;
-    if (screen_.ShowTip(54, GetText("implicit_undo_warning"), L"") == 1) return;
+    if (screen_.commands.ShowTip(54, GetText("implicit_undo_warning"), L"") == 1) return;
     const int32_t countryId = g->GetSetupCountry(column, row);
     const int32_t type = unit.GetType();
     const int32_t group = unit.type.group;
-    screen_.UndoUnit(unit.id);
-    screen_.SelectCountry(countryId, 0);
+    screen_.turn.UndoUnit(unit.id);
+    screen_.handlers.SelectCountry(countryId, 0);
     XClickPanels& panels = GetClickPanels();
     panels.ShowChooserTab(group);
     panels.SelectChooserType(type);
     selection_.ShowCountryPanel(countryId, true);
-    screen_.RefreshMoneyMarkers();
-    if (const UNIT* chosen = panels.ChosenType()) screen_.HighlightSetupHexes(countryId, chosen->type, true);
-    if (countryId != 0) screen_.RefreshCountryOwners();
+    screen_.commands.RefreshMoneyMarkers();
+    if (const UNIT* chosen = panels.ChosenType()) screen_.handlers.HighlightSetupHexes(countryId, chosen->type, true);
+    if (countryId != 0) screen_.commands.RefreshCountryOwners();
 }
 
 int XMapOrders::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) {
-    XGameData* g = screen_.Game();
-    if (!g || screen_.InWatchMode()) return 0;
-    XWinRef self(&screen_.Window());
+    XGameData* g = screen_.stage.Game();
+    if (!g || screen_.stage.InWatchMode()) return 0;
+    XWinRef self(&screen_.stage.Window());
     if (pointer_.GetDistanceToolState() == 2) {
         if (XFrontEndLink* front = GetFrontEndLink()) front->SetDistanceTool(false);
     }
     const int32_t phase = g->GetPhase();
     if (phase == 5 && g->GetModeFlags() == 0x80) return 0;
-    screen_.MarkGameChanged();
+    screen_.commands.MarkGameChanged();
     const bool onGrid = ClickOnGrid(*g, column, row);
     XUnit* unit = onGrid ? g->GetUnitAt(XPOS(column, row)) : nullptr;
     if (!unit) unit = g->GetUnit(pickedUid);
@@ -135,9 +138,9 @@ int XMapOrders::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) 
     }
     XClickPanels& panels = GetClickPanels();
     if (phase != 4 || god) {
-        screen_.SelectCountry(0, 0);
+        screen_.handlers.SelectCountry(0, 0);
         selection_.ShowCountryPanel(onGrid ? g->GetGrid().GetCountryIdAt(XPOS(column, row)) : 0, true);
-        if (onGrid && !panels.IsPassengersPanelShown()) screen_.ClearSelection();
+        if (onGrid && !panels.IsPassengersPanelShown()) screen_.handlers.ClearSelection();
         return 0;
     }
     // Cancelling this phase's disclosure of the chosen country.
@@ -146,29 +149,29 @@ int XMapOrders::OnRightMapClick(int32_t column, int32_t row, int32_t pickedUid) 
     const int32_t money = g->GetAvailableMoney(chosen, 0, 0);
     if (money <= 0) return 0;
     if (money == ClickFullDiscloseMoney(chosen->sizeClass)) {
-        screen_.OnRewindButton();
+        screen_.turn.OnRewindButton();
         return 0;
     }
-    screen_.FocusCountry(chosen->id, true);
-    if (screen_.ShowTip(9, L"", L"") != 8) return 0;
+    screen_.commands.FocusCountry(chosen->id, true);
+    if (screen_.commands.ShowTip(9, L"", L"") != 8) return 0;
     // Back command by command until the disclosure itself is undone, and no further than the
     // history goes.
     XHistory& history = g->GetMainHistory();
     while (history.CountApplied() > 0) {
         const int32_t last = ClickLastAppliedType(history);
         const int32_t before = history.CountApplied();
-        screen_.OnRewindButton();
+        screen_.turn.OnRewindButton();
         if (last == cmdtype::kDiscloseCountry || history.CountApplied() >= before) break;
     }
     return 0;
 }
 
 void XMapOrders::TurnUnitByGodClick(XUnit& unit) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     auto recreate = [this](XUnit& u, float ratio) {
-        screen_.ShowEvent(XViewEvent(viewevent::kRemove, u.id, 0));
+        screen_.stage.ShowEvent(XViewEvent(viewevent::kRemove, u.id, 0));
         XViewEvent setup(viewevent::kSetup, u.id, 0, u.pos.x, u.pos.y, u.GetType(), u.facing.x, u.facing.y, ratio);
-        screen_.ShowEvent(setup);
+        screen_.stage.ShowEvent(setup);
     };
     float angle = ClickFacingAngle(unit) + kGodTurnStep;
     if (angle >= kFullTurn) angle -= kFullTurn;

@@ -4,8 +4,11 @@
 #include <optional>
 
 #include "core/base/texts/text_table.h"
+#include "ingame/clicks/click_commands.h"
+#include "ingame/clicks/click_handlers.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/click_stage.h"
+#include "ingame/clicks/click_turn_controls.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/view/event_playback.h"
@@ -37,7 +40,7 @@ bool CombatIsInvasion(const XGameData& game, const XCountry* country) {
 class XCombatClick {
 public:
     XCombatClick(XMapOrders& room, XUnitSelection& sel, XMapPointer& pointer, XUnitActionTests& tests,
-                 XClickScreen& screen, XGameData& g, int32_t column, int32_t row, int32_t pickedUid);
+                 const XMapOrders::XScreenPieces& screen, XGameData& g, int32_t column, int32_t row, int32_t pickedUid);
     int Run(bool alt);
 
 private:
@@ -67,7 +70,7 @@ private:
     XUnitSelection& sel;
     XMapPointer& pointer;
     XUnitActionTests& tests;
-    XClickScreen& screen;
+    const XMapOrders::XScreenPieces screen;
     XGameData& g;
     const int32_t column;
     const int32_t row;
@@ -83,7 +86,7 @@ private:
 };
 
 XCombatClick::XCombatClick(XMapOrders& room, XUnitSelection& sel, XMapPointer& pointer, XUnitActionTests& tests,
-                           XClickScreen& screen, XGameData& g, int32_t column, int32_t row, int32_t pickedUid)
+                           const XMapOrders::XScreenPieces& screen, XGameData& g, int32_t column, int32_t row, int32_t pickedUid)
     : room(room),
       sel(sel),
       pointer(pointer),
@@ -117,7 +120,7 @@ int XCombatClick::Run(bool alt) {
     }
     // 2. Alt selects an own unit whatever else the click could do.
     if (alt && clicked && CombatOwnUnit(g, *clicked) && clicked->id != clicks.SelectedUnit()) {
-        screen.SelectUnit(clicked->id, 0);
+        screen.handlers.SelectUnit(clicked->id, 0);
         return 1;
     }
     if (!selected) return WithoutSelection();
@@ -146,7 +149,7 @@ int XCombatClick::WithoutSelection() {
     if (capital != 0 && g.CountUnitsInCapital(capital) > 0)
         room.ShowCapitalPanel(capital, column, row);
     else if (!room.OpenHexContents(column, row))
-        screen.SelectUnit(clicked->id, 0);
+        screen.handlers.SelectUnit(clicked->id, 0);
     return 1;
 }
 
@@ -169,11 +172,11 @@ int XCombatClick::Unload(XUnit& selected) {
         const int32_t carrierId = carrier->id;
         if (CombatIsInvasion(g, hexCountry) && room.ConfirmInvasion(hexCountry) != 15) return 1;
         if (tests.HasFired(selectedId)) {
-            if (screen.ShowTip(10, L"", L"") == 6) return 1;
-            screen.UndoFire(selectedId, -1);
+            if (screen.commands.ShowTip(10, L"", L"") == 6) return 1;
+            screen.turn.UndoFire(selectedId, -1);
         }
-        screen.AddCommand(std::make_unique<XUnloadCmd>(carrierId, selectedId, column, row));
-        screen.SelectUnit(selectedId, 0);
+        screen.commands.AddCommand(std::make_unique<XUnloadCmd>(carrierId, selectedId, column, row));
+        screen.handlers.SelectUnit(selectedId, 0);
         sel.SetLastActor(selectedId, carrierId);
     } else if (capitalHex && capitalUnits > 0) {
         room.ShowCapitalPanel(hexCountry->id, column, row);
@@ -198,7 +201,7 @@ int XCombatClick::Move(XUnit& selected) {
         return 1;
     }
     const int32_t selectedId = selected.id;
-    screen.ClearMoveRange();
+    screen.handlers.ClearMoveRange();
     room.MoveUnitTo(selectedId, column, row);
     pointer.ShowMoveRange(selectedId);
     return 1;
@@ -206,8 +209,8 @@ int XCombatClick::Move(XUnit& selected) {
 
 bool XCombatClick::RebaseTo(int32_t aircraftId, int32_t baseUid) {
     if (tests.HasFired(aircraftId)) {
-        if (screen.ShowTip(11, L"", L"") == 6) return false;
-        screen.UndoUnit(aircraftId);
+        if (screen.commands.ShowTip(11, L"", L"") == 6) return false;
+        screen.turn.UndoUnit(aircraftId);
     }
     room.RebaseAircraft(aircraftId, baseUid);
     return true;
@@ -217,30 +220,30 @@ int XCombatClick::AircraftOnUnit(XUnit& selected, XUnit& clicked) {
     const int32_t selectedId = selected.id;
     const int32_t clickedId = clicked.id;
     if (implicit && g.GetMainHistory().FindFire(selectedId, -1) == clickedId) {
-        screen.ShowTip(1, GetText("warning_057"), L"");
+        screen.commands.ShowTip(1, GetText("warning_057"), L"");
         return 1;
     }
-    if (screen.CanFireThisPhase(selected, true, false) && g.CanBomb(selectedId, clickedId, true)) {
+    if (screen.handlers.CanFireThisPhase(selected, true, false) && g.CanBomb(selectedId, clickedId, true)) {
         if (!god && tests.HasFired(selectedId)) {
-            if (screen.ShowTip(12, L"", L"") == 1) return 1;
-            screen.UndoUnit(selectedId);
+            if (screen.commands.ShowTip(12, L"", L"") == 1) return 1;
+            screen.turn.UndoUnit(selectedId);
         }
-        screen.AddCommand(std::make_unique<XBombCmd>(selectedId, clickedId));
+        screen.commands.AddCommand(std::make_unique<XBombCmd>(selectedId, clickedId));
         // The bombed unit is the aircraft's target now: a click on it bombs nothing more.
         sel.MarkBombTargets();
         return 1;
     }
     if (clicked.IsSpecialCarrier()) {
-        if ((screen.CanFireThisPhase(selected, true, false) && g.CanTransferTo(&selected, clickedId)) || god)
+        if ((screen.handlers.CanFireThisPhase(selected, true, false) && g.CanTransferTo(&selected, clickedId)) || god)
             RebaseTo(selectedId, clickedId);
         else if (clicked.GetCargoCount() > 0)
             room.ShowCargoPanel(&clicked, column, row);
         else
-            screen.SelectUnit(clickedId, 0);
+            screen.handlers.SelectUnit(clickedId, 0);
         return 1;
     }
     if (capitalHex) {
-        if (screen.CanFireThisPhase(selected, true, false) &&
+        if (screen.handlers.CanFireThisPhase(selected, true, false) &&
             g.CanTransferTo(&selected, hexCountry->GetUid())) {
             RebaseTo(selectedId, hexCountry->GetUid());
             return 1;
@@ -250,7 +253,7 @@ int XCombatClick::AircraftOnUnit(XUnit& selected, XUnit& clicked) {
             return 1;
         }
     }
-    if (!room.OpenHexContents(column, row)) screen.SelectUnit(clickedId, 0);
+    if (!room.OpenHexContents(column, row)) screen.handlers.SelectUnit(clickedId, 0);
     return 1;
 }
 
@@ -268,10 +271,10 @@ int XCombatClick::UnitOnUnit(XUnit& selected, XUnit& clicked) {
         previous = history.FindFire(selectedId, -1);
     }
     if (implicit && previous != 0 && previous == clickedId) {
-        screen.ShowTip(1, GetText("warning_057"), L"");
+        screen.commands.ShowTip(1, GetText("warning_057"), L"");
         return 1;
     }
-    if (screen.CanFireThisPhase(selected, true, false) && g.CanFire(selected, clicked))
+    if (screen.handlers.CanFireThisPhase(selected, true, false) && g.CanFire(selected, clicked))
         return Fire(selected, clickedId, twoWeapons, previous);
     if (std::optional<int> result = ChangeCarrier(selected, clicked)) return *result;
     if (capitalHex && CombatOwnUnit(g, clicked) && capitalUnits > 0) {
@@ -283,7 +286,7 @@ int XCombatClick::UnitOnUnit(XUnit& selected, XUnit& clicked) {
         if (again && again->IsSpecialCarrier() && again->GetCargoCount() > 0)
             room.ShowCargoPanel(again, column, row);
         else
-            screen.SelectUnit(clickedId, 0);
+            screen.handlers.SelectUnit(clickedId, 0);
     }
     return 1;
 }
@@ -298,18 +301,18 @@ int XCombatClick::Fire(XUnit& selected, int32_t clickedId, bool twoWeapons, int3
         if (weapon != 0 && weapon != 1) return 1;
         const int32_t target = g.GetMainHistory().FindFire(selectedId, weapon);
         if (target == clickedId) {
-            screen.ShowTip(1, GetText("warning_057"), L"");
+            screen.commands.ShowTip(1, GetText("warning_057"), L"");
             return 1;
         }
         if (target != 0) {
-            if (screen.ShowTip(12, L"", L"") == 1) return 1;
-            screen.UndoFire(selectedId, weapon);
+            if (screen.commands.ShowTip(12, L"", L"") == 1) return 1;
+            screen.turn.UndoFire(selectedId, weapon);
         }
         room.IssueFire(selectedId, clickedId, weapon);
     } else {
         if (previous != 0) {
-            if (screen.ShowTip(12, L"", L"") == 1) return 1;
-            screen.UndoFire(selectedId, -1);
+            if (screen.commands.ShowTip(12, L"", L"") == 1) return 1;
+            screen.turn.UndoFire(selectedId, -1);
         }
         room.IssueFire(selectedId, clickedId, -1);
     }
@@ -328,12 +331,12 @@ std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) 
         const int32_t carrierId = carrier->id;
         if (Blocked(selected)) return 0;
         if (tests.HasFired(selectedId)) {
-            if (screen.ShowTip(10, L"", L"") == 6) return 1;
-            screen.UndoFire(selectedId, -1);
+            if (screen.commands.ShowTip(10, L"", L"") == 6) return 1;
+            screen.turn.UndoFire(selectedId, -1);
         }
-        screen.ClearSelection();
-        screen.ClearMoveRange();
-        screen.AddCommand(std::make_unique<XReloadCmd>(clickedId, carrierId, selectedId));
+        screen.handlers.ClearSelection();
+        screen.handlers.ClearMoveRange();
+        screen.commands.AddCommand(std::make_unique<XReloadCmd>(clickedId, carrierId, selectedId));
         return 1;
     }
     // Boarding: not again into the carrier just left, nor right after a fire.
@@ -342,31 +345,31 @@ std::optional<int> XCombatClick::ChangeCarrier(XUnit& selected, XUnit& clicked) 
         return std::nullopt;
     if (Blocked(selected)) return 0;
     if (tests.HasFired(selectedId)) {
-        if (screen.ShowTip(10, L"", L"") == 6) return 1;
-        screen.UndoFire(selectedId, -1);
+        if (screen.commands.ShowTip(10, L"", L"") == 6) return 1;
+        screen.turn.UndoFire(selectedId, -1);
     }
     // Aboard, the unit is no longer selected and its reach is no longer shown.
-    screen.ClearSelection();
-    screen.ClearMoveRange();
-    screen.AddCommand(std::make_unique<XLoadCmd>(clickedId, selectedId));
+    screen.handlers.ClearSelection();
+    screen.handlers.ClearMoveRange();
+    screen.commands.AddCommand(std::make_unique<XLoadCmd>(clickedId, selectedId));
     return 1;
 }
 
 }  // namespace
 
 void XMapOrders::RebaseAircraft(int32_t aircraftId, int32_t baseUid) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     const XUnit* aircraft = g ? g->GetUnit(aircraftId) : nullptr;
     if (!aircraft) return;
     XViewEvent deselect(viewevent::kDeselect, aircraft->baseId, 0);
     deselect.scale = 1.0f;
-    screen_.ShowEvent(deselect);
-    screen_.AddCommand(std::make_unique<XTransferCmd>(baseUid, aircraftId));
+    screen_.stage.ShowEvent(deselect);
+    screen_.commands.AddCommand(std::make_unique<XTransferCmd>(baseUid, aircraftId));
 }
 
 int XMapOrders::OnCombatClick(int32_t column, int32_t row, int32_t pickedUid, bool alt) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g) return 0;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     return XCombatClick(*this, selection_, pointer_, tests_, screen_, *g, column, row, pickedUid).Run(alt);
 }

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/base/user_data/log.h"
+#include "ingame/clicks/click_commands.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/click_stage.h"
+#include "ingame/clicks/click_turn_controls.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/selection_rules.h"
 #include "model/commands/units/fire_cmd.h"
@@ -27,10 +29,10 @@ bool MoveEntersInvasion(const XGameData& game, const XCountry* country) {
 }  // namespace
 
 void XMapOrders::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     XUnit* unit = g ? g->GetUnit(unitId) : nullptr;
     if (!unit) return;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     const XPOS start = unit->pos;
     const XCountry* startCountry = g->IsOnMap(start.x, start.y) ? g->GetCountryAt(start) : nullptr;
     const int32_t startId = startCountry ? startCountry->id : 0;
@@ -70,8 +72,8 @@ void XMapOrders::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
     }
     if (destination == start) return;
     if (tests_.HasFired(unitId)) {
-        if (screen_.ShowTip(10, L"", L"") == 6) return;
-        screen_.UndoFire(unitId, -1);
+        if (screen_.commands.ShowTip(10, L"", L"") == 6) return;
+        screen_.turn.UndoFire(unitId, -1);
     }
     unit = g->GetUnit(unitId);
     if (!unit) return;
@@ -80,30 +82,30 @@ void XMapOrders::MoveUnitTo(int32_t unitId, int32_t column, int32_t row) {
         for (int slot = 0; slot < unit->GetCargoCount(); ++slot) cargo.push_back(unit->GetCargo(slot));
         for (int32_t id : cargo) {
             if (!tests_.HasFired(id)) continue;
-            if (screen_.ShowTip(10, L"", L"") == 6) return;
-            screen_.UndoFire(id, -1);
+            if (screen_.commands.ShowTip(10, L"", L"") == 6) return;
+            screen_.turn.UndoFire(id, -1);
         }
     }
-    screen_.AddCommand(std::make_unique<XMoveCmd>(unitId, start, destination));
+    screen_.commands.AddCommand(std::make_unique<XMoveCmd>(unitId, start, destination));
 }
 
 int XMapOrders::IssueFire(int32_t attackerId, int32_t targetId, int32_t weapon) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g) return 1;
     if (weapon < 0) {
-        screen_.AddCommand(std::make_unique<XFireCmd>(attackerId, targetId));
+        screen_.commands.AddCommand(std::make_unique<XFireCmd>(attackerId, targetId));
         if (!SelImplicitUndoOn()) {
             if (XUnit* attacker = g->GetUnit(attackerId)) attacker->movesLeft = 0;
         }
         return 1;
     }
-    if (g->GetMainHistory().FindFire(attackerId, weapon) != 0) screen_.UndoFire(attackerId, weapon);
-    screen_.AddCommand(std::make_unique<XFire2Cmd>(attackerId, targetId, weapon));
+    if (g->GetMainHistory().FindFire(attackerId, weapon) != 0) screen_.turn.UndoFire(attackerId, weapon);
+    screen_.commands.AddCommand(std::make_unique<XFire2Cmd>(attackerId, targetId, weapon));
     return 1;
 }
 
 void XMapOrders::TakeShootersMoves() {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g || SelImplicitUndoOn()) return;
     const XHistory& history = g->GetMainHistory();
     for (const auto& [id, unit] : g->GetUnitStore().Units())
@@ -113,7 +115,7 @@ void XMapOrders::TakeShootersMoves() {
 void XMapOrders::ChooseWeapons(XUnit* unit) {
     selection_.SetChosenWeapon(-1);
     if (!unit || unit->damage2 <= 0) return;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     LogNotice("XGameMain::ChooseWeapons begin");
     XClickPanels& panels = GetClickPanels();
     if (panels.IsPassengersPanelShown()) panels.ClosePassengersPanel();

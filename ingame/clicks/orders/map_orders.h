@@ -2,9 +2,13 @@
 // The orders part of the clicks room: the map clicks of every phase and the orders they end in
 // (moves, rebasing, fire, the invasion question, the weapon choice) and the panels a click opens
 // on a hex. It keeps no state of its own: it changes the selection part's record and the pointer
-// part's distance tool, and asks the screen through XClickScreen.
+// part's distance tool, and asks the screen through the pieces of XClickScreen it calls.
 #include <cstdint>
 
+class XClickStage;
+class XClickHandlers;
+class XClickCommands;
+class XClickTurnControls;
 class XClickScreen;
 class XCountry;
 class XMapPointer;
@@ -14,8 +18,15 @@ class XUnitSelection;
 
 class XMapOrders {
 public:
-    XMapOrders(XClickScreen& screen, XUnitSelection& selection, XMapPointer& pointer, XUnitActionTests& tests)
-        : screen_(screen), selection_(selection), pointer_(pointer), tests_(tests) {}
+    // The pieces of the screen this part calls.
+    struct XScreenPieces {
+        XClickStage& stage;
+        XClickHandlers& handlers;
+        XClickCommands& commands;
+        XClickTurnControls& turn;
+    };
+
+    XMapOrders(XClickScreen& screen, XUnitSelection& selection, XMapPointer& pointer, XUnitActionTests& tests);
     XMapOrders(const XMapOrders&) = delete;
     XMapOrders& operator=(const XMapOrders&) = delete;
 
@@ -54,7 +65,7 @@ public:
     bool ShowCapitalPanel(int32_t countryId, int32_t column, int32_t row);
 
 private:
-    XClickScreen& screen_;
+    XScreenPieces screen_;
     XUnitSelection& selection_;
     XMapPointer& pointer_;
     XUnitActionTests& tests_;

@@ -1,12 +1,14 @@
 // The hint line at the lower left (after the scenario's own OnUpdate()), the screen's tips, the
 // invasion confirmation, and the balloon preview for scenario authors.
-#include "ingame/clicks/pointer/context_hints.h"
 #include "core/base/texts/text_format.h"
 #include "core/base/texts/text_table.h"
 #include "core/engine/engine.h"
+#include "ingame/clicks/click_handlers.h"
+#include "ingame/clicks/click_hover.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/click_stage.h"
 #include "ingame/clicks/clicks_room.h"
+#include "ingame/clicks/pointer/context_hints.h"
 #include "ingame/clicks/selection_rules.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/invisible_delay_dialog.h"
@@ -56,7 +58,7 @@ void JoinCountryNames(const XCountryPtrList& countries, std::wstring& out) {
 }
 
 void XMapPointer::AddCombatHints() {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     XClickPanels& panels = GetClickPanels();
     XUnit* selected = g->GetUnit(selection_.SelectedUnit());
     if (!selected) {
@@ -99,7 +101,7 @@ void XMapPointer::AddCombatHints() {
         if (ownUnits > 1) HintAdd(panels, "bhelp_select_another_unit");
         return;
     }
-    const bool canFire = screen_.CanFireThisPhase(*selected, false, false);
+    const bool canFire = screen_.handlers.CanFireThisPhase(*selected, false, false);
     const bool canMove = tests_.CanMoveThisPhase(*selected, false);
     if (aircraft) {
         if (canFire && targets > 0) HintAdd(panels, "bhelp_008");
@@ -125,13 +127,13 @@ void XMapPointer::OnUpdate() {
     XClickPanels& panels = GetClickPanels();
     panels.ClearHints();
     HidePrompting();
-    XGameData* g = screen_.Game();
-    if (!g || SelGodMode(*g) || screen_.InWatchMode() || g->GetPhase() >= 6) return;
+    XGameData* g = screen_.stage.Game();
+    if (!g || SelGodMode(*g) || screen_.stage.InWatchMode() || g->GetPhase() >= 6) return;
     XBattlefieldView* view = GetBattlefieldView();
-    if (panels.IsChatShown() || GetSceneDialogs().IsBriefingShown() || screen_.IsCameraFlightRunning() ||
+    if (panels.IsChatShown() || GetSceneDialogs().IsBriefingShown() || screen_.hover.IsCameraFlightRunning() ||
         (view && view->IsCameraFlying()))
         return;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     const bool chooserShown = panels.IsChooserShown();
     const XScreenSize screen = GetScreenSize();
     panels.SetHintWidth(screen.width - (chooserShown ? kHintWidthWithChooser : kHintWidthPlain));
@@ -162,7 +164,7 @@ void XMapPointer::OnUpdate() {
             HintAdd(panels, "bhelp_015");
         } else if (g->GetRemainingDisclosures() > 0) {
             HintAdd(panels, "bhelp_016");
-            if (screen_.DisclosedMoneySpent()) HintAdd(panels, "bhelp_or_end_phase");
+            if (screen_.handlers.DisclosedMoneySpent()) HintAdd(panels, "bhelp_or_end_phase");
         } else {
             HintAdd(panels, "bhelp_end_phase");
         }
@@ -183,8 +185,8 @@ void XMapPointer::OnUpdate() {
 }
 
 int32_t XMapPointer::ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText) {
-    if (screen_.InWatchMode() || !screen_.Window().parent) return 0;
-    XGameData* g = screen_.Game();
+    if (screen_.stage.InWatchMode() || !screen_.stage.Window().parent) return 0;
+    XGameData* g = screen_.stage.Game();
     std::wstring shown = text;
     if (g && (g->GetModeFlags() & 0x80) != 0) {
         if (tipId == 18) tipId = 45;
@@ -197,7 +199,7 @@ int32_t XMapPointer::ShowTip(int32_t tipId, const std::wstring& text, const std:
 }
 
 void XMapPointer::PreviewBalloon(XPOS hex) {
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     const int32_t style = hover_.balloonStyle;
     auto* balloon = new XBallonBox(L"Oh! What a wonderful feature is made! Good! Yeah...", style, kBalloonLayout);
     const char* styleName = style == 1 ? "MBS_LEFT" : style == 2 ? "MBS_RIGHT" : "MBS_CENTER";
@@ -214,7 +216,7 @@ void XMapPointer::PreviewBalloon(XPOS hex) {
     }
     const int32_t width = balloon->rect.right - balloon->rect.left;
     const int32_t height = balloon->rect.bottom - balloon->rect.top;
-    screen_.Window().AddChild(balloon, false);
+    screen_.stage.Window().AddChild(balloon, false);
     if (style == 2)
         balloon->MoveTo(x - width, y - height);
     else if (style == 1)

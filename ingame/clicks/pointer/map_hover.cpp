@@ -27,8 +27,11 @@ bool HoverBlockedTerrain(int32_t terrain) {
 
 }  // namespace
 
+XMapPointer::XMapPointer(XClickScreen& screen, XUnitSelection& selection, XUnitActionTests& tests)
+    : screen_{screen, screen, screen}, selection_(selection), tests_(tests) {}
+
 int32_t XMapPointer::HoverCursorKind(int32_t column, int32_t row) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     const XPOS hex(column, row);
     XUnit* unit = g->GetUnitAt(hex);
     XUnit* selected = g->GetUnit(selection_.SelectedUnit());
@@ -50,7 +53,7 @@ int32_t XMapPointer::HoverCursorKind(int32_t column, int32_t row) {
             } else if (carrier && g->CanUnload(carrier, selected, column, row)) {
                 kind = 8;
             }
-        } else if (g->CanFire(*selected, *unit) && screen_.CanFireThisPhase(*selected, true, false)) {
+        } else if (g->CanFire(*selected, *unit) && screen_.handlers.CanFireThisPhase(*selected, true, false)) {
             if (unit->hitPoints > 0 || implicit) {
                 if (aircraft) {
                     kind = 9;
@@ -97,16 +100,16 @@ int32_t XMapPointer::HoverCursorKind(int32_t column, int32_t row) {
 }
 
 int XMapPointer::OnMapHover(int32_t column, int32_t row) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g || !g->IsOnMap(column, row)) return 0;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     const XPOS hex(column, row);
     XUnit* unit = g->GetUnitAt(hex);
     const int32_t countryId = g->GetGrid().GetCountryIdAt(hex);
-    if (screen_.ShowsDeveloperLabels()) {
+    if (screen_.hover.ShowsDeveloperLabels()) {
         if (!hover_.hoverDebugLabel) {
             hover_.hoverDebugLabel = new XTextCtrl(L"xxx", kHoverDebugColour, gUIFonts[kSystemFont13], -1);
-            screen_.Window().AddChild(hover_.hoverDebugLabel, false);
+            screen_.stage.Window().AddChild(hover_.hoverDebugLabel, false);
             hover_.hoverDebugLabel->MoveToInParent(100, 40);
         }
         hover_.hoverDebugLabel->SetText(
@@ -129,7 +132,7 @@ int XMapPointer::OnMapHover(int32_t column, int32_t row) {
     }
     int32_t kind = HoverCursorKind(column, row);
     if (SelScriptPending()) kind = 0;
-    screen_.Window().SetCursorKind(kind);
+    screen_.stage.Window().SetCursorKind(kind);
     hover_.hoverCursor = kind;
     if (panels.ChooserCountry() == 0) selection_.ShowCountryPanel(countryId, true);
     MarkThreateningUnits(hex);
@@ -139,7 +142,7 @@ int XMapPointer::OnMapHover(int32_t column, int32_t row) {
 void XMapPointer::ClearHoverMarks() {
     bool bombTargetLost = false;
     for (int32_t id : hover_.threatMarks) {
-        screen_.ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
+        screen_.stage.ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
         const auto& targets = selection_.BombTargetMarks();
         bombTargetLost = bombTargetLost || std::find(targets.begin(), targets.end(), id) != targets.end();
     }
@@ -150,9 +153,9 @@ void XMapPointer::ClearHoverMarks() {
 }
 
 void XMapPointer::MarkThreateningUnits(XPOS hex) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g || g->GetPhase() == 7) return;
-    screen_.ClearHoverMarks();
+    screen_.handlers.ClearHoverMarks();
     if (!g->IsOnMap(hex.x, hex.y) || HoverBlockedTerrain(g->GetGrid().GetTerrainAt(hex))) return;
     XFrontEndLink* front = GetFrontEndLink();
     if (!front || !front->IsGridShown() || gMobInstance) return;
@@ -160,6 +163,6 @@ void XMapPointer::MarkThreateningUnits(XPOS hex) {
     g->FindThreatsToHex(threats, hex.x, hex.y);
     for (int32_t id : threats) {
         hover_.threatMarks.push_back(id);
-        screen_.ShowEvent(XViewEvent(viewevent::kSelect, id, 1));
+        screen_.stage.ShowEvent(XViewEvent(viewevent::kSelect, id, 1));
     }
 }

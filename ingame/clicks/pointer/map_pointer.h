@@ -3,7 +3,7 @@
 // keeps the hover (the mouse's hex and point, the cursor kind, the threat view and its marks, the
 // distance tool, the hint panel) and the process-wide switch of the text tips, and runs the hover,
 // the threat view, the move range and set-up hexes, the hints and tips, and the pointer's drawing.
-// It reads the selection part and asks the screen through XClickScreen.
+// It reads the selection part and asks the screen through the pieces of XClickScreen it calls.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +12,9 @@
 #include "model/grid/xpos.h"
 #include "ui/polygon_region.h"
 
+class XClickStage;
+class XClickHandlers;
+class XClickHover;
 class XClickScreen;
 class XHelpMessageCtrl;
 class XUnitActionTests;
@@ -19,8 +22,14 @@ class XUnitSelection;
 
 class XMapPointer {
 public:
-    XMapPointer(XClickScreen& screen, XUnitSelection& selection, XUnitActionTests& tests)
-        : screen_(screen), selection_(selection), tests_(tests) {}
+    // The pieces of the screen this part calls.
+    struct XScreenPieces {
+        XClickStage& stage;
+        XClickHandlers& handlers;
+        XClickHover& hover;
+    };
+
+    XMapPointer(XClickScreen& screen, XUnitSelection& selection, XUnitActionTests& tests);
     XMapPointer(const XMapPointer&) = delete;
     XMapPointer& operator=(const XMapPointer&) = delete;
 
@@ -88,7 +97,7 @@ public:
     static void SetTextTipsOn(bool on) { tipSwitches_.textTipsOn = on ? 1 : 0; }
 
 private:
-    XClickScreen& screen_;
+    XScreenPieces screen_;
     XUnitSelection& selection_;
     XUnitActionTests& tests_;
     XHoverState hover_;

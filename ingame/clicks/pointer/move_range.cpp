@@ -4,8 +4,9 @@
 #include <string>
 
 #include "core/base/user_data/log.h"
+#include "ingame/clicks/click_handlers.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/click_stage.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/pointer/move_range.h"
 #include "ingame/clicks/selection_rules.h"
@@ -57,13 +58,13 @@ void ForEachCapitalLink(const XGameData& game, const std::function<void(int32_t 
 }
 
 void XMapPointer::ShowMoveRange(int32_t unitId) {
-    screen_.ClearMoveRange();
-    XGameData* g = screen_.Game();
+    screen_.handlers.ClearMoveRange();
+    XGameData* g = screen_.stage.Game();
     XUnit* unit = g ? g->GetUnit(unitId) : nullptr;
     if (!unit) return;
     if (unit->GetMoveClass() == kSelAircraftClass) {
         XViewEvent ev(viewevent::kSelect, unit->baseId, 0);
-        screen_.ShowEvent(ev);
+        screen_.stage.ShowEvent(ev);
         return;
     }
     static XByteGrid mask;
@@ -85,9 +86,9 @@ void XMapPointer::ClearMoveRange() {
     XBattlefieldView* view = GetBattlefieldView();
     if (view) view->ShowMovementHighlight({});
     if (!hover_.threatView) return;
-    if (XGameData* g = screen_.Game()) {
+    if (XGameData* g = screen_.stage.Game()) {
         ForEachCapitalLink(*g, [this](int32_t linkId) {
-            screen_.ShowEvent(XViewEvent(viewevent::kRemove, linkId, kCapitalLinkModel));
+            screen_.stage.ShowEvent(XViewEvent(viewevent::kRemove, linkId, kCapitalLinkModel));
         });
     }
     hover_.threatView = 0;
@@ -95,11 +96,11 @@ void XMapPointer::ClearMoveRange() {
 }
 
 int32_t XMapPointer::HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g) return 0;
     const XCountry* country = g->GetCountry(countryId);
     if (SelGodMode(*g)) return country ? 1 : 0;
-    if (show) screen_.ClearMoveRange();
+    if (show) screen_.handlers.ClearMoveRange();
     const UNIT* type = GetUnitDesc(unitType);
     if (!country || !type) return 0;
     XBattlefieldView* view = GetBattlefieldView();

@@ -5,7 +5,7 @@
 #include "core/engine/engine.h"
 #include "core/engine/input.h"
 #include "core/render/screen_text.h"
-#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/click_stage.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/front_end_link.h"
 #include "ingame/view/battlefield_view.h"
@@ -34,7 +34,7 @@ void XMapPointer::DrawPointer() {
         XPOS hex;
         if (view->PickHex(hover_.mousePoint, &hex)) hover_.mouseHex = hex;
     }
-    if (!screen_.Game() || !screen_.Window().parent || screen_.InWatchMode() || !gModalStack.empty()) return;
+    if (!screen_.stage.Game() || !screen_.stage.Window().parent || screen_.stage.InWatchMode() || !gModalStack.empty()) return;
     const int32_t state = GetDistanceToolState();
     if (state == 0) {
         hover_.distanceStart = XPOS(-1, -1);

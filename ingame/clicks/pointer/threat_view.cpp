@@ -1,8 +1,9 @@
 // The threat view of the quick menu: every hex of the map highlighted by its terrain and the
 // capitals within reach of each other linked; any later move range takes it away again.
 #include "core/base/user_data/log.h"
+#include "ingame/clicks/click_handlers.h"
 #include "ingame/clicks/click_panels.h"
-#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/click_stage.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/clicks/pointer/move_range.h"
 #include "ingame/view/battlefield_view.h"
@@ -13,17 +14,17 @@
 #include "ui/win.h"
 
 void XMapPointer::ToggleThreatView() {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g) return;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     const bool ownCursor = gWaitCursor == nullptr;
     if (ownCursor) new XWaitCursor();  // becomes gWaitCursor; destroyed below
     const bool wasOn = hover_.threatView != 0;
-    screen_.ClearMoveRange();
+    screen_.handlers.ClearMoveRange();
     if (wasOn) {
         ShowMoveRange(selection_.SelectedUnit());
         const int32_t chooser = GetClickPanels().ChooserCountry();
-        if (chooser != 0) screen_.SelectCountry(chooser, 0);
+        if (chooser != 0) screen_.handlers.SelectCountry(chooser, 0);
     } else {
         hover_.threatView = 1;
         const XHexGrid& grid = g->GetGrid();
@@ -38,7 +39,7 @@ void XMapPointer::ToggleThreatView() {
             }
         if (view) view->ShowMovementHighlight(marks);
         ForEachCapitalLink(*g, [this](int32_t linkId) {
-            screen_.ShowEvent(XViewEvent(viewevent::kSetup, linkId, kCapitalLinkModel));
+            screen_.stage.ShowEvent(XViewEvent(viewevent::kSetup, linkId, kCapitalLinkModel));
         });
     }
     if (ownCursor && gWaitCursor) gWaitCursor->Destroy();

@@ -35,26 +35,29 @@ XViewEvent SelectEvent(int32_t objectId, int32_t ring) {
 
 }  // namespace
 
+XUnitSelection::XUnitSelection(XClickScreen& screen, XMapPointer& pointer, XUnitActionTests& tests)
+    : screen_{screen, screen, screen}, pointer_(pointer), tests_(tests) {}
+
 void XUnitSelection::SelectUnit(int32_t unitId, int32_t flag) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g || g->GetPhase() != 2) return;
     XUnit* unit = g->GetUnit(unitId);
     if (!unit || unit->GetType() == kSelBaseType) return;
     if (g->IsEnemyUnit(*unit) && !SelGodMode(*g)) return;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.stage.Window());
     const bool already = state_.selectedUnit == unitId;
-    if (state_.selectedUnit != 0 && !already) screen_.ClearSelection();
+    if (state_.selectedUnit != 0 && !already) screen_.handlers.ClearSelection();
     state_.selectedUnit = unitId;
-    screen_.NoteUnitSelected(unitId);
+    screen_.chooser.NoteUnitSelected(unitId);
     pointer_.ShowMoveRange(unitId);
     GetClickPanels().ShowUnitInfo(unit);
     state_.chosenWeapon = -1;
-    const int32_t ring = screen_.CanFireThisPhase(*unit, true, false) ? unit->GetWR() : 0;
+    const int32_t ring = screen_.handlers.CanFireThisPhase(*unit, true, false) ? unit->GetWR() : 0;
     if (unit->GetMoveClass() == kSelAircraftClass) {
-        screen_.ShowEvent(SelectEvent(unit->baseId, ring));
-        screen_.ShowEvent(SelectEvent(unit->id, 0));
+        screen_.stage.ShowEvent(SelectEvent(unit->baseId, ring));
+        screen_.stage.ShowEvent(SelectEvent(unit->id, 0));
     } else {
-        screen_.ShowEvent(SelectEvent(unit->id, ring));
+        screen_.stage.ShowEvent(SelectEvent(unit->id, ring));
     }
     MarkBombTargets();
     LogDebug("unit %d selected", unitId);
@@ -68,14 +71,14 @@ void XUnitSelection::SelectUnit(int32_t unitId, int32_t flag) {
 }
 
 void XUnitSelection::ClearAirSelection(bool clear) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!clear || !g) return;
     const XUnit* unit = g->GetUnit(state_.selectedUnit);
-    if (unit && unit->GetMoveClass() == kSelAircraftClass) screen_.ClearSelection();
+    if (unit && unit->GetMoveClass() == kSelAircraftClass) screen_.handlers.ClearSelection();
 }
 
 void XUnitSelection::SelectNextIdleUnit() {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     XBattlefieldView* view = GetBattlefieldView();
     if (!g || g->GetPhase() != 2 || !view || view->IsAnimating(kSelectAnimationClass)) return;
     XUnitPtrList units;
@@ -88,23 +91,23 @@ void XUnitSelection::SelectNextIdleUnit() {
             if (!unit || unit->GetType() >= kSelTypeCount) continue;
             if (pass == 0 ? unit->id <= current : unit->id >= current) continue;
             if (!tests_.CanUnitStillAct(*unit, &mask)) continue;
-            screen_.ShowEvent(XViewEvent(viewevent::kCameraToObject, unit->id, 0));
-            screen_.SelectUnit(unit->id, 0);
+            screen_.stage.ShowEvent(XViewEvent(viewevent::kCameraToObject, unit->id, 0));
+            screen_.handlers.SelectUnit(unit->id, 0);
             return;
         }
     }
 }
 
 int32_t XUnitSelection::GetSelectedAirBase() {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     const XUnit* unit = g ? g->GetUnit(state_.selectedUnit) : nullptr;
     return unit && unit->GetMoveClass() == kSelAircraftClass ? unit->baseId : 0;
 }
 
 void XUnitSelection::CollectBombTargets(const XUnit& aircraft, std::vector<int32_t>& targets) {
     targets.clear();
-    XGameData* g = screen_.Game();
-    if (!g || aircraft.GetMoveClass() != kSelAircraftClass || !screen_.CanFireThisPhase(aircraft, true, false)) return;
+    XGameData* g = screen_.stage.Game();
+    if (!g || aircraft.GetMoveClass() != kSelAircraftClass || !screen_.handlers.CanFireThisPhase(aircraft, true, false)) return;
     for (const auto& [id, unit] : g->GetUnitStore().Units())
         if (unit && unit->GetType() < kSelTypeCount && unit->hitPoints > 0 && g->CanBomb(aircraft.id, id, true))
             targets.push_back(id);
@@ -112,28 +115,28 @@ void XUnitSelection::CollectBombTargets(const XUnit& aircraft, std::vector<int32
 
 void XUnitSelection::MarkBombTargets() {
     ClearBombTargetMarks();
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     const XUnit* aircraft = g ? g->GetUnit(state_.selectedUnit) : nullptr;
     if (!aircraft || g->GetPhase() != 2) return;
     CollectBombTargets(*aircraft, state_.bombTargetMarks);
-    for (int32_t id : state_.bombTargetMarks) screen_.ShowEvent(SelectEvent(id, kBombTargetRing));
+    for (int32_t id : state_.bombTargetMarks) screen_.stage.ShowEvent(SelectEvent(id, kBombTargetRing));
     if (!state_.bombTargetMarks.empty())
         LogDebug("bomb targets of unit %d marked: %zu", aircraft->id, state_.bombTargetMarks.size());
 }
 
 void XUnitSelection::ClearBombTargetMarks() {
-    for (int32_t id : state_.bombTargetMarks) screen_.ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
+    for (int32_t id : state_.bombTargetMarks) screen_.stage.ShowEvent(XViewEvent(viewevent::kDeselect, id, 0));
     state_.bombTargetMarks.clear();
 }
 
 bool XUnitSelection::IsAirSelected() {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     const XUnit* unit = g ? g->GetUnit(state_.selectedUnit) : nullptr;
     return unit && unit->GetMoveClass() == kSelAircraftClass;
 }
 
 bool XUnitSelection::CanStillBuyIn(const XCountry& country) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g) return false;
     const int32_t money = g->GetAvailableMoney(&country, 0, 0);
     if (money <= 0) return false;
@@ -142,13 +145,13 @@ bool XUnitSelection::CanStillBuyIn(const XCountry& country) {
         const UNIT* desc = GetUnitDesc(type);
         if (!desc || desc->race != faction || desc->value > money) continue;
         if (!g->IsPurchaseAllowed(1, type, country.id)) continue;
-        if (screen_.HighlightSetupHexes(country.id, type, false) > 0) return true;
+        if (screen_.handlers.HighlightSetupHexes(country.id, type, false) > 0) return true;
     }
     return false;
 }
 
 bool XUnitSelection::DisclosedMoneySpent() {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g || SelGodMode(*g)) return true;
     const XHistory& history = g->GetMainHistory();
     for (int32_t id = 1; id <= kMaxCountryId; ++id) {
@@ -157,14 +160,14 @@ bool XUnitSelection::DisclosedMoneySpent() {
         // Money too small for any unit the ally may set up is not pending: it is lost when the
         // phase ends, and waiting for it would keep the player in the phase for good.
         if (!CanStillBuyIn(*country)) continue;
-        screen_.SelectCountry(id, 0);
+        screen_.handlers.SelectCountry(id, 0);
         return false;
     }
     return g->GetObligedDisclosures() == 0;
 }
 
 void XUnitSelection::ShowCountryPanel(int32_t countryId, bool force) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g) return;
     if (!force && countryId == state_.lastShownCountry) return;
     state_.lastShownCountry = countryId;
@@ -185,9 +188,9 @@ void XUnitSelection::ShowCountryPanel(int32_t countryId, bool force) {
 }
 
 bool XUnitSelection::IsInputAllowed() {
-    if (screen_.InWatchMode() || !screen_.Game()) return false;
+    if (screen_.stage.InWatchMode() || !screen_.stage.Game()) return false;
     XBattlefieldView* view = GetBattlefieldView();
-    if (view && view->IsCameraFlying() && !screen_.IsPlaybackPaused()) return false;
+    if (view && view->IsCameraFlying() && !screen_.chooser.IsPlaybackPaused()) return false;
     return !IsScenarioScriptBusy();
 }
 

@@ -1,7 +1,9 @@
 // The selection's end and the country the new-unit chooser points at: the selection dropped with
 // its view events, marks and panel, and the chooser pointed at a country with its set-up hexes and
 // the scenario's country event.
-#include "ingame/clicks/click_screen.h"
+#include "ingame/clicks/click_chooser.h"
+#include "ingame/clicks/click_handlers.h"
+#include "ingame/clicks/click_stage.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
 #include "ingame/view/battlefield_view.h"
@@ -24,7 +26,7 @@ constexpr int32_t kSelEndCountryKind = 8;
 
 int XUnitSelection::ClearSelection() {
     XBattlefieldView* view = GetBattlefieldView();
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     const int32_t selected = state_.selectedUnit;
     if (selected != 0 && g) {
         const XUnit* unit = g->GetUnit(selected);
@@ -40,38 +42,38 @@ int XUnitSelection::ClearSelection() {
         }
     }
     ClearBombTargetMarks();
-    screen_.ClearHoverMarks();
-    screen_.Panels().ShowNoUnit();
+    screen_.handlers.ClearHoverMarks();
+    screen_.chooser.Panels().ShowNoUnit();
     state_.selectedUnit = 0;
     state_.chosenWeapon = -1;
-    screen_.Window().SetCursorKind(0);
+    screen_.stage.Window().SetCursorKind(0);
     return 0;
 }
 
 int XUnitSelection::SelectCountry(int32_t countryId, int32_t flag) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g) return 0;
     const int32_t phase = g->GetPhase();
     if (phase == kPhaseShowMovement) return kPhaseShowMovement;
-    XWinRef self(&screen_.Window());
-    const int32_t previous = screen_.ChooserCountry();
-    XHudPanels& hud = screen_.Panels();
+    XWinRef self(&screen_.stage.Window());
+    const int32_t previous = screen_.chooser.ChooserCountry();
+    XHudPanels& hud = screen_.chooser.Panels();
     hud.SetChooserCountry(phase, countryId);
     XBattlefieldView* view = GetBattlefieldView();
     if (countryId != 0) {
-        screen_.ShowNewUnitChooser();
+        screen_.chooser.ShowNewUnitChooser();
         // The chosen country is drawn plain while the others keep their highlight.
         if (view) view->ShowTerritoryMarker(countryId, false);
         hud.ShowCountryPanelPhase(phase);
     } else {
-        screen_.HideNewUnitChooser();
-        screen_.MarkPurchaseCountries();
+        screen_.chooser.HideNewUnitChooser();
+        screen_.chooser.MarkPurchaseCountries();
         hud.ShowCountryPanelPhase(0);
     }
     int result = phase;
     const int32_t type = hud.ChooserUnitType();
-    if (type != kSelEndNoUnitType) result = screen_.HighlightSetupHexes(countryId, type, true);
-    g = screen_.Game();
+    if (type != kSelEndNoUnitType) result = screen_.handlers.HighlightSetupHexes(countryId, type, true);
+    g = screen_.stage.Game();
     if (countryId != 0 && countryId != previous && flag != -1 && g) {
         if (auto* parser = dynamic_cast<XLuaScriptParser*>(g->GetScenarioScript())) {
             SCENARIO_PROPERTIES& record = parser->GetScriptEventRecord();
@@ -90,8 +92,8 @@ int XUnitSelection::OnWeaponChosen(int32_t index) {
 }
 
 int XUnitSelection::OnPassengerChosen(int32_t unitId) {
-    XGameData* g = screen_.Game();
-    if (g && g->GetUnit(unitId)) screen_.SelectUnit(unitId, 1);
+    XGameData* g = screen_.stage.Game();
+    if (g && g->GetUnit(unitId)) screen_.handlers.SelectUnit(unitId, 1);
     if (XBattlefieldView* view = GetBattlefieldView()) view->UpdateHover();
     return 0;
 }

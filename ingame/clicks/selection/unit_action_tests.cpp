@@ -9,8 +9,10 @@
 #include "model/history/history.h"
 #include "model/units/unit_store.h"
 
+XUnitActionTests::XUnitActionTests(XClickScreen& screen) : screen_{screen, screen} {}
+
 bool XUnitActionTests::HasFired(int32_t unitId) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     return g && unitId != 0 && g->GetMainHistory().FindFire(unitId, -1) != 0;
 }
 
@@ -24,7 +26,7 @@ bool XUnitActionTests::IsFireBlocked(const XUnit& unit) {
 }
 
 bool XUnitActionTests::CanMoveThisPhase(const XUnit& unit, bool allowImplicit) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g) return false;
     if (SelGodMode(*g)) return true;
     if (allowImplicit && SelImplicitUndoOn()) return true;
@@ -32,7 +34,7 @@ bool XUnitActionTests::CanMoveThisPhase(const XUnit& unit, bool allowImplicit) {
 }
 
 bool XUnitActionTests::CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g || unit.damage < 1) return false;
     if (SelGodMode(*g)) return true;
     const bool aircraft = unit.GetMoveClass() == kSelAircraftClass;
@@ -50,7 +52,7 @@ bool XUnitActionTests::CanFireThisPhase(const XUnit& unit, bool allowImplicit, b
 }
 
 int32_t XUnitActionTests::GetFirePower(const XUnit& unit, int32_t targetId) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g) return 0;
     XHistory& history = g->GetMainHistory();
     const bool implicit = SelImplicitUndoOn();
@@ -82,10 +84,10 @@ bool ActReachesOtherHex(XGameData& game, XUnit& unit, const XByteGrid* mask) {
 }  // namespace
 
 bool XUnitActionTests::CanUnitStillAct(XUnit& unit, const XByteGrid* mask) {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g || unit.GetType() == kSelBaseType) return false;
     if (unit.GetMoveClass() == kSelAircraftClass) {
-        if (screen_.CanFireThisPhase(unit, false, false) && g->IsHexThreatened(unit.pos)) return true;
+        if (screen_.handlers.CanFireThisPhase(unit, false, false) && g->IsHexThreatened(unit.pos)) return true;
         if (HasFired(unit.id)) return false;
         // Nothing blocks an aircraft's flight; the mask is sized to the grid of this game.
         static XByteGrid open;
@@ -93,11 +95,11 @@ bool XUnitActionTests::CanUnitStillAct(XUnit& unit, const XByteGrid* mask) {
         return ActReachesOtherHex(*g, unit, &open);
     }
     if (CanMoveThisPhase(unit, false) && ActReachesOtherHex(*g, unit, mask)) return true;
-    return screen_.CanFireThisPhase(unit, false, false) && g->CanUnitStillAttack(unit, mask);
+    return screen_.handlers.CanFireThisPhase(unit, false, false) && g->CanUnitStillAttack(unit, mask);
 }
 
 bool XUnitActionTests::AllUnitsActed() {
-    XGameData* g = screen_.Game();
+    XGameData* g = screen_.stage.Game();
     if (!g) return true;
     static XByteGrid mask;
     g->BuildMoveMask(mask, g->GetLocalSide());

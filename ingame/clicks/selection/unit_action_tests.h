@@ -1,10 +1,12 @@
 #pragma once
 // The tests of a unit's action in the combat phase, part of the clicks room: whether it has fired,
 // may still move or fire, how hard it hits, and whether any own unit can still act. They keep no
-// state and read the game through XClickScreen (the screen's seam answers the fire test, so that a
+// state and read the game through the pieces of XClickScreen it calls (the screen's seam answers the fire test, so that a
 // test's override sees the room's own calls).
 #include <cstdint>
 
+class XClickStage;
+class XClickHandlers;
 class XClickScreen;
 class XUnit;
 template <class T>
@@ -13,7 +15,13 @@ using XByteGrid = XValueGrid<uint8_t>;
 
 class XUnitActionTests {
 public:
-    explicit XUnitActionTests(XClickScreen& screen) : screen_(screen) {}
+    // The pieces of the screen this part calls.
+    struct XScreenPieces {
+        XClickStage& stage;
+        XClickHandlers& handlers;
+    };
+
+    explicit XUnitActionTests(XClickScreen& screen);
     XUnitActionTests(const XUnitActionTests&) = delete;
     XUnitActionTests& operator=(const XUnitActionTests&) = delete;
 
@@ -27,5 +35,5 @@ public:
     bool AllUnitsActed();
 
 private:
-    XClickScreen& screen_;
+    XScreenPieces screen_;
 };

@@ -9,6 +9,9 @@
 
 #include "ingame/clicks/selection/selection_state.h"
 
+class XClickStage;
+class XClickHandlers;
+class XClickChooser;
 class XClickScreen;
 class XCountry;
 class XMapPointer;
@@ -17,8 +20,14 @@ class XUnitActionTests;
 
 class XUnitSelection {
 public:
-    XUnitSelection(XClickScreen& screen, XMapPointer& pointer, XUnitActionTests& tests)
-        : screen_(screen), pointer_(pointer), tests_(tests) {}
+    // The pieces of the screen this part calls.
+    struct XScreenPieces {
+        XClickStage& stage;
+        XClickHandlers& handlers;
+        XClickChooser& chooser;
+    };
+
+    XUnitSelection(XClickScreen& screen, XMapPointer& pointer, XUnitActionTests& tests);
     XUnitSelection(const XUnitSelection&) = delete;
     XUnitSelection& operator=(const XUnitSelection&) = delete;
 
@@ -87,7 +96,7 @@ public:
     int OnPassengerChosen(int32_t unitId);
 
 private:
-    XClickScreen& screen_;
+    XScreenPieces screen_;
     XMapPointer& pointer_;
     XUnitActionTests& tests_;
     XSelectionState state_;

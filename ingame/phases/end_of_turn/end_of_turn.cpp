@@ -55,8 +55,11 @@ bool HidesWhileComputerPlays(int32_t hideSetting, bool windowed) {
     }
 }
 
+XEndOfTurn::XEndOfTurn(XPhasesRoom& phases, XEndOfTurnScreen& screen)
+    : phases_(phases), screen_{screen, screen, screen, screen, screen} {}
+
 XGameData* XEndOfTurn::Game() const {
-    return screen_.Game();
+    return screen_.host.Game();
 }
 
 bool XEndOfTurn::MinimiseWhileComputerPlays(int32_t hideSetting) {
@@ -91,7 +94,7 @@ void XEndOfTurn::LogTurnHandover(const char* caller) const {
 
 int XEndOfTurn::Begin() {
     if (!Game()) return 0;
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.host.Window());
     phases_.SaveGameCamera();
     XNetPlay& net = GetNetPlay();
     const bool network = (Game()->GetModeFlags() & kModeNetwork) != 0;
@@ -109,13 +112,13 @@ int XEndOfTurn::Begin() {
     if (network) {
         bool arrived = false;
         {
-            std::lock_guard<XCriticalSection> guard(screen_.SynchronizerLock());
+            std::lock_guard<XCriticalSection> guard(screen_.handover.SynchronizerLock());
             arrived = net.GetOppTurnUrgently(gameId, side);
         }
         if (!arrived) {
             // The turn stays open; the player ends it again later.
             XPhasesRoom::SetLagBoxOpen(true);
-            screen_.AskPhaseTip(kEndTurnTipMessage, GetText("network_lag"), std::wstring());
+            screen_.host.AskPhaseTip(kEndTurnTipMessage, GetText("network_lag"), std::wstring());
             XPhasesRoom::SetLagBoxOpen(false);
             XPhasesRoom::SetEndingTurn(false);
             return 0;
@@ -135,7 +138,7 @@ int XEndOfTurn::Begin() {
     }
 
     const int32_t flags = Game()->GetModeFlags();
-    if (!screen_.BothSides()) {
+    if (!screen_.host.BothSides()) {
         if (flags & kModesLan) {
             Game()->GetMainHistory().AppendTo(Game()->GetPreviousHistory(), false, false);
             Game()->SetPhase(kPhaseShowMovement);
@@ -147,7 +150,7 @@ int XEndOfTurn::Begin() {
             if (flags & kModeNetwork) ReportUnstoredTurn(failure);
             return 0;
         }
-        if (screen_.CheckForVictory(false)) return 1;
+        if (screen_.flow.CheckForVictory(false)) return 1;
         if (!Game()) return 0;
         if (Game()->GetOpponent().IsComputer()) {
             HandTurnToComputer();
@@ -155,7 +158,7 @@ int XEndOfTurn::Begin() {
         }
     }
 
-    if (screen_.BothSides()) {
+    if (screen_.host.BothSides()) {
         Game()->GetMainHistory().AppendTo(Game()->GetPreviousHistory(), false, false);
         Game()->SwapPlayers();
         phases_.RequestPhase(kPhaseGuerilla);
@@ -166,7 +169,7 @@ int XEndOfTurn::Begin() {
         // arrives, which only the movement display takes in.
         if (!HandTurnToServer() || !Game()) return 0;
     } else if (flags & kModeHotSeat) {
-        if (screen_.CheckForVictory(false)) return 1;
+        if (screen_.flow.CheckForVictory(false)) return 1;
         if (!Game()) return 0;
         SwapHotSeatSides();
         return 0;
@@ -177,15 +180,15 @@ int XEndOfTurn::Begin() {
         // A network opponent's commands come through the chat, not the shared stream.
         if (!(flags & kModeNetwork)) PullSharedCommands(*Game());
         LogNotice("Turn received");
-        screen_.BeginShowMovement();
+        screen_.flow.BeginShowMovement();
     }
     return 0;
 }
 
 void XEndOfTurn::HandTurnToComputer() {
-    screen_.MakeWayForComputerTurn();
+    screen_.handover.MakeWayForComputerTurn();
     const bool minimised = MinimiseWhileComputerPlays(GetSettingInt("misc", "HideAIThinking", 0));
-    screen_.PlayComputerTurn();
+    screen_.handover.PlayComputerTurn();
     if (!Game()) return;
     if (minimised && GetSettingInt("misc", "MaxAfterAIThinking", 0) != 0) {
         GetIngameSounds().PlayFile("./data/new_turn.wav");
@@ -198,21 +201,21 @@ void XEndOfTurn::RecordEndOfTurn() {
     const int32_t flags = Game()->GetModeFlags();
     if (Game()->GetPhase() != kPhaseShowMovement) {
         const std::string autosave = AutosavePathFor(flags, Game()->CountLocalEndTurns(false));
-        if (!autosave.empty()) screen_.WriteSaveGameFile(autosave);
+        if (!autosave.empty()) screen_.recording.WriteSaveGameFile(autosave);
         if (XBattlefieldView* view = GetBattlefieldView()) view->GetCameraState(Game()->savedCamera.data());
     }
-    screen_.SelectCountry(0, 0);
-    screen_.ClearSelection();
+    screen_.recording.SelectCountry(0, 0);
+    screen_.recording.ClearSelection();
     const int32_t side = Game()->GetLocalSide();
-    screen_.AddCommand(std::make_unique<XEndPhaseCmd>(Game()->GetPhase(), kPhaseEndTurn, side));
-    screen_.ApplyPendingCommand();
+    screen_.recording.AddCommand(std::make_unique<XEndPhaseCmd>(Game()->GetPhase(), kPhaseEndTurn, side));
+    screen_.recording.ApplyPendingCommand();
     if (!Game()) return;
     Game()->SetPhase(kPhaseEndTurn);
-    screen_.EnableEndPhase(false);
-    screen_.ClearCountryMarkers();
-    screen_.ClearHoverMarks();
-    screen_.AddCommand(std::make_unique<XEndTurnCmd>(side));
-    screen_.TakePhaseSnapshot();
+    screen_.recording.EnableEndPhase(false);
+    screen_.recording.ClearCountryMarkers();
+    screen_.recording.ClearHoverMarks();
+    screen_.recording.AddCommand(std::make_unique<XEndTurnCmd>(side));
+    screen_.recording.TakePhaseSnapshot();
 }
 
 bool XEndOfTurn::TurnAwaitsSending() const {
@@ -223,24 +226,24 @@ bool XEndOfTurn::TurnAwaitsSending() const {
 }
 
 void XEndOfTurn::ReportUnstoredTurn(const std::string& why) {
-    XWinRef self(&screen_.Window());
+    XWinRef self(&screen_.host.Window());
     LogError("onBeginEndTurn: the turn was not sent, it could not be stored: %s", why.c_str());
-    screen_.AskFlowBox(FormatText(GetText("turn_not_stored"), NarrowToWString(why)), kTurnNotStoredButtons);
+    screen_.host.AskFlowBox(FormatText(GetText("turn_not_stored"), NarrowToWString(why)), kTurnNotStoredButtons);
     // The end-phase button ends the turn again once the player has made room.
-    if (Game()) screen_.EnableEndPhase(TurnAwaitsSending());
+    if (Game()) screen_.recording.EnableEndPhase(TurnAwaitsSending());
 }
 
 int XEndOfTurn::EndTurnAgain() {
     if (!TurnAwaitsSending()) return 0;
-    XWinRef self(&screen_.Window());
-    screen_.BeginEndTurn();
+    XWinRef self(&screen_.host.Window());
+    screen_.flow.BeginEndTurn();
     return TurnAwaitsSending() ? 0 : 1;
 }
 
 bool XEndOfTurn::HandTurnToServer() {
     XNetPlay& net = GetNetPlay();
-    if (screen_.PlayersOnline() != 2) {
-        if (!screen_.CheckForVictory(false) && Game()) screen_.LeaveUpdatingTurns();
+    if (screen_.handover.PlayersOnline() != 2) {
+        if (!screen_.flow.CheckForVictory(false) && Game()) screen_.handover.LeaveUpdatingTurns();
         return false;
     }
     XGameData& game = *Game();
@@ -250,26 +253,26 @@ bool XEndOfTurn::HandTurnToServer() {
     net.UpdateTurns(true, game.GetGameId(), std::string());
     LogNotice("!-!-!-!-! Sending turn !-!-!-!-!-!");
     if (net.IsPersonaGame()) {
-        screen_.ParkCameraForComputer();
+        screen_.handover.ParkCameraForComputer();
         XBattlefieldView* view = GetBattlefieldView();
         if (view && view->IsCameraFlying()) (new XInvisibleCameraDialog())->DoModal(true);
-        screen_.RequestPersonaTurn();
-        screen_.SetComputerPlaysToEnd(GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1);
+        screen_.handover.RequestPersonaTurn();
+        screen_.handover.SetComputerPlaysToEnd(GetSettingInt("misc", "AIPlayUntilTheEnd", 0) == 1);
     }
     // The turn is said to be sent only once the server has it; until then the screen says it is
     // kept and on its way (a lost connection asks over that whether to reconnect).
     const int32_t gameId = game.GetGameId();
-    if (net.TurnSendState(gameId) == XTurnSendState::kSending && screen_.Window().parent) {
-        XWinRef self(&screen_.Window());
+    if (net.TurnSendState(gameId) == XTurnSendState::kSending && screen_.host.Window().parent) {
+        XWinRef self(&screen_.host.Window());
         (new XTurnSendWaitBox(gameId))->DoModal(true);
         if (!Game()) return false;
     }
     if (net.TurnSendState(gameId) == XTurnSendState::kSent) {
         LogNotice("turn of game %d sent", gameId);
-        screen_.AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());
+        screen_.host.AskPhaseTip(kEndTurnTipMessage, GetText("opponent_turn"), std::wstring());
     } else {
         LogNotice("turn of game %d kept, to be sent when the server can be reached", gameId);
-        screen_.AskPhaseTip(kEndTurnTipMessage, GetText("turn_kept"), std::wstring());
+        screen_.host.AskPhaseTip(kEndTurnTipMessage, GetText("turn_kept"), std::wstring());
     }
     XPhasesRoom::SetEndingTurn(false);
     return true;
@@ -277,16 +280,16 @@ bool XEndOfTurn::HandTurnToServer() {
 
 void XEndOfTurn::SwapHotSeatSides() {
     XBattlefieldView* view = GetBattlefieldView();
-    screen_.RemoveHistoryModels();
-    screen_.ClearAllUnitModels();
+    screen_.swap.RemoveHistoryModels();
+    screen_.swap.ClearAllUnitModels();
     if (view) view->GetCameraState(Game()->savedCamera.data());
-    if (!screen_.SwapGames()) {
+    if (!screen_.swap.SwapGames()) {
         LogError("SwapHotSeatSides: no game of the other side");
         return;
     }
     XGameData& game = *Game();
     if (view) view->SetGameData(&game.GetGrid(), &game.GetCountries(), true);
-    screen_.RefreshCountryOwners(false);
+    screen_.swap.RefreshCountryOwners(false);
     // The side's kept view (the start view until its first turn ends). A game that keeps none
     // (its block still holds the mark, which as a matrix would put the camera at the world's
     // corner, looking nowhere) shows the side's own capital instead.
@@ -297,10 +300,10 @@ void XEndOfTurn::SwapHotSeatSides() {
             ShowFirstView(*view, game);
         }
     }
-    screen_.RefreshAllCapitals();
-    screen_.RefreshAllUnitViews();
-    screen_.RefreshCountryOwners(true);
+    screen_.swap.RefreshAllCapitals();
+    screen_.swap.RefreshAllUnitViews();
+    screen_.swap.RefreshCountryOwners(true);
     PullSharedCommands(game);
-    screen_.BeginShowMovement();
-    screen_.RenewChooserAndPanels();
+    screen_.flow.BeginShowMovement();
+    screen_.swap.RenewChooserAndPanels();
 }

@@ -2,17 +2,22 @@
 // The end of the local side's turn, a part of the phases room: the automatic save, the recorded
 // end of the turn, the turn handed to the opponent (the computer player, the other person at the
 // same machine, the server), and the start of the display of the opponent's turn. It reaches the
-// screen only through XEndOfTurnScreen.
+// screen only through the pieces of XEndOfTurnScreen, each step the pieces it calls.
 #include <cstdint>
 #include <string>
 
+class XEndOfTurnFlow;
+class XEndOfTurnHandover;
+class XEndOfTurnRecording;
 class XEndOfTurnScreen;
+class XHotSeatSwap;
+class XPhaseHostScreen;
 class XGameData;
 class XPhasesRoom;
 
 class XEndOfTurn {
 public:
-    XEndOfTurn(XPhasesRoom& phases, XEndOfTurnScreen& screen) : phases_(phases), screen_(screen) {}
+    XEndOfTurn(XPhasesRoom& phases, XEndOfTurnScreen& screen);
     XEndOfTurn(const XEndOfTurn&) = delete;
     XEndOfTurn& operator=(const XEndOfTurn&) = delete;
 
@@ -28,6 +33,15 @@ public:
     void LogTurnHandover(const char* caller) const;
 
 private:
+    // The pieces of the screen, each apart, so that a step names only those it calls.
+    struct XScreenPieces {
+        XPhaseHostScreen& host;
+        XEndOfTurnFlow& flow;
+        XEndOfTurnRecording& recording;
+        XEndOfTurnHandover& handover;
+        XHotSeatSwap& swap;
+    };
+
     // The save, the phase change and the XEndTurnCmd.
     void RecordEndOfTurn();
     // The computer player's turn, the window minimised meanwhile by misc "HideAIThinking".
@@ -43,5 +57,5 @@ private:
     XGameData* Game() const;
 
     XPhasesRoom& phases_;
-    XEndOfTurnScreen& screen_;
+    XScreenPieces screen_;
 };

@@ -80,14 +80,14 @@ public:
 
 class RecordingSteps : public XSavedGameScreenSteps {
 public:
-    void CloseChooser(XSavesScreen&) override { calls.push_back("close chooser"); }
-    void ClearSelection(XSavesScreen&) override { calls.push_back("clear selection"); }
-    void SetPhase(XSavesScreen& screen, int32_t phase) override {
+    void CloseChooser(XSavesPanels&) override { calls.push_back("close chooser"); }
+    void ClearSelection(XSavesPanels&) override { calls.push_back("clear selection"); }
+    void SetPhase(XSavesPanels& panels, int32_t phase) override {
         calls.push_back("phase " + std::to_string(phase));
-        screen.SetPhase(phase);
+        panels.SetPhase(phase);
     }
-    void ShowHotSeatTurn(XSavesScreen&) override { calls.push_back("hot seat turn"); }
-    void SetChooserPhase(XSavesScreen&, int32_t phase) override { calls.push_back("chooser " + std::to_string(phase)); }
+    void ShowHotSeatTurn(XSavesPanels&) override { calls.push_back("hot seat turn"); }
+    void SetChooserPhase(XSavesPanels&, int32_t phase) override { calls.push_back("chooser " + std::to_string(phase)); }
     std::vector<std::string> calls;
 };
 

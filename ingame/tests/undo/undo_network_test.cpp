@@ -183,7 +183,7 @@ TEST_F(UndoNetworkTest, CapitalFlagStates) {
         country->disclosed = c.disclosed;
         struct ExemptPartners : FakePartners {
             using FakePartners::FakePartners;
-            bool IsFlagExempt(XUndoScreen&, int32_t) override { return true; }
+            bool IsFlagExempt(XUndoPanels&, int32_t) override { return true; }
         } exempt{shown};
         screen->Undo().SetPartners(c.exempt ? static_cast<XUndoPartners*>(&exempt) : &partners);
         EXPECT_EQ(screen->Undo().CapitalFlagState(kCountry), c.state);

@@ -354,7 +354,7 @@ TEST_F(UndoSampleGameButtonsTest, TheGamesOwnPartnersShowTheChoosersTabOfATakenB
     chooser->SetCountry(kPhaseDeployment, countryId);
     const int32_t other = chooser->GetTab() == 1 ? 0 : 1;
     XScreenUndoPartners partners;
-    partners.ShowChooserTab(screen->Undo().Screen(), other);
+    partners.ShowChooserTab(screen->Undo().Panels(), other);
     EXPECT_EQ(chooser->GetTab(), other);
 }
 

@@ -62,31 +62,31 @@ public:
 class FakePartners : public PassThroughPartners {
 public:
     explicit FakePartners(ModelTableView& v) : view(v) {}
-    void ClearSelection(XUndoScreen& screen) override {
+    void ClearSelection(XUndoPanels& panels) override {
         calls.push_back("clear selection");
-        plain.ClearSelection(screen);
+        plain.ClearSelection(panels);
     }
-    void SelectCountry(XUndoScreen&, int32_t id, int32_t flag) override {
+    void SelectCountry(XUndoPanels&, int32_t id, int32_t flag) override {
         calls.push_back("select country " + std::to_string(id) + " " + std::to_string(flag));
     }
-    void ShowCountryPanel(XUndoScreen&, int32_t id, bool) override { calls.push_back("country panel " + std::to_string(id)); }
-    void ShowChooserTab(XUndoScreen&, int32_t group) override { calls.push_back("tab " + std::to_string(group)); }
-    void RefreshChooserItemStates(XUndoScreen&, int32_t phase, int32_t id) override {
+    void ShowCountryPanel(XUndoPanels&, int32_t id, bool) override { calls.push_back("country panel " + std::to_string(id)); }
+    void ShowChooserTab(XUndoPanels&, int32_t group) override { calls.push_back("tab " + std::to_string(group)); }
+    void RefreshChooserItemStates(XUndoPanels&, int32_t phase, int32_t id) override {
         calls.push_back("item states " + std::to_string(phase) + " " + std::to_string(id));
     }
-    void DismissPassengersPanel(XUndoScreen&) override { calls.push_back("dismiss passengers"); }
-    void SetPhase(XUndoScreen& screen, int32_t phase) override {
+    void DismissPassengersPanel(XUndoPanels&) override { calls.push_back("dismiss passengers"); }
+    void SetPhase(XUndoPanels& panels, int32_t phase) override {
         calls.push_back("phase " + std::to_string(phase));
-        plain.SetPhase(screen, phase);
+        plain.SetPhase(panels, phase);
     }
-    void FocusCamera(XUndoScreen&, int32_t id, bool) override { calls.push_back("focus " + std::to_string(id)); }
-    void FocusCountry(XUndoScreen&, int32_t id, bool) override { calls.push_back("focus country " + std::to_string(id)); }
-    void WaitForCamera(XUndoScreen&) override {
+    void FocusCamera(XUndoPanels&, int32_t id, bool) override { calls.push_back("focus " + std::to_string(id)); }
+    void FocusCountry(XUndoPanels&, int32_t id, bool) override { calls.push_back("focus country " + std::to_string(id)); }
+    void WaitForCamera(XUndoPanels&) override {
         calls.push_back("wait camera");
         busyDuringWait = room && room->IsBusy();
         if (duringWait) duringWait();
     }
-    void Delay(XUndoScreen&, uint32_t ms) override { calls.push_back("delay " + std::to_string(ms)); }
+    void Delay(XUndoPanels&, uint32_t ms) override { calls.push_back("delay " + std::to_string(ms)); }
     bool IsObjectInView(int32_t uid) override { return inView.count(uid) != 0; }
     int32_t ModelOwnerUid(int32_t uid) override {
         auto it = view.models.find(uid);

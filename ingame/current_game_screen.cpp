@@ -1,3 +1,5 @@
+// The one in-game screen: made, answered and closed here, above the screen's class, so that the
+// interface the other libraries read stays below it.
 #include "ingame/game_screen.h"
 
 #include "ingame/clicks/clicks_room.h"
