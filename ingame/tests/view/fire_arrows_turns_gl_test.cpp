@@ -26,9 +26,9 @@
 #include "model/commands/units/move_cmd.h"
 #include "model/game_data.h"
 #include "model/games/local_game.h"
+#include "model/grid/hex_distance.h"
 #include "model/history/turn_handover.h"
 #include "model/links/computer_player.h"
-#include "model/grid/hex_distance.h"
 #include "model/units/unit.h"
 #include "scene/world/world.h"
 #include "ui/controls/dialogs/std_dialog.h"
@@ -41,31 +41,41 @@ namespace fire_arrows_turns {
 constexpr int32_t kArrowKind = 106;
 constexpr int32_t kNoType = 43;
 
-// A unit of the local side, an empty hex it can move to and an enemy its first weapon reaches
-// from there.
+// A unit of the local side, the hex it fires from (an empty hex it can move to, or its own) and an
+// enemy its first weapon reaches from there. Kept at home, the unit invades no country (which
+// would oblige the other side to raise guerillas).
 struct FirePlan {
     int32_t unit = 0;
     XPOS from{-1, -1};
     XPOS to{-1, -1};
     int32_t enemy = 0;
+    bool Moves() const { return !(from == to); }
 };
 
-FirePlan PlanMoveAndFire(XGameData& game) {
+FirePlan PlanMoveAndFire(XGameData& game, bool stayHome) {
     XUnitPtrList own, enemies;
     game.CollectLocalUnits(own);
     game.CollectOpponentUnits(enemies);
     for (XUnit* unit : own) {
         if (unit->GetType() >= kNoType || unit->GetMoveClass() == 4 || unit->type.WD < 1) continue;
+        const auto enemyInReach = [&](XPOS from) {
+            for (XUnit* e : enemies) {
+                if (e->carried || e->GetType() >= kNoType) continue;
+                const int32_t d = HexDistanceBetween(from, e->pos);
+                if (d >= std::max(1, unit->type.min_WR) && d <= unit->type.WR) return e->id;
+            }
+            return 0;
+        };
+        // A move first (the shot then waits for the move's animation), the unit's own hex last.
+        const int32_t home = game.GetGrid().GetCountryIdAt(unit->pos);
         XPosList reach;
         game.FindReachableHexes(reach, *unit, nullptr, 0, false);
         for (const XPOS& p : reach) {
             if (p == unit->pos || game.GetUnitAt(p) || !game.IsMoveValid(p, *unit)) continue;
-            for (XUnit* e : enemies) {
-                if (e->carried || e->GetType() >= kNoType) continue;
-                const int32_t d = HexDistanceBetween(p, e->pos);
-                if (d >= std::max(1, unit->type.min_WR) && d <= unit->type.WR) return {unit->id, unit->pos, p, e->id};
-            }
+            if (stayHome && game.GetGrid().GetCountryIdAt(p) != home) continue;
+            if (const int32_t enemy = enemyInReach(p)) return {unit->id, unit->pos, p, enemy};
         }
+        if (const int32_t enemy = enemyInReach(unit->pos)) return {unit->id, unit->pos, unit->pos, enemy};
     }
     return {};
 }
@@ -74,7 +84,8 @@ FirePlan PlanMoveAndFire(XGameData& game) {
 // reach of the player's and fires at it, and ends its turn.
 class ShootingComputer : public XAITemplate {
 public:
-    ShootingComputer(XGameData& game, std::set<int32_t>* shots) : game_(game), shots_(shots) {}
+    ShootingComputer(XGameData& game, std::set<int32_t>* shots, int* fired)
+        : game_(game), shots_(shots), fired_(fired) {}
     void PlayTurn() override {
         PullSharedCommands(game_);
         XHistory& previous = game_.GetPreviousHistory();
@@ -88,13 +99,16 @@ public:
         };
         enter(kPhaseShowMovement, kPhaseGuerilla);
         enter(kPhaseGuerilla, kPhaseCombat);
-        const FirePlan plan = PlanMoveAndFire(game_);
+        const FirePlan plan = PlanMoveAndFire(game_, true);
         if (plan.unit != 0 &&
-            history.AddAndApply(std::make_unique<XMoveCmd>(plan.unit, plan.from, plan.to), false) == 1 &&
+            (!plan.Moves() ||
+             history.AddAndApply(std::make_unique<XMoveCmd>(plan.unit, plan.from, plan.to), false) == 1) &&
             history.AddAndApply(std::make_unique<XFireCmd>(plan.unit, plan.enemy), false) == 1) {
             std::vector<XFireRecord> fired;
             history.CollectFires(0, fired);
-            for (const XFireRecord& shot : fired) shots_->insert(FireArrowKey(shot.attacker, shot.target, shot.weapon));
+            for (const XFireRecord& shot : fired)
+                shots_->insert(FireArrowKey(shot.attacker, shot.target, shot.weapon));
+            ++*fired_;
         }
         enter(kPhaseCombat, kPhaseDeployment);
         enter(kPhaseDeployment, kPhaseDisclose);
@@ -108,15 +122,17 @@ public:
 private:
     XGameData& game_;
     std::set<int32_t>* shots_;
+    int* fired_;
 };
 
 class ShootingComputers : public XComputerPlayerFactory {
 public:
     std::unique_ptr<XAITemplate> Create(XGameData& game) override {
-        return std::make_unique<ShootingComputer>(game, &shots);
+        return std::make_unique<ShootingComputer>(game, &shots, &fired);
     }
-    // The arrow keys of the shots made.
+    // The arrow keys of the shots made, and their number.
     std::set<int32_t> shots;
+    int fired = 0;
 };
 
 class FireArrowsTurnsGlTest : public hotseatgl::HotSeatGlFixture {
@@ -260,14 +276,16 @@ protected:
             return game && (game->GetLocalSide() != side || game->CountLocalEndTurns(false) > ended) &&
                    game->GetPhase() != kPhaseShowMovement && WaitsForPlayer();
         };
+        // The side waits in the next phase of the turn it is ending.
+        const auto nextPhase = [&] {
+            return WaitsForPlayer() && screen->GetGame() == ending &&
+                   ending->CountLocalEndTurns(false) == ended;
+        };
         for (int guard = 0; guard < 6 && !next(); ++guard) {
             ASSERT_TRUE(RunUntilPlayerMoves()) << "phase " << Game().GetPhase();
             EndPhase();
             if (HasFatalFailure()) return;
-            for (int frame = 0; frame < 3000 && !next() && !(WaitsForPlayer() && screen->GetGame() == ending &&
-                                                                  ending->CountLocalEndTurns(false) == ended);
-                 ++frame)
-                Frame();
+            for (int frame = 0; frame < 3000 && !next() && !nextPhase(); ++frame) Frame();
         }
         ASSERT_TRUE(next()) << "phase " << Game().GetPhase();
     }
@@ -296,10 +314,12 @@ TEST_F(FireArrowsTurnsGlTest, ACombatPhasesArrowsStandUntilItEndsLiveAndLoaded) 
     EXPECT_TRUE(Arrows().empty()) << "nothing was shot yet";
 
     // Side 1 moves a unit within reach of an enemy and fires at it.
-    const FirePlan plan = PlanMoveAndFire(Game());
+    const FirePlan plan = PlanMoveAndFire(Game(), false);
     ASSERT_NE(plan.unit, 0) << "no unit of side 1 can move within reach of an enemy";
-    screen->AddCommand(std::make_unique<XMoveCmd>(plan.unit, plan.from, plan.to));
-    ASSERT_TRUE(RunUntilPlayerMoves());
+    if (plan.Moves()) {
+        screen->AddCommand(std::make_unique<XMoveCmd>(plan.unit, plan.from, plan.to));
+        ASSERT_TRUE(RunUntilPlayerMoves());
+    }
     screen->AddCommand(std::make_unique<XFireCmd>(plan.unit, plan.enemy));
     ASSERT_TRUE(RunUntilPlayerMoves());
     std::vector<XFireRecord> shots;
@@ -326,17 +346,21 @@ TEST_F(FireArrowsTurnsGlTest, ACombatPhasesArrowsStandUntilItEndsLiveAndLoaded) 
     EXPECT_TRUE(ArrowsAfterSaveAndLoad("turn2.svg").empty()) << "loaded at side 2's turn start";
 }
 
-TEST_F(FireArrowsTurnsGlTest, TheComputersShotsLeaveNoArrowAtThePlayersNextTurnLiveOrLoaded) {
+TEST_F(FireArrowsTurnsGlTest, TheComputersShotsLeaveNoArrowAtThePlayersNextTurnsLiveOrLoaded) {
     ASSERT_NO_FATAL_FAILURE(StartAgainstComputer());
     ASSERT_EQ(Game().GetLocalSide(), 1);
     ASSERT_TRUE(RunUntilPlayerMoves());
-    const int32_t turns = Game().CountLocalEndTurns(false);
-    ASSERT_NO_FATAL_FAILURE(EndTurn());
-    ASSERT_EQ(computers.shots.size(), 1u) << "the computer fired in its turn";
-    EXPECT_EQ(seenInDisplay, computers.shots) << "the display drew the computer's shot";
-    ASSERT_EQ(Game().CountLocalEndTurns(false), turns + 1) << "the player's next turn began";
-    EXPECT_TRUE(Arrows().empty()) << "live, at the player's next turn";
-    EXPECT_TRUE(ArrowsAfterSaveAndLoad("turn2.svg").empty()) << "loaded at the player's next turn";
+    // Two turns of the computer's, each with a shot; the player's turns 2 and 3 begin clear.
+    for (int turn = 2; turn <= 3; ++turn) {
+        const int32_t turns = Game().CountLocalEndTurns(false);
+        const int fired = computers.fired;
+        ASSERT_NO_FATAL_FAILURE(EndTurn()) << "turn " << turn;
+        ASSERT_EQ(computers.fired, fired + 1) << "the computer fired before turn " << turn;
+        EXPECT_EQ(seenInDisplay, computers.shots) << "the display drew the computer's shots, turn " << turn;
+        ASSERT_EQ(Game().CountLocalEndTurns(false), turns + 1) << "the player's turn " << turn << " began";
+        EXPECT_TRUE(Arrows().empty()) << "live, at the player's turn " << turn;
+    }
+    EXPECT_TRUE(ArrowsAfterSaveAndLoad("turn3.svg").empty()) << "loaded at the player's turn 3";
 }
 
 }  // namespace fire_arrows_turns
