@@ -3,8 +3,9 @@
 // fire script stands a shot's arrow in the world. The arrows of a combat phase stand until it
 // ends. In the hot-seat game side 1 fires; side 2 watches the turn, whose shot draws its arrow
 // again, and begins its own turn with none standing. Against the computer, the computer fires in
-// its turn, and the player's next turn begins with none standing. At each point the game is saved
-// and loaded, and the world holds the same arrows as the live game did.
+// each of its turns, and each of the player's next turns begins with none standing, also when the
+// player skipped the display of the computer's turn in the frame its shot was applied. At each
+// point the game is saved and loaded, and the world holds the same arrows as the live game did.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,6 +190,7 @@ protected:
         clock.Advance(50);
         renderer_->drawFrame();
         TickWindows();
+        if (afterTick) afterTick();
         ProcessPostedWindows();
         // What the display of the other side's turn showed.
         if (screen->GetGame() && screen->GetGame()->GetPhase() == kPhaseShowMovement)
@@ -305,6 +307,8 @@ protected:
     XGameMain* screen = nullptr;
     ShootingComputers computers;
     std::set<int32_t> seenInDisplay;
+    // What the player does in a frame once the window tree ticked.
+    std::function<void()> afterTick;
 };
 
 TEST_F(FireArrowsTurnsGlTest, ACombatPhasesArrowsStandUntilItEndsLiveAndLoaded) {
@@ -344,6 +348,27 @@ TEST_F(FireArrowsTurnsGlTest, ACombatPhasesArrowsStandUntilItEndsLiveAndLoaded) 
     EXPECT_EQ(seenInDisplay, std::set<int32_t>{key}) << "side 2's display drew side 1's shot";
     EXPECT_TRUE(Arrows().empty()) << "live, at side 2's turn start";
     EXPECT_TRUE(ArrowsAfterSaveAndLoad("turn2.svg").empty()) << "loaded at side 2's turn start";
+}
+
+// The player skips the rest of the computer's turn in the frame its shot was applied, before the
+// shooter's fire script ran.
+TEST_F(FireArrowsTurnsGlTest, SkippingTheComputersTurnRightAfterItsShotLeavesNoArrow) {
+    ASSERT_NO_FATAL_FAILURE(StartAgainstComputer());
+    ASSERT_TRUE(RunUntilPlayerMoves());
+    bool skipped = false;
+    afterTick = [&] {
+        XGameData* game = screen->GetGame();
+        std::vector<XFireRecord> shots;
+        if (skipped || !game || game->GetPhase() != kPhaseShowMovement ||
+            game->GetMainHistory().CollectFires(0, shots) == 0)
+            return;
+        skipped = true;
+        screen->onSkipMovement();
+    };
+    ASSERT_NO_FATAL_FAILURE(EndTurn());
+    EXPECT_TRUE(skipped);
+    EXPECT_TRUE(Arrows().empty()) << "live, at the player's turn 2";
+    EXPECT_TRUE(ArrowsAfterSaveAndLoad("turn2.svg").empty()) << "loaded at the player's turn 2";
 }
 
 TEST_F(FireArrowsTurnsGlTest, TheComputersShotsLeaveNoArrowAtThePlayersNextTurnsLiveOrLoaded) {
