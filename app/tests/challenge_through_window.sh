@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # A challenge through the real windows against the test game server (started here on a free
-# loopback port with the accounts Anna and Bert and nothing else): two programs one after the
-# other, each with its own user folder. Anna opens the lobby, chooses the send-challenge tab, its
-# personal tab, Bert in the player table and the send button, types a message and sends it; she
-# leaves. Bert opens the lobby (its first refresh brings the challenge), chooses the play-now tab,
-# its personal-challenges tab and the accept button: the server makes the game and Bert's program
-# opens it. The walk finds every control through the pages' debug lines of where they are:
+# loopback port with the accounts Anna and Bert and the sample planet's country table): two
+# programs one after the other, each with its own user folder. Anna opens the lobby, chooses the
+# send-challenge tab, its personal tab, Bert in the player table and the send button, types a
+# message and sends it; she leaves. Bert opens the lobby (its first refresh brings the challenge),
+# chooses the play-now tab, its personal-challenges tab and the accept button: the server makes the
+# game and Bert's program opens it, drawn over his own capital. The walk finds every control through the pages' debug lines of where they are:
 #   "lobby tab N at L T R B", "send challenge  tab 0 at X Y | tab 1 at X Y",
 #   "challenge dialog mode 1 send X Y enabled E | ALIAS X Y | ...",
 #   "play now  tab 0 at X Y | ... | tab 3 at X Y",
@@ -34,7 +34,9 @@ look_at_whole_screen
 shot() { import -window root "$work/${player}_$1.png"; }
 make_walk_game
 
-start_game_server --account Anna:secret --account Bert:pw
+# The server deals a new game the sample planet's country table, which the game screen needs to
+# open the game.
+start_game_server --account Anna:secret --account Bert:pw --map "$game_dir/maps/sample_planet.map"
 
 # One program with its own user folder and profile, in the lobby after its first refresh.
 open_lobby() {
@@ -81,8 +83,7 @@ leave_lobby
 player=bert
 open_lobby Bert pw
 accept_personal_challenge Anna
-# The game made of the challenge reaches the game start (which needs the server's country list of
-# the scenario to open it) and opens.
+# The game made of the challenge reaches the game start and opens.
 waiting more_starting 'StartNetworkGame: game 1 ' 0 || stop_with "the accepted game never reached the game start"
 opened=$(last_starting 'StartNetworkGame: game 1 ')
 [ "$opened" = 'StartNetworkGame: game 1 opened' ] || stop_with "the accepted game did not open: $opened"
