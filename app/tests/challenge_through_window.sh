@@ -5,7 +5,8 @@
 # send-challenge tab, its personal tab, Bert in the player table and the send button, types a
 # message and sends it; she leaves. Bert opens the lobby (its first refresh brings the challenge),
 # chooses the play-now tab, its personal-challenges tab and the accept button: the server makes the
-# game and Bert's program opens it, drawn over his own capital. The walk finds every control through the pages' debug lines of where they are:
+# game and Bert's program opens it, drawn over his own capital. The walk finds every control
+# through the pages' debug lines of where they are:
 #   "lobby tab N at L T R B", "send challenge  tab 0 at X Y | tab 1 at X Y",
 #   "challenge dialog mode 1 send X Y enabled E | ALIAS X Y | ...",
 #   "play now  tab 0 at X Y | ... | tab 3 at X Y",
