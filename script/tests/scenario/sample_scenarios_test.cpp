@@ -57,6 +57,8 @@ TEST_F(SampleScenarioTest, EachLoadsAnswersEventsAndVictory) {
         {"deathmatch.scl", 2, "scn_deathmatch_title"},
         {"scenarios/net/hotseat.scl", 1, "scn_hotseat_title"},
         {"./scenarios/train/versus_ai.scl", 1, "scn_versus_ai_title"},
+        {"scenarios/net/ridavezu.scl", 1, "scn_ridavezu_title"},
+        {"scenarios/net/ridavezu_border.scl", 1, "scn_ridavezu_border_title"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,19 +118,13 @@ TEST_F(SampleScenarioTest, DeathmatchDealsAlliesForEveryLevelAndDensity) {
     EXPECT_FALSE(log.contains("COULD NOT GET RANDOM COUNTRY"));
 }
 
-// The duels played online start with the camera over the middle of the map for both players:
-// each side's first turn turns it to the side's own capital (Vardun's at 6, 8 for side 1,
-// Osterlin's at 14, 6 for side 2) when its combat phase begins; a later turn keeps the view the
-// player left.
-TEST_F(SampleScenarioTest, ADuelsFirstTurnLooksAtTheOwnCapital) {
+// The duels leave the camera to the program, which opens a side's first turn over its own capital
+// and, when the player comes back to a turn left half played, where the player left the view: a
+// phase event that moved the camera would throw that kept view away.
+TEST_F(SampleScenarioTest, TheDuelsLeaveTheCameraToTheProgram) {
     struct Case {
         int32_t side, phase, endedTurns;
-        bool flies;
-        float x, z;  // the recording camera's world point of the hex
-    } cases[] = {
-        {1, 2, 0, true, 60.0f, 40.0f},  {2, 2, 0, true, 140.0f, 30.0f}, {2, 2, 1, false, 0, 0},
-        {1, 2, 2, false, 0, 0},         {2, 1, 0, false, 0, 0},         {2, 5, 0, false, 0, 0},
-    };
+    } cases[] = {{1, 2, 0}, {2, 2, 0}, {2, 2, 1}, {1, 1, 0}, {2, 5, 0}, {1, 4, 2}};
     for (const char* name : {"scenarios/net/ridavezu.scl", "scenarios/net/ridavezu_border.scl"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " side " + std::to_string(c.side) + " phase " +
@@ -147,11 +143,8 @@ TEST_F(SampleScenarioTest, ADuelsFirstTurnLooksAtTheOwnCapital) {
             parser.GetScriptEventRecord().nRegion = c.phase;
             EXPECT_EQ(parser.FireEvent(kEventBeginPhase, true), 1);
             ClearRunningScenarioScripts();
-            ASSERT_EQ(camera.flights.size(), c.flies ? 1u : 0u);
-            if (!c.flies) continue;
-            EXPECT_EQ(camera.flights[0].command, enFlightParams::kLookAt);
-            EXPECT_FLOAT_EQ(camera.flights[0].target[0], c.x);
-            EXPECT_FLOAT_EQ(camera.flights[0].target[2], c.z);
+            EXPECT_TRUE(camera.flights.empty());
+            EXPECT_EQ(camera.matrixSets, 0);
         }
     }
     EXPECT_FALSE(log.contains("!!!ERROR IN SCRIPT")) << log.text();
