@@ -141,6 +141,7 @@ protected:
     void SetUp() override {
         HotSeatGlFixture::SetUp();
         if (HasFatalFailure()) return;
+        savedEngineTime = gEngineTime;
         gEngineTime = 100.0f;
         // Tips are answered as a player answers them to go on (the idle units' warnings and the
         // unspent money end the phase, a disclosure is confirmed); the rest take their Enter answer.
@@ -160,6 +161,7 @@ protected:
     void TearDown() override {
         HotSeatGlFixture::TearDown();
         SetComputerPlayerFactory(nullptr);
+        gEngineTime = savedEngineTime;
     }
 
     // The game's own screen (a load and the swap of the sides take every model out of the view)
@@ -309,6 +311,7 @@ protected:
     std::set<int32_t> seenInDisplay;
     // What the player does in a frame once the window tree ticked.
     std::function<void()> afterTick;
+    float savedEngineTime = 0.0f;
 };
 
 TEST_F(FireArrowsTurnsGlTest, ACombatPhasesArrowsStandUntilItEndsLiveAndLoaded) {
