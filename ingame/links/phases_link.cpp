@@ -122,7 +122,6 @@ public:
 
     // The end of turn (XEndOfTurnScreen).
     int BeginEndTurn() override { return screen_.onBeginEndTurn(); }
-    bool CheckForVictory(bool onlyCompute) override { return screen_.CheckForVictory(onlyCompute); }
     void BeginShowMovement() override { screen_.BeginShowMovement(); }
     bool WriteSaveGameFile(const std::string& path) override { return screen_.WriteSaveGameFile(path); }
     void PlayComputerTurn() override { screen_.PlayComputerTurn(); }

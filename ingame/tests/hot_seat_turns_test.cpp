@@ -2,7 +2,7 @@
 // tree, and the screen's own playback turns the phase requests into their begin handlers, ends
 // the turn, swaps the two sides' games and shows the turn just played to the other side one
 // command at a time. The test is the player: it answers the tips as they open and ends each phase
-// when the game waits for it. The victory check is recorded where it is asked.
+// when the game waits for it. The scenario's victory rule notes each question of the victory check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/countries/country.h"
 #include "model/game_data.h"
+#include "model/links/local_game_link.h"
 #include "ui/controls/dialogs/dialog.h"
 #include "ui/controls/dialogs/std_dialog.h"
 #include "ui/controls/dialogs/tip_table.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-// The real screen; the begin handlers and the victory check are only noted on their way through.
+// The real screen; the begin handlers are only noted on their way through.
 class TurnScreen : public ingametest::RecordingScreen {
 public:
     int BeginGuerillaPhase() override { return Noted(kPhaseGuerilla), XGameMain::BeginGuerillaPhase(); }
@@ -39,24 +40,38 @@ public:
     int OnBeginDeployment() override { return Noted(kPhaseDeployment), XGameMain::OnBeginDeployment(); }
     int BeginDisclosePhase() override { return Noted(kPhaseDisclose), XGameMain::BeginDisclosePhase(); }
     int onBeginEndTurn() override { return Noted(kPhaseEndTurn), XGameMain::onBeginEndTurn(); }
-    bool CheckForVictory(bool onlyCompute) override {
-        const XGameData* game = GetGame();
-        victoryChecks.push_back(
-            {game ? game->GetPhase() : -1, onlyCompute, begun.empty() ? 0 : begun.back()});
-        return XGameMain::CheckForVictory(onlyCompute);
-    }
 
-    struct VictoryCheck {
-        int32_t phase;
-        bool onlyCompute;
-        // The begin handler that ran last (0 none yet).
-        int32_t lastBegun;
-    };
     std::vector<int32_t> begun;
-    std::vector<VictoryCheck> victoryChecks;
 
 private:
     void Noted(int32_t phase) { begun.push_back(phase); }
+};
+
+// The sample scenario's own victory rule, each question noted on its way through with the phase
+// it was asked in and the begin handler that ran last. While the game is undecided the victory
+// check asks the rule every time it runs, so the notes are the checks themselves.
+class NotingScenarioLink : public XLocalGameLink {
+public:
+    NotingScenarioLink(XLocalGameLink& rule, const TurnScreen& screen) : rule_(rule), screen_(screen) {}
+    std::unique_ptr<XLocalScenario> CreateScenario() override { return rule_.CreateScenario(); }
+    bool FireEvent(XGameData& game, int32_t number, int32_t argument) override {
+        return rule_.FireEvent(game, number, argument);
+    }
+    int32_t CheckForVictory(XGameData& game) override {
+        checks.push_back({game.GetPhase(), screen_.begun.empty() ? 0 : screen_.begun.back()});
+        return rule_.CheckForVictory(game);
+    }
+
+    struct Check {
+        int32_t phase;
+        // The begin handler that ran last (0 none yet).
+        int32_t lastBegun;
+    };
+    std::vector<Check> checks;
+
+private:
+    XLocalGameLink& rule_;
+    const TurnScreen& screen_;
 };
 
 class HotSeatTurnsTest : public ingametest::SampleHotSeatFixture {
@@ -76,6 +91,9 @@ protected:
         ASSERT_TRUE(game && game->IsReady() && otherSide);
         screen = NewScreen<TurnScreen>();
         keep = std::make_unique<XWinRef>(screen);
+        ASSERT_NE(GetLocalGameLink(), nullptr);
+        victory = std::make_unique<NotingScenarioLink>(*GetLocalGameLink(), *screen);
+        SetLocalGameLink(victory.get());
         first = game.get();
         second = otherSide.get();
         screen->StartGame(std::move(game), std::move(otherSide));
@@ -99,6 +117,7 @@ protected:
         XGameMain::CloseCurrent();
         keep.reset();
         ReleaseSampleGame();
+        victory.reset();
         gEngineTime = savedEngineTime;
         gTimeScale = savedTimeScale;
         SampleHotSeatFixture::TearDown();
@@ -192,9 +211,9 @@ protected:
         return applied;
     }
 
-    bool VictoryAsked(int32_t phase, bool onlyCompute, int32_t lastBegun) const {
-        for (const auto& c : screen->victoryChecks)
-            if (c.phase == phase && c.onlyCompute == onlyCompute && c.lastBegun == lastBegun) return true;
+    bool VictoryAsked(int32_t phase, int32_t lastBegun) const {
+        for (const auto& c : victory->checks)
+            if (c.phase == phase && c.lastBegun == lastBegun) return true;
         return false;
     }
 
@@ -202,6 +221,7 @@ protected:
                                                  {3, 0}, {4, 0}, {2, 0},  {23, 17}};
     TurnScreen* screen = nullptr;
     std::unique_ptr<XWinRef> keep;
+    std::unique_ptr<NotingScenarioLink> victory;
     XGameData* first = nullptr;
     XGameData* second = nullptr;
     std::vector<int32_t> tips;
@@ -279,11 +299,11 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
 
     // The victory check: before each begin handler, computed once more after it, and at the end
     // of the turn after the turn was sent and before the swap.
-    EXPECT_TRUE(VictoryAsked(kPhaseShowMovement, false, 0)) << "before the first guerilla phase";
-    EXPECT_TRUE(VictoryAsked(kPhaseCombat, true, kPhaseCombat)) << "after the combat phase began";
-    EXPECT_TRUE(VictoryAsked(kPhaseEndTurn, false, kPhaseEndTurn)) << "in the end of the turn";
+    EXPECT_TRUE(VictoryAsked(kPhaseShowMovement, 0)) << "before the first guerilla phase";
+    EXPECT_TRUE(VictoryAsked(kPhaseCombat, kPhaseCombat)) << "after the combat phase began";
+    EXPECT_TRUE(VictoryAsked(kPhaseEndTurn, kPhaseEndTurn)) << "in the end of the turn";
     int atEndOfTurn = 0;
-    for (const auto& c : screen->victoryChecks) atEndOfTurn += c.phase == kPhaseEndTurn && !c.onlyCompute;
+    for (const auto& c : victory->checks) atEndOfTurn += c.phase == kPhaseEndTurn;
     EXPECT_EQ(atEndOfTurn, 4) << "after the send and before the swap, in each of the two turns";
 }
 

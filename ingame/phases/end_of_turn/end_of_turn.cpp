@@ -150,7 +150,7 @@ int XEndOfTurn::Begin() {
             if (flags & kModeNetwork) ReportUnstoredTurn(failure);
             return 0;
         }
-        if (screen_.flow.CheckForVictory(false)) return 1;
+        if (phases_.Victory().CheckForVictory(false)) return 1;
         if (!Game()) return 0;
         if (Game()->GetOpponent().IsComputer()) {
             HandTurnToComputer();
@@ -169,7 +169,7 @@ int XEndOfTurn::Begin() {
         // arrives, which only the movement display takes in.
         if (!HandTurnToServer() || !Game()) return 0;
     } else if (flags & kModeHotSeat) {
-        if (screen_.flow.CheckForVictory(false)) return 1;
+        if (phases_.Victory().CheckForVictory(false)) return 1;
         if (!Game()) return 0;
         SwapHotSeatSides();
         return 0;
@@ -243,7 +243,7 @@ int XEndOfTurn::EndTurnAgain() {
 bool XEndOfTurn::HandTurnToServer() {
     XNetPlay& net = GetNetPlay();
     if (screen_.handover.PlayersOnline() != 2) {
-        if (!screen_.flow.CheckForVictory(false) && Game()) screen_.handover.LeaveUpdatingTurns();
+        if (!phases_.Victory().CheckForVictory(false) && Game()) screen_.handover.LeaveUpdatingTurns();
         return false;
     }
     XGameData& game = *Game();

@@ -56,6 +56,7 @@ private:
     // The running game, asked anew each time: a modal wait may leave it.
     XGameData* Game() const;
 
+    // The room it is part of: its phase requests and its sibling the victory check, asked directly.
     XPhasesRoom& phases_;
     XScreenPieces screen_;
 };

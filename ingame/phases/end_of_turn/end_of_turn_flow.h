@@ -7,6 +7,5 @@ public:
 
     // The screen's begin handler of the end of turn (the end-phase button ends the turn again).
     virtual int BeginEndTurn() = 0;
-    virtual bool CheckForVictory(bool onlyCompute) = 0;
     virtual void BeginShowMovement() = 0;
 };

@@ -155,13 +155,13 @@ public:
 TEST_F(VictoryCheckTest, OnlyComputingStoresTheResult) {
     Game().SetModeFlags(kModeTraining);
     scenario.result = 1;
-    EXPECT_FALSE(screen->CheckForVictory(true));
+    EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(true));
     EXPECT_EQ(screen->Phases().Flow().victoryState, 1);
     EXPECT_TRUE(victoryFront.dialogs.empty());
     // Kept: the scenario is not asked again.
     scenario.result = 0;
     victoryFront.answer = 0x40;
-    EXPECT_FALSE(screen->CheckForVictory(false));
+    EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(scenario.asked, 1);
     EXPECT_EQ(victoryFront.dialogs, std::vector<uint32_t>{0x35});
     EXPECT_EQ(victoryFront.completed.size(), 1u);
@@ -173,13 +173,13 @@ TEST_F(VictoryCheckTest, OnlyComputingStoresTheResult) {
 TEST_F(VictoryCheckTest, NothingIsCheckedInReplaysWatchModeOrWithoutAResult) {
     scenario.result = 1;
     Game().SetModeFlags(kModeReplay);
-    EXPECT_FALSE(screen->CheckForVictory(false));
+    EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
     Game().SetModeFlags(kModeTraining);
     screen->SetWatchMode(true);
-    EXPECT_FALSE(screen->CheckForVictory(false));
+    EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
     screen->SetWatchMode(false);
     scenario.result = 0;
-    EXPECT_FALSE(screen->CheckForVictory(false));
+    EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_TRUE(victoryFront.dialogs.empty());
 }
 
@@ -188,7 +188,7 @@ TEST_F(VictoryCheckTest, ALossOnTheOwnTurnIsAskedAboutAndCanBeRewound) {
     Game().SetPhase(kPhaseCombat);
     scenario.result = 2;
     screen->boxAnswers = {0};
-    EXPECT_FALSE(screen->CheckForVictory(false));
+    EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(screen->boxes, std::vector<std::wstring>{L"you lose"});
     EXPECT_TRUE(Logged("rewind button"));
     EXPECT_TRUE(victoryFront.dialogs.empty());
@@ -196,7 +196,7 @@ TEST_F(VictoryCheckTest, ALossOnTheOwnTurnIsAskedAboutAndCanBeRewound) {
     // Accepted: the defeat screen; play again restarts.
     screen->boxAnswers = {1};
     victoryFront.answer = 0x2;
-    EXPECT_TRUE(screen->CheckForVictory(false));
+    EXPECT_TRUE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(victoryFront.dialogs, std::vector<uint32_t>{0x25});
 }
 
@@ -204,13 +204,13 @@ TEST_F(VictoryCheckTest, AfterAVictoryACareerGameMayGoOnOnce) {
     Game().SetModeFlags(0x4);
     scenario.result = 1;
     screen->tipAnswers[47] = {12};
-    EXPECT_FALSE(screen->CheckForVictory(false));
+    EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(XPhasesRoom::TurnEnd().continueAfterVictory, 1);
     EXPECT_EQ(screen->Phases().Flow().victoryState, 0);
     EXPECT_TRUE(victoryFront.dialogs.empty());
     // Later victories in this run no longer ask.
     victoryFront.answer = 0x40;
-    EXPECT_FALSE(screen->CheckForVictory(false));
+    EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(screen->CountTips(47), 1);
     EXPECT_EQ(victoryFront.dialogs.size(), 1u);
 }
@@ -219,11 +219,11 @@ TEST_F(VictoryCheckTest, TheScreensAnswers) {
     Game().SetModeFlags(kModeTraining);
     scenario.result = 1;
     victoryFront.answer = 0x400;
-    EXPECT_TRUE(screen->CheckForVictory(false));
+    EXPECT_TRUE(screen->Phases().Victory().CheckForVictory(false));
     // The saves room was asked for the chosen save (none lies there).
     EXPECT_EQ(log.Count("Saved game: \"./savegame/x.svg\" cannot be read"), 1);
     victoryFront.answer = 0x4;
-    EXPECT_TRUE(screen->CheckForVictory(false));
+    EXPECT_TRUE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_TRUE(screen->IsExiting());
 }
 
@@ -236,7 +236,7 @@ TEST_F(VictoryCheckTest, TheScreenNamesThePlayerItSpeaksFor) {
     scenario.result = 2;
     Game().SetPhase(kPhaseShowMovement);
     victoryFront.answer = 0x40;
-    EXPECT_FALSE(screen->CheckForVictory(false));
+    EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(victoryFront.players, std::vector<std::wstring>{L"Rival"});
     EXPECT_EQ(victoryFront.victories, std::vector<bool>{false});
 }
@@ -246,7 +246,7 @@ TEST_F(VictoryCheckTest, TheNextScenarioIsStartedFromTheCatalogue) {
     scenario.result = 1;
     victoryFront.answer = 0x10;
     victoryFront.catalogue = {{"a.scl", true}, {"b.scl", false}};
-    EXPECT_TRUE(screen->CheckForVictory(false));
+    EXPECT_TRUE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(victoryFront.folders, std::vector<std::string>{"./scenarios/train/"});
     EXPECT_EQ(victoryFront.started, std::vector<std::string>{"b.scl 1 1"});
     EXPECT_EQ(gGameMain, nullptr);
@@ -257,7 +257,7 @@ TEST_F(VictoryCheckTest, EveryScenarioCompletedLeavesToTheMenu) {
     scenario.result = 1;
     victoryFront.answer = 0x10;
     victoryFront.catalogue = {{"a.scl", true}};
-    EXPECT_TRUE(screen->CheckForVictory(false));
+    EXPECT_TRUE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(victoryFront.folders, std::vector<std::string>{"./scenarios/"});
     EXPECT_TRUE(victoryFront.started.empty());
     ASSERT_FALSE(screen->tips.empty());
@@ -281,7 +281,7 @@ TEST_F(VictoryCheckTest, ANetworkGameSettlesItsResultInTheRecord) {
     Game().SetPhase(kPhaseCombat);
     scenario.result = 1;
     victoryFront.answer = 0x4;
-    EXPECT_TRUE(screen->CheckForVictory(false));
+    EXPECT_TRUE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(store.writes, 1);
     EXPECT_EQ(recordNet.stored.side1, 2);
     EXPECT_EQ(recordNet.stored.side2, 4);
@@ -316,7 +316,7 @@ std::pair<int32_t, int32_t> NetworkVictoryIn(VictoryCheckTest& t, int32_t phase,
     game.SetPhase(phase);
     t.scenario.result = 1;
     t.victoryFront.answer = 0x4;
-    EXPECT_TRUE(t.screen->CheckForVictory(false));
+    EXPECT_TRUE(t.screen->Phases().Victory().CheckForVictory(false));
     return {game.GetMainHistory().CountEndTurns(side, false) +
                 game.GetPreviousHistory().CountEndTurns(side, false),
             store.writes};
@@ -353,7 +353,7 @@ TEST_F(VictoryCheckTest, NoTurnOnTheServerIsSettledWhenTheScreenIsLeft) {
     Game().GetMainHistory().Append(std::make_unique<XEndTurnCmd>(2));
     Game().GetMainHistory().RedoNext(false);
     victoryFront.answer = 0x4;
-    EXPECT_TRUE(screen->CheckForVictory(false));
+    EXPECT_TRUE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(log.Count("No turn from server"), 1);
     ASSERT_FALSE(recordNet.calls.empty());
     EXPECT_EQ(recordNet.calls[0], "update 0 0 ");
@@ -394,7 +394,7 @@ TEST_F(VictoryCheckTest, AClanWarAgainstAPersonaWaitsForThePersonasTurn) {
         ASSERT_EQ(Game().IsLocalTurn(), c.localTurn) << c.name;
         screen->Phases().SetVictoryState(0);
         scenario.result = 1;
-        EXPECT_FALSE(screen->CheckForVictory(false)) << c.name;
+        EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false)) << c.name;
         if (c.waits) {
             EXPECT_EQ(screen->Phases().Flow().victoryState, 0) << c.name;
             EXPECT_TRUE(victoryFront.dialogs.empty()) << c.name;
@@ -445,7 +445,7 @@ TEST_F(VictoryCheckTest, ADecisiveBalanceWinsAGameAgainstAPersona) {
         screen->SetGame(std::move(game));
         screen->Phases().SetVictoryState(0);
         scenario.result = 0;
-        EXPECT_FALSE(screen->CheckForVictory(false));
+        EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
         EXPECT_EQ(victoryFront.dialogs.size(), c.won ? 1u : 0u);
         if (c.won) {
             EXPECT_EQ(victoryFront.victories, std::vector<bool>{true});
