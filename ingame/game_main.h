@@ -258,9 +258,6 @@ public:
     // the chess clock and the end-phase button call it here; tests override it): 1 when the game
     // ended in it.
     virtual int onBeginEndTurn();
-    // With onlyCompute, (re)computes the victory result and answers false; otherwise acts on a
-    // result: true when the screen was left or restarted (the caller stops).
-    virtual bool CheckForVictory(bool onlyCompute);
     // The per-game camera file (none in local games): the camera's angles and position.
     bool LoadGameCamera(float angles[3], float position[3]);
     // A tip of the phase flow: shown only on an attached screen outside watch mode, else the

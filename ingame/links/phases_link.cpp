@@ -228,10 +228,6 @@ int XGameMain::EndDisclosePhase() {
     return phasesRoom.EndDisclosePhase();
 }
 
-bool XGameMain::CheckForVictory(bool onlyCompute) {
-    return phasesRoom.Victory().CheckForVictory(onlyCompute);
-}
-
 int32_t XGameMain::AskScenarioForVictory() {
     // The scenario's rule, through the link the script host registers at start-up.
     XLocalGameLink* link = GetLocalGameLink();

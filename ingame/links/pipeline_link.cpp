@@ -81,7 +81,9 @@ public:
     void EndCombat() override { screen_.OnEndCombat(); }
     bool AllUnitsActed() override { return screen_.AllUnitsActed(); }
     void SkipMovement() override { screen_.onSkipMovement(); }
-    bool CheckForVictory(bool onlyCompute) override { return screen_.CheckForVictory(onlyCompute); }
+    bool CheckForVictory(bool onlyCompute) override {
+        return screen_.phasesRoom.Victory().CheckForVictory(onlyCompute);
+    }
     bool IsGameDecided() const override { return screen_.phasesRoom.Flow().victoryState != 0; }
 
     std::string ReplayPath() const override { return screen_.Saves().ReplayPath(); }

@@ -17,9 +17,9 @@
 #include "ingame/phases/phases_room.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/tests/playback_test_support.h"
+#include "ingame/tests/scripted_scenario_link.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/links/computer_player.h"
-#include "model/links/local_game_link.h"
 #include "model/tests/game_test_support.h"
 #include "ui/controls/dialogs/tip_table.h"
 
@@ -110,19 +110,7 @@ private:
     FlowScreen& screen_;
 };
 
-// The scenario of the flow's games: its victory check answers the test's result and counts the
-// questions; it has no events.
-class ScriptedScenarioLink : public XLocalGameLink {
-public:
-    std::unique_ptr<XLocalScenario> CreateScenario() override { return nullptr; }
-    bool FireEvent(XGameData&, int32_t, int32_t) override { return false; }
-    int32_t CheckForVictory(XGameData&) override {
-        ++asked;
-        return result;
-    }
-    int32_t result = 0;
-    int asked = 0;
-};
+using ingametest::ScriptedScenarioLink;
 
 // The begin handler of a phase request's target, as the playback runs it. The request is taken
 // out of the history first; returns the target phase, 0 when the pending command is no request.

@@ -1,7 +1,8 @@
 #pragma once
 // The playback's fakes: a command whose type, version, units and validity the test chooses, a
 // recording camera, a tip host that can claim a command-line replay, the process exit seam, a
-// screen that records the phase flow's operations it calls, and a fixture that answers tips.
+// screen that records the phase flow's operations it calls, and a fixture that answers tips and
+// gives the games a scenario whose victory rule the test sets.
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "ingame/pipeline/close_camera.h"
 #include "ingame/tests/ingame_test_support.h"
+#include "ingame/tests/scripted_scenario_link.h"
 #include "model/commands/basic_cmd.h"
 #include "ui/controls/dialogs/std_dialog.h"
 #include "ui/controls/dialogs/tip_table.h"
@@ -82,10 +84,6 @@ public:
     int BeginDisclosePhase() override { return Logged("begin 4"); }
     int OnBeginDeployment() override { return Logged("begin 5"); }
     int onBeginEndTurn() override { return Logged("begin 6"); }
-    bool CheckForVictory(bool onlyCompute) override {
-        log.push_back("victory " + std::to_string(onlyCompute ? 1 : 0));
-        return gameOver;
-    }
     int OnEndCombat() override {
         log.push_back("end combat");
         return 1;
@@ -115,7 +113,6 @@ public:
         return false;
     }
 
-    bool gameOver = false;
     bool allActed = false;
 };
 
@@ -125,6 +122,7 @@ protected:
         ScreenFixture::SetUp();
         SetPlaybackCamera(&camera);
         SetTipHost(&tipHost);
+        SetLocalGameLink(&scenario);
         SetPlaybackExit(&RecordExit);
         ExitCodes().clear();
         ProbeCmd::applied = 0;
@@ -149,11 +147,14 @@ protected:
         SetPlaybackExit(nullptr);
         SetTipHost(nullptr);
         SetPlaybackCamera(nullptr);
+        SetLocalGameLink(nullptr);
         ScreenFixture::TearDown();
     }
 
     FakePlaybackCamera camera;
     FakeTipHost tipHost;
+    // The games' scenario: the screen's own victory check asks its rule.
+    ingametest::ScriptedScenarioLink scenario;
     std::map<int32_t, int32_t> answers;
     std::vector<int32_t> tips;
     float savedEngineTime = 0.0f;

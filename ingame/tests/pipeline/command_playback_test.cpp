@@ -144,12 +144,12 @@ TEST_F(CommandPlaybackTest, PhaseRequestsRunTheBeginHandlerOfTheirPhase) {
     } cases[] = {{1, "begin 1"}, {4, "begin 4"}, {5, "begin 5"}, {6, "begin 6"}};
     for (const auto& c : cases) {
         PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseGuerilla);
+        scenario.asked = 0;
         Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, c.target, 1));
         screen->Pipeline().PlayReceivedTurn();
         EXPECT_TRUE(screen->Has(c.handler)) << c.target;
         EXPECT_EQ(Main(screen).Count(), 0) << "taken out, never applied: " << c.target;
-        EXPECT_TRUE(screen->Has("victory 0"));
-        EXPECT_TRUE(screen->Has("victory 1"));
+        EXPECT_EQ(scenario.asked, 2) << "checked before the handler, computed after it: " << c.target;
         EXPECT_TRUE(screen->Has("move range cleared"));
         XGameMain::CloseCurrent();
     }
@@ -157,10 +157,15 @@ TEST_F(CommandPlaybackTest, PhaseRequestsRunTheBeginHandlerOfTheirPhase) {
 
 TEST_F(CommandPlaybackTest, ARequestStaysWhenTheGameHasEnded) {
     PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseGuerilla);
-    screen->gameOver = true;
+    // Held past the leave, to be read after it.
+    XWinRef keep(screen);
+    // Won: the victory screen's default answer leaves the game.
+    scenario.result = 1;
     Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, 4, 1));
     screen->Pipeline().PlayReceivedTurn();
+    EXPECT_EQ(scenario.asked, 1);
     EXPECT_FALSE(screen->Has("begin 4"));
+    ASSERT_NE(screen->GetGame(), nullptr);
     EXPECT_EQ(Main(screen).Count(), 1);
 }
 
@@ -474,11 +479,13 @@ TEST_F(CommandPlaybackTest, TheAutomaticEndOfCombat) {
         answers = {{19, c.answer}};
         tips.clear();
         PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseCombat);
+        scenario.asked = 0;
         screen->allActed = c.allActed;
         screen->SetWatchMode(c.watch);
         screen->Phases().SetPhaseBegun(true);
         screen->Pipeline().PlayReceivedTurn();
-        EXPECT_TRUE(screen->Has("victory 0")) << c.name;
+        // The victory is checked first (a watched game is never decided here).
+        EXPECT_EQ(scenario.asked, c.watch ? 0 : 1) << c.name;
         EXPECT_EQ(screen->Has("end combat"), c.ended) << c.name;
         EXPECT_EQ(screen->Phases().Flow().phaseBegun, 0) << c.name;
         const bool asked = c.allActed && !c.watch;

@@ -14,6 +14,7 @@
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
+#include "ingame/tests/scripted_scenario_link.h"
 #include "model/tests/game_test_support.h"
 #include "ui/controls/dialogs/std_dialog.h"
 
@@ -58,14 +59,17 @@ public:
     std::function<void()> onTip;
 };
 
-// A screen whose scenario is won as soon as it is asked.
-class WinningScreen : public RecordingScreen {
+// The front end, counting the victory screens it shows (each answered by leaving the game).
+class VictoryScreenFront : public ingametest::FakeFrontEnd {
 public:
-    bool CheckForVictory(bool onlyCompute) override {
-        log.push_back(onlyCompute ? "victory computed" : "victory shown");
-        Phases().SetVictoryState(1);
-        return !onlyCompute;
+    uint32_t RunVictoryDialog(uint32_t flags, const std::wstring& player, bool victory, std::string* loadPath,
+                              const std::function<void()>& behind) override {
+        ++shown;
+        if (onShown) onShown();
+        return FakeFrontEnd::RunVictoryDialog(flags, player, victory, loadPath, behind);
     }
+    int shown = 0;
+    std::function<void()> onShown;
 };
 
 class EventNoticesTest : public ingametest::ScreenFixture {
@@ -73,8 +77,12 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         SetEventNoticeHost(&host);
+        // The scenario is won as soon as it is asked.
+        scenario.result = 1;
+        SetLocalGameLink(&scenario);
+        SetFrontEndLink(&victoryFront);
         for (const auto& [key, text] : kTexts) gTextTable[key] = text;
-        screen = NewScreen<WinningScreen>();
+        screen = NewScreen<RecordingScreen>();
         auto game = BareGame(0, 2);
         gametest::InstallUnitTypes();
         gametest::SetUpBoard(*game, 30, 20, 3);
@@ -96,6 +104,8 @@ protected:
     void TearDown() override {
         for (const auto& [key, text] : kTexts) gTextTable.erase(key);
         SetEventNoticeHost(nullptr);
+        SetLocalGameLink(nullptr);
+        SetFrontEndLink(&front);
         ScreenFixture::TearDown();
     }
 
@@ -130,7 +140,9 @@ public:
         {"tip_049", L"T049 %s"},    {"tip_050", L"T050 %s"},   {"warning_001", L"W001 %s"}, {"warning_007a", L"and"},
     };
     RecordingNoticeHost host;
-    WinningScreen* screen = nullptr;
+    ingametest::ScriptedScenarioLink scenario;
+    VictoryScreenFront victoryFront;
+    RecordingScreen* screen = nullptr;
 };
 
 TEST_F(EventNoticesTest, NoticesByKindAndState) {
@@ -411,11 +423,13 @@ TEST_F(EventNoticesTest, AWinningCaptureIsToldOverThePanelsBeforeTheEndOfTheGame
     EXPECT_FALSE(ingametest::PlainHud(*screen).undoEnabled);
     EXPECT_FALSE(ingametest::PlainHud(*screen).rewindEnabled);
     EXPECT_FALSE(ingametest::PlainHud(*screen).endPhaseEnabled);
-    EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "victory shown"), 0);
+    EXPECT_EQ(victoryFront.shown, 0);
 
+    bool panelsUnderVictory = true;
+    victoryFront.onShown = [&] { panelsUnderVictory = ingametest::PlainHud(*screen).panelsAttached; };
     screen->Tick();
-    EXPECT_FALSE(ingametest::PlainHud(*screen).panelsAttached);
-    EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "victory shown"), 1);
+    EXPECT_EQ(victoryFront.shown, 1);
+    EXPECT_FALSE(panelsUnderVictory);
 }
 
 TEST_F(EventNoticesTest, UnknownCountriesAreSkipped) {
