@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/disclosure_purchase.h"
+#include "ingame/tests/engine_clock_hold.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/saves/saves_test_support.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -80,10 +82,7 @@ protected:
         SampleHotSeatFixture::SetUp();
         PrepareSampleGame();
         if (HasFatalFailure()) return;
-        savedEngineTime = gEngineTime;
-        savedTimeScale = gTimeScale;
-        gEngineTime = 100.0f;
-        gTimeScale = 1.0f;
+        clockHold.emplace(100.0f, 1.0f);
 
         std::unique_ptr<XGameData> game, otherSide;
         StartSampleGame(game, otherSide);
@@ -118,8 +117,7 @@ protected:
         keep.reset();
         ReleaseSampleGame();
         victory.reset();
-        gEngineTime = savedEngineTime;
-        gTimeScale = savedTimeScale;
+        clockHold.reset();
         SampleHotSeatFixture::TearDown();
     }
 
@@ -225,8 +223,7 @@ protected:
     XGameData* first = nullptr;
     XGameData* second = nullptr;
     std::vector<int32_t> tips;
-    float savedEngineTime = 0.0f;
-    float savedTimeScale = 1.0f;
+    std::optional<ingametest::EngineClockHold> clockHold;
 };
 
 TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisplay) {

@@ -5,10 +5,12 @@
 // gives the games a scenario whose victory rule the test sets.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ingame/pipeline/close_camera.h"
+#include "ingame/tests/engine_clock_hold.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/tests/scripted_scenario_link.h"
 #include "model/commands/basic_cmd.h"
@@ -126,10 +128,7 @@ protected:
         SetPlaybackExit(&RecordExit);
         ExitCodes().clear();
         ProbeCmd::applied = 0;
-        savedEngineTime = gEngineTime;
-        savedTimeScale = gTimeScale;
-        gEngineTime = 100.0f;
-        gTimeScale = 1.0f;
+        clockHold.emplace(100.0f, 1.0f);
         // Tips are answered from the table (1 when not listed) and their ids recorded.
         script = [this](int) {
             if (auto* tip = dynamic_cast<XStdDialog*>(FrontModal())) {
@@ -142,8 +141,7 @@ protected:
         };
     }
     void TearDown() override {
-        gEngineTime = savedEngineTime;
-        gTimeScale = savedTimeScale;
+        clockHold.reset();
         SetPlaybackExit(nullptr);
         SetTipHost(nullptr);
         SetPlaybackCamera(nullptr);
@@ -157,8 +155,7 @@ protected:
     ingametest::ScriptedScenarioLink scenario;
     std::map<int32_t, int32_t> answers;
     std::vector<int32_t> tips;
-    float savedEngineTime = 0.0f;
-    float savedTimeScale = 1.0f;
+    std::optional<ingametest::EngineClockHold> clockHold;
 };
 
 }  // namespace playbacktest

@@ -9,11 +9,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/base/engine_time.h"
+#include "ingame/tests/engine_clock_hold.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/undo/undo_room.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -53,10 +55,7 @@ protected:
         SampleHotSeatFixture::SetUp();
         PrepareSampleGame();
         if (HasFatalFailure()) return;
-        savedEngineTime = gEngineTime;
-        savedTimeScale = gTimeScale;
-        gEngineTime = 100.0f;
-        gTimeScale = 1.0f;
+        clockHold.emplace(100.0f, 1.0f);
         std::unique_ptr<XGameData> game, otherSide;
         StartSampleGame(game, otherSide);
         if (HasFatalFailure()) return;
@@ -82,8 +81,7 @@ protected:
         XGameMain::CloseCurrent();
         keep.reset();
         ReleaseSampleGame();
-        gEngineTime = savedEngineTime;
-        gTimeScale = savedTimeScale;
+        clockHold.reset();
         SampleHotSeatFixture::TearDown();
     }
 
@@ -155,8 +153,7 @@ protected:
     XGameData* first = nullptr;
     int32_t countryId = 0;
     std::vector<int32_t> tips;
-    float savedEngineTime = 0.0f;
-    float savedTimeScale = 1.0f;
+    std::optional<ingametest::EngineClockHold> clockHold;
 };
 
 TEST_F(GuerillaMoneyLeftTest, MoneyThatBuysNothingKeepsThePhaseUntilThePurchaseIsRewound) {

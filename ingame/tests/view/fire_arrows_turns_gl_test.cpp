@@ -13,12 +13,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/disclosure_purchase.h"
+#include "ingame/tests/engine_clock_hold.h"
 #include "ingame/tests/view/hot_seat_gl_fixture.h"
 #include "ingame/view/fire_arrow_key.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -141,8 +143,7 @@ protected:
     void SetUp() override {
         HotSeatGlFixture::SetUp();
         if (HasFatalFailure()) return;
-        savedEngineTime = gEngineTime;
-        gEngineTime = 100.0f;
+        clockHold.emplace(100.0f, gTimeScale);
         // Tips are answered as a player answers them to go on (the idle units' warnings and the
         // unspent money end the phase, a disclosure is confirmed); the rest take their Enter answer.
         script = [this](int) {
@@ -161,7 +162,7 @@ protected:
     void TearDown() override {
         HotSeatGlFixture::TearDown();
         SetComputerPlayerFactory(nullptr);
-        gEngineTime = savedEngineTime;
+        clockHold.reset();
     }
 
     // The game's own screen (a load and the swap of the sides take every model out of the view)
@@ -311,7 +312,7 @@ protected:
     std::set<int32_t> seenInDisplay;
     // What the player does in a frame once the window tree ticked.
     std::function<void()> afterTick;
-    float savedEngineTime = 0.0f;
+    std::optional<ingametest::EngineClockHold> clockHold;
 };
 
 TEST_F(FireArrowsTurnsGlTest, ACombatPhasesArrowsStandUntilItEndsLiveAndLoaded) {
