@@ -104,15 +104,17 @@ done
 if grep -q 'ERROR' "$log"; then cat "$log" >&2; fail "the second start logged an error"; fi
 
 # The third and fourth starts, with a user folder whose log cannot be written (a folder in its
-# place: the tests may run as root, whom a read-only folder does not stop), each on a virtual
-# display of its own. The third's X server has no core fonts (only its built-in ones, as on a
+# place: the tests may run as root, whom a read-only folder does not stop). The third runs on a
+# virtual display of its own whose X server has no core fonts (only its built-in ones, as on a
 # machine without xfonts-base), so the window library's box cannot draw: the game says the same
-# words in its own window, over its first screen, and OK closes it there. The fourth's server has
-# the core fonts: the window library's own warning box stands whole on the screen before the
-# game's window, and OK lets the start-up go on. Both say it on the terminal too.
+# words in its own window, over its first screen, and OK closes it there. The fourth runs on the
+# test's display again, whose server has the core fonts: the window library's own warning box
+# stands whole on the screen before the game's window, and OK lets the start-up go on. Both say
+# it on the terminal too.
 rm -f "$log.bak"
 rm -f "$log"
 mkdir "$log"
+test_display=$DISPLAY
 xvfbs=()
 trap 'kill -TERM ${xvfbs[*]:-} 2>/dev/null || true' EXIT
 # Starts an X server of 1024 x 768 with the font path given and points DISPLAY at it.
@@ -164,10 +166,13 @@ waiting box_gone || { kill -KILL "$pid" 2>/dev/null; fail "run 3: OK did not clo
 waiting settings_written || { kill -KILL "$pid" 2>/dev/null; fail "run 3: the start-up did not finish"; }
 end_warned_run 3
 
-# The core fonts of the X server come from xfonts-base (scripts/setup).
+# The core fonts of the X server come from xfonts-base (scripts/setup); the server finds them on
+# its default font path.
 core_fonts=/usr/share/fonts/X11/misc
 [ -f "$core_fonts/fonts.dir" ] || fail "run 4: no X core fonts in $core_fonts (the package xfonts-base)"
-own_display fonts "$core_fonts,built-ins"
+export DISPLAY=$test_display
+[ -n "$(xlsfonts -display "$DISPLAY" -fn -misc-fixed-* 2>/dev/null | head -1)" ] ||
+  fail "run 4: the test's X server $DISPLAY has no core fonts"
 (cd "$scratch" && exec ./quorvath) 2>"$work/stderr.4" &
 pid=$!
 # The box's window as the display lists it: "ID WIDTHxHEIGHT+X+Y" (xdotool's search passes over
@@ -176,7 +181,10 @@ warning_box() {
   box=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Warning\":" { print $1, $4; exit }')
   [ -n "$box" ]
 }
-waiting warning_box || { kill -KILL "$pid" 2>/dev/null; cat "$work/stderr.4" >&2; fail "run 4: no warning box showed"; }
+# A start-up that went on without the box had no box to show: no need to wait for one.
+box_or_start_went_on() { warning_box || settings_written; }
+waiting box_or_start_went_on && warning_box ||
+  { kill -KILL "$pid" 2>/dev/null; cat "$work/stderr.4" >&2; fail "run 4: no warning box showed"; }
 read -r box_id box_geometry <<<"$box"
 read -r box_w box_h box_x box_y < <(echo "$box_geometry" | tr 'x+' '  ')
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)

@@ -139,6 +139,10 @@ int enEngine::init() {
     }
     if (!window || !window->create(title && *title ? title : "Quorvath", opening)) {
         LogError("Main window: cannot be opened (%s)", window ? window->lastError().c_str() : "none");
+        // A first start's measurement is fitted to the drawing device, which this start never
+        // made: the next start measures again. (It is marked as done before measuring only so
+        // that a crash does not measure on every start; this is an orderly end.)
+        if (qualityToFit_) SetSettingInt("Graphix", "AutoDetectSettings", 1);
         return kInitNoWindow;
     }
     if (f.device) device = f.device(*window);

@@ -1,42 +1,21 @@
 // The toolkit's message box is drawn by a forked child on X11. Beside another thread that child
 // could inherit a held lock and hang: with a second thread running, the box is refused at once
-// with the reason, and the caller says it another way.
+// with the reason, and the caller says it another way. Where no window system can be reached the
+// box is refused with the reason too, never drawn on a window that lives only in memory.
 #include "platform/window/message_box.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <future>
-#include <optional>
 #include <string>
 #include <thread>
 
-namespace {
-
-class DisplayVariable {
-public:
-    explicit DisplayVariable(const char* value) {
-        if (const char* old = std::getenv("DISPLAY")) saved_ = old;
-        ::setenv("DISPLAY", value, 1);
-    }
-    ~DisplayVariable() {
-        if (saved_) {
-            ::setenv("DISPLAY", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("DISPLAY");
-        }
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
-
-}  // namespace
+#include "platform/tests/env_setting.h"
 
 TEST(MessageBoxTest, NoBoxIsForkedBesideAnotherThread) {
     // A display name that no server answers: a box that got past the thread test would fail
     // differently instead of waiting for a click.
-    DisplayVariable display(":4711");
+    EnvSetting display("DISPLAY", ":4711");
     std::promise<void> release;
     std::thread other([done = release.get_future()]() mutable { done.wait(); });
     std::string why;
@@ -68,5 +47,27 @@ TEST(MessageBoxTest, LongLinesAreWrappedForTheBox) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(plat::WrapMessageBoxText(c.text, c.columns), c.wrapped) << c.text;
+    }
+}
+
+// A display that no server answers makes the window library fall back to drawing into memory; its
+// X11 box then read that driver's missing display data and crashed the game at start-up. Asked
+// for by name or not, such a driver gets no box: the caller hears why.
+TEST(MessageBoxTest, NoBoxWhereNoWindowSystemAnswers) {
+    struct Case {
+        const char* videoDriver;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {nullptr, "the display \":4711\" cannot be reached"},
+        {"offscreen", "draws into memory only (its offscreen driver)"},
+    };
+    EnvSetting display("DISPLAY", ":4711");
+    EnvSetting wayland("WAYLAND_DISPLAY", nullptr);
+    for (const Case& c : cases) {
+        EnvSetting driver("SDL_VIDEODRIVER", c.videoDriver);
+        std::string why;
+        EXPECT_EQ(plat::ShowMessageBox("text", "Warning", &why), -1) << (c.videoDriver ? c.videoDriver : "any");
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
 }

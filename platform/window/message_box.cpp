@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/window/gl_driver_preload.h"
+#include "platform/window/video_start.h"
 
 namespace plat {
 
@@ -75,8 +76,13 @@ int ShowMessageBox(const std::string& text, const std::string& caption, std::str
     FinishGlDriverPreload();
     if (!OnlyThisThread(error)) return -1;
     const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!videoWasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = SDL_GetError();
+    if (!videoWasUp && !StartVideoOnWindowSystem(SDL_INIT_VIDEO, error)) return -1;
+    // A window of a driver that draws into memory (asked for by name) is no owner the toolkit's
+    // box can stand on: it would read that driver's data as its window system's and crash.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && IsMemoryOnlyVideoDriver(driver)) {
+        if (error) *error = std::string("the window library draws into memory only (its ") + driver + " driver)";
+        if (!videoWasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return -1;
     }
     // A hidden window of the video driver in use ties the box to that driver's own dialog: the

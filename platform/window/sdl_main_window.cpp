@@ -5,6 +5,7 @@
 #include "platform/window/gl_driver_preload.h"
 #include "platform/window/main_window.h"
 #include "platform/window/sdl_message_queue.h"
+#include "platform/window/video_start.h"
 
 namespace plat {
 namespace {
@@ -21,9 +22,8 @@ public:
         // The plain colour shown before a graphics device exists needs no GL behind the
         // window's surface.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!StartVideoOnWindowSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS, &lastError_)) {
             FinishGlDriverPreload();
-            lastError_ = SDL_GetError();
             return false;
         }
         // The driver started early is in before the window's own GL start runs (the video

@@ -194,12 +194,24 @@ TEST_F(EngineTest, FullScreenNeedsADisplayModeOfAtLeast1024By720) {
     }
 }
 
+// A first start without a window (a display no server answers) has measured the machine but
+// never fitted the preset to a drawing device: the next start measures again.
 TEST_F(EngineTest, NoWindowIsReportedNotCrashed) {
-    onWindow = [](plat::NullMainWindow& w) { w.failCreate = true; };
-    qrvtest::LogCapture log(dir.str());
-    MakeEngine();
-    EXPECT_EQ(initResult, kInitNoWindow);
-    EXPECT_EQ(log.Count("Main window"), 1);
+    struct Case {
+        bool detecting;
+        int autoDetectAfter;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+        WriteSettings(c.detecting ? "[Graphix]\nFullScreen=0\n" : "[Graphix]\nAutoDetectSettings=0\n");
+        gEngineFactories.autoDetectQuality = [](enEngineSettings&) {};
+        onWindow = [](plat::NullMainWindow& w) { w.failCreate = true; };
+        qrvtest::LogCapture log(dir.str());
+        MakeEngine();
+        EXPECT_EQ(initResult, kInitNoWindow);
+        EXPECT_EQ(log.Count("Main window"), 1);
+        EXPECT_EQ(GetSettingInt("Graphix", "AutoDetectSettings", -1), c.autoDetectAfter) << c.detecting;
+        engine.reset();
+    }
 }
 
 TEST_F(EngineTest, InactiveFramesSleepAndDoNotRenderButStillTick) {
