@@ -142,10 +142,10 @@ public:
     // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
     // The hints, the selection, the balloon preview and the move range hand over to the clicks
     // room (links/clicks_link.cpp): the tick, the keys and the other rooms call them here, and tests
-    // override them to record the calls.
+    // override the selection and the move range to record the calls.
     void OnUpdate();
     virtual void SelectUnit(int32_t unitId, int32_t flag);
-    virtual void SelectNextIdleUnit();
+    void SelectNextIdleUnit();
     // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
     // ask for them (links/undo_link.cpp; tests override them to record the requests).
     virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
@@ -158,7 +158,7 @@ public:
     // (links/saves_link.cpp).
     void SaveGameDialog() override;
     void LoadGameDialog() override;
-    virtual void PreviewBalloon(XPOS hex);
+    void PreviewBalloon(XPOS hex);
     virtual void RemoveHistoryModels();
     virtual void ClearMoveRange();
     void SaveGameCamera();

@@ -270,7 +270,6 @@ public:
 class RecordingScreen : public XGameMain {
 public:
     void SelectUnit(int32_t id, int32_t) override { log.push_back("select " + std::to_string(id)); }
-    void SelectNextIdleUnit() override { log.push_back("next idle"); }
     int RewindPhase(int32_t v, bool, bool) override {
         log.push_back("rewind " + std::to_string(v));
         return 0;
@@ -279,9 +278,6 @@ public:
     void OnUndoButton() override { log.push_back("undo button"); }
     void SaveGameDialog() override { log.push_back("save dialog"); }
     void LoadGameDialog() override { log.push_back("load dialog"); }
-    void PreviewBalloon(XPOS hex) override {
-        log.push_back("preview " + std::to_string(hex.x) + "," + std::to_string(hex.y));
-    }
     void RemoveHistoryModels() override { log.push_back("history models removed"); }
 
     std::vector<std::string> log;

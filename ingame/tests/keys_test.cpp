@@ -1,7 +1,9 @@
 // The screen's key and character tables: watch mode ignores everything, a flight is only stopped,
-// F8 and F9 with and without god mode, keys that also reach the 3D view.
+// F8 and F9 with and without god mode, keys that also reach the 3D view; and the keys that act on
+// the game, pressed on the real screen holding the sample hot-seat game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ingame/clicks/clicks_room.h"
@@ -9,11 +11,15 @@
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
+#include "ingame/tests/sample_hot_seat_fixture.h"
+#include "ingame/view/event_playback.h"
+#include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/message_cmd.h"
 #include "platform/input/scan_codes.h"
 #include "ui/controls/dialogs/input_box.h"
 #include "ui/controls/text/multi_text_input_ctrl.h"
 #include "ui/modal_stack.h"
+#include "ui/scripted_scene/ballon_box.h"
 
 namespace {
 
@@ -131,7 +137,6 @@ TEST_F(KeysTest, CharacterTable) {
         {"watch mode ignores Esc", 27, kModeHotSeat, true, -1, false, {}, {}, {}},
         {"a flight takes any character", 'n', kModeHotSeat, false, 1, false, {}, {}, {}},
         {"Esc opens the quick menu", 27, kModeHotSeat, false, -1, false, {}, {}, {"quick menu"}},
-        {"N selects the next idle unit", 'N', kModeHotSeat, false, -1, false, {"next idle"}, {}, {}},
         {"Tab shows the objectives", 9, kModeHotSeat, false, -1, false, {}, {}, {}},
         {"Tab in a game of flags exactly 1 goes to the view", 9, kModeTraining, false, -1, false, {}, {"char 9"}, {}},
         {"Ctrl+S saves", 19, kModeHotSeat, false, -1, false, {"save dialog"}, {}, {}},
@@ -141,8 +146,6 @@ TEST_F(KeysTest, CharacterTable) {
         {"Ctrl+Z the same", 26, kModeHotSeat, false, -1, false, {"rewind button"}, {"char 26"}, {}},
         {"backslash undoes", '\\', kModeHotSeat, false, -1, false, {"undo button"}, {}, {}},
         {"V without show AI goes to the view", 'v', kModeHotSeat, false, -1, false, {}, {"char 118"}, {}},
-        {"V with show AI previews the hex under the mouse", 'V', kModeHotSeat, false, -1, true, {"preview 3,4"}, {},
-         {}},
         {"G without show AI goes to the view", 'g', kModeHotSeat, false, -1, false, {}, {"char 103"}, {}},
         {"another character goes to the view", 'x', kModeHotSeat, false, -1, false, {}, {"char 120"}, {}},
     };
@@ -230,6 +233,99 @@ TEST_F(KeysTest, InWatchModeTheScreenItselfIsNeverHit) {
     EXPECT_EQ(screen->HitTest(XPoint{10, 10}), screen);
     screen->SetWatchMode(true);
     EXPECT_EQ(screen->HitTest(XPoint{10, 10}), nullptr);
+}
+
+// The real screen holding the sample hot-seat game in the local side's combat phase.
+class SampleGameKeysTest : public ingametest::SampleHotSeatFixture {
+protected:
+    void SetUp() override {
+        SampleHotSeatFixture::SetUp();
+        script = [](int) {};
+        PrepareSampleGame();
+        if (HasFatalFailure()) return;
+        std::unique_ptr<XGameData> game;
+        StartSampleGame(game, otherSide);
+        if (HasFatalFailure()) return;
+        screen = NewScreen<XGameMain>();
+        screen->SetGame(std::move(game));
+        XHistory& history = screen->GetGame()->GetMainHistory();
+        ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(7, 1, 1), false), 1);
+        ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(1, kPhaseCombat, 1), false), 1);
+        screen->GetGame()->SetPhase(kPhaseCombat);
+    }
+    void TearDown() override {
+        XGameMain::CloseCurrent();
+        otherSide.reset();
+        ReleaseSampleGame();
+        SampleHotSeatFixture::TearDown();
+    }
+    bool ViewGot(int32_t kind, int32_t executor) const {
+        return std::any_of(view.events.begin(), view.events.end(),
+                           [&](const XViewEvent& e) { return e.kind == kind && e.executor == executor; });
+    }
+
+    std::unique_ptr<XGameData> otherSide;
+    XGameMain* screen = nullptr;
+};
+
+TEST_F(SampleGameKeysTest, NSelectsTheUnitThatCanStillActAndFliesTheCameraToIt) {
+    XGameData& game = *screen->GetGame();
+    XUnitPtrList own;
+    game.CollectLocalUnits(own);
+    std::sort(own.begin(), own.end(), [](const XUnit* a, const XUnit* b) { return a->id < b->id; });
+    ASSERT_GE(own.size(), 3u);
+    // The last unit by id that has moves, so that a unit before it that could not act would be taken
+    // instead; every other unit has spent its moves.
+    XUnit* idle = nullptr;
+    for (XUnit* unit : own)
+        if (unit != own.front() && unit->movesLeft > 0 && !unit->carried) idle = unit;
+    ASSERT_NE(idle, nullptr);
+    for (XUnit* unit : own)
+        if (unit != idle) unit->movesLeft = 0;
+    EXPECT_EQ(screen->OnChar('N'), 1);
+    EXPECT_EQ(screen->Clicks().SelectedUnit(), idle->id);
+    EXPECT_TRUE(ViewGot(viewevent::kCameraToObject, idle->id)) << "the camera goes to the unit";
+    EXPECT_TRUE(ViewGot(viewevent::kSelect, idle->id)) << "the unit wears the selection's ring";
+    // With that unit spent too, no unit can act: the selection stays and the camera stays.
+    idle->movesLeft = 0;
+    view.events.clear();
+    EXPECT_EQ(screen->OnChar('n'), 1);
+    EXPECT_EQ(screen->Clicks().SelectedUnit(), idle->id);
+    EXPECT_TRUE(view.events.empty());
+}
+
+TEST_F(SampleGameKeysTest, VWithShowAIShowsTheBalloonPreviewOverTheHexUnderTheMouse) {
+    screen->SetShowAI(true);
+    // What stands on the screen, frame by frame, while the preview waits; time runs meanwhile.
+    std::vector<std::wstring> texts;
+    std::vector<int32_t> styles;
+    script = [&](int) {
+        for (XWin* child : screen->children)
+            if (auto* balloon = dynamic_cast<XBallonBox*>(child)) {
+                texts.push_back(balloon->GetText());
+                styles.push_back(balloon->GetStyle());
+            }
+        clock.Advance(100);
+    };
+    const struct {
+        int32_t style;
+        const wchar_t* clipboard;
+    } presses[] = {
+        {XBallonBox::kArrowLeft, L"ShowBallon(???, -1, MBS_LEFT, 3, 4, \"\")"},
+        {XBallonBox::kArrowRight, L"ShowBallon(???, -1, MBS_RIGHT, 3, 4, \"\")"},
+    };
+    for (const auto& press : presses) {
+        texts.clear();
+        styles.clear();
+        EXPECT_EQ(screen->OnChar('V'), 1);
+        ASSERT_GE(texts.size(), 5u) << "the balloon stays for a second";
+        EXPECT_EQ(texts.front(), L"Oh! What a wonderful feature is made! Good! Yeah...");
+        EXPECT_TRUE(std::all_of(styles.begin(), styles.end(), [&](int32_t s) { return s == press.style; }));
+        EXPECT_EQ(nullWindow->clipboardText(), press.clipboard) << "the script line of the hex under the mouse";
+        EXPECT_TRUE(std::none_of(screen->children.begin(), screen->children.end(),
+                                 [](XWin* w) { return dynamic_cast<XBallonBox*>(w) != nullptr; }))
+            << "the balloon goes once its time is up";
+    }
 }
 
 }  // namespace

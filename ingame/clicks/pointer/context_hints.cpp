@@ -24,6 +24,7 @@
 #include "script/host/script_hosts.h"
 #include "script/presentation/presentation_functions.h"
 #include "ui/controls/dialogs/std_dialog.h"
+#include "ui/drop_child.h"
 #include "ui/modal_stack.h"
 #include "ui/scripted_scene/ballon_box.h"
 #include "ui/window_tree.h"
@@ -225,6 +226,8 @@ void XMapPointer::PreviewBalloon(XPOS hex) {
         balloon->MoveTo(x - width / 2, y - height);
     auto* delay = new XInvisibleDelayDialog(kBalloonMs);
     delay->DoModal(true);
-    balloon->Destroy();
+    // Off the screen as well: a balloon only destroyed would stay in the child list, its arrow
+    // still drawn every frame.
+    RemoveAndDestroy(balloon);
     hover_.balloonStyle = style >= 4 ? 1 : style + 1;
 }
