@@ -153,7 +153,7 @@ public:
                          bool interactive);
     virtual int UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet = false);
     virtual void OnRewindButton();
-    virtual void OnUndoButton();
+    void OnUndoButton();
     // The saves room's dialogs, which the front end, the lobby and the keys ask of the screen
     // (links/saves_link.cpp).
     void SaveGameDialog() override;

@@ -275,7 +275,6 @@ public:
         return 0;
     }
     void OnRewindButton() override { log.push_back("rewind button"); }
-    void OnUndoButton() override { log.push_back("undo button"); }
     void SaveGameDialog() override { log.push_back("save dialog"); }
     void LoadGameDialog() override { log.push_back("load dialog"); }
     void RemoveHistoryModels() override { log.push_back("history models removed"); }

@@ -12,12 +12,15 @@
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
+#include "ingame/undo/undo_room.h"
 #include "ingame/view/event_playback.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/message_cmd.h"
+#include "model/commands/units/move_cmd.h"
 #include "platform/input/scan_codes.h"
 #include "ui/controls/dialogs/input_box.h"
 #include "ui/controls/text/multi_text_input_ctrl.h"
+#include "ui/input_routing.h"
 #include "ui/modal_stack.h"
 #include "ui/scripted_scene/ballon_box.h"
 
@@ -144,7 +147,6 @@ TEST_F(KeysTest, CharacterTable) {
         {"Backspace rewinds and reaches the view", 8, kModeHotSeat, false, -1, false, {"rewind button"}, {"char 8"},
          {}},
         {"Ctrl+Z the same", 26, kModeHotSeat, false, -1, false, {"rewind button"}, {"char 26"}, {}},
-        {"backslash undoes", '\\', kModeHotSeat, false, -1, false, {"undo button"}, {}, {}},
         {"V without show AI goes to the view", 'v', kModeHotSeat, false, -1, false, {}, {"char 118"}, {}},
         {"G without show AI goes to the view", 'g', kModeHotSeat, false, -1, false, {}, {"char 103"}, {}},
         {"another character goes to the view", 'x', kModeHotSeat, false, -1, false, {}, {"char 120"}, {}},
@@ -248,6 +250,9 @@ protected:
         if (HasFatalFailure()) return;
         screen = NewScreen<XGameMain>();
         screen->SetGame(std::move(game));
+        // The turn begins as the phase flow begins it: its snapshot (what an undo goes back to),
+        // then the entry into combat.
+        screen->TakePhaseSnapshot();
         XHistory& history = screen->GetGame()->GetMainHistory();
         ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(7, 1, 1), false), 1);
         ASSERT_EQ(history.AddAndApply(std::make_unique<XEndPhaseCmd>(1, kPhaseCombat, 1), false), 1);
@@ -292,6 +297,51 @@ TEST_F(SampleGameKeysTest, NSelectsTheUnitThatCanStillActAndFliesTheCameraToIt) 
     EXPECT_EQ(screen->OnChar('n'), 1);
     EXPECT_EQ(screen->Clicks().SelectedUnit(), idle->id);
     EXPECT_TRUE(view.events.empty());
+}
+
+TEST_F(SampleGameKeysTest, BackslashTakesTheSelectedUnitsMoveBackWhileTheUndoButtonIsEnabled) {
+    XGameData& game = *screen->GetGame();
+    XHistory& history = game.GetMainHistory();
+    // Waits of the undo see time pass; its notices are answered.
+    script = [this](int) {
+        clock.Advance(50);
+        ingametest::CloseFront();
+    };
+    // Unit 1, selected, moves to a free hex it reaches.
+    XUnit* unit = game.GetUnit(1);
+    ASSERT_NE(unit, nullptr);
+    const XPOS from = unit->pos;
+    XPosList reach;
+    game.FindReachableHexes(reach, *unit, nullptr, 1, false);
+    const auto free = std::find_if(reach.begin(), reach.end(), [&](const XPOS& p) {
+        return !(p == from) && !game.GetUnitAt(p) && game.IsMoveValid(p, *unit);
+    });
+    ASSERT_NE(free, reach.end());
+    const XPOS to = *free;
+    screen->SelectUnit(1, 0);
+    ASSERT_EQ(screen->Clicks().SelectedUnit(), 1);
+    screen->AddCommand(std::make_unique<XMoveCmd>(1, from, to));
+    for (int frame = 0; frame < 10 && history.GetCurrent(); ++frame) TickWindows();
+    ASSERT_TRUE(game.GetUnit(1)->pos == to);
+    const int32_t moved = history.Count();
+
+    ingametest::PlainHud(*screen).panelsAttached = true;
+    const struct {
+        const char* name;
+        bool undoEnabled;
+        XPOS standsAt;
+        int32_t commands;
+    } presses[] = {
+        {"the undo button disabled: the move stays", false, to, moved},
+        {"enabled: the move is taken back", true, from, moved - 1},
+    };
+    for (const auto& press : presses) {
+        ingametest::PlainHud(*screen).undoEnabled = press.undoEnabled;
+        screen->OnChar('\\');
+        EXPECT_TRUE(game.GetUnit(1)->pos == press.standsAt) << press.name;
+        EXPECT_EQ(history.Count(), press.commands) << press.name;
+    }
+    EXPECT_FALSE(screen->Undo().IsBusy());
 }
 
 TEST_F(SampleGameKeysTest, VWithShowAIShowsTheBalloonPreviewOverTheHexUnderTheMouse) {
