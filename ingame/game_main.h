@@ -147,7 +147,8 @@ public:
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     void SelectNextIdleUnit();
     // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
-    // ask for them (links/undo_link.cpp; tests override them to record the requests).
+    // ask for them (links/undo_link.cpp; tests override the rewinds and the undo of a unit or a
+    // shot to record the requests).
     virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
     virtual int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                          bool interactive);
@@ -159,7 +160,7 @@ public:
     void SaveGameDialog() override;
     void LoadGameDialog() override;
     void PreviewBalloon(XPOS hex);
-    virtual void RemoveHistoryModels();
+    void RemoveHistoryModels();
     virtual void ClearMoveRange();
     void SaveGameCamera();
     void TakePhaseSnapshot();

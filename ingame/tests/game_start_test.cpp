@@ -344,6 +344,10 @@ TEST_F(GameStartTest, RestartingTheScenarioBuildsTheGamesAgainFromTheStartCountr
     screen->Phases().SetVictoryState(2);
     TakeStartTrace();
     cview.events.clear();
+    // The flag of each country, one of the history's models.
+    std::vector<int32_t> flags;
+    screen->GetGame()->GetCountries().ForEachCountry([&](XCountry& c) { flags.push_back(c.GetUid() + 1); });
+    ASSERT_FALSE(flags.empty());
 
     EXPECT_EQ(screen->RestartScenario(), 1);
     ASSERT_NE(screen->GetGame(), nullptr);
@@ -353,7 +357,7 @@ TEST_F(GameStartTest, RestartingTheScenarioBuildsTheGamesAgainFromTheStartCountr
     EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement);
     EXPECT_NE(screen->GetAIGame(), nullptr);
     EXPECT_EQ(screen->Phases().Flow().victoryState, 0);
-    EXPECT_NE(std::find(screen->log.begin(), screen->log.end(), "history models removed"), screen->log.end());
+    for (int32_t flag : flags) EXPECT_GE(CountEvents(kViewEventUnitRemoved, flag), 1) << "the old game's flag " << flag;
     EXPECT_EQ(TakeStartTrace().substr(1), "cm") << "the start events again (the set-up's own first)";
     EXPECT_GT(cview.events.size(), units) << "the models are built again";
 }

@@ -277,7 +277,6 @@ public:
     void OnRewindButton() override { log.push_back("rewind button"); }
     void SaveGameDialog() override { log.push_back("save dialog"); }
     void LoadGameDialog() override { log.push_back("load dialog"); }
-    void RemoveHistoryModels() override { log.push_back("history models removed"); }
 
     std::vector<std::string> log;
 };

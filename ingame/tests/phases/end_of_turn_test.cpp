@@ -13,7 +13,9 @@
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/turns/end_turn_cmd.h"
+#include "model/countries/country.h"
 #include "model/history/shared_command_streams.h"
+#include "model/links/view_event.h"
 #include "platform/sys/files.h"
 
 namespace {
@@ -179,7 +181,23 @@ TEST_F(EndOfTurnTest, TheWindowIsMinimisedWhileTheComputerPlaysAndFlashesAfterIt
     }
 }
 
+// A view that notes in the screen's log when the first country's flag leaves it, so that the
+// place of that step among the screen's own shows.
+class FlagNotingView : public ingametest::FakeView {
+public:
+    explicit FlagNotingView(std::vector<std::string>& log) : log_(log) {}
+    void PlayEvent(const XViewEvent& e) override {
+        FakeView::PlayEvent(e);
+        if (e.kind == kViewEventUnitRemoved && e.executor == CountryUid(1) + 1) log_.push_back("flag removed");
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
 TEST_F(EndOfTurnTest, HotSeatSidesChangePlacesEachWithItsOwnCamera) {
+    FlagNotingView flagView(screen->log);
+    SetBattlefieldView(&flagView);
     auto other = BareGame(kModeHotSeat, kPhaseShowMovement);
     other->SwapPlayers();
     other->savedCamera.fill(9.0f);
@@ -187,25 +205,28 @@ TEST_F(EndOfTurnTest, HotSeatSidesChangePlacesEachWithItsOwnCamera) {
     XGameData* firstGame = &Game();
     screen->SetAIGame(std::move(other));
     Game().SetPhase(kPhaseDisclose);
-    std::fill(std::begin(view.camera), std::end(view.camera), 5.0f);
+    std::fill(std::begin(flagView.camera), std::end(flagView.camera), 5.0f);
 
     EXPECT_EQ(screen->onBeginEndTurn(), 0);
     EXPECT_EQ(screen->GetGame(), otherGame);
     EXPECT_EQ(screen->GetAIGame(), firstGame);
     EXPECT_EQ(firstGame->GetPreviousHistory().CountEndTurns(1, false), 1);
     EXPECT_EQ(firstGame->savedCamera[0], 5.0f);
-    EXPECT_EQ(view.camera[0], 9.0f) << "the other side's own camera";
+    EXPECT_EQ(flagView.camera[0], 9.0f) << "the other side's own camera";
     EXPECT_EQ(otherGame->GetPhase(), kPhaseShowMovement);
     // The turn just played waits in the other side's history to be shown there.
     EXPECT_EQ(otherGame->GetMainHistory().Count(), 2);
     EXPECT_EQ(otherGame->GetMainHistory().CountApplied(), 0);
     const auto& calls = screen->log;
-    const auto removed = std::find(calls.begin(), calls.end(), "history models removed");
+    // The history's models, the first side's flag among them, leave the view before the other
+    // side's turn is shown.
+    const auto removed = std::find(calls.begin(), calls.end(), "flag removed");
     const auto shown = std::find(calls.begin(), calls.end(), "show movement");
     EXPECT_LT(removed, shown);
     EXPECT_NE(shown, calls.end());
     EXPECT_EQ(calls.back(), "hot seat notice");
     EXPECT_EQ(SavesWritten(), (std::vector<std::string>{AutoSavePath(kModeHotSeat)}));
+    SetBattlefieldView(&view);
 }
 
 // Without the other side's game the screen keeps the one it has, says why, and shows nothing of a

@@ -217,14 +217,22 @@ TEST_F(PhaseDisplayTest, FlyCameraToHexAndWait) {
 }
 
 TEST_F(PhaseDisplayTest, SkippingWithNothingPendingDoesNothing) {
+    // An applied set-up: its unit's model is one of the history's models.
+    Main().Append(std::make_unique<ProbeCmd>(3, 50));
+    Main().MoveToEnd();
     Game()->SetPhase(kPhaseShowMovement);
     screen->onSkipMovement();
     EXPECT_EQ(log.Count("onSkipMovement begin"), 0);
-    EXPECT_FALSE(screen->Has("history models removed"));
+    EXPECT_TRUE(markerView.events.empty()) << "the history's models stay";
 }
 
 TEST_F(PhaseDisplayTest, SkippingAppliesEveryPendingCommand) {
     for (int oldSkip : {0, 1}) {
+        markerView.events.clear();
+        // An applied set-up, whose unit's model the skip takes out of the view with the history's
+        // other models (the unit is in no store: nothing else would take it out).
+        Main().Append(std::make_unique<ProbeCmd>(3, 50));
+        Main().MoveToEnd();
         SetSettingInt("misc", "OldSkip", oldSkip);
         Game()->SetPhase(kPhaseShowMovement);
         ProbeCmd::applied = 0;
@@ -235,7 +243,8 @@ TEST_F(PhaseDisplayTest, SkippingAppliesEveryPendingCommand) {
         EXPECT_EQ(ProbeCmd::applied, 5) << oldSkip;
         EXPECT_EQ(Main().GetCurrent(), nullptr) << oldSkip;
         EXPECT_EQ(screen->Pipeline().CameraState(), -1) << oldSkip;
-        EXPECT_TRUE(screen->Has("history models removed")) << oldSkip;
+        const std::vector<std::string> played = Played();
+        EXPECT_NE(std::find(played.begin(), played.end(), "4:50"), played.end()) << oldSkip;
         EXPECT_EQ(gWaitCursor, nullptr) << "the busy cursor is gone: " << oldSkip;
     }
     EXPECT_EQ(log.Count("onSkipMovement begin"), 2);
@@ -326,7 +335,7 @@ TEST_F(PhaseDisplayTest, RemovingTheHistorysModels) {
     Main().Append(std::make_unique<ProbeCmd>(3, 52));  // not applied: its model does not exist
     Game()->GetPreviousHistory().Append(std::make_unique<ProbeCmd>(3, 53));
     Game()->GetPreviousHistory().MoveToEnd();
-    screen->XGameMain::RemoveHistoryModels();
+    screen->RemoveHistoryModels();
     const std::vector<std::string> expected = {
         "4:" + std::to_string(CountryUid(1) + 1), "4:40", "4:41", "4:" + std::to_string(CountryUid(2) + 1),
         "4:50", "4:51", "4:53"};

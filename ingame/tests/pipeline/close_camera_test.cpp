@@ -52,6 +52,9 @@ protected:
     }
     void TearDown() override {
         gTimeScaleTarget = savedTarget;
+        // The probes only pose as shots: the leaving screen, taking the history's fire arrows out of
+        // the view, would read them as the shot commands they are not.
+        if (Game()) Game()->GetMainHistory().Clear();
         PlaybackFixture::TearDown();
     }
     XGameData* Game() { return screen->GetGame(); }
