@@ -224,7 +224,7 @@ public:
     void RefreshReplayBar();
     // The hint panel's width and place beside or without the chooser: its left edge at x, its
     // bottom bottomGap above the screen's (nothing while the panel has not been made).
-    virtual void PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap);
+    void PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t bottomGap);
     // ---- Saved games and replays: hand over to the saves room (saves/saves_room.h, through
     // links/saves_link.cpp). The end of turn, the victory check and the playback call them here.
     // ---------------------------------------------------------------------------------------------

@@ -105,9 +105,6 @@ public:
         log.push_back("placement " + std::to_string(country) + " " + std::to_string(type) + (show ? " shown" : ""));
         return 77;
     }
-    void PlaceHelpMessage(int32_t maxWidth, int32_t x, int32_t gap) override {
-        log.push_back("help " + std::to_string(maxWidth) + " " + std::to_string(x) + " " + std::to_string(gap));
-    }
 
     bool Has(const std::string& entry) const {
         for (const std::string& e : log)

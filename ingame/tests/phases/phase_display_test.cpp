@@ -18,6 +18,7 @@
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/commands/units/setup_cmd.h"
 #include "model/tests/game_test_support.h"
+#include "ui/controls/dialogs/help_message_ctrl.h"
 #include "ui/looks/wait_cursor.h"
 #include "ui/window_tree.h"
 
@@ -84,6 +85,21 @@ TEST_F(PhaseDisplayTest, SelectCountryByPhaseAndChoice) {
     const std::string chooserHelp = "help " + std::to_string(size.width - 517) + " 121 8";
     const std::string plainHelp = "help " + std::to_string(size.width - 400) + " 8 8";
     XPlainHudPanels& hud = ingametest::PlainHud(*screen);
+    // The hint panel with one hint; where it stands ("help", the width a new hint is given, its
+    // left edge, its bottom's distance from the screen's).
+    auto* hints = new XHelpMessageCtrl();
+    screen->AddChild(hints, false);
+    screen->Clicks().SetHintPanel(hints);
+    hints->AddMessage(L"A hint");
+    auto hintsPlaced = [&] {
+        const int32_t left = hints->rect.left;
+        const int32_t gap = size.height - hints->rect.bottom;
+        hints->AddMessage(L"Another hint");
+        const int32_t width = hints->Messages().back()->GetWidth();
+        hints->Clear();
+        hints->AddMessage(L"A hint");
+        return "help " + std::to_string(width) + " " + std::to_string(left) + " " + std::to_string(gap);
+    };
 
     // The movement display leaves the chooser alone.
     Game()->SetPhase(kPhaseShowMovement);
@@ -98,7 +114,7 @@ TEST_F(PhaseDisplayTest, SelectCountryByPhaseAndChoice) {
     EXPECT_EQ(hud.chooserPhase, kPhaseDeployment);
     EXPECT_EQ(hud.chooserCountry, 3);
     EXPECT_TRUE(hud.chooserShown);
-    EXPECT_TRUE(screen->Has(chooserHelp));
+    EXPECT_EQ(hintsPlaced(), chooserHelp);
     EXPECT_EQ(markerView.markers, std::vector<std::string>{"3 off"});
     EXPECT_EQ(hud.countryPanelPhase, kPhaseDeployment);
 
@@ -111,7 +127,7 @@ TEST_F(PhaseDisplayTest, SelectCountryByPhaseAndChoice) {
     hud.chooserUnitType = 43;
     EXPECT_EQ(screen->SelectCountry(0, 0), kPhaseDeployment);
     EXPECT_EQ(hud.chooserCountry, 0);
-    EXPECT_TRUE(screen->Has(plainHelp));
+    EXPECT_EQ(hintsPlaced(), plainHelp);
     EXPECT_EQ(hud.countryPanelPhase, 0);
 }
 
