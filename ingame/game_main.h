@@ -287,7 +287,7 @@ public:
     // override (the room asks them through the screen, so that an override sees its calls), the
     // map calls of the 3D view, the front end's threat view and the window's drawing ---------------
     // The hexes of the country where the type can be set up now; with show they are marked.
-    virtual int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
+    int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
     virtual bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
     virtual bool AllUnitsActed();
     virtual bool DisclosedMoneySpent();

@@ -101,10 +101,6 @@ public:
     }
     void ClearMoveRange() override { log.push_back("move range cleared"); }
     void ClearHoverMarks() override { log.push_back("hover cleared"); }
-    int32_t HighlightSetupHexes(int32_t country, int32_t type, bool show) override {
-        log.push_back("placement " + std::to_string(country) + " " + std::to_string(type) + (show ? " shown" : ""));
-        return 77;
-    }
 
     bool Has(const std::string& entry) const {
         for (const std::string& e : log)

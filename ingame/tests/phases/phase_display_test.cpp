@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "ingame/clicks/clicks_room.h"
@@ -13,6 +14,7 @@
 #include "ingame/screen_mode.h"
 #include "ingame/tests/playback_test_support.h"
 #include "ingame/undo/undo_room.h"
+#include "ingame/view/battlefield_overlays.h"
 #include "ingame/waits/invisible_animation_dialog.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
@@ -35,7 +37,15 @@ public:
         markers.push_back(std::to_string(id) + (show ? " on" : " off"));
         return true;
     }
+    // The hexes of a highlight, by the centres FakeView gives them.
+    void ShowMovementHighlight(const std::vector<XHighlightMark>& marks) override {
+        highlighted.clear();
+        for (const XHighlightMark& m : marks)
+            highlighted.push_back(XPOS(static_cast<int32_t>(std::lround(m.point.x / 10.0f)),
+                                       static_cast<int32_t>(std::lround(-m.point.z / 10.0f))));
+    }
     std::vector<std::string> markers;
+    std::vector<XPOS> highlighted;
 };
 
 // A set-up as a received frame holds it: with the unit id it created.
@@ -118,10 +128,20 @@ TEST_F(PhaseDisplayTest, SelectCountryByPhaseAndChoice) {
     EXPECT_EQ(markerView.markers, std::vector<std::string>{"3 off"});
     EXPECT_EQ(hud.countryPanelPhase, kPhaseDeployment);
 
-    // A chosen type: its placement marks are the result.
-    hud.chooserUnitType = 12;
-    EXPECT_EQ(screen->SelectCountry(3, 0), 77);
-    EXPECT_TRUE(screen->Has("placement 3 12 shown"));
+    // A chosen type: its set-up hexes in the country are highlighted, and their count is the result.
+    XCountry* country = gametest::AddCountry(*Game(), 3, 10, 0, 13, 3, XPOS(12, 2));
+    country->allianceSide = 1;
+    country->capitalOwnerSide = 1;
+    country->disclosed = 1;
+    country->bank = 1000;
+    gametest::RebuildHexLists(*Game());
+    markerView.hexCentres = true;
+    hud.chooserUnitType = 0;
+    const int32_t placements = screen->SelectCountry(3, 0);
+    EXPECT_GT(placements, 0);
+    EXPECT_EQ(static_cast<size_t>(placements), markerView.highlighted.size());
+    for (const XPOS& hex : markerView.highlighted)
+        EXPECT_EQ(Game()->GetGrid().GetCountryId(hex.x, hex.y), 3) << hex.x << " " << hex.y;
 
     // Closing it.
     hud.chooserUnitType = 43;
