@@ -142,7 +142,7 @@ public:
     // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
     // The hints, the selection, the balloon preview and the move range hand over to the clicks
     // room (links/clicks_link.cpp): the tick, the keys and the other rooms call them here, and tests
-    // override the selection and the move range to record the calls.
+    // override the selection to record the calls.
     void OnUpdate();
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     void SelectNextIdleUnit();
@@ -161,7 +161,7 @@ public:
     void LoadGameDialog() override;
     void PreviewBalloon(XPOS hex);
     void RemoveHistoryModels();
-    virtual void ClearMoveRange();
+    void ClearMoveRange();
     void SaveGameCamera();
     void TakePhaseSnapshot();
     // The phases room's statistics dialog, modally (the scripts' wait asks for it).

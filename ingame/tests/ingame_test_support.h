@@ -21,6 +21,7 @@
 #include "ingame/ingame_install.h"
 #include "ingame/network/net_play.h"
 #include "ingame/ingame_sounds.h"
+#include "ingame/view/battlefield_overlays.h"
 #include "ingame/view/battlefield_view.h"
 #include "ingame/waits/scene_dialogs.h"
 #include "model/game_data.h"
@@ -63,6 +64,8 @@ public:
         movedTo = {p[0], p[1], p[2], d[0], d[1], d[2]};
     }
     void SetFreeCameraLimits(bool free) override { freeLimits = free; }
+    // The number of hexes of each movement highlight shown; 0 is the highlight taken away.
+    void ShowMovementHighlight(const std::vector<XHighlightMark>& marks) override { highlights.push_back(marks.size()); }
     // With hexCentres on, a hex's centre is (10 col, 5, -10 row); off, the view knows no hex.
     bool HexCentre(XPOS hex, float point[3]) override {
         if (!hexCentres) return false;
@@ -103,6 +106,7 @@ public:
     std::vector<std::vector<float>> flights;
     std::vector<float> flightSpeeds;
     std::vector<float> movedTo;
+    std::vector<size_t> highlights;
     float camera[16] = {};
     int hovers = 0, countryResets = 0, flightStops = 0, cameraSets = 0;
     bool animating = false, flying = false, freeLimits = false, hexCentres = false;

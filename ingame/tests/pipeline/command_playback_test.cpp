@@ -145,12 +145,13 @@ TEST_F(CommandPlaybackTest, PhaseRequestsRunTheBeginHandlerOfTheirPhase) {
     for (const auto& c : cases) {
         PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseGuerilla);
         scenario.asked = 0;
+        view.highlights.clear();
         Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, c.target, 1));
         screen->Pipeline().PlayReceivedTurn();
         EXPECT_TRUE(screen->Has(c.handler)) << c.target;
         EXPECT_EQ(Main(screen).Count(), 0) << "taken out, never applied: " << c.target;
         EXPECT_EQ(scenario.asked, 2) << "checked before the handler, computed after it: " << c.target;
-        EXPECT_TRUE(screen->Has("move range cleared"));
+        EXPECT_EQ(view.highlights, std::vector<size_t>{0}) << "the move range taken away: " << c.target;
         XGameMain::CloseCurrent();
     }
 }
@@ -175,7 +176,7 @@ TEST_F(CommandPlaybackTest, TheThreatViewIsSwitchedOffInsteadOfClearingTheMoveRa
     Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, 4, 1));
     screen->Pipeline().PlayReceivedTurn();
     EXPECT_FALSE(screen->Clicks().IsThreatViewOn());
-    EXPECT_FALSE(screen->Has("move range cleared"));
+    EXPECT_TRUE(view.highlights.empty()) << "the move range stays";
 }
 
 TEST_F(CommandPlaybackTest, ARequestOfTheOtherSideIsNotTakenOut) {
