@@ -1,7 +1,8 @@
 // One frame of the sample battlefield at 1024 x 768 through the renderer and the battlefield view,
 // with reflective water: on OpenGL (Mesa under SDL's offscreen driver) and on the null drawing
 // device. Each case prints its frames per second ("fps") and the device's draws of any kind per
-// frame ("draws"). The planet comes from the source tree's map description; the case's argument
+// frame ("draws"), and the selections of a shadow target as the render target per frame
+// ("shadow_targets"). The planet comes from the source tree's map description; the case's argument
 // is the number of units asked for: they stand on the strait's coasts (the first eight, of both
 // sides) and around them, when the game folder's models are found (QRV_GAME_DIR, else the game
 // folder beside the working folder); "units" says how many were placed. At the presets that draw
@@ -251,6 +252,10 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
         renderer.setShadowQuality(setup.shadows, setup.shadowsLevel);
         renderer.waterShading = setup.waterShading;
         renderer.treesShadows = setup.treesShadows;
+        // QRV_PATCH_SHADOW_BYTES sets the budget of kept patch shadows (0: each patch's shadow is
+        // drawn as the patch is), to compare the two ways in one build.
+        if (const char* budget = std::getenv("QRV_PATCH_SHADOW_BYTES"))
+            renderer.patchShadowBudgetBytes = std::strtoull(budget, nullptr, 10);
         // The effects bank the units' shadow models come from, as the game's.
         enEffectsFactory bank;
         SetSceneEffectsFactory(&bank);
@@ -288,6 +293,7 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                     floorMs = FloorCpuMs(floor.get());
                 }
                 const uint64_t drawsBefore = device->drawsMade();
+                const uint32_t shadowTargetsBefore = renderer.shadowTargetSelections;
                 const double cpuBefore = plat::ProcessCpuMs();
                 for (auto _ : state) renderer.drawFrame();
                 if (!setup.picture.empty() &&
@@ -310,6 +316,9 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                 }
                 state.counters["draws"] = static_cast<double>(device->drawsMade() - drawsBefore) /
                                           static_cast<double>(std::max<int64_t>(1, state.iterations()));
+                state.counters["shadow_targets"] =
+                    static_cast<double>(renderer.shadowTargetSelections - shadowTargetsBefore) /
+                    static_cast<double>(std::max<int64_t>(1, state.iterations()));
                 state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                            benchmark::Counter::kIsRate);
                 state.counters["units"] = placed;
