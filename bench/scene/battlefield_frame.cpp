@@ -14,7 +14,8 @@
 // textures), the samples that pass the depth and stencil tests per pass, by the device's sample
 // counts, divided by the window's pixels: "fragments_per_pixel" and one "fpp_<pass>" for the
 // reflection, terrain, water, units and interface passes, with the processor time of each pass
-// ("cpu_ms_<pass>", bench/fragment_counters.h).
+// ("cpu_ms_<pass>", bench/fragment_counters.h). It draws the same frames every run and writes its
+// last one to fragments_PRESET_WxH.png.
 //
 // BM_BattlefieldPresetFrame times the 42 units' frame at each preset at 1024 x 768 and 1280 x 1024
 // ("fps", "process_cpu_ms"), against the floor measured in the same case: the simplest frame GL
@@ -367,6 +368,10 @@ void BM_BattlefieldFragments(benchmark::State& state) {
     FrameSetup setup = PresetSetup(static_cast<int32_t>(state.range(1)), static_cast<int32_t>(state.range(2)),
                                    static_cast<int32_t>(state.range(3)));
     setup.countFragments = true;
+    // A fixed number of frames: the same picture every run, to compare two builds' pictures.
+    const int32_t preset = static_cast<int32_t>(state.range(3));
+    setup.picture = std::string("fragments_") + (preset == 0 ? "LOW" : preset == 1 ? "MEDIUM" : "HIGH") + "_" +
+                    std::to_string(setup.width) + "x" + std::to_string(setup.height) + ".png";
     RunFrames(state, std::move(system), host, setup);
 }
 // The sample battlefield with 42 units at both sizes and every preset; a frame's count is the
