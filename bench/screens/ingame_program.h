@@ -88,6 +88,10 @@ public:
     bool Start(bool nullDevice, std::string* error) {
         if (!EnterGameFolder(error)) return false;
         SetDrawingSystemMaker(nullDevice ? &MakeNullSystem : nullptr);
+        // The program's window lives in memory, on SDL's offscreen driver asked for by name: the
+        // game does not take the library's quiet fallback to it as a window. A driver already
+        // chosen by whoever runs this stays.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
         // WinMain's steps up to the main loop.
         SetupUserFolders();

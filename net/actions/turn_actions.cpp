@@ -451,10 +451,12 @@ int32_t XGameServer::OnSyncGamesFinish(XAction* action, int32_t result) {
     std::vector<XNetGameRecord> records;
     if (!FinishFrame(action, result, [&](XPacket& reply) { return ReadSyncGamesReply(reply, records); })) return 0;
     XNetDataStore* store = GetNetDataStore();
-    // A check after a refused turn carries the game and the count the turn was sent with.
+    // A check after a refused turn carries the game and the count the turn was sent with; the
+    // sync after logging in carries nothing (no warning of an empty packet for it).
     int32_t checkedId = 0, sentCount = 0;
     XPacket& context = action->ContextCopy();
-    const bool checking = context.PopInt(&checkedId) && context.PopInt(&sentCount);
+    const bool checking =
+        context.ItemCount() >= 2 && context.PopInt(&checkedId) && context.PopInt(&sentCount);
     bool checkedFound = false;
     for (const XNetGameRecord& record : records) {
         if (checking && record.id == checkedId) {

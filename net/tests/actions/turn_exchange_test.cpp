@@ -267,6 +267,28 @@ TEST_F(TurnExchangeTest, AFaultForALaterRequestLetsTheEarlierOnesThrough) {
     EXPECT_EQ(session.Exchange(update), 1);
 }
 
+// The sync a lobby runs after logging in carries no check of a refused turn: it finds the stored
+// game as the server has it, and the log has no warning of a packet read while empty.
+TEST_F(TurnExchangeTest, APlainSyncFindsTheStoredGamesQuietly) {
+    const int32_t id = FetchNewGame();
+    qrvtest::LogCapture log{session.scratch.dir.str()};
+    const int32_t result = session.Exchange([] {
+        XActionQueue* queue = GetActionQueue();
+        queue->Clear(true);
+        std::unique_ptr<XAction> open =
+            CreateOpenSessionAction(GetActionHandler(1), GetActionHandler(2), nullptr, true);
+        std::unique_ptr<XAction> sync = CreateSyncGamesAction();
+        queue->AddAction(open, kActionNoAnchor, true);
+        queue->AddAction(sync, kActionNoAnchor, true);
+        queue->Start(true);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(RequestIds().back(), kRequestSyncGames);
+    EXPECT_EQ(log.Count("packet is empty"), 0);
+    EXPECT_EQ(log.Count("discrepancy"), 0) << "game " << id;
+    EXPECT_TRUE(IsGameKnown(id));
+}
+
 // The get-games finish handler on replies written by hand: an unknown kind changes nothing and
 // lets the queue go on; a reply it cannot read stops the queue with -3 and the log says why, in
 // the words the log readers look for.
