@@ -132,7 +132,8 @@ void enRenderer::preparePatchShadows(bool reflectionPass) {
     // turn among the lists has passed, so the water, drawn after it, always finds its patches
     // without casters: its first layer takes the blank patch target, and its second layer's turn
     // makes the chain's last target blank (whether the layer has items or not).
-    const bool waterTakesShadows = !reflectionPass && viewShown && !(reflectiveWater() && reflectedThisFrame_);
+    const bool waterTakesShadows =
+        !reflectionPass && viewShown && !(reflectiveWater() && reflectedThisFrame_);
     const int last = static_cast<int>(shadows_.size()) - 1;
     const bool blankNeeded = waterTakesShadows && !shadowBlank(last);
     bool firstBlankNeeded = waterTakesShadows && lists_[3].size() != 0;
@@ -153,8 +154,9 @@ void enRenderer::preparePatchShadows(bool reflectionPass) {
     for (const enRenderItem* patch : lists_[0]) {
         const int32_t column = patch->patchColumn, row = patch->patchRow;
         if (patchShadowInPass(column, row, true)) continue;
-        const bool casters = std::any_of(lists_[1].begin(), lists_[1].end(),
-                                         [&](const enRenderItem* item) { return CastsOn(*item, column, row); });
+        const bool casters = std::any_of(lists_[1].begin(), lists_[1].end(), [&](const enRenderItem* item) {
+            return CastsOn(*item, column, row);
+        });
         if (!casters) {
             firstBlankNeeded = true;
             continue;
