@@ -1,7 +1,8 @@
 // One frame of the sample battlefield at 1024 x 768 through the renderer and the battlefield view,
 // with reflective water: on OpenGL (Mesa under SDL's offscreen driver) and on the null drawing
 // device. Each case prints its frames per second ("fps") and the device's draws of any kind per
-// frame ("draws"). The planet comes from the source tree's map description; the case's argument
+// frame ("draws"), and the selections of a shadow target as the render target per frame
+// ("shadow_targets"). The planet comes from the source tree's map description; the case's argument
 // is the number of units asked for: they stand on the strait's coasts (the first eight, of both
 // sides) and around them, when the game folder's models are found (QRV_GAME_DIR, else the game
 // folder beside the working folder); "units" says how many were placed. At the presets that draw
@@ -13,7 +14,8 @@
 // textures), the samples that pass the depth and stencil tests per pass, by the device's sample
 // counts, divided by the window's pixels: "fragments_per_pixel" and one "fpp_<pass>" for the
 // reflection, terrain, water, units and interface passes, with the processor time of each pass
-// ("cpu_ms_<pass>", bench/fragment_counters.h).
+// ("cpu_ms_<pass>", bench/fragment_counters.h). It draws the same frames every run and writes its
+// last one to fragments_PRESET_WxH.png.
 //
 // BM_BattlefieldPresetFrame times the 42 units' frame at each preset at 1024 x 768 and 1280 x 1024
 // ("fps", "process_cpu_ms"), against the floor measured in the same case: the simplest frame GL
@@ -251,6 +253,10 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
         renderer.setShadowQuality(setup.shadows, setup.shadowsLevel);
         renderer.waterShading = setup.waterShading;
         renderer.treesShadows = setup.treesShadows;
+        // QRV_PATCH_SHADOW_BYTES sets the budget of kept patch shadows (0: each patch's shadow is
+        // drawn as the patch is), to compare the two ways in one build.
+        if (const char* budget = std::getenv("QRV_PATCH_SHADOW_BYTES"))
+            renderer.patchShadowBudgetBytes = std::strtoull(budget, nullptr, 10);
         // The effects bank the units' shadow models come from, as the game's.
         enEffectsFactory bank;
         SetSceneEffectsFactory(&bank);
@@ -288,6 +294,7 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                     floorMs = FloorCpuMs(floor.get());
                 }
                 const uint64_t drawsBefore = device->drawsMade();
+                const uint32_t shadowTargetsBefore = renderer.shadowTargetSelections;
                 const double cpuBefore = plat::ProcessCpuMs();
                 for (auto _ : state) renderer.drawFrame();
                 if (!setup.picture.empty() &&
@@ -310,6 +317,9 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
                 }
                 state.counters["draws"] = static_cast<double>(device->drawsMade() - drawsBefore) /
                                           static_cast<double>(std::max<int64_t>(1, state.iterations()));
+                state.counters["shadow_targets"] =
+                    static_cast<double>(renderer.shadowTargetSelections - shadowTargetsBefore) /
+                    static_cast<double>(std::max<int64_t>(1, state.iterations()));
                 state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                            benchmark::Counter::kIsRate);
                 state.counters["units"] = placed;
@@ -358,6 +368,10 @@ void BM_BattlefieldFragments(benchmark::State& state) {
     FrameSetup setup = PresetSetup(static_cast<int32_t>(state.range(1)), static_cast<int32_t>(state.range(2)),
                                    static_cast<int32_t>(state.range(3)));
     setup.countFragments = true;
+    // A fixed number of frames: the same picture every run, to compare two builds' pictures.
+    const int32_t preset = static_cast<int32_t>(state.range(3));
+    setup.picture = std::string("fragments_") + (preset == 0 ? "LOW" : preset == 1 ? "MEDIUM" : "HIGH") + "_" +
+                    std::to_string(setup.width) + "x" + std::to_string(setup.height) + ".png";
     RunFrames(state, std::move(system), host, setup);
 }
 // The sample battlefield with 42 units at both sizes and every preset; a frame's count is the

@@ -50,7 +50,6 @@ void DropDetailStage(enDevice& device) {
     device.setTextureStageState(2, gfx::kTssColorOp, gfx::kTopDisable);
     device.setTextureStageState(2, gfx::kTssAlphaOp, gfx::kTopDisable);
 }
-constexpr int32_t kShadowCasterMaterialPlain = 9;
 constexpr uint32_t kUsageRenderTarget = 3;
 constexpr uint32_t kUsageShadowTarget = 8;
 constexpr int32_t kDepthSurfaceKind = 2;
@@ -363,6 +362,7 @@ void enRenderer::flushDrawLists(bool reflectionPass) {
             gfx::MatrixMultiply(gfx::MatrixMultiply(mirroredView, camera->projectionMatrix()), bias);
     }
     lists_[1].sort(enDrawListOrder::kMaterialDescending);
+    preparePatchShadows(reflectionPass);
     for (int l = 0; l < kDrawListCount; ++l) {
         if (reflectionPass && (l == 1 || l == 3 || l == 4 || l == 13 || l == 14)) continue;
         enDrawList& current = lists_[l];
@@ -439,6 +439,7 @@ void enRenderer::drawFrame() {
         return;
     }
     if (counting_) passBeganCpuMs_ = plat::ProcessCpuMs();
+    ++frameNumber_;
     setCameraViewport();
     const bool game = gView && gView->gameRunning();
     if (game && gView->viewShown()) gView->updateMousePick();
@@ -487,6 +488,7 @@ void enRenderer::drawFrame() {
 }
 
 void enRenderer::releaseShadows() {
+    releasePatchShadows();
     for (enTexture*& t : shadows_) ReleaseSlot(t);
     shadows_.clear();
     blankShadows_.clear();
@@ -602,10 +604,7 @@ void enRenderer::beginShadowTarget(int index) {
     if (!d3d || index < 0 || index >= static_cast<int>(shadows_.size())) return;
     d3d->renderTarget(&gSavedTarget);
     d3d->depthStencilSurface(&gSavedDepth);
-    device_.setVertexShaderHandle(gfx::kFvfXyz | gfx::kFvfDiffuse | gfx::kFvfTex1);
-    enTexture* target = shadows_[index];
-    device_.setRenderTarget(target->topSurface(), nullptr);
-    d3d->clear(gfx::kClearTarget, target->getClearColour(), 1.0f, 0);
+    selectShadowTarget(shadows_[index]);
     // Whatever the caller draws next is unknown here.
     if (blankShadows_.size() < shadows_.size()) blankShadows_.resize(shadows_.size());
     blankShadows_[index] = {};
@@ -622,6 +621,7 @@ void enRenderer::endShadowTarget() {
 
 enTexture* enRenderer::renderPatchShadow(int32_t column, int32_t row, bool terrain) {
     if (shadows_.empty()) return nullptr;
+    if (const PatchShadow* kept = patchShadowInPass(column, row, terrain)) return kept->texture;
     const auto castsHere = [&](const enRenderItem* item) {
         return item->patchColumn == column && item->patchRow == row;
     };
@@ -630,33 +630,7 @@ enTexture* enRenderer::renderPatchShadow(int32_t column, int32_t row, bool terra
     const enFragmentPass receiving = pass_;
     countAs(enFragmentPass::kShadow);
     beginShadowTarget(0);
-    int32_t previous = 61;
-    bool drawn = false;
-    for (enRenderItem* item : lists_[1]) {
-        if (!castsHere(item)) continue;
-        if (item->material != previous || treesShadows) device_.setItemStates(*item);
-        previous = item->material;
-        if (item->material != kShadowCasterMaterialPlain && gView) {
-            const float x = item->position.x, z = item->position.z;
-            const float ground = gView->groundHeight(x, z);
-            const float surface = gView->surfaceHeight(x, z);
-            float grey = 0.0f;
-            if (terrain) {
-                if (surface > ground) {
-                    grey = (item->position.y - ground) * 0.02f;
-                    if (grey > 0.49f) continue;
-                    if (grey < 0.35f) grey = 0.35f;
-                } else {
-                    grey = 0.35f;
-                }
-            } else if (surface < ground) {
-                continue;
-            }
-            item->shadowGrey[0] = item->shadowGrey[1] = item->shadowGrey[2] = grey;
-        }
-        device_.drawItem(*item);
-        drawn = true;
-    }
+    const bool drawn = drawPatchCasters(column, row, terrain);
     endShadowTarget();
     countAs(receiving);
     if (!drawn) markShadowBlank(0);

@@ -188,6 +188,14 @@ public:
     enDevice& device() { return device_; }
     // Copies of the back buffer into the screen-copy texture (the distortion pass).
     uint32_t screenCopies = 0;
+    // Selections of a shadow target as the render target. Each one ends what was queued for the
+    // target before it: on a software rasteriser a hand-over of work to all its threads and back,
+    // which cost far more than the little the shadows shade.
+    uint32_t shadowTargetSelections = 0;
+    // The patches' shadows kept from pass to pass and frame to frame, each in a target of its
+    // own, take at most this many bytes; a patch beyond it gets its shadow drawn into the shared
+    // target just before the patch itself (0: every patch so).
+    uint64_t patchShadowBudgetBytes = 32ull << 20;
 
     // While on, every frame's fragments are counted per pass by the device's sample counts (each
     // frame then waits for the driver at its end: for measuring, not for play). Turning it on
@@ -253,6 +261,43 @@ private:
     bool shadowBlank(int index) const;
     // After a selection of the target that only cleared it.
     void markShadowBlank(int index);
+    // A patch's shadow in a target of its own: drawn once for every pass and frame whose casters
+    // on the patch draw the same (their fingerprint), so that a calm scene draws no shadow at all,
+    // and otherwise drawn with all others a pass needs before the pass draws anything, instead of
+    // a selection of the shared target and back for every patch (patch_shadows.cpp).
+    struct PatchShadow {
+        int32_t column = 0;
+        int32_t row = 0;
+        bool terrain = true;
+        enTexture* texture = nullptr;
+        // The device texture the casters were drawn into (gone after a device reset) and what
+        // they drew; empty: nothing known.
+        std::weak_ptr<plat::gfx::Texture> drawnInto;
+        uint64_t print = 0;
+        // The frame that last used it, and whether the current pass uses it.
+        uint64_t usedInFrame = 0;
+        bool inPass = false;
+    };
+    std::vector<PatchShadow> patchShadows_;
+    uint64_t frameNumber_ = 0;
+    // Draws, before the pass draws, the shadows of every patch with casters that the pass's
+    // terrain and water receive and that are not kept already.
+    void preparePatchShadows(bool reflectionPass);
+    // The kept shadow of a patch for this pass, or null.
+    PatchShadow* patchShadowInPass(int32_t column, int32_t row, bool terrain);
+    // A free kept shadow for a patch (one no pass of this frame uses, else a new one within the
+    // budget), or null.
+    PatchShadow* takePatchShadow(int32_t column, int32_t row, bool terrain);
+    // The shadow grey of a caster for the patch (the terrain or the water receiving it); false
+    // when the caster draws nothing there.
+    bool casterGrey(enRenderItem& item, bool terrain);
+    // What the casters on a patch draw into its shadow (their greys computed on the way).
+    uint64_t casterPrint(int32_t column, int32_t row, bool terrain);
+    // Draws the patch's casters into the selected shadow target; true when any was drawn.
+    bool drawPatchCasters(int32_t column, int32_t row, bool terrain);
+    // Makes a shadow texture the render target and clears it to its clear colour.
+    void selectShadowTarget(enTexture* target);
+    void releasePatchShadows();
     enTexture* reflection_ = nullptr;
     enSurface* reflectionDepth_ = nullptr;
     enTexture* miniMap_[kMiniMapSlots] = {};

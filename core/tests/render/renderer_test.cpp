@@ -323,6 +323,7 @@ TEST_F(RendererTest, ShadowLevelsGiveTheirTextureChains) {
 
 TEST_F(RendererTest, AShadowTargetLeftBlankIsNeitherSelectedNorClearedAgain) {
     renderer->setShadowQuality(true, 4);
+    renderer->patchShadowBudgetBytes = 0;
     // Terrain on patches 0 and 1, water of the first kind on patch 1, water of the second kind.
     std::vector<enRenderItem> scene = {Item(25, 1), Item(25, 2), Item(10, 3), Item(29, 4)};
     scene[1].patchColumn = scene[2].patchColumn = 1;
@@ -366,6 +367,75 @@ TEST_F(RendererTest, AShadowTargetLeftBlankIsNeitherSelectedNorClearedAgain) {
     renderer->beginShadowTarget(0);
     renderer->endShadowTarget();
     EXPECT_EQ(frame(), 1u);
+}
+
+// Terrain on patches 0 to 2, casters on patches 1 and 2, water over patch 1: the shadows of the
+// patches with casters are drawn before the pass draws anything, each into a target of its own,
+// and kept while their casters stay; a caster that moved has only its own patch's shadow drawn
+// again. With no budget for kept shadows each patch's shadow is drawn just before the patch.
+TEST_F(RendererTest, PatchShadowsAreDrawnBeforeThePassAndKeptWhileTheirCastersStay) {
+    std::vector<enRenderItem> scene = {Item(25, 1), Item(25, 2), Item(25, 3), Item(9, 11), Item(9, 12),
+                                       Item(10, 4)};
+    scene[1].patchColumn = scene[3].patchColumn = scene[5].patchColumn = 1;
+    scene[2].patchColumn = scene[4].patchColumn = 2;
+    SceneView view;
+    view.scene = &scene;
+    view.renderer = renderer.get();
+    SetRendererView(&view);
+    struct Pass {
+        uint32_t selections = 0;
+        std::vector<uint32_t> casters;
+        // Whether a render target changed after the first patch was drawn.
+        bool targetChangedAmidPatches = false;
+    };
+    const auto frame = [&] {
+        null().clearCalls();
+        const uint32_t before = renderer->shadowTargetSelections;
+        for (enRenderItem& item : scene) renderer->addToDrawList(&item, true, false);
+        renderer->flushDrawLists(false);
+        Pass pass;
+        pass.selections = renderer->shadowTargetSelections - before;
+        bool patchDrawn = false;
+        for (const gfx::NullCallRecord& c : null().calls) {
+            if (c.call == gfx::NullCall::kDrawPrimitive && c.b >= 1 && c.b <= 3) patchDrawn = true;
+            if (c.call == gfx::NullCall::kDrawPrimitive && c.b >= 11) pass.casters.push_back(c.b);
+            if (c.call == gfx::NullCall::kSetRenderTarget && patchDrawn) pass.targetChangedAmidPatches = true;
+        }
+        return pass;
+    };
+    const struct {
+        uint64_t budget;
+        // The targets of patches 1 and 2, the blank one of patch 0 and the water, and the
+        // chain's last (blank for the water's second layer).
+        uint32_t firstSelections;
+        bool amidPatches;
+        uint32_t calmSelections;
+    } cases[] = {
+        {32ull << 20, 4, false, 0},
+        // The shared target is drawn for patches 1 and 2 and cleared again for the water.
+        {0, 5, true, 3},
+    };
+    for (const auto& c : cases) {
+        renderer->setShadowQuality(true, 4);
+        renderer->patchShadowBudgetBytes = c.budget;
+        scene[4].position.x = 0.0f;
+        const Pass first = frame();
+        EXPECT_EQ(first.selections, c.firstSelections) << c.budget;
+        EXPECT_EQ(first.casters, (std::vector<uint32_t>{11, 12})) << c.budget;
+        EXPECT_EQ(first.targetChangedAmidPatches, c.amidPatches) << c.budget;
+        const Pass calm = frame();
+        EXPECT_EQ(calm.selections, c.calmSelections) << c.budget;
+        if (c.budget == 0) continue;
+        EXPECT_TRUE(calm.casters.empty());
+        scene[4].position.x = 5.0f;
+        const Pass moved = frame();
+        EXPECT_EQ(moved.selections, 1u);
+        EXPECT_EQ(moved.casters, (std::vector<uint32_t>{12}));
+        EXPECT_FALSE(moved.targetChangedAmidPatches);
+        // Targets made again hold nothing known.
+        renderer->setShadowQuality(true, 4);
+        EXPECT_EQ(frame().casters, (std::vector<uint32_t>{11, 12}));
+    }
 }
 
 TEST_F(RendererTest, AFailedShadowTextureTriesTheNextLevelAndEndsWithoutShadows) {
