@@ -188,7 +188,7 @@ public:
     // Hands over to the saves room (saves/saves_room.h, links/saves_link.cpp).
     bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) override;
     virtual void BeginShowMovement();
-    virtual void ClearHoverMarks();
+    void ClearHoverMarks();
 
     // ---- The begin of combat and the phase display (phase_display.cpp, links/phases_link.cpp) -------
     // Hands over to the phases room, which begins the combat phase or asks for deployment when the

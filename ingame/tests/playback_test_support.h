@@ -99,7 +99,6 @@ public:
         log.push_back("load replay " + path);
         return true;
     }
-    void ClearHoverMarks() override { log.push_back("hover cleared"); }
 
     bool Has(const std::string& entry) const {
         for (const std::string& e : log)

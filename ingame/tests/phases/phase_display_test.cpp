@@ -158,6 +158,7 @@ TEST_F(PhaseDisplayTest, SelectCountryWithoutAGame) {
 }
 
 TEST_F(PhaseDisplayTest, ClearSelectionByKindOfUnit) {
+    constexpr int32_t kThreat = 4120;
     XUnit* carrier = gametest::AddUnit(*Game(), 12, 20, XPOS(4, 2));
     XUnit* fighter = gametest::AddUnit(*Game(), 11, 21, XPOS(4, 2), false);
     fighter->baseId = carrier->id;
@@ -178,13 +179,19 @@ TEST_F(PhaseDisplayTest, ClearSelectionByKindOfUnit) {
         screen->Clicks().SetSelectedUnit(c.selected);
         screen->Clicks().SetChosenWeapon(1);
         screen->Clicks().SetLastActor(5, 6);
+        // A unit marked as a threat to the hovered hex; its mark goes with the hover's.
+        screen->Clicks().SetThreatMarks({kThreat});
         const int32_t noUnitBefore = ingametest::PlainHud(*screen).noUnitShown;
         screen->ClearSelection();
-        EXPECT_EQ(Played(), c.events) << c.name;
+        std::vector<std::string> played = Played();
+        const std::string threatUnmarked = "129:" + std::to_string(kThreat);
+        EXPECT_EQ(std::count(played.begin(), played.end(), threatUnmarked), 1) << c.name;
+        played.erase(std::remove(played.begin(), played.end(), threatUnmarked), played.end());
+        EXPECT_EQ(played, c.events) << c.name;
         EXPECT_EQ(screen->Clicks().SelectedUnit(), 0) << c.name;
         EXPECT_EQ(screen->Clicks().ChosenWeapon(), -1) << c.name;
         EXPECT_EQ(ingametest::PlainHud(*screen).noUnitShown, noUnitBefore + 1) << c.name;
-        EXPECT_TRUE(screen->Has("hover cleared")) << c.name;
+        EXPECT_TRUE(screen->Clicks().ThreatMarks().empty()) << c.name;
         EXPECT_EQ(screen->Clicks().LastActor(), c.actorsCleared ? 0 : 5) << c.name;
         EXPECT_EQ(screen->Clicks().LastCarrier(), c.actorsCleared ? 0 : 6) << c.name;
         EXPECT_EQ(screen->cursorKind, 0) << c.name;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/streams/memory_stream.h"
+#include "ingame/clicks/clicks_room.h"
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/phases/phases_room.h"
 #include "ingame/screen_mode.h"
@@ -140,6 +141,7 @@ TEST_F(ReceivedCommandsTest, BeginningTheCombatPhase) {
         s->Phases().NoteIdleAttacker(1);
         s->Phases().NoteIdleAttacker(2);
         s->Phases().NoteForgottenUnit(3);
+        s->Clicks().SetThreatMarks({4100});
         s->BeginCombatPhase();
         XHistory& main = s->GetGame()->GetMainHistory();
         ASSERT_EQ(main.Count(), 1) << c.name;
@@ -154,7 +156,7 @@ TEST_F(ReceivedCommandsTest, BeginningTheCombatPhase) {
             EXPECT_EQ(s->GetGame()->GetPhase(), kPhaseCombat) << c.name;
             EXPECT_EQ(s->Phases().Flow().phaseBegun, 1) << c.name;
             EXPECT_EQ(tips, std::vector<int32_t>{24}) << c.name;
-            EXPECT_TRUE(s->Has("hover cleared")) << "the selection is cleared: " << c.name;
+            EXPECT_TRUE(s->Clicks().ThreatMarks().empty()) << "the selection and the hover's marks are cleared: " << c.name;
         } else {
             EXPECT_EQ(change->PhaseLeft(), 0) << c.name;
             EXPECT_EQ(change->PhaseEntered(), kPhaseDeployment) << c.name;
