@@ -298,11 +298,16 @@ waiting_briefly() {
 # Callers that chose the key by what they saw pass the count taken before they looked: a key
 # pressed earlier may still act in between (one Return ends a phase and, a few frames later, its
 # character answers the tip the new phase brings), and that step counts.
+# A quick menu that comes up instead also ends the wait: on a slow machine a key chosen for a tip
+# that an earlier key answered meanwhile reaches the battlefield (Escape there opens the quick
+# menu), and the next key would go to that menu; the caller's loop closes it and goes on.
 press_and_wait() {
-  local before=${2:-$(progress)}
+  local before=${2:-$(progress)} menus
+  menus=$(count_starting 'quick menu shown')
   keys "$1"
-  waiting progressed "$before" || stop_with "the game took no step after $1"
+  waiting progressed_or_quick_menu "$before" "$menus" || stop_with "the game took no step after $1"
 }
+progressed_or_quick_menu() { progressed "$1" || [ "$(count_starting 'quick menu shown')" -gt "$2" ]; }
 # The answer a player gives to a tip: the phase tips are put away, the rest are confirmed.
 tip_key() {
   case $(last_tip) in
@@ -432,7 +437,9 @@ bar_used() {
   logged "$3" "$4" && stop_with "the display ended before the bar's button at $1 was used"
   local before
   before=$(progress)
-  if pending_tip; then
+  if quick_menu_open; then
+    close_quick_menu
+  elif pending_tip; then
     press_and_wait "$(tip_key)" "$before"
   elif logged 'Show Movement' "$5"; then
     click "$1" 740
