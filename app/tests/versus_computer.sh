@@ -222,13 +222,15 @@ tell_time() {
 # Plays on as play_until does (tips answered, phases ended, guerillas set up where the game asks),
 # looking at the computer's commands between the steps, until the game logs LINE its COUNT-th time.
 play_looking() {
-  local before
+  local before answers
   until logged "$1" "$2"; do
     kill -0 "$pid" 2>/dev/null || stop_with "the game ended before it logged: $1"
     tell_time
     look_at_the_computer
     point 400 300
     before=$(progress)
+    # Every tip's answers so far, counted before the look (see below).
+    answers=$(count_starting 'tip [0-9]* answered ')
     # As in play_until: the line may have come since the loop's check.
     logged "$1" "$2" && break
     if quick_menu_open; then
@@ -240,13 +242,13 @@ play_looking() {
       case $asked_combat/$(last_tip) in
         0/5 | 0/6 | 0/42 | 0/43) asked_combat=1 && shot combat_question ;;
       esac
-      # Waits for this tip's answer, not for any step since the look: the tip's own "shown" line
-      # may have come after the count, and a second key would then reach the game behind it.
-      local tip answered
-      tip=$(last_tip)
-      answered=$(count_starting "tip $tip answered ")
+      # Waits for a tip's answer, not for any step since the look: the tip's own "shown" line may
+      # have come after the count, and a second key would then reach the game behind it. The
+      # answers are counted before the look: a key pressed earlier may answer this tip between
+      # the look and the walk's own key, which then reaches the battlefield (Escape there opens
+      # the quick menu, which the loop closes).
       keys "$(person_tip_key)"
-      waiting more_starting "tip $tip answered " "$answered" || stop_with "tip $tip was never answered"
+      waiting more_starting 'tip [0-9]* answered ' "$answers" || stop_with "tip $(last_tip) was never answered"
     elif showing_display; then
       speed_up
       waiting_briefly display_moved "$before" || true
