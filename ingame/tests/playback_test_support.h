@@ -1,8 +1,8 @@
 #pragma once
 // The playback's fakes: a command whose type, version, units and validity the test chooses, a
 // recording camera, a tip host that can claim a command-line replay, the process exit seam, a
-// screen that records the phase flow's operations it calls, and a fixture that answers tips and
-// gives the games a scenario whose victory rule the test sets.
+// screen that records the replay it is asked to load (its phase flow is the real one), and a
+// fixture that answers tips and gives the games a scenario whose victory rule the test sets.
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,22 +79,9 @@ inline void RecordExit(int code) {
     ExitCodes().push_back(code);
 }
 
-// The phase flow, end of turn and unit tests the playback calls, recorded.
+// The real screen, but for the replay it is asked to load, recorded.
 class PlaybackScreen : public ingametest::RecordingScreen {
 public:
-    int BeginGuerillaPhase() override { return Logged("begin 1"); }
-    int BeginDisclosePhase() override { return Logged("begin 4"); }
-    int OnBeginDeployment() override { return Logged("begin 5"); }
-    int onBeginEndTurn() override { return Logged("begin 6"); }
-    int OnEndCombat() override {
-        log.push_back("end combat");
-        return 1;
-    }
-    bool AllUnitsActed() override { return allActed; }
-    int Logged(const char* line) {
-        log.push_back(line);
-        return 0;
-    }
     bool LoadReplay(const std::string& path, bool, int32_t, int32_t) override {
         log.push_back("load replay " + path);
         return true;
@@ -105,8 +92,6 @@ public:
             if (e == entry) return true;
         return false;
     }
-
-    bool allActed = false;
 };
 
 class PlaybackFixture : public ingametest::ScreenFixture {

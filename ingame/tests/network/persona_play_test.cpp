@@ -24,6 +24,8 @@
 #include "model/history/shared_command_streams.h"
 #include "model/links/computer_player.h"
 #include "model/player.h"
+#include "model/tests/game_test_support.h"
+#include "model/units/unit.h"
 
 namespace {
 
@@ -93,8 +95,10 @@ public:
         calls.push_back("may " + std::to_string(gameId) + " side " + std::to_string(side) + " send");
         return arrived;
     }
+    // The stored record gives the player ten minutes, so that no turn of the tests times out.
     bool GetGameTurns(int32_t, XNetGameTurns* out) override {
         *out = XNetGameTurns{};
+        out->chessClock = 600;
         return true;
     }
     bool arrived = false;
@@ -134,9 +138,13 @@ protected:
             worker.WaitForPasses(worker.Passes() + 1, 25ms);
         return screen->Network().PersonaStage() == stage;
     }
-    // Opens a game in which Anna plays side 2 and the persona, side 1, has the first turn.
+    // Opens a game in which Anna plays side 2 and the persona, side 1, has the first turn. Anna
+    // has a unit that can still move, so that her combat waits for her.
     bool StartWithPersonaFirst() {
         auto game = BareGame(kModeNetwork, kPhaseShowMovement);
+        gametest::InstallUnitTypes();
+        gametest::SetUpBoard(*game, 10, 10, 3);
+        gametest::AddUnit(*game, 13, kSide2FirstUnitId, XPOS{4, 4});
         game->SetGameId(31);
         game->GetLocalPlayer().SetFaction(0);
         game->GetLocalPlayer().SetName(L"Anna");
@@ -152,6 +160,8 @@ protected:
         gEngineTime = 100.0f;
         return screen->StartGame(std::move(game), std::move(persona)) == 1;
     }
+    // Anna's turn has begun: her guerilla phase, with nothing to do, gave way to her combat.
+    bool AnnasTurnBegan() const { return screen->GetGame() && screen->GetGame()->GetPhase() == kPhaseCombat; }
     int Count(const std::vector<std::string>& lines, const std::string& line) {
         int n = 0;
         for (const std::string& l : lines) n += l == line;
@@ -209,7 +219,7 @@ TEST_F(PersonaPlayTest, APersonaThatMovesFirstPlaysAsTheGameOpensAndThePersonsTu
 
     // The frames run: the persona may send at once, ends its turn on the worker, the screen sends
     // it and shows it; once its end of turn is shown, Anna's turn begins.
-    for (int frame = 0; frame < 400 && !screen->Has("begin 1"); ++frame) {
+    for (int frame = 0; frame < 400 && !AnnasTurnBegan(); ++frame) {
         clock.Advance(250);
         gEngineTime += 0.25f;
         screen->Tick();
@@ -222,7 +232,7 @@ TEST_F(PersonaPlayTest, APersonaThatMovesFirstPlaysAsTheGameOpensAndThePersonsTu
     EXPECT_EQ(Count(personaNet.calls, "may 31 side 1 send"), 1);
     EXPECT_EQ(Count(personaNet.calls, "update 0 31 Tavi_AI"), 1);
     EXPECT_EQ(log.Count("The persona plays its turn in game 31"), 1);
-    ASSERT_TRUE(screen->Has("begin 1")) << "Anna's turn follows the persona's";
+    ASSERT_TRUE(AnnasTurnBegan()) << "Anna's turn follows the persona's";
     XGameData& shown = *screen->GetGame();
     EXPECT_EQ(shown.CountEndTurns(1, true, false), 1) << "the persona's whole turn reached the displayed game";
     EXPECT_TRUE(shown.IsLocalTurn());
@@ -232,7 +242,7 @@ TEST_F(PersonaPlayTest, APersonaThatMovesFirstPlaysAsTheGameOpensAndThePersonsTu
 
 TEST_F(PersonaPlayTest, APersonsPhaseBegunBeforeTheSentTurnIsSeenStays) {
     // The persona's whole turn reaches the display before the main thread sees that it was sent:
-    // the display shows its end of turn and begins Anna's guerilla phase first.
+    // the display shows its end of turn and begins Anna's turn first.
     ASSERT_TRUE(StartWithPersonaFirst());
     ASSERT_TRUE(ReachesStage(kPersonaPlayed));
     screen->Network().ServicePersona();
@@ -240,19 +250,17 @@ TEST_F(PersonaPlayTest, APersonsPhaseBegunBeforeTheSentTurnIsSeenStays) {
     const auto stage = screen->Network().PersonaStage();
     ASSERT_TRUE(stage == kPersonaMaySend || stage == kPersonaSent) << "stage " << static_cast<int>(stage);
     ASSERT_TRUE(ReachesStage(kPersonaSent));
-    for (int frame = 0; frame < 400 && !screen->Has("begin 1"); ++frame) {
+    for (int frame = 0; frame < 400 && !AnnasTurnBegan(); ++frame) {
         clock.Advance(2500);
         gEngineTime += 2.5f;
         screen->Pipeline().PlayReceivedTurn();
     }
-    ASSERT_TRUE(screen->Has("begin 1"));
-    // The screen's begin handler, a stand-in here, enters the phase.
-    screen->GetGame()->SetPhase(kPhaseGuerilla);
+    ASSERT_TRUE(AnnasTurnBegan());
 
     screen->Network().ServicePersona();
     EXPECT_EQ(Count(personaNet.calls, "update 0 31 Tavi_AI"), 1) << "the turn is still uploaded";
     EXPECT_EQ(screen->Network().PersonaStage(), kPersonaIdle);
-    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseGuerilla) << "Anna's phase is not reset to the movement display";
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseCombat) << "Anna's phase is not reset to the movement display";
     EXPECT_EQ(log.Count("Show Movement"), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/saves/saves_room.h"
 #include "ingame/screen_mode.h"
+#include "ingame/tests/phase_board_game.h"
 #include "ingame/tests/playback_test_support.h"
 #include "ingame/undo/undo_room.h"
 #include "model/commands/scripted/reinforcement_cmd.h"
@@ -44,9 +45,7 @@ protected:
     // A screen with a game of the mode in the phase; the local player plays side 1.
     PlaybackScreen* Screen(int32_t flags, int32_t phase) {
         PlaybackScreen* screen = NewScreen<PlaybackScreen>();
-        screen->SetGame(BareGame(flags, phase));
-        screen->GetGame()->GetLocalPlayer().side = 1;
-        screen->GetGame()->GetOpponent().side = 2;
+        screen->SetGame(ingametest::PhaseBoardGame(flags, phase));
         return screen;
     }
     static XHistory& Main(PlaybackScreen* s) { return s->GetGame()->GetMainHistory(); }
@@ -138,19 +137,28 @@ TEST_F(CommandPlaybackTest, WhatHoldsTheStepBack) {
 }
 
 TEST_F(CommandPlaybackTest, PhaseRequestsRunTheBeginHandlerOfTheirPhase) {
+    // Each phase of the board game has something to do: its handler enters it and records the
+    // change, the request itself never reaches the history.
     const struct {
-        int32_t target;
-        const char* handler;
-    } cases[] = {{1, "begin 1"}, {4, "begin 4"}, {5, "begin 5"}, {6, "begin 6"}};
+        int32_t from, target;
+    } cases[] = {{kPhaseShowMovement, kPhaseGuerilla},
+                 {kPhaseCombat, kPhaseDeployment},
+                 {kPhaseDeployment, kPhaseDisclose}};
     for (const auto& c : cases) {
-        PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseGuerilla);
+        PlaybackScreen* screen = Screen(kModeHotSeat, c.from);
         scenario.asked = 0;
         view.highlights.clear();
         Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, c.target, 1));
         screen->Pipeline().PlayReceivedTurn();
-        EXPECT_TRUE(screen->Has(c.handler)) << c.target;
-        EXPECT_EQ(Main(screen).Count(), 0) << "taken out, never applied: " << c.target;
-        EXPECT_EQ(scenario.asked, 2) << "checked before the handler, computed after it: " << c.target;
+        EXPECT_EQ(screen->GetGame()->GetPhase(), c.target);
+        ASSERT_EQ(Main(screen).Count(), 1) << "taken out, never applied: " << c.target;
+        const auto* change = dynamic_cast<const XEndPhaseCmd*>(Main(screen).Commands().front().get());
+        ASSERT_NE(change, nullptr) << c.target;
+        EXPECT_EQ(change->PhaseLeft(), c.from) << c.target;
+        EXPECT_EQ(change->PhaseEntered(), c.target) << c.target;
+        // Checked before the handler, computed after it, and once more as the phase begun is
+        // first played.
+        EXPECT_EQ(scenario.asked, 3) << c.target;
         EXPECT_EQ(view.highlights, std::vector<size_t>{0}) << "the move range taken away: " << c.target;
         XGameMain::CloseCurrent();
     }
@@ -220,7 +228,7 @@ TEST_F(CommandPlaybackTest, TheEndOfTheShownTurnHandsTheTurnOver) {
             EXPECT_EQ(screen->GetGame()->GetPreviousHistory().Count(), c.opponentEnded ? 2 : 1) << c.name;
             // The next step takes the request out and begins the guerilla phase.
             screen->Pipeline().PlayReceivedTurn();
-            EXPECT_TRUE(screen->Has("begin 1")) << c.name;
+            EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseGuerilla) << c.name;
         } else {
             EXPECT_EQ(main.Count(), 0) << c.name;
             EXPECT_EQ(screen->GetGame()->GetPreviousHistory().Count(), 1) << c.name;
@@ -464,33 +472,36 @@ TEST_F(CommandPlaybackTest, TheComputersEndOfTurnIsAppliedWithoutPause) {
 }
 
 TEST_F(CommandPlaybackTest, TheAutomaticEndOfCombat) {
+    // Once side 1 has no unit left that could act, the playback offers to end the combat; the
+    // end requests the deployment, which the same step begins.
     const struct {
         const char* name;
-        bool allActed;
+        bool unitLeft;
         bool watch;
         int32_t answer;
         bool ended;
+        int asked;  // victory questions: the first before the end, three more about the deployment
     } cases[] = {
-        {"all acted, tip answered 3", true, false, 3, true},
-        {"all acted, tip refused", true, false, 2, false},
-        {"units left", false, false, 3, false},
-        {"watch mode: no tip", true, true, 2, true},
+        {"all acted, tip answered 3", false, false, 3, true, 4},
+        {"all acted, tip refused", false, false, 2, false, 1},
+        {"a unit left", true, false, 3, false, 1},
+        {"watch mode: no tip", false, true, 2, true, 0},
     };
     for (const auto& c : cases) {
         answers = {{19, c.answer}};
         tips.clear();
         PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseCombat);
+        if (c.unitLeft) gametest::AddUnit(*screen->GetGame(), 0, 1, XPOS{14, 4});
         scenario.asked = 0;
-        screen->allActed = c.allActed;
         screen->SetWatchMode(c.watch);
         screen->Phases().SetPhaseBegun(true);
         screen->Pipeline().PlayReceivedTurn();
-        // The victory is checked first (a watched game is never decided here).
-        EXPECT_EQ(scenario.asked, c.watch ? 0 : 1) << c.name;
-        EXPECT_EQ(screen->Has("end combat"), c.ended) << c.name;
+        // A watched game is never decided here.
+        EXPECT_EQ(scenario.asked, c.asked) << c.name;
+        EXPECT_EQ(screen->GetGame()->GetPhase(), c.ended ? kPhaseDeployment : kPhaseCombat) << c.name;
         EXPECT_EQ(screen->Phases().Flow().phaseBegun, 0) << c.name;
-        const bool asked = c.allActed && !c.watch;
-        EXPECT_EQ(tips.size(), asked ? 1u : 0u) << c.name;
+        const bool asked = !c.unitLeft && !c.watch;
+        EXPECT_EQ(std::count(tips.begin(), tips.end(), 19), asked ? 1 : 0) << c.name;
         XGameMain::CloseCurrent();
     }
 }
