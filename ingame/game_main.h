@@ -242,7 +242,7 @@ public:
     // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
     // guerilla phase, the answer of its tip) when the phase goes on.
     virtual int EndGuerillaPhase();
-    virtual int OnEndCombat();
+    int OnEndCombat();
     virtual int EndDeploymentPhase();
     virtual int EndDisclosePhase();
     // The begin handlers of phases 1, 5 and 4, run by the playback for a phase request of the
@@ -289,7 +289,7 @@ public:
     // The hexes of the country where the type can be set up now; with show they are marked.
     int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
     virtual bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
-    virtual bool AllUnitsActed();
+    bool AllUnitsActed();
     virtual bool DisclosedMoneySpent();
     // The tip's answer; 0 in watch mode or while the screen is off the window tree.
     virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
