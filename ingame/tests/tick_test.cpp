@@ -2,8 +2,6 @@
 // of each phase.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "core/base/engine_time.h"
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/hud/hud_panels.h"
@@ -11,6 +9,7 @@
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/tests/ingame_test_support.h"
+#include "ingame/tests/phase_board_game.h"
 #include "ingame/undo/undo_room.h"
 #include "ingame/view/room/view_room.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -86,25 +85,21 @@ TEST_F(TickTest, HintsFourTimesASecondOfEngineTime) {
     EXPECT_LE(hints, 8);
 }
 
-// A screen whose deployment begins without entering the phase, so that only the playback's own
-// handling of the request shows.
-class RequestRecordingScreen : public RecordingScreen {
-public:
-    int OnBeginDeployment() override {
-        log.push_back("begin deployment");
-        return 0;
-    }
-};
-
+// The request is taken out of the history and its phase's handler enters the phase, recording
+// the change itself: the history then holds that change alone.
 TEST_F(TickTest, APhaseRequestIsTakenOutNotAppliedByThePlayback) {
-    auto* screen = NewScreen<RequestRecordingScreen>();
-    screen->SetGame(BareGame(kModeHotSeat, kPhaseCombat));
-    screen->GetGame()->GetLocalPlayer().side = 1;
-    screen->GetGame()->GetMainHistory().Append(std::make_unique<XEndPhaseCmd>(0, 5, 1));
+    RecordingScreen* screen = NewScreen();
+    screen->SetGame(ingametest::PhaseBoardGame(kModeHotSeat, kPhaseCombat));
+    XHistory& history = screen->GetGame()->GetMainHistory();
+    history.Append(std::make_unique<XEndPhaseCmd>(0, kPhaseDeployment, 1));
     screen->Tick();
-    EXPECT_EQ(screen->GetGame()->GetMainHistory().Count(), 0);
-    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseCombat);
-    EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "begin deployment"), 1);
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseDeployment);
+    ASSERT_EQ(history.Count(), 1);
+    const auto* change = dynamic_cast<const XEndPhaseCmd*>(history.Commands().front().get());
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->PhaseLeft(), kPhaseCombat);
+    EXPECT_EQ(change->PhaseEntered(), kPhaseDeployment);
+    EXPECT_EQ(history.GetCurrent(), nullptr);
 }
 
 TEST_F(TickTest, ThePlaybackWaitsForModalDialogsPausesAndUndo) {
