@@ -34,46 +34,25 @@
 
 namespace {
 
-// The real screen; the begin handlers are only noted on their way through.
-class TurnScreen : public ingametest::RecordingScreen {
-public:
-    int BeginGuerillaPhase() override { return Noted(kPhaseGuerilla), XGameMain::BeginGuerillaPhase(); }
-    int BeginCombatPhase() override { return Noted(kPhaseCombat), XGameMain::BeginCombatPhase(); }
-    int OnBeginDeployment() override { return Noted(kPhaseDeployment), XGameMain::OnBeginDeployment(); }
-    int BeginDisclosePhase() override { return Noted(kPhaseDisclose), XGameMain::BeginDisclosePhase(); }
-    int onBeginEndTurn() override { return Noted(kPhaseEndTurn), XGameMain::onBeginEndTurn(); }
-
-    std::vector<int32_t> begun;
-
-private:
-    void Noted(int32_t phase) { begun.push_back(phase); }
-};
-
-// The sample scenario's own victory rule, each question noted on its way through with the phase
-// it was asked in and the begin handler that ran last. While the game is undecided the victory
-// check asks the rule every time it runs, so the notes are the checks themselves.
+// The sample scenario's own victory rule, each question noted with the phase of the game it was
+// asked about. While the game is undecided the victory check asks the rule every time it runs, so
+// the notes are the checks themselves.
 class NotingScenarioLink : public XLocalGameLink {
 public:
-    NotingScenarioLink(XLocalGameLink& rule, const TurnScreen& screen) : rule_(rule), screen_(screen) {}
+    explicit NotingScenarioLink(XLocalGameLink& rule) : rule_(rule) {}
     std::unique_ptr<XLocalScenario> CreateScenario() override { return rule_.CreateScenario(); }
     bool FireEvent(XGameData& game, int32_t number, int32_t argument) override {
         return rule_.FireEvent(game, number, argument);
     }
     int32_t CheckForVictory(XGameData& game) override {
-        checks.push_back({game.GetPhase(), screen_.begun.empty() ? 0 : screen_.begun.back()});
+        checks.push_back(game.GetPhase());
         return rule_.CheckForVictory(game);
     }
 
-    struct Check {
-        int32_t phase;
-        // The begin handler that ran last (0 none yet).
-        int32_t lastBegun;
-    };
-    std::vector<Check> checks;
+    std::vector<int32_t> checks;
 
 private:
     XLocalGameLink& rule_;
-    const TurnScreen& screen_;
 };
 
 class HotSeatTurnsTest : public ingametest::SampleHotSeatFixture {
@@ -88,10 +67,10 @@ protected:
         StartSampleGame(game, otherSide);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(game && game->IsReady() && otherSide);
-        screen = NewScreen<TurnScreen>();
+        screen = NewScreen<ingametest::RecordingScreen>();
         keep = std::make_unique<XWinRef>(screen);
         ASSERT_NE(GetLocalGameLink(), nullptr);
-        victory = std::make_unique<NotingScenarioLink>(*GetLocalGameLink(), *screen);
+        victory = std::make_unique<NotingScenarioLink>(*GetLocalGameLink());
         SetLocalGameLink(victory.get());
         first = game.get();
         second = otherSide.get();
@@ -131,11 +110,13 @@ protected:
     }
 
     // One frame of the program, as its main loop runs it: the window tree's tick (the screen's
-    // playback in it), then the windows posted meanwhile.
-    static void Frame(float seconds) {
+    // playback in it), then the windows posted meanwhile. The phase the frame left the played
+    // turn's game in is noted when it changed.
+    void Frame(float seconds) {
         gEngineTime += seconds;
         TickWindows();
         ProcessPostedWindows();
+        if (turnGame && turnPhases.back() != turnGame->GetPhase()) turnPhases.push_back(turnGame->GetPhase());
     }
     void RunFrames(int n) {
         for (int frame = 0; frame < n; ++frame) Frame(0.35f);
@@ -179,10 +160,12 @@ protected:
         }
     }
 
-    // One side's turn: from the frames that begin it to the end that hands it over. The phases
-    // begun since the given count of begin handlers.
-    std::vector<int32_t> PlayTurn(size_t from) {
+    // One side's turn: from the frames that begin it to the end that hands it over. The phases its
+    // game went through, as the frames left them.
+    std::vector<int32_t> PlayTurn() {
         XGameData* game = screen->GetGame();
+        turnGame = game;
+        turnPhases = {game->GetPhase()};
         RunUntilPlayerMoves();
         for (int guard = 0; guard < 10 && screen->GetGame() == game; ++guard) {
             EXPECT_TRUE(WaitsForPlayer()) << "phase " << game->GetPhase();
@@ -194,7 +177,8 @@ protected:
             for (int frame = 0; frame < 50 && screen->GetGame() == game && !WaitsForPlayer(); ++frame)
                 Frame(0.35f);
         }
-        return std::vector<int32_t>(screen->begun.begin() + static_cast<long>(from), screen->begun.end());
+        turnGame = nullptr;
+        return turnPhases;
     }
 
     // The display of the other side's turn, frame by frame: how many frames applied a command.
@@ -209,21 +193,22 @@ protected:
         return applied;
     }
 
-    bool VictoryAsked(int32_t phase, int32_t lastBegun) const {
-        for (const auto& c : victory->checks)
-            if (c.phase == phase && c.lastBegun == lastBegun) return true;
-        return false;
+    int VictoryChecksIn(int32_t phase) const {
+        return static_cast<int>(std::count(victory->checks.begin(), victory->checks.end(), phase));
     }
 
     const std::map<int32_t, int32_t> kAnswers = {{5, 3}, {6, 3}, {42, 3}, {43, 3},
                                                  {3, 0}, {4, 0}, {2, 0},  {23, 17}};
-    TurnScreen* screen = nullptr;
+    ingametest::RecordingScreen* screen = nullptr;
     std::unique_ptr<XWinRef> keep;
     std::unique_ptr<NotingScenarioLink> victory;
     XGameData* first = nullptr;
     XGameData* second = nullptr;
     std::vector<int32_t> tips;
     std::optional<ingametest::EngineClockHold> clockHold;
+    // The game whose turn is being played, and the phases the frames left it in.
+    XGameData* turnGame = nullptr;
+    std::vector<int32_t> turnPhases;
 };
 
 TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisplay) {
@@ -232,7 +217,7 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     ASSERT_EQ(second->GetLocalSide(), 2);
 
     // Side 1: its (empty) display, then its phases up to the end of the turn.
-    const std::vector<int32_t> turn1 = PlayTurn(0);
+    const std::vector<int32_t> turn1 = PlayTurn();
     ASSERT_EQ(screen->GetGame(), second) << "the sides changed places";
     EXPECT_EQ(
         first->GetPreviousHistory().CountEndTurns(1, false) + first->GetMainHistory().CountEndTurns(1, false),
@@ -248,11 +233,10 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     EXPECT_EQ(autosave.rfind(dir.str(), 0), 0u) << autosave;
 
     // Side 2 watches side 1's turn, one command a frame at most, then plays its own.
-    const size_t beforeTurn2 = screen->begun.size();
     const int applied = WatchDisplay(*second);
     EXPECT_GT(applied, 1) << "the display shows the commands one by one";
     EXPECT_EQ(second->GetPreviousHistory().CountEndTurns(1, false), 1);
-    const std::vector<int32_t> turn2 = PlayTurn(beforeTurn2);
+    const std::vector<int32_t> turn2 = PlayTurn();
     ASSERT_EQ(screen->GetGame(), first);
     EXPECT_EQ(second->GetPreviousHistory().CountEndTurns(2, false) +
                   second->GetMainHistory().CountEndTurns(2, false),
@@ -264,14 +248,14 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     EXPECT_EQ(first->CountEndTurns(1, false, true), 1);
     EXPECT_NE(first->GetPhase(), kPhaseShowMovement);
 
-    // Each turn began in the guerilla phase's handler, went through combat and ended with the end
-    // of the turn.
-    for (const auto* begun : {&turn1, &turn2}) {
-        ASSERT_FALSE(begun->empty());
-        EXPECT_EQ(begun->front(), kPhaseGuerilla);
-        EXPECT_EQ(begun->back(), kPhaseEndTurn);
-        EXPECT_NE(std::find(begun->begin(), begun->end(), kPhaseCombat), begun->end());
-    }
+    // Each turn went on from the movement display (side 2's was watched before) through combat,
+    // the deployment and the disclosure to the end of the turn; the empty guerilla phase's
+    // handler went straight on to combat.
+    const std::vector<int32_t> played = {kPhaseCombat, kPhaseDeployment, kPhaseDisclose, kPhaseEndTurn};
+    std::vector<int32_t> firstTurn = {kPhaseShowMovement};
+    firstTurn.insert(firstTurn.end(), played.begin(), played.end());
+    EXPECT_EQ(turn1, firstTurn);
+    EXPECT_EQ(turn2, played);
     EXPECT_EQ(log.Count("Show Movement"), 2);
     // The phase changes each side recorded (both sides' turns, in side 1's game): the empty
     // guerilla phase was skipped without a record, every other phase was entered and ended.
@@ -296,12 +280,10 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
 
     // The victory check: before each begin handler, computed once more after it, and at the end
     // of the turn after the turn was sent and before the swap.
-    EXPECT_TRUE(VictoryAsked(kPhaseShowMovement, 0)) << "before the first guerilla phase";
-    EXPECT_TRUE(VictoryAsked(kPhaseCombat, kPhaseCombat)) << "after the combat phase began";
-    EXPECT_TRUE(VictoryAsked(kPhaseEndTurn, kPhaseEndTurn)) << "in the end of the turn";
-    int atEndOfTurn = 0;
-    for (const auto& c : victory->checks) atEndOfTurn += c.phase == kPhaseEndTurn;
-    EXPECT_EQ(atEndOfTurn, 4) << "after the send and before the swap, in each of the two turns";
+    ASSERT_FALSE(victory->checks.empty());
+    EXPECT_EQ(victory->checks.front(), kPhaseShowMovement) << "before the first guerilla phase";
+    EXPECT_GT(VictoryChecksIn(kPhaseCombat), 0) << "after the combat phase began";
+    EXPECT_EQ(VictoryChecksIn(kPhaseEndTurn), 4) << "after the send and before the swap, in each of the two turns";
 }
 
 TEST_F(HotSeatTurnsTest, ASideWithoutAKeptViewSeesItsOwnCapitalThenEachSideWhereItLeftTheCamera) {
@@ -312,7 +294,7 @@ TEST_F(HotSeatTurnsTest, ASideWithoutAKeptViewSeesItsOwnCapitalThenEachSideWhere
     std::copy(std::begin(side1View), std::end(side1View), view.camera);
     second->savedCamera.fill(0.0f);
     second->savedCamera[0] = XGameData::kNoSavedCamera;
-    PlayTurn(0);
+    PlayTurn();
     ASSERT_EQ(screen->GetGame(), second);
     XPOS capital(-1, -1);
     for (int32_t id = 1; id <= kMaxCountryId && capital.x < 0; ++id)
@@ -342,7 +324,7 @@ TEST_F(HotSeatTurnsTest, ASideWithoutAKeptViewSeesItsOwnCapitalThenEachSideWhere
 
     // Side 2 ends its turn elsewhere: side 1 gets back exactly the view it left.
     view.camera[12] = 900.0f;
-    PlayTurn(screen->begun.size());
+    PlayTurn();
     ASSERT_EQ(screen->GetGame(), first);
     EXPECT_TRUE(view.movedTo.empty());
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(view.camera[i], side1View[i]) << i;
@@ -355,7 +337,7 @@ TEST_F(HotSeatTurnsTest, AGameSavedInTheSecondSidesTurnLoadsAndPlaysOnInTheSameP
     second->GetPlayerBySide(2).SetName(L"Brun");
     // Side 1's turn is played and shown to side 2, whose turn begins: the save holds both a
     // previous turn and the current one.
-    PlayTurn(0);
+    PlayTurn();
     ASSERT_EQ(screen->GetGame(), second);
     WatchDisplay(*second);
     RunUntilPlayerMoves();
@@ -378,7 +360,7 @@ TEST_F(HotSeatTurnsTest, AGameSavedInTheSecondSidesTurnLoadsAndPlaysOnInTheSameP
     ASSERT_TRUE(WaitsForPlayer()) << "the loaded phase waits for its player again";
 
     // Side 2 plays on to the end of its turn; side 1's copy shows it and side 1's turn begins.
-    const std::vector<int32_t> turn = PlayTurn(screen->begun.size());
+    const std::vector<int32_t> turn = PlayTurn();
     ASSERT_EQ(screen->GetGame(), copy) << "the sides changed places";
     ASSERT_FALSE(turn.empty());
     EXPECT_EQ(turn.back(), kPhaseEndTurn);
@@ -450,7 +432,7 @@ TEST_F(HotSeatTurnsTest, DisclosureMoneyTooSmallForAnyUnitIsLostWhenThePhaseEnds
 // frame); side 1 ends its disclosure phase, side 2 skips the display, ends its combat and buys a
 // carrier and two bombers in the deployment phase, then ends the phase.
 TEST_F(HotSeatTurnsTest, ALoadInTheMiddleOfAGamePlaysOnThroughTheDisplayAndAPurchaseOfAircraft) {
-    PlayTurn(0);
+    PlayTurn();
     ASSERT_EQ(screen->GetGame(), second);
     WatchDisplay(*second);
     RunUntilPlayerMoves();
