@@ -42,17 +42,24 @@ public:
     XNetGameTurns turns;
 };
 
-// Rewinds take the last applied command away; the end of the turn is only noted.
+// The game's stored record, which takes the turn a time-out ends.
+class TimeOutTurnStore : public gametest::FakeNetLink {
+public:
+    TimeOutTurnStore() { records[5] = XNetGameInfo{0, "Ann", "Bob", 86400.0f}; }
+    bool WritePendingTurn(int32_t, XMemoryStream&) override {
+        ++writes;
+        return true;
+    }
+    int writes = 0;
+};
+
+// Rewinds take the last applied command away.
 class RollbackScreen : public flowtest::FlowScreen {
 public:
     int RewindPhase(int32_t mode, bool quiet, bool interactive) override {
         log.push_back("rewind " + std::to_string(mode) + (quiet ? " quiet" : "") + (interactive ? "" : " direct"));
         GetGame()->GetMainHistory().EraseLastApplied();
         return 1;
-    }
-    int onBeginEndTurn() override {
-        log.push_back("end turn");
-        return 0;
     }
 };
 
@@ -89,14 +96,17 @@ protected:
         for (const std::string& l : screen->log) n += l == line;
         return n;
     }
-    std::vector<int32_t> AppliedTypes() {
+    // The turn's commands: those handed over with its end, then those still in the main history.
+    std::vector<int32_t> TurnTypes() {
         std::vector<int32_t> types;
-        for (const auto& cmd : Game().GetMainHistory().Commands()) types.push_back(cmd->GetTypeId());
+        for (const XHistory* history : {&Game().GetPreviousHistory(), &Game().GetMainHistory()})
+            for (const auto& cmd : history->Commands()) types.push_back(cmd->GetTypeId());
         return types;
     }
 
     ClockNet clockNet;
     StepClock uiClock;
+    TimeOutTurnStore store;
 };
 
 TEST_F(NetworkStatusTest, TheLabelCountsDownAndALimitAboveTwoHoursShowsNoClock) {
@@ -129,12 +139,13 @@ TEST_F(NetworkStatusTest, TheTimeOutRollsTheDisclosureBackAndEndsTheTurnOnce) {
     for (int frame = 0; frame < 4; ++frame) screen->Network().UpdateStatus();
 
     // The two purchases into the disclosed country and the disclosure go, the purchase into the
-    // player's own country stays; the turn ends once however long the clock stays below zero.
-    EXPECT_EQ(AppliedTypes(), std::vector<int32_t>{cmdtype::kSetup});
+    // player's own country stays; the turn ends with its change of phase and its end, is stored
+    // once to be sent, and the screen waits for the opponent's turn.
+    EXPECT_EQ(TurnTypes(), (std::vector<int32_t>{cmdtype::kSetup, cmdtype::kEndPhase, cmdtype::kEndTurn}));
     EXPECT_EQ(Count("rewind 0 quiet direct"), 3);
-    EXPECT_EQ(Count("end turn"), 1);
+    EXPECT_EQ(store.writes, 1);
+    EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement);
     EXPECT_TRUE(screen->Network().TimeOutHandled());
-    EXPECT_LT(Game().chessClockLimit, 0.0f);
 }
 
 TEST_F(NetworkStatusTest, TheRollBackStopsAtTheFirstPurchaseOfTheOwnMoney) {
@@ -147,8 +158,9 @@ TEST_F(NetworkStatusTest, TheRollBackStopsAtTheFirstPurchaseOfTheOwnMoney) {
     Game().chessClockLimit = -1.0f;
     screen->Network().UpdateStatus();
     EXPECT_EQ(Count("rewind 0 quiet direct"), 0);
-    EXPECT_EQ(AppliedTypes().size(), 3u);
-    EXPECT_EQ(Count("end turn"), 1);
+    EXPECT_EQ(TurnTypes(), (std::vector<int32_t>{cmdtype::kDiscloseCountry, cmdtype::kSetup, cmdtype::kSetup,
+                                                 cmdtype::kEndPhase, cmdtype::kEndTurn}));
+    EXPECT_EQ(store.writes, 1);
 }
 
 TEST_F(NetworkStatusTest, NoTimeOutWhileTheOpponentsTurnIsShownOrWithoutAClock) {
@@ -161,7 +173,8 @@ TEST_F(NetworkStatusTest, NoTimeOutWhileTheOpponentsTurnIsShownOrWithoutAClock) 
     Game().SetModeFlags(kModeNetwork | kModeObserving);
     Game().chessClockLimit = -1.0f;
     screen->Network().UpdateStatus();
-    EXPECT_EQ(Count("end turn"), 0);
+    EXPECT_TRUE(TurnTypes().empty()) << "no end of turn recorded";
+    EXPECT_EQ(store.writes, 0);
     EXPECT_FALSE(screen->Network().TimeOutHandled());
 }
 
