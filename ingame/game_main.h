@@ -247,18 +247,17 @@ public:
     virtual int EndDisclosePhase();
     // The begin handlers of phases 1, 5 and 4, run by the playback for a phase request of the
     // local side; each skips its phase (requesting the next) when it has nothing to do. 0.
-    virtual int BeginGuerillaPhase();
-    virtual int OnBeginDeployment();
-    virtual int BeginDisclosePhase();
+    int BeginGuerillaPhase();
+    int OnBeginDeployment();
+    int BeginDisclosePhase();
     // The first turn's disclose introduction; empty for the table's own text.
     std::wstring FirstDiscloseTipText() const;
     // Clears the selection; with record (and not into the movement display) records the change
     // and applies it; sets the phase and refreshes the right panel.
     void SetPhase(int32_t phase, bool record);
     // The begin handler of the end of turn, handed to the phases room's end of turn (the playback,
-    // the chess clock and the end-phase button call it here; tests override it): 1 when the game
-    // ended in it.
-    virtual int onBeginEndTurn();
+    // the chess clock and the end-phase button call it here): 1 when the game ended in it.
+    int onBeginEndTurn();
     // The per-game camera file (none in local games): the camera's angles and position.
     bool LoadGameCamera(float angles[3], float position[3]);
     // A tip of the phase flow: shown only on an attached screen outside watch mode, else the
