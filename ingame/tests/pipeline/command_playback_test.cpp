@@ -173,8 +173,8 @@ TEST_F(CommandPlaybackTest, ARequestStaysWhenTheGameHasEnded) {
     Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, 4, 1));
     screen->Pipeline().PlayReceivedTurn();
     EXPECT_EQ(scenario.asked, 1);
-    EXPECT_FALSE(screen->Has("begin 4"));
     ASSERT_NE(screen->GetGame(), nullptr);
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseGuerilla) << "the disclosure was not begun";
     EXPECT_EQ(Main(screen).Count(), 1);
 }
 
@@ -191,7 +191,8 @@ TEST_F(CommandPlaybackTest, ARequestOfTheOtherSideIsNotTakenOut) {
     PlaybackScreen* screen = Screen(kModeHotSeat, kPhaseShowMovement);
     Main(screen).Append(std::make_unique<XEndPhaseCmd>(0, 4, 2));
     screen->Pipeline().PlayReceivedTurn();
-    EXPECT_FALSE(screen->Has("begin 4"));
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement) << "side 1's disclosure was not begun";
+    EXPECT_EQ(Main(screen).Count(), 1);
 }
 
 TEST_F(CommandPlaybackTest, TheEndOfTheShownTurnHandsTheTurnOver) {
