@@ -67,7 +67,7 @@ protected:
         StartSampleGame(game, otherSide);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(game && game->IsReady() && otherSide);
-        screen = NewScreen<ingametest::RecordingScreen>();
+        screen = NewScreen<XGameMain>();
         keep = std::make_unique<XWinRef>(screen);
         ASSERT_NE(GetLocalGameLink(), nullptr);
         victory = std::make_unique<NotingScenarioLink>(*GetLocalGameLink());
@@ -199,7 +199,7 @@ protected:
 
     const std::map<int32_t, int32_t> kAnswers = {{5, 3}, {6, 3}, {42, 3}, {43, 3},
                                                  {3, 0}, {4, 0}, {2, 0},  {23, 17}};
-    ingametest::RecordingScreen* screen = nullptr;
+    XGameMain* screen = nullptr;
     std::unique_ptr<XWinRef> keep;
     std::unique_ptr<NotingScenarioLink> victory;
     XGameData* first = nullptr;
