@@ -283,7 +283,8 @@ TEST_F(HotSeatTurnsTest, TwoTurnsRunThroughEveryPhaseTheSwapAndTheOtherSidesDisp
     ASSERT_FALSE(victory->checks.empty());
     EXPECT_EQ(victory->checks.front(), kPhaseShowMovement) << "before the first guerilla phase";
     EXPECT_GT(VictoryChecksIn(kPhaseCombat), 0) << "after the combat phase began";
-    EXPECT_EQ(VictoryChecksIn(kPhaseEndTurn), 4) << "after the send and before the swap, in each of the two turns";
+    EXPECT_EQ(VictoryChecksIn(kPhaseEndTurn), 4)
+        << "after the send and before the swap, in each of the two turns";
 }
 
 TEST_F(HotSeatTurnsTest, ASideWithoutAKeptViewSeesItsOwnCapitalThenEachSideWhereItLeftTheCamera) {

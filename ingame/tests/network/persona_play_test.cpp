@@ -260,7 +260,8 @@ TEST_F(PersonaPlayTest, APersonsPhaseBegunBeforeTheSentTurnIsSeenStays) {
     screen->Network().ServicePersona();
     EXPECT_EQ(Count(personaNet.calls, "update 0 31 Tavi_AI"), 1) << "the turn is still uploaded";
     EXPECT_EQ(screen->Network().PersonaStage(), kPersonaIdle);
-    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseCombat) << "Anna's phase is not reset to the movement display";
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseCombat)
+        << "Anna's phase is not reset to the movement display";
     EXPECT_EQ(log.Count("Show Movement"), 0);
 }
 
