@@ -263,10 +263,10 @@ public:
     bool LoadGameCamera(float angles[3], float position[3]);
     // A tip of the phase flow: shown only on an attached screen outside watch mode, else the
     // tip's switched-off answer.
-    virtual int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText);
+    int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText);
     int32_t AskPhaseTip(int32_t id) { return AskPhaseTip(id, std::wstring(), std::wstring()); }
     // A message box of the phase flow and the victory check, modally: the pressed button's index.
-    virtual int32_t AskFlowBox(const std::wstring& text, uint32_t buttons);
+    int32_t AskFlowBox(const std::wstring& text, uint32_t buttons);
     // Appends a phase request (from-phase 0) of the local side.
     void RequestPhase(int32_t phase);
     // The steps every begin handler that does not skip its phase shares: the change recorded

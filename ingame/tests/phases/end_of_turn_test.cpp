@@ -287,15 +287,15 @@ TEST_F(EndOfTurnTest, ATurnTheDiskCannotStoreStaysOpenAndIsSentByTheNextEnd) {
     EXPECT_EQ(log.Count("in history: player turn# 1, opponent turn# 0"), 1);
     EXPECT_EQ(log.Count("in game_record: player turn# 3, opponent turn# 2"), 1);
     EXPECT_EQ(log.Count("could not be stored: No space left on device"), 1);
-    ASSERT_EQ(screen->boxes.size(), 1u);
-    EXPECT_EQ(screen->boxes[0], L"not stored: No space left on device");
+    ASSERT_EQ(player.boxes.size(), 1u);
+    EXPECT_EQ(player.boxes[0], L"not stored: No space left on device");
     EXPECT_TRUE(turnNet.calls.empty()) << "nothing asked of the server";
     EXPECT_FALSE(screen->Network().HasOpponentLeft()) << "the open turn is the player's, not a departure";
 
     // Ending again while the disk is still full changes nothing and says so again.
     EXPECT_EQ(screen->Phases().EndOfTurn().EndTurnAgain(), 0);
     EXPECT_EQ(store.writes, 2);
-    EXPECT_EQ(screen->boxes.size(), 2u);
+    EXPECT_EQ(player.boxes.size(), 2u);
     EXPECT_EQ(EndTurns(Game().GetMainHistory()), 1) << "one end of turn, never recorded twice";
 
     store.accepts = true;
@@ -305,8 +305,8 @@ TEST_F(EndOfTurnTest, ATurnTheDiskCannotStoreStaysOpenAndIsSentByTheNextEnd) {
     EXPECT_EQ(Game().GetMainHistory().Count(), 0);
     EXPECT_EQ(turnNet.calls, (std::vector<std::string>{"update 1 5 "}));
     EXPECT_EQ(log.Count("!-!-!-!-! Sending turn !-!-!-!-!-!"), 1);
-    ASSERT_FALSE(screen->tips.empty());
-    EXPECT_EQ(screen->tips.back().text, L"their turn");
+    ASSERT_FALSE(player.tips.empty());
+    EXPECT_EQ(player.tips.back().text, L"their turn");
     EXPECT_EQ(XPhasesRoom::TurnEnd().endingTurn, 0);
     EXPECT_EQ(screen->Phases().EndOfTurn().EndTurnAgain(), 0) << "a sent turn is not ended again";
 }
@@ -329,7 +329,8 @@ TEST_F(EndOfTurnTest, WithTheOpponentAtTheTableTheScreenWaitsForItsTurnInTheMove
     EXPECT_EQ(log.Count("Show Movement"), 1);
     EXPECT_EQ(Game().GetMainHistory().Count(), 0);
     EXPECT_EQ(gLocalTurnStream->Size(), 4);
-    EXPECT_EQ(Game().chessClockLimit, 900.0f);
+    // The record's clock, less the frames the turn's tip stood.
+    EXPECT_NEAR(Game().chessClockLimit, 900.0f, 0.1f);
 }
 
 // The turn handed to the server with the opponent at the table: the tip says it is sent only
@@ -345,8 +346,8 @@ void EndOfTurnTest::EndTurnWithSendState(XTurnSendState state, const wchar_t* ti
     EXPECT_EQ(screen->onBeginEndTurn(), 0);
     EXPECT_EQ(turnNet.calls, (std::vector<std::string>{"update 1 5 "}));
     EXPECT_GE(turnNet.sendStateAsked, 1);
-    ASSERT_FALSE(screen->tips.empty());
-    EXPECT_EQ(screen->tips.back().text, tip);
+    ASSERT_FALSE(player.tips.empty());
+    EXPECT_EQ(player.tips.back().text, tip);
     EXPECT_EQ(log.Count(line), 1);
     EXPECT_EQ(XPhasesRoom::TurnEnd().endingTurn, 0);
     EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement) << "the screen waits for the opponent's turn either way";
@@ -390,8 +391,8 @@ TEST_F(EndOfTurnTest, NetworkLagLeavesTheTurnOpen) {
     Game().SetPhase(kPhaseDisclose);
     EXPECT_EQ(screen->onBeginEndTurn(), 0);
     EXPECT_EQ(turnNet.asked, 1);
-    ASSERT_EQ(screen->tips.size(), 1u);
-    EXPECT_EQ(screen->tips[0].text, L"lag");
+    ASSERT_EQ(player.tips.size(), 1u);
+    EXPECT_EQ(player.tips[0].text, L"lag");
     EXPECT_EQ(Game().GetMainHistory().Count(), 0);
     EXPECT_EQ(Game().GetPhase(), kPhaseDisclose);
     EXPECT_EQ(XPhasesRoom::TurnEnd().endingTurn, 0);
