@@ -187,7 +187,7 @@ public:
     void RenewChooserAndPanels();
     // Hands over to the saves room (saves/saves_room.h, links/saves_link.cpp).
     bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) override;
-    virtual void BeginShowMovement();
+    void BeginShowMovement();
     void ClearHoverMarks();
 
     // ---- The begin of combat and the phase display (phase_display.cpp, links/phases_link.cpp) -------
@@ -204,7 +204,7 @@ public:
     void FlyCameraToHex(int32_t col, int32_t row, bool wait);
     // The phases room's hot-seat notice and landing display at the end of the drop in assault games
     // (the saves' loader and the flow call them, tests override them).
-    virtual void ShowHotSeatTurn();
+    void ShowHotSeatTurn();
     void ShowAssaultLanding();
     bool IsShowingLanding() const;
     // Operations of network play and replays that the playback calls.

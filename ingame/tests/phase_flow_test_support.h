@@ -40,15 +40,10 @@ public:
         ++selectionClears;
         return 0;
     }
-    void ShowHotSeatTurn() override { log.push_back("hot seat notice"); }
     bool CanFireThisPhase(const XUnit& unit, bool, bool ignoreCarrier) override {
         return (ignoreCarrier ? canAct : readyToFire).count(unit.id) != 0;
     }
     bool DisclosedMoneySpent() override { return moneySpent; }
-    void BeginShowMovement() override {
-        log.push_back("show movement");
-        XGameMain::BeginShowMovement();
-    }
 
     std::set<int32_t> canAct, readyToFire;
     std::function<void()> computerTurn;
@@ -184,6 +179,7 @@ public:
     }
 
     const std::vector<std::pair<std::string, std::wstring>> kTexts = {
+        {"warning_060", L"%s takes the seat"},
         {"tip_003", L"Guerrilla in %s"},
         {"tip_023", L"[chapter xxx]Pays %d."},
         {"tip_024", L" %s gives %d."},

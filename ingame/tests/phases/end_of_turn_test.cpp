@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/base/user_data/user_folders.h"
 #include "ingame/network/network_room.h"
@@ -181,25 +182,26 @@ TEST_F(EndOfTurnTest, TheWindowIsMinimisedWhileTheComputerPlaysAndFlashesAfterIt
     }
 }
 
-// A view that notes in the screen's log when the first country's flag leaves it, so that the
-// place of that step among the screen's own shows.
+// A view that notes how many tips the player had seen when the first country's flag left it.
 class FlagNotingView : public ingametest::FakeView {
 public:
-    explicit FlagNotingView(std::vector<std::string>& log) : log_(log) {}
+    explicit FlagNotingView(const ingametest::DialogPlayer& player) : player_(player) {}
     void PlayEvent(const XViewEvent& e) override {
         FakeView::PlayEvent(e);
-        if (e.kind == kViewEventUnitRemoved && e.executor == CountryUid(1) + 1) log_.push_back("flag removed");
+        if (e.kind == kViewEventUnitRemoved && e.executor == CountryUid(1) + 1) tipsBefore = player_.tips.size();
     }
+    std::optional<size_t> tipsBefore;
 
 private:
-    std::vector<std::string>& log_;
+    const ingametest::DialogPlayer& player_;
 };
 
 TEST_F(EndOfTurnTest, HotSeatSidesChangePlacesEachWithItsOwnCamera) {
-    FlagNotingView flagView(screen->log);
+    FlagNotingView flagView(player);
     SetBattlefieldView(&flagView);
     auto other = BareGame(kModeHotSeat, kPhaseShowMovement);
     other->SwapPlayers();
+    other->GetLocalPlayer().SetName(L"Bob");
     other->savedCamera.fill(9.0f);
     XGameData* otherGame = other.get();
     XGameData* firstGame = &Game();
@@ -208,25 +210,25 @@ TEST_F(EndOfTurnTest, HotSeatSidesChangePlacesEachWithItsOwnCamera) {
     std::fill(std::begin(flagView.camera), std::end(flagView.camera), 5.0f);
 
     EXPECT_EQ(screen->onBeginEndTurn(), 0);
+    SetBattlefieldView(&view);
     EXPECT_EQ(screen->GetGame(), otherGame);
     EXPECT_EQ(screen->GetAIGame(), firstGame);
     EXPECT_EQ(firstGame->GetPreviousHistory().CountEndTurns(1, false), 1);
     EXPECT_EQ(firstGame->savedCamera[0], 5.0f);
     EXPECT_EQ(flagView.camera[0], 9.0f) << "the other side's own camera";
     EXPECT_EQ(otherGame->GetPhase(), kPhaseShowMovement);
+    EXPECT_EQ(log.Count("Show Movement"), 1);
     // The turn just played waits in the other side's history to be shown there.
     EXPECT_EQ(otherGame->GetMainHistory().Count(), 2);
     EXPECT_EQ(otherGame->GetMainHistory().CountApplied(), 0);
-    const auto& calls = screen->log;
-    // The history's models, the first side's flag among them, leave the view before the other
-    // side's turn is shown.
-    const auto removed = std::find(calls.begin(), calls.end(), "flag removed");
-    const auto shown = std::find(calls.begin(), calls.end(), "show movement");
-    EXPECT_LT(removed, shown);
-    EXPECT_NE(shown, calls.end());
-    EXPECT_EQ(calls.back(), "hot seat notice");
+    // The display of that turn opens with the notice calling the other side's player, the last
+    // tip; the history's models, the first side's flag among them, left the view before it.
+    ASSERT_FALSE(player.tips.empty());
+    EXPECT_EQ(player.tips.back().id, 1);
+    EXPECT_EQ(player.tips.back().text, L"Bob takes the seat");
+    ASSERT_TRUE(flagView.tipsBefore.has_value());
+    EXPECT_LT(*flagView.tipsBefore, player.tips.size());
     EXPECT_EQ(SavesWritten(), (std::vector<std::string>{AutoSavePath(kModeHotSeat)}));
-    SetBattlefieldView(&view);
 }
 
 // Without the other side's game the screen keeps the one it has, says why, and shows nothing of a
@@ -238,7 +240,8 @@ TEST_F(EndOfTurnTest, WithoutTheOtherSidesGameTheHotSeatGameStays) {
     EXPECT_EQ(screen->GetGame(), game);
     EXPECT_EQ(screen->GetAIGame(), nullptr);
     EXPECT_EQ(log.Count("SwapHotSeatSides: no game of the other side"), 1);
-    EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "show movement"), 0);
+    EXPECT_EQ(log.Count("Show Movement"), 0);
+    EXPECT_EQ(player.CountTips(1), 0) << "no other player is called to the screen";
     EXPECT_EQ(EndTurns(Game().GetPreviousHistory()), 1) << "the turn itself was handed over";
 }
 

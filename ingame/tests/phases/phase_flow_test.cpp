@@ -65,9 +65,9 @@ TEST_F(PhaseFlowTest, ATurnWithNothingToDoRunsCombatThenTheEndOfTurn) {
     EXPECT_EQ(previous.CountEndTurns(1, false), 1);
     EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement);
     EXPECT_EQ(SavesWritten(), (std::vector<std::string>{AutoSavePath(kModeSingle)}));
-    const auto& log = screen->log;
-    EXPECT_NE(std::find(log.begin(), log.end(), "computer plays"), log.end());
-    EXPECT_EQ(log.back(), "show movement");
+    const auto& calls = screen->log;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "computer plays"), calls.end());
+    EXPECT_EQ(log.Count("Show Movement"), 1) << "the computer's turn is shown";
 }
 
 TEST_F(PhaseFlowTest, ATurnEndedByTheChessClockIsForgottenAtTheNextTurnAndByANewScreen) {
@@ -88,15 +88,20 @@ TEST_F(PhaseFlowTest, TheGuerillaPhaseIsIntroducedPerCountryAndCannotEndWhileAHe
     alpha.revenueDose = 7;
     alpha.allianceSide = 1;
     alpha.contribution = 3;
+    Game().GetLocalPlayer().SetName(L"Ann");
     ASSERT_FALSE(screen->Undo().HasSnapshot());
     RequestGuerilla();
     EXPECT_EQ(RunPendingRequests(*screen), (std::vector<int32_t>{kPhaseGuerilla}));
     EXPECT_EQ(Game().GetPhase(), kPhaseGuerilla);
     EXPECT_EQ(RecordedChanges(Game().GetMainHistory()),
               (std::vector<std::pair<int32_t, int32_t>>{{kPhaseShowMovement, kPhaseGuerilla}}));
-    ASSERT_EQ(player.CountTips(27), 1);
-    EXPECT_EQ(player.tips[0].text, L"Guerrilla in Alpha");
-    EXPECT_EQ(player.tips[0].more, L"Pays 7. Alpha gives 3.");
+    // The side's first turn in the hot seat: the notice calls its player to the screen first.
+    ASSERT_EQ(player.tips.size(), 2u);
+    EXPECT_EQ(player.tips[0].id, 1);
+    EXPECT_EQ(player.tips[0].text, L"Ann takes the seat");
+    EXPECT_EQ(player.tips[1].id, 27);
+    EXPECT_EQ(player.tips[1].text, L"Guerrilla in Alpha");
+    EXPECT_EQ(player.tips[1].more, L"Pays 7. Alpha gives 3.");
     ASSERT_EQ(camera.flights.size(), 1u) << "the camera goes to the country's free hex";
     EXPECT_EQ(camera.flights[0].kind, XCameraFlight::kLookAt);
     EXPECT_EQ(camera.flights[0].point[0], 40.0f);
