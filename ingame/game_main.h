@@ -288,7 +288,7 @@ public:
     // map calls of the 3D view, the front end's threat view and the window's drawing ---------------
     // The hexes of the country where the type can be set up now; with show they are marked.
     int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
-    virtual bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
+    bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
     virtual bool AllUnitsActed();
     virtual bool DisclosedMoneySpent();
     // The tip's answer; 0 in watch mode or while the screen is off the window tree.

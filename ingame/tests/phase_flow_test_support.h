@@ -40,12 +40,8 @@ public:
         ++selectionClears;
         return 0;
     }
-    bool CanFireThisPhase(const XUnit& unit, bool, bool ignoreCarrier) override {
-        return (ignoreCarrier ? canAct : readyToFire).count(unit.id) != 0;
-    }
     bool DisclosedMoneySpent() override { return moneySpent; }
 
-    std::set<int32_t> canAct, readyToFire;
     std::function<void()> computerTurn;
     bool moneySpent = true;
     int selectionClears = 0;

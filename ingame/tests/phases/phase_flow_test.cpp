@@ -149,9 +149,10 @@ TEST_F(PhaseFlowTest, ATipIsPutUpOnlyForAPlayerAtTheScreen) {
 
 TEST_F(PhaseFlowTest, ForgottenUnitsAreShownOnceEachAndAnswersDecide) {
     Game().SetPhase(kPhaseCombat);
+    // Two riflemen that can still fire; a transport has no weapon to forget.
     gametest::AddUnit(Game(), 0, 1, XPOS{2, 2});
     gametest::AddUnit(Game(), 0, 2, XPOS{6, 6});
-    screen->readyToFire = {1, 2};
+    gametest::AddUnit(Game(), 6, 3, XPOS{8, 8});
     // The first unit: "more remain" (43), kept.
     player.tipAnswers[43] = {1};
     EXPECT_EQ(screen->OnEndCombat(), 0);
@@ -176,8 +177,6 @@ TEST_F(PhaseFlowTest, EndPhaseAnsweredOnceEndsTheCombatPhaseWithoutFurtherWarnin
     gametest::AddUnit(Game(), 0, kSide2FirstUnitId, XPOS{3, 3});
     gametest::AddUnit(Game(), 0, 2, XPOS{12, 12});
     gametest::AddUnit(Game(), 0, 3, XPOS{16, 16});
-    screen->canAct = {1};
-    screen->readyToFire = {1, 2, 3};
     player.tipAnswers[5] = {3};
     EXPECT_EQ(screen->OnEndCombat(), 1);
     EXPECT_EQ(player.CountTips(5), 1);
