@@ -199,7 +199,7 @@ public:
     // The clicks room points the new-unit chooser at a country (0 closes it) and drops the
     // selection (links/clicks_link.cpp); the rooms ask them here and tests override them.
     virtual int SelectCountry(int32_t countryId, int32_t flag);
-    virtual int ClearSelection();
+    int ClearSelection();
     // Hands over to the view room (links/view_link.cpp); the phase flow asks it here.
     void FlyCameraToHex(int32_t col, int32_t row, bool wait);
     // The phases room's hot-seat notice and landing display at the end of the drop in assault games
@@ -290,7 +290,7 @@ public:
     int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
     bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
     virtual bool AllUnitsActed();
-    virtual bool DisclosedMoneySpent();
+    bool DisclosedMoneySpent();
     // The tip's answer; 0 in watch mode or while the screen is off the window tree.
     virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
     // The screen's windows, then the clicks room's pointer: the mouse's hex and the distance

@@ -19,6 +19,7 @@
 #include "ingame/tests/scripted_scenario_link.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/links/computer_player.h"
+#include "model/links/scenario_link.h"
 #include "model/tests/game_test_support.h"
 
 namespace flowtest {
@@ -26,25 +27,14 @@ namespace flowtest {
 // The real screen; the computer player's turn is the test's.
 class FlowScreen : public ingametest::RecordingScreen {
 public:
-    int SelectCountry(int32_t id, int32_t flag) override {
-        log.push_back("country " + std::to_string(id) + " " + std::to_string(flag));
-        return 0;
-    }
     int BeginCombatPhase() override {
         log.push_back("begin combat");
         EnterPhase(kPhaseCombat);
         AnnouncePhase(kPhaseCombat);
         return 0;
     }
-    int ClearSelection() override {
-        ++selectionClears;
-        return 0;
-    }
-    bool DisclosedMoneySpent() override { return moneySpent; }
 
     std::function<void()> computerTurn;
-    bool moneySpent = true;
-    int selectionClears = 0;
 };
 
 // The computer player of the flow's games: its turn is noted in the screen's log and played by the
@@ -64,6 +54,19 @@ private:
 };
 
 using ingametest::ScriptedScenarioLink;
+
+// Scenario rules of the disclosures: how many the first turn allows, and whether one is obliged.
+class FirstDiscloseRules : public XScenarioRules {
+public:
+    FirstDiscloseRules(int32_t first, bool obliged) : first_(first), obliged_(obliged) {}
+    int32_t GetFirstDisclose() const override { return first_; }
+    int32_t GetFurtherDisclose() const override { return 1; }
+    bool IsFirstDisclosureObliged() const override { return obliged_; }
+
+private:
+    int32_t first_;
+    bool obliged_;
+};
 
 // The begin handler of a phase request's target, as the playback runs it. The request is taken
 // out of the history first; returns the target phase, 0 when the pending command is no request.

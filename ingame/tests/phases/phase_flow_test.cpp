@@ -11,6 +11,7 @@
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "ingame/undo/undo_room.h"
+#include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "model/links/scenario_link.h"
@@ -289,19 +290,6 @@ TEST_F(PhaseFlowTest, TheDisclosePhaseShowsTheSecretAllies) {
     EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), recorded);
 }
 
-// Scenario rules of the first disclosure.
-class FirstDiscloseRules : public XScenarioRules {
-public:
-    FirstDiscloseRules(int32_t first, bool obliged) : first_(first), obliged_(obliged) {}
-    int32_t GetFirstDisclose() const override { return first_; }
-    int32_t GetFurtherDisclose() const override { return 1; }
-    bool IsFirstDisclosureObliged() const override { return obliged_; }
-
-private:
-    int32_t first_;
-    bool obliged_;
-};
-
 TEST_F(PhaseFlowTest, TheFirstDiscloseTipSaysWhenTheScenarioObligesADisclosure) {
     gTextTable["tip_001_must_one"] = L"must one";
     gTextTable["tip_001_must"] = L"must %d";
@@ -319,7 +307,7 @@ TEST_F(PhaseFlowTest, TheFirstDiscloseTipSaysWhenTheScenarioObligesADisclosure) 
     };
     for (const Case& c : cases) {
         for (int32_t id = 1; id <= 4; ++id) Country(id).allianceSide = id <= c.allies ? 1 : 0;
-        Game().SetScenarioRules(std::make_unique<FirstDiscloseRules>(c.firstDisclose, c.obliged));
+        Game().SetScenarioRules(std::make_unique<flowtest::FirstDiscloseRules>(c.firstDisclose, c.obliged));
         Game().SetPhase(kPhaseDeployment);
         player.tips.clear();
         screen->BeginDisclosePhase();
@@ -363,14 +351,42 @@ TEST_F(PhaseFlowTest, APurchasePhaseBeginsWithoutThePreviousPhasesMoneyMarkers) 
     EXPECT_EQ(kinds.front(), kViewEventMarkerCleared);
 }
 
-TEST_F(PhaseFlowTest, EndingTheDisclosePhase) {
-    Game().SetPhase(kPhaseDisclose);
-    screen->moneySpent = false;
-    EXPECT_EQ(screen->EndDisclosePhase(), 0);
-    EXPECT_EQ(player.CountTips(7), 1);
-    screen->moneySpent = true;
-    EXPECT_EQ(screen->EndDisclosePhase(), 1);
-    EXPECT_EQ(RequestedPhase(), kPhaseEndTurn);
+TEST_F(PhaseFlowTest, TheDisclosePhaseEndsOnlyWhenTheDisclosuresAndTheirMoneyAreSpent) {
+    // Gamma is the local side's secret ally.
+    Country(3).allianceSide = 1;
+    const struct {
+        const char* what;
+        bool obliged, disclosed;
+        int32_t money;
+        int32_t tip;  // 0: the phase ends
+    } cases[] = {
+        {"nothing asked", false, false, 0, 0},
+        {"the scenario obliges a disclosure", true, false, 0, 7},
+        {"the disclosed ally can still buy a rifleman", false, true, 10, 8},
+        {"what the ally has left buys nothing", false, true, 9, 0},
+    };
+    for (const auto& c : cases) {
+        Game().GetMainHistory().Clear();
+        Game().SetPhase(kPhaseDisclose);
+        Game().SetScenarioRules(std::make_unique<flowtest::FirstDiscloseRules>(1, c.obliged));
+        Country(3).disclosed = c.disclosed ? 1 : 0;
+        Country(3).disclosureMoney = c.money;
+        if (c.disclosed) {
+            // Made this phase, and applied.
+            Game().GetMainHistory().Append(std::make_unique<XDiscloseCountryCmd>(3, 1));
+            Game().GetMainHistory().MoveToEnd();
+        }
+        screen->SelectCountry(0, 0);
+        player.tips.clear();
+        EXPECT_EQ(screen->EndDisclosePhase(), c.tip ? 0 : 1) << c.what;
+        EXPECT_EQ(RequestedPhase(), c.tip ? 0 : kPhaseEndTurn) << c.what;
+        ASSERT_EQ(player.tips.size(), c.tip ? 1u : 0u) << c.what;
+        if (c.tip) {
+            EXPECT_EQ(player.tips[0].id, c.tip) << c.what;
+        }
+        // The ally whose money waits is the one the chooser offers.
+        EXPECT_EQ(screen->GetChooserCountry(), c.tip == 8 ? 3 : 0) << c.what;
+    }
 }
 
 class PresenceNet : public ingametest::FakeNet {
@@ -402,17 +418,28 @@ TEST_F(PhaseFlowTest, TheFirstNetworkTurnWaitsForAnOfflineOpponent) {
     SetNetPlay(&net);
 }
 
-TEST_F(PhaseFlowTest, SetPhaseRecordsTheChangeOnlyWhenAsked) {
+TEST_F(PhaseFlowTest, SetPhaseRecordsTheChangeOnlyWhenAskedAndDropsTheSelection) {
+    gametest::AddUnit(Game(), 0, 1, XPOS{2, 2});
     Game().SetPhase(kPhaseCombat);
-    screen->SetPhase(kPhaseDeployment, true);
-    EXPECT_EQ(Game().GetPhase(), kPhaseDeployment);
+    const struct {
+        int32_t phase;
+        bool record;
+        size_t recorded;  // phase changes in the history afterwards
+    } cases[] = {
+        {kPhaseDeployment, true, 1},
+        // Into the movement display nothing is recorded, asked or not.
+        {kPhaseShowMovement, true, 1},
+        {kPhaseCombat, false, 1},
+    };
+    for (const auto& c : cases) {
+        screen->Clicks().SetSelectedUnit(1);
+        screen->SetPhase(c.phase, c.record);
+        EXPECT_EQ(Game().GetPhase(), c.phase);
+        EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), c.recorded) << c.phase;
+        EXPECT_EQ(screen->Clicks().SelectedUnit(), 0) << c.phase;
+    }
     EXPECT_EQ(RecordedChanges(Game().GetMainHistory()),
               (std::vector<std::pair<int32_t, int32_t>>{{kPhaseCombat, kPhaseDeployment}}));
-    screen->SetPhase(kPhaseShowMovement, true);
-    screen->SetPhase(kPhaseCombat, false);
-    EXPECT_EQ(Game().GetPhase(), kPhaseCombat);
-    EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), 1u);
-    EXPECT_GE(screen->selectionClears, 3);
 }
 
 TEST(PhaseFlowTexts, NameListsJoinAsTheWarningsNeedThem) {
