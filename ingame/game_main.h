@@ -203,7 +203,7 @@ public:
     // Hands over to the view room (links/view_link.cpp); the phase flow asks it here.
     void FlyCameraToHex(int32_t col, int32_t row, bool wait);
     // The phases room's hot-seat notice and landing display at the end of the drop in assault games
-    // (the saves' loader and the flow call them, tests override them).
+    // (the saves' loader and the flow call them).
     void ShowHotSeatTurn();
     void ShowAssaultLanding();
     bool IsShowingLanding() const;

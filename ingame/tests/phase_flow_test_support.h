@@ -27,13 +27,6 @@ namespace flowtest {
 // The real screen; the computer player's turn is the test's.
 class FlowScreen : public ingametest::RecordingScreen {
 public:
-    int BeginCombatPhase() override {
-        log.push_back("begin combat");
-        EnterPhase(kPhaseCombat);
-        AnnouncePhase(kPhaseCombat);
-        return 0;
-    }
-
     std::function<void()> computerTurn;
 };
 

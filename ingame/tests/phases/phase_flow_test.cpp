@@ -15,6 +15,7 @@
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "model/links/scenario_link.h"
+#include "script/scenario/victory_check.h"
 
 namespace {
 
@@ -69,6 +70,34 @@ TEST_F(PhaseFlowTest, ATurnWithNothingToDoRunsCombatThenTheEndOfTurn) {
     const auto& calls = screen->log;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "computer plays"), calls.end());
     EXPECT_EQ(log.Count("Show Movement"), 1) << "the computer's turn is shown";
+}
+
+TEST_F(PhaseFlowTest, TheCombatPhaseBeginsOnlyAgainstAnOpponentWithUnits) {
+    Game().SetScenarioRules(std::make_unique<XScenario>(&Game()));
+    gametest::AddUnit(Game(), 0, 1, XPOS{2, 2});
+    const struct {
+        bool enemyUnit;
+        int32_t phase, requested;
+        size_t recorded;
+        int combatTips;
+    } cases[] = {
+        // Introduced by its tip, the change recorded.
+        {true, kPhaseCombat, 0, 1, 1},
+        // Nothing to fight: the deployment is asked for instead.
+        {false, kPhaseShowMovement, kPhaseDeployment, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Game().GetMainHistory().Clear();
+        Game().SetPhase(kPhaseShowMovement);
+        Game().GetUnitStore().Erase(kSide2FirstUnitId);
+        if (c.enemyUnit) gametest::AddUnit(Game(), 0, kSide2FirstUnitId, XPOS{20, 12});
+        player.tips.clear();
+        EXPECT_EQ(screen->BeginCombatPhase(), 0);
+        EXPECT_EQ(Game().GetPhase(), c.phase) << c.enemyUnit;
+        EXPECT_EQ(RequestedPhase(), c.requested) << c.enemyUnit;
+        EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), c.recorded) << c.enemyUnit;
+        EXPECT_EQ(player.CountTips(24), c.combatTips) << c.enemyUnit;
+    }
 }
 
 TEST_F(PhaseFlowTest, ATurnEndedByTheChessClockIsForgottenAtTheNextTurnAndByANewScreen) {
