@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/dialogs/message_box.h"
 #include "ui/controls/dialogs/std_dialog.h"
 #include "ui/controls/dialogs/tip_table.h"
-#include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/lists/multi_line_ctrl.h"
 #include "ui/controls/lists/simple_container.h"
 #include "ui/controls/lists/simple_line_ctrl.h"
@@ -65,7 +65,8 @@ private:
         std::wstring text;
         auto* lines = dynamic_cast<const XTextCtrlEx*>(win);
         if (!lines) return text;
-        for (const XTextCtrlEx::XLine& line : lines->Lines()) text += (text.empty() ? L"" : L" ") + line.label->GetText();
+        for (const XTextCtrlEx::XLine& line : lines->Lines())
+            text += (text.empty() ? L"" : L" ") + line.label->GetText();
         return text;
     }
     static std::wstring WordsOf(XWin* win) {

@@ -328,7 +328,8 @@ TEST_F(GameStartTest, TheStartEventsFireExceptInDeathmatchAndASentTurnIsShown) {
     screen->GetGame()->SetPhase(kPhaseEndTurn);
     screen->OnGameStarted();
     EXPECT_EQ(TakeStartTrace(), "") << "no start events in deathmatch";
-    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement) << "a deathmatch game in phase 6 shows its sent turn";
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement)
+        << "a deathmatch game in phase 6 shows its sent turn";
     EXPECT_EQ(log.Count("Show Movement"), 1);
     EXPECT_EQ(player.CountTips(1), 1);
 

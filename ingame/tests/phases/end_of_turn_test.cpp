@@ -188,7 +188,8 @@ public:
     explicit FlagNotingView(const ingametest::DialogPlayer& player) : player_(player) {}
     void PlayEvent(const XViewEvent& e) override {
         FakeView::PlayEvent(e);
-        if (e.kind == kViewEventUnitRemoved && e.executor == CountryUid(1) + 1) tipsBefore = player_.tips.size();
+        if (e.kind == kViewEventUnitRemoved && e.executor == CountryUid(1) + 1)
+            tipsBefore = player_.tips.size();
     }
     std::optional<size_t> tipsBefore;
 
