@@ -187,7 +187,7 @@ public:
     void RenewChooserAndPanels();
     // Hands over to the saves room (saves/saves_room.h, links/saves_link.cpp).
     bool LoadReplay(const std::string& path, bool watch, int32_t exportScript, int32_t consume) override;
-    virtual void BeginShowMovement();
+    void BeginShowMovement();
     void ClearHoverMarks();
 
     // ---- The begin of combat and the phase display (phase_display.cpp, links/phases_link.cpp) -------
@@ -199,12 +199,12 @@ public:
     // The clicks room points the new-unit chooser at a country (0 closes it) and drops the
     // selection (links/clicks_link.cpp); the rooms ask them here and tests override them.
     virtual int SelectCountry(int32_t countryId, int32_t flag);
-    virtual int ClearSelection();
+    int ClearSelection();
     // Hands over to the view room (links/view_link.cpp); the phase flow asks it here.
     void FlyCameraToHex(int32_t col, int32_t row, bool wait);
     // The phases room's hot-seat notice and landing display at the end of the drop in assault games
-    // (the saves' loader and the flow call them, tests override them).
-    virtual void ShowHotSeatTurn();
+    // (the saves' loader and the flow call them).
+    void ShowHotSeatTurn();
     void ShowAssaultLanding();
     bool IsShowingLanding() const;
     // Operations of network play and replays that the playback calls.
@@ -262,10 +262,10 @@ public:
     bool LoadGameCamera(float angles[3], float position[3]);
     // A tip of the phase flow: shown only on an attached screen outside watch mode, else the
     // tip's switched-off answer.
-    virtual int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText);
+    int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& moreText);
     int32_t AskPhaseTip(int32_t id) { return AskPhaseTip(id, std::wstring(), std::wstring()); }
     // A message box of the phase flow and the victory check, modally: the pressed button's index.
-    virtual int32_t AskFlowBox(const std::wstring& text, uint32_t buttons);
+    int32_t AskFlowBox(const std::wstring& text, uint32_t buttons);
     // Appends a phase request (from-phase 0) of the local side.
     void RequestPhase(int32_t phase);
     // The steps every begin handler that does not skip its phase shares: the change recorded
@@ -287,9 +287,9 @@ public:
     // map calls of the 3D view, the front end's threat view and the window's drawing ---------------
     // The hexes of the country where the type can be set up now; with show they are marked.
     int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
-    virtual bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
+    bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
     bool AllUnitsActed();
-    virtual bool DisclosedMoneySpent();
+    bool DisclosedMoneySpent();
     // The tip's answer; 0 in watch mode or while the screen is off the window tree.
     virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
     // The screen's windows, then the clicks room's pointer: the mouse's hex and the distance

@@ -23,6 +23,7 @@
 #include "ingame/pipeline/pipeline_room.h"
 #include "ingame/screen_mode.h"
 #include "ingame/screen_widgets.h"
+#include "ingame/tests/dialog_player.h"
 #include "ingame/tests/views_test_support.h"
 #include "ingame/undo/undo_room.h"
 #include "lua.hpp"
@@ -88,7 +89,6 @@ public:
 
 class StartScreen : public ingametest::RecordingScreen {
 public:
-    void BeginShowMovement() override { log.push_back("show movement"); }
     bool LoadReplay(const std::string& path, bool watch, int32_t, int32_t) override {
         log.push_back("replay " + path + (watch ? " watched" : ""));
         return true;
@@ -321,18 +321,26 @@ TEST_F(GameStartTest, TheStartEventsFireExceptInDeathmatchAndASentTurnIsShown) {
     EXPECT_EQ(TakeStartTrace(), "cm") << "OnCommonInit, then InitialMOB";
     EXPECT_EQ(gFocusWin, screen);
 
+    // The player answers the hot seat's notice of the turn shown.
+    ingametest::DialogPlayer player;
+    script = [&player](int) { player.AnswerFront(); };
     screen->GetGame()->SetScenarioType(2);
     screen->GetGame()->SetPhase(kPhaseEndTurn);
     screen->OnGameStarted();
     EXPECT_EQ(TakeStartTrace(), "") << "no start events in deathmatch";
-    EXPECT_EQ(screen->log.back(), "show movement") << "a deathmatch game in phase 6 shows its sent turn";
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement)
+        << "a deathmatch game in phase 6 shows its sent turn";
+    EXPECT_EQ(log.Count("Show Movement"), 1);
+    EXPECT_EQ(player.CountTips(1), 1);
 
-    screen->log.clear();
     screen->GetGame()->SetScenarioType(1);
     screen->GetGame()->SetModeFlags(kModeNetwork);
+    screen->GetGame()->SetPhase(kPhaseEndTurn);
     screen->OnGameStarted();
     EXPECT_EQ(TakeStartTrace(), "") << "no low flag byte";
-    EXPECT_EQ(screen->log.back(), "show movement");
+    EXPECT_EQ(screen->GetGame()->GetPhase(), kPhaseShowMovement);
+    EXPECT_EQ(log.Count("Show Movement"), 2);
+    script = nullptr;
 }
 
 TEST_F(GameStartTest, RestartingTheScenarioBuildsTheGamesAgainFromTheStartCountries) {

@@ -1,97 +1,32 @@
 #pragma once
-// The phase flow's screen with its tips, boxes and neighbouring operations recorded and answered
-// by the test, a small board with four countries, and the phase engine's dispatch of phase
-// requests (which the playback of pending commands does in the game).
+// The phase flow's screen on a small board with four countries, the player in front of it who
+// reads and answers its tips and boxes, and the phase engine's dispatch of phase requests (which
+// the playback of pending commands does in the game).
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "core/base/texts/text_table.h"
 #include "ingame/computer_player/computer_player_room.h"
 #include "ingame/phases/phases_room.h"
+#include "ingame/tests/dialog_player.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "ingame/tests/playback_test_support.h"
 #include "ingame/tests/scripted_scenario_link.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/links/computer_player.h"
+#include "model/links/scenario_link.h"
 #include "model/tests/game_test_support.h"
-#include "ui/controls/dialogs/tip_table.h"
 
 namespace flowtest {
 
+// The real screen; the computer player's turn is the test's.
 class FlowScreen : public ingametest::RecordingScreen {
 public:
-    using XGameMain::AskPhaseTip;
-
-    struct Tip {
-        int32_t id;
-        std::wstring text;
-        std::wstring more;
-    };
-
-    int32_t AskPhaseTip(int32_t id, const std::wstring& text, const std::wstring& more) override {
-        tips.push_back({id, text, more});
-        log.push_back("tip " + std::to_string(id));
-        auto queued = tipAnswers.find(id);
-        if (queued != tipAnswers.end() && !queued->second.empty()) {
-            const int32_t answer = queued->second.front();
-            queued->second.pop_front();
-            return answer;
-        }
-        // Unscripted: the answer of a switched-off tip.
-        return FindTip(id).enterAnswer;
-    }
-    int32_t AskFlowBox(const std::wstring& text, uint32_t buttons) override {
-        boxes.push_back(text);
-        log.push_back("box " + std::to_string(buttons));
-        const int32_t answer = boxAnswers.empty() ? 0 : boxAnswers.front();
-        if (!boxAnswers.empty()) boxAnswers.pop_front();
-        return answer;
-    }
-    int SelectCountry(int32_t id, int32_t flag) override {
-        log.push_back("country " + std::to_string(id) + " " + std::to_string(flag));
-        return 0;
-    }
-    int BeginCombatPhase() override {
-        log.push_back("begin combat");
-        EnterPhase(kPhaseCombat);
-        AnnouncePhase(kPhaseCombat);
-        return 0;
-    }
-    int ClearSelection() override {
-        ++selectionClears;
-        return 0;
-    }
-    void ShowHotSeatTurn() override { log.push_back("hot seat notice"); }
-    bool CanFireThisPhase(const XUnit& unit, bool, bool ignoreCarrier) override {
-        return (ignoreCarrier ? canAct : readyToFire).count(unit.id) != 0;
-    }
-    bool DisclosedMoneySpent() override { return moneySpent; }
-    void BeginShowMovement() override {
-        log.push_back("show movement");
-        XGameMain::BeginShowMovement();
-    }
-
-    std::vector<Tip> tips;
-    std::map<int32_t, std::deque<int32_t>> tipAnswers;
-    std::vector<std::wstring> boxes;
-    std::deque<int32_t> boxAnswers;
-    std::set<int32_t> canAct, readyToFire;
     std::function<void()> computerTurn;
-    bool moneySpent = true;
-    int selectionClears = 0;
-
-    int CountTips(int32_t id) const {
-        int n = 0;
-        for (const Tip& t : tips) n += t.id == id;
-        return n;
-    }
 };
 
 // The computer player of the flow's games: its turn is noted in the screen's log and played by the
@@ -111,6 +46,19 @@ private:
 };
 
 using ingametest::ScriptedScenarioLink;
+
+// Scenario rules of the disclosures: how many the first turn allows, and whether one is obliged.
+class FirstDiscloseRules : public XScenarioRules {
+public:
+    FirstDiscloseRules(int32_t first, bool obliged) : first_(first), obliged_(obliged) {}
+    int32_t GetFirstDisclose() const override { return first_; }
+    int32_t GetFurtherDisclose() const override { return 1; }
+    bool IsFirstDisclosureObliged() const override { return obliged_; }
+
+private:
+    int32_t first_;
+    bool obliged_;
+};
 
 // The begin handler of a phase request's target, as the playback runs it. The request is taken
 // out of the history first; returns the target phase, 0 when the pending command is no request.
@@ -193,6 +141,7 @@ protected:
         }
         screen->SetGame(std::move(game));
         screen->ComputerPlayer().SetPlayer(std::make_unique<ScriptedComputerPlayer>(*screen));
+        script = [this](int) { player.AnswerFront(); };
     }
     void TearDown() override {
         // Leaving a LAN game waits: time runs, dialogs close.
@@ -221,6 +170,7 @@ public:
     }
 
     const std::vector<std::pair<std::string, std::wstring>> kTexts = {
+        {"warning_060", L"%s takes the seat"},
         {"tip_003", L"Guerrilla in %s"},
         {"tip_023", L"[chapter xxx]Pays %d."},
         {"tip_024", L" %s gives %d."},
@@ -246,6 +196,7 @@ public:
     };
     FlowScreen* screen = nullptr;
     std::unique_ptr<XWinRef> keepScreen;
+    ingametest::DialogPlayer player;
     // The camera's flights, each to a hex's point (10 col, 0, 10 row).
     playbacktest::FakePlaybackCamera camera;
     ScriptedScenarioLink scenario;

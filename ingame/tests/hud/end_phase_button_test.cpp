@@ -25,7 +25,7 @@ protected:
 TEST_F(EndPhaseButtonTest, EachPhaseEndsThroughItsHandler) {
     const struct {
         int32_t phase;
-        bool moneySpent;
+        bool disclosuresDone;
         int32_t requested;
         bool buttonBack;
     } cases[] = {
@@ -36,9 +36,11 @@ TEST_F(EndPhaseButtonTest, EachPhaseEndsThroughItsHandler) {
         // Refused: the phase goes on and the button is enabled again.
         {kPhaseDisclose, false, 0, true},
     };
+    // Gamma is a secret ally; the scenario may oblige its disclosure.
+    Country(3).allianceSide = 1;
     for (const auto& c : cases) {
         Game().SetPhase(c.phase);
-        screen->moneySpent = c.moneySpent;
+        Game().SetScenarioRules(std::make_unique<flowtest::FirstDiscloseRules>(1, !c.disclosuresDone));
         Panel().EnableEndPhaseButton();
         Panel().OnEndPhase();
         EXPECT_EQ(Requested(), c.requested) << c.phase;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/base/user_data/user_folders.h"
 #include "ingame/network/network_room.h"
@@ -181,25 +182,27 @@ TEST_F(EndOfTurnTest, TheWindowIsMinimisedWhileTheComputerPlaysAndFlashesAfterIt
     }
 }
 
-// A view that notes in the screen's log when the first country's flag leaves it, so that the
-// place of that step among the screen's own shows.
+// A view that notes how many tips the player had seen when the first country's flag left it.
 class FlagNotingView : public ingametest::FakeView {
 public:
-    explicit FlagNotingView(std::vector<std::string>& log) : log_(log) {}
+    explicit FlagNotingView(const ingametest::DialogPlayer& player) : player_(player) {}
     void PlayEvent(const XViewEvent& e) override {
         FakeView::PlayEvent(e);
-        if (e.kind == kViewEventUnitRemoved && e.executor == CountryUid(1) + 1) log_.push_back("flag removed");
+        if (e.kind == kViewEventUnitRemoved && e.executor == CountryUid(1) + 1)
+            tipsBefore = player_.tips.size();
     }
+    std::optional<size_t> tipsBefore;
 
 private:
-    std::vector<std::string>& log_;
+    const ingametest::DialogPlayer& player_;
 };
 
 TEST_F(EndOfTurnTest, HotSeatSidesChangePlacesEachWithItsOwnCamera) {
-    FlagNotingView flagView(screen->log);
+    FlagNotingView flagView(player);
     SetBattlefieldView(&flagView);
     auto other = BareGame(kModeHotSeat, kPhaseShowMovement);
     other->SwapPlayers();
+    other->GetLocalPlayer().SetName(L"Bob");
     other->savedCamera.fill(9.0f);
     XGameData* otherGame = other.get();
     XGameData* firstGame = &Game();
@@ -208,25 +211,25 @@ TEST_F(EndOfTurnTest, HotSeatSidesChangePlacesEachWithItsOwnCamera) {
     std::fill(std::begin(flagView.camera), std::end(flagView.camera), 5.0f);
 
     EXPECT_EQ(screen->onBeginEndTurn(), 0);
+    SetBattlefieldView(&view);
     EXPECT_EQ(screen->GetGame(), otherGame);
     EXPECT_EQ(screen->GetAIGame(), firstGame);
     EXPECT_EQ(firstGame->GetPreviousHistory().CountEndTurns(1, false), 1);
     EXPECT_EQ(firstGame->savedCamera[0], 5.0f);
     EXPECT_EQ(flagView.camera[0], 9.0f) << "the other side's own camera";
     EXPECT_EQ(otherGame->GetPhase(), kPhaseShowMovement);
+    EXPECT_EQ(log.Count("Show Movement"), 1);
     // The turn just played waits in the other side's history to be shown there.
     EXPECT_EQ(otherGame->GetMainHistory().Count(), 2);
     EXPECT_EQ(otherGame->GetMainHistory().CountApplied(), 0);
-    const auto& calls = screen->log;
-    // The history's models, the first side's flag among them, leave the view before the other
-    // side's turn is shown.
-    const auto removed = std::find(calls.begin(), calls.end(), "flag removed");
-    const auto shown = std::find(calls.begin(), calls.end(), "show movement");
-    EXPECT_LT(removed, shown);
-    EXPECT_NE(shown, calls.end());
-    EXPECT_EQ(calls.back(), "hot seat notice");
+    // The display of that turn opens with the notice calling the other side's player, the last
+    // tip; the history's models, the first side's flag among them, left the view before it.
+    ASSERT_FALSE(player.tips.empty());
+    EXPECT_EQ(player.tips.back().id, 1);
+    EXPECT_EQ(player.tips.back().text, L"Bob takes the seat");
+    ASSERT_TRUE(flagView.tipsBefore.has_value());
+    EXPECT_LT(*flagView.tipsBefore, player.tips.size());
     EXPECT_EQ(SavesWritten(), (std::vector<std::string>{AutoSavePath(kModeHotSeat)}));
-    SetBattlefieldView(&view);
 }
 
 // Without the other side's game the screen keeps the one it has, says why, and shows nothing of a
@@ -238,7 +241,8 @@ TEST_F(EndOfTurnTest, WithoutTheOtherSidesGameTheHotSeatGameStays) {
     EXPECT_EQ(screen->GetGame(), game);
     EXPECT_EQ(screen->GetAIGame(), nullptr);
     EXPECT_EQ(log.Count("SwapHotSeatSides: no game of the other side"), 1);
-    EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "show movement"), 0);
+    EXPECT_EQ(log.Count("Show Movement"), 0);
+    EXPECT_EQ(player.CountTips(1), 0) << "no other player is called to the screen";
     EXPECT_EQ(EndTurns(Game().GetPreviousHistory()), 1) << "the turn itself was handed over";
 }
 
@@ -287,15 +291,15 @@ TEST_F(EndOfTurnTest, ATurnTheDiskCannotStoreStaysOpenAndIsSentByTheNextEnd) {
     EXPECT_EQ(log.Count("in history: player turn# 1, opponent turn# 0"), 1);
     EXPECT_EQ(log.Count("in game_record: player turn# 3, opponent turn# 2"), 1);
     EXPECT_EQ(log.Count("could not be stored: No space left on device"), 1);
-    ASSERT_EQ(screen->boxes.size(), 1u);
-    EXPECT_EQ(screen->boxes[0], L"not stored: No space left on device");
+    ASSERT_EQ(player.boxes.size(), 1u);
+    EXPECT_EQ(player.boxes[0], L"not stored: No space left on device");
     EXPECT_TRUE(turnNet.calls.empty()) << "nothing asked of the server";
     EXPECT_FALSE(screen->Network().HasOpponentLeft()) << "the open turn is the player's, not a departure";
 
     // Ending again while the disk is still full changes nothing and says so again.
     EXPECT_EQ(screen->Phases().EndOfTurn().EndTurnAgain(), 0);
     EXPECT_EQ(store.writes, 2);
-    EXPECT_EQ(screen->boxes.size(), 2u);
+    EXPECT_EQ(player.boxes.size(), 2u);
     EXPECT_EQ(EndTurns(Game().GetMainHistory()), 1) << "one end of turn, never recorded twice";
 
     store.accepts = true;
@@ -305,8 +309,8 @@ TEST_F(EndOfTurnTest, ATurnTheDiskCannotStoreStaysOpenAndIsSentByTheNextEnd) {
     EXPECT_EQ(Game().GetMainHistory().Count(), 0);
     EXPECT_EQ(turnNet.calls, (std::vector<std::string>{"update 1 5 "}));
     EXPECT_EQ(log.Count("!-!-!-!-! Sending turn !-!-!-!-!-!"), 1);
-    ASSERT_FALSE(screen->tips.empty());
-    EXPECT_EQ(screen->tips.back().text, L"their turn");
+    ASSERT_FALSE(player.tips.empty());
+    EXPECT_EQ(player.tips.back().text, L"their turn");
     EXPECT_EQ(XPhasesRoom::TurnEnd().endingTurn, 0);
     EXPECT_EQ(screen->Phases().EndOfTurn().EndTurnAgain(), 0) << "a sent turn is not ended again";
 }
@@ -329,7 +333,8 @@ TEST_F(EndOfTurnTest, WithTheOpponentAtTheTableTheScreenWaitsForItsTurnInTheMove
     EXPECT_EQ(log.Count("Show Movement"), 1);
     EXPECT_EQ(Game().GetMainHistory().Count(), 0);
     EXPECT_EQ(gLocalTurnStream->Size(), 4);
-    EXPECT_EQ(Game().chessClockLimit, 900.0f);
+    // The record's clock, less the frames the turn's tip stood.
+    EXPECT_NEAR(Game().chessClockLimit, 900.0f, 0.1f);
 }
 
 // The turn handed to the server with the opponent at the table: the tip says it is sent only
@@ -345,8 +350,8 @@ void EndOfTurnTest::EndTurnWithSendState(XTurnSendState state, const wchar_t* ti
     EXPECT_EQ(screen->onBeginEndTurn(), 0);
     EXPECT_EQ(turnNet.calls, (std::vector<std::string>{"update 1 5 "}));
     EXPECT_GE(turnNet.sendStateAsked, 1);
-    ASSERT_FALSE(screen->tips.empty());
-    EXPECT_EQ(screen->tips.back().text, tip);
+    ASSERT_FALSE(player.tips.empty());
+    EXPECT_EQ(player.tips.back().text, tip);
     EXPECT_EQ(log.Count(line), 1);
     EXPECT_EQ(XPhasesRoom::TurnEnd().endingTurn, 0);
     EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement) << "the screen waits for the opponent's turn either way";
@@ -390,8 +395,8 @@ TEST_F(EndOfTurnTest, NetworkLagLeavesTheTurnOpen) {
     Game().SetPhase(kPhaseDisclose);
     EXPECT_EQ(screen->onBeginEndTurn(), 0);
     EXPECT_EQ(turnNet.asked, 1);
-    ASSERT_EQ(screen->tips.size(), 1u);
-    EXPECT_EQ(screen->tips[0].text, L"lag");
+    ASSERT_EQ(player.tips.size(), 1u);
+    EXPECT_EQ(player.tips[0].text, L"lag");
     EXPECT_EQ(Game().GetMainHistory().Count(), 0);
     EXPECT_EQ(Game().GetPhase(), kPhaseDisclose);
     EXPECT_EQ(XPhasesRoom::TurnEnd().endingTurn, 0);

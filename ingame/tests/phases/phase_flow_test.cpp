@@ -11,9 +11,11 @@
 #include "ingame/saves/saved_game_folders.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "ingame/undo/undo_room.h"
+#include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "model/links/scenario_link.h"
+#include "script/scenario/victory_check.h"
 
 namespace {
 
@@ -65,9 +67,37 @@ TEST_F(PhaseFlowTest, ATurnWithNothingToDoRunsCombatThenTheEndOfTurn) {
     EXPECT_EQ(previous.CountEndTurns(1, false), 1);
     EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement);
     EXPECT_EQ(SavesWritten(), (std::vector<std::string>{AutoSavePath(kModeSingle)}));
-    const auto& log = screen->log;
-    EXPECT_NE(std::find(log.begin(), log.end(), "computer plays"), log.end());
-    EXPECT_EQ(log.back(), "show movement");
+    const auto& calls = screen->log;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "computer plays"), calls.end());
+    EXPECT_EQ(log.Count("Show Movement"), 1) << "the computer's turn is shown";
+}
+
+TEST_F(PhaseFlowTest, TheCombatPhaseBeginsOnlyAgainstAnOpponentWithUnits) {
+    Game().SetScenarioRules(std::make_unique<XScenario>(&Game()));
+    gametest::AddUnit(Game(), 0, 1, XPOS{2, 2});
+    const struct {
+        bool enemyUnit;
+        int32_t phase, requested;
+        size_t recorded;
+        int combatTips;
+    } cases[] = {
+        // Introduced by its tip, the change recorded.
+        {true, kPhaseCombat, 0, 1, 1},
+        // Nothing to fight: the deployment is asked for instead.
+        {false, kPhaseShowMovement, kPhaseDeployment, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Game().GetMainHistory().Clear();
+        Game().SetPhase(kPhaseShowMovement);
+        Game().GetUnitStore().Erase(kSide2FirstUnitId);
+        if (c.enemyUnit) gametest::AddUnit(Game(), 0, kSide2FirstUnitId, XPOS{20, 12});
+        player.tips.clear();
+        EXPECT_EQ(screen->BeginCombatPhase(), 0);
+        EXPECT_EQ(Game().GetPhase(), c.phase) << c.enemyUnit;
+        EXPECT_EQ(RequestedPhase(), c.requested) << c.enemyUnit;
+        EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), c.recorded) << c.enemyUnit;
+        EXPECT_EQ(player.CountTips(24), c.combatTips) << c.enemyUnit;
+    }
 }
 
 TEST_F(PhaseFlowTest, ATurnEndedByTheChessClockIsForgottenAtTheNextTurnAndByANewScreen) {
@@ -88,15 +118,20 @@ TEST_F(PhaseFlowTest, TheGuerillaPhaseIsIntroducedPerCountryAndCannotEndWhileAHe
     alpha.revenueDose = 7;
     alpha.allianceSide = 1;
     alpha.contribution = 3;
+    Game().GetLocalPlayer().SetName(L"Ann");
     ASSERT_FALSE(screen->Undo().HasSnapshot());
     RequestGuerilla();
     EXPECT_EQ(RunPendingRequests(*screen), (std::vector<int32_t>{kPhaseGuerilla}));
     EXPECT_EQ(Game().GetPhase(), kPhaseGuerilla);
     EXPECT_EQ(RecordedChanges(Game().GetMainHistory()),
               (std::vector<std::pair<int32_t, int32_t>>{{kPhaseShowMovement, kPhaseGuerilla}}));
-    ASSERT_EQ(screen->CountTips(27), 1);
-    EXPECT_EQ(screen->tips[0].text, L"Guerrilla in Alpha");
-    EXPECT_EQ(screen->tips[0].more, L"[chapter xxx]Pays 7. Alpha gives 3.[/chapter]");
+    // The side's first turn in the hot seat: the notice calls its player to the screen first.
+    ASSERT_EQ(player.tips.size(), 2u);
+    EXPECT_EQ(player.tips[0].id, 1);
+    EXPECT_EQ(player.tips[0].text, L"Ann takes the seat");
+    EXPECT_EQ(player.tips[1].id, 27);
+    EXPECT_EQ(player.tips[1].text, L"Guerrilla in Alpha");
+    EXPECT_EQ(player.tips[1].more, L"Pays 7. Alpha gives 3.");
     ASSERT_EQ(camera.flights.size(), 1u) << "the camera goes to the country's free hex";
     EXPECT_EQ(camera.flights[0].kind, XCameraFlight::kLookAt);
     EXPECT_EQ(camera.flights[0].point[0], 40.0f);
@@ -106,37 +141,58 @@ TEST_F(PhaseFlowTest, TheGuerillaPhaseIsIntroducedPerCountryAndCannotEndWhileAHe
     // Free hexes: the camera goes there and the phase goes on.
     view.events.clear();
     EXPECT_EQ(screen->EndGuerillaPhase(), 0);
-    EXPECT_EQ(screen->CountTips(48), 1);
+    EXPECT_EQ(player.CountTips(48), 1);
     EXPECT_EQ(VisitedCountries(), std::vector<int32_t>{1});
     EXPECT_EQ(RequestedPhase(), 0);
 
     // Every hex taken: the player is asked; answer 1 keeps the phase, 0 ends it.
     int32_t id = 100;
     for (const XPOS& hex : alpha.landHexes) gametest::AddUnit(Game(), 0, id++, hex);
-    screen->tipAnswers[2] = {1, 0};
+    player.tipAnswers[2] = {1, 0};
     EXPECT_EQ(screen->EndGuerillaPhase(), 0);
-    ASSERT_EQ(screen->CountTips(2), 1);
-    EXPECT_EQ(screen->tips.back().text, L"Guerrilla left in Alpha. End?");
+    ASSERT_EQ(player.CountTips(2), 1);
+    EXPECT_EQ(player.tips.back().text, L"Guerrilla left in Alpha. End?");
     EXPECT_EQ(RequestedPhase(), 0);
     EXPECT_EQ(screen->EndGuerillaPhase(), 1);
     EXPECT_EQ(RequestedPhase(), kPhaseCombat);
 }
 
+TEST_F(PhaseFlowTest, ATipIsPutUpOnlyForAPlayerAtTheScreen) {
+    const struct {
+        bool watching;
+        int tipsShown;
+        int32_t answer;
+    } cases[] = {
+        {false, 1, 1},
+        // Watching, nothing is asked: the tip's switched-off answer stands.
+        {true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        screen->SetWatchMode(c.watching);
+        player.tips.clear();
+        player.tipAnswers[2] = {1};
+        EXPECT_EQ(screen->AskPhaseTip(2), c.answer) << c.watching;
+        EXPECT_EQ(player.CountTips(2), c.tipsShown) << c.watching;
+    }
+    screen->SetWatchMode(false);
+}
+
 TEST_F(PhaseFlowTest, ForgottenUnitsAreShownOnceEachAndAnswersDecide) {
     Game().SetPhase(kPhaseCombat);
+    // Two riflemen that can still fire; a transport has no weapon to forget.
     gametest::AddUnit(Game(), 0, 1, XPOS{2, 2});
     gametest::AddUnit(Game(), 0, 2, XPOS{6, 6});
-    screen->readyToFire = {1, 2};
+    gametest::AddUnit(Game(), 6, 3, XPOS{8, 8});
     // The first unit: "more remain" (43), kept.
-    screen->tipAnswers[43] = {1};
+    player.tipAnswers[43] = {1};
     EXPECT_EQ(screen->OnEndCombat(), 0);
-    EXPECT_EQ(screen->CountTips(43), 1);
+    EXPECT_EQ(player.CountTips(43), 1);
     EXPECT_EQ(RequestedPhase(), 0);
-    // Again: only the second unit is left to show (42); any other answer goes on and ends.
-    screen->tipAnswers[42] = {9};
+    // Again: only the second unit is left to show (42); ending the phase ends it.
+    player.tipAnswers[42] = {3};
     EXPECT_EQ(screen->OnEndCombat(), 1);
-    EXPECT_EQ(screen->CountTips(42), 1);
-    EXPECT_EQ(screen->CountTips(43), 1);
+    EXPECT_EQ(player.CountTips(42), 1);
+    EXPECT_EQ(player.CountTips(43), 1);
     EXPECT_EQ(RequestedPhase(), kPhaseDeployment);
     EXPECT_EQ(screen->Phases().Flow().forgottenUnitWarned, (std::set<int32_t>{1, 2}));
     const auto& log = screen->log;
@@ -151,12 +207,10 @@ TEST_F(PhaseFlowTest, EndPhaseAnsweredOnceEndsTheCombatPhaseWithoutFurtherWarnin
     gametest::AddUnit(Game(), 0, kSide2FirstUnitId, XPOS{3, 3});
     gametest::AddUnit(Game(), 0, 2, XPOS{12, 12});
     gametest::AddUnit(Game(), 0, 3, XPOS{16, 16});
-    screen->canAct = {1};
-    screen->readyToFire = {1, 2, 3};
-    screen->tipAnswers[5] = {3};
+    player.tipAnswers[5] = {3};
     EXPECT_EQ(screen->OnEndCombat(), 1);
-    EXPECT_EQ(screen->CountTips(5), 1);
-    EXPECT_EQ(screen->CountTips(42) + screen->CountTips(43), 0) << "one answer ends the whole phase";
+    EXPECT_EQ(player.CountTips(5), 1);
+    EXPECT_EQ(player.CountTips(42) + player.CountTips(43), 0) << "one answer ends the whole phase";
     EXPECT_EQ(RequestedPhase(), kPhaseDeployment);
 }
 
@@ -170,27 +224,27 @@ TEST_F(PhaseFlowTest, EndingDeploymentToursTheCountriesThatBoughtNothing) {
         std::vector<int32_t> visited;
     } cases[] = {
         {{1}, 0, {1}},
-        {{9, 0}, 1, {1, 2}},
-        {{9, 4, 0}, 1, {1, 2, 1}},
-        {{4, 4, 9, 0}, 1, {1, 2, 1, 2}},
+        {{4, 0}, 1, {1, 2}},
+        {{4, 4, 0}, 1, {1, 2, 1}},
+        {{4, 4, 4, 0}, 1, {1, 2, 1, 2}},
     };
     for (const auto& c : cases) {
         view.events.clear();
-        screen->tips.clear();
-        screen->tipAnswers[4] = c.answers;
+        player.tips.clear();
+        player.tipAnswers[4] = c.answers;
         EXPECT_EQ(screen->EndDeploymentPhase(), c.result);
         EXPECT_EQ(VisitedCountries(), c.visited);
-        ASSERT_FALSE(screen->tips.empty());
-        EXPECT_EQ(screen->tips[0].text, L"Nothing bought in Alpha, Beta!");
+        ASSERT_FALSE(player.tips.empty());
+        EXPECT_EQ(player.tips[0].text, L"Nothing bought in Alpha, Beta!");
         EXPECT_EQ(RequestedPhase(), c.result ? kPhaseDisclose : 0);
         if (c.result) Game().GetMainHistory().DropCurrent();
     }
 
     // The drop of an assault game refuses while money is left.
     Game().SetModeFlags(kModeAssault);
-    screen->tips.clear();
+    player.tips.clear();
     EXPECT_EQ(screen->EndDeploymentPhase(), 0);
-    EXPECT_EQ(screen->CountTips(46), 1);
+    EXPECT_EQ(player.CountTips(46), 1);
     EXPECT_EQ(RequestedPhase(), 0);
 }
 
@@ -202,11 +256,11 @@ TEST_F(PhaseFlowTest, TheDeploymentPhaseNamesTheCountriesWhoseRevenueEnds) {
     }
     Game().SetPhase(kPhaseDisclose);
     SetSettingInt("dialogs", "ShowPhaseRevenue", 0);
-    screen->tipAnswers[14] = {10};
+    player.tipAnswers[14] = {10};
     screen->OnBeginDeployment();
     EXPECT_EQ(Game().GetPhase(), kPhaseDeployment);
-    ASSERT_EQ(screen->CountTips(14), 1);
-    EXPECT_EQ(screen->tips.back().text, L"Last revenue of Alpha, Beta and Gamma");
+    ASSERT_EQ(player.CountTips(14), 1);
+    EXPECT_EQ(player.tips.back().text, L"Last revenue of Alpha, Beta and Gamma");
     EXPECT_EQ(VisitedCountries(), (std::vector<int32_t>{1, 2, 3}));
 
     // With the phase tip on and answered to show the countries: each is visited and named.
@@ -214,11 +268,11 @@ TEST_F(PhaseFlowTest, TheDeploymentPhaseNamesTheCountriesWhoseRevenueEnds) {
     Game().SetPhase(kPhaseDisclose);
     for (int32_t id = 1; id <= 3; ++id) Country(id).totalRevenue = 5;
     view.events.clear();
-    screen->tips.clear();
-    screen->tipAnswers[25] = {10};
+    player.tips.clear();
+    player.tipAnswers[25] = {22};
     screen->OnBeginDeployment();
-    EXPECT_EQ(screen->CountTips(25), 1);
-    EXPECT_EQ(screen->CountTips(13), 3);
+    EXPECT_EQ(player.CountTips(25), 1);
+    EXPECT_EQ(player.CountTips(13), 3);
     EXPECT_EQ(VisitedCountries(), (std::vector<int32_t>{1, 2, 3}));
 }
 
@@ -230,9 +284,9 @@ TEST_F(PhaseFlowTest, TheCountryPanelShowsTheCountryTheTurnsTipNames) {
     screen->Clicks().Selection().ShowCountryPanel(3, true);
     Game().SetPhase(kPhaseDisclose);
     SetSettingInt("dialogs", "ShowPhaseRevenue", 1);
-    screen->tipAnswers[26] = {0};
+    player.tipAnswers[26] = {0};
     screen->OnBeginDeployment();
-    ASSERT_EQ(screen->CountTips(26), 1);
+    ASSERT_EQ(player.CountTips(26), 1);
     EXPECT_EQ(screen->Clicks().LastShownCountry(), 2);
 
     // Each country the camera visits is shown as it is visited.
@@ -241,7 +295,7 @@ TEST_F(PhaseFlowTest, TheCountryPanelShowsTheCountryTheTurnsTipNames) {
     Country(1).revenueDose = 5;
     screen->Clicks().Selection().ShowCountryPanel(3, true);
     Game().SetPhase(kPhaseDisclose);
-    screen->tipAnswers[25] = {10};
+    player.tipAnswers[25] = {22};
     screen->OnBeginDeployment();
     EXPECT_EQ(VisitedCountries().back(), screen->Clicks().LastShownCountry());
     EXPECT_NE(screen->Clicks().LastShownCountry(), 3);
@@ -250,10 +304,10 @@ TEST_F(PhaseFlowTest, TheCountryPanelShowsTheCountryTheTurnsTipNames) {
 TEST_F(PhaseFlowTest, TheDisclosePhaseShowsTheSecretAllies) {
     Country(3).allianceSide = 1;
     Game().SetPhase(kPhaseDeployment);
-    screen->tipAnswers[21] = {13};
+    player.tipAnswers[21] = {13};
     screen->BeginDisclosePhase();
     EXPECT_EQ(Game().GetPhase(), kPhaseDisclose);
-    EXPECT_EQ(screen->CountTips(21), 1);
+    EXPECT_EQ(player.CountTips(21), 1);
     EXPECT_EQ(VisitedCountries(), std::vector<int32_t>{3});
 
     // Without a secret ally the phase is skipped.
@@ -264,19 +318,6 @@ TEST_F(PhaseFlowTest, TheDisclosePhaseShowsTheSecretAllies) {
     EXPECT_EQ(RequestedPhase(), kPhaseEndTurn);
     EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), recorded);
 }
-
-// Scenario rules of the first disclosure.
-class FirstDiscloseRules : public XScenarioRules {
-public:
-    FirstDiscloseRules(int32_t first, bool obliged) : first_(first), obliged_(obliged) {}
-    int32_t GetFirstDisclose() const override { return first_; }
-    int32_t GetFurtherDisclose() const override { return 1; }
-    bool IsFirstDisclosureObliged() const override { return obliged_; }
-
-private:
-    int32_t first_;
-    bool obliged_;
-};
 
 TEST_F(PhaseFlowTest, TheFirstDiscloseTipSaysWhenTheScenarioObligesADisclosure) {
     gTextTable["tip_001_must_one"] = L"must one";
@@ -295,12 +336,12 @@ TEST_F(PhaseFlowTest, TheFirstDiscloseTipSaysWhenTheScenarioObligesADisclosure) 
     };
     for (const Case& c : cases) {
         for (int32_t id = 1; id <= 4; ++id) Country(id).allianceSide = id <= c.allies ? 1 : 0;
-        Game().SetScenarioRules(std::make_unique<FirstDiscloseRules>(c.firstDisclose, c.obliged));
+        Game().SetScenarioRules(std::make_unique<flowtest::FirstDiscloseRules>(c.firstDisclose, c.obliged));
         Game().SetPhase(kPhaseDeployment);
-        screen->tips.clear();
+        player.tips.clear();
         screen->BeginDisclosePhase();
-        ASSERT_EQ(screen->CountTips(21), 1);
-        EXPECT_EQ(screen->tips.back().text, c.text) << c.firstDisclose << " " << c.obliged << " " << c.allies;
+        ASSERT_EQ(player.CountTips(21), 1);
+        EXPECT_EQ(player.tips.back().text, c.text) << c.firstDisclose << " " << c.obliged << " " << c.allies;
     }
     gTextTable.erase("tip_001_must_one");
     gTextTable.erase("tip_001_must");
@@ -324,7 +365,7 @@ TEST_F(PhaseFlowTest, APurchasePhaseBeginsWithoutThePreviousPhasesMoneyMarkers) 
     // disclose money.
     Game().SetPhase(kPhaseDeployment);
     view.events.clear();
-    screen->tipAnswers[21] = {13};
+    player.tipAnswers[21] = {13};
     screen->BeginDisclosePhase();
     ASSERT_EQ(Game().GetPhase(), kPhaseDisclose);
     std::vector<int32_t> kinds = markerEvents();
@@ -339,14 +380,42 @@ TEST_F(PhaseFlowTest, APurchasePhaseBeginsWithoutThePreviousPhasesMoneyMarkers) 
     EXPECT_EQ(kinds.front(), kViewEventMarkerCleared);
 }
 
-TEST_F(PhaseFlowTest, EndingTheDisclosePhase) {
-    Game().SetPhase(kPhaseDisclose);
-    screen->moneySpent = false;
-    EXPECT_EQ(screen->EndDisclosePhase(), 0);
-    EXPECT_EQ(screen->CountTips(7), 1);
-    screen->moneySpent = true;
-    EXPECT_EQ(screen->EndDisclosePhase(), 1);
-    EXPECT_EQ(RequestedPhase(), kPhaseEndTurn);
+TEST_F(PhaseFlowTest, TheDisclosePhaseEndsOnlyWhenTheDisclosuresAndTheirMoneyAreSpent) {
+    // Gamma is the local side's secret ally.
+    Country(3).allianceSide = 1;
+    const struct {
+        const char* what;
+        bool obliged, disclosed;
+        int32_t money;
+        int32_t tip;  // 0: the phase ends
+    } cases[] = {
+        {"nothing asked", false, false, 0, 0},
+        {"the scenario obliges a disclosure", true, false, 0, 7},
+        {"the disclosed ally can still buy a rifleman", false, true, 10, 8},
+        {"what the ally has left buys nothing", false, true, 9, 0},
+    };
+    for (const auto& c : cases) {
+        Game().GetMainHistory().Clear();
+        Game().SetPhase(kPhaseDisclose);
+        Game().SetScenarioRules(std::make_unique<flowtest::FirstDiscloseRules>(1, c.obliged));
+        Country(3).disclosed = c.disclosed ? 1 : 0;
+        Country(3).disclosureMoney = c.money;
+        if (c.disclosed) {
+            // Made this phase, and applied.
+            Game().GetMainHistory().Append(std::make_unique<XDiscloseCountryCmd>(3, 1));
+            Game().GetMainHistory().MoveToEnd();
+        }
+        screen->SelectCountry(0, 0);
+        player.tips.clear();
+        EXPECT_EQ(screen->EndDisclosePhase(), c.tip ? 0 : 1) << c.what;
+        EXPECT_EQ(RequestedPhase(), c.tip ? 0 : kPhaseEndTurn) << c.what;
+        ASSERT_EQ(player.tips.size(), c.tip ? 1u : 0u) << c.what;
+        if (c.tip) {
+            EXPECT_EQ(player.tips[0].id, c.tip) << c.what;
+        }
+        // The ally whose money waits is the one the chooser offers.
+        EXPECT_EQ(screen->GetChooserCountry(), c.tip == 8 ? 3 : 0) << c.what;
+    }
 }
 
 class PresenceNet : public ingametest::FakeNet {
@@ -364,31 +433,42 @@ TEST_F(PhaseFlowTest, TheFirstNetworkTurnWaitsForAnOfflineOpponent) {
     Game().SetModeFlags(kModeNetwork);
     Game().SetGameId(7);
     Game().SetPhase(kPhaseDisclose);
-    screen->boxAnswers = {1};
+    player.boxAnswers = {1};
     EXPECT_EQ(screen->EndDisclosePhase(), 0);
-    ASSERT_EQ(screen->boxes.size(), 1u);
-    EXPECT_EQ(screen->boxes[0], L"wait offline");
+    ASSERT_EQ(player.boxes.size(), 1u);
+    EXPECT_EQ(player.boxes[0], L"wait offline");
     EXPECT_EQ(screen->Phases().Flow().waitingForOpponent, 1);
     EXPECT_EQ(RequestedPhase(), 0);
     // Not confirmed: the turn goes.
-    screen->boxAnswers = {0};
+    player.boxAnswers = {0};
     presenceNet.presence = 1;
     EXPECT_EQ(screen->EndDisclosePhase(), 1);
-    EXPECT_EQ(screen->boxes.back(), L"wait");
+    EXPECT_EQ(player.boxes.back(), L"wait");
     SetNetPlay(&net);
 }
 
-TEST_F(PhaseFlowTest, SetPhaseRecordsTheChangeOnlyWhenAsked) {
+TEST_F(PhaseFlowTest, SetPhaseRecordsTheChangeOnlyWhenAskedAndDropsTheSelection) {
+    gametest::AddUnit(Game(), 0, 1, XPOS{2, 2});
     Game().SetPhase(kPhaseCombat);
-    screen->SetPhase(kPhaseDeployment, true);
-    EXPECT_EQ(Game().GetPhase(), kPhaseDeployment);
+    const struct {
+        int32_t phase;
+        bool record;
+        size_t recorded;  // phase changes in the history afterwards
+    } cases[] = {
+        {kPhaseDeployment, true, 1},
+        // Into the movement display nothing is recorded, asked or not.
+        {kPhaseShowMovement, true, 1},
+        {kPhaseCombat, false, 1},
+    };
+    for (const auto& c : cases) {
+        screen->Clicks().SetSelectedUnit(1);
+        screen->SetPhase(c.phase, c.record);
+        EXPECT_EQ(Game().GetPhase(), c.phase);
+        EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), c.recorded) << c.phase;
+        EXPECT_EQ(screen->Clicks().SelectedUnit(), 0) << c.phase;
+    }
     EXPECT_EQ(RecordedChanges(Game().GetMainHistory()),
               (std::vector<std::pair<int32_t, int32_t>>{{kPhaseCombat, kPhaseDeployment}}));
-    screen->SetPhase(kPhaseShowMovement, true);
-    screen->SetPhase(kPhaseCombat, false);
-    EXPECT_EQ(Game().GetPhase(), kPhaseCombat);
-    EXPECT_EQ(RecordedChanges(Game().GetMainHistory()).size(), 1u);
-    EXPECT_GE(screen->selectionClears, 3);
 }
 
 TEST(PhaseFlowTexts, NameListsJoinAsTheWarningsNeedThem) {

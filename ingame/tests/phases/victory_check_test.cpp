@@ -187,14 +187,14 @@ TEST_F(VictoryCheckTest, ALossOnTheOwnTurnIsAskedAboutAndCanBeRewound) {
     Game().SetModeFlags(kModeSingle);
     Game().SetPhase(kPhaseCombat);
     scenario.result = 2;
-    screen->boxAnswers = {0};
+    player.boxAnswers = {0};
     EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
-    EXPECT_EQ(screen->boxes, std::vector<std::wstring>{L"you lose"});
+    EXPECT_EQ(player.boxes, std::vector<std::wstring>{L"you lose"});
     EXPECT_TRUE(Logged("rewind button"));
     EXPECT_TRUE(victoryFront.dialogs.empty());
     EXPECT_EQ(screen->Phases().Flow().victoryState, 0);
     // Accepted: the defeat screen; play again restarts.
-    screen->boxAnswers = {1};
+    player.boxAnswers = {1};
     victoryFront.answer = 0x2;
     EXPECT_TRUE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(victoryFront.dialogs, std::vector<uint32_t>{0x25});
@@ -203,7 +203,7 @@ TEST_F(VictoryCheckTest, ALossOnTheOwnTurnIsAskedAboutAndCanBeRewound) {
 TEST_F(VictoryCheckTest, AfterAVictoryACareerGameMayGoOnOnce) {
     Game().SetModeFlags(0x4);
     scenario.result = 1;
-    screen->tipAnswers[47] = {12};
+    player.tipAnswers[47] = {12};
     EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(XPhasesRoom::TurnEnd().continueAfterVictory, 1);
     EXPECT_EQ(screen->Phases().Flow().victoryState, 0);
@@ -211,7 +211,7 @@ TEST_F(VictoryCheckTest, AfterAVictoryACareerGameMayGoOnOnce) {
     // Later victories in this run no longer ask.
     victoryFront.answer = 0x40;
     EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
-    EXPECT_EQ(screen->CountTips(47), 1);
+    EXPECT_EQ(player.CountTips(47), 1);
     EXPECT_EQ(victoryFront.dialogs.size(), 1u);
 }
 
@@ -260,8 +260,8 @@ TEST_F(VictoryCheckTest, EveryScenarioCompletedLeavesToTheMenu) {
     EXPECT_TRUE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(victoryFront.folders, std::vector<std::string>{"./scenarios/"});
     EXPECT_TRUE(victoryFront.started.empty());
-    ASSERT_FALSE(screen->tips.empty());
-    EXPECT_EQ(screen->tips.back().text, L"all done");
+    ASSERT_FALSE(player.tips.empty());
+    EXPECT_EQ(player.tips.back().text, L"all done");
     EXPECT_TRUE(screen->IsExiting());
 }
 
