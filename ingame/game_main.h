@@ -292,7 +292,7 @@ public:
     virtual bool AllUnitsActed();
     virtual bool DisclosedMoneySpent();
     // The tip's answer; 0 in watch mode or while the screen is off the window tree.
-    virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
+    int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
     // The screen's windows, then the clicks room's pointer: the mouse's hex and the distance
     // tool's label.
     void Draw() override;

@@ -3,8 +3,9 @@
 // open ground with water along its top rows, the local side's country (1), the opponent's disclosed
 // ally (2), a neutral country whose entry is an invasion (3) and a far country (4); the local
 // side's infantry, tank, carrier with a passenger, firing transport with a passenger, fighter in
-// the capital and a two-weapon gunboat; two enemy infantry. Tips answer from a script and are
-// recorded, the operations of other parts are recorded, and the panels are a recording fake.
+// the capital and a two-weapon gunboat; two enemy infantry. The real tips are answered by a
+// player who presses their buttons, the operations of other parts are recorded, and the panels
+// are a recording fake.
 #include <deque>
 #include <map>
 #include <string>
@@ -12,6 +13,11 @@
 #include <vector>
 
 #include "ingame/clicks/click_panels.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_table.h"
+#include "ui/modal_stack.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/basic_cmd.h"
 #include "model/countries/country.h"
@@ -98,19 +104,46 @@ public:
     std::vector<std::string> calls;
 };
 
+// The player at the tips, once a frame: every tip shown is noted and answered by pressing its
+// button of the next scripted answer; with no answer left it is closed unanswered (0). Other
+// modal windows are closed.
+class TipPlayer {
+public:
+    void OnFrame() {
+        XWin* front = FrontModal();
+        auto* tip = dynamic_cast<XStdDialog*>(front);
+        if (!tip) {
+            if (front) front->Close(1);
+            return;
+        }
+        shown.push_back(tip->Row().id);
+        if (answers.empty()) {
+            tip->Close(1);
+            return;
+        }
+        const int32_t answer = answers.front();
+        answers.pop_front();
+        XButtonsBlock& block = *tip->Block();
+        for (int32_t i = 0; i < block.GetButtonCount(); ++i) {
+            XTiledLocalCtrlItem* button = block.GetButton(i)->button;
+            if (block.GetButton(i)->data != answer) continue;
+            button->OnLButtonDown({button->rect.left, button->rect.top});
+            return;
+        }
+        ADD_FAILURE() << "tip " << tip->Row().id << " has no button " << answer;
+        tip->Close(1);
+    }
+    void Reset() {
+        answers.clear();
+        shown.clear();
+    }
+
+    std::deque<int32_t> answers;
+    std::vector<int32_t> shown;
+};
+
 class ClickScreen : public XGameMain {
 public:
-    int32_t ShowTip(int32_t id, const std::wstring& text, const std::wstring& more) override {
-        tips.push_back(id);
-        tipTexts.push_back(text);
-        tipMore.push_back(more);
-        if (!answers.empty()) {
-            const int32_t answer = answers.front();
-            answers.pop_front();
-            return answer;
-        }
-        return XGameMain::ShowTip(id, text, more);
-    }
     int UndoUnit(int32_t id, const XBasicCmd*, const XBasicCmd*, bool, bool) override {
         return Note("undo unit " + std::to_string(id));
     }
@@ -139,9 +172,6 @@ public:
         return false;
     }
 
-    std::deque<int32_t> answers;
-    std::vector<int32_t> tips;
-    std::vector<std::wstring> tipTexts, tipMore;
     std::vector<std::string> calls;
     std::function<void()> onRewind;
 };
@@ -168,9 +198,7 @@ protected:
         logic_getUnitDescP(8)->WD2 = 3;
         logic_getUnitDescP(8)->WR2 = 2;
         SetClickPanels(&panels);
-        script = [](int) {
-            if (XWin* front = FrontModal()) front->Close(1);
-        };
+        script = [this](int) { tipPlayer.OnFrame(); };
     }
     void TearDown() override {
         SetClickPanels(nullptr);
@@ -179,6 +207,7 @@ protected:
     }
 
     ClickScreen* MakeScreen(int32_t phase, int32_t flags = kModeHotSeat) {
+        tipPlayer.Reset();
         ClickScreen* s = NewScreen<ClickScreen>();
         s->SetGame(BareGame(flags, phase));
         game = s->GetGame();
@@ -234,6 +263,7 @@ protected:
     }
 
     FakePanels panels;
+    TipPlayer tipPlayer;
     XGameData* game = nullptr;
     FireHistory* history = nullptr;
 };

@@ -105,10 +105,10 @@ TEST_F(MapClicksTest, ASecondFireAsksBeforeTheFirstIsTakenBack) {
         Unit(kClickEnemy)->MoveTo(5, 3);
         Unit(kClickFarEnemy)->MoveTo(3, 3);
         history->fires[{kClickInfantry, -1}] = kClickFarEnemy;
-        s->answers = {c.answer};
+        tipPlayer.answers = {c.answer};
         s->OnMapClick(4, 4, 0, false);
         s->OnMapClick(5, 3, 0, false);
-        EXPECT_EQ(s->tips, std::vector<int32_t>{12});
+        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{12});
         EXPECT_EQ(s->Called("undo fire 1 -1"), c.fires);
         EXPECT_EQ(history->Count(), c.fires ? 1 : 0);
         s->Destroy();
@@ -120,10 +120,10 @@ TEST_F(MapClicksTest, ClickingTheCurrentTargetAgainWithImplicitUndoWarns) {
     SetSettingInt("misc", "ImplicitUndo", 1);
     Unit(kClickEnemy)->MoveTo(5, 3);
     history->fires[{kClickInfantry, -1}] = kClickEnemy;
-    s->answers = {0};
+    tipPlayer.answers = {0};
     s->OnMapClick(4, 4, 0, false);
     s->OnMapClick(5, 3, 0, false);
-    EXPECT_EQ(s->tips, std::vector<int32_t>{1});
+    EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{1});
     EXPECT_EQ(history->Count(), 0);
 }
 
@@ -150,11 +150,11 @@ TEST_F(MapClicksTest, UnloadingIntoAForeignUntouchedCountryIsAnInvasionThatMustB
         XUnit* transport = Unit(kClickTransport);
         transport->MoveTo(18, 2);
         Unit(kClickRider)->SetPosition(18, 2);
-        s->answers = {answer};
+        tipPlayer.answers = {answer};
         s->OnMapClick(18, 2, 0, false);  // the transport
         s->SelectUnit(kClickRider, 0);
         s->OnMapClick(19, 3, 0, false);
-        EXPECT_EQ(s->tips, std::vector<int32_t>{37}) << answer;
+        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{37}) << answer;
         EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
         if (answer == 15) {
             EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kUnload});
@@ -168,9 +168,9 @@ TEST_F(MapClicksTest, AMoveIntoAnUntouchedCountryIsWholeOrNothing) {
     for (int32_t answer : {15, 1}) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         Unit(kClickTank)->MoveTo(14, 6);
-        s->answers = {answer};
+        tipPlayer.answers = {answer};
         s->Clicks().Orders().MoveUnitTo(kClickTank, 16, 6);
-        EXPECT_EQ(s->tips, std::vector<int32_t>{37});
+        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{37});
         EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
         s->Destroy();
     }
@@ -180,14 +180,14 @@ TEST_F(MapClicksTest, MovingATransportAsksOncePerCargoUnitThatFired) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     SetSettingInt("misc", "ImplicitUndo", 1);
     history->fires[{kClickRider, -1}] = kClickEnemy;
-    s->answers = {5};
+    tipPlayer.answers = {5};
     s->Clicks().Orders().MoveUnitTo(kClickTransport, 10, 0);
-    EXPECT_EQ(s->tips, std::vector<int32_t>{10});
+    EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{10});
     EXPECT_TRUE(s->Called("undo fire 6 -1"));
     EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kMove});
     ClickScreen* t = MakeScreen(kPhaseCombat);
     history->fires[{kClickRider, -1}] = kClickEnemy;
-    t->answers = {6};
+    tipPlayer.answers = {6};
     t->Clicks().Orders().MoveUnitTo(kClickTransport, 10, 0);
     EXPECT_EQ(history->Count(), 0);
 }
@@ -234,10 +234,10 @@ TEST_F(MapClicksTest, SetupClickPlacesTheChosenTypeAndOffersToEndThePhase) {
         panels.chooserCountry = 1;
         panels.chosenType = GetUnitDesc(0);
         game->GetCountry(1)->bank = 10;
-        s->answers = {c.answer};
+        tipPlayer.answers = {c.answer};
         s->OnMapClick(6, 8, 0, false);
         EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kSetup});
-        EXPECT_EQ(s->tips, std::vector<int32_t>{18});
+        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{18});
         EXPECT_EQ(s->Called("end deployment"), c.ended);
         s->Destroy();
     }
@@ -256,10 +256,10 @@ TEST_F(MapClicksTest, DisclosingASecretAllyNeedsTip23) {
         XCountry* ally = game->GetCountry(3);
         ally->allianceSide = 1;
         ally->contribution = 7;
-        s->answers = {answer};
+        tipPlayer.answers = {answer};
         s->OnMapClick(18, 4, 0, false);
-        ASSERT_FALSE(s->tips.empty());
-        EXPECT_EQ(s->tips.front(), 23);
+        ASSERT_FALSE(tipPlayer.shown.empty());
+        EXPECT_EQ(tipPlayer.shown.front(), 23);
         EXPECT_EQ(history->Count(), answer == 17 ? 1 : 0) << answer;
         EXPECT_EQ(s->Called("country 3"), answer == 17);
         s->Destroy();
@@ -287,9 +287,9 @@ TEST_F(MapClicksTest, ClickingAUnitPlacedThisPhaseIsAnImplicitUndo) {
         s->AddCommand(std::make_unique<XMoveCmd>(kClickInfantry, XPOS(4, 4), XPOS(6, 4)));
         s->ApplyPendingCommand();
         ASSERT_TRUE(history->HasCommand(kClickInfantry)) << c.name;
-        s->answers = c.answers;
+        tipPlayer.answers = c.answers;
         s->OnMapClick(Unit(kClickInfantry)->pos.x, Unit(kClickInfantry)->pos.y, 0, false);
-        EXPECT_EQ(s->tips, c.tips) << c.name;
+        EXPECT_EQ(tipPlayer.shown, c.tips) << c.name;
         EXPECT_EQ(s->Called("undo unit 1"), c.undone) << c.name;
         s->Destroy();
     }
@@ -304,11 +304,11 @@ TEST_F(MapClicksTest, RightClickInTheDisclosePhaseCancelsTheDisclosureAndStopsWh
     panels.chooserShown = true;
     panels.chooserCountry = 3;
     ally->disclosureMoney = 5;  // some of it spent
-    s->answers = {8};
+    tipPlayer.answers = {8};
     int rewinds = 0;
     s->onRewind = [&] { ++rewinds; };  // a rewind that undoes nothing
     s->OnRightMapClick(18, 4, 0);
-    EXPECT_EQ(s->tips, std::vector<int32_t>{9});
+    EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{9});
     EXPECT_EQ(rewinds, 1);
 }
 
