@@ -241,10 +241,10 @@ public:
     // them here, tests override the handlers, the victory check and the tip and box questions. ---
     // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
     // guerilla phase, the answer of its tip) when the phase goes on.
-    virtual int EndGuerillaPhase();
+    int EndGuerillaPhase();
     virtual int OnEndCombat();
-    virtual int EndDeploymentPhase();
-    virtual int EndDisclosePhase();
+    int EndDeploymentPhase();
+    int EndDisclosePhase();
     // The begin handlers of phases 1, 5 and 4, run by the playback for a phase request of the
     // local side; each skips its phase (requesting the next) when it has nothing to do. 0.
     virtual int BeginGuerillaPhase();

@@ -158,9 +158,6 @@ public:
         Note("country " + std::to_string(id));
         return 0;
     }
-    int EndGuerillaPhase() override { return Note("end guerilla"); }
-    int EndDisclosePhase() override { return Note("end disclose"); }
-    int EndDeploymentPhase() override { return Note("end deployment"); }
 
     int Note(const std::string& what) {
         calls.push_back(what);

@@ -12,6 +12,7 @@
 #include "ingame/view/battlefield_overlays.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/disclose_country_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/units/move_cmd.h"
 
 namespace {
@@ -236,9 +237,16 @@ TEST_F(MapClicksTest, SetupClickPlacesTheChosenTypeAndOffersToEndThePhase) {
         game->GetCountry(1)->bank = 10;
         tipPlayer.answers = {c.answer};
         s->OnMapClick(6, 8, 0, false);
-        EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kSetup});
+        // Ended, the phase asks for the disclose phase.
+        std::vector<int32_t> expected{cmdtype::kSetup};
+        if (c.ended) expected.push_back(cmdtype::kEndPhase);
+        EXPECT_EQ(CommandTypes(), expected);
         EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{18});
-        EXPECT_EQ(s->Called("end deployment"), c.ended);
+        if (c.ended) {
+            const auto* request = dynamic_cast<const XEndPhaseCmd*>(history->Commands().back().get());
+            ASSERT_NE(request, nullptr);
+            EXPECT_EQ(request->PhaseEntered(), kPhaseDisclose);
+        }
         s->Destroy();
     }
 }
