@@ -147,12 +147,11 @@ public:
     virtual void SelectUnit(int32_t unitId, int32_t flag);
     void SelectNextIdleUnit();
     // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
-    // ask for them (links/undo_link.cpp; tests override the rewinds and the undo of a unit or a
-    // shot to record the requests).
+    // ask for them (links/undo_link.cpp; tests override the rewinds to record the requests).
     virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
-    virtual int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
-                         bool interactive);
-    virtual int UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet = false);
+    int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
+                 bool interactive);
+    int UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet = false);
     virtual void OnRewindButton();
     void OnUndoButton();
     // The saves room's dialogs, which the front end, the lobby and the keys ask of the screen

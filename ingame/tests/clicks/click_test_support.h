@@ -20,6 +20,7 @@
 #include "ui/modal_stack.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/basic_cmd.h"
+#include "model/commands/units/fire_cmd.h"
 #include "model/countries/country.h"
 #include "model/countries/country_list.h"
 #include "model/grid/hex_grid.h"
@@ -31,7 +32,8 @@
 
 namespace clicktest {
 
-// Fire targets set by the test, per unit and weapon (-1 any).
+// Fire targets set by the test, per unit and weapon (-1 any), beside the shots of the history's
+// own commands.
 class FireHistory : public XHistory {
 public:
     using XHistory::XHistory;
@@ -47,7 +49,7 @@ public:
                 if (other != fires.end()) return other->second;
             }
         }
-        return 0;
+        return XHistory::FindFire(unit, weapon);
     }
 };
 
@@ -144,12 +146,6 @@ public:
 
 class ClickScreen : public XGameMain {
 public:
-    int UndoUnit(int32_t id, const XBasicCmd*, const XBasicCmd*, bool, bool) override {
-        return Note("undo unit " + std::to_string(id));
-    }
-    int UndoFire(int32_t id, int32_t weapon, bool, bool) override {
-        return Note("undo fire " + std::to_string(id) + " " + std::to_string(weapon));
-    }
     void OnRewindButton() override {
         Note("rewind");
         if (onRewind) onRewind();
@@ -249,9 +245,18 @@ protected:
             unit->movesLeft = unit->type.MP;
             unit->hitPoints = unit->type.HP;
         }
+        // The start of the phase, to which an undo goes back before it replays the history.
+        s->TakePhaseSnapshot();
         return s;
     }
     XUnit* Unit(int32_t id) { return game->GetUnit(id); }
+    // A shot of this phase, recorded as the player's fire order records it.
+    void Fire(int32_t attacker, int32_t target) {
+        ASSERT_EQ(history->AddAndApply(std::make_unique<XFireCmd>(attacker, target), false), 1)
+            << attacker << " at " << target;
+    }
+    // The target of the unit's shot this phase by the history's commands; 0 none.
+    int32_t ShotOf(int32_t unit) const { return history->XHistory::FindFire(unit, -1); }
     // The type ids of the main history's commands.
     std::vector<int32_t> CommandTypes() {
         std::vector<int32_t> types;

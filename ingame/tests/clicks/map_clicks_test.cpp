@@ -98,20 +98,20 @@ TEST_F(MapClicksTest, SingleWeaponFireTakesTheMovementPointsUnlessImplicitUndo) 
 TEST_F(MapClicksTest, ASecondFireAsksBeforeTheFirstIsTakenBack) {
     const struct {
         int32_t answer;
-        bool fires;
-    } cases[] = {{11, true}, {1, false}};
+        int32_t target;  // of the infantry's one shot afterwards
+    } cases[] = {{11, kClickEnemy}, {1, kClickFarEnemy}};
     for (const auto& c : cases) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         SetSettingInt("misc", "ImplicitUndo", 1);
         Unit(kClickEnemy)->MoveTo(5, 3);
         Unit(kClickFarEnemy)->MoveTo(3, 3);
-        history->fires[{kClickInfantry, -1}] = kClickFarEnemy;
+        Fire(kClickInfantry, kClickFarEnemy);
         tipPlayer.answers = {c.answer};
         s->OnMapClick(4, 4, 0, false);
         s->OnMapClick(5, 3, 0, false);
         EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{12});
-        EXPECT_EQ(s->Called("undo fire 1 -1"), c.fires);
-        EXPECT_EQ(history->Count(), c.fires ? 1 : 0);
+        ASSERT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire}) << c.answer;
+        EXPECT_EQ(history->Commands().front()->GetPassiveUnit(), c.target) << c.answer;
         s->Destroy();
     }
 }
@@ -120,12 +120,12 @@ TEST_F(MapClicksTest, ClickingTheCurrentTargetAgainWithImplicitUndoWarns) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     SetSettingInt("misc", "ImplicitUndo", 1);
     Unit(kClickEnemy)->MoveTo(5, 3);
-    history->fires[{kClickInfantry, -1}] = kClickEnemy;
+    Fire(kClickInfantry, kClickEnemy);
     tipPlayer.answers = {0};
     s->OnMapClick(4, 4, 0, false);
     s->OnMapClick(5, 3, 0, false);
     EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{1});
-    EXPECT_EQ(history->Count(), 0);
+    EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire});
 }
 
 TEST_F(MapClicksTest, TwoWeaponFireUsesTheChosenWeaponAndKeepsTheMovementPoints) {
@@ -178,19 +178,23 @@ TEST_F(MapClicksTest, AMoveIntoAnUntouchedCountryIsWholeOrNothing) {
 }
 
 TEST_F(MapClicksTest, MovingATransportAsksOncePerCargoUnitThatFired) {
-    ClickScreen* s = MakeScreen(kPhaseCombat);
-    SetSettingInt("misc", "ImplicitUndo", 1);
-    history->fires[{kClickRider, -1}] = kClickEnemy;
-    tipPlayer.answers = {5};
-    s->Clicks().Orders().MoveUnitTo(kClickTransport, 10, 0);
-    EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{10});
-    EXPECT_TRUE(s->Called("undo fire 6 -1"));
-    EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kMove});
-    ClickScreen* t = MakeScreen(kPhaseCombat);
-    history->fires[{kClickRider, -1}] = kClickEnemy;
-    tipPlayer.answers = {6};
-    t->Clicks().Orders().MoveUnitTo(kClickTransport, 10, 0);
-    EXPECT_EQ(history->Count(), 0);
+    const struct {
+        int32_t answer;
+        std::vector<int32_t> commands;
+    } cases[] = {{5, {cmdtype::kMove}}, {6, {cmdtype::kFire}}};
+    for (const auto& c : cases) {
+        ClickScreen* s = MakeScreen(kPhaseCombat);
+        SetSettingInt("misc", "ImplicitUndo", 1);
+        Unit(kClickEnemy)->MoveTo(8, 2);
+        Fire(kClickRider, kClickEnemy);
+        tipPlayer.answers = {c.answer};
+        s->Clicks().Orders().MoveUnitTo(kClickTransport, 10, 0);
+        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{10}) << c.answer;
+        // Moved, the transport's rider has its shot taken back.
+        EXPECT_EQ(CommandTypes(), c.commands) << c.answer;
+        EXPECT_EQ(ShotOf(kClickRider), c.answer == 5 ? 0 : kClickEnemy) << c.answer;
+        s->Destroy();
+    }
 }
 
 TEST_F(MapClicksTest, BoardingIsRefusedRightAfterLeavingTheSameCarrier) {
@@ -298,7 +302,9 @@ TEST_F(MapClicksTest, ClickingAUnitPlacedThisPhaseIsAnImplicitUndo) {
         tipPlayer.answers = c.answers;
         s->OnMapClick(Unit(kClickInfantry)->pos.x, Unit(kClickInfantry)->pos.y, 0, false);
         EXPECT_EQ(tipPlayer.shown, c.tips) << c.name;
-        EXPECT_EQ(s->Called("undo unit 1"), c.undone) << c.name;
+        // Undone, the move is gone and the unit back where it stood.
+        EXPECT_EQ(history->HasCommand(kClickInfantry), !c.undone) << c.name;
+        EXPECT_EQ(Unit(kClickInfantry)->pos, c.undone ? XPOS(4, 4) : XPOS(6, 4)) << c.name;
         s->Destroy();
     }
 }
