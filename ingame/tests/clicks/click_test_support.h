@@ -150,10 +150,6 @@ public:
         Note("rewind");
         if (onRewind) onRewind();
     }
-    int SelectCountry(int32_t id, int32_t) override {
-        Note("country " + std::to_string(id));
-        return 0;
-    }
 
     int Note(const std::string& what) {
         calls.push_back(what);

@@ -29,7 +29,8 @@ TEST_F(MapClicksTest, ClicksOffTheGridOrOfUnequalParityAreIgnoredInEveryPhase) {
             s->OnMapClick(hex.x, hex.y, 0, false);
             EXPECT_EQ(s->Clicks().DistanceStart(), XPOS(-1, -1)) << phase << " " << hex.x << "," << hex.y;
             EXPECT_EQ(s->Clicks().SelectedUnit(), 0);
-            EXPECT_TRUE(s->calls.empty());
+            EXPECT_TRUE(tipPlayer.shown.empty());
+            EXPECT_EQ(s->GetChooserCountry(), 0);
             EXPECT_EQ(history->Count(), 0);
             s->Destroy();
         }
@@ -258,7 +259,7 @@ TEST_F(MapClicksTest, SetupClickPlacesTheChosenTypeAndOffersToEndThePhase) {
 TEST_F(MapClicksTest, SetupClickWithoutAChosenCountryChoosesTheClickedOne) {
     ClickScreen* s = MakeScreen(kPhaseDeployment);
     s->OnMapClick(6, 8, 0, false);
-    EXPECT_TRUE(s->Called("country 1"));
+    EXPECT_EQ(s->GetChooserCountry(), 1);
     EXPECT_EQ(history->Count(), 0);
 }
 
@@ -273,7 +274,8 @@ TEST_F(MapClicksTest, DisclosingASecretAllyNeedsTip23) {
         ASSERT_FALSE(tipPlayer.shown.empty());
         EXPECT_EQ(tipPlayer.shown.front(), 23);
         EXPECT_EQ(history->Count(), answer == 17 ? 1 : 0) << answer;
-        EXPECT_EQ(s->Called("country 3"), answer == 17);
+        // Disclosed, the country is the chooser's.
+        EXPECT_EQ(s->GetChooserCountry(), answer == 17 ? 3 : 0) << answer;
         s->Destroy();
     }
 }
