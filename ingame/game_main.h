@@ -141,10 +141,9 @@ public:
 
     // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
     // The hints, the selection, the balloon preview and the move range hand over to the clicks
-    // room (links/clicks_link.cpp): the tick, the keys and the other rooms call them here, and tests
-    // override the selection to record the calls.
+    // room (links/clicks_link.cpp): the tick, the keys and the other rooms call them here.
     void OnUpdate();
-    virtual void SelectUnit(int32_t unitId, int32_t flag);
+    void SelectUnit(int32_t unitId, int32_t flag);
     void SelectNextIdleUnit();
     // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
     // ask for them (links/undo_link.cpp; tests override the rewinds to record the requests).
