@@ -151,7 +151,7 @@ public:
     int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                  bool interactive);
     int UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet = false);
-    virtual void OnRewindButton();
+    void OnRewindButton();
     void OnUndoButton();
     // The saves room's dialogs, which the front end, the lobby and the keys ask of the screen
     // (links/saves_link.cpp).

@@ -277,7 +277,6 @@ public:
         log.push_back("rewind " + std::to_string(v));
         return 0;
     }
-    void OnRewindButton() override { log.push_back("rewind button"); }
     void SaveGameDialog() override { log.push_back("save dialog"); }
     void LoadGameDialog() override { log.push_back("load dialog"); }
 

@@ -3,9 +3,8 @@
 // open ground with water along its top rows, the local side's country (1), the opponent's disclosed
 // ally (2), a neutral country whose entry is an invasion (3) and a far country (4); the local
 // side's infantry, tank, carrier with a passenger, firing transport with a passenger, fighter in
-// the capital and a two-weapon gunboat; two enemy infantry. The real tips are answered by a
-// player who presses their buttons, the operations of other parts are recorded, and the panels
-// are a recording fake.
+// the capital and a two-weapon gunboat; two enemy infantry. The screen is the real one: its tips
+// are answered by a player who presses their buttons, and the click panels are a recording fake.
 #include <deque>
 #include <map>
 #include <string>
@@ -144,26 +143,8 @@ public:
     std::vector<int32_t> shown;
 };
 
-class ClickScreen : public XGameMain {
-public:
-    void OnRewindButton() override {
-        Note("rewind");
-        if (onRewind) onRewind();
-    }
-
-    int Note(const std::string& what) {
-        calls.push_back(what);
-        return 7;
-    }
-    bool Called(const std::string& what) const {
-        for (const std::string& c : calls)
-            if (c == what) return true;
-        return false;
-    }
-
-    std::vector<std::string> calls;
-    std::function<void()> onRewind;
-};
+// The real screen: what a click leads to is read from the game, the history and the panels.
+using ClickScreen = XGameMain;
 
 // Ids of the fixture's units.
 inline constexpr int32_t kClickInfantry = 1;

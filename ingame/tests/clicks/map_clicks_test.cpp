@@ -14,6 +14,7 @@
 #include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/units/move_cmd.h"
+#include "model/commands/units/setup_cmd.h"
 
 namespace {
 
@@ -311,21 +312,28 @@ TEST_F(MapClicksTest, ClickingAUnitPlacedThisPhaseIsAnImplicitUndo) {
     }
 }
 
-TEST_F(MapClicksTest, RightClickInTheDisclosePhaseCancelsTheDisclosureAndStopsWhenNothingIsLeft) {
+TEST_F(MapClicksTest, RightClickInTheDisclosePhaseTakesBackTheDisclosureAndWhatFollowedItOnly) {
     ClickScreen* s = MakeScreen(kPhaseDisclose);
     XCountry* ally = game->GetCountry(3);
     ally->allianceSide = 1;
-    s->AddCommand(std::make_unique<XDiscloseCountryCmd>(3, 1));
-    ASSERT_TRUE(history->IsDisclosedThisPhase(3));
+    // A purchase in the player's own country, then the ally disclosed and some of its money spent.
+    auto purchase = [this](int32_t unitId, int32_t countryId, XPOS hex) {
+        auto setup = std::make_unique<XSetupCmd>(0, countryId, hex.x, hex.y, kPhaseDisclose);
+        setup->SetUnitId(unitId);
+        return history->AddAndApply(std::move(setup), false);
+    };
+    ASSERT_EQ(purchase(110, 1, XPOS(6, 8)), 1);
+    ASSERT_EQ(history->AddAndApply(std::make_unique<XDiscloseCountryCmd>(3, 1), false), 1);
+    ASSERT_EQ(purchase(111, 3, XPOS(18, 6)), 1);
     panels.chooserShown = true;
     panels.chooserCountry = 3;
-    ally->disclosureMoney = 5;  // some of it spent
     tipPlayer.answers = {8};
-    int rewinds = 0;
-    s->onRewind = [&] { ++rewinds; };  // a rewind that undoes nothing
     s->OnRightMapClick(18, 4, 0);
     EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{9});
-    EXPECT_EQ(rewinds, 1);
+    EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kSetup});
+    EXPECT_FALSE(history->IsDisclosedThisPhase(3));
+    EXPECT_EQ(game->GetUnitAt(XPOS(18, 6)), nullptr);
+    EXPECT_NE(game->GetUnitAt(XPOS(6, 8)), nullptr);
 }
 
 TEST_F(MapClicksTest, RightClickOnAUnitOpensItsHelpWhenNothingIsSelected) {
