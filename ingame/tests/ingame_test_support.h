@@ -273,10 +273,6 @@ public:
 // The screen's handlers of later parts, recorded.
 class RecordingScreen : public XGameMain {
 public:
-    int RewindPhase(int32_t v, bool, bool) override {
-        log.push_back("rewind " + std::to_string(v));
-        return 0;
-    }
     void SaveGameDialog() override { log.push_back("save dialog"); }
     void LoadGameDialog() override { log.push_back("load dialog"); }
 

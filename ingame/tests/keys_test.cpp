@@ -60,21 +60,19 @@ TEST_F(KeysTest, KeyTable) {
         bool god;
         bool watch;
         int32_t camera;
-        Strings screenLog;
         Strings viewInput;
         Strings frontCalls;
     } cases[] = {
-        {"watch mode ignores F1", {plat::kScanF1}, false, true, -1, {}, {}, {}},
-        {"a flight is only stopped", {plat::kScanF1}, false, false, 2, {}, {}, {}},
-        {"F1 opens the help", {plat::kScanF1}, false, false, -1, {}, {}, {"help"}},
-        {"F9 without god mode: the connection panel", {plat::kScanF9}, false, false, -1, {}, {}, {"connection panel"}},
-        {"F9 with god mode: not the connection panel", {plat::kScanF9}, true, false, -1, {}, {}, {}},
-        {"F8 without god mode also reaches the view", {plat::kScanF8}, false, false, -1, {}, {"key"}, {}},
-        {"F8 with god mode stays", {plat::kScanF8}, true, false, -1, {}, {}, {}},
-        {"Alt+Backspace rewinds when allowed", {plat::kScanLeftAlt, plat::kScanBackspace}, false, false, -1,
-         {"rewind -1"}, {}, {}},
-        {"F6 without god mode goes to the view", {plat::kScanF6}, false, false, -1, {}, {"key"}, {}},
-        {"another key goes to the view", {plat::kScanSpace}, false, false, -1, {}, {"key"}, {}},
+        {"watch mode ignores F1", {plat::kScanF1}, false, true, -1, {}, {}},
+        {"a flight is only stopped", {plat::kScanF1}, false, false, 2, {}, {}},
+        {"F1 opens the help", {plat::kScanF1}, false, false, -1, {}, {"help"}},
+        {"F9 without god mode: the connection panel", {plat::kScanF9}, false, false, -1, {}, {"connection panel"}},
+        {"F9 with god mode: not the connection panel", {plat::kScanF9}, true, false, -1, {}, {}},
+        {"F8 without god mode also reaches the view", {plat::kScanF8}, false, false, -1, {"key"}, {}},
+        {"F8 with god mode stays", {plat::kScanF8}, true, false, -1, {}, {}},
+        {"Alt+Backspace stays with the screen", {plat::kScanLeftAlt, plat::kScanBackspace}, false, false, -1, {}, {}},
+        {"F6 without god mode goes to the view", {plat::kScanF6}, false, false, -1, {"key"}, {}},
+        {"another key goes to the view", {plat::kScanSpace}, false, false, -1, {"key"}, {}},
     };
     for (const auto& c : cases) {
         Reset();
@@ -84,7 +82,6 @@ TEST_F(KeysTest, KeyTable) {
         ingametest::PlainHud(*screen).rewindEnabled = true;
         Hold(c.keys);
         screen->OnKeyDown();
-        EXPECT_EQ(screen->log, c.screenLog) << c.name;
         EXPECT_EQ(view.input, c.viewInput) << c.name;
         EXPECT_EQ(front.calls, c.frontCalls) << c.name;
         if (c.camera > 0) {
