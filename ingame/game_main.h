@@ -146,8 +146,8 @@ public:
     void SelectUnit(int32_t unitId, int32_t flag);
     void SelectNextIdleUnit();
     // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
-    // ask for them (links/undo_link.cpp; tests override the rewinds to record the requests).
-    virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
+    // ask for them (links/undo_link.cpp).
+    int RewindPhase(int32_t mode, bool quiet, bool interactive);
     int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
                  bool interactive);
     int UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet = false);

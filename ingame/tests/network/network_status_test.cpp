@@ -15,6 +15,7 @@
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/units/setup_cmd.h"
+#include "model/units/unit_desc.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/ui_clock.h"
 #include "ui/window_registry.h"
@@ -42,14 +43,9 @@ public:
     XNetGameTurns turns;
 };
 
-// Rewinds take the last applied command away; the end of the turn is only noted.
+// The end of the turn is only noted.
 class RollbackScreen : public flowtest::FlowScreen {
 public:
-    int RewindPhase(int32_t mode, bool quiet, bool interactive) override {
-        log.push_back("rewind " + std::to_string(mode) + (quiet ? " quiet" : "") + (interactive ? "" : " direct"));
-        GetGame()->GetMainHistory().EraseLastApplied();
-        return 1;
-    }
     int onBeginEndTurn() override {
         log.push_back("end turn");
         return 0;
@@ -78,12 +74,27 @@ protected:
         FlowFixture::TearDown();
     }
 
-    // A command appended as applied.
-    void Applied(std::unique_ptr<XBasicCmd> cmd) {
-        XHistory& history = Game().GetMainHistory();
-        history.Append(std::move(cmd));
-        history.MoveToEnd();
+    // The disclose phase begins (its snapshot, to which a rewind goes back before it replays the
+    // history): the player's own country 1 has the price of one unit to spend, its ally 2, not yet
+    // disclosed, 40.
+    void BeginDisclosePhase() {
+        Game().SetPhase(kPhaseDisclose);
+        Country(1).allianceSide = 1;
+        Country(1).disclosed = 1;
+        Country(1).disclosureMoney = GetUnitDesc(1)->value;
+        Country(2).allianceSide = 1;
+        Country(2).disclosed = 0;
+        Country(2).disclosureMoney = 40;
+        screen->TakePhaseSnapshot();
     }
+    // The player's commands, applied.
+    void Apply(std::unique_ptr<XBasicCmd> cmd) {
+        ASSERT_EQ(Game().GetMainHistory().AddAndApply(std::move(cmd), false), 1);
+    }
+    void Buy(int32_t countryId, XPOS hex) {
+        Apply(std::make_unique<XSetupCmd>(1, countryId, hex.x, hex.y, kPhaseDisclose));
+    }
+    void Disclose() { Apply(std::make_unique<XDiscloseCountryCmd>(2, 1)); }
     int Count(const std::string& line) const {
         int n = 0;
         for (const std::string& l : screen->log) n += l == line;
@@ -118,36 +129,39 @@ TEST_F(NetworkStatusTest, TheLabelCountsDownAndALimitAboveTwoHoursShowsNoClock) 
 }
 
 TEST_F(NetworkStatusTest, TheTimeOutRollsTheDisclosureBackAndEndsTheTurnOnce) {
-    Game().SetPhase(kPhaseDisclose);
-    Country(1).disclosureMoney = 0;  // the player's own country
-    Country(2).disclosureMoney = 40;
-    Applied(std::make_unique<XSetupCmd>(1, 1, 4, 4, kPhaseDisclose));
-    Applied(std::make_unique<XDiscloseCountryCmd>());
-    Applied(std::make_unique<XSetupCmd>(1, 2, 14, 4, kPhaseDisclose));
-    Applied(std::make_unique<XSetupCmd>(1, 2, 14, 5, kPhaseDisclose));
+    BeginDisclosePhase();
+    Buy(1, XPOS(6, 4));  // all of the country's money
+    Disclose();
+    Buy(2, XPOS(16, 4));
+    Buy(2, XPOS(16, 6));
+    if (HasFatalFailure()) return;
     Game().chessClockLimit = 0.25f;
     for (int frame = 0; frame < 4; ++frame) screen->Network().UpdateStatus();
 
     // The two purchases into the disclosed country and the disclosure go, the purchase into the
     // player's own country stays; the turn ends once however long the clock stays below zero.
     EXPECT_EQ(AppliedTypes(), std::vector<int32_t>{cmdtype::kSetup});
-    EXPECT_EQ(Count("rewind 0 quiet direct"), 3);
+    EXPECT_EQ(Country(2).disclosed, 0);
+    EXPECT_EQ(Country(2).disclosureMoney, 40);
+    EXPECT_EQ(Game().GetUnitAt(XPOS(16, 4)), nullptr);
+    EXPECT_EQ(Game().GetUnitAt(XPOS(16, 6)), nullptr);
+    EXPECT_NE(Game().GetUnitAt(XPOS(6, 4)), nullptr);
     EXPECT_EQ(Count("end turn"), 1);
     EXPECT_TRUE(screen->Network().TimeOutHandled());
     EXPECT_LT(Game().chessClockLimit, 0.0f);
 }
 
 TEST_F(NetworkStatusTest, TheRollBackStopsAtTheFirstPurchaseOfTheOwnMoney) {
-    Game().SetPhase(kPhaseDisclose);
-    Country(1).disclosureMoney = 0;
-    Country(2).disclosureMoney = 40;
-    Applied(std::make_unique<XDiscloseCountryCmd>());
-    Applied(std::make_unique<XSetupCmd>(1, 2, 14, 4, kPhaseDisclose));
-    Applied(std::make_unique<XSetupCmd>(1, 1, 4, 4, kPhaseDisclose));
+    BeginDisclosePhase();
+    Disclose();
+    Buy(2, XPOS(16, 4));
+    Buy(1, XPOS(6, 4));
+    if (HasFatalFailure()) return;
     Game().chessClockLimit = -1.0f;
     screen->Network().UpdateStatus();
-    EXPECT_EQ(Count("rewind 0 quiet direct"), 0);
-    EXPECT_EQ(AppliedTypes().size(), 3u);
+    EXPECT_EQ(AppliedTypes(), (std::vector<int32_t>{cmdtype::kDiscloseCountry, cmdtype::kSetup, cmdtype::kSetup}));
+    EXPECT_EQ(Game().GetMainHistory().CountApplied(), 3);
+    EXPECT_EQ(Country(2).disclosed, 1);
     EXPECT_EQ(Count("end turn"), 1);
 }
 
