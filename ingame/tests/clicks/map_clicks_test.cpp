@@ -233,25 +233,32 @@ TEST_F(MapClicksTest, AUnitThatBoardsLeavesNoReachShown) {
 
 TEST_F(MapClicksTest, SetupClickPlacesTheChosenTypeAndOffersToEndThePhase) {
     const struct {
+        int32_t phase;
+        int32_t tip;
         int32_t answer;
-        bool ended;
-    } cases[] = {{3, true}, {1, false}};
+        int32_t requested;  // the phase the ended phase asks for; 0 when it goes on
+    } cases[] = {
+        {kPhaseDeployment, 18, 3, kPhaseDisclose},
+        {kPhaseDeployment, 18, 1, 0},
+        {kPhaseDisclose, 17, 3, kPhaseEndTurn},
+        {kPhaseDisclose, 17, 1, 0},
+    };
     for (const auto& c : cases) {
-        ClickScreen* s = MakeScreen(kPhaseDeployment);
+        ClickScreen* s = MakeScreen(c.phase);
         panels.chooserCountry = 1;
         panels.chosenType = GetUnitDesc(0);
         game->GetCountry(1)->bank = 10;
+        game->GetCountry(1)->disclosureMoney = 10;
         tipPlayer.answers = {c.answer};
         s->OnMapClick(6, 8, 0, false);
-        // Ended, the phase asks for the disclose phase.
         std::vector<int32_t> expected{cmdtype::kSetup};
-        if (c.ended) expected.push_back(cmdtype::kEndPhase);
-        EXPECT_EQ(CommandTypes(), expected);
-        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{18});
-        if (c.ended) {
+        if (c.requested != 0) expected.push_back(cmdtype::kEndPhase);
+        EXPECT_EQ(CommandTypes(), expected) << c.phase << " " << c.answer;
+        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{c.tip}) << c.phase;
+        if (c.requested != 0) {
             const auto* request = dynamic_cast<const XEndPhaseCmd*>(history->Commands().back().get());
             ASSERT_NE(request, nullptr);
-            EXPECT_EQ(request->PhaseEntered(), kPhaseDisclose);
+            EXPECT_EQ(request->PhaseEntered(), c.requested) << c.phase;
         }
         s->Destroy();
     }
