@@ -144,9 +144,9 @@ TEST_F(PhaseFlowTest, ForgottenUnitsAreShownOnceEachAndAnswersDecide) {
     EXPECT_EQ(screen->Phases().Flow().forgottenUnitWarned, (std::set<int32_t>{1, 2}));
     // Each was selected where the player sees it: the selection's ring was put on it.
     for (int32_t id : {1, 2}) {
-        EXPECT_TRUE(std::any_of(view.events.begin(), view.events.end(),
-                                [id](const XViewEvent& e) { return e.kind == viewevent::kSelect && e.executor == id; }))
-            << id;
+        EXPECT_TRUE(std::any_of(view.events.begin(), view.events.end(), [id](const XViewEvent& e) {
+            return e.kind == viewevent::kSelect && e.executor == id;
+        })) << id;
     }
 }
 

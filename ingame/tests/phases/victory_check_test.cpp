@@ -191,14 +191,15 @@ TEST_F(VictoryCheckTest, ALossOnTheOwnTurnIsAskedAboutAndCanBeRewound) {
     // move sees time pass.
     gametest::AddUnit(Game(), 0, 1, XPOS{2, 2});
     screen->TakePhaseSnapshot();
-    ASSERT_EQ(Game().GetMainHistory().AddAndApply(std::make_unique<XMoveCmd>(1, XPOS{2, 2}, XPOS{4, 2}), false), 1);
+    XHistory& history = Game().GetMainHistory();
+    ASSERT_EQ(history.AddAndApply(std::make_unique<XMoveCmd>(1, XPOS{2, 2}, XPOS{4, 2}), false), 1);
     script = [this](int) { clock.Advance(50); };
     scenario.result = 2;
     screen->boxAnswers = {0};
     EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(screen->boxes, std::vector<std::wstring>{L"you lose"});
     // Declined, the move is taken back.
-    EXPECT_EQ(Game().GetMainHistory().Count(), 0);
+    EXPECT_EQ(history.Count(), 0);
     EXPECT_EQ(Game().GetUnit(1)->pos, XPOS(2, 2));
     EXPECT_TRUE(victoryFront.dialogs.empty());
     EXPECT_EQ(screen->Phases().Flow().victoryState, 0);
