@@ -141,19 +141,17 @@ public:
 
     // ---- Handlers of the screen's parts (selection, hover, undo, saves, the connection panel) -----
     // The hints, the selection, the balloon preview and the move range hand over to the clicks
-    // room (links/clicks_link.cpp): the tick, the keys and the other rooms call them here, and tests
-    // override the selection to record the calls.
+    // room (links/clicks_link.cpp): the tick, the keys and the other rooms call them here.
     void OnUpdate();
-    virtual void SelectUnit(int32_t unitId, int32_t flag);
+    void SelectUnit(int32_t unitId, int32_t flag);
     void SelectNextIdleUnit();
     // The undo room's ways of taking back, as the keys, clicks, buttons and the network status
-    // ask for them (links/undo_link.cpp; tests override the rewinds and the undo of a unit or a
-    // shot to record the requests).
-    virtual int RewindPhase(int32_t mode, bool quiet, bool interactive);
-    virtual int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
-                         bool interactive);
-    virtual int UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet = false);
-    virtual void OnRewindButton();
+    // ask for them (links/undo_link.cpp).
+    int RewindPhase(int32_t mode, bool quiet, bool interactive);
+    int UndoUnit(int32_t unitId, const XBasicCmd* fire, const XBasicCmd* secondFire, bool quiet,
+                 bool interactive);
+    int UndoFire(int32_t unitId, int32_t weapon, bool interactive, bool quiet = false);
+    void OnRewindButton();
     void OnUndoButton();
     // The saves room's dialogs, which the front end, the lobby and the keys ask of the screen
     // (links/saves_link.cpp).
@@ -192,13 +190,13 @@ public:
 
     // ---- The begin of combat and the phase display (phase_display.cpp, links/phases_link.cpp) -------
     // Hands over to the phases room, which begins the combat phase or asks for deployment when the
-    // opponent has nothing left to fight with; 0. The playback calls it and tests override it.
-    virtual int BeginCombatPhase();
+    // opponent has nothing left to fight with; 0. The playback calls it.
+    int BeginCombatPhase();
     // Applies every pending command at once instead of showing it; 0.
     int onSkipMovement();
     // The clicks room points the new-unit chooser at a country (0 closes it) and drops the
-    // selection (links/clicks_link.cpp); the rooms ask them here and tests override them.
-    virtual int SelectCountry(int32_t countryId, int32_t flag);
+    // selection (links/clicks_link.cpp); the rooms ask them here.
+    int SelectCountry(int32_t countryId, int32_t flag);
     int ClearSelection();
     // Hands over to the view room (links/view_link.cpp); the phase flow asks it here.
     void FlyCameraToHex(int32_t col, int32_t row, bool wait);
@@ -237,14 +235,14 @@ public:
     void ReplayWholeGame();
     // ---- Phase and turn flow, end of turn and victory. The phase flow's handlers and shared
     // steps, the end of turn, the victory check, starting the scenario again and the per-game
-    // camera hand over to the phases room (phases/phases_room.h, through links/phases_link.cpp); the playback, the clicks, the saves, the right panel and tests call
-    // them here, tests override the handlers, the victory check and the tip and box questions. ---
+    // camera hand over to the phases room (phases/phases_room.h, through links/phases_link.cpp);
+    // the playback, the clicks, the saves, the right panel and tests call them here. -----------------
     // The end-phase handlers: 1 when the request for the next phase was issued, 0 (or, for the
     // guerilla phase, the answer of its tip) when the phase goes on.
-    virtual int EndGuerillaPhase();
+    int EndGuerillaPhase();
     int OnEndCombat();
-    virtual int EndDeploymentPhase();
-    virtual int EndDisclosePhase();
+    int EndDeploymentPhase();
+    int EndDisclosePhase();
     // The begin handlers of phases 1, 5 and 4, run by the playback for a phase request of the
     // local side; each skips its phase (requesting the next) when it has nothing to do. 0.
     int BeginGuerillaPhase();
@@ -282,16 +280,16 @@ public:
     int32_t AskScenarioForVictory();
     int32_t CheckDecisiveBalance();
     void PlayComputerTurn();
-    // ---- The clicks room's handlers the screen keeps (links/clicks_link.cpp): the seams tests
-    // override (the room asks them through the screen, so that an override sees its calls), the
-    // map calls of the 3D view, the front end's threat view and the window's drawing ---------------
+    // ---- The clicks room's handlers the screen keeps (links/clicks_link.cpp): those the rooms ask
+    // through the screen, the map calls of the 3D view, the front end's threat view and the
+    // window's drawing ---------------------------------------------------------------------------
     // The hexes of the country where the type can be set up now; with show they are marked.
     int32_t HighlightSetupHexes(int32_t countryId, int32_t unitType, bool show);
     bool CanFireThisPhase(const XUnit& unit, bool allowImplicit, bool ignoreCarrier);
     bool AllUnitsActed();
     bool DisclosedMoneySpent();
     // The tip's answer; 0 in watch mode or while the screen is off the window tree.
-    virtual int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
+    int32_t ShowTip(int32_t tipId, const std::wstring& text, const std::wstring& moreText);
     // The screen's windows, then the clicks room's pointer: the mouse's hex and the distance
     // tool's label.
     void Draw() override;

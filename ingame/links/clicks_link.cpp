@@ -1,8 +1,7 @@
 // The screen's side of the clicks room: what the map clicks, the hover and the threat view ask of
 // the screen, answered from its own members and rooms; what the game's click panels and the default
 // notice host ask of the current screen; and the screen's handlers that hand over to the room (the
-// 3D view's map calls, the front end's threat view and the window's drawing reach them here, and
-// tests override them as seams).
+// 3D view's map calls, the front end's threat view and the window's drawing reach them here).
 #include <memory>
 #include <string>
 #include <utility>

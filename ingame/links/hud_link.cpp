@@ -1,6 +1,5 @@
-// The screen's side of the HUD room: the replay bar the front end resumes and the playback ends
-// (tests override the end), and the link that
-// answers what the room asks of the screen.
+// The screen's side of the HUD room: the replay bar the front end resumes and the playback ends,
+// and the link that answers what the room asks of the screen.
 #include <memory>
 
 #include "ingame/clicks/clicks_room.h"

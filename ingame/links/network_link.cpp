@@ -54,7 +54,7 @@ bool XGameMain::RecordLocalSideToMove() {
 }
 
 // What the network room asks of the screen, answered from the screen's records and its own steps.
-// The time-out's steps go through the screen's handlers, which tests override.
+// The time-out's steps go through the screen's own handlers.
 class XGameMain::XNetworkLink final : public XNetworkScreen {
 public:
     explicit XNetworkLink(XGameMain& screen) : screen_(screen) {}

@@ -2,7 +2,7 @@
 // victory check, the movement display) ask of the screen through their own interfaces, answered
 // from the screen's members by one link object made with the records block, and the
 // screen's handlers that hand over to the room (the playback, the clicks, the saves and the right
-// panel call them, and tests override them as seams).
+// panel call them).
 #include <memory>
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
 // The screen's side of the undo room: what the undo asks of the screen, answered from its own
 // members, and the screen's handlers that hand over to the room (the keys, clicks, buttons, the
-// playback and other rooms call them, and tests override them as seams).
+// playback and other rooms call them).
 #include <memory>
 #include <string>
 #include <utility>

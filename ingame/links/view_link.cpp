@@ -1,6 +1,6 @@
 // The screen's side of the view room: the screen as the 3D view and its overlays see it while it
 // runs, what the camera operations ask of it, and the screen's camera flight to a hex, which the phases room
-// asks through the screen so that tests can override it.
+// asks through the screen.
 #include <memory>
 
 #include "ingame/front_end_link.h"

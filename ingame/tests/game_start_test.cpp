@@ -472,11 +472,13 @@ TEST_F(GameStartTest, TheChoiceCallbacksStoreTheWeaponAndSelectAnExistingPasseng
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->Clicks().Selection().OnWeaponChosen(1), 1);
     EXPECT_EQ(screen->Clicks().ChosenWeapon(), 1);
+    // Passengers are chosen in the combat phase, where units are selected.
+    screen->GetGame()->SetPhase(kPhaseCombat);
     const int hovers = cview.hovers;
     EXPECT_EQ(screen->Clicks().Selection().OnPassengerChosen(1), 0);
-    EXPECT_EQ(screen->log.back(), "select 1");
+    EXPECT_EQ(screen->Clicks().SelectedUnit(), 1);
     EXPECT_EQ(screen->Clicks().Selection().OnPassengerChosen(3999), 0);
-    EXPECT_EQ(screen->log.back(), "select 1") << "no such unit";
+    EXPECT_EQ(screen->Clicks().SelectedUnit(), 1) << "no such unit";
     EXPECT_EQ(cview.hovers, hovers + 2);
 }
 

@@ -273,12 +273,6 @@ public:
 // The screen's handlers of later parts, recorded.
 class RecordingScreen : public XGameMain {
 public:
-    void SelectUnit(int32_t id, int32_t) override { log.push_back("select " + std::to_string(id)); }
-    int RewindPhase(int32_t v, bool, bool) override {
-        log.push_back("rewind " + std::to_string(v));
-        return 0;
-    }
-    void OnRewindButton() override { log.push_back("rewind button"); }
     void SaveGameDialog() override { log.push_back("save dialog"); }
     void LoadGameDialog() override { log.push_back("load dialog"); }
 

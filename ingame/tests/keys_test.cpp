@@ -60,21 +60,19 @@ TEST_F(KeysTest, KeyTable) {
         bool god;
         bool watch;
         int32_t camera;
-        Strings screenLog;
         Strings viewInput;
         Strings frontCalls;
     } cases[] = {
-        {"watch mode ignores F1", {plat::kScanF1}, false, true, -1, {}, {}, {}},
-        {"a flight is only stopped", {plat::kScanF1}, false, false, 2, {}, {}, {}},
-        {"F1 opens the help", {plat::kScanF1}, false, false, -1, {}, {}, {"help"}},
-        {"F9 without god mode: the connection panel", {plat::kScanF9}, false, false, -1, {}, {}, {"connection panel"}},
-        {"F9 with god mode: not the connection panel", {plat::kScanF9}, true, false, -1, {}, {}, {}},
-        {"F8 without god mode also reaches the view", {plat::kScanF8}, false, false, -1, {}, {"key"}, {}},
-        {"F8 with god mode stays", {plat::kScanF8}, true, false, -1, {}, {}, {}},
-        {"Alt+Backspace rewinds when allowed", {plat::kScanLeftAlt, plat::kScanBackspace}, false, false, -1,
-         {"rewind -1"}, {}, {}},
-        {"F6 without god mode goes to the view", {plat::kScanF6}, false, false, -1, {}, {"key"}, {}},
-        {"another key goes to the view", {plat::kScanSpace}, false, false, -1, {}, {"key"}, {}},
+        {"watch mode ignores F1", {plat::kScanF1}, false, true, -1, {}, {}},
+        {"a flight is only stopped", {plat::kScanF1}, false, false, 2, {}, {}},
+        {"F1 opens the help", {plat::kScanF1}, false, false, -1, {}, {"help"}},
+        {"F9 without god mode: the connection panel", {plat::kScanF9}, false, false, -1, {}, {"connection panel"}},
+        {"F9 with god mode: not the connection panel", {plat::kScanF9}, true, false, -1, {}, {}},
+        {"F8 without god mode also reaches the view", {plat::kScanF8}, false, false, -1, {"key"}, {}},
+        {"F8 with god mode stays", {plat::kScanF8}, true, false, -1, {}, {}},
+        {"Alt+Backspace stays with the screen", {plat::kScanLeftAlt, plat::kScanBackspace}, false, false, -1, {}, {}},
+        {"F6 without god mode goes to the view", {plat::kScanF6}, false, false, -1, {"key"}, {}},
+        {"another key goes to the view", {plat::kScanSpace}, false, false, -1, {"key"}, {}},
     };
     for (const auto& c : cases) {
         Reset();
@@ -84,7 +82,6 @@ TEST_F(KeysTest, KeyTable) {
         ingametest::PlainHud(*screen).rewindEnabled = true;
         Hold(c.keys);
         screen->OnKeyDown();
-        EXPECT_EQ(screen->log, c.screenLog) << c.name;
         EXPECT_EQ(view.input, c.viewInput) << c.name;
         EXPECT_EQ(front.calls, c.frontCalls) << c.name;
         if (c.camera > 0) {
@@ -144,9 +141,8 @@ TEST_F(KeysTest, CharacterTable) {
         {"Tab in a game of flags exactly 1 goes to the view", 9, kModeTraining, false, -1, false, {}, {"char 9"}, {}},
         {"Ctrl+S saves", 19, kModeHotSeat, false, -1, false, {"save dialog"}, {}, {}},
         {"Ctrl+L loads", 12, kModeHotSeat, false, -1, false, {"load dialog"}, {}, {}},
-        {"Backspace rewinds and reaches the view", 8, kModeHotSeat, false, -1, false, {"rewind button"}, {"char 8"},
-         {}},
-        {"Ctrl+Z the same", 26, kModeHotSeat, false, -1, false, {"rewind button"}, {"char 26"}, {}},
+        {"Backspace also reaches the view", 8, kModeHotSeat, false, -1, false, {}, {"char 8"}, {}},
+        {"Ctrl+Z the same", 26, kModeHotSeat, false, -1, false, {}, {"char 26"}, {}},
         {"V without show AI goes to the view", 'v', kModeHotSeat, false, -1, false, {}, {"char 118"}, {}},
         {"G without show AI goes to the view", 'g', kModeHotSeat, false, -1, false, {}, {"char 103"}, {}},
         {"another character goes to the view", 'x', kModeHotSeat, false, -1, false, {}, {"char 120"}, {}},
@@ -268,6 +264,28 @@ protected:
         return std::any_of(view.events.begin(), view.events.end(),
                            [&](const XViewEvent& e) { return e.kind == kind && e.executor == executor; });
     }
+    // The unit moves through the command pipeline to a free hex it reaches, which is returned;
+    // where it stands when it reaches none.
+    XPOS MoveToAFreeHex(int32_t id) {
+        XGameData& game = *screen->GetGame();
+        XHistory& history = game.GetMainHistory();
+        XUnit& unit = *game.GetUnit(id);
+        const XPOS from = unit.pos;
+        XPosList reach;
+        game.FindReachableHexes(reach, unit, nullptr, 1, false);
+        const auto free = std::find_if(reach.begin(), reach.end(), [&](const XPOS& p) {
+            return !(p == from) && !game.GetUnitAt(p) && game.IsMoveValid(p, unit);
+        });
+        if (free == reach.end()) return from;
+        const XPOS to = *free;
+        screen->AddCommand(std::make_unique<XMoveCmd>(id, from, to));
+        for (int frame = 0; frame < 10 && history.GetCurrent(); ++frame) TickWindows();
+        return to;
+    }
+    void Hold(std::initializer_list<uint8_t> codes) {
+        engine->input->keyboard.state.fill(0);
+        for (uint8_t code : codes) engine->input->keyboard.state[code] |= plat::kKeyDownBit;
+    }
 
     std::unique_ptr<XGameData> otherSide;
     XGameMain* screen = nullptr;
@@ -308,20 +326,12 @@ TEST_F(SampleGameKeysTest, BackslashTakesTheSelectedUnitsMoveBackWhileTheUndoBut
         ingametest::CloseFront();
     };
     // Unit 1, selected, moves to a free hex it reaches.
-    XUnit* unit = game.GetUnit(1);
-    ASSERT_NE(unit, nullptr);
-    const XPOS from = unit->pos;
-    XPosList reach;
-    game.FindReachableHexes(reach, *unit, nullptr, 1, false);
-    const auto free = std::find_if(reach.begin(), reach.end(), [&](const XPOS& p) {
-        return !(p == from) && !game.GetUnitAt(p) && game.IsMoveValid(p, *unit);
-    });
-    ASSERT_NE(free, reach.end());
-    const XPOS to = *free;
+    ASSERT_NE(game.GetUnit(1), nullptr);
+    const XPOS from = game.GetUnit(1)->pos;
     screen->SelectUnit(1, 0);
     ASSERT_EQ(screen->Clicks().SelectedUnit(), 1);
-    screen->AddCommand(std::make_unique<XMoveCmd>(1, from, to));
-    for (int frame = 0; frame < 10 && history.GetCurrent(); ++frame) TickWindows();
+    const XPOS to = MoveToAFreeHex(1);
+    ASSERT_FALSE(to == from);
     ASSERT_TRUE(game.GetUnit(1)->pos == to);
     const int32_t moved = history.Count();
 
@@ -340,6 +350,64 @@ TEST_F(SampleGameKeysTest, BackslashTakesTheSelectedUnitsMoveBackWhileTheUndoBut
         screen->OnChar('\\');
         EXPECT_TRUE(game.GetUnit(1)->pos == press.standsAt) << press.name;
         EXPECT_EQ(history.Count(), press.commands) << press.name;
+    }
+    EXPECT_FALSE(screen->Undo().IsBusy());
+}
+
+TEST_F(SampleGameKeysTest, RewindKeysTakeBackTheLastCommandOrTheWholePhaseWhileRewindIsEnabled) {
+    XGameData& game = *screen->GetGame();
+    XHistory& history = game.GetMainHistory();
+    // Waits of the rewind see time pass; its notices are answered.
+    script = [this](int) {
+        clock.Advance(50);
+        ingametest::CloseFront();
+    };
+    const int32_t entered = history.Count();
+    // Two units of the local side that can move: each one's id and where it stood.
+    XUnitPtrList own;
+    game.CollectLocalUnits(own);
+    std::vector<std::pair<int32_t, XPOS>> movers;
+    for (const XUnit* unit : own)
+        if (movers.size() < 2 && !unit->carried && unit->GetType() < 43 && unit->movesLeft > 0)
+            movers.emplace_back(unit->id, unit->pos);
+    ASSERT_EQ(movers.size(), 2u);
+    auto moveBoth = [&] {
+        for (const auto& [id, from] : movers) ASSERT_FALSE(MoveToAFreeHex(id) == from) << id;
+        ASSERT_EQ(history.Count(), entered + 2);
+    };
+    moveBoth();
+    if (HasFatalFailure()) return;
+
+    ingametest::PlainHud(*screen).panelsAttached = true;
+    const struct {
+        const char* name;
+        bool again;           // both units move again first
+        bool alt;             // Alt+Backspace instead of the character
+        uint32_t character;
+        bool rewindEnabled;
+        int32_t movesLeft;
+    } presses[] = {
+        {"Backspace with the rewind button disabled: nothing", false, false, 8, false, 2},
+        {"Backspace: the last move", false, false, 8, true, 1},
+        {"Ctrl+Z: the move before it", false, false, 26, true, 0},
+        {"Alt+Backspace with the rewind button disabled: nothing", true, true, 0, false, 2},
+        {"Alt+Backspace: the whole phase", false, true, 0, true, 0},
+    };
+    for (const auto& press : presses) {
+        if (press.again) moveBoth();
+        if (HasFatalFailure()) return;
+        ingametest::PlainHud(*screen).rewindEnabled = press.rewindEnabled;
+        if (press.alt) {
+            Hold({plat::kScanLeftAlt, plat::kScanBackspace});
+            screen->OnKeyDown();
+            Hold({});
+        } else {
+            screen->OnChar(press.character);
+        }
+        EXPECT_EQ(history.Count(), entered + press.movesLeft) << press.name;
+        // The moves go back last first.
+        for (int32_t i = 0; i < 2; ++i)
+            EXPECT_EQ(game.GetUnit(movers[i].first)->pos == movers[i].second, press.movesLeft <= i) << press.name;
     }
     EXPECT_FALSE(screen->Undo().IsBusy());
 }

@@ -3,8 +3,8 @@
 // open ground with water along its top rows, the local side's country (1), the opponent's disclosed
 // ally (2), a neutral country whose entry is an invasion (3) and a far country (4); the local
 // side's infantry, tank, carrier with a passenger, firing transport with a passenger, fighter in
-// the capital and a two-weapon gunboat; two enemy infantry. Tips answer from a script and are
-// recorded, the operations of other parts are recorded, and the panels are a recording fake.
+// the capital and a two-weapon gunboat; two enemy infantry. The screen is the real one: its tips
+// are answered by a player who presses their buttons, and the click panels are a recording fake.
 #include <deque>
 #include <map>
 #include <string>
@@ -12,8 +12,14 @@
 #include <vector>
 
 #include "ingame/clicks/click_panels.h"
+#include "ui/controls/buttons/buttons_block.h"
+#include "ui/controls/buttons/tiled_local_ctrl_item.h"
+#include "ui/controls/dialogs/std_dialog.h"
+#include "ui/controls/dialogs/tip_table.h"
+#include "ui/modal_stack.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/basic_cmd.h"
+#include "model/commands/units/fire_cmd.h"
 #include "model/countries/country.h"
 #include "model/countries/country_list.h"
 #include "model/grid/hex_grid.h"
@@ -25,7 +31,8 @@
 
 namespace clicktest {
 
-// Fire targets set by the test, per unit and weapon (-1 any).
+// Fire targets set by the test, per unit and weapon (-1 any), beside the shots of the history's
+// own commands.
 class FireHistory : public XHistory {
 public:
     using XHistory::XHistory;
@@ -41,7 +48,7 @@ public:
                 if (other != fires.end()) return other->second;
             }
         }
-        return 0;
+        return XHistory::FindFire(unit, weapon);
     }
 };
 
@@ -98,53 +105,46 @@ public:
     std::vector<std::string> calls;
 };
 
-class ClickScreen : public XGameMain {
+// The player at the tips, once a frame: every tip shown is noted and answered by pressing its
+// button of the next scripted answer; with no answer left it is closed unanswered (0). Other
+// modal windows are closed.
+class TipPlayer {
 public:
-    int32_t ShowTip(int32_t id, const std::wstring& text, const std::wstring& more) override {
-        tips.push_back(id);
-        tipTexts.push_back(text);
-        tipMore.push_back(more);
-        if (!answers.empty()) {
-            const int32_t answer = answers.front();
-            answers.pop_front();
-            return answer;
+    void OnFrame() {
+        XWin* front = FrontModal();
+        auto* tip = dynamic_cast<XStdDialog*>(front);
+        if (!tip) {
+            if (front) front->Close(1);
+            return;
         }
-        return XGameMain::ShowTip(id, text, more);
+        shown.push_back(tip->Row().id);
+        if (answers.empty()) {
+            tip->Close(1);
+            return;
+        }
+        const int32_t answer = answers.front();
+        answers.pop_front();
+        XButtonsBlock& block = *tip->Block();
+        for (int32_t i = 0; i < block.GetButtonCount(); ++i) {
+            XTiledLocalCtrlItem* button = block.GetButton(i)->button;
+            if (block.GetButton(i)->data != answer) continue;
+            button->OnLButtonDown({button->rect.left, button->rect.top});
+            return;
+        }
+        ADD_FAILURE() << "tip " << tip->Row().id << " has no button " << answer;
+        tip->Close(1);
     }
-    int UndoUnit(int32_t id, const XBasicCmd*, const XBasicCmd*, bool, bool) override {
-        return Note("undo unit " + std::to_string(id));
-    }
-    int UndoFire(int32_t id, int32_t weapon, bool, bool) override {
-        return Note("undo fire " + std::to_string(id) + " " + std::to_string(weapon));
-    }
-    void OnRewindButton() override {
-        Note("rewind");
-        if (onRewind) onRewind();
-    }
-    int SelectCountry(int32_t id, int32_t) override {
-        Note("country " + std::to_string(id));
-        return 0;
-    }
-    int EndGuerillaPhase() override { return Note("end guerilla"); }
-    int EndDisclosePhase() override { return Note("end disclose"); }
-    int EndDeploymentPhase() override { return Note("end deployment"); }
-
-    int Note(const std::string& what) {
-        calls.push_back(what);
-        return 7;
-    }
-    bool Called(const std::string& what) const {
-        for (const std::string& c : calls)
-            if (c == what) return true;
-        return false;
+    void Reset() {
+        answers.clear();
+        shown.clear();
     }
 
     std::deque<int32_t> answers;
-    std::vector<int32_t> tips;
-    std::vector<std::wstring> tipTexts, tipMore;
-    std::vector<std::string> calls;
-    std::function<void()> onRewind;
+    std::vector<int32_t> shown;
 };
+
+// The real screen: what a click leads to is read from the game, the history and the panels.
+using ClickScreen = XGameMain;
 
 // Ids of the fixture's units.
 inline constexpr int32_t kClickInfantry = 1;
@@ -168,9 +168,7 @@ protected:
         logic_getUnitDescP(8)->WD2 = 3;
         logic_getUnitDescP(8)->WR2 = 2;
         SetClickPanels(&panels);
-        script = [](int) {
-            if (XWin* front = FrontModal()) front->Close(1);
-        };
+        script = [this](int) { tipPlayer.OnFrame(); };
     }
     void TearDown() override {
         SetClickPanels(nullptr);
@@ -179,6 +177,7 @@ protected:
     }
 
     ClickScreen* MakeScreen(int32_t phase, int32_t flags = kModeHotSeat) {
+        tipPlayer.Reset();
         ClickScreen* s = NewScreen<ClickScreen>();
         s->SetGame(BareGame(flags, phase));
         game = s->GetGame();
@@ -223,9 +222,18 @@ protected:
             unit->movesLeft = unit->type.MP;
             unit->hitPoints = unit->type.HP;
         }
+        // The start of the phase, to which an undo goes back before it replays the history.
+        s->TakePhaseSnapshot();
         return s;
     }
     XUnit* Unit(int32_t id) { return game->GetUnit(id); }
+    // A shot of this phase, recorded as the player's fire order records it.
+    void Fire(int32_t attacker, int32_t target) {
+        ASSERT_EQ(history->AddAndApply(std::make_unique<XFireCmd>(attacker, target), false), 1)
+            << attacker << " at " << target;
+    }
+    // The target of the unit's shot this phase by the history's commands; 0 none.
+    int32_t ShotOf(int32_t unit) const { return history->XHistory::FindFire(unit, -1); }
     // The type ids of the main history's commands.
     std::vector<int32_t> CommandTypes() {
         std::vector<int32_t> types;
@@ -234,6 +242,7 @@ protected:
     }
 
     FakePanels panels;
+    TipPlayer tipPlayer;
     XGameData* game = nullptr;
     FireHistory* history = nullptr;
 };

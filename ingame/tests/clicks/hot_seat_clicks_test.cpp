@@ -8,7 +8,6 @@
 #include "ingame/clicks/clicks_room.h"
 #include "ingame/tests/sample_hot_seat_fixture.h"
 #include "ingame/tests/clicks/click_test_support.h"
-#include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/view/fire_arrow_key.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/end_phase_cmd.h"
@@ -39,9 +38,7 @@ protected:
     void SetUp() override {
         SampleHotSeatFixture::SetUp();
         SetClickPanels(&panels);
-        script = [](int) {
-            if (XWin* front = FrontModal()) front->Close(1);
-        };
+        script = [this](int) { tipPlayer.OnFrame(); };
         PrepareSampleGame();
         if (HasFatalFailure()) return;
         std::unique_ptr<XGameData> game;
@@ -70,6 +67,7 @@ protected:
     }
 
     FakePanels panels;
+    clicktest::TipPlayer tipPlayer;
     std::unique_ptr<XGameData> otherSide;
     ClickScreen* screen = nullptr;
 };
@@ -160,7 +158,7 @@ TEST_F(HotSeatClicksTest, SetUpAUnitInTheDeploymentPhase) {
     panels.chooserCountry = country->id;
     panels.chosenType = type;
     const int32_t before = game.GetMainHistory().Count();
-    screen->answers = {1, 1, 1};
+    tipPlayer.answers = {1, 1, 1};
     screen->OnMapClick(hex.x, hex.y, 0, false);
     EXPECT_EQ(game.GetMainHistory().Count(), before + 1);
     EXPECT_EQ(LastCommandType(), cmdtype::kSetup);

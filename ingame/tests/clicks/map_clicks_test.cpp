@@ -12,7 +12,9 @@
 #include "ingame/view/battlefield_overlays.h"
 #include "model/commands/command_types.h"
 #include "model/commands/turns/disclose_country_cmd.h"
+#include "model/commands/turns/end_phase_cmd.h"
 #include "model/commands/units/move_cmd.h"
+#include "model/commands/units/setup_cmd.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ TEST_F(MapClicksTest, ClicksOffTheGridOrOfUnequalParityAreIgnoredInEveryPhase) {
             s->OnMapClick(hex.x, hex.y, 0, false);
             EXPECT_EQ(s->Clicks().DistanceStart(), XPOS(-1, -1)) << phase << " " << hex.x << "," << hex.y;
             EXPECT_EQ(s->Clicks().SelectedUnit(), 0);
-            EXPECT_TRUE(s->calls.empty());
+            EXPECT_TRUE(tipPlayer.shown.empty());
+            EXPECT_EQ(s->GetChooserCountry(), 0);
             EXPECT_EQ(history->Count(), 0);
             s->Destroy();
         }
@@ -97,20 +100,20 @@ TEST_F(MapClicksTest, SingleWeaponFireTakesTheMovementPointsUnlessImplicitUndo) 
 TEST_F(MapClicksTest, ASecondFireAsksBeforeTheFirstIsTakenBack) {
     const struct {
         int32_t answer;
-        bool fires;
-    } cases[] = {{11, true}, {1, false}};
+        int32_t target;  // of the infantry's one shot afterwards
+    } cases[] = {{11, kClickEnemy}, {1, kClickFarEnemy}};
     for (const auto& c : cases) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         SetSettingInt("misc", "ImplicitUndo", 1);
         Unit(kClickEnemy)->MoveTo(5, 3);
         Unit(kClickFarEnemy)->MoveTo(3, 3);
-        history->fires[{kClickInfantry, -1}] = kClickFarEnemy;
-        s->answers = {c.answer};
+        Fire(kClickInfantry, kClickFarEnemy);
+        tipPlayer.answers = {c.answer};
         s->OnMapClick(4, 4, 0, false);
         s->OnMapClick(5, 3, 0, false);
-        EXPECT_EQ(s->tips, std::vector<int32_t>{12});
-        EXPECT_EQ(s->Called("undo fire 1 -1"), c.fires);
-        EXPECT_EQ(history->Count(), c.fires ? 1 : 0);
+        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{12});
+        ASSERT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire}) << c.answer;
+        EXPECT_EQ(history->Commands().front()->GetPassiveUnit(), c.target) << c.answer;
         s->Destroy();
     }
 }
@@ -119,12 +122,12 @@ TEST_F(MapClicksTest, ClickingTheCurrentTargetAgainWithImplicitUndoWarns) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     SetSettingInt("misc", "ImplicitUndo", 1);
     Unit(kClickEnemy)->MoveTo(5, 3);
-    history->fires[{kClickInfantry, -1}] = kClickEnemy;
-    s->answers = {0};
+    Fire(kClickInfantry, kClickEnemy);
+    tipPlayer.answers = {0};
     s->OnMapClick(4, 4, 0, false);
     s->OnMapClick(5, 3, 0, false);
-    EXPECT_EQ(s->tips, std::vector<int32_t>{1});
-    EXPECT_EQ(history->Count(), 0);
+    EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{1});
+    EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kFire});
 }
 
 TEST_F(MapClicksTest, TwoWeaponFireUsesTheChosenWeaponAndKeepsTheMovementPoints) {
@@ -150,11 +153,11 @@ TEST_F(MapClicksTest, UnloadingIntoAForeignUntouchedCountryIsAnInvasionThatMustB
         XUnit* transport = Unit(kClickTransport);
         transport->MoveTo(18, 2);
         Unit(kClickRider)->SetPosition(18, 2);
-        s->answers = {answer};
+        tipPlayer.answers = {answer};
         s->OnMapClick(18, 2, 0, false);  // the transport
         s->SelectUnit(kClickRider, 0);
         s->OnMapClick(19, 3, 0, false);
-        EXPECT_EQ(s->tips, std::vector<int32_t>{37}) << answer;
+        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{37}) << answer;
         EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
         if (answer == 15) {
             EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kUnload});
@@ -168,28 +171,32 @@ TEST_F(MapClicksTest, AMoveIntoAnUntouchedCountryIsWholeOrNothing) {
     for (int32_t answer : {15, 1}) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         Unit(kClickTank)->MoveTo(14, 6);
-        s->answers = {answer};
+        tipPlayer.answers = {answer};
         s->Clicks().Orders().MoveUnitTo(kClickTank, 16, 6);
-        EXPECT_EQ(s->tips, std::vector<int32_t>{37});
+        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{37});
         EXPECT_EQ(history->Count(), answer == 15 ? 1 : 0) << answer;
         s->Destroy();
     }
 }
 
 TEST_F(MapClicksTest, MovingATransportAsksOncePerCargoUnitThatFired) {
-    ClickScreen* s = MakeScreen(kPhaseCombat);
-    SetSettingInt("misc", "ImplicitUndo", 1);
-    history->fires[{kClickRider, -1}] = kClickEnemy;
-    s->answers = {5};
-    s->Clicks().Orders().MoveUnitTo(kClickTransport, 10, 0);
-    EXPECT_EQ(s->tips, std::vector<int32_t>{10});
-    EXPECT_TRUE(s->Called("undo fire 6 -1"));
-    EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kMove});
-    ClickScreen* t = MakeScreen(kPhaseCombat);
-    history->fires[{kClickRider, -1}] = kClickEnemy;
-    t->answers = {6};
-    t->Clicks().Orders().MoveUnitTo(kClickTransport, 10, 0);
-    EXPECT_EQ(history->Count(), 0);
+    const struct {
+        int32_t answer;
+        std::vector<int32_t> commands;
+    } cases[] = {{5, {cmdtype::kMove}}, {6, {cmdtype::kFire}}};
+    for (const auto& c : cases) {
+        ClickScreen* s = MakeScreen(kPhaseCombat);
+        SetSettingInt("misc", "ImplicitUndo", 1);
+        Unit(kClickEnemy)->MoveTo(8, 2);
+        Fire(kClickRider, kClickEnemy);
+        tipPlayer.answers = {c.answer};
+        s->Clicks().Orders().MoveUnitTo(kClickTransport, 10, 0);
+        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{10}) << c.answer;
+        // Moved, the transport's rider has its shot taken back.
+        EXPECT_EQ(CommandTypes(), c.commands) << c.answer;
+        EXPECT_EQ(ShotOf(kClickRider), c.answer == 5 ? 0 : kClickEnemy) << c.answer;
+        s->Destroy();
+    }
 }
 
 TEST_F(MapClicksTest, BoardingIsRefusedRightAfterLeavingTheSameCarrier) {
@@ -226,19 +233,33 @@ TEST_F(MapClicksTest, AUnitThatBoardsLeavesNoReachShown) {
 
 TEST_F(MapClicksTest, SetupClickPlacesTheChosenTypeAndOffersToEndThePhase) {
     const struct {
+        int32_t phase;
+        int32_t tip;
         int32_t answer;
-        bool ended;
-    } cases[] = {{3, true}, {1, false}};
+        int32_t requested;  // the phase the ended phase asks for; 0 when it goes on
+    } cases[] = {
+        {kPhaseDeployment, 18, 3, kPhaseDisclose},
+        {kPhaseDeployment, 18, 1, 0},
+        {kPhaseDisclose, 17, 3, kPhaseEndTurn},
+        {kPhaseDisclose, 17, 1, 0},
+    };
     for (const auto& c : cases) {
-        ClickScreen* s = MakeScreen(kPhaseDeployment);
+        ClickScreen* s = MakeScreen(c.phase);
         panels.chooserCountry = 1;
         panels.chosenType = GetUnitDesc(0);
         game->GetCountry(1)->bank = 10;
-        s->answers = {c.answer};
+        game->GetCountry(1)->disclosureMoney = 10;
+        tipPlayer.answers = {c.answer};
         s->OnMapClick(6, 8, 0, false);
-        EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kSetup});
-        EXPECT_EQ(s->tips, std::vector<int32_t>{18});
-        EXPECT_EQ(s->Called("end deployment"), c.ended);
+        std::vector<int32_t> expected{cmdtype::kSetup};
+        if (c.requested != 0) expected.push_back(cmdtype::kEndPhase);
+        EXPECT_EQ(CommandTypes(), expected) << c.phase << " " << c.answer;
+        EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{c.tip}) << c.phase;
+        if (c.requested != 0) {
+            const auto* request = dynamic_cast<const XEndPhaseCmd*>(history->Commands().back().get());
+            ASSERT_NE(request, nullptr);
+            EXPECT_EQ(request->PhaseEntered(), c.requested) << c.phase;
+        }
         s->Destroy();
     }
 }
@@ -246,7 +267,7 @@ TEST_F(MapClicksTest, SetupClickPlacesTheChosenTypeAndOffersToEndThePhase) {
 TEST_F(MapClicksTest, SetupClickWithoutAChosenCountryChoosesTheClickedOne) {
     ClickScreen* s = MakeScreen(kPhaseDeployment);
     s->OnMapClick(6, 8, 0, false);
-    EXPECT_TRUE(s->Called("country 1"));
+    EXPECT_EQ(s->GetChooserCountry(), 1);
     EXPECT_EQ(history->Count(), 0);
 }
 
@@ -256,12 +277,13 @@ TEST_F(MapClicksTest, DisclosingASecretAllyNeedsTip23) {
         XCountry* ally = game->GetCountry(3);
         ally->allianceSide = 1;
         ally->contribution = 7;
-        s->answers = {answer};
+        tipPlayer.answers = {answer};
         s->OnMapClick(18, 4, 0, false);
-        ASSERT_FALSE(s->tips.empty());
-        EXPECT_EQ(s->tips.front(), 23);
+        ASSERT_FALSE(tipPlayer.shown.empty());
+        EXPECT_EQ(tipPlayer.shown.front(), 23);
         EXPECT_EQ(history->Count(), answer == 17 ? 1 : 0) << answer;
-        EXPECT_EQ(s->Called("country 3"), answer == 17);
+        // Disclosed, the country is the chooser's.
+        EXPECT_EQ(s->GetChooserCountry(), answer == 17 ? 3 : 0) << answer;
         s->Destroy();
     }
 }
@@ -287,29 +309,38 @@ TEST_F(MapClicksTest, ClickingAUnitPlacedThisPhaseIsAnImplicitUndo) {
         s->AddCommand(std::make_unique<XMoveCmd>(kClickInfantry, XPOS(4, 4), XPOS(6, 4)));
         s->ApplyPendingCommand();
         ASSERT_TRUE(history->HasCommand(kClickInfantry)) << c.name;
-        s->answers = c.answers;
+        tipPlayer.answers = c.answers;
         s->OnMapClick(Unit(kClickInfantry)->pos.x, Unit(kClickInfantry)->pos.y, 0, false);
-        EXPECT_EQ(s->tips, c.tips) << c.name;
-        EXPECT_EQ(s->Called("undo unit 1"), c.undone) << c.name;
+        EXPECT_EQ(tipPlayer.shown, c.tips) << c.name;
+        // Undone, the move is gone and the unit back where it stood.
+        EXPECT_EQ(history->HasCommand(kClickInfantry), !c.undone) << c.name;
+        EXPECT_EQ(Unit(kClickInfantry)->pos, c.undone ? XPOS(4, 4) : XPOS(6, 4)) << c.name;
         s->Destroy();
     }
 }
 
-TEST_F(MapClicksTest, RightClickInTheDisclosePhaseCancelsTheDisclosureAndStopsWhenNothingIsLeft) {
+TEST_F(MapClicksTest, RightClickInTheDisclosePhaseTakesBackTheDisclosureAndWhatFollowedItOnly) {
     ClickScreen* s = MakeScreen(kPhaseDisclose);
     XCountry* ally = game->GetCountry(3);
     ally->allianceSide = 1;
-    s->AddCommand(std::make_unique<XDiscloseCountryCmd>(3, 1));
-    ASSERT_TRUE(history->IsDisclosedThisPhase(3));
+    // A purchase in the player's own country, then the ally disclosed and some of its money spent.
+    auto purchase = [this](int32_t unitId, int32_t countryId, XPOS hex) {
+        auto setup = std::make_unique<XSetupCmd>(0, countryId, hex.x, hex.y, kPhaseDisclose);
+        setup->SetUnitId(unitId);
+        return history->AddAndApply(std::move(setup), false);
+    };
+    ASSERT_EQ(purchase(110, 1, XPOS(6, 8)), 1);
+    ASSERT_EQ(history->AddAndApply(std::make_unique<XDiscloseCountryCmd>(3, 1), false), 1);
+    ASSERT_EQ(purchase(111, 3, XPOS(18, 6)), 1);
     panels.chooserShown = true;
     panels.chooserCountry = 3;
-    ally->disclosureMoney = 5;  // some of it spent
-    s->answers = {8};
-    int rewinds = 0;
-    s->onRewind = [&] { ++rewinds; };  // a rewind that undoes nothing
+    tipPlayer.answers = {8};
     s->OnRightMapClick(18, 4, 0);
-    EXPECT_EQ(s->tips, std::vector<int32_t>{9});
-    EXPECT_EQ(rewinds, 1);
+    EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{9});
+    EXPECT_EQ(CommandTypes(), std::vector<int32_t>{cmdtype::kSetup});
+    EXPECT_FALSE(history->IsDisclosedThisPhase(3));
+    EXPECT_EQ(game->GetUnitAt(XPOS(18, 6)), nullptr);
+    EXPECT_NE(game->GetUnitAt(XPOS(6, 8)), nullptr);
 }
 
 TEST_F(MapClicksTest, RightClickOnAUnitOpensItsHelpWhenNothingIsSelected) {

@@ -195,12 +195,13 @@ TEST_F(MapHoverTest, JoinedNamesUseTheLastJoint) {
 
 TEST_F(MapHoverTest, AssaultGamesTurnTheRevenueTipIntoTheDropTip) {
     ClickScreen* s = MakeScreen(kPhaseDeployment, kModeAssault);
-    SetSettingInt("dialogs", "AutofinishDrop", 0);
-    SetSettingInt("dialogs", "AutofinishRevenue", 0);
-    // Switched off, the autofinish tips answer 1 at once; the screen asked for 45.
-    EXPECT_EQ(s->XGameMain::ShowTip(18, L"", L""), 1);
+    tipPlayer.answers = {3};
+    EXPECT_EQ(s->ShowTip(18, L"", L""), 3);
+    EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{45});
+    // While watching, no tip is shown and the answer is 0.
     s->SetWatchMode(true);
-    EXPECT_EQ(s->XGameMain::ShowTip(18, L"", L""), 0);
+    EXPECT_EQ(s->ShowTip(18, L"", L""), 0);
+    EXPECT_EQ(tipPlayer.shown, std::vector<int32_t>{45});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The right panel's buttons on a real in-game screen: statistics, quick menu and rewind reach the
-// screen, and the phase title follows the screen's game. (The undo button is pressed on the sample
-// game, where it takes a shot back: undo/undo_sample_game_test.cpp.)
+// The right panel's buttons on a real in-game screen: statistics and quick menu reach the screen,
+// and the phase title follows the screen's game. (The undo and rewind buttons are pressed on the
+// sample game, where they take a shot and a move back: undo/undo_sample_game_test.cpp.)
 #include "ingame/hud/right_panel/screen_panel_host.h"
 
 #include "ingame/hud/right_panel/right_panel_ctrl.h"
@@ -46,15 +46,13 @@ TEST_F(ScreenPanelHostTest, ButtonsReachTheScreen) {
     PhaseHost host(screen->PanelsScreen());
     auto* panel = new XRightPanelCtrl(&host);
     EXPECT_EQ(host.PanelGame(), screen->GetGame());
-    const int32_t buttons[] = {XRightPanelCtrl::kStatsButton, XRightPanelCtrl::kMenuButton,
-                               XRightPanelCtrl::kRewindButton};
+    const int32_t buttons[] = {XRightPanelCtrl::kStatsButton, XRightPanelCtrl::kMenuButton};
     for (int32_t b : buttons) {
         XLocalButton* button = panel->GetButton(b);
         button->OnLButtonDown({button->rect.left, button->rect.top});
         button->OnLButtonUp({button->rect.left, button->rect.top});
     }
     EXPECT_EQ(statistics, 1);
-    EXPECT_EQ(screen->log, (std::vector<std::string>{"rewind button"}));
     EXPECT_EQ(front.calls, std::vector<std::string>{"quick menu"});
     panel->OnEndPhase();
     EXPECT_EQ(host.calls, std::vector<std::string>{"end combat"});

@@ -15,6 +15,7 @@
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/turns/disclose_country_cmd.h"
 #include "model/commands/units/setup_cmd.h"
+#include "model/units/unit_desc.h"
 #include "ui/controls/text/text_ctrl.h"
 #include "ui/ui_clock.h"
 #include "ui/window_registry.h"
@@ -53,19 +54,8 @@ public:
     int writes = 0;
 };
 
-// Rewinds take the last applied command away.
-class RollbackScreen : public flowtest::FlowScreen {
-public:
-    int RewindPhase(int32_t mode, bool quiet, bool interactive) override {
-        log.push_back("rewind " + std::to_string(mode) + (quiet ? " quiet" : "") + (interactive ? "" : " direct"));
-        GetGame()->GetMainHistory().EraseLastApplied();
-        return 1;
-    }
-};
-
 class NetworkStatusTest : public FlowFixture {
 protected:
-    flowtest::FlowScreen* MakeScreen() override { return NewScreen<RollbackScreen>(); }
     void SetUp() override {
         FlowFixture::SetUp();
         screen->Network().SetTimeOutHandled(false);
@@ -85,17 +75,27 @@ protected:
         FlowFixture::TearDown();
     }
 
-    // A command appended as applied.
-    void Applied(std::unique_ptr<XBasicCmd> cmd) {
-        XHistory& history = Game().GetMainHistory();
-        history.Append(std::move(cmd));
-        history.MoveToEnd();
+    // The disclose phase begins (its snapshot, to which a rewind goes back before it replays the
+    // history): the player's own country 1 has the price of one unit to spend, its ally 2, not yet
+    // disclosed, 40.
+    void BeginDisclosePhase() {
+        Game().SetPhase(kPhaseDisclose);
+        Country(1).allianceSide = 1;
+        Country(1).disclosed = 1;
+        Country(1).disclosureMoney = GetUnitDesc(1)->value;
+        Country(2).allianceSide = 1;
+        Country(2).disclosed = 0;
+        Country(2).disclosureMoney = 40;
+        screen->TakePhaseSnapshot();
     }
-    int Count(const std::string& line) const {
-        int n = 0;
-        for (const std::string& l : screen->log) n += l == line;
-        return n;
+    // The player's commands, applied.
+    void Apply(std::unique_ptr<XBasicCmd> cmd) {
+        ASSERT_EQ(Game().GetMainHistory().AddAndApply(std::move(cmd), false), 1);
     }
+    void Buy(int32_t countryId, XPOS hex) {
+        Apply(std::make_unique<XSetupCmd>(1, countryId, hex.x, hex.y, kPhaseDisclose));
+    }
+    void Disclose() { Apply(std::make_unique<XDiscloseCountryCmd>(2, 1)); }
     // The turn's commands: those handed over with its end, then those still in the main history.
     std::vector<int32_t> TurnTypes() {
         std::vector<int32_t> types;
@@ -128,13 +128,12 @@ TEST_F(NetworkStatusTest, TheLabelCountsDownAndALimitAboveTwoHoursShowsNoClock) 
 }
 
 TEST_F(NetworkStatusTest, TheTimeOutRollsTheDisclosureBackAndEndsTheTurnOnce) {
-    Game().SetPhase(kPhaseDisclose);
-    Country(1).disclosureMoney = 0;  // the player's own country
-    Country(2).disclosureMoney = 40;
-    Applied(std::make_unique<XSetupCmd>(1, 1, 4, 4, kPhaseDisclose));
-    Applied(std::make_unique<XDiscloseCountryCmd>());
-    Applied(std::make_unique<XSetupCmd>(1, 2, 14, 4, kPhaseDisclose));
-    Applied(std::make_unique<XSetupCmd>(1, 2, 14, 5, kPhaseDisclose));
+    BeginDisclosePhase();
+    Buy(1, XPOS(6, 4));  // all of the country's money
+    Disclose();
+    Buy(2, XPOS(16, 4));
+    Buy(2, XPOS(16, 6));
+    if (HasFatalFailure()) return;
     Game().chessClockLimit = 0.25f;
     for (int frame = 0; frame < 4; ++frame) screen->Network().UpdateStatus();
 
@@ -142,24 +141,27 @@ TEST_F(NetworkStatusTest, TheTimeOutRollsTheDisclosureBackAndEndsTheTurnOnce) {
     // player's own country stays; the turn ends with its change of phase and its end, is stored
     // once to be sent, and the screen waits for the opponent's turn.
     EXPECT_EQ(TurnTypes(), (std::vector<int32_t>{cmdtype::kSetup, cmdtype::kEndPhase, cmdtype::kEndTurn}));
-    EXPECT_EQ(Count("rewind 0 quiet direct"), 3);
+    EXPECT_EQ(Country(2).disclosed, 0);
+    EXPECT_EQ(Country(2).disclosureMoney, 40);
+    EXPECT_EQ(Game().GetUnitAt(XPOS(16, 4)), nullptr);
+    EXPECT_EQ(Game().GetUnitAt(XPOS(16, 6)), nullptr);
+    EXPECT_NE(Game().GetUnitAt(XPOS(6, 4)), nullptr);
     EXPECT_EQ(store.writes, 1);
     EXPECT_EQ(Game().GetPhase(), kPhaseShowMovement);
     EXPECT_TRUE(screen->Network().TimeOutHandled());
 }
 
 TEST_F(NetworkStatusTest, TheRollBackStopsAtTheFirstPurchaseOfTheOwnMoney) {
-    Game().SetPhase(kPhaseDisclose);
-    Country(1).disclosureMoney = 0;
-    Country(2).disclosureMoney = 40;
-    Applied(std::make_unique<XDiscloseCountryCmd>());
-    Applied(std::make_unique<XSetupCmd>(1, 2, 14, 4, kPhaseDisclose));
-    Applied(std::make_unique<XSetupCmd>(1, 1, 4, 4, kPhaseDisclose));
+    BeginDisclosePhase();
+    Disclose();
+    Buy(2, XPOS(16, 4));
+    Buy(1, XPOS(6, 4));
+    if (HasFatalFailure()) return;
     Game().chessClockLimit = -1.0f;
     screen->Network().UpdateStatus();
-    EXPECT_EQ(Count("rewind 0 quiet direct"), 0);
     EXPECT_EQ(TurnTypes(), (std::vector<int32_t>{cmdtype::kDiscloseCountry, cmdtype::kSetup, cmdtype::kSetup,
                                                  cmdtype::kEndPhase, cmdtype::kEndTurn}));
+    EXPECT_EQ(Country(2).disclosed, 1);
     EXPECT_EQ(store.writes, 1);
 }
 

@@ -3,6 +3,8 @@
 // left undone and issue the request for the next phase otherwise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/base/user_data/settings.h"
 #include "ingame/board/unit_views.h"
 #include "ingame/network/network_room.h"
@@ -12,6 +14,7 @@
 #include "ingame/tests/phase_flow_test_support.h"
 #include "ingame/undo/undo_room.h"
 #include "model/commands/turns/disclose_country_cmd.h"
+#include "ingame/view/event_playback.h"
 #include "model/commands/turns/end_turn_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "model/links/scenario_link.h"
@@ -195,9 +198,12 @@ TEST_F(PhaseFlowTest, ForgottenUnitsAreShownOnceEachAndAnswersDecide) {
     EXPECT_EQ(player.CountTips(43), 1);
     EXPECT_EQ(RequestedPhase(), kPhaseDeployment);
     EXPECT_EQ(screen->Phases().Flow().forgottenUnitWarned, (std::set<int32_t>{1, 2}));
-    const auto& log = screen->log;
-    EXPECT_NE(std::find(log.begin(), log.end(), "select 1"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "select 2"), log.end());
+    // Each was selected where the player sees it: the selection's ring was put on it.
+    for (int32_t id : {1, 2}) {
+        EXPECT_TRUE(std::any_of(view.events.begin(), view.events.end(), [id](const XViewEvent& e) {
+            return e.kind == viewevent::kSelect && e.executor == id;
+        })) << id;
+    }
 }
 
 TEST_F(PhaseFlowTest, EndPhaseAnsweredOnceEndsTheCombatPhaseWithoutFurtherWarnings) {

@@ -12,6 +12,7 @@
 #include "ingame/hud/room/turns_left.h"
 #include "ingame/tests/phase_flow_test_support.h"
 #include "model/commands/turns/end_turn_cmd.h"
+#include "model/commands/units/move_cmd.h"
 #include "model/history/shared_command_streams.h"
 #include "script/host/lua_vm.h"
 #include "script/host/script_hosts.h"
@@ -186,11 +187,20 @@ TEST_F(VictoryCheckTest, NothingIsCheckedInReplaysWatchModeOrWithoutAResult) {
 TEST_F(VictoryCheckTest, ALossOnTheOwnTurnIsAskedAboutAndCanBeRewound) {
     Game().SetModeFlags(kModeSingle);
     Game().SetPhase(kPhaseCombat);
+    // The move that lost the game, made after the turn's snapshot; the wait after a taken-back
+    // move sees time pass.
+    gametest::AddUnit(Game(), 0, 1, XPOS{2, 2});
+    screen->TakePhaseSnapshot();
+    XHistory& history = Game().GetMainHistory();
+    ASSERT_EQ(history.AddAndApply(std::make_unique<XMoveCmd>(1, XPOS{2, 2}, XPOS{4, 2}), false), 1);
+    script = [this](int) { clock.Advance(50); };
     scenario.result = 2;
     player.boxAnswers = {0};
     EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
     EXPECT_EQ(player.boxes, std::vector<std::wstring>{L"you lose"});
-    EXPECT_TRUE(Logged("rewind button"));
+    // Declined, the move is taken back.
+    EXPECT_EQ(history.Count(), 0);
+    EXPECT_EQ(Game().GetUnit(1)->pos, XPOS(2, 2));
     EXPECT_TRUE(victoryFront.dialogs.empty());
     EXPECT_EQ(screen->Phases().Flow().victoryState, 0);
     // Accepted: the defeat screen; play again restarts.

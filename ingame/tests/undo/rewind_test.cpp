@@ -42,7 +42,7 @@ TEST_F(RewindTest, TheLastCommandGoesWhoeverMadeItAndNothingIsDropped) {
     EXPECT_EQ(Types(), (std::vector<int32_t>{cmdtype::kEndPhase, cmdtype::kMove, cmdtype::kMove}));
     EXPECT_EQ(game->GetUnit(kEnemy)->hitPoints, 20);
     EXPECT_EQ(log.Count("REWIND"), 1);
-    EXPECT_EQ(screen->selections.back(), "1 -1");
+    EXPECT_EQ(screen->Clicks().SelectedUnit(), kInfantry) << "the unit is selected again";
     ExpectViewMatchesRebuild("after the first rewind");
 
     screen->OnRewindButton();

@@ -111,15 +111,8 @@ public:
     std::function<void()> duringWait;
 };
 
-// The screen itself, with the selection recorded and the chooser's country settable.
-class UndoScreen : public XGameMain {
-public:
-    void SelectUnit(int32_t id, int32_t mode) override {
-        selections.push_back(std::to_string(id) + " " + std::to_string(mode));
-        Clicks().SetSelectedUnit(id);
-    }
-    std::vector<std::string> selections;
-};
+// The screen itself.
+using UndoScreen = XGameMain;
 
 // Ids of the battle.
 inline constexpr int32_t kTank = 5;       // two weapons, at (2, 2)

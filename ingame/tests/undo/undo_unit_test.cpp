@@ -30,7 +30,7 @@ TEST_F(UndoUnitTest, MoveThenFireNeedsTwoUndos) {
     EXPECT_EQ(game->GetUnit(kTank)->pos, XPOS(4, 2));
     EXPECT_EQ(log.Count("Undo (Rollback) for unit 5"), 1);
     ExpectViewMatchesRebuild("after the fire's undo");
-    EXPECT_EQ(screen->selections.back(), "5 -1") << "the unit is selected again";
+    EXPECT_EQ(screen->Clicks().SelectedUnit(), kTank) << "the unit is selected again";
     EXPECT_TRUE(partners.busyDuringWait) << "the camera wait runs while the undo is busy";
 
     partners.calls.clear();

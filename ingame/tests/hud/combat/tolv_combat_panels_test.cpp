@@ -128,7 +128,7 @@ TEST_F(TolvCombatPanelsTest, ThePassengersPanelRunsOnceAtATimeAndSelectsTheChose
     EXPECT_TRUE(Panels().RunCargoPanel(transport));
     EXPECT_FALSE(second);
     EXPECT_FALSE(Panels().IsPassengersPanelShown());
-    EXPECT_EQ(screen->log, (std::vector<std::string>{"select 21"}));
+    EXPECT_EQ(screen->Clicks().SelectedUnit(), 21);
 
     // A capital that holds nothing does not open; one that holds a unit does.
     XCountry* country = gametest::AddCountry(*screen->GetGame(), 5, 8, 8, 8, 8, XPOS(8, 8));
