@@ -193,7 +193,10 @@ TEST_F(VictoryCheckTest, ALossOnTheOwnTurnIsAskedAboutAndCanBeRewound) {
     screen->TakePhaseSnapshot();
     XHistory& history = Game().GetMainHistory();
     ASSERT_EQ(history.AddAndApply(std::make_unique<XMoveCmd>(1, XPOS{2, 2}, XPOS{4, 2}), false), 1);
-    script = [this](int) { clock.Advance(50); };
+    script = [this](int) {
+        clock.Advance(50);
+        player.AnswerFront();
+    };
     scenario.result = 2;
     player.boxAnswers = {0};
     EXPECT_FALSE(screen->Phases().Victory().CheckForVictory(false));
