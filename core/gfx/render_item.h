@@ -31,9 +31,16 @@ struct enRenderItem {
     enVertexBuffer* vertexBuffer = nullptr;        // stream 0
     enVertexBuffer* secondVertexBuffer = nullptr;  // stream 1, optional
     enIndexBuffer* indexBuffer = nullptr;          // none: a non-indexed draw
-    int32_t material = 0;                          // 0..60
-    int32_t vertexShader = 0;                      // shader slot 0..35
-    int32_t pixelShader = 0;                       // shader slot 0..35
+    // A flat grid may also list the same rectangle in fewer, larger triangles over the same
+    // vertices (coarsePrimitiveCount of them, from index 0), keeping every vertex its neighbours
+    // share on its edges: a program whose every output changes linearly across the grid draws the
+    // same picture from them, and a software rasteriser sets up each triangle one by one. None:
+    // the grid alone.
+    enIndexBuffer* coarseIndexBuffer = nullptr;
+    uint32_t coarsePrimitiveCount = 0;
+    int32_t material = 0;      // 0..60
+    int32_t vertexShader = 0;  // shader slot 0..35
+    int32_t pixelShader = 0;   // shader slot 0..35
 
     plat::gfx::PrimitiveType primitiveType = plat::gfx::kPtTriangleList;
     uint32_t firstVertex = 0;  // the minimum index of an indexed draw

@@ -70,10 +70,9 @@ void enRenderer::drawReflection() {
     // The scene submits its mirrored items (and advances its per-frame state) every frame; only
     // drawing them is saved when they would draw what the reflection texture already holds.
     view->drawScene(true);
-    const enReflectionPrint now = FingerprintReflection(lists_, kDrawListCount, camera->viewMatrix(),
-                                                        camera->projectionMatrix(),
-                                                        device_.cache().vertexConstants[kLightConstant],
-                                                        ShaderEnvironment());
+    const enReflectionPrint now =
+        FingerprintReflection(lists_, kDrawListCount, camera->viewMatrix(), camera->projectionMatrix(),
+                              device_.cache().vertexConstants[kLightConstant], ShaderEnvironment());
     camera->setProjectionMatrix(projection);
     enFingerprint looks;
     looks.addValue(now.view);
@@ -116,6 +115,14 @@ void enRenderer::drawReflectiveWater(int list) {
         copy.textures[1] = reflection_;
         copy.textures[2] = item->textures[1];
         if (list == 3) copy.textures[3] = item->textures[3];
+        // The program's outputs change linearly across a flat surface: its position and
+        // coordinates are linear in the vertex, its light has one normal, and its alpha stays 1
+        // while the camera looks down on the water.
+        if (item->coarseIndexBuffer) {
+            copy.indexBuffer = item->coarseIndexBuffer;
+            copy.firstIndex = 0;
+            copy.primitiveCount = item->coarsePrimitiveCount;
+        }
         device_.setItemStates(copy);
         // The item's own space to the reflection texture (rows of the transpose, as the vertex
         // programs read matrices).

@@ -1,7 +1,9 @@
 #include "scene/terrain/water_surface.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/base/engine_time.h"
 #include "core/base/user_data/log.h"
@@ -70,6 +72,7 @@ enWaterSurface::~enWaterSurface() {
     if (secondTexture) std::exchange(secondTexture, nullptr)->Release();
     if (vertexBuffer) std::exchange(vertexBuffer, nullptr)->Release();
     if (indexBuffer) std::exchange(indexBuffer, nullptr)->Release();
+    if (coarseIndexBuffer) std::exchange(coarseIndexBuffer, nullptr)->Release();
 }
 
 bool enWaterSurface::setHexArea(float y, float pw, float pd, int32_t col, int32_t row, enTexture* texture) {
@@ -80,7 +83,8 @@ bool enWaterSurface::setHexArea(float y, float pw, float pd, int32_t col, int32_
     return buildPatch({pw * c, y, -pd * r}, {pw * (c + 1), y, -pd * (r + 1)});
 }
 
-bool enWaterSurface::setRect(const gfx::Vec3& corner1, const gfx::Vec3& corner2, enTexture* texture, float, float) {
+bool enWaterSurface::setRect(const gfx::Vec3& corner1, const gfx::Vec3& corner2, enTexture* texture, float,
+                             float) {
     gridColumn = kNoGridCell;
     gridRow = kNoGridCell;
     mapTexture = texture;
@@ -107,6 +111,7 @@ bool enWaterSurface::buildPatch(const gfx::Vec3& corner1, const gfx::Vec3& corne
 
     if (vertexBuffer) std::exchange(vertexBuffer, nullptr)->Release();
     if (indexBuffer) std::exchange(indexBuffer, nullptr)->Release();
+    if (coarseIndexBuffer) std::exchange(coarseIndexBuffer, nullptr)->Release();
     enResourceManager* resources = TerrainResourceManager();
     if (!resources || CreateVertexBufferResource(*resources, &vertexBuffer, kVertexFormat, vertexCount) < 0 ||
         CreateIndexBufferResource(*resources, &indexBuffer, 0, indexCount) < 0) {
@@ -130,7 +135,8 @@ bool enWaterSurface::buildPatch(const gfx::Vec3& corner1, const gfx::Vec3& corne
             const float x = x0 + (x1 - x0) * fx;
             const float z = z0 + (z1 - z0) * fz;
             WaterVertex& v = vertices[i * (nx + 1) + j];
-            v = WaterVertex{{x, y, z}, {0, 1, 0}, {{x / 75.0f, -z / 35.0f}, {(col + fx) / w, (row + fz) / h}, {fx, fz}}};
+            v = WaterVertex{
+                {x, y, z}, {0, 1, 0}, {{x / 75.0f, -z / 35.0f}, {(col + fx) / w, (row + fz) / h}, {fx, fz}}};
         }
     }
 
@@ -153,8 +159,9 @@ bool enWaterSurface::buildPatch(const gfx::Vec3& corner1, const gfx::Vec3& corne
             const float mx = (a.position[0] + b.position[0]) * 0.5f;
             const float mz = (a.position[2] + b.position[2]) * 0.5f;
             bool drop = mx > 0 && mx < width && mz > -depth && mz < 0;
-            drop = drop && dry(a.position[0], a.position[2], true) && dry(b.position[0], b.position[2], true) &&
-                   dry(c.position[0], c.position[2], true) && dry(d.position[0], d.position[2], true);
+            drop = drop && dry(a.position[0], a.position[2], true) &&
+                   dry(b.position[0], b.position[2], true) && dry(c.position[0], c.position[2], true) &&
+                   dry(d.position[0], d.position[2], true);
             const float xv = a.position[0], zv = a.position[2], xw = d.position[0], zu = c.position[2];
             for (int k = 0; drop && k < 10; ++k) {
                 for (int l = 0; drop && l < 10; ++l) {
@@ -166,7 +173,7 @@ bool enWaterSurface::buildPatch(const gfx::Vec3& corner1, const gfx::Vec3& corne
                 ++droppedCells;
                 continue;
             }
-            const uint16_t cell[6] = {static_cast<uint16_t>(v), static_cast<uint16_t>(v + nx + 1),
+            const uint16_t cell[6] = {static_cast<uint16_t>(v),          static_cast<uint16_t>(v + nx + 1),
                                       static_cast<uint16_t>(v + nx + 2), static_cast<uint16_t>(v),
                                       static_cast<uint16_t>(v + nx + 2), static_cast<uint16_t>(v + 1)};
             for (uint16_t index : cell) indices[written++] = index;
@@ -174,6 +181,7 @@ bool enWaterSurface::buildPatch(const gfx::Vec3& corner1, const gfx::Vec3& corne
     }
     vertexBuffer->unlock(true);
     indexBuffer->unlock(true);
+    if (droppedCells == 0) buildCoarseIndices(*resources, nx, nz, x0, z0, x1, z1);
     loadTextures(WaterShadingLevel());
 
     gfx::Vec3 low, high;
@@ -184,14 +192,64 @@ bool enWaterSurface::buildPatch(const gfx::Vec3& corner1, const gfx::Vec3& corne
     item.textures[1] = mapTexture;
     item.vertexBuffer = vertexBuffer;
     item.indexBuffer = indexBuffer;
+    item.coarseIndexBuffer = coarseIndexBuffer;
+    item.coarsePrimitiveCount = coarseIndexBuffer ? coarseIndexBuffer->getIndexCount() / 3 : 0;
     item.primitiveType = gfx::kPtTriangleList;
     item.firstVertex = 0;
     item.firstIndex = 0;
     item.vertexCount = vertexBuffer->vertexCount();
-    item.primitiveCount = static_cast<uint32_t>(indexBuffer->getIndexCount() / 3 - 2 * static_cast<uint32_t>(droppedCells));
+    item.primitiveCount =
+        static_cast<uint32_t>(indexBuffer->getIndexCount() / 3 - 2 * static_cast<uint32_t>(droppedCells));
     item.patchColumn = gridColumn;
     item.patchRow = gridRow;
     return true;
+}
+
+std::vector<uint16_t> CoarseWaterIndices(int32_t nx, int32_t nz, XWaterStrips strips) {
+    // Vertex (i, j) of row i and column j; each quad turns as the grid's cells do.
+    const auto at = [nx](int32_t i, int32_t j) { return static_cast<uint16_t>(i * (nx + 1) + j); };
+    std::vector<uint16_t> out;
+    const auto quad = [&out](uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+        for (uint16_t v : {a, c, d, a, d, b}) out.push_back(v);
+    };
+    switch (strips) {
+        case XWaterStrips::kColumns:
+            for (int32_t j = 0; j < nx; ++j) quad(at(0, j), at(0, j + 1), at(nz, j), at(nz, j + 1));
+            break;
+        case XWaterStrips::kRows:
+            for (int32_t i = 0; i < nz; ++i) quad(at(i, 0), at(i, nx), at(i + 1, 0), at(i + 1, nx));
+            break;
+        case XWaterStrips::kWhole:
+            quad(at(0, 0), at(0, nx), at(nz, 0), at(nz, nx));
+            break;
+    }
+    return out;
+}
+
+void enWaterSurface::buildCoarseIndices(enResourceManager& resources, int32_t nx, int32_t nz, float x0,
+                                        float z0, float x1, float z1) {
+    const float width = map ? map->getWorldWidth() : 0.0f;
+    const float depth = map ? map->getWorldDepth() : 0.0f;
+    // The map spans x from 0 to width and z from 0 down to -depth; the sea around it lies beside
+    // one of its edges (its middle within the map's span of that edge) or off a corner.
+    const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
+    const bool alongX = cx > 0.0f && cx < width;
+    const bool alongZ = cz < 0.0f && cz > -depth;
+    if (alongX && alongZ) return;
+    const std::vector<uint16_t> indices = CoarseWaterIndices(nx, nz,
+                                                             alongX   ? XWaterStrips::kColumns
+                                                             : alongZ ? XWaterStrips::kRows
+                                                                      : XWaterStrips::kWhole);
+    uint8_t* bytes = nullptr;
+    if (CreateIndexBufferResource(resources, &coarseIndexBuffer, 0, static_cast<int32_t>(indices.size())) <
+            0 ||
+        coarseIndexBuffer->lock(&bytes) < 0 || !bytes) {
+        // The grid draws the same picture.
+        if (coarseIndexBuffer) std::exchange(coarseIndexBuffer, nullptr)->Release();
+        return;
+    }
+    std::memcpy(bytes, indices.data(), indices.size() * sizeof(uint16_t));
+    coarseIndexBuffer->unlock(true);
 }
 
 void enWaterSurface::loadTextures(int32_t level) {

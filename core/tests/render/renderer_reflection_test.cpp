@@ -6,9 +6,11 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine/engine_slots.h"
+#include "core/gfx/buffers/index_buffer.h"
 #include "core/gfx/buffers/vertex_buffer.h"
 #include "core/gfx/shaders/vertex_shader.h"
 #include "core/gfx/textures/texture.h"
@@ -27,7 +29,8 @@ public:
         calls.push_back("viewport");
         viewport = v;
         values = {fov, n, f};
-        projection = gfx::MatrixPerspectiveFovLH(fov, static_cast<float>(v.width) / static_cast<float>(v.height), n, f);
+        projection = gfx::MatrixPerspectiveFovLH(
+            fov, static_cast<float>(v.width) / static_cast<float>(v.height), n, f);
     }
     void setStripProjection(const gfx::Viewport& v, float fov, float n, float f) override {
         calls.push_back("strip");
@@ -177,6 +180,53 @@ TEST_F(RendererReflectionTest, WithoutReflectiveWaterTheSceneIsDrawnOnceAndTheWa
     EXPECT_EQ(DrawShaders(), std::vector<uint32_t>({device->shaderSlot(10)->handle}));
 }
 
+// A flat grid that also lists itself in larger triangles: the reflective program, whose outputs
+// change linearly across it, draws those; the plain water's program, whose second coordinates
+// follow the view direction, draws the grid's own.
+TEST_F(RendererReflectionTest, OnlyTheReflectiveWaterDrawsAGridsCoarseTriangles) {
+    enIndexBuffer grid(device->buffersManager()), coarse(device->buffersManager());
+    ASSERT_EQ(grid.create(0, 24), 0);
+    ASSERT_EQ(coarse.create(0, 6), 0);
+    view.water.indexBuffer = &grid;
+    view.water.primitiveCount = 8;
+    view.water.vertexCount = 9;
+    view.water.coarseIndexBuffer = &coarse;
+    view.water.coarsePrimitiveCount = 2;
+    renderer->setShadowQuality(false, 0);
+    const struct {
+        bool reflective;
+        int shader;
+        uint32_t primitives;
+    } cases[] = {{false, 10, 8}, {true, 13, 2}};
+    for (const auto& c : cases) {
+        renderer->waterShading = c.reflective;
+        // Water that comes into sight is drawn plainly in its first frame, reflective from the
+        // next one on: the second frame's draw is the one each case is about.
+        null().calls.clear();
+        renderer->drawFrame();
+        renderer->drawFrame();
+        uint32_t shader = 0;
+        const void* indices = nullptr;
+        struct Draw {
+            uint32_t shader;
+            const void* indices;
+            uint32_t triangles;
+        };
+        std::vector<Draw> draws;
+        for (const gfx::NullCallRecord& r : null().calls) {
+            if (r.call == gfx::NullCall::kSetVertexShader) shader = r.a;
+            if (r.call == gfx::NullCall::kSetIndices) indices = r.object;
+            if (r.call == gfx::NullCall::kDrawIndexedPrimitive) draws.push_back({shader, indices, r.d});
+        }
+        ASSERT_EQ(draws.size(), 2u) << c.reflective;
+        EXPECT_EQ(draws.back().shader, device->shaderSlot(c.shader)->handle) << c.reflective;
+        EXPECT_EQ(draws.back().indices, (c.reflective ? coarse : grid).d3dBuffer().get()) << c.reflective;
+        EXPECT_EQ(draws.back().triangles, c.primitives) << c.reflective;
+    }
+    view.water.indexBuffer = nullptr;
+    view.water.coarseIndexBuffer = nullptr;
+}
+
 TEST_F(RendererReflectionTest, TheReflectionPassMirrorsTheCameraClipsAtTheWaterAndPutsItBack) {
     renderer->setShadowQuality(false, 0);
     renderer->waterShading = true;
@@ -239,9 +289,7 @@ TEST_F(RendererReflectionTest, TerrainPatchesAreDrawnNearestTheCameraFirst) {
     camera.world.m[3][0] = 250.0f;  // over patch 2, 1
     camera.world.m[3][1] = 300.0f;
     camera.world.m[3][2] = -150.0f;
-    const struct {
-        int32_t col, row;
-    } patches[] = {{0, 0}, {3, 0}, {2, 1}, {1, 1}};
+    const struct { int32_t col, row; } patches[] = {{0, 0}, {3, 0}, {2, 1}, {1, 1}};
     std::vector<enRenderItem> items(4);
     for (size_t i = 0; i < items.size(); ++i) {
         items[i].material = 38;
