@@ -7,7 +7,7 @@ namespace {
 
 constexpr float kInterfaceTextDepth = 10.0f;
 
-XDrawTarget gEngineTarget;
+XEngineDrawTarget gEngineTarget;
 XDrawTarget* gTarget = &gEngineTarget;
 
 float Channel(uint32_t argb, int shift) {
@@ -16,21 +16,21 @@ float Channel(uint32_t argb, int shift) {
 
 }  // namespace
 
-void XDrawTarget::drawSprite(enComplexSprite* sprite, float x, float y) {
+void XEngineDrawTarget::drawSprite(enComplexSprite* sprite, float x, float y) {
     sprite->draw(x, y);
 }
 
-void XDrawTarget::stretchSprite(enComplexSprite* sprite, const XDrawRect& rect) {
+void XEngineDrawTarget::stretchSprite(enComplexSprite* sprite, const XDrawRect& rect) {
     enSpriteRect r{rect.left, rect.top, rect.right, rect.bottom};
     sprite->setRect(r);
 }
 
-void XDrawTarget::drawSpritePart(enComplexSprite* sprite, const XDrawRect& s, const XDrawRect& t) {
+void XEngineDrawTarget::drawSpritePart(enComplexSprite* sprite, const XDrawRect& s, const XDrawRect& t) {
     sprite->drawPart(s.left, s.top, s.right - s.left, s.bottom - s.top, t.left, t.top, t.right - t.left,
                      t.bottom - t.top);
 }
 
-void XDrawTarget::drawText(enScreenText* text, float x, float y, uint32_t argb) {
+void XEngineDrawTarget::drawText(enScreenText* text, float x, float y, uint32_t argb) {
     text->setPosition(x, y, kInterfaceTextDepth);
     text->setColor(Channel(argb, 16), Channel(argb, 8), Channel(argb, 0), Channel(argb, 24));
     text->draw();

@@ -6,20 +6,20 @@
 
 namespace {
 
-XUIClock gEngineUIClock;
+XEngineUIClock gEngineUIClock;
 XUIClock* gUIClockInUse = &gEngineUIClock;
 
 }  // namespace
 
-float XUIClock::AppTime() {
+float XEngineUIClock::AppTime() {
     return timerCommand(kTimerAppTime);
 }
 
-float XUIClock::FrameTime() {
+float XEngineUIClock::FrameTime() {
     return gEngineTime;
 }
 
-float XUIClock::FrameStep() {
+float XEngineUIClock::FrameStep() {
     if (gEngine && gEngine->timer) return gEngine->timer->getFrameDelta();
     return gFrameTime;
 }

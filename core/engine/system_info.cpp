@@ -12,9 +12,9 @@
 #include <x86intrin.h>
 #endif
 
-#include "core/gfx/device.h"
 #include "core/base/user_data/log.h"
 #include "core/base/user_data/settings.h"
+#include "core/gfx/device.h"
 #include "platform/sys/clock.h"
 
 namespace {
@@ -23,14 +23,14 @@ constexpr size_t kSystemInfoMax = 254;
 
 }  // namespace
 
-uint64_t enSystemProbe::physicalMemoryBytes() {
+uint64_t enMachineProbe::physicalMemoryBytes() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
     return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
 }
 
-std::string enSystemProbe::cpuVendor() {
+std::string enMachineProbe::cpuVendor() {
 #if defined(__x86_64__) || defined(__i386__)
     unsigned a = 0, b = 0, c = 0, d = 0;
     if (__get_cpuid(0, &a, &b, &c, &d)) {
@@ -44,7 +44,7 @@ std::string enSystemProbe::cpuVendor() {
     return "unknown";
 }
 
-uint64_t enSystemProbe::cycleCounter() {
+uint64_t enMachineProbe::cycleCounter() {
 #if defined(__x86_64__) || defined(__i386__)
     return __rdtsc();
 #else
@@ -52,12 +52,12 @@ uint64_t enSystemProbe::cycleCounter() {
 #endif
 }
 
-uint64_t enSystemProbe::videoMemoryBytes() {
+uint64_t enMachineProbe::videoMemoryBytes() {
     const int32_t mb = GetSettingInt("Graphix", "VideoMemory", 128);
     return mb > 0 ? static_cast<uint64_t>(mb) * 1048576u : 0;
 }
 
-std::string enSystemProbe::osText() {
+std::string enMachineProbe::osText() {
     utsname name{};
     if (uname(&name) != 0) return "";
     int major = 0, minor = 0, build = 0;
@@ -67,11 +67,11 @@ std::string enSystemProbe::osText() {
     return text;
 }
 
-std::string enSystemProbe::adapterDescription() {
+std::string enMachineProbe::adapterDescription() {
     return gDevice ? gDevice->description() : std::string();
 }
 
-void enSystemProbe::desktopMode(int32_t* width, int32_t* height, int32_t* refreshRate) {
+void enMachineProbe::desktopMode(int32_t* width, int32_t* height, int32_t* refreshRate) {
     // No window exists yet when the presets are built; the settings may name the desktop.
     *width = GetSettingInt("Graphix", "DesktopWidth", 1024);
     *height = GetSettingInt("Graphix", "DesktopHeight", 768);
@@ -79,7 +79,7 @@ void enSystemProbe::desktopMode(int32_t* width, int32_t* height, int32_t* refres
 }
 
 enSystemProbe& DefaultSystemProbe() {
-    static enSystemProbe probe;
+    static enMachineProbe probe;
     return probe;
 }
 

@@ -13,23 +13,36 @@ class Clock;
 class enSystemProbe {
 public:
     virtual ~enSystemProbe() = default;
-    virtual uint64_t physicalMemoryBytes();
+    virtual uint64_t physicalMemoryBytes() = 0;
     // The processor's 12-character vendor text.
-    virtual std::string cpuVendor();
+    virtual std::string cpuVendor() = 0;
     // The processor's cycle counter (any steadily rising count works; its rate is measured).
-    virtual uint64_t cycleCounter();
+    virtual uint64_t cycleCounter() = 0;
     // Bytes of video memory: Graphix "VideoMemory" in megabytes (default 128), since the drawing
     // layer does not tell.
-    virtual uint64_t videoMemoryBytes();
+    virtual uint64_t videoMemoryBytes() = 0;
     // "name - major.minor:build - release" of the operating system.
-    virtual std::string osText();
+    virtual std::string osText() = 0;
     // The display adapter's description (the device's, when one exists).
-    virtual std::string adapterDescription();
+    virtual std::string adapterDescription() = 0;
     // The desktop's current display mode.
-    virtual void desktopMode(int32_t* width, int32_t* height, int32_t* refreshRate);
+    virtual void desktopMode(int32_t* width, int32_t* height, int32_t* refreshRate) = 0;
 };
 
-// The machine itself.
+// The machine itself: the system's memory and release, the processor's vendor text and cycle counter,
+// the settings and the drawing layer.
+class enMachineProbe final : public enSystemProbe {
+public:
+    uint64_t physicalMemoryBytes() override;
+    std::string cpuVendor() override;
+    uint64_t cycleCounter() override;
+    uint64_t videoMemoryBytes() override;
+    std::string osText() override;
+    std::string adapterDescription() override;
+    void desktopMode(int32_t* width, int32_t* height, int32_t* refreshRate) override;
+};
+
+// The one machine probe of the program.
 enSystemProbe& DefaultSystemProbe();
 
 // Megabytes rounded up as the log and the description show them: ((bytes / 1024) + 1023) / 1024.

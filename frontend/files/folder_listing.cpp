@@ -7,7 +7,7 @@
 
 namespace {
 
-XFolderLister gRealFolderLister;
+XDiskFolderLister gRealFolderLister;
 XFolderLister* gFolderLister = nullptr;
 
 int64_t FileTimeNanoseconds(const std::filesystem::file_time_type& when) {
@@ -17,7 +17,7 @@ int64_t FileTimeNanoseconds(const std::filesystem::file_time_type& when) {
 
 }  // namespace
 
-std::vector<XFolderEntry> XFolderLister::List(const std::string& folder) {
+std::vector<XFolderEntry> XDiskFolderLister::List(const std::string& folder) {
     std::vector<XFolderEntry> entries;
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);

@@ -18,7 +18,13 @@ class XFolderLister {
 public:
     virtual ~XFolderLister() = default;
     // Every entry of the folder but "." and ".."; empty when it does not exist or cannot be read.
-    virtual std::vector<XFolderEntry> List(const std::string& folder);
+    virtual std::vector<XFolderEntry> List(const std::string& folder) = 0;
+};
+
+// The file system's own listing.
+class XDiskFolderLister final : public XFolderLister {
+public:
+    std::vector<XFolderEntry> List(const std::string& folder) override;
 };
 
 // The registered lister, or the real one when none is. Set null to go back.

@@ -7,16 +7,16 @@
 
 namespace {
 
-XAudioTestSounds gEngineTestSounds;
+XEngineAudioTestSounds gEngineTestSounds;
 XAudioTestSounds* gAudioTestSounds = nullptr;
 
 }  // namespace
 
-void XAudioTestSounds::PlayEffect(const std::string& fileName) {
+void XEngineAudioTestSounds::PlayEffect(const std::string& fileName) {
     if (enCamera* camera = MainCamera()) play3DSound(*camera, fileName.c_str(), 0);
 }
 
-void XAudioTestSounds::QueueVoice(int32_t kind) {
+void XEngineAudioTestSounds::QueueVoice(int32_t kind) {
     if (gSoundController) gSoundController->queueSound(kind);
 }
 

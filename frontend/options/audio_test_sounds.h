@@ -8,8 +8,15 @@
 class XAudioTestSounds {
 public:
     virtual ~XAudioTestSounds() = default;
-    virtual void PlayEffect(const std::string& fileName);
-    virtual void QueueVoice(int32_t kind);
+    virtual void PlayEffect(const std::string& fileName) = 0;
+    virtual void QueueVoice(int32_t kind) = 0;
+};
+
+// The engine's own: its camera plays the effect, its controller queues the remark.
+class XEngineAudioTestSounds final : public XAudioTestSounds {
+public:
+    void PlayEffect(const std::string& fileName) override;
+    void QueueVoice(int32_t kind) override;
 };
 
 // The registered set, or the engine's; null goes back to the engine's.

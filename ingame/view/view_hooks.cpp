@@ -17,24 +17,24 @@ void RemoveRunningHooksScreen(const XViewHooksScreen& screen) {
     if (gRunningHooksScreen == &screen) gRunningHooksScreen = nullptr;
 }
 
-void XViewHooks::InvalidateMinimap() {
+void XGlobalViewHooks::InvalidateMinimap() {
     if (gRunningHooksScreen) gRunningHooksScreen->InvalidateMinimap();
 }
 
-bool XViewHooks::RightPanelAttached() {
+bool XGlobalViewHooks::RightPanelAttached() {
     return !gRunningHooksScreen || gRunningHooksScreen->RightPanelAttached();
 }
 
-bool XViewHooks::DeveloperMode() {
+bool XGlobalViewHooks::DeveloperMode() {
     return gGodMode != 0;
 }
 
-bool XViewHooks::UnitsShadingOn() {
+bool XGlobalViewHooks::UnitsShadingOn() {
     // Every device this program draws with runs the shaded unit program; the setting decides.
     return gEngine && gEngine->settings.unitsShading != 0;
 }
 
 XViewHooks& DefaultViewHooks() {
-    static XViewHooks hooks;
+    static XGlobalViewHooks hooks;
     return hooks;
 }

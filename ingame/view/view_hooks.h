@@ -22,13 +22,22 @@ class XViewHooks {
 public:
     virtual ~XViewHooks() = default;
     // The in-game screen's minimap, when a screen exists.
-    virtual void InvalidateMinimap();
+    virtual void InvalidateMinimap() = 0;
     // The right-hand panel is attached to a parent window (true without an in-game screen).
-    virtual bool RightPanelAttached();
+    virtual bool RightPanelAttached() = 0;
     // The program runs with developer keys ("GOD_MODE").
-    virtual bool DeveloperMode();
+    virtual bool DeveloperMode() = 0;
     // Graphix "UnitsShading" is on and the device can shade unit models.
-    virtual bool UnitsShadingOn();
+    virtual bool UnitsShadingOn() = 0;
+};
+
+// The hooks that answer from the globals: the current in-game screen, the settings and the device.
+class XGlobalViewHooks final : public XViewHooks {
+public:
+    void InvalidateMinimap() override;
+    bool RightPanelAttached() override;
+    bool DeveloperMode() override;
+    bool UnitsShadingOn() override;
 };
 
 // The hooks that answer from the globals.

@@ -19,9 +19,9 @@ struct EndsCase {
 
 TEST(FolderListing, ExtensionMustEndTheNameAtItsFirstOccurrence) {
     const EndsCase cases[] = {
-        {"game.svg", ".svg", true},        {"x.svg.svg", ".svg", false},   {"X.SVG", ".svg", false},
-        {"game.svg.bak", ".svg", false},   {".svg", ".svg", true},         {"game", ".svg", false},
-        {"run.rep", ".rep", true},         {"anything", "", true},         {"sv", ".svg", false},
+        {"game.svg", ".svg", true},      {"x.svg.svg", ".svg", false}, {"X.SVG", ".svg", false},
+        {"game.svg.bak", ".svg", false}, {".svg", ".svg", true},       {"game", ".svg", false},
+        {"run.rep", ".rep", true},       {"anything", "", true},       {"sv", ".svg", false},
     };
     for (const EndsCase& c : cases)
         EXPECT_EQ(ExtensionEndsName(c.name, c.extension), c.listed) << c.name << " for " << c.extension;
@@ -29,8 +29,8 @@ TEST(FolderListing, ExtensionMustEndTheNameAtItsFirstOccurrence) {
 
 TEST(FolderListing, NewestFirstAndEqualTimesKeepTheirOrder) {
     std::vector<XFolderEntry> entries = {
-        {"b.svg", false, 100}, {"a.svg", false, 300}, {"c.svg", false, 200}, {"notes.txt", false, 900},
-        {"d.svg", false, 200}, {"x.svg.svg", false, 999}, {"old", true, 50}, {"sub.svg", true, 250},
+        {"b.svg", false, 100}, {"a.svg", false, 300},     {"c.svg", false, 200}, {"notes.txt", false, 900},
+        {"d.svg", false, 200}, {"x.svg.svg", false, 999}, {"old", true, 50},     {"sub.svg", true, 250},
     };
     std::vector<std::string> names;
     for (const XFolderEntry& e : SelectFolderEntries(entries, ".svg", false)) names.push_back(e.name);
@@ -52,7 +52,7 @@ TEST(FolderListing, RealListingIsSortedByNameWithTimes) {
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
     std::filesystem::last_write_time(dir.path() / "b.rep", old);
 
-    XFolderLister real;
+    XDiskFolderLister real;
     const std::vector<XFolderEntry> entries = real.List(dir.str());
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].name, "a.rep");

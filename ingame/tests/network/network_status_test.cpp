@@ -26,12 +26,18 @@ using XIndicator = XNetworkRoom::XIndicator;
 
 using flowtest::FlowFixture;
 
+// The engine's clock, with a frame step of the test's own.
 class StepClock : public XUIClock {
 public:
     StepClock() { SetUIClock(this); }
     ~StepClock() override { SetUIClock(nullptr); }
+    float AppTime() override { return engine.AppTime(); }
+    float FrameTime() override { return engine.FrameTime(); }
     float FrameStep() override { return step; }
     float step = 0.5f;
+
+private:
+    XEngineUIClock engine;
 };
 
 class ClockNet : public ingametest::FakeNet {

@@ -72,7 +72,8 @@ std::vector<uint32_t> ReadFrame(enDevice& device) {
     std::vector<uint32_t> pixels(static_cast<size_t>(kOverlayGlWidth) * kOverlayGlHeight);
     std::shared_ptr<plat::gfx::Surface> back, copy;
     if (device.getBackBuffer(&back) != 0) return {};
-    if (device.d3dDevice()->createImageSurface(kOverlayGlWidth, kOverlayGlHeight, plat::gfx::kFmtA8R8G8B8, &copy) != 0)
+    if (device.d3dDevice()->createImageSurface(kOverlayGlWidth, kOverlayGlHeight, plat::gfx::kFmtA8R8G8B8,
+                                               &copy) != 0)
         return {};
     if (device.d3dDevice()->copyRects(*back, {}, *copy, {}) != 0) return {};
     plat::gfx::LockedRect locked;
@@ -141,8 +142,9 @@ TEST(OverlaysGlTest, BordersMarkersSurfAndHighlightOnTheSamplePlanet) {
             renderer.camera = &view.cameraSlot();
             SetRendererView(&view);
             device->setClearColorArgb(view.backgroundColor());
-            view.cameraSlot().setViewport({0, 0, kOverlayGlWidth, kOverlayGlHeight, 0, 1}, enRenderer::kFieldOfView,
-                                          enRenderer::kNearPlane, enRenderer::kFarPlane);
+            view.cameraSlot().setViewport({0, 0, kOverlayGlWidth, kOverlayGlHeight, 0, 1},
+                                          enRenderer::kFieldOfView, enRenderer::kNearPlane,
+                                          enRenderer::kFarPlane);
             view.aimAtHex(20, 14, 700.0f, 0.9f, 0.35f);
             {
                 ScriptFiles scripts{game};
@@ -157,7 +159,7 @@ TEST(OverlaysGlTest, BordersMarkersSurfAndHighlightOnTheSamplePlanet) {
                 scene.countries = &countries;
                 scene.camera = &view.camera();
                 scene.lastCommand = &last;
-                XViewHooks hooks;
+                XGlobalViewHooks hooks;
                 XEventPlayback playback(&hooks);
                 XBattlefieldOverlays overlays(&hooks);
                 overlays.BuildShoreSurf(scene);
@@ -178,7 +180,8 @@ TEST(OverlaysGlTest, BordersMarkersSurfAndHighlightOnTheSamplePlanet) {
                 plain = ReadFrame(*device);
 
                 std::vector<XHighlightMark> marks;
-                for (const XPOS hex : {XPOS{18, 14}, XPOS{20, 14}, XPOS{20, 16}, XPOS{19, 15}, XPOS{17, 15}}) {
+                for (const XPOS hex :
+                     {XPOS{18, 14}, XPOS{20, 14}, XPOS{20, 16}, XPOS{19, 15}, XPOS{17, 15}}) {
                     XHighlightMark mark;
                     mark.colour[0] = 0.2f;
                     mark.colour[1] = 0.9f;
