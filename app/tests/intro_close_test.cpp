@@ -20,13 +20,13 @@ namespace {
 
 // The engine's own intro host, which closes the window at its third frame as the close button
 // does (the window's close message), and counts the frames drawn from then on.
-class ClosingHost : public XIntroHost {
+class ClosingHost : public XEngineIntroHost {
 public:
     int frames = 0;
     int framesAfterClose = 0;
     bool closed = false;
     void renderFrame() override {
-        XIntroHost::renderFrame();
+        XEngineIntroHost::renderFrame();
         ++frames;
         if (closed) ++framesAfterClose;
         if (frames == 3 && gEngine) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/gfx/device.h"
-#include "core/gfx/device_install.h"
 #include "core/engine/engine.h"
-#include "core/files/file_system.h"
 #include "core/engine/input.h"
 #include "core/engine/start_up_signals.h"
+#include "core/files/file_system.h"
+#include "core/gfx/device.h"
+#include "core/gfx/device_install.h"
 #include "platform/sys/clock.h"
 #include "ui/intro/logo_window.h"
 
@@ -17,35 +17,35 @@ constexpr uint32_t kPictureStartSleepMs = 35;
 
 }  // namespace
 
-void XIntroHost::resetInput() {
+void XEngineIntroHost::resetInput() {
     if (gEngine && gEngine->input) gEngine->input->reset();
 }
 
-bool XIntroHost::fileExists(const std::string& name) {
+bool XEngineIntroHost::fileExists(const std::string& name) {
     if (!gEngine || !gEngine->fileSystem) return false;
     std::vector<uint8_t> bytes;
     return gEngine->fileSystem->openFile(name, &bytes) >= 0;
 }
 
-void XIntroHost::sleep(uint32_t ms) {
+void XEngineIntroHost::sleep(uint32_t ms) {
     if (gEngineFactories.sleep)
         gEngineFactories.sleep(ms);
     else
         plat::SleepMs(ms);
 }
 
-void XIntroHost::hideCursors() {
+void XEngineIntroHost::hideCursors() {
     if (enDevice* device = EngineDevice()) {
         device->setSoftwareCursor(false);
         device->showHardwareCursor(false);
     }
 }
 
-void XIntroHost::renderFrame() {
+void XEngineIntroHost::renderFrame() {
     if (gEngine) gEngine->renderFrame();
 }
 
-bool XIntroHost::pollNewPress() {
+bool XEngineIntroHost::pollNewPress() {
     if (!gEngine || !gEngine->input) return false;
     enInput& input = *gEngine->input;
     input.keyboard.poll();
@@ -54,15 +54,15 @@ bool XIntroHost::pollNewPress() {
            input.mouse.isPressed(2);
 }
 
-void XIntroHost::pumpMessages() {
+void XEngineIntroHost::pumpMessages() {
     if (gEngine) gEngine->pumpMessages();
 }
 
-bool XIntroHost::closeSignalled() {
+bool XEngineIntroHost::closeSignalled() {
     return CloseSignalled() || (gEngine && (gEngine->closeRequested() || gEngine->quitRequested()));
 }
 
-void XIntroHost::waitForNextFrame() {
+void XEngineIntroHost::waitForNextFrame() {
     const int32_t rate = gEngine ? gEngine->settings.refreshRate : 0;
     if (rate > 0 && framed_) {
         const uint32_t frameMs = 1000u / static_cast<uint32_t>(std::min(rate, 1000));
@@ -73,11 +73,11 @@ void XIntroHost::waitForNextFrame() {
     framed_ = true;
 }
 
-void XIntroHost::checkDevice() {
+void XEngineIntroHost::checkDevice() {
     if (enDevice* device = EngineDevice()) device->checkDevice();
 }
 
-void XIntroHost::restoreCursorMode() {
+void XEngineIntroHost::restoreCursorMode() {
     if (enDevice* device = EngineDevice()) device->applyCursorMode();
 }
 
@@ -90,7 +90,7 @@ bool WmvDecoderMissing() {
 }
 
 void PlayIntro(const std::vector<std::string>& names, XIntroHost* host) {
-    XIntroHost fallback;
+    XEngineIntroHost fallback;
     XIntroHost& h = host ? *host : fallback;
     const bool decoderMissing = WmvDecoderMissing();
     for (const std::string& name : names) {

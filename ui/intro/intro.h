@@ -9,31 +9,47 @@
 // The still picture shown for an intro name.
 std::string IntroPictureName(const std::string& name);
 
-// What the intro's loop needs of the engine; the default reaches gEngine and its device.
+// What the intro's loop needs of the engine.
 class XIntroHost {
 public:
     virtual ~XIntroHost() = default;
     // Forgets keys and buttons held from before.
-    virtual void resetInput();
+    virtual void resetInput() = 0;
     // Whether the file system can open the name.
-    virtual bool fileExists(const std::string& name);
-    virtual void sleep(uint32_t ms);
+    virtual bool fileExists(const std::string& name) = 0;
+    virtual void sleep(uint32_t ms) = 0;
     // Hides the system, software and device cursors for the picture.
-    virtual void hideCursors();
-    virtual void renderFrame();
+    virtual void hideCursors() = 0;
+    virtual void renderFrame() = 0;
     // Polls keyboard and mouse; true when a key or the left, right or middle button was newly
     // pressed.
-    virtual bool pollNewPress();
-    virtual void pumpMessages();
+    virtual bool pollNewPress() = 0;
+    virtual void pumpMessages() = 0;
     // Whether the program is asked to end (the window's close button, a termination signal):
     // the intro stops at once, as the main loop does.
-    virtual bool closeSignalled();
+    virtual bool closeSignalled() = 0;
     // Waits out the rest of the frame: a still picture shows nothing new from frame to frame, so
     // it is drawn no more often than the engine's frame-rate limit (its settings' refresh rate).
-    virtual void waitForNextFrame();
-    virtual void checkDevice();
+    virtual void waitForNextFrame() = 0;
+    virtual void checkDevice() = 0;
     // The cursor mode of the settings again.
-    virtual void restoreCursorMode();
+    virtual void restoreCursorMode() = 0;
+};
+
+// The engine's own: it reaches gEngine and its device.
+class XEngineIntroHost : public XIntroHost {
+public:
+    void resetInput() override;
+    bool fileExists(const std::string& name) override;
+    void sleep(uint32_t ms) override;
+    void hideCursors() override;
+    void renderFrame() override;
+    bool pollNewPress() override;
+    void pumpMessages() override;
+    bool closeSignalled() override;
+    void waitForNextFrame() override;
+    void checkDevice() override;
+    void restoreCursorMode() override;
 
 private:
     uint32_t lastFrameMs_ = 0;

@@ -76,13 +76,13 @@ void KeepDriverLoaded() {
 }
 
 // Shows the picture and grabs the frame at full fade.
-class GrabbingIntroHost : public XIntroHost {
+class GrabbingIntroHost : public XEngineIntroHost {
 public:
     explicit GrabbingIntroHost(qrvtest::SteppingCounter& counter) : counter_(counter) {}
     void sleep(uint32_t) override {}
     void renderFrame() override {
         counter_.ticks += 200000;  // the logo ages by the frame-step cap, 0.2 s, a frame
-        XIntroHost::renderFrame();
+        XEngineIntroHost::renderFrame();
         ++frames;
     }
     bool pollNewPress() override {

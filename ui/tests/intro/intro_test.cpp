@@ -153,7 +153,7 @@ TEST_F(IntroTest, ATerminationSignalEndsTheWholeIntroAtOnce) {
 // what is left of 1000 / refresh-rate milliseconds on the clock, and a frame that took longer
 // waits nothing.
 TEST_F(IntroTest, StillFramesWaitOutTheFrameRateLimit) {
-    struct PacingHost : XIntroHost {
+    struct PacingHost : XEngineIntroHost {
         std::vector<uint32_t> sleeps;
         void sleep(uint32_t ms) override { sleeps.push_back(ms); }
     } pacing;
