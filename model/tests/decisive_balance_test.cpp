@@ -38,7 +38,7 @@ public:
         return c;
     }
     void Build(const XBalanceCase& c) {
-        RecordEndTurns(game.GetPreviousHistory(), 1, c.side1Turns);
+        RecordRounds(game.GetPreviousHistory(), c.side1Turns);
         int32_t x = 0;
         const auto place = [&](int32_t type, int32_t id, int32_t hitPoints) {
             AddUnit(game, type, id, XPOS{x, 0})->hitPoints = hitPoints;

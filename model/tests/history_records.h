@@ -26,6 +26,14 @@ inline void RecordEndTurns(XHistory& history, int32_t side, int32_t count) {
     for (int32_t i = 0; i < count; ++i) Record(history, std::make_unique<XEndTurnCmd>(side));
 }
 
+// Rounds of play: side 1 ends its turn, then side 2.
+inline void RecordRounds(XHistory& history, int32_t rounds) {
+    for (int32_t i = 0; i < rounds; ++i) {
+        RecordEndTurns(history, 1, 1);
+        RecordEndTurns(history, 2, 1);
+    }
+}
+
 inline void RecordSurrender(XHistory& history, int32_t side) {
     Record(history, std::make_unique<XSurrenderCmd>(side));
 }

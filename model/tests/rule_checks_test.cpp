@@ -369,8 +369,8 @@ TEST_F(RulesTest, DominantSideOnlyAfterTenTurns) {
     c->disclosed = 1;
     c->capitalOwnerSide = 1;
     c->bank = 10;
-    RecordEndTurns(game.GetPreviousHistory(), 1, 9);
-    EXPECT_EQ(game.GetDominantSide(), 0);
+    RecordRounds(game.GetPreviousHistory(), 9);
+    EXPECT_EQ(game.GetDominantSide(), 0) << "side 2's ends of turn do not count";
     RecordEndTurns(game.GetPreviousHistory(), 1, 1);
     EXPECT_EQ(game.GetDominantSide(), 1);
     AddUnit(game, 13, 4097, XPOS{6, 2});
