@@ -202,8 +202,9 @@ protected:
             unit->hitPoints = unit->type.HP;
             // The scenario placed the units in an earlier turn: new ones take ids after theirs.
             if (id < 2 * kSide2FirstUnitId)
-                gametest::Record(game->GetPreviousHistory(),
-                                 std::make_unique<XDumbSetupCmd>(unit->GetType(), 0, unit->pos.x, unit->pos.y, -1, id));
+                gametest::Record(
+                    game->GetPreviousHistory(),
+                    std::make_unique<XDumbSetupCmd>(unit->GetType(), 0, unit->pos.x, unit->pos.y, -1, id));
         }
         // The start of the phase, to which an undo goes back before it replays the history.
         s->TakePhaseSnapshot();
