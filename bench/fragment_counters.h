@@ -8,7 +8,8 @@
 // Beside them the processor time a frame spends in each pass until the driver finished it
 // ("cpu_ms_<pass>", every thread of the program: a software rasterizer shades on threads of its
 // own) and in the present ("cpu_ms_present"), and the share of frames whose reflection was kept
-// from an earlier frame ("reflections_kept"). Waiting for each pass makes the frame a little
+// from an earlier frame ("reflections_kept") or whose ground was copied back from an earlier
+// frame ("grounds_kept"). Waiting for each pass makes the frame a little
 // dearer than an unmeasured one: the parts tell where its time goes, their sum is not its cost.
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,8 @@ inline void ReportFragmentCounts(benchmark::State& state, const enFragmentCounts
     state.counters["cpu_ms_present"] = counts.presentCpuMs / frames;
     // The share of frames that kept an earlier frame's reflection (nothing it mirrors changed).
     state.counters["reflections_kept"] = counts.reflectionsKept / frames;
+    // The share of frames that copied back an earlier frame's ground (none of it moved).
+    state.counters["grounds_kept"] = counts.groundsKept / frames;
 }
 
 }  // namespace qrvbench

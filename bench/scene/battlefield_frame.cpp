@@ -257,6 +257,8 @@ void RunFrames(benchmark::State& state, std::unique_ptr<gfx::System> system, Pla
         // drawn as the patch is), to compare the two ways in one build.
         if (const char* budget = std::getenv("QRV_PATCH_SHADOW_BYTES"))
             renderer.patchShadowBudgetBytes = std::strtoull(budget, nullptr, 10);
+        // QRV_KEEP_GROUND=0 draws the ground every frame instead of keeping it while it stays.
+        if (const char* keep = std::getenv("QRV_KEEP_GROUND")) renderer.keepGround = std::strcmp(keep, "0") != 0;
         // The effects bank the units' shadow models come from, as the game's.
         enEffectsFactory bank;
         SetSceneEffectsFactory(&bank);

@@ -74,16 +74,51 @@ bool enRenderer::drawPatchCasters(int32_t column, int32_t row, bool terrain) {
     return drawn;
 }
 
-uint64_t enRenderer::casterPrint(int32_t column, int32_t row, bool terrain) {
-    enFingerprint print;
-    print.addValue(treesShadows);
-    print.add(device_.cache().vertexConstants[kCasterLightConstant], 4 * sizeof(float));
+uint64_t enRenderer::casterPrint(int32_t column, int32_t row, bool terrain, uint64_t* placed) {
+    enFingerprint print, place;
+    for (enFingerprint* p : {&print, &place}) {
+        p->addValue(treesShadows);
+        p->add(device_.cache().vertexConstants[kCasterLightConstant], 4 * sizeof(float));
+    }
     for (enRenderItem* item : lists_[1]) {
         if (!CastsOn(*item, column, row)) continue;
         // A caster that draws nothing still sets its states (and so those of the next one).
-        print.addValue(casterGrey(*item, terrain));
+        const bool grey = casterGrey(*item, terrain);
+        print.addValue(grey);
         AddReflectedItem(print, *item, ShaderEnvironment());
+        if (!placed) continue;
+        place.addValue(grey);
+        AddReflectedItem(place, *item, ShaderEnvironment(), false);
     }
+    if (placed) *placed = place.value();
+    return print.value();
+}
+
+bool enRenderer::shadowRefreshDue(int32_t column, int32_t row) const {
+    if (shadowRefreshFrames <= 1) return true;
+    // Patches take their turns on different frames, so that the few a frame draws spread the cost.
+    const uint64_t turn = frameNumber_ + static_cast<uint64_t>(column) * 3u + static_cast<uint64_t>(row) * 5u;
+    return turn % shadowRefreshFrames == 0;
+}
+
+uint64_t enRenderer::patchShadowShading(int32_t column, int32_t row) {
+    if (!shadowsOn_ || shadows_.empty()) return 0;
+    enFingerprint print;
+    if (const PatchShadow* kept = patchShadowInPass(column, row, true)) {
+        print.addValue(kept->texture);
+        print.addValue(kept->texture->texture.get());
+        print.addValue(kept->print);
+        return print.value();
+    }
+    // Without a kept target of its own the patch takes the shared one, blank or with its casters
+    // drawn into it just before the patch.
+    enTexture* shared = shadows_[0];
+    print.addValue(shared);
+    print.addValue(shared->texture.get());
+    print.addValue(shared->getClearColour());
+    const bool casters = std::any_of(lists_[1].begin(), lists_[1].end(),
+                                     [&](const enRenderItem* item) { return CastsOn(*item, column, row); });
+    if (casters) print.addValue(casterPrint(column, row, true));
     return print.value();
 }
 
@@ -167,13 +202,21 @@ void enRenderer::preparePatchShadows(bool reflectionPass) {
         kept->inPass = true;
         kept->usedInFrame = frameNumber_;
         // A target cleared to another colour (the textures' depth changed) holds another shadow.
-        const uint64_t print = casterPrint(column, row, true) ^ kept->texture->getClearColour();
+        uint64_t placed = 0;
+        const uint64_t print = casterPrint(column, row, true, &placed) ^ kept->texture->getClearColour();
+        placed ^= kept->texture->getClearColour();
         const std::shared_ptr<gfx::Texture> held = kept->drawnInto.lock();
-        if (held && held == kept->texture->texture && kept->print == print) continue;
+        const bool heldHere = held && held == kept->texture->texture;
+        if (heldHere && kept->print == print) continue;
+        // Casters that only move their limbs in their places (the idle motions of units standing)
+        // have their shadow drawn anew on the patch's turn, every shadowRefreshFrames frames: the
+        // ground under it is then drawn again on that frame only.
+        if (heldHere && kept->placed == placed && !shadowRefreshDue(column, row)) continue;
         select(kept->texture);
         drawPatchCasters(column, row, true);
         kept->drawnInto = kept->texture->texture;
         kept->print = print;
+        kept->placed = placed;
     }
     if (firstBlankNeeded && !shadowBlank(0)) {
         select(shadows_[0]);

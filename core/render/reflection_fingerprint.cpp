@@ -31,7 +31,8 @@ bool ReflectionSkipsList(int list) {
     return list == 3 || list == 4 || list == 13 || list == kTopDrawList;
 }
 
-void AddReflectedItem(enFingerprint& print, const enRenderItem& item, enShaderEnvironment& environment) {
+void AddReflectedItem(enFingerprint& print, const enRenderItem& item, enShaderEnvironment& environment,
+                      bool withBones) {
     for (const enTexture* texture : item.textures) {
         print.addValue(texture);
         // A texture loaded again (another resolution) keeps its slot but not its device texture.
@@ -57,7 +58,8 @@ void AddReflectedItem(enFingerprint& print, const enRenderItem& item, enShaderEn
     print.addValue(item.d3dMaterial);
     print.addValue(item.transforms);
     print.addValue(item.boneCount);
-    if (item.bones && item.boneCount) print.add(item.bones, sizeof(gfx::Matrix) * item.boneCount);
+    if (withBones && item.bones && item.boneCount)
+        print.add(item.bones, sizeof(gfx::Matrix) * item.boneCount);
     print.addValue(item.textureTransform);
     print.addValue(item.extraCount);
     if (item.extra && item.extraCount) print.add(item.extra, sizeof(float) * item.extraCount);

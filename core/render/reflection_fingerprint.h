@@ -26,8 +26,10 @@ private:
     uint64_t hash_ = 14695981039346656037ull;
 };
 
-// Adds one item as the reflection pass draws it (the environment gives its point light).
-void AddReflectedItem(enFingerprint& print, const enRenderItem& item, enShaderEnvironment& environment);
+// Adds one item as the reflection pass draws it (the environment gives its point light); without
+// its bones, what holds while it only moves its limbs in its place.
+void AddReflectedItem(enFingerprint& print, const enRenderItem& item, enShaderEnvironment& environment,
+                      bool withBones = true);
 
 // The two halves of what a reflection pass would draw: how it looks (the mirrored camera's view
 // and projection, the light direction the scene set, the scene's light colours) and what it

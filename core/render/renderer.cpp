@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/render/complex_sprite.h"
-#include "core/render/screen_batch.h"
+#include "core/base/user_data/log.h"
+#include "core/engine/engine_slots.h"
+#include "core/files/resource_manager.h"
 #include "core/gfx/device.h"
 #include "core/gfx/device_resources.h"
-#include "core/base/user_data/log.h"
-#include "core/render/profiler.h"
-#include "core/engine/engine_slots.h"
-#include "core/engine/quality_presets.h"
-#include "core/files/resource_manager.h"
 #include "core/gfx/textures/surface.h"
 #include "core/gfx/textures/texture.h"
+#include "core/render/complex_sprite.h"
+#include "core/render/profiler.h"
+#include "core/render/screen_batch.h"
 #include "platform/sys/clock.h"
 
 namespace gfx = plat::gfx;
@@ -29,27 +28,6 @@ enRendererView* gView = nullptr;
 
 constexpr int32_t kDistortionMaterial = 52;
 constexpr int32_t kShadowReceiverMaterial = 24;
-// The most samples the ground's texture takes along the slant of the view.
-constexpr uint32_t kGroundAnisotropy = 8;
-
-// Terrain drawn by the patch vertex program (kinds 1 and 19) through the texture stages: the
-// program gives every vertex alpha 1 and the terrain materials pass the vertex alpha on
-// unchanged, so such a patch is opaque.
-bool OpaqueTerrainItem(const enRenderItem& item) {
-    return item.pixelShader == 0 && (item.vertexShader == 1 || item.vertexShader == 19);
-}
-// A patch with its ground baked has the detail already in its stage-0 texture: the last stage
-// (the shadow or the halftone, added signed) moves up into the detail's place, read at the
-// patch's own coordinates, and nothing follows it.
-void DropDetailStage(enDevice& device) {
-    device.setTextureStageState(1, gfx::kTssColorOp, gfx::kTopAddSigned);
-    device.setTextureStageState(1, gfx::kTssColorArg1, gfx::kTaCurrent);
-    device.setTextureStageState(1, gfx::kTssColorArg2, gfx::kTaTexture);
-    device.setTextureStageState(1, gfx::kTssTexCoordIndex, 2);
-    device.setTextureStageState(1, gfx::kTssMipFilter, gfx::kTexfNone);
-    device.setTextureStageState(2, gfx::kTssColorOp, gfx::kTopDisable);
-    device.setTextureStageState(2, gfx::kTssAlphaOp, gfx::kTopDisable);
-}
 constexpr uint32_t kUsageRenderTarget = 3;
 constexpr uint32_t kUsageShadowTarget = 8;
 constexpr int32_t kDepthSurfaceKind = 2;
@@ -105,8 +83,8 @@ void enRenderer::addToDrawList(enRenderItem* item, bool add, bool drawChildren) 
     if (renderToggle && list != kTopDrawList) return;
     if (add && item->primitiveCount != 0) {
         if (UsesDistance(list)) {
-            const gfx::Vec3 eye = gfx::Vec3TransformCoord(item->position,
-                                                          camera ? camera->viewMatrix() : device_.cache().view);
+            const gfx::Vec3 eye =
+                gfx::Vec3TransformCoord(item->position, camera ? camera->viewMatrix() : device_.cache().view);
             item->sortDistance =
                 std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z) + item->distanceBias;
         }
@@ -121,12 +99,18 @@ void enRenderer::clearDrawLists() {
 
 const char* FragmentPassName(enFragmentPass pass) {
     switch (pass) {
-        case enFragmentPass::kReflection: return "reflection";
-        case enFragmentPass::kTerrain: return "terrain";
-        case enFragmentPass::kWater: return "water";
-        case enFragmentPass::kUnits: return "units";
-        case enFragmentPass::kInterface: return "interface";
-        case enFragmentPass::kShadow: return "shadow";
+        case enFragmentPass::kReflection:
+            return "reflection";
+        case enFragmentPass::kTerrain:
+            return "terrain";
+        case enFragmentPass::kWater:
+            return "water";
+        case enFragmentPass::kUnits:
+            return "units";
+        case enFragmentPass::kInterface:
+            return "interface";
+        case enFragmentPass::kShadow:
+            return "shadow";
     }
     return "?";
 }
@@ -207,7 +191,8 @@ void enRenderer::drawScreenList(const enDrawList& list) {
             while (k < end && screenBatch_.append(*list[k])) ++k;
             if (k == end) {
                 device_.setItemStates(first);
-                device_.drawItemUP(first, gfx::kPtTriangleList, static_cast<uint32_t>(screenBatch_.triangles()),
+                device_.drawItemUP(first, gfx::kPtTriangleList,
+                                   static_cast<uint32_t>(screenBatch_.triangles()),
                                    screenBatch_.vertices().data(), sizeof(enSpriteVertex));
                 drawn = true;
             }
@@ -216,101 +201,6 @@ void enRenderer::drawScreenList(const enDrawList& list) {
             for (size_t k = i; k < end; ++k) drawItem(*list[k], false);
         i = end;
     }
-}
-
-void enRenderer::drawTerrain(bool reflectionPass) {
-    const bool fewTextures = device_.caps().maxSimultaneousTextures < 3;
-    enResourceManager* resources = device_.resourceManager();
-    const std::vector<enAdapterInfo>& adapters = device_.adapters();
-    const bool softwareRasterizer = device_.currentAdapter() < adapters.size() &&
-                                    IsSoftwareRasterizer(adapters[device_.currentAdapter()].identifier.description);
-    sortTerrainNearFirst();
-    for (enRenderItem* item : lists_[0]) {
-        enTexture* shadow = shadowsOn_ ? renderPatchShadow(item->patchColumn, item->patchRow, true) : nullptr;
-        device_.setItemStates(*item);
-        if (reflectionPass) device_.setRenderState(gfx::kRsCullMode, gfx::kCullNone);
-        // The ground is seen at a slant: filtered along it, its texture stays sharp across the
-        // screen instead of taking the blurred level the steep direction asks for. Its mirror
-        // image shows only through the water's moving bumps, where that sharpness is lost: the
-        // reflection keeps the material's own filter, at a fraction of the cost on a software
-        // rasteriser.
-        // A software rasterizer takes every one of those samples on the processor: a quarter of
-        // a calm frame's processor time went to them there, so there the ground keeps the
-        // material's filter too.
-        if (reflectionPass || softwareRasterizer) {
-            device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfLinear);
-            device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, 1);
-            // There each level blended with the next doubles the texture's cost in every pixel
-            // of the ground; the nearest level alone shows only where one level gives way to the
-            // next.
-            if (softwareRasterizer) device_.setTextureStageState(0, gfx::kTssMipFilter, gfx::kTexfPoint);
-        } else {
-            device_.setTextureStageState(0, gfx::kTssMinFilter, gfx::kTexfAnisotropic);
-            device_.setTextureStageState(0, gfx::kTssMaxAnisotropy, kGroundAnisotropy);
-        }
-        // The patch programs light every vertex with alpha 1 and the patch materials take that
-        // alpha: the ground covers what lies behind it, and blending it would only make every
-        // pixel read and weigh the colour beneath it by nothing (a tenth of a calm frame on a
-        // software rasteriser).
-        if (OpaqueTerrainItem(*item)) device_.setRenderState(gfx::kRsAlphaBlendEnable, 0);
-        if (gView) {
-            float columns = 1, rows = 1, width = 1, depth = 1;
-            gView->mapMeasures(&columns, &rows, &width, &depth);
-            const float column = static_cast<float>(item->patchColumn),
-                        row = static_cast<float>(item->patchRow);
-            const float c50[4] = {width != 0 ? columns / width : 0.0f, depth != 0 ? rows / depth : 0.0f,
-                                  -column, -row};
-            const float c51[4] = {kGroundDetailScale, kGroundDetailScale, -column, -row};
-            device_.setVertexShaderConstant(50, c50, 1);
-            device_.setVertexShaderConstant(51, c51, 1);
-        }
-        enTexture* halftone = nullptr;
-        if (item->groundBaked && !fewTextures) {
-            DropDetailStage(device_);
-            if (shadowsOn_) {
-                device_.setTexture(1, shadow);
-            } else {
-                if (resources) resources->getResourceAs<enTexture>("halftone.dds", &halftone, 0, true);
-                device_.setTexture(1, halftone);
-            }
-            device_.setTexture(2, nullptr);
-        } else if (shadowsOn_) {
-            if (fewTextures) {
-                device_.setTexture(1, shadow);
-            } else {
-                device_.setTexture(1, item->textures[2]);
-                device_.setTexture(2, shadow);
-            }
-        } else if (fewTextures) {
-            device_.setTextureStageState(1, gfx::kTssColorOp, gfx::kTopDisable);
-            device_.setTextureStageState(1, gfx::kTssAlphaOp, gfx::kTopDisable);
-        } else {
-            device_.setTexture(1, item->textures[2]);
-            if (resources) resources->getResourceAs<enTexture>("halftone.dds", &halftone, 0, true);
-            device_.setTexture(2, halftone);
-        }
-        device_.drawItem(*item);
-        if (static_cast<int32_t>(item->primitiveCount) > device_.stats.maxPolysPerPatch)
-            device_.stats.maxPolysPerPatch = static_cast<int32_t>(item->primitiveCount);
-        if (halftone) halftone->Release();
-        if (item->groundBaked) device_.forgetMaterial();
-    }
-}
-
-void enRenderer::sortTerrainNearFirst() {
-    if (!camera || !gView || lists_[0].size() < 2) return;
-    float columns = 1, rows = 1, width = 1, depth = 1;
-    gView->mapMeasures(&columns, &rows, &width, &depth);
-    if (columns <= 0 || rows <= 0) return;
-    // The mirrored camera of the reflection stands over the same point of the map.
-    const gfx::Matrix eye = camera->worldMatrix();
-    const float patchWidth = width / columns, patchDepth = depth / rows;
-    for (enRenderItem* item : lists_[0]) {
-        const float dx = (static_cast<float>(item->patchColumn) + 0.5f) * patchWidth - eye.m[3][0];
-        const float dz = -(static_cast<float>(item->patchRow) + 0.5f) * patchDepth - eye.m[3][2];
-        item->sortDistance = dx * dx + dz * dz;
-    }
-    lists_[0].sort(enDrawListOrder::kNearFirst);
 }
 
 void enRenderer::drawWater(int list) {
@@ -436,6 +326,7 @@ void enRenderer::drawFrame() {
     if (device_.checkDevice() < 0) {
         // A lost device may lose what its render targets held.
         forgetReflection();
+        keptGround_.forget();
         return;
     }
     if (counting_) passBeganCpuMs_ = plat::ProcessCpuMs();
@@ -446,6 +337,7 @@ void enRenderer::drawFrame() {
     // Text objects build their glyphs again once after each mode change (a reset included).
     if (hooks.takeVideoModeChange && hooks.takeVideoModeChange()) {
         forgetReflection();
+        keptGround_.forget();
         if (enResourceManager* resources = device_.resourceManager()) resources->rebuildTexts();
     }
     if (device_.beginScene() < 0) return;

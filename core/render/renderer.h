@@ -9,10 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/gfx/render_item.h"
 #include "core/render/draw_list.h"
+#include "core/render/kept_ground.h"
 #include "core/render/reflection_fingerprint.h"
 #include "core/render/screen_batch.h"
-#include "core/gfx/render_item.h"
 #include "platform/gfx/gfx_math.h"
 
 class enCameraSlot;
@@ -86,6 +87,8 @@ struct enFragmentCounts {
     uint32_t frames = 0;
     // Frames whose reflection pass kept the reflection texture of an earlier frame.
     uint32_t reflectionsKept = 0;
+    // Frames whose main pass copied back the ground of an earlier frame.
+    uint32_t groundsKept = 0;
 };
 
 class enRenderer {
@@ -119,7 +122,10 @@ public:
     void setShadowQuality(bool shadowsOn, int32_t level);
     // After a device reset and at start-up: the screen-copy texture and the distortion sprite.
     void restoreDeviceObjects();
-    void invalidateDeviceObjects() { forgetReflection(); }
+    void invalidateDeviceObjects() {
+        forgetReflection();
+        keptGround_.release();
+    }
     void initMiniMapTargets();
 
     // The mini-map layers (each into a target slot, restoring the render target after). x0, y0
@@ -129,8 +135,8 @@ public:
                               float w, float h, int32_t mapColumns, int32_t mapRows);
     void drawMiniMapBorders(int slot, const std::vector<enMiniMapOutline>& outlines, float x0, float y0,
                             float w, float h, int32_t mapColumns, int32_t mapRows);
-    void drawMiniMapMarkers(int slot, const enMiniMapMarkers& markers, float x0, float y0, float w,
-                            float h, int32_t mapColumns, int32_t mapRows, float appTimeSeconds);
+    void drawMiniMapMarkers(int slot, const enMiniMapMarkers& markers, float x0, float y0, float w, float h,
+                            int32_t mapColumns, int32_t mapRows, float appTimeSeconds);
 
     enTexture* renderPatchShadow(int32_t column, int32_t row, bool terrain);
     void beginShadowTarget(int index);
@@ -156,9 +162,18 @@ public:
     // While the camera and the light stay, a scene that changed is mirrored anew every this many
     // frames (1: every frame), its reflection kept in between.
     uint32_t reflectionRefreshFrames = 4;
+    // The shadow of a patch whose casters only moved their limbs (each standing in its place) is
+    // drawn anew every this many frames (1: every frame), each patch on a frame of its own.
+    uint32_t shadowRefreshFrames = 4;
     // The reflection texture holds nothing that can be reused (after a device reset, a mode
     // change, targets made again).
     void forgetReflection() { reflectionKept_ = false; }
+    // While on, the main pass keeps its ground from frame to frame while it would draw the same
+    // (kept_ground.h); off, it draws the ground every frame.
+    bool keepGround = true;
+    // Main passes that copied back the kept ground, and the patches drawn again over it.
+    uint32_t groundsKept = 0;
+    uint32_t groundPatchesRedrawn = 0;
     // Whether the last main pass drew water: a frame after one without water in sight draws no
     // reflection, and water that comes into sight in it is drawn plainly for that one frame.
     bool waterInView = true;
@@ -230,6 +245,19 @@ private:
     void setCameraViewport();
     void drawItem(enRenderItem& item, bool reflectionPass);
     void drawTerrain(bool reflectionPass);
+    // How the ground is drawn on this device, for one pass; the halftone is held for the pass.
+    struct TerrainSettings {
+        bool fewTextures = false;
+        bool softwareRasterizer = false;
+        enTexture* halftone = nullptr;
+    };
+    void drawTerrainItem(enRenderItem& item, bool reflectionPass, const TerrainSettings& settings);
+    // The main pass's terrain through the kept ground: false when it can't be kept (the caller
+    // draws it).
+    bool drawKeptGround(const TerrainSettings& settings);
+    enGroundPrint groundPrint(const plat::gfx::Surface& color, const plat::gfx::Surface& depth,
+                              const plat::gfx::Rect& rect, const TerrainSettings& settings);
+    enKeptGround keptGround_;
     // The terrain patches nearest the camera first: ground hides ground behind it, and a pixel
     // the depth test refuses before it is shaded costs a software rasteriser far less.
     void sortTerrainNearFirst();
@@ -274,6 +302,8 @@ private:
         // they drew; empty: nothing known.
         std::weak_ptr<plat::gfx::Texture> drawnInto;
         uint64_t print = 0;
+        // The same without the casters' bones.
+        uint64_t placed = 0;
         // The frame that last used it, and whether the current pass uses it.
         uint64_t usedInFrame = 0;
         bool inPass = false;
@@ -291,8 +321,14 @@ private:
     // The shadow grey of a caster for the patch (the terrain or the water receiving it); false
     // when the caster draws nothing there.
     bool casterGrey(enRenderItem& item, bool terrain);
-    // What the casters on a patch draw into its shadow (their greys computed on the way).
-    uint64_t casterPrint(int32_t column, int32_t row, bool terrain);
+    // What the shadow a terrain patch takes in this pass holds (0 without shadows).
+    uint64_t patchShadowShading(int32_t column, int32_t row);
+    // What the casters on a patch draw into its shadow (their greys computed on the way), and
+    // into placed, when given, the same without their bones (where they stand).
+    uint64_t casterPrint(int32_t column, int32_t row, bool terrain, uint64_t* placed = nullptr);
+    // Whether this frame is the patch's turn to draw anew a shadow whose casters only moved their
+    // limbs.
+    bool shadowRefreshDue(int32_t column, int32_t row) const;
     // Draws the patch's casters into the selected shadow target; true when any was drawn.
     bool drawPatchCasters(int32_t column, int32_t row, bool terrain);
     // Makes a shadow texture the render target and clears it to its clear colour.

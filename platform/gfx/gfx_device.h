@@ -265,6 +265,11 @@ public:
     // Copies rectangles (the whole source when rects is empty) to points of the destination.
     virtual int32_t copyRects(Surface& source, const std::vector<Rect>& rects, Surface& destination,
                               const std::vector<Point>& points) = 0;
+    // Copies a rectangle of one render target's colour, depth and stencil to the same place of
+    // another, in the device's own memory: the two colour surfaces and the two depth surfaces
+    // must match in size and format, and the colour in size the depth it is paired with.
+    virtual int32_t copyTargetRect(Surface& fromColor, Surface& fromDepth, Surface& toColor, Surface& toDepth,
+                                   const Rect& rect) = 0;
     // The last presented picture into an A8R8G8B8 image surface, from its top-left corner.
     virtual int32_t frontBuffer(Surface& destination) = 0;
 

@@ -344,7 +344,8 @@ void NullDevice::makeBackBuffer() {
     const auto sameAs = [this](const std::shared_ptr<Surface>& s, Format format) {
         if (!s) return false;
         const SurfaceDesc d = s->desc();
-        return d.width == params_.backBufferWidth && d.height == params_.backBufferHeight && d.format == format;
+        return d.width == params_.backBufferWidth && d.height == params_.backBufferHeight &&
+               d.format == format;
     };
     if (!sameAs(backBuffer_, kFmtA8R8G8B8)) {
         backBuffer_ = MakeImageSurface(params_.backBufferWidth, params_.backBufferHeight, kFmtA8R8G8B8,
@@ -799,6 +800,37 @@ int32_t NullDevice::copyRects(Surface& source, const std::vector<Rect>& rects, S
                 static_cast<size_t>(r.right - r.left) * bpp);
         }
     }
+    return kOk;
+}
+
+int32_t NullDevice::copyTargetRect(Surface& fromColor, Surface& fromDepth, Surface& toColor, Surface& toDepth,
+                                   const Rect& rect) {
+    record(NullCall::kCopyTargetRect);
+    const SurfaceDesc fc = fromColor.desc(), fd = fromDepth.desc(), tc = toColor.desc(), td = toDepth.desc();
+    const auto same = [](const SurfaceDesc& a, const SurfaceDesc& b) {
+        return a.width == b.width && a.height == b.height && a.format == b.format;
+    };
+    if (!(fc.usage & kUsageRenderTarget) || !(tc.usage & kUsageRenderTarget) ||
+        !(fd.usage & kUsageDepthStencil) || !(td.usage & kUsageDepthStencil) || !same(fc, tc) ||
+        !same(fd, td) || fc.width != fd.width || fc.height != fd.height || rect.left < 0 || rect.top < 0 ||
+        rect.left >= rect.right || rect.top >= rect.bottom || rect.right > static_cast<int32_t>(fc.width) ||
+        rect.bottom > static_cast<int32_t>(fc.height))
+        return kErrInvalidCall;
+    const auto copy = [&rect](Surface& from, Surface& to) {
+        const SurfaceDesc d = from.desc();
+        const uint32_t bpp = FormatBits(d.format) / 8;
+        auto& source = static_cast<NullSurface&>(from).bytes();
+        auto& destination = static_cast<NullSurface&>(to).bytes();
+        const size_t pitch = RowPitch(d.format, d.width);
+        if (bpp == 0 || source.size() < pitch * d.height || destination.size() < pitch * d.height) return;
+        for (int32_t y = rect.top; y < rect.bottom; ++y) {
+            const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(rect.left) * bpp;
+            std::memcpy(destination.data() + at, source.data() + at,
+                        static_cast<size_t>(rect.right - rect.left) * bpp);
+        }
+    };
+    copy(fromColor, toColor);
+    copy(fromDepth, toDepth);
     return kOk;
 }
 

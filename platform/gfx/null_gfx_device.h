@@ -50,6 +50,7 @@ enum class NullCall {
     kTextureUpload,  // an unlock of a texture level
     kSetRenderTarget,
     kCopyRects,
+    kCopyTargetRect,
     kFrontBuffer,
     kSetGammaRamp,
     kSetCursorProperties,
@@ -182,6 +183,8 @@ public:
     int32_t setRenderTarget(std::shared_ptr<Surface> color, std::shared_ptr<Surface> depth) override;
     int32_t copyRects(Surface& source, const std::vector<Rect>& rects, Surface& destination,
                       const std::vector<Point>& points) override;
+    int32_t copyTargetRect(Surface& fromColor, Surface& fromDepth, Surface& toColor, Surface& toDepth,
+                           const Rect& rect) override;
     int32_t frontBuffer(Surface& destination) override;
     bool setGammaRamp(const GammaRamp& ramp) override;
     int32_t setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) override;

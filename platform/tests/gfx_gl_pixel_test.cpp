@@ -409,6 +409,48 @@ TEST_F(GlPixelTest, DepthTestFunctionsAndWrites) {
     EXPECT_TRUE(Near(Pixel(10, 50), 0xFF00FFFFu));
 }
 
+// A copy between render targets carries colour and depth, top rows first, within its rectangle:
+// drawn behind the depth copied back, a quad stays hidden. Targets unlike in size or format, and
+// rectangles beyond them, are refused.
+TEST_F(GlPixelTest, ACopyBetweenTargetsCarriesColourAndDepth) {
+    std::shared_ptr<Surface> back, depth, keptDepth, smallDepth;
+    ASSERT_EQ(device->backBuffer(0, &back), kOk);
+    ASSERT_EQ(device->depthStencilSurface(&depth), kOk);
+    std::shared_ptr<Texture> kept, small;
+    ASSERT_EQ(device->createTexture(kSize, kSize, 1, kUsageRenderTarget, back->desc().format, kPoolDefault, &kept),
+              kOk);
+    ASSERT_EQ(device->createDepthStencilSurface(kSize, kSize, depth->desc().format, kMultiSampleNone, &keptDepth),
+              kOk);
+    const std::shared_ptr<Surface> keptColor = kept->surfaceLevel(0, 0);
+    device->setRenderState(kRsZFunc, kCmpLessEqual);
+    Rect(0, 0, kSize, kSize, 0xFFFF0000u, 0.3f);
+    const plat::gfx::Rect top{0, 0, static_cast<int32_t>(kSize), static_cast<int32_t>(kSize / 2)};
+    ASSERT_EQ(device->copyTargetRect(*back, *depth, *keptColor, *keptDepth, top), kOk);
+    device->clear(kClearTarget | kClearZBuffer, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(device->copyTargetRect(*keptColor, *keptDepth, *back, *depth, top), kOk);
+    const std::vector<uint32_t> copied = ReadBack();
+    EXPECT_TRUE(Near(copied[5 * kSize + 10], 0xFFFF0000u));
+    EXPECT_TRUE(Near(copied[(kSize - 5) * kSize + 10], 0xFF000000u));
+    Rect(0, 0, kSize, kSize, 0xFF00FF00u, 0.5f);
+    EXPECT_TRUE(Near(Pixel(10, 5), 0xFFFF0000u));
+    EXPECT_TRUE(Near(Pixel(10, kSize - 5), 0xFF00FF00u));
+
+    ASSERT_EQ(device->createTexture(kSize / 2, kSize / 2, 1, kUsageRenderTarget, back->desc().format, kPoolDefault,
+                                    &small),
+              kOk);
+    ASSERT_EQ(device->createDepthStencilSurface(kSize / 2, kSize / 2, depth->desc().format, kMultiSampleNone,
+                                                &smallDepth),
+              kOk);
+    const plat::gfx::Rect corner{0, 0, 8, 8};
+    EXPECT_EQ(device->copyTargetRect(*back, *depth, *small->surfaceLevel(0, 0), *smallDepth, corner), kErrInvalidCall);
+    EXPECT_EQ(device->copyTargetRect(*back, *depth, *keptColor, *smallDepth, corner), kErrInvalidCall);
+    EXPECT_EQ(device->copyTargetRect(*back, *keptDepth, *keptColor, *depth, {0, 0, static_cast<int32_t>(kSize) + 1, 8}),
+              kErrInvalidCall);
+    EXPECT_EQ(device->copyTargetRect(*back, *keptDepth, *keptColor, *depth, {8, 8, 8, 16}), kErrInvalidCall);
+    // The colour of a depth surface's place is refused too.
+    EXPECT_EQ(device->copyTargetRect(*depth, *depth, *keptColor, *keptDepth, corner), kErrInvalidCall);
+}
+
 // Each texture-stage operation by its formula, one stage at a time.
 TEST_F(GlPixelTest, TextureStageOperationsFollowTheirFormulas) {
     const uint32_t texel = 0x80C06020u;    // a 0.50, r 0.75, g 0.38, b 0.13

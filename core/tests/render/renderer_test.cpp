@@ -322,6 +322,8 @@ TEST_F(RendererTest, ShadowLevelsGiveTheirTextureChains) {
 }
 
 TEST_F(RendererTest, AShadowTargetLeftBlankIsNeitherSelectedNorClearedAgain) {
+    // The ground drawn every frame, as it is while the camera moves.
+    renderer->keepGround = false;
     renderer->setShadowQuality(true, 4);
     renderer->patchShadowBudgetBytes = 0;
     // Terrain on patches 0 and 1, water of the first kind on patch 1, water of the second kind.
@@ -415,6 +417,8 @@ TEST_F(RendererTest, PatchShadowsAreDrawnBeforeThePassAndKeptWhileTheirCastersSt
         // The shared target is drawn for patches 1 and 2 and cleared again for the water.
         {0, 5, true, 3},
     };
+    // The ground drawn every frame, as it is while the camera moves.
+    renderer->keepGround = false;
     for (const auto& c : cases) {
         renderer->setShadowQuality(true, 4);
         renderer->patchShadowBudgetBytes = c.budget;
@@ -537,6 +541,8 @@ TEST_F(RendererTest, OpaqueTerrainPatchesDrawWithoutBlending) {
     };
     const Case cases[] = {
         {38, 19, 0, 0}, {25, 1, 0, 0}, {42, 19, 0, 0}, {38, 4, 0, 1}, {38, 19, 17, 1}, {44, 0, 0, 1},
+        // The patches' own pixel kind is none: the stages draw them.
+        {38, 19, 16, 0},
     };
     for (bool reflectionPass : {false, true}) {
         for (const Case& c : cases) {

@@ -301,6 +301,8 @@ public:
     int32_t setRenderTarget(std::shared_ptr<Surface> color, std::shared_ptr<Surface> depth) override;
     int32_t copyRects(Surface& source, const std::vector<Rect>& rects, Surface& destination,
                       const std::vector<Point>& points) override;
+    int32_t copyTargetRect(Surface& fromColor, Surface& fromDepth, Surface& toColor, Surface& toDepth,
+                           const Rect& rect) override;
     int32_t frontBuffer(Surface& destination) override;
     bool setGammaRamp(const GammaRamp& ramp) override;
     int32_t setCursorProperties(uint32_t hotX, uint32_t hotY, Surface& image) override;
@@ -337,6 +339,11 @@ private:
         if (shown_ == kShownInBackBuffer) copyShownPicture();
     }
     void copyShownPicture();
+    // Attaches a colour and a depth surface to a framebuffer (either may be null).
+    void attachSurfaces(GLuint framebuffer, GlSurface* color, GlSurface* depth);
+    // A framebuffer over a colour and a depth surface: the back buffer's own for its pair, else
+    // the given spare one with the two attached.
+    GLuint framebufferOf(GlSurface& color, GlSurface& depth, GLuint& spare);
     // The picture the window shows, read from its own front buffer into rows of width pixels.
     bool readWindowPicture(uint32_t width, uint32_t height, uint8_t* bytes);
     bool targetIsBackBuffer() const { return targetColor_.get() == backSurface_.get(); }
@@ -439,6 +446,8 @@ private:
     // The framebuffer of the current target when it is not the back buffer's; made afresh at
     // each change of target, so that it never names a surface that has gone.
     GLuint targetFbo_ = 0;
+    // The two sides of a copy between render targets.
+    GLuint copyFromFbo_ = 0, copyToFbo_ = 0;
     uint32_t enabledAttribs_ = 0;
     SDL_Cursor* cursor_ = nullptr;
 
@@ -678,7 +687,9 @@ void GlDevice::releaseBackBuffer() {
     if (bbColor_) glDeleteTextures(1, &bbColor_);
     if (frontFbo_) glDeleteFramebuffers(1, &frontFbo_);
     if (frontColor_) glDeleteTextures(1, &frontColor_);
-    bbFbo_ = bbColor_ = frontFbo_ = frontColor_ = 0;
+    if (copyFromFbo_) glDeleteFramebuffers(1, &copyFromFbo_);
+    if (copyToFbo_) glDeleteFramebuffers(1, &copyToFbo_);
+    bbFbo_ = bbColor_ = frontFbo_ = frontColor_ = copyFromFbo_ = copyToFbo_ = 0;
     autoDepth_.reset();  // deletes its renderbuffer
     bbDepth_ = 0;
     boundFramebuffer_ = ~0u;
@@ -858,28 +869,39 @@ void GlDevice::makeTargetFramebuffer() {
     auto* depth = static_cast<GlSurface*>(targetDepth_.get());
     if (color == backSurface_.get() && depth == autoDepth_.get()) return;
     glCreateFramebuffers(1, &targetFbo_);
+    attachSurfaces(targetFbo_, color, depth);
+}
+
+void GlDevice::attachSurfaces(GLuint framebuffer, GlSurface* color, GlSurface* depth) {
     if (color == backSurface_.get()) {
-        glNamedFramebufferTexture(targetFbo_, GL_COLOR_ATTACHMENT0, bbColor_, 0);
+        glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, bbColor_, 0);
     } else if (color && color->kind() == GlSurface::kTextureLevel) {
         GlTexture* t = color->texture();
         if (t->type() == kRtypeCubeTexture)
-            glNamedFramebufferTextureLayer(targetFbo_, GL_COLOR_ATTACHMENT0, t->name(),
+            glNamedFramebufferTextureLayer(framebuffer, GL_COLOR_ATTACHMENT0, t->name(),
                                            static_cast<GLint>(color->level()),
                                            static_cast<GLint>(color->face()));
         else
-            glNamedFramebufferTexture(targetFbo_, GL_COLOR_ATTACHMENT0, t->name(),
+            glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, t->name(),
                                       static_cast<GLint>(color->level()));
     }
     if (depth) {
         const GlFormat f = GlFormatOf(depth->desc().format, false);
         const GLenum attachment = f.stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
         if (depth->kind() == GlSurface::kRenderbuffer) {
-            glNamedFramebufferRenderbuffer(targetFbo_, attachment, GL_RENDERBUFFER, depth->renderbuffer());
+            glNamedFramebufferRenderbuffer(framebuffer, attachment, GL_RENDERBUFFER, depth->renderbuffer());
         } else if (depth->kind() == GlSurface::kTextureLevel) {
-            glNamedFramebufferTexture(targetFbo_, attachment, depth->texture()->name(),
+            glNamedFramebufferTexture(framebuffer, attachment, depth->texture()->name(),
                                       static_cast<GLint>(depth->level()));
         }
     }
+}
+
+GLuint GlDevice::framebufferOf(GlSurface& color, GlSurface& depth, GLuint& spare) {
+    if (&color == backSurface_.get() && &depth == autoDepth_.get()) return bbFbo_;
+    if (!spare) glCreateFramebuffers(1, &spare);
+    attachSurfaces(spare, &color, &depth);
+    return spare;
 }
 
 void GlDevice::bindTarget() {
@@ -1931,6 +1953,37 @@ int32_t GlDevice::copyRects(Surface& source, const std::vector<Rect>& rects, Sur
     signature_.mixValues(&source, &destination);
     signature_.mix(list.data(), list.size() * sizeof(Rect));
     signature_.mix(at.data(), at.size() * sizeof(Point));
+    return kOk;
+}
+
+int32_t GlDevice::copyTargetRect(Surface& fromColor, Surface& fromDepth, Surface& toColor, Surface& toDepth,
+                                 const Rect& rect) {
+    const SurfaceDesc fc = fromColor.desc(), fd = fromDepth.desc(), tc = toColor.desc(), td = toDepth.desc();
+    const auto same = [](const SurfaceDesc& a, const SurfaceDesc& b) {
+        return a.width == b.width && a.height == b.height && a.format == b.format;
+    };
+    if (!isColorTarget(fromColor) || !isColorTarget(toColor) || !(fd.usage & kUsageDepthStencil) ||
+        !(td.usage & kUsageDepthStencil) || !same(fc, tc) || !same(fd, td) || fc.width != fd.width ||
+        fc.height != fd.height || rect.left < 0 || rect.top < 0 || rect.left >= rect.right ||
+        rect.top >= rect.bottom || rect.right > static_cast<int32_t>(fc.width) ||
+        rect.bottom > static_cast<int32_t>(fc.height))
+        return kErrInvalidCall;
+    if (&toColor == backSurface_.get()) keepShownPicture();
+    const GLuint from = framebufferOf(static_cast<GlSurface&>(fromColor), static_cast<GlSurface&>(fromDepth),
+                                      copyFromFbo_);
+    const GLuint to =
+        framebufferOf(static_cast<GlSurface&>(toColor), static_cast<GlSurface&>(toDepth), copyToFbo_);
+    GLbitfield mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    if (GlFormatOf(fd.format, false).stencil) mask |= GL_STENCIL_BUFFER_BIT;
+    // A copy between alike buffers of the whole of colour, depth and stencil is a copy of
+    // memory on a software rasteriser, where drawing the same picture again costs a frame.
+    // The scissor test would cut it.
+    glDisable(GL_SCISSOR_TEST);
+    glBlitNamedFramebuffer(from, to, rect.left, rect.top, rect.right, rect.bottom, rect.left, rect.top,
+                           rect.right, rect.bottom, mask, GL_NEAREST);
+    renderStatesDirty_ = true;
+    signature_.mixValues(&fromColor, &fromDepth, &toColor, &toDepth);
+    signature_.mixValues(rect.left, rect.top, rect.right, rect.bottom);
     return kOk;
 }
 

@@ -198,6 +198,79 @@ TEST_F(BattlefieldGlTest, TheHexInTheMiddleOfTheFrameShowsItsLook) {
     }
 }
 
+// Under a still camera the ground is copied back from an earlier frame instead of drawn again:
+// the frame shows what drawing it anew shows, with and without shadows: the units stand on the
+// kept depths, a unit that steps elsewhere leaves the ground as it was, and patches whose shading
+// changed are drawn again over the copy into the same pixels.
+TEST_F(BattlefieldGlTest, TheKeptGroundShowsWhatDrawingItAnewShows) {
+    WriteBattlefieldFiles();
+    MakeGlDevice([](enResourceManager& r) { RegisterMeshResources(r); });
+    SetTerrainResourceManager(resources.get());
+    SetWaterShadingLevel(1);
+    SetWorldFrameSources([] { return 0.0f; }, nullptr);
+    for (const bool shadows : {false, true}) {
+        enRenderer renderer(*device);
+        renderer.setShadowQuality(shadows, 2);
+        ASSERT_EQ(renderer.shadowsOn(), shadows);
+        renderer.waterShading = true;
+        enBattlefieldView view;
+        const std::vector<uint8_t> section = SerializeTerrainSection(terraintest::SampleSection());
+        ASSERT_TRUE(view.loadTerrain(section.data(), section.size()));
+        enMeshInstance* unit = view.placeUnit("plate.rmd", 8, 6, 1, 1);
+        ASSERT_NE(unit, nullptr);
+        ASSERT_NE(view.placeUnit("plate.rmd", 10, 4, 2, 2), nullptr);
+        renderer.camera = &view.cameraSlot();
+        SetRendererView(&view);
+        device->setClearColorArgb(view.backgroundColor());
+        view.cameraSlot().setViewport({0, 0, kGlWidth, kGlHeight, 0, 1}, enRenderer::kFieldOfView,
+                                      enRenderer::kNearPlane, enRenderer::kFarPlane);
+        view.aimAtHex(9, 5, 250.0f, 1.0f, 0.3f);
+        // A frame drawn anew, then one through the kept ground.
+        const auto anewAndKept = [&](const char* what) {
+            renderer.keepGround = false;
+            renderer.drawFrame();
+            const std::vector<uint32_t> anew = ReadBack();
+            renderer.keepGround = true;
+            renderer.drawFrame();
+            const uint32_t kept = renderer.groundsKept;
+            const uint32_t redrawn = renderer.groundPatchesRedrawn;
+            renderer.drawFrame();
+            EXPECT_EQ(renderer.groundsKept, kept + 1) << what;
+            EXPECT_EQ(renderer.groundPatchesRedrawn, redrawn) << what;
+            EXPECT_TRUE(ReadBack() == anew) << what << (shadows ? ", shadows" : "");
+            return anew;
+        };
+        const std::vector<uint32_t> before = anewAndKept("a still scene");
+        SavePicture(shadows ? "battlefield_kept_shadows.png" : "battlefield_kept.png", before);
+
+        const gfx::Vec3 place = unit->item.position;
+        uint32_t redrawn = renderer.groundPatchesRedrawn;
+        const uint32_t kept = renderer.groundsKept;
+        unit->moveTo(place.x + 30.0f, place.y, place.z + 10.0f);
+        renderer.drawFrame();
+        EXPECT_EQ(renderer.groundsKept, kept + 1);
+        EXPECT_EQ(renderer.groundPatchesRedrawn, redrawn);
+        const std::vector<uint32_t> stepped = ReadBack();
+        EXPECT_FALSE(stepped == before);
+        renderer.keepGround = false;
+        renderer.drawFrame();
+        EXPECT_TRUE(ReadBack() == stepped) << (shadows ? "shadows" : "no shadows");
+
+        // Every patch in sight shaded anew (by a figure its drawing does not read), each drawn
+        // again over the copy where it shows: the same frame.
+        renderer.keepGround = true;
+        renderer.drawFrame();
+        redrawn = renderer.groundPatchesRedrawn;
+        for (enEffect* patch : view.map.patches)
+            if (patch) patch->item.shadowGrey[0] += 0.25f;
+        renderer.drawFrame();
+        EXPECT_GT(renderer.groundPatchesRedrawn, redrawn);
+        EXPECT_TRUE(ReadBack() == stepped) << (shadows ? "shadows" : "no shadows");
+        SetRendererView(nullptr);
+        renderer.camera = nullptr;
+    }
+}
+
 }  // namespace
 
 namespace {
