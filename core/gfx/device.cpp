@@ -665,16 +665,16 @@ int32_t enDevice::setCursorKind(int32_t kind) {
 }
 
 void enDevice::applyCursorMode() {
+    // The engine's setting decides: the intro switches the device's own flag off while its
+    // pictures show, and this brings the setting's mode back after them.
+    softwareCursor_ = host_->softwareCursor();
     if (!device_) return;
-    // The engine's setting decides, not the device's own flag: the intro switches that off while
-    // its pictures show, and this restores the setting's mode after them.
-    hardwareCursorShown_ = !host_->softwareCursor();
+    hardwareCursorShown_ = !softwareCursor_;
     device_->showCursor(hardwareCursorShown_);
 }
 
 void enDevice::setSoftwareCursor(bool on) {
     softwareCursor_ = on;
-    applyCursorMode();
 }
 
 void enDevice::showHardwareCursor(bool show) {

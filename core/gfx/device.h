@@ -145,8 +145,13 @@ public:
     void enumModes(std::vector<enModeListEntry>& list) const;
     // Returns the previous kind.
     int32_t setCursorKind(int32_t kind);
+    // The engine's software-cursor setting becomes the device's: the sprite drawn and the hardware
+    // cursor hidden, or the hardware cursor shown.
     void applyCursorMode();
+    // Whether the engine's cursor sprite is drawn, until the next applyCursorMode (the intro
+    // switches it off while its pictures show).
     void setSoftwareCursor(bool on);
+    bool softwareCursor() const { return softwareCursor_; }
     void showHardwareCursor(bool show);
     // False when the display refuses the ramp or there is no device.
     bool setGamma(float gamma);

@@ -2,6 +2,8 @@
 
 #include "core/engine/engine.h"
 #include "core/files/resource_manager.h"
+#include "core/gfx/device.h"
+#include "core/gfx/device_install.h"
 #include "core/gfx/textures/texture.h"
 #include "core/render/complex_sprite.h"
 
@@ -36,7 +38,8 @@ void SetCursorSpriteTexture(enTexture* texture) {
 }
 
 void DrawCursorSprite() {
-    if (!gCursorSprite || !gEngine || gEngine->settings.softwareCursor == 0 || !gEngine->input) return;
+    const enDevice* device = EngineDevice();
+    if (!gCursorSprite || !device || !device->softwareCursor() || !gEngine || !gEngine->input) return;
     const enMouse& mouse = gEngine->input->mouse;
     gCursorSprite->draw(static_cast<float>(mouse.posX), static_cast<float>(mouse.posY));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's software cursor: one sprite with the picture of the current cursor kind, drawn at
-// the mouse position while the engine's software-cursor setting is on (the device then hides the
-// hardware cursor). The device hands it the picture of every new cursor kind.
+// the mouse position in every frame while the device's software cursor is on (the engine's
+// setting, which hides the hardware cursor; off while the intro's pictures show). The device
+// hands it the picture of every new cursor kind.
 #include <cstdint>
 
 class enComplexSprite;
@@ -21,5 +22,5 @@ void ReleaseCursorSprite();
 enComplexSprite* CursorSprite();
 // The picture of the current cursor kind (nothing without a sprite).
 void SetCursorSpriteTexture(enTexture* texture);
-// The frame's cursor, when the engine's software-cursor setting is on.
+// The frame's cursor, when the device's software cursor is on.
 void DrawCursorSprite();

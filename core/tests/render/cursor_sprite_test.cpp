@@ -1,6 +1,7 @@
 // The software cursor through the engine's own device slot and renderer: a new cursor kind puts
 // its picture on the engine's cursor sprite, and the engine's setting decides between the sprite
-// drawn at the mouse position (hardware cursor hidden) and the hardware cursor (no sprite).
+// drawn at the mouse position (hardware cursor hidden) and the hardware cursor (no sprite). The
+// frames are the menus' (no game runs): the cursor is drawn there too.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +17,6 @@
 #include "core/gfx/textures/texture.h"
 #include "core/render/complex_sprite.h"
 #include "core/render/cursor_sprite.h"
-#include "core/render/renderer.h"
 #include "core/render/renderer_install.h"
 #include "core/tests/engine/engine_test_support.h"
 #include "core/tests/gfx/device_test_support.h"
@@ -31,14 +31,6 @@ std::unique_ptr<gfx::System> NullDrawingForCursor(void*, std::string*) {
     config.adapters.push_back(gfx::DefaultNullAdapter());
     return std::make_unique<gfx::NullSystem>(std::move(config));
 }
-
-// A game runs, its 3D view hidden: the frame draws the cursor but no scene.
-class RunningGame : public enRendererView {
-public:
-    bool gameRunning() override { return true; }
-    bool viewShown() override { return false; }
-    void drawScene(bool) override {}
-};
 
 // The kind whose picture the test asks for: "cursor_move.dds", smaller than the pointer.
 constexpr int32_t kMoveKind = 11;
@@ -57,10 +49,8 @@ protected:
         SetDrawingSystemMaker(NullDrawingForCursor);
         InstallGraphicsDevice();
         InstallRenderer();
-        SetRendererView(&game_);
     }
     void TearDown() override {
-        SetRendererView(nullptr);
         EngineFixture::TearDown();
         SetDrawingSystemMaker(nullptr);
     }
@@ -88,7 +78,6 @@ protected:
     }
 
     std::string data_;
-    RunningGame game_;
 };
 
 struct CursorCase {
@@ -122,12 +111,6 @@ TEST_F(CursorSpriteTest, TheSettingChoosesTheSpriteWithTheKindsPictureOrTheHardw
         engine->setVideoMode(record);
         EXPECT_EQ(lastShowCursor(), c.spriteDrawn ? 0 : 1);
         EXPECT_EQ(EngineDevice()->hardwareCursorShown(), !c.spriteDrawn);
-        // The intro switches both off while its pictures show; after them the setting's mode is back.
-        EngineDevice()->setSoftwareCursor(false);
-        EngineDevice()->showHardwareCursor(false);
-        EngineDevice()->applyCursorMode();
-        EXPECT_EQ(EngineDevice()->hardwareCursorShown(), !c.spriteDrawn) << "after the intro";
-
         // The mode change put the pointer back; the window under the mouse now asks for another
         // kind through the engine's own slot.
         null().clearCalls();
@@ -146,6 +129,16 @@ TEST_F(CursorSpriteTest, TheSettingChoosesTheSpriteWithTheKindsPictureOrTheHardw
         } else {
             EXPECT_EQ(draws(), 0u) << "no sprite over the hardware cursor";
         }
+
+        // The intro switches both off while its pictures show; after them the setting's mode is back.
+        EngineDevice()->setSoftwareCursor(false);
+        EngineDevice()->showHardwareCursor(false);
+        frameWithMouseAt(300, 200);
+        EXPECT_EQ(draws(), 0u) << "no cursor over the intro's pictures";
+        EngineDevice()->applyCursorMode();
+        EXPECT_EQ(EngineDevice()->hardwareCursorShown(), !c.spriteDrawn) << "after the intro";
+        frameWithMouseAt(300, 200);
+        EXPECT_EQ(draws(), c.spriteDrawn ? 1u : 0u) << "after the intro";
 
         // Switching the setting in the options swaps the two.
         record = engine->settings;
