@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "ingame/tests/ingame_test_support.h"
-#include "model/commands/turns/end_phase_cmd.h"
-#include "model/commands/units/fire_cmd.h"
 #include "model/game_data.h"
 #include "model/tests/game_test_support.h"
+#include "model/tests/history_records.h"
 
 namespace viewstest {
 
@@ -76,16 +75,13 @@ inline void Board(XUnit& carrier, XUnit& unit) {
 
 // Marks the main history as standing in the given phase: an applied phase change into it.
 inline void EnterPhase(XGameData& game, int32_t phase) {
-    game.GetMainHistory().Append(std::make_unique<XEndPhaseCmd>(1, phase, 1));
-    game.GetMainHistory().MoveToEnd();
+    gametest::RecordPhaseChange(game.GetMainHistory(), 1, phase, 1);
     game.SetPhase(phase);
 }
 
 // An applied shot in the main history (not played on the game).
 inline void AddShot(XGameData& game, int32_t attacker, int32_t target, int32_t weapon) {
-    if (weapon < 0) game.GetMainHistory().Append(std::make_unique<XFireCmd>(attacker, target));
-    else game.GetMainHistory().Append(std::make_unique<XFire2Cmd>(attacker, target, weapon));
-    game.GetMainHistory().MoveToEnd();
+    gametest::RecordFire(game.GetMainHistory(), attacker, target, weapon);
 }
 
 }  // namespace viewstest

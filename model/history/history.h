@@ -2,8 +2,6 @@
 // A game's command history: the ordered commands of a game with the position of the next one to
 // apply. Every command before the position is applied; it and those after it are pending.
 // Histories are saved, replayed, undone, exported and sent to the opponent as command frames.
-//
-// The questions the game state asks are virtual so that its tests can answer them with a fake.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -25,18 +23,17 @@ struct XFireRecord {
     friend bool operator==(const XFireRecord&, const XFireRecord&) = default;
 };
 
-class XHistory {
+class XHistory final {
 public:
     using List = std::list<XBasicCmdPtr>;
     using Iter = List::iterator;
 
     explicit XHistory(XGameData& owner) : owner_(owner) {}
-    virtual ~XHistory() = default;
     XHistory(const XHistory&) = delete;
     XHistory& operator=(const XHistory&) = delete;
 
     XGameData& GetOwner() const { return owner_; }
-    virtual int32_t Count() const { return static_cast<int32_t>(commands_.size()); }
+    int32_t Count() const { return static_cast<int32_t>(commands_.size()); }
     void Clear();
     bool IsRestored() const { return restored_; }
     // The commands in order (for tests, the export and the in-game screen's lists).
@@ -52,12 +49,12 @@ public:
     int AddAndApply(XBasicCmdPtr command, bool show);
     // Moves commands to the end of the target (every one, or the applied ones only); this
     // history never shares a command with the target.
-    virtual void AppendTo(XHistory& target, bool makePending, bool appliedOnly);
+    void AppendTo(XHistory& target, bool makePending, bool appliedOnly);
     // Reads command frames until the stream ends (one frame with oneFrame) and appends them as
     // pending. Frames of unknown type are skipped. A frame with a negative, oversize or cut body
     // refuses the stream: false, and the history (its commands, position and restored flag)
     // stays as it was.
-    virtual bool Read(XStream& stream, bool oneFrame);
+    bool Read(XStream& stream, bool oneFrame);
 
     // --- Applying commands ---
     int RedoNext(bool show);
@@ -65,7 +62,7 @@ public:
     // other runs below, a run of refusals is logged as its first one and a count (XRefusalRun).
     int32_t RedoToEnd(bool show);
     int RedoTillNext(bool show);
-    virtual void RedoAll(bool show);
+    void RedoAll(bool show);
     int RedoNextTillUndo(bool drop);
     // One step of RedoNextTillUndo(false), except that after an undo marker the position stays
     // on the command that followed it.
@@ -82,7 +79,7 @@ public:
     void SkipCurrent();
     void MoveToEnd() { position_ = commands_.end(); }
     // The next command to apply becomes the first one.
-    virtual void MoveToStart() { position_ = commands_.begin(); }
+    void MoveToStart() { position_ = commands_.begin(); }
     int EraseCommand(const XBasicCmd* command);
     // Deletes the unit's latest command of the phase (FindUnitCommand); returns 0.
     int EraseUnitCommand(int32_t unit);
@@ -93,7 +90,7 @@ public:
     // --- Writing ---
     int Write(XStream& stream) const;
     // The frames of the last two turns, up to the position (appliedOnly) or the end.
-    virtual bool WriteRecentTurns(XStream& stream, bool appliedOnly) const;
+    bool WriteRecentTurns(XStream& stream, bool appliedOnly) const;
     // The commands between the first entry into COMBAT and the next phase change, each frame
     // behind its int32 length; false when a write fails.
     bool WriteCombatFrames(XStream& stream) const;
@@ -108,21 +105,21 @@ public:
     bool HasUndoableCommand() const;
     int32_t GetLastAppliedType() const;
     // XEndTurnCmd of the side, up to the position (appliedOnly) or in the whole list.
-    virtual int32_t CountEndTurns(int32_t side, bool appliedOnly) const;
+    int32_t CountEndTurns(int32_t side, bool appliedOnly) const;
     // Whether an XSurrenderCmd of the side was applied.
-    virtual bool IsSurrendered(int32_t side) const;
+    bool IsSurrendered(int32_t side) const;
     // The largest unit id a set-up command created in the side's id range; the range base (0 for
     // side 1, 4096 for side 2) when none.
-    virtual int32_t GetHighestSetupUnitId(int32_t side) const;
+    int32_t GetHighestSetupUnitId(int32_t side) const;
     // Back through the turn: the target of the unit's latest fire (any weapon with -1); 0 when
     // none.
-    virtual int32_t FindFire(int32_t unit, int32_t weapon) const;
+    int32_t FindFire(int32_t unit, int32_t weapon) const;
     // Whether the applied part holds a fire command of the unit (any weapon with -1).
-    virtual bool HasFireCommand(int32_t unit, int32_t weapon) const;
+    bool HasFireCommand(int32_t unit, int32_t weapon) const;
     // Disclosures since the latest end of a phase.
-    virtual int32_t CountDisclosuresThisPhase() const;
+    int32_t CountDisclosuresThisPhase() const;
     // Adds 1 to counts[type] for every applied set-up command (counts has 100 entries).
-    virtual void CountSetupsByType(int32_t* counts) const;
+    void CountSetupsByType(int32_t* counts) const;
     int32_t GetSideToMove() const;
     int32_t GetFirstEndTurnSide() const;
     bool EndsWithEndTurn(int32_t side) const;

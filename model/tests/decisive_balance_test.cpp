@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/tests/game_test_support.h"
+#include "model/tests/history_records.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ class BalanceGame {
 public:
     explicit BalanceGame(const XBalanceCase& c) {
         SetUpBoard(game, 30, 20, 3);
-        histories = InstallFakeHistories(game);
         Build(c);
     }
     XCountry* Held(int32_t id, int32_t side, int32_t bank) {
@@ -38,7 +38,7 @@ public:
         return c;
     }
     void Build(const XBalanceCase& c) {
-        histories.previous->endTurns[1] = c.side1Turns;
+        RecordRounds(game.GetPreviousHistory(), c.side1Turns);
         int32_t x = 0;
         const auto place = [&](int32_t type, int32_t id, int32_t hitPoints) {
             AddUnit(game, type, id, XPOS{x, 0})->hitPoints = hitPoints;
@@ -60,7 +60,6 @@ public:
     }
 
     XGameData game;
-    Histories histories{};
 };
 
 class DecisiveBalanceTest : public ::testing::Test {

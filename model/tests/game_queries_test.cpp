@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/base/streams/memory_stream.h"
+#include "model/commands/command_types.h"
+#include "model/commands/units/bomb_cmd.h"
 #include "model/tests/game_test_support.h"
+#include "model/tests/history_records.h"
 
 namespace {
 
@@ -12,7 +15,6 @@ protected:
     void SetUp() override {
         InstallUnitTypes();
         SetUpBoard(game, 30, 20, 3);
-        histories = InstallFakeHistories(game);
     }
     // A country that is no longer untouched, held by its capital owner (no units on it).
     XCountry* Held(int32_t id, int32_t size, int32_t owner) {
@@ -34,7 +36,9 @@ protected:
     }
 
     XGameData game;
-    Histories histories{};
+    XHistory& Main() { return game.GetMainHistory(); }
+    XHistory& Previous() { return game.GetPreviousHistory(); }
+
     qrvtest::TempDir dir;
     qrvtest::LogCapture log{dir.str()};
 };
@@ -158,15 +162,15 @@ TEST_F(QueriesTest, MoneyAndCountrySummaries) {
 }
 
 TEST_F(QueriesTest, TurnsComeFromBothHistories) {
-    histories.previous->endTurns = {{1, 3}, {2, 2}};
-    histories.main->endTurns = {{2, 1}};
+    for (int32_t side : {1, 2, 1, 2, 1}) RecordEndTurns(Previous(), side, 1);
+    RecordEndTurns(Main(), 2, 1);
     EXPECT_EQ(game.CountEndTurns(2, true, false), 3);
     EXPECT_EQ(game.CountEndTurns(2, false, false), 2);
     EXPECT_TRUE(game.IsLocalTurn()) << "3 against 3: side 1 moves";
-    histories.main->endTurns = {};
+    Main().Clear();
     EXPECT_FALSE(game.IsLocalTurn());
     EXPECT_FALSE(game.HasSurrendered(2));
-    histories.main->surrendered = {2};
+    RecordSurrender(Main(), 2);
     EXPECT_TRUE(game.HasSurrendered(2));
     EXPECT_FALSE(game.HasSurrendered(1));
 }
@@ -174,8 +178,9 @@ TEST_F(QueriesTest, TurnsComeFromBothHistories) {
 TEST_F(QueriesTest, NextUnitIdTakesTheLargerHistory) {
     EXPECT_EQ(game.NextUnitId(1), 1);
     EXPECT_EQ(game.NextUnitId(2), 4097);
-    histories.previous->highestSetup = {{1, 40}, {2, 4200}};
-    histories.main->highestSetup = {{1, 55}};
+    RecordSetup(Previous(), 0, 1, 40);
+    RecordSetup(Previous(), 13, 2, 4200);
+    RecordSetup(Main(), 0, 1, 55);
     EXPECT_EQ(game.NextUnitId(1), 56);
     EXPECT_EQ(game.NextUnitId(2), 4201);
 }
@@ -272,9 +277,9 @@ TEST_F(QueriesTest, TransferConditions) {
     plane->baseId = uid;
     EXPECT_FALSE(game.CanTransferTo(plane, uid)) << "already there";
     plane->baseId = 0;
-    histories.main->fireCommands = {20};
+    RecordFire(Main(), 20, 4100);
     EXPECT_FALSE(game.CanTransferTo(plane, uid)) << "fired this phase";
-    histories.main->fireCommands = {};
+    Main().Clear();
     c->capitalOwnerSide = 2;
     EXPECT_FALSE(game.CanTransferTo(plane, uid)) << "another side's capital";
     c->capitalOwnerSide = 1;
@@ -368,9 +373,9 @@ TEST_F(QueriesTest, Bombing) {
     EXPECT_FALSE(game.CanBomb(1, 4098, true));
     EXPECT_FALSE(game.CanBomb(1, 2, true));
     EXPECT_TRUE(game.CanBomb(1, 2, false)) << "without the side check";
-    histories.main->fireTargets = {{1, 4097}};
-    EXPECT_FALSE(game.CanBomb(1, 4097, true)) << "already fired at this target";
-    histories.main->fireTargets = {};
+    Record(Main(), std::make_unique<XBombCmd>(1, 4097));
+    EXPECT_FALSE(game.CanBomb(1, 4097, true)) << "already bombed this target";
+    Main().Clear();
     bomber->movesLeft = 0;
     EXPECT_FALSE(game.CanBomb(1, 4097, true));
     (void)target;
@@ -382,7 +387,7 @@ TEST_F(QueriesTest, FiredCargoCount) {
     XUnit* carrier = AddUnit(game, 12, 30, XPOS{12, 6});
     AddCarried(game, 11, 20, *carrier);
     AddCarried(game, 11, 21, *carrier);
-    histories.main->fireCommands = {21};
+    RecordFire(Main(), 21, 4100);
     EXPECT_EQ(game.CountFiredCargo(30), 1);
     EXPECT_EQ(game.CountFiredCargo(31), 0);
 }
@@ -446,14 +451,26 @@ TEST_F(QueriesTest, NeighbourCountries) {
 }
 
 TEST_F(QueriesTest, SyncHistoryFramesThePreviousTurns) {
-    histories.previous->recentTurns = "abc";
-    histories.main->recentTurns = "XY";
+    // The previous history's last two turns go behind their length: the turn before them stays
+    // out. The main history gives its applied commands only.
+    RecordEndTurns(Previous(), 1, 1);
+    RecordFire(Previous(), 5, 4097);
+    RecordEndTurns(Previous(), 2, 1);
+    RecordDisclosure(Previous(), 3, 1);
+    RecordEndTurns(Previous(), 1, 1);
+    RecordFire(Main(), 4097, 5);
+    Main().Append(std::make_unique<XSurrenderCmd>(2));  // pending
     XMemoryStream s;
     ASSERT_TRUE(game.WriteSyncHistory(s, true));
     const auto b = StreamBytes(s);
-    ASSERT_EQ(b.size(), 9u);
-    EXPECT_EQ(I32At(b, 0), 3);
-    EXPECT_EQ(std::string(b.begin() + 4, b.end()), "abcXY");
+    // Frames: type, version and body size, then the body (disclosure 8 bytes, end of turn 4,
+    // fire 12).
+    ASSERT_EQ(b.size(), 4u + 20 + 16 + 24);
+    EXPECT_EQ(I32At(b, 0), 36);
+    EXPECT_EQ(I32At(b, 4), cmdtype::kDiscloseCountry);
+    EXPECT_EQ(I32At(b, 24), cmdtype::kEndTurn);
+    EXPECT_EQ(I32At(b, 40), cmdtype::kFire);
+    EXPECT_EQ(I32At(b, 52), 4097) << "the main history's shot";
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ protected:
     void SetUp() override {
         InstallUnitTypes();
         SetUpBoard(game, 30, 20, 3);
-        histories = InstallFakeHistories(game);
     }
     XCountry* Country(int32_t id, int32_t owner, int32_t bank, int32_t revenue) {
         XCountry* c = game.GetCountries().Create(id);
@@ -27,7 +26,6 @@ protected:
     }
 
     XGameData game;
-    Histories histories{};
     qrvtest::TempDir dir;
     qrvtest::LogCapture log{dir.str()};
 };

@@ -1,11 +1,10 @@
 #pragma once
 // Fakes of what the game state asks of higher layers (scenario scripts, the in-game screen, the
-// online data store, the command history) and helpers that set up unit types and small boards.
+// online data store) and helpers that set up unit types and small boards.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -68,56 +67,6 @@ public:
 private:
     int32_t saved_;
 };
-
-// A history whose answers the test sets.
-class FakeHistory : public XHistory {
-public:
-    using XHistory::XHistory;
-    std::map<int32_t, int32_t> endTurns;  // side -> count
-    std::set<int32_t> surrendered;
-    std::map<int32_t, int32_t> highestSetup;
-    std::map<int32_t, int32_t> fireTargets;  // unit -> target of its latest fire this turn
-    std::set<int32_t> fireCommands;          // units with an applied fire command
-    int32_t disclosures = 0;
-    std::map<int32_t, int32_t> setups;  // type -> count
-    std::string recentTurns;
-
-    int32_t CountEndTurns(int32_t side, bool) const override {
-        auto it = endTurns.find(side);
-        return it == endTurns.end() ? 0 : it->second;
-    }
-    bool IsSurrendered(int32_t side) const override { return surrendered.count(side) != 0; }
-    int32_t GetHighestSetupUnitId(int32_t side) const override {
-        auto it = highestSetup.find(side);
-        return it != highestSetup.end() ? it->second : XHistory::GetHighestSetupUnitId(side);
-    }
-    int32_t FindFire(int32_t unit, int32_t) const override {
-        auto it = fireTargets.find(unit);
-        return it == fireTargets.end() ? 0 : it->second;
-    }
-    bool HasFireCommand(int32_t unit, int32_t) const override { return fireCommands.count(unit) != 0; }
-    int32_t CountDisclosuresThisPhase() const override { return disclosures; }
-    void CountSetupsByType(int32_t* counts) const override {
-        for (const auto& [type, n] : setups) counts[type] += n;
-    }
-    bool WriteRecentTurns(XStream& stream, bool) const override {
-        return recentTurns.empty() ||
-               stream.Write(recentTurns.data(), static_cast<int32_t>(recentTurns.size()));
-    }
-};
-
-struct Histories {
-    FakeHistory* main;
-    FakeHistory* previous;
-};
-inline Histories InstallFakeHistories(XGameData& game) {
-    auto main = std::make_unique<FakeHistory>(game);
-    auto previous = std::make_unique<FakeHistory>(game);
-    Histories h{main.get(), previous.get()};
-    game.SetMainHistory(std::move(main));
-    game.SetPreviousHistory(std::move(previous));
-    return h;
-}
 
 // The in-game screen as the model sees it: records everything, registered while it lives.
 class RecordingView : public XGameView {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/tests/game_test_support.h"
+#include "model/tests/history_records.h"
 #include "model/grid/view_geometry.h"
 
 namespace {
@@ -19,10 +20,8 @@ protected:
     void SetUp() override {
         InstallUnitTypes();
         SetUpBoard(game, 40, 30, 3);
-        histories = InstallFakeHistories(game);
     }
     XGameData game;
-    Histories histories{};
     qrvtest::TempDir dir;
     qrvtest::LogCapture log{dir.str()};
 };
@@ -58,7 +57,7 @@ TEST_F(ReachTest, AUnitThatFiredAttacksOnlyFromItsHex) {
     XUnit* tank = AddUnit(game, 1, 1, XPOS{10, 10});  // 30 points, range 1..2
     const XPOS target{10, 18};                        // 4 hexes away
     EXPECT_TRUE(game.CanAttackThisTurn(*tank, target, nullptr));
-    histories.main->fireTargets = {{1, 4097}};
+    RecordFire(game.GetMainHistory(), 1, 4097);
     EXPECT_FALSE(game.CanAttackThisTurn(*tank, target, nullptr));
     EXPECT_TRUE(game.CanAttackThisTurn(*tank, XPOS{10, 14}, nullptr)) << "within its fire distance";
 }
@@ -140,7 +139,7 @@ TEST_F(ReachTest, StillAttacking) {
     EXPECT_FALSE(game.CanUnitStillAttack(*tank, nullptr));
     AddUnit(game, 13, 4098, XPOS{10, 16});
     EXPECT_TRUE(game.CanUnitStillAttack(*tank, nullptr));
-    histories.main->fireCommands = {1};
+    RecordFire(game.GetMainHistory(), 1, 4098);
     EXPECT_FALSE(game.CanUnitStillAttack(*tank, nullptr)) << "after firing it stays where it is";
 }
 

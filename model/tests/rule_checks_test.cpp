@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/tests/game_test_support.h"
+#include "model/tests/history_records.h"
 
 namespace {
 
@@ -11,10 +12,8 @@ protected:
     void SetUp() override {
         InstallUnitTypes();
         SetUpBoard(game, 30, 20, 3);
-        histories = InstallFakeHistories(game);
     }
     XGameData game;
-    Histories histories{};
     qrvtest::TempDir dir;
     qrvtest::LogCapture log{dir.str()};
 };
@@ -51,7 +50,6 @@ TEST_F(RulesTest, FireTable) {
 TEST_F(RulesTest, GodModeFiresAtItsOwnSide) {
     ScopedGodMode god(1);
     XGameData godGame;
-    InstallFakeHistories(godGame);
     SetUpBoard(godGame, 20, 20, 3);
     XUnit* a = AddUnit(godGame, 1, 1, XPOS{4, 4});
     XUnit* b = AddUnit(godGame, 0, 2, XPOS{16, 16});
@@ -158,7 +156,6 @@ TEST_F(RulesTest, Disclosures) {
     FakeScenario scenario;
     FakeScenarioFactory factory(scenario);
     XGameData withRules;
-    auto h = InstallFakeHistories(withRules);
     for (int32_t id = 1; id <= 3; ++id) withRules.GetCountries().Create(id)->allianceSide = 1;
     scenario.firstDisclose = 2;
     scenario.furtherDisclose = 5;
@@ -167,10 +164,11 @@ TEST_F(RulesTest, Disclosures) {
     EXPECT_EQ(withRules.GetRemainingDisclosures(), 2);
     EXPECT_TRUE(withRules.IsDisclosureObliged());
     EXPECT_EQ(withRules.GetObligedDisclosures(), 2);
-    h.main->disclosures = 3;
+    for (int32_t id = 1; id <= 3; ++id) RecordDisclosure(withRules.GetMainHistory(), id, 1);
     EXPECT_EQ(withRules.GetRemainingDisclosures(), 0) << "never below 0";
-    h.main->disclosures = 0;
-    h.previous->endTurns = {{1, 1}};
+    RecordPhaseChange(withRules.GetMainHistory(), 1, 2, 1);
+    EXPECT_EQ(withRules.GetRemainingDisclosures(), 2) << "those of an earlier phase no longer count";
+    RecordEndTurns(withRules.GetPreviousHistory(), 1, 1);
     EXPECT_EQ(withRules.GetDisclosureAllowance(), 5);
     EXPECT_EQ(withRules.GetRemainingDisclosures(), 3) << "never more than the undisclosed allies";
     EXPECT_FALSE(withRules.IsDisclosureObliged());
@@ -336,7 +334,9 @@ TEST_F(RulesTest, Statistics) {
     EXPECT_EQ(alive[1], 0);
     EXPECT_FLOAT_EQ(game.GetScoreRatio(), 1.0f) << "no losses on either side";
 
-    histories.previous->setups = {{0, 3}, {13, 1}};
+    // The units of the scenario were set up before: three infantry of side 1, one of side 2.
+    for (int32_t id : {1, 2, 4}) RecordSetup(game.GetPreviousHistory(), 0, 1, id);
+    RecordSetup(game.GetPreviousHistory(), 13, 2, 4097);
     int32_t losses[100];
     game.GatherUnitStatistics(losses);
     EXPECT_EQ(losses[0], 2);
@@ -369,9 +369,9 @@ TEST_F(RulesTest, DominantSideOnlyAfterTenTurns) {
     c->disclosed = 1;
     c->capitalOwnerSide = 1;
     c->bank = 10;
-    histories.previous->endTurns = {{1, 9}};
-    EXPECT_EQ(game.GetDominantSide(), 0);
-    histories.previous->endTurns = {{1, 10}};
+    RecordRounds(game.GetPreviousHistory(), 9);
+    EXPECT_EQ(game.GetDominantSide(), 0) << "side 2's ends of turn do not count";
+    RecordEndTurns(game.GetPreviousHistory(), 1, 1);
     EXPECT_EQ(game.GetDominantSide(), 1);
     AddUnit(game, 13, 4097, XPOS{6, 2});
     EXPECT_EQ(game.GetDominantSide(), 1) << "2 against 1 units, 10 against 0 money";

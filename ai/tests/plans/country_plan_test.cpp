@@ -11,6 +11,7 @@
 #include "core/base/streams/memory_stream.h"
 #include "model/grid/hex_distance.h"
 #include "model/serial_io.h"
+#include "model/tests/history_records.h"
 #include "model/game_phases.h"
 #include "model/units/unit_desc.h"
 #include "script/host/lua_vm.h"
@@ -144,14 +145,13 @@ TEST_F(CountryPlan, WantedKindsByPlacementMode) {
 }
 
 TEST_F(CountryPlan, ARangeClassStaysOpenWhileTwoThirdsOfItsUnitsFired) {
-    gametest::Histories histories = gametest::InstallFakeHistories(game);
     for (int32_t id : {5, 6, 7}) gametest::AddUnit(game, 1, id, {2, 2 * id - 8});  // range 2
     ai2Plan plan(Analyse(), *own);
-    histories.main->fireTargets[5] = 4097;
+    gametest::RecordFire(game.GetMainHistory(), 5, 4097);
     plan.UpdateRangeClasses({5, 6, 7, 99});
     EXPECT_EQ(plan.rangeClassOpen[2], 0) << "0.66 x 3 = 1.98 is not below 1.0001";
     EXPECT_EQ(plan.rangeClassOpen[1], 1) << "no unit of range 1: 0 < 0.0001";
-    histories.main->fireTargets[6] = 4097;
+    gametest::RecordFire(game.GetMainHistory(), 6, 4097);
     plan.UpdateRangeClasses({5, 6, 7});
     EXPECT_EQ(plan.rangeClassOpen[2], 1);
 }

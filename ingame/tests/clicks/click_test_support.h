@@ -6,9 +6,7 @@
 // the capital and a two-weapon gunboat; two enemy infantry. The screen is the real one: its tips
 // are answered by a player who presses their buttons, and the click panels are a recording fake.
 #include <deque>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ingame/clicks/click_panels.h"
@@ -19,38 +17,19 @@
 #include "ui/modal_stack.h"
 #include "ingame/tests/ingame_test_support.h"
 #include "model/commands/basic_cmd.h"
+#include "model/commands/scripted/dumb_setup_cmd.h"
 #include "model/commands/units/fire_cmd.h"
 #include "model/countries/country.h"
 #include "model/countries/country_list.h"
 #include "model/grid/hex_grid.h"
 #include "model/history/history.h"
 #include "model/tests/game_test_support.h"
+#include "model/tests/history_records.h"
 #include "model/units/unit.h"
 #include "model/links/scenario_link.h"
 #include "model/units/unit_desc.h"
 
 namespace clicktest {
-
-// Fire targets set by the test, per unit and weapon (-1 any), beside the shots of the history's
-// own commands.
-class FireHistory : public XHistory {
-public:
-    using XHistory::XHistory;
-    std::map<std::pair<int32_t, int32_t>, int32_t> fires;
-    // New units take ids clear of the fixture's.
-    int32_t GetHighestSetupUnitId(int32_t side) const override { return side == 1 ? 100 : 4196; }
-    int32_t FindFire(int32_t unit, int32_t weapon) const override {
-        auto it = fires.find({unit, weapon});
-        if (it != fires.end()) return it->second;
-        if (weapon == -1) {
-            for (int32_t w : {0, 1}) {
-                auto other = fires.find({unit, w});
-                if (other != fires.end()) return other->second;
-            }
-        }
-        return XHistory::FindFire(unit, weapon);
-    }
-};
 
 // One disclosure a phase, none obliged.
 class OneDisclosureRules : public XScenarioRules {
@@ -181,7 +160,7 @@ protected:
         ClickScreen* s = NewScreen<ClickScreen>();
         s->SetGame(BareGame(flags, phase));
         game = s->GetGame();
-        auto main = std::make_unique<FireHistory>(*game);
+        auto main = std::make_unique<XHistory>(*game);
         history = main.get();
         game->SetMainHistory(std::move(main));
         game->SetPreviousHistory(std::make_unique<XHistory>(*game));
@@ -221,6 +200,11 @@ protected:
         for (const auto& [id, unit] : game->GetUnitStore().Units()) {
             unit->movesLeft = unit->type.MP;
             unit->hitPoints = unit->type.HP;
+            // The scenario placed the units in an earlier turn: new ones take ids after theirs.
+            if (id < 2 * kSide2FirstUnitId)
+                gametest::Record(
+                    game->GetPreviousHistory(),
+                    std::make_unique<XDumbSetupCmd>(unit->GetType(), 0, unit->pos.x, unit->pos.y, -1, id));
         }
         // The start of the phase, to which an undo goes back before it replays the history.
         s->TakePhaseSnapshot();
@@ -233,7 +217,7 @@ protected:
             << attacker << " at " << target;
     }
     // The target of the unit's shot this phase by the history's commands; 0 none.
-    int32_t ShotOf(int32_t unit) const { return history->XHistory::FindFire(unit, -1); }
+    int32_t ShotOf(int32_t unit) const { return history->FindFire(unit, -1); }
     // The type ids of the main history's commands.
     std::vector<int32_t> CommandTypes() {
         std::vector<int32_t> types;
@@ -244,7 +228,7 @@ protected:
     FakePanels panels;
     TipPlayer tipPlayer;
     XGameData* game = nullptr;
-    FireHistory* history = nullptr;
+    XHistory* history = nullptr;
 };
 
 }  // namespace clicktest

@@ -47,7 +47,7 @@ TEST_F(MapHoverTest, TwoWeaponCursorShowsTheFreeWeaponsDamage) {
     s->SelectUnit(kClickGunboat, 0);
     s->OnMapHover(13, 1);
     EXPECT_EQ(s->Clicks().HoverCursor(), 1);  // damage 6 shows as 1
-    history->fires[{kClickGunboat, 0}] = kClickFarEnemy;
+    gametest::RecordFire(*history, kClickGunboat, kClickFarEnemy, 0);
     s->OnMapHover(13, 1);
     EXPECT_EQ(s->Clicks().HoverCursor(), 4);  // the second weapon's 3
 }

@@ -7,6 +7,7 @@
 #include "ingame/tests/clicks/click_test_support.h"
 #include "ingame/view/battlefield_overlays.h"
 #include "ingame/view/event_playback.h"
+#include "model/commands/units/bomb_cmd.h"
 #include "model/grid/hex_distance.h"
 
 namespace {
@@ -33,8 +34,8 @@ TEST_F(UnitActionTest, FirePowerFollowsTheWeaponsAlreadyFired) {
     for (const auto& c : cases) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         SetSettingInt("misc", "ImplicitUndo", c.implicit ? 1 : 0);
-        if (c.firstTarget) history->fires[{kClickGunboat, 0}] = c.firstTarget;
-        if (c.secondTarget) history->fires[{kClickGunboat, 1}] = c.secondTarget;
+        if (c.firstTarget) gametest::RecordFire(*history, kClickGunboat, c.firstTarget, 0);
+        if (c.secondTarget) gametest::RecordFire(*history, kClickGunboat, c.secondTarget, 1);
         EXPECT_EQ(s->Clicks().ActionTests().GetFirePower(*Unit(kClickGunboat), c.target), c.expected) << c.name;
         s->Destroy();
     }
@@ -43,7 +44,7 @@ TEST_F(UnitActionTest, FirePowerFollowsTheWeaponsAlreadyFired) {
 TEST_F(UnitActionTest, SingleWeaponFirePower) {
     ClickScreen* s = MakeScreen(kPhaseCombat);
     EXPECT_EQ(s->Clicks().ActionTests().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
-    history->fires[{kClickInfantry, -1}] = kClickFarEnemy;
+    gametest::RecordFire(*history, kClickInfantry, kClickFarEnemy);
     EXPECT_EQ(s->Clicks().ActionTests().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 0);
     SetSettingInt("misc", "ImplicitUndo", 1);
     EXPECT_EQ(s->Clicks().ActionTests().GetFirePower(*Unit(kClickInfantry), kClickEnemy), 4);
@@ -72,9 +73,9 @@ TEST_F(UnitActionTest, CanFireAndMoveTable) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         SetSettingInt("misc", "ImplicitUndo", c.implicit ? 1 : 0);
         if (c.firedUnit == kClickGunboat)
-            history->fires[{kClickGunboat, 0}] = kClickEnemy;
+            gametest::RecordFire(*history, kClickGunboat, kClickEnemy, 0);
         else if (c.firedUnit)
-            history->fires[{c.firedUnit, -1}] = kClickEnemy;
+            gametest::RecordFire(*history, c.firedUnit, kClickEnemy);
         EXPECT_EQ(s->CanFireThisPhase(*Unit(c.unit), true, false), c.canFire) << c.name;
         EXPECT_EQ(s->Clicks().ActionTests().CanMoveThisPhase(*Unit(c.unit), true), c.canMove) << c.name;
         s->Destroy();
@@ -112,7 +113,7 @@ TEST_F(UnitActionTest, MoveRangeAboardACarrierIsOneHexAndEmptyWhenBlockedByFire)
     EXPECT_GT(infantryHexes, 6u);
     // Open ground is drawn in the default colour.
     EXPECT_FLOAT_EQ(rangeView.ranges.back().front().colour[1], 0.7f);
-    history->fires[{kClickRider, -1}] = kClickEnemy;
+    gametest::RecordFire(*history, kClickRider, kClickEnemy);
     s->Clicks().Pointer().ShowMoveRange(kClickTransport);
     EXPECT_TRUE(rangeView.ranges.back().empty());
     SetBattlefieldView(&view);
@@ -178,7 +179,7 @@ TEST_F(UnitActionTest, ASelectedAircraftMarksWhatAClickWouldBomb) {
         ClickScreen* s = MakeScreen(kPhaseCombat);
         Unit(kClickEnemy)->MoveTo(5, 5);
         Unit(kClickFighter)->movesLeft = c.fighterMoves;
-        if (c.firedAt) history->fires[{kClickFighter, -1}] = c.firedAt;
+        if (c.firedAt) gametest::Record(*history, std::make_unique<XBombCmd>(kClickFighter, c.firedAt));
         view.events.clear();
         s->SelectUnit(c.selected, 0);
         EXPECT_EQ(BombTargetMarks(view.events), c.marked) << c.name;
@@ -219,7 +220,7 @@ TEST_F(UnitActionTest, NextIdleUnitTakesHigherIdsThenWraps) {
     // With no unit able to act nothing changes.
     for (const auto& [id, unit] : game->GetUnitStore().Units())
         if (id < kSide2FirstUnitId)
-            for (int32_t weapon : {-1, 0, 1}) history->fires[{id, weapon}] = kClickEnemy;
+            for (int32_t weapon : {-1, 0, 1}) gametest::RecordFire(*history, id, kClickEnemy, weapon);
     for (const auto& [id, unit] : game->GetUnitStore().Units()) unit->movesLeft = 0;
     s->SelectNextIdleUnit();
     EXPECT_EQ(s->Clicks().SelectedUnit(), kClickTank);

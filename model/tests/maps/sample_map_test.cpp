@@ -108,7 +108,6 @@ TEST_F(SampleMapTest, TheStraitJoinsTheSeasButNotTheLands) {
     auto game = Build("sample_planet.map");
     ASSERT_TRUE(game->IsReady());
     XGameData& g = *game;
-    InstallFakeHistories(g);
 
     // A ship in the north sea reaches the south sea only through the strait (column 23).
     XUnit* ship = AddUnit(g, 10, 1, XPOS{23, 5});
@@ -159,7 +158,6 @@ TEST_F(SampleMapTest, ACombatSituation) {
     auto game = Build("sample_planet.map");
     ASSERT_TRUE(game->IsReady());
     XGameData& g = *game;
-    auto h = InstallFakeHistories(g);
     // Side 1 holds Tavira (4), side 2 has invaded it from the east.
     XCountry* tavira = g.GetCountry(4);
     tavira->allianceSide = 1;
@@ -183,7 +181,6 @@ TEST_F(SampleMapTest, ACombatSituation) {
     XCountryPtrList deployment;
     g.CollectDeploymentCountries(deployment);
     EXPECT_EQ(deployment, XCountryPtrList{tavira});
-    (void)h;
 }
 
 }  // namespace

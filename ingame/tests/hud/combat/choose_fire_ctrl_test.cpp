@@ -47,7 +47,7 @@ TEST_F(ChooseFireCtrlTest, WeaponPicturesByUnitType) {
 
 TEST_F(ChooseFireCtrlTest, OpensBesideTheMouseWithBothWeaponsAndTheUsedMark) {
     XUnit* unit = Unit(1, 7, XPOS(2, 2), 1);
-    histories.main->fireTargets[7] = 4100;  // a weapon fired this turn: both look fired here
+    for (int32_t weapon : {0, 1}) gametest::RecordFire(MainHistory(), 7, 4100, weapon);
     Mouse(500, 400);
     XChooseFireCtrl* choice = NewChoice();
     choice->Open(unit);
@@ -78,8 +78,15 @@ TEST_F(ChooseFireCtrlTest, OpensBesideTheMouseWithBothWeaponsAndTheUsedMark) {
     };
     EXPECT_EQ(target.draws, expected);
 
+    // Only the second fired: its mark alone.
+    MainHistory().Clear();
+    gametest::RecordFire(MainHistory(), 7, 4100, 1);
+    choice->Open(unit);
+    EXPECT_FALSE(choice->GetButton(0)->IsFired());
+    EXPECT_TRUE(choice->GetButton(1)->IsFired());
+
     // Nothing fired: no mark.
-    histories.main->fireTargets.clear();
+    MainHistory().Clear();
     choice->Open(unit);
     EXPECT_FALSE(choice->GetButton(0)->IsFired());
     target.draws.clear();
@@ -93,8 +100,8 @@ TEST_F(ChooseFireCtrlTest, AClickReportsTheWeaponAFiredOneWithItsIndexAndCloses)
     for (bool fired : {false, true}) {
         for (int32_t weapon : {0, 1}) {
             owner.values.clear();
-            histories.main->fireTargets.clear();
-            if (fired) histories.main->fireTargets[7] = 4100;
+            MainHistory().Clear();
+            if (fired) gametest::RecordFire(MainHistory(), 7, 4100, weapon);
             Mouse(500, 400);
             XChooseFireCtrl* choice = NewChoice();
             choice->Open(unit);

@@ -24,16 +24,6 @@ constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
 constexpr uint32_t kClear = 0xFF303030u;
 
-// The first gun has fired, the second not.
-class FirstGunFired : public gametest::FakeHistory {
-public:
-    using FakeHistory::FakeHistory;
-    int32_t FindFire(int32_t unit, int32_t weapon) const override {
-        if (weapon == -1) return FakeHistory::FindFire(unit, weapon);
-        return unit == 9 && weapon == 0 ? 4100 : 0;
-    }
-};
-
 class CombatControlsGlPixelTest : public uitest::UiGlPixelTest {
 protected:
     void SetUp() override {
@@ -106,9 +96,6 @@ private:
 
 TEST_F(CombatControlsGlPixelTest, WeaponChoicePassengersAndPlaybackBar) {
     XGameData game;
-    auto history = std::make_unique<FirstGunFired>(game);
-    FirstGunFired* fires = history.get();
-    game.SetMainHistory(std::move(history));
     gametest::SetUpBoard(game, 12, 12, 1);
     XUnit* ship = gametest::AddUnit(game, 22, 9, XPOS(2, 2));
     ship->side = 1;
@@ -118,7 +105,9 @@ TEST_F(CombatControlsGlPixelTest, WeaponChoicePassengersAndPlaybackBar) {
     fired->movesLeft = 60;
     XUnit* spent = gametest::AddCarried(game, 24, 32, *carrier);
     spent->movesLeft = 0;
-    fires->fireTargets[31] = 4100;
+    // The battleship's first gun has fired, its second not; one bomber has fired.
+    gametest::RecordFire(game.GetMainHistory(), 9, 4100, 0);
+    gametest::RecordFire(game.GetMainHistory(), 31, 4100);
     combattest::FakeCombatHost host;
     host.game = &game;
     SetSettingFloat("misc", "combat_speed", 2.0f);

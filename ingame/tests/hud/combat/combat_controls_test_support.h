@@ -1,7 +1,7 @@
 #pragma once
 // Support of the combat controls' tests: the window tree with fixed fonts, fake sprites (the frame,
 // weapon and unit pictures at their real sizes), the controls' texts, the model's test unit types
-// with pictures, a game with a board and a fake history, settings in a scratch folder, the engine's
+// with pictures, a game with a board, settings in a scratch folder, the engine's
 // time scale kept, and a recording fake of the screen.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "model/countries/country.h"
 #include "model/game_data.h"
 #include "model/tests/game_test_support.h"
+#include "model/tests/history_records.h"
 #include "model/units/unit.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/window_tree.h"
@@ -89,7 +90,6 @@ protected:
             desc->active_id = "active_" + std::to_string(type) + ".dds";
         }
         game = std::make_unique<XGameData>();
-        histories = gametest::InstallFakeHistories(*game);
         gametest::SetUpBoard(*game, 12, 12, 1);
         host.game = game.get();
     }
@@ -139,11 +139,11 @@ protected:
         Button(button, false);
     }
     void Release() { Frame(); }
+    XHistory& MainHistory() { return game->GetMainHistory(); }
 
     qrvtest::TempDir dir;
     qrvtest::LogCapture log{dir.str()};
     std::unique_ptr<XGameData> game;
-    gametest::Histories histories{};
     FakeCombatHost host;
 
 private:

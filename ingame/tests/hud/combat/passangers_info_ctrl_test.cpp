@@ -86,7 +86,7 @@ TEST_F(PassangersInfoCtrlTest, SpecialCarriersShowTheSidesAircraftAndTheirMarks)
     XUnit* fired = Carried(11, 32, *carrier);
     XUnit* spent = Carried(11, 33, *carrier);
     spent->movesLeft = 9;
-    histories.main->fireTargets[fired->id] = 4200;
+    gametest::RecordFire(MainHistory(), fired->id, 4200);
     (void)ready;
     panel->ShowTransport(carrier);
     EXPECT_EQ(panel->SlotCount(), 5);

@@ -20,6 +20,7 @@
 #include "model/game_data.h"
 #include "model/game_phases.h"
 #include "model/tests/game_test_support.h"
+#include "model/tests/history_records.h"
 #include "ui/controls/buttons/buttons_block.h"
 
 using ingametest::ScreenFixture;
@@ -79,9 +80,7 @@ TEST_F(TolvCombatPanelsTest, TheWeaponChoiceRunsUntilAChoiceAndTellsTheScreen) {
     EXPECT_LT(frames, 10) << "the loop ended with the choice";
 
     // A weapon that has fired reports its index all the same.
-    auto fired = std::make_unique<gametest::FakeHistory>(*screen->GetGame());
-    fired->fireTargets[7] = 4100;
-    screen->GetGame()->SetMainHistory(std::move(fired));
+    gametest::RecordFire(screen->GetGame()->GetMainHistory(), 7, 4100, 1);
     screen->Clicks().SetChosenWeapon(-1);
     frames = 0;
     script = [&](int frame) {

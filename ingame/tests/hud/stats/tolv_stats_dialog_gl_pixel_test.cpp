@@ -11,6 +11,7 @@
 #include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/hud/stats/tolv_unit_stats_ctrl.h"
 #include "model/tests/game_test_support.h"
+#include "model/tests/history_records.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/tests/controls/controls_test_support.h"
 #include "ui/tests/support/ui_gl_fixture.h"
@@ -52,9 +53,9 @@ protected:
         gametest::InstallUnitTypes();
         for (int32_t type = 0; type < 43; ++type) logic_getUnitDescP(type)->small_icon_id = "icon.dds";
         gametest::SetUpBoard(game, 30, 20, 3);
-        histories = gametest::InstallFakeHistories(game);
         gametest::AddUnit(game, 1, 5, XPOS{2, 2});
-        histories.previous->setups = {{1, 3}};
+        // Three tanks were set up; two of them are lost.
+        for (int32_t id : {3, 4, 5}) gametest::RecordSetup(game.GetPreviousHistory(), 1, 1, id);
     }
     void TearDown() override {
         for (const auto& [key, text] : kTexts) gTextTable.erase(key);
@@ -71,7 +72,6 @@ protected:
         L"tolv_round_rright 0 0 8 40 button.dds button.dds button.dds button.dds button.dds",
     }};
     XGameData game;
-    gametest::Histories histories{};
 };
 
 TEST_F(StatsDialogGlPixelTest, PanelTablesAndButton) {

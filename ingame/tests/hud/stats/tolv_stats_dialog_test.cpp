@@ -9,6 +9,7 @@
 #include "ingame/hud/stats/tolv_stats_dialog.h"
 #include "ingame/hud/stats/tolv_unit_stats_ctrl.h"
 #include "model/tests/game_test_support.h"
+#include "model/tests/history_records.h"
 #include "ui/controls/buttons/buttons_block.h"
 #include "ui/controls/lists/tiled_slider.h"
 #include "ui/controls/pictures/icon.h"
@@ -32,7 +33,6 @@ protected:
         ControlsFixture::SetUp();
         SetTypes(19, 10);
         gametest::SetUpBoard(game, 30, 20, 3);
-        histories = gametest::InstallFakeHistories(game);
         for (const auto& [key, text] : kTexts) gTextTable[key] = text;
         SetScreenSize(1024, 768);
     }
@@ -68,7 +68,6 @@ protected:
         {"stddb_ok", L"OK"},
     };
     XGameData game;
-    gametest::Histories histories{};
     qrvtest::TempDir dir;
     qrvtest::LogCapture log{dir.str()};
 };
@@ -123,7 +122,11 @@ TEST_F(StatsDialogTest, EighteenColumnsNeedNoSliderNineteenDo) {
 
 TEST_F(StatsDialogTest, CountsMoneyAndTypesTheSideMayNotBuy) {
     SetTypes(5, 5);
-    histories.previous->setups = {{1, 3}, {2, 1}, {3, 1}, {7, 1}};
+    // Set up in earlier turns: the units below and a type 1 that was lost.
+    const struct {
+        int32_t type, id, country;
+    } setups[] = {{1, 11, 1}, {1, 12, 1}, {1, 16, 1}, {2, 14, 1}, {3, 13, 1}, {7, 15, 2}};
+    for (const auto& s : setups) gametest::RecordSetup(game.GetPreviousHistory(), s.type, s.country, s.id);
     Unit(1, 11, 1);
     Unit(1, 12, 1);
     Unit(3, 13, 1);
@@ -228,8 +231,8 @@ TEST_F(StatsDialogTest, TitleFormatsByGameKind) {
     game.GetPlayerBySide(2).SetName(L"Beta");
     // The map's name is kept even though no such map exists here.
     game.LoadMap("sample planet.map", nullptr, false, nullptr);
-    histories.previous->endTurns[1] = 3;
-    histories.main->endTurns[2] = 1;
+    gametest::RecordEndTurns(game.GetPreviousHistory(), 1, 3);
+    gametest::RecordEndTurns(game.GetMainHistory(), 2, 1);
     for (const auto& tc : cases) {
         game.SetAILevel(tc.aiLevel);
         game.SetGameId(tc.gameId);
