@@ -29,6 +29,7 @@
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
 #include "core/gfx/device.h"
+#include "core/gfx/null_device_host.h"
 #include "core/gfx/device_resources.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/render/renderer.h"
@@ -61,7 +62,7 @@ constexpr int32_t kMaxSide = 4096;
 // one, and the island state 12, left neutral.
 constexpr int32_t kSampleSides[] = {0, 1, 2, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0};
 
-class PictureHost : public enDeviceHost {
+class PictureHost : public enNullDeviceHost {
 public:
     plat::MainWindow* window = nullptr;
     bool windowExists() override { return window && window->exists(); }

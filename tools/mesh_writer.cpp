@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "core/gfx/device.h"
+#include "core/gfx/null_device_host.h"
 #include "core/gfx/device_resources.h"
 #include "core/files/file_system.h"
 #include "core/mesh/frame_animated_mesh.h"
@@ -642,7 +643,7 @@ constexpr const char* kBackdropMesh = "sky.smd";
 constexpr float kBackdropDepth = 1.0f;
 constexpr uint32_t kCheckClear = 0xFF000000u;
 
-class CheckHost : public enDeviceHost {
+class CheckHost : public enNullDeviceHost {
 public:
     plat::MainWindow* window = nullptr;
     bool windowExists() override { return window && window->exists(); }

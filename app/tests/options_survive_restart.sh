@@ -136,6 +136,8 @@ device_mode() {
 # sixth. The options menu's entries, centred: graphics, audio, gameplay ... back.
 options_x=908 options_y=594 exit_x=908 exit_y=690
 entry_x=508 graphics_y=353 audio_y=385 gameplay_y=417 back_y=513
+# Every probe lies left of or above the click that changes it: the software cursor is drawn with
+# its tip at the pointer, over what lies below and right of it.
 # The graphics options (510 x 485 at 257, 141): a click on an option's caption, its mark at 315
 # (first column) or 615 (third); the brightness slider at 267, 446, whose value is the pointer's
 # x less 327 and whose knob (16 wide) starts at 307 + value x 1.15; Back and Apply.
@@ -146,11 +148,11 @@ graphics_back=(545 593) graphics_apply=(636 593)
 # The audio options (472 x 418 at 276, 175): the low quality's caption, its mark at 374; the three
 # sliders at 326 (value: the pointer's x less 386; knob from 366 + value x 1.15) at 296, 366, 436.
 quality_low=(420 264 374:264) quality_high_mark=374:246
-music=(456 324 454:324) effects=(411 394 402:394) interface=(471 464 471:464)
+music=(456 324 454:324) effects=(411 394 402:394) interface=(471 464 467:462)
 audio_back=(652 566)
-# The gameplay preferences (500 x 555 at 262, 106): a click on a row's box near its corner, its
-# tick at 318; row 7 ("ImplicitUndo", ticked at first); OK and Cancel.
-implicit_undo=(313 336 318:341)
+# The gameplay preferences (500 x 555 at 262, 106): a click on a row's box near its lower right
+# corner, its tick at 318; row 7 ("ImplicitUndo", ticked at first); OK and Cancel.
+implicit_undo=(324 347 318:341)
 preferences_ok=(462 642) preferences_cancel=(548 642)
 
 graphics_probes=("${full_screen[2]}" "$windowed_mark" "${shadows_low[2]}" "$shadows_best_mark" "${brightness[2]}"

@@ -40,6 +40,7 @@
 #include "core/files/resource_manager.h"
 #include "core/engine/quality_presets.h"
 #include "core/gfx/device.h"
+#include "core/gfx/null_device_host.h"
 #include "core/gfx/device_resources.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/render/renderer.h"
@@ -205,7 +206,7 @@ int32_t PlaceUnits(enBattlefieldView& view, int32_t wanted, enEffectsFactory* sh
     return placed;
 }
 
-class PlainHost : public enDeviceHost {
+class PlainHost : public enNullDeviceHost {
 public:
     plat::MainWindow* window = nullptr;
     uint32_t width = kFrameWidth;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/gfx/device_formats.h"
+#include "core/gfx/null_device_host.h"
 #include "core/gfx/textures/jpeg_file.h"
 #include "core/base/user_data/log.h"
 #include "core/files/resource_manager.h"
@@ -48,7 +49,10 @@ const char* CursorTextureName(int32_t kind) {
 }
 
 enDevice::enDevice(std::unique_ptr<gfx::System> system, enDeviceHost* host, enResourceManager* resources)
-    : system_(std::move(system)), host_(host ? host : &defaultHost_), resources_(resources) {
+    : system_(std::move(system)),
+      defaultHost_(host ? nullptr : std::make_unique<enNullDeviceHost>()),
+      host_(host ? host : defaultHost_.get()),
+      resources_(resources) {
     const char* name = GetTextNarrow("app_name");
     std::snprintf(appName_, sizeof(appName_), "%s", name ? name : "");
     for (enMaterial& m : materials_) SetDefaultMaterialStates(m);
@@ -661,6 +665,9 @@ int32_t enDevice::setCursorKind(int32_t kind) {
 }
 
 void enDevice::applyCursorMode() {
+    // The engine's setting decides: the intro switches the device's own flag off while its
+    // pictures show, and this brings the setting's mode back after them.
+    softwareCursor_ = host_->softwareCursor();
     if (!device_) return;
     hardwareCursorShown_ = !softwareCursor_;
     device_->showCursor(hardwareCursorShown_);
@@ -668,7 +675,6 @@ void enDevice::applyCursorMode() {
 
 void enDevice::setSoftwareCursor(bool on) {
     softwareCursor_ = on;
-    applyCursorMode();
 }
 
 void enDevice::showHardwareCursor(bool show) {

@@ -22,54 +22,53 @@ class enVertexBuffer;
 class enIndexBuffer;
 class enVertexShader;
 
-// What the device asks of the engine around it. Every operation has a harmless default, so a
-// device can run on its own (tests, tools).
+// What the device asks of the engine around it; the engine's own answer is its device slot, and
+// a device run on its own (tools, benchmarks, tests) has enNullDeviceHost.
 class enDeviceHost {
 public:
     virtual ~enDeviceHost() = default;
     // Whether the engine runs windowed (the device is created for it).
-    virtual bool isWindowed() { return true; }
+    virtual bool isWindowed() = 0;
     // The resource manager's invalidate and restore passes (with the renderer's own objects).
-    virtual void invalidateDeviceObjects() {}
-    virtual void restoreDeviceObjects() {}
-    virtual void pauseTimer(bool pause) {}
-    virtual void pumpMessages() {}
-    virtual void sleep(uint32_t ms) {}
-    virtual void reacquireInput() {}
+    virtual void invalidateDeviceObjects() = 0;
+    virtual void restoreDeviceObjects() = 0;
+    virtual void pauseTimer(bool pause) = 0;
+    virtual void pumpMessages() = 0;
+    virtual void sleep(uint32_t ms) = 0;
+    virtual void reacquireInput() = 0;
     // The camera's viewport after a mode change.
     virtual void setCameraViewport(const plat::gfx::Viewport& viewport, float fov, float nearPlane,
-                                   float farPlane) {}
+                                   float farPlane) = 0;
     // The video mode changed: text objects rebuild their glyphs on the next frame.
-    virtual void videoModeChanged() {}
-    virtual void setScreenSize(int32_t width, int32_t height) {}
-    virtual void resetFrameHistory() {}
+    virtual void videoModeChanged() = 0;
+    virtual void setScreenSize(int32_t width, int32_t height) = 0;
+    virtual void resetFrameHistory() = 0;
     // The texture settings changed: every texture is read again from its file.
-    virtual void reloadTextures() {}
-    // The engine's software-cursor setting.
-    virtual bool softwareCursor() { return false; }
+    virtual void reloadTextures() = 0;
+    // The engine's software-cursor setting: on, the cursor is the engine's sprite and the
+    // hardware cursor is hidden.
+    virtual bool softwareCursor() = 0;
     // The texture of the engine's cursor sprite.
-    virtual void setCursorSpriteTexture(enTexture* texture) {}
+    virtual void setCursorSpriteTexture(enTexture* texture) = 0;
     // The first four floats of the scene light record.
-    virtual void lightConstant(float out[4]) {
-        for (int i = 0; i < 4; ++i) out[i] = 0.0f;
-    }
+    virtual void lightConstant(float out[4]) = 0;
     // The camera viewport's size (0: the back buffer's).
-    virtual void cameraViewportSize(uint32_t* width, uint32_t* height) { *width = *height = 0; }
+    virtual void cameraViewportSize(uint32_t* width, uint32_t* height) = 0;
     // After a screenshot: a full-screen state that differs from the settings record is applied.
-    virtual void restoreSettingsVideoMode() {}
+    virtual void restoreSettingsVideoMode() = 0;
     // The error box of a failed creation (caption: the application name).
-    virtual void showErrorBox(const std::string& text, const std::string& caption) {}
-    virtual void closeMainWindow() {}
+    virtual void showErrorBox(const std::string& text, const std::string& caption) = 0;
+    virtual void closeMainWindow() = 0;
 
     // The main window: whether it exists, the drawing system's handle of it, its client size
     // (false when there is no window), a switch to windowed or full screen at a size, showing it
     // in front, and moving the cursor.
-    virtual bool windowExists() { return false; }
-    virtual void* nativeWindow() { return nullptr; }
-    virtual bool clientSize(uint32_t* width, uint32_t* height) { return false; }
-    virtual void applyWindowMode(bool fullScreen, uint32_t width, uint32_t height, uint32_t refreshRate) {}
-    virtual void showWindow() {}
-    virtual void warpCursor(int32_t x, int32_t y) {}
+    virtual bool windowExists() = 0;
+    virtual void* nativeWindow() = 0;
+    virtual bool clientSize(uint32_t* width, uint32_t* height) = 0;
+    virtual void applyWindowMode(bool fullScreen, uint32_t width, uint32_t height, uint32_t refreshRate) = 0;
+    virtual void showWindow() = 0;
+    virtual void warpCursor(int32_t x, int32_t y) = 0;
 };
 
 struct enDeviceMode {
@@ -146,8 +145,13 @@ public:
     void enumModes(std::vector<enModeListEntry>& list) const;
     // Returns the previous kind.
     int32_t setCursorKind(int32_t kind);
+    // The engine's software-cursor setting becomes the device's: the sprite drawn and the hardware
+    // cursor hidden, or the hardware cursor shown.
     void applyCursorMode();
+    // Whether the engine's cursor sprite is drawn, until the next applyCursorMode (the intro
+    // switches it off while its pictures show).
     void setSoftwareCursor(bool on);
+    bool softwareCursor() const { return softwareCursor_; }
     void showHardwareCursor(bool show);
     // False when the display refuses the ramp or there is no device.
     bool setGamma(float gamma);
@@ -273,7 +277,7 @@ private:
 
     std::unique_ptr<plat::gfx::System> system_;
     std::unique_ptr<plat::gfx::Device> device_;
-    enDeviceHost defaultHost_;
+    std::unique_ptr<enDeviceHost> defaultHost_;
     enDeviceHost* host_;
     enResourceManager* resources_;
     enVertexBuffersManager buffersManager_;

@@ -6,6 +6,7 @@
 #include "core/engine/engine.h"
 #include "core/base/user_data/log.h"
 #include "core/mesh/mesh_resources.h"
+#include "core/render/cursor_sprite.h"
 #include "core/files/resource_manager.h"
 #include "core/base/user_data/settings.h"
 #include "core/gfx/shaders/vertex_shader.h"
@@ -90,7 +91,7 @@ public:
         video.textureColorDepth = 32;
         video.textureResolution = gEngine ? gEngine->settings.texturesResolution : 1;
         if (video.textureResolution < 1) video.textureResolution = 1;
-        video.softwareCursor = device_->currentMode().softwareCursor;
+        video.softwareCursor = gEngine ? gEngine->settings.softwareCursor : 0;
         if (device_->changeVideoMode(&video) < 0)
             LogError("Video mode %dx%d not applied", mode.width, mode.height);
         if (gEngine) device_->setGamma(gEngine->settings.gamma);
@@ -179,13 +180,18 @@ public:
         if (gEngine && gEngine->resourceManager) gEngine->resourceManager->reloadTextures();
     }
     void lightConstant(float out[4]) override {
-        if (!gEngine) return enDeviceHost::lightConstant(out);
+        if (!gEngine) {
+            for (int i = 0; i < 4; ++i) out[i] = 0.0f;
+            return;
+        }
         const enLight& l = gEngine->light;
         out[0] = l.direction[0];
         out[1] = l.direction[1];
         out[2] = l.direction[2];
         out[3] = l.ambient[0];
     }
+    bool softwareCursor() override { return gEngine && gEngine->settings.softwareCursor != 0; }
+    void setCursorSpriteTexture(enTexture* texture) override { SetCursorSpriteTexture(texture); }
     void restoreSettingsVideoMode() override {
         if (gEngine && gEngine->isFullScreen() != gEngine->settings.fullScreen)
             gEngine->setVideoMode(gEngine->settings);

@@ -363,8 +363,10 @@ void enRenderer::drawFrame() {
             countAs(enFragmentPass::kInterface);
             distortionPass();
         }
-        if (hooks.drawCursor) hooks.drawCursor();
     }
+    // In the menus too: the hardware cursor is hidden whenever the sprite stands in for it. Its
+    // list is drawn last, over the window tree.
+    if (hooks.drawCursor) hooks.drawCursor();
     if (!renderToggle && hooks.drawWindows) hooks.drawWindows();
     drawingInterface_ = true;
     flushDrawLists(false);

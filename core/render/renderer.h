@@ -30,7 +30,7 @@ struct enMiniMapMarkers;
 class enRendererView {
 public:
     virtual ~enRendererView() = default;
-    // A running game exists (its scene, the overlay and the software cursor are drawn).
+    // A running game exists (its scene and the overlay are drawn).
     virtual bool gameRunning() = 0;
     // The 3D view is shown (terrain shadows, water lists, mouse picking).
     virtual bool viewShown() = 0;

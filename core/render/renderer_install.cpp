@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/render/bitmap_font.h"
+#include "core/render/cursor_sprite.h"
 #include "core/gfx/device.h"
 #include "core/gfx/device_install.h"
 #include "core/engine/engine.h"
@@ -57,6 +58,7 @@ class RendererSlot : public enRendererSlot {
 public:
     explicit RendererSlot(enDevice& device) : renderer_(device) {
         renderer_.hooks.drawStats = DrawStats;
+        renderer_.hooks.drawCursor = DrawCursorSprite;
         renderer_.hooks.drawWindows = DrawWindows;
         renderer_.hooks.takeVideoModeChange = TakeVideoModeChange;
         syncSettings();
@@ -125,6 +127,8 @@ void InstallRenderer() {
         if (!device || !device->d3dDevice()) return gFallback ? gFallback() : nullptr;
         return std::make_unique<RendererSlot>(*device);
     };
+    gEngineFactories.createCursor = CreateCursorSprite;
+    gEngineFactories.releaseCursor = ReleaseCursorSprite;
     gEngineFactories.createOverlay = [] {
         gOverlay = std::make_unique<enStatsOverlay>();
         if (!gProfiler) gProfiler = new enProfiler();  // deleted with the overlay

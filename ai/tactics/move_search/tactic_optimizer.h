@@ -33,7 +33,7 @@ public:
 
     ai2TacticOptimizer(XGameData& game, ai2TacticPlans& plans, ai2CommandSink sink,
                        ai2TransportSteps* transports);
-    virtual ~ai2TacticOptimizer();
+    ~ai2TacticOptimizer();
     ai2TacticOptimizer(const ai2TacticOptimizer&) = delete;
     ai2TacticOptimizer& operator=(const ai2TacticOptimizer&) = delete;
 
@@ -106,11 +106,10 @@ public:
     // The per-record attack grid cache of the explored move, one entry per open record.
     void ResetAttackCache(size_t records);
 
-protected:
-    // The five phases over one move of the frontier; the move offers its successor to its store.
-    virtual void ExploreMove(ai2Move& move, std::vector<ai2TacticEnemy>& enemies, const XByteGrid& auxiliary);
-
 private:
+    // The five phases over one move of the frontier; the move offers its successor to its store.
+    void ExploreMove(ai2Move& move, std::vector<ai2TacticEnemy>& enemies, const XByteGrid& auxiliary);
+
     class ThreatMapBuilder;
 
     void MarkRoutes(const std::vector<ai2TacticUnit>& records);

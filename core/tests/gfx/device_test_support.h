@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the device tests: an enDevice on the null drawing device, a host that records what
-// the device asks of the engine, optional game data files behind a resource manager, and small
-// picture files made in memory.
+// the device asks of the engine (answering the rest as with no engine), optional game data files
+// behind a resource manager, and small picture files made in memory.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/gfx/device.h"
+#include "core/gfx/null_device_host.h"
 #include "core/gfx/device_resources.h"
 #include "core/files/file_system.h"
 #include "core/files/resource_manager.h"
@@ -25,9 +26,10 @@ namespace devtest {
 
 namespace gfx = plat::gfx;
 
-class RecordingHost : public enDeviceHost {
+class RecordingHost : public enNullDeviceHost {
 public:
     bool windowed = true;
+    bool softwareCursorOn = false;
     std::vector<std::string> events;
     std::vector<uint32_t> sleeps;
     std::string errorText;
@@ -39,6 +41,7 @@ public:
     float light[4] = {0, 0, 0, 0};
 
     bool isWindowed() override { return windowed; }
+    bool softwareCursor() override { return softwareCursorOn; }
     void invalidateDeviceObjects() override { events.push_back("invalidate"); }
     void restoreDeviceObjects() override { events.push_back("restore"); }
     void pumpMessages() override { events.push_back("pump"); }

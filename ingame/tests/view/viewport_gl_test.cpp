@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/gfx/null_device_host.h"
 #include "core/mesh/mesh_resources.h"
 #include "core/render/renderer.h"
 #include "core/tests/gfx/gl_test_window.h"
@@ -20,7 +21,7 @@ namespace gfx = plat::gfx;
 constexpr int32_t kPictureWidth = 1024;
 constexpr int32_t kPictureHeight = 768;
 
-class ViewportPictureHost : public enDeviceHost {
+class ViewportPictureHost : public enNullDeviceHost {
 public:
     plat::MainWindow* window = nullptr;
     bool windowExists() override { return window && window->exists(); }

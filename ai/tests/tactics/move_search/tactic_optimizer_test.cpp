@@ -1,6 +1,6 @@
 // The move search and its values on small boards: the attack score, the value grids' shaping, the
-// boarding of adjacent carriers, the search's pass limit and progress, and whole searches whose
-// units walk towards the enemy and fire with every command taken by the rules.
+// boarding of adjacent carriers, the search's progress, and whole searches whose units walk
+// towards the enemy and fire with every command taken by the rules.
 #include "ai/tactics/move_search/tactic_optimizer.h"
 
 #include <gtest/gtest.h>
@@ -158,46 +158,53 @@ TEST_F(Optimizer, AUnitBoardsFromTheHexItsPlannedStepReachesNotFromWhereItStillS
     EXPECT_EQ(r[1].Hex(), XPOS(4, 4));
 }
 
-// A search whose every explored move offers a successor: only the pass limit ends it.
-class EndlessOptimizer : public ai2TacticOptimizer {
-public:
-    using ai2TacticOptimizer::ai2TacticOptimizer;
-    int32_t explored = 0;
-
-protected:
-    void ExploreMove(ai2Move& move, std::vector<ai2TacticEnemy>&, const XByteGrid&) override {
-        ++explored;
-        auto next = std::make_unique<ai2Move>(move.Grid(), move.Blocked(), move.Store());
-        next->open = move.open;
-        next->score = move.score + 1.0;
-        move.Store().Add(std::move(next));
-    }
-};
-
-// Progress shows only when a person watches: while computer plays computer the same search
-// reports none.
-TEST_F(Optimizer, TheSearchStopsAfterTwentyPassesAndReportsProgressAtTheThirdAndSixth) {
-    board.Unit(0, {4, 4}, true, 4);
+// A real search on a small board: a unit with six steps of walk towards an enemy it cannot reach
+// this turn. Progress shows only when a person watches, at the third and sixth pass; while
+// computer plays computer the same search reports none and issues the same commands.
+TEST_F(Optimizer, TheSearchReportsProgressAtTheThirdAndSixthPassOnlyWhenAPersonWatches) {
+    struct Run {
+        int32_t passes = 0;
+        std::vector<int32_t> commandTypes;
+    };
+    std::vector<Run> runs;
     for (const bool simulating : {false, true}) {
-        std::vector<ai2TacticUnit> r = board.Records();
-        std::vector<ai2TacticEnemy> e;
-        EndlessOptimizer opt(board.game, plans, [this](XBasicCmdPtr c) { return board.Sink(std::move(c)); },
-                             nullptr);
-        std::vector<int32_t> progress;
-        opt.SetProgressSink([&](int32_t p) { progress.push_back(p); });
-        XByteGrid blocked(W(), H(), 0);
+        SCOPED_TRACE(simulating ? "computer plays computer" : "a person watches");
+        tactictest::Board b{24, 24, 2};
+        b.game.SetPhase(kPhaseCombat);
+        XUnit* own = b.Unit(0, {2, 2}, true, 4);
+        own->movesLeft = 60;
+        b.Unit(13, {2, 16}, false, 4);
+        std::vector<ai2TacticUnit> r = b.Records();
+        std::vector<ai2TacticEnemy> e = b.Enemies();
+        ai2TacticOptimizer opt(b.game, plans, [&b](XBasicCmdPtr c) { return b.Sink(std::move(c)); }, nullptr);
+        // Each report with the pass it came in (the passes finished so far, plus the running one).
+        std::vector<std::pair<int32_t, int32_t>> progress;
+        opt.SetProgressSink([&](int32_t p) { progress.push_back({p, opt.GetPassCount() + 1}); });
+        XByteGrid blocked(b.game.GetGrid().GetWidth(), b.game.GetGrid().GetHeight(), 0);
         {
             const std::unique_ptr<XAiVsAiRunMark> mark = simulating ? std::make_unique<XAiVsAiRunMark>() : nullptr;
             ASSERT_EQ(IsAiVsAiRunning(), simulating);
             opt.Run(r, e, 0, blocked, blocked);
         }
-        EXPECT_EQ(opt.explored, ai2TacticOptimizer::kMaxPasses) << simulating;
-        EXPECT_EQ(opt.GetPassCount(), ai2TacticOptimizer::kMaxPasses) << simulating;
-        const std::vector<int32_t> expected = simulating ? std::vector<int32_t>() : std::vector<int32_t>{50, 56};
-        EXPECT_EQ(progress, expected) << simulating;
-        EXPECT_EQ(board.refused, 0);
+        // The search ends by itself, its moves offering no successor, well before the pass limit.
+        EXPECT_GE(opt.GetPassCount(), 6);
+        EXPECT_LT(opt.GetPassCount(), ai2TacticOptimizer::kMaxPasses);
+        using Reports = std::vector<std::pair<int32_t, int32_t>>;
+        const Reports expected = simulating ? Reports() : Reports{{50, 3}, {56, 6}};
+        EXPECT_EQ(progress, expected);
+        EXPECT_EQ(b.refused, 0);
+        EXPECT_LT(HexDistanceBetween(own->pos, {2, 16}), HexDistanceBetween({2, 2}, {2, 16}))
+            << "the unit walked towards the enemy";
+        Run run;
+        run.passes = opt.GetPassCount();
+        for (const XBasicCmdPtr& c : b.issued) run.commandTypes.push_back(c->GetTypeId());
+        EXPECT_FALSE(run.commandTypes.empty());
+        runs.push_back(run);
     }
     EXPECT_FALSE(IsAiVsAiRunning());
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].passes, runs[1].passes);
+    EXPECT_EQ(runs[0].commandTypes, runs[1].commandTypes);
 }
 
 TEST_F(Optimizer, NoRecordOfTheGroupMeansNoSearchAndNoCommand) {
