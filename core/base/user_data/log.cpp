@@ -169,6 +169,11 @@ void DestroyLog() {
     gLogMask = 0;
 }
 
+void UnderLogLock(const std::function<void()>& work) {
+    std::lock_guard<std::recursive_mutex> guard(LogMutex());
+    work();
+}
+
 void LogDebug(const char* format, ...) {
     va_list args;
     va_start(args, format);

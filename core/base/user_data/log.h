@@ -3,6 +3,7 @@
 // flushed at once. Which kinds of line are written comes from misc "log_level".
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #define QRV_PRINTF(fmt_index, first_arg) __attribute__((format(printf, fmt_index, first_arg)))
@@ -26,6 +27,11 @@ extern bool gLogEngine;
 // Creates the log once (folders, backup of the previous log, header); later calls do nothing.
 void CreateLog();
 void DestroyLog();
+// Runs work while the log's lock is held: between two lines of the other threads, never in the
+// middle of one. Whoever puts another log, file or mask in place, or reads the log's file while
+// others write, does it so. The work must not read the settings (the settings store logs under its
+// own lock).
+void UnderLogLock(const std::function<void()>& work);
 // The mask for the current misc "log_level".
 uint8_t GetLogMask();
 

@@ -49,29 +49,40 @@ private:
 
 // Sends the log's lines to a file in the given folder, with the given mask, while it lives. When
 // no log exists yet, one is made with its user data folder inside that folder; everything it
-// changed is put back at the end.
+// changed is put back at the end. Other threads (a test server's connections) may be writing lines
+// meanwhile: the log, its file and mask change only under the log's lock, and what the capture
+// made is closed only after it is out of use.
 class LogCapture {
 public:
     explicit LogCapture(const std::string& dir, uint8_t mask = 1 | 2 | 4 | 8) : path_(dir + "/capture.log") {
-        savedLog_ = gLog;
-        savedMask_ = gLogMask;
-        if (!gLog) {
-            if (const char* old = std::getenv("XDG_DATA_HOME")) savedXdg_ = old;
-            savedUserDataDir_ = gUserDataDir;
-            savedUserPaths_ = gUserPaths;
+        if (const char* old = std::getenv("XDG_DATA_HOME")) savedXdg_ = old;
+        savedUserDataDir_ = gUserDataDir;
+        savedUserPaths_ = gUserPaths;
+        // Made outside the lock: the log's folders read the settings.
+        bool makeLog = false;
+        UnderLogLock([&] { makeLog = gLog == nullptr; });
+        if (makeLog) {
             ::setenv("XDG_DATA_HOME", (dir + "/profile").c_str(), 1);
             own_ = std::make_unique<XSmartLog>();
-            gLog = own_.get();
         }
-        savedFile_ = gLog->file;
-        gLog->file = std::fopen(path_.c_str(), "w+");
-        gLogMask = mask;
+        file_ = std::fopen(path_.c_str(), "w+");
+        UnderLogLock([&] {
+            savedLog_ = gLog;
+            savedMask_ = gLogMask;
+            if (!gLog) gLog = own_.get();
+            if (!gLog) return;  // a log ended by another thread meanwhile: nothing to capture
+            savedFile_ = gLog->file;
+            gLog->file = file_;
+            gLogMask = mask;
+        });
     }
     ~LogCapture() {
-        if (gLog->file) std::fclose(gLog->file);
-        gLog->file = savedFile_;
-        gLogMask = savedMask_;
-        gLog = savedLog_;
+        UnderLogLock([&] {
+            if (gLog) gLog->file = savedFile_;
+            gLogMask = savedMask_;
+            gLog = savedLog_;
+        });
+        if (file_) std::fclose(file_);
         if (!own_) return;
         own_.reset();
         if (savedXdg_) {
@@ -86,10 +97,13 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<std::string> Lines() const {
-        std::fflush(gLog->file);
-        std::ifstream in(path_);
+        // Read under the log's lock: a line another thread is writing is read whole or not at all.
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        UnderLogLock([&] {
+            if (file_) std::fflush(file_);
+            std::ifstream in(path_);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+        });
         return lines;
     }
     // How many lines hold the text.
@@ -101,8 +115,9 @@ public:
 
 private:
     std::string path_;
-    XSmartLog* savedLog_;
-    uint8_t savedMask_;
+    XSmartLog* savedLog_ = nullptr;
+    uint8_t savedMask_ = 0;
+    FILE* file_ = nullptr;
     FILE* savedFile_ = nullptr;
     std::unique_ptr<XSmartLog> own_;
     std::optional<std::string> savedXdg_;
