@@ -102,6 +102,9 @@ enGroundPrint enRenderer::groundPrint(const gfx::Surface& color, const gfx::Surf
                                       const gfx::Rect& rect, const TerrainSettings& settings) {
     enShaderEnvironment& environment = ShaderEnvironment();
     enFingerprint looks;
+    // The copy stands for the target it was taken from (a panorama's strip target is another).
+    looks.addValue(&color);
+    looks.addValue(&depth);
     AddSurface(looks, color);
     AddSurface(looks, depth);
     looks.addValue(rect);
