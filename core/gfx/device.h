@@ -131,7 +131,7 @@ public:
     // no window) and the resource manager that holds the device's resources (null: they are kept
     // by the device alone).
     enDevice(std::unique_ptr<plat::gfx::System> system, enDeviceHost* host, enResourceManager* resources);
-    virtual ~enDevice();
+    ~enDevice();
     enDevice(const enDevice&) = delete;
     enDevice& operator=(const enDevice&) = delete;
 

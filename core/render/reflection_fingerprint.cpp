@@ -31,6 +31,21 @@ bool ReflectionSkipsList(int list) {
     return list == 3 || list == 4 || list == 13 || list == kTopDrawList;
 }
 
+void AddItemShape(enFingerprint& print, const enRenderItem& item) {
+    AddBuffer(print, item.vertexBuffer);
+    AddBuffer(print, item.secondVertexBuffer);
+    AddBuffer(print, item.indexBuffer);
+    print.addValue(item.material);
+    print.addValue(item.vertexShader);
+    print.addValue(item.primitiveType);
+    print.addValue(item.firstVertex);
+    print.addValue(item.vertexCount);
+    print.addValue(item.firstIndex);
+    print.addValue(item.primitiveCount);
+    print.addValue(item.matrix);
+    print.addValue(item.transforms);
+}
+
 void AddReflectedItem(enFingerprint& print, const enRenderItem& item, enShaderEnvironment& environment,
                       bool withBones) {
     for (const enTexture* texture : item.textures) {
@@ -38,25 +53,14 @@ void AddReflectedItem(enFingerprint& print, const enRenderItem& item, enShaderEn
         // A texture loaded again (another resolution) keeps its slot but not its device texture.
         if (texture) print.addValue(texture->texture.get());
     }
-    AddBuffer(print, item.vertexBuffer);
-    AddBuffer(print, item.secondVertexBuffer);
-    AddBuffer(print, item.indexBuffer);
-    print.addValue(item.material);
-    print.addValue(item.vertexShader);
+    AddItemShape(print, item);
     print.addValue(item.pixelShader);
-    print.addValue(item.primitiveType);
-    print.addValue(item.firstVertex);
-    print.addValue(item.vertexCount);
-    print.addValue(item.firstIndex);
-    print.addValue(item.primitiveCount);
-    print.addValue(item.matrix);
     print.addValue(item.position);
     print.addValue(item.sortDistance);
     print.addValue(item.shadowGrey);
     print.addValue(item.patchColumn);
     print.addValue(item.patchRow);
     print.addValue(item.d3dMaterial);
-    print.addValue(item.transforms);
     print.addValue(item.boneCount);
     if (withBones && item.bones && item.boneCount)
         print.add(item.bones, sizeof(gfx::Matrix) * item.boneCount);

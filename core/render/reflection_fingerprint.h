@@ -26,6 +26,10 @@ private:
     uint64_t hash_ = 14695981039346656037ull;
 };
 
+// Adds what decides where an item lies on the screen: its buffers with their contents, their
+// ranges, its transforms, material and vertex program.
+void AddItemShape(enFingerprint& print, const enRenderItem& item);
+
 // Adds one item as the reflection pass draws it (the environment gives its point light); without
 // its bones, what holds while it only moves its limbs in its place.
 void AddReflectedItem(enFingerprint& print, const enRenderItem& item, enShaderEnvironment& environment,

@@ -98,7 +98,7 @@ public:
     static constexpr uint32_t kReflectionSize = 512;
 
     explicit enRenderer(enDevice& device);
-    virtual ~enRenderer();
+    ~enRenderer();
     enRenderer(const enRenderer&) = delete;
     enRenderer& operator=(const enRenderer&) = delete;
 

@@ -43,30 +43,6 @@ void DropDetailStage(enDevice& device) {
     device.setTextureStageState(2, gfx::kTssAlphaOp, gfx::kTopDisable);
 }
 
-template <class Buffer>
-void AddShapeBuffer(enFingerprint& print, const Buffer* buffer) {
-    print.addValue(buffer);
-    if (buffer) print.addValue(buffer->contentsHash());
-}
-
-// Where a patch lies on the screen: what its vertex program turns into positions and depths.
-uint64_t PatchShape(const enRenderItem& item) {
-    enFingerprint print;
-    AddShapeBuffer(print, item.vertexBuffer);
-    AddShapeBuffer(print, item.secondVertexBuffer);
-    AddShapeBuffer(print, item.indexBuffer);
-    print.addValue(item.vertexShader);
-    print.addValue(item.material);
-    print.addValue(item.primitiveType);
-    print.addValue(item.firstVertex);
-    print.addValue(item.vertexCount);
-    print.addValue(item.firstIndex);
-    print.addValue(item.primitiveCount);
-    print.addValue(item.matrix);
-    print.addValue(item.transforms);
-    return print.value();
-}
-
 void AddSurface(enFingerprint& print, const gfx::Surface& surface) {
     const gfx::SurfaceDesc d = surface.desc();
     print.addValue(d.width);
@@ -126,6 +102,9 @@ enGroundPrint enRenderer::groundPrint(const gfx::Surface& color, const gfx::Surf
                                       const gfx::Rect& rect, const TerrainSettings& settings) {
     enShaderEnvironment& environment = ShaderEnvironment();
     enFingerprint looks;
+    // The copy stands for the target it was taken from (a panorama's strip target is another).
+    looks.addValue(&color);
+    looks.addValue(&depth);
     AddSurface(looks, color);
     AddSurface(looks, depth);
     looks.addValue(rect);
@@ -160,7 +139,9 @@ enGroundPrint enRenderer::groundPrint(const gfx::Surface& color, const gfx::Surf
         enFingerprint shading;
         AddReflectedItem(shading, *item, environment);
         shading.addValue(patchShadowShading(item->patchColumn, item->patchRow));
-        print.patches.push_back({PatchShape(*item), shading.value(), OpaqueTerrainItem(*item)});
+        enFingerprint shape;
+        AddItemShape(shape, *item);
+        print.patches.push_back({shape.value(), shading.value(), OpaqueTerrainItem(*item)});
     }
     return print;
 }
